@@ -1,0 +1,326 @@
+#include "platform/foundation/Dispatch.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWaitCondition>
+
+namespace platform::dispatch {
+
+namespace {
+
+thread_local std::weak_ptr<Queue> t_currentQueue;
+
+// Marks the running thread as belonging to `queue` while work runs.
+class CurrentQueueScope
+{
+public:
+    explicit CurrentQueueScope(const std::weak_ptr<Queue> &queue) : m_previous(t_currentQueue)
+    {
+        t_currentQueue = queue;
+    }
+    ~CurrentQueueScope() { t_currentQueue = m_previous; }
+
+private:
+    std::weak_ptr<Queue> m_previous;
+};
+
+void postTo(QObject *receiver, Work work)
+{
+    QMetaObject::invokeMethod(receiver, std::move(work), Qt::QueuedConnection);
+}
+
+class MainQueue final : public Queue
+{
+public:
+    MainQueue() : Queue(Kind::Main, QStringLiteral("com.apple.main-thread")) {}
+
+    void async(Work work) override
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app) {
+            qWarning("main queue used without an application object; work dropped");
+            return;
+        }
+        postTo(app, std::move(work));
+    }
+};
+
+class SerialQueue final : public Queue
+{
+public:
+    explicit SerialQueue(const QString &label) : Queue(Kind::Serial, label)
+    {
+        m_thread = new QThread;
+        m_thread->setObjectName(label);
+        m_receiver = new QObject;
+        m_receiver->moveToThread(m_thread);
+        QObject::connect(m_thread, &QThread::finished, m_receiver, &QObject::deleteLater);
+        m_thread->start();
+    }
+
+    ~SerialQueue() override
+    {
+        m_thread->quit();
+        if (QThread::currentThread() == m_thread) {
+            // The last reference went from inside the queue's own work: let the thread end by itself.
+            QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        } else {
+            m_thread->wait();
+            delete m_thread;
+        }
+    }
+
+    void async(Work work) override
+    {
+        std::weak_ptr<Queue> self = weak_from_this();
+        postTo(m_receiver, [self, work = std::move(work)] {
+            CurrentQueueScope scope(self);
+            work();
+        });
+    }
+
+    QThread *thread() const { return m_thread; }
+
+private:
+    QThread *m_thread = nullptr;
+    QObject *m_receiver = nullptr;
+};
+
+class ConcurrentQueue final : public Queue
+{
+public:
+    ConcurrentQueue(const QString &label, int maximumThreads) : Queue(Kind::Concurrent, label)
+    {
+        if (maximumThreads > 0)
+            m_pool.setMaxThreadCount(maximumThreads);
+    }
+
+    ~ConcurrentQueue() override { m_pool.waitForDone(); }
+
+    void async(Work work) override
+    {
+        std::weak_ptr<Queue> self = weak_from_this();
+        m_pool.start([self, work = std::move(work)] {
+            CurrentQueueScope scope(self);
+            work();
+        });
+    }
+
+private:
+    QThreadPool m_pool;
+};
+
+} // namespace
+
+Queue::Queue(Kind kind, QString label) : m_kind(kind), m_label(std::move(label)) {}
+
+Queue::~Queue() = default;
+
+QueueRef Queue::main()
+{
+    static const QueueRef queue = std::make_shared<MainQueue>();
+    return queue;
+}
+
+QueueRef Queue::createSerial(const QString &label)
+{
+    return std::make_shared<SerialQueue>(label);
+}
+
+QueueRef Queue::createConcurrent(const QString &label, int maximumThreads)
+{
+    return std::make_shared<ConcurrentQueue>(label, maximumThreads);
+}
+
+QueueRef Queue::global()
+{
+    static const QueueRef queue = createConcurrent(QStringLiteral("global"));
+    return queue;
+}
+
+QueueRef Queue::current()
+{
+    if (QueueRef queue = t_currentQueue.lock())
+        return queue;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        return main();
+    return nullptr;
+}
+
+bool Queue::isCurrent() const
+{
+    if (m_kind == Kind::Main) {
+        QCoreApplication *app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread();
+    }
+    const QueueRef running = t_currentQueue.lock();
+    return running.get() == this;
+}
+
+void Queue::sync(const Work &work)
+{
+    if (!work)
+        return;
+    if (m_kind != Kind::Concurrent && isCurrent()) {
+        work();
+        return;
+    }
+    QSemaphore done;
+    async([&] {
+        work();
+        done.release();
+    });
+    done.acquire();
+}
+
+void Queue::after(int milliseconds, Work work)
+{
+    QueueRef self = shared_from_this();
+    auto start = [self, milliseconds, work = std::move(work)]() mutable {
+        // The timer lives on the main thread; the work then goes to this queue.
+        QTimer::singleShot(std::max(0, milliseconds), QCoreApplication::instance(),
+                           [self, work = std::move(work)]() mutable { self->async(std::move(work)); });
+    };
+    if (Queue::main()->isCurrent())
+        start();
+    else
+        Queue::main()->async(std::move(start));
+}
+
+struct Group::State
+{
+    QMutex mutex;
+    QWaitCondition idle;
+    int count = 0;
+    std::vector<std::pair<QueueRef, Work>> notifications;
+};
+
+Group::Group() : d(std::make_shared<State>()) {}
+
+void Group::enter()
+{
+    QMutexLocker lock(&d->mutex);
+    ++d->count;
+}
+
+void Group::leave()
+{
+    std::vector<std::pair<QueueRef, Work>> ready;
+    {
+        QMutexLocker lock(&d->mutex);
+        if (d->count <= 0) {
+            qWarning("Group::leave without a matching enter");
+            return;
+        }
+        if (--d->count == 0) {
+            ready.swap(d->notifications);
+            d->idle.wakeAll();
+        }
+    }
+    for (auto &[queue, work] : ready)
+        queue->async(std::move(work));
+}
+
+void Group::notify(const QueueRef &queue, Work work)
+{
+    if (!queue || !work)
+        return;
+    {
+        QMutexLocker lock(&d->mutex);
+        if (d->count > 0) {
+            d->notifications.emplace_back(queue, std::move(work));
+            return;
+        }
+    }
+    queue->async(std::move(work));
+}
+
+bool Group::wait(int timeoutMilliseconds)
+{
+    QMutexLocker lock(&d->mutex);
+    QDeadlineTimer deadline = timeoutMilliseconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                      : QDeadlineTimer(timeoutMilliseconds);
+    while (d->count > 0) {
+        if (!d->idle.wait(&d->mutex, deadline))
+            return d->count == 0;
+    }
+    return true;
+}
+
+void Group::async(const QueueRef &queue, Work work)
+{
+    if (!queue || !work)
+        return;
+    enter();
+    Group self = *this;
+    queue->async([self, work = std::move(work)]() mutable {
+        work();
+        self.leave();
+    });
+}
+
+struct Semaphore::State
+{
+    QSemaphore semaphore;
+};
+
+Semaphore::Semaphore(int value) : d(std::make_unique<State>())
+{
+    if (value > 0)
+        d->semaphore.release(value);
+}
+
+Semaphore::~Semaphore() = default;
+
+void Semaphore::signal()
+{
+    d->semaphore.release();
+}
+
+bool Semaphore::wait(int timeoutMilliseconds)
+{
+    if (timeoutMilliseconds < 0) {
+        d->semaphore.acquire();
+        return true;
+    }
+    return d->semaphore.tryAcquire(1, timeoutMilliseconds);
+}
+
+bool runMainUntil(const std::function<bool()> &condition, int timeoutMilliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() >= timeoutMilliseconds)
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!condition())
+            QThread::msleep(1);
+    }
+    return true;
+}
+
+void runMainFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+}
+
+} // namespace platform::dispatch

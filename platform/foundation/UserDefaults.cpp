@@ -1,0 +1,170 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+#include <memory>
+
+namespace platform {
+
+UserDefaults &UserDefaults::standard()
+{
+    static QMutex mutex;
+    static std::unique_ptr<UserDefaults> instance;
+    const QString path = FileLocations::dataFolder() + QStringLiteral("/UserDefaults.plist");
+    QMutexLocker lock(&mutex);
+    if (!instance || instance->path() != path) {
+        // A moved data folder means another run of the app's state; older references stay
+        // valid until the process ends.
+        static std::vector<std::unique_ptr<UserDefaults>> retired;
+        if (instance)
+            retired.push_back(std::move(instance));
+        instance = std::make_unique<UserDefaults>(path);
+    }
+    return *instance;
+}
+
+UserDefaults::UserDefaults(QString path) : m_path(std::move(path))
+{
+    load();
+}
+
+void UserDefaults::load()
+{
+    if (!QFile::exists(m_path)) {
+        m_values.clear();
+        return;
+    }
+    Error error;
+    const QVariant value = PropertyList::fromFile(m_path, &error);
+    if (error || value.typeId() != QMetaType::QVariantMap) {
+        ZLOG_ERROR(QStringLiteral("user defaults at %1 unreadable, starting empty: %2")
+                           .arg(m_path, error.localizedDescription()));
+        m_values.clear();
+        return;
+    }
+    m_values = value.toMap();
+}
+
+void UserDefaults::reload()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        load();
+    }
+    changed();
+}
+
+void UserDefaults::save()
+{
+    Error error;
+    if (!PropertyList::toFile(m_values, m_path, PropertyList::Format::Xml, &error))
+        ZLOG_ERROR(QStringLiteral("user defaults not saved: %1").arg(error.localizedDescription()));
+}
+
+void UserDefaults::changed()
+{
+    NotificationCenter::defaultCenter().post(DidChangeNotification, this);
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.contains(key);
+}
+
+QString UserDefaults::string(const QString &key) const
+{
+    const QVariant v = value(key);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return v.toString();
+    default:
+        return {};
+    }
+}
+
+qint64 UserDefaults::integer(const QString &key) const
+{
+    return value(key).toLongLong();
+}
+
+double UserDefaults::real(const QString &key) const
+{
+    return value(key).toDouble();
+}
+
+bool UserDefaults::boolean(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString().trimmed().toLower();
+        return text == QLatin1String("yes") || text == QLatin1String("true") || text.toLongLong() != 0;
+    }
+    return v.toBool();
+}
+
+QByteArray UserDefaults::data(const QString &key) const
+{
+    const QVariant v = value(key);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+QVariantMap UserDefaults::dictionary(const QString &key) const
+{
+    return value(key).toMap();
+}
+
+QVariantList UserDefaults::array(const QString &key) const
+{
+    return value(key).toList();
+}
+
+QVariantMap UserDefaults::dictionaryRepresentation() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values;
+}
+
+void UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        remove(key);
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values.insert(key, value);
+        save();
+    }
+    changed();
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_values.remove(key))
+            return;
+        save();
+    }
+    changed();
+}
+
+} // namespace platform

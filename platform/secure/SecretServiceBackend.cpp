@@ -1,0 +1,139 @@
+#include "platform/secure/SecretServiceBackend.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QEventLoop>
+#include <QMutexLocker>
+
+#include <qt6keychain/keychain.h>
+
+namespace platform::secure {
+
+namespace {
+
+const QString kIndexKey = QStringLiteral("zenlark.secure-store.index");
+
+struct Outcome
+{
+    QKeychain::Error code = QKeychain::NoError;
+    QString message;
+    QByteArray data;
+};
+
+// Runs a keychain job to its end; the job deletes itself.
+Outcome run(QKeychain::Job *job)
+{
+    Outcome outcome;
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *finished) {
+        outcome.code = finished->error();
+        outcome.message = finished->errorString();
+        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
+            outcome.data = read->binaryData();
+        loop.quit();
+    });
+    job->setAutoDelete(true);
+    job->start();
+    loop.exec();
+    return outcome;
+}
+
+Error backendError(const Outcome &outcome)
+{
+    return Error(SecureStore::ErrorDomain, SecureStore::BackendError,
+                 QStringLiteral("The secret service failed (%1): %2").arg(int(outcome.code)).arg(outcome.message));
+}
+
+} // namespace
+
+SecretServiceBackend::SecretServiceBackend(QString service) : m_service(std::move(service)) {}
+
+bool SecretServiceBackend::isAvailable(const QString &service)
+{
+    auto *job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(kIndexKey);
+    const Outcome outcome = run(job);
+    return outcome.code == QKeychain::NoError || outcome.code == QKeychain::EntryNotFound;
+}
+
+QStringList SecretServiceBackend::readIndex()
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(kIndexKey);
+    const Outcome outcome = run(job);
+    if (outcome.code != QKeychain::NoError)
+        return {};
+    return QString::fromUtf8(outcome.data).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+Error SecretServiceBackend::writeIndex(const QStringList &keys)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(kIndexKey);
+    job->setBinaryData(keys.join(QLatin1Char('\n')).toUtf8());
+    const Outcome outcome = run(job);
+    return outcome.code == QKeychain::NoError ? Error() : backendError(outcome);
+}
+
+Error SecretServiceBackend::set(const QString &key, const QByteArray &value)
+{
+    QMutexLocker lock(&m_mutex);
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setBinaryData(value);
+    const Outcome outcome = run(job);
+    if (outcome.code != QKeychain::NoError)
+        return backendError(outcome);
+    QStringList index = readIndex();
+    if (!index.contains(key)) {
+        index << key;
+        return writeIndex(index);
+    }
+    return {};
+}
+
+std::optional<QByteArray> SecretServiceBackend::value(const QString &key, Error *error)
+{
+    QMutexLocker lock(&m_mutex);
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    const Outcome outcome = run(job);
+    if (outcome.code == QKeychain::EntryNotFound)
+        return std::nullopt;
+    if (outcome.code != QKeychain::NoError) {
+        setError(error, backendError(outcome));
+        return std::nullopt;
+    }
+    return outcome.data;
+}
+
+Error SecretServiceBackend::remove(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(key);
+    const Outcome outcome = run(job);
+    if (outcome.code != QKeychain::NoError && outcome.code != QKeychain::EntryNotFound)
+        return backendError(outcome);
+    QStringList index = readIndex();
+    if (index.removeAll(key) > 0)
+        return writeIndex(index);
+    return {};
+}
+
+Error SecretServiceBackend::removeAll()
+{
+    const QStringList all = keys();
+    for (const QString &key : all)
+        if (Error error = remove(key))
+            return error;
+    return {};
+}
+
+QStringList SecretServiceBackend::keys()
+{
+    QMutexLocker lock(&m_mutex);
+    return readIndex();
+}
+
+} // namespace platform::secure

@@ -1,0 +1,110 @@
+#include "platform/secure/SecureStore.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/secure/FileSecureBackend.h"
+#include "platform/secure/SecretServiceBackend.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace platform::secure {
+
+namespace {
+
+const QString kService = QStringLiteral("zenlark");
+
+QString keychainFolder()
+{
+    return FileLocations::dataFolder() + QStringLiteral("/Keychain");
+}
+
+bool fileBackendForced()
+{
+    if (qEnvironmentVariable("ZENLARK_SECURE_STORE").compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
+        return true;
+    return UserDefaults::standard().string(QStringLiteral("ZLSecureStoreBackend"))
+                   .compare(QLatin1String("file"), Qt::CaseInsensitive)
+            == 0;
+}
+
+} // namespace
+
+SecureStore &SecureStore::standard()
+{
+    static QMutex mutex;
+    static std::unique_ptr<SecureStore> instance;
+    static QString instanceFolder;
+    static std::vector<std::unique_ptr<SecureStore>> retired;
+    QMutexLocker lock(&mutex);
+    const QString folder = keychainFolder();
+    if (!instance || instanceFolder != folder) {
+        if (instance)
+            retired.push_back(std::move(instance));
+        instanceFolder = folder;
+        if (!fileBackendForced() && SecretServiceBackend::isAvailable(kService)) {
+            instance = std::make_unique<SecureStore>(std::make_unique<SecretServiceBackend>(kService));
+        } else {
+            instance = std::make_unique<SecureStore>(std::make_unique<FileSecureBackend>(folder));
+        }
+        ZLOG(QStringLiteral("secure store on the %1 backend").arg(instance->backendName()));
+    }
+    return *instance;
+}
+
+SecureStore::SecureStore(std::unique_ptr<SecureBackend> backend) : m_backend(std::move(backend)) {}
+
+std::unique_ptr<SecureStore> SecureStore::fileStore(const QString &folder)
+{
+    return std::make_unique<SecureStore>(std::make_unique<FileSecureBackend>(folder));
+}
+
+QString SecureStore::backendName() const
+{
+    return m_backend->name();
+}
+
+Error SecureStore::set(const QString &key, const QByteArray &value)
+{
+    if (key.isEmpty())
+        return Error(ErrorDomain, BackendError, QStringLiteral("A secure store key cannot be empty."));
+    return m_backend->set(key, value);
+}
+
+Error SecureStore::setString(const QString &key, const QString &value)
+{
+    return set(key, value.toUtf8());
+}
+
+std::optional<QByteArray> SecureStore::value(const QString &key, Error *error)
+{
+    if (key.isEmpty())
+        return std::nullopt;
+    return m_backend->value(key, error);
+}
+
+QString SecureStore::string(const QString &key, Error *error)
+{
+    const std::optional<QByteArray> bytes = value(key, error);
+    return bytes ? QString::fromUtf8(*bytes) : QString();
+}
+
+Error SecureStore::remove(const QString &key)
+{
+    if (key.isEmpty())
+        return {};
+    return m_backend->remove(key);
+}
+
+Error SecureStore::removeAll()
+{
+    return m_backend->removeAll();
+}
+
+QStringList SecureStore::keys()
+{
+    return m_backend->keys();
+}
+
+} // namespace platform::secure

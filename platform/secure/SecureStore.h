@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace platform::secure {
+
+// Where the bytes live.
+class SecureBackend
+{
+public:
+    virtual ~SecureBackend() = default;
+    virtual QString name() const = 0;
+    virtual Error set(const QString &key, const QByteArray &value) = 0;
+    virtual std::optional<QByteArray> value(const QString &key, Error *error) = 0;
+    virtual Error remove(const QString &key) = 0;
+    virtual Error removeAll() = 0;
+    virtual QStringList keys() = 0;
+};
+
+// The keychain: secret bytes under text keys. Backed by the system secret service when one
+// answers, else by an encrypted file in the app's data folder ("Keychain/"). The file backend is
+// forced by the environment variable ZENLARK_SECURE_STORE=file or the user-defaults key
+// "ZLSecureStoreBackend" = "file".
+class SecureStore
+{
+public:
+    static inline const QString ErrorDomain = QStringLiteral("SecureStoreErrorDomain");
+    enum ErrorCode { BackendError = 1, FileError = 2 };
+
+    enum class BackendKind { Automatic, File, SecretService };
+
+    // The process-wide store; chooses its backend on first use, and again when the data folder
+    // moves (tests).
+    static SecureStore &standard();
+
+    explicit SecureStore(std::unique_ptr<SecureBackend> backend);
+    // A store on the file backend in `folder`.
+    static std::unique_ptr<SecureStore> fileStore(const QString &folder);
+
+    QString backendName() const;
+
+    Error set(const QString &key, const QByteArray &value);
+    Error setString(const QString &key, const QString &value);
+    // nullopt when the key has no value (or on an error, which `error` then carries).
+    std::optional<QByteArray> value(const QString &key, Error *error = nullptr);
+    QString string(const QString &key, Error *error = nullptr);
+    // Removing a missing key is no error.
+    Error remove(const QString &key);
+    Error removeAll();
+    QStringList keys();
+
+private:
+    std::unique_ptr<SecureBackend> m_backend;
+};
+
+} // namespace platform::secure

@@ -1,0 +1,54 @@
+// The main() of every test executable: an offscreen application object and a fresh data folder
+// for the run, so no test sees another's files.
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileLocations.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tests {
+
+namespace {
+QTemporaryDir *g_root = nullptr;
+}
+
+QString dataRoot()
+{
+    return g_root ? g_root->path() : QString();
+}
+
+QString sourcePath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
+    if (root.isEmpty())
+        root = QStringLiteral(ZENLARK_SOURCE_DIR);
+    return root + QLatin1Char('/') + relative;
+}
+
+} // namespace tests
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZENLARK_SECURE_STORE", "file");
+
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zenlark-test-XXXXXX"));
+    if (!root.isValid())
+        return 2;
+    tests::g_root = &root;
+    qputenv("ZENLARK_HOME", root.path().toUtf8());
+    platform::FileLocations::setRoot(root.path());
+
+    QApplication app(argc, argv);
+    platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources")));
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    tests::g_root = nullptr;
+    return result;
+}
