@@ -34,3 +34,17 @@ function(zenlark_test target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENLARK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt, in name order, so a new
+# area needs no edit of its parent.
+# Folders named as arguments are left out (added by hand before).
+function(zenlark_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND NOT child IN_LIST ARGN)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
