@@ -1,1 +1,61 @@
+#include "platform/foundation/Bundle.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+using platform::Bundle;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(Bundle, MainBundle_ReadsTheInformationList)
+{
+    const Bundle &bundle = Bundle::main();
+    EXPECT_EQ(bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString(), QStringLiteral("Zenlark"));
+    EXPECT_FALSE(bundle.infoDictionary().value(QStringLiteral("CFBundleShortVersionString")).toString().isEmpty());
+}
+
+TEST(Bundle, PathForResource_FindsTopLevelNestedAndSubdirectory)
+{
+    const QString root = tests::dataRoot() + QStringLiteral("/bundle");
+    writeFile(root + QStringLiteral("/Info.plist"),
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ZLDisablePush</key><string>YES</string>"
+              "<key>ZLShowsSample</key><false/></dict></plist>");
+    writeFile(root + QStringLiteral("/top.png"), "x");
+    writeFile(root + QStringLiteral("/images/nested.png"), "y");
+
+    Bundle bundle(root);
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("top"), QStringLiteral("png")), root + QStringLiteral("/top.png"));
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("top.png")), root + QStringLiteral("/top.png"));
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("nested"), QStringLiteral("png")),
+              root + QStringLiteral("/images/nested.png"));
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("nested"), QStringLiteral("png"), QStringLiteral("images")),
+              root + QStringLiteral("/images/nested.png"));
+    EXPECT_TRUE(bundle.pathForResource(QStringLiteral("missing"), QStringLiteral("png")).isEmpty());
+    EXPECT_TRUE(bundle.pathForResource(QStringLiteral("../bundle/top"), QStringLiteral("png")).isEmpty());
+
+    EXPECT_TRUE(bundle.boolForInfoDictionaryKey(QStringLiteral("ZLDisablePush")));
+    EXPECT_FALSE(bundle.boolForInfoDictionaryKey(QStringLiteral("ZLShowsSample")));
+    EXPECT_FALSE(bundle.boolForInfoDictionaryKey(QStringLiteral("Missing")));
+}
+
+TEST(Bundle, MalformedInformationList_GivesAnEmptyDictionary)
+{
+    const QString root = tests::dataRoot() + QStringLiteral("/broken-bundle");
+    writeFile(root + QStringLiteral("/Info.plist"), "<plist><dict><key>oops");
+    Bundle bundle(root);
+    EXPECT_TRUE(bundle.infoDictionary().isEmpty());
+}

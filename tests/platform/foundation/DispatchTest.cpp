@@ -1,1 +1,167 @@
+#include "platform/foundation/Dispatch.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+
 #include <gtest/gtest.h>
+
+using namespace platform::dispatch;
+
+TEST(Dispatch, MainAsync_RunsOnTheMainThreadOnALaterTurn)
+{
+    bool ran = false;
+    QThread *thread = nullptr;
+    Queue::main()->async([&] {
+        ran = true;
+        thread = QThread::currentThread();
+    });
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(runMainUntil([&] { return ran; }));
+    EXPECT_EQ(thread, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(Queue::main()->isCurrent());
+}
+
+TEST(Dispatch, SerialQueue_RunsFirstInFirstOutOnOneThread)
+{
+    QueueRef queue = Queue::createSerial(QStringLiteral("test.serial"));
+    EXPECT_EQ(queue->label(), QStringLiteral("test.serial"));
+    std::vector<int> order;
+    QMutex mutex;
+    QSet<QThread *> threads;
+    std::atomic<int> done = 0;
+    for (int i = 0; i < 200; ++i) {
+        queue->async([&, i] {
+            QMutexLocker lock(&mutex);
+            order.push_back(i);
+            threads.insert(QThread::currentThread());
+            ++done;
+        });
+    }
+    ASSERT_TRUE(runMainUntil([&] { return done == 200; }));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(order[size_t(i)], i);
+    EXPECT_EQ(threads.size(), 1);
+    EXPECT_FALSE(threads.contains(QThread::currentThread()));
+}
+
+TEST(Dispatch, SerialQueue_KnowsWhenItIsCurrentAndSyncRunsInline)
+{
+    QueueRef queue = Queue::createSerial(QStringLiteral("test.current"));
+    EXPECT_FALSE(queue->isCurrent());
+    bool insideIsCurrent = false;
+    bool nestedRan = false;
+    QueueRef seen;
+    queue->sync([&] {
+        insideIsCurrent = queue->isCurrent();
+        seen = Queue::current();
+        queue->sync([&] { nestedRan = true; }); // would deadlock if not inline
+    });
+    EXPECT_TRUE(insideIsCurrent);
+    EXPECT_TRUE(nestedRan);
+    EXPECT_EQ(seen, queue);
+    EXPECT_EQ(Queue::current(), Queue::main());
+}
+
+TEST(Dispatch, ConcurrentQueue_RunsWorkInParallel)
+{
+    QueueRef queue = Queue::createConcurrent(QStringLiteral("test.concurrent"), 4);
+    std::atomic<int> running = 0;
+    std::atomic<int> peak = 0;
+    Group group;
+    Semaphore release;
+    for (int i = 0; i < 4; ++i) {
+        group.async(queue, [&] {
+            const int now = ++running;
+            int expected = peak;
+            while (now > expected && !peak.compare_exchange_weak(expected, now)) {
+            }
+            if (now == 4)
+                for (int k = 0; k < 4; ++k)
+                    release.signal();
+            release.wait(5000);
+            --running;
+        });
+    }
+    EXPECT_TRUE(group.wait(5000));
+    EXPECT_EQ(peak.load(), 4);
+}
+
+TEST(Dispatch, After_RunsLaterOnTheGivenQueue)
+{
+    QueueRef queue = Queue::createSerial(QStringLiteral("test.after"));
+    std::atomic<bool> onQueue = false;
+    std::atomic<bool> ran = false;
+    queue->after(20, [&] {
+        onQueue = queue->isCurrent();
+        ran = true;
+    });
+    EXPECT_FALSE(ran.load());
+    ASSERT_TRUE(runMainUntil([&] { return ran.load(); }));
+    EXPECT_TRUE(onQueue.load());
+}
+
+TEST(Dispatch, GroupNotify_RunsOnceAllWorkHasLeft)
+{
+    Group group;
+    QueueRef queue = Queue::createConcurrent(QStringLiteral("test.group"));
+    std::atomic<int> finished = 0;
+    int notifiedWith = -1;
+    for (int i = 0; i < 10; ++i)
+        group.async(queue, [&] { ++finished; });
+    group.enter();
+    bool notified = false;
+    group.notify(Queue::main(), [&] {
+        notifiedWith = finished;
+        notified = true;
+    });
+    runMainFor(20);
+    EXPECT_FALSE(notified); // one enter is still outstanding
+    group.leave();
+    ASSERT_TRUE(runMainUntil([&] { return notified; }));
+    EXPECT_EQ(notifiedWith, 10);
+}
+
+TEST(Dispatch, GroupNotify_WhenIdle_RunsAtOnceOnALaterTurn)
+{
+    Group group;
+    bool notified = false;
+    group.notify(Queue::main(), [&] { notified = true; });
+    EXPECT_FALSE(notified);
+    EXPECT_TRUE(runMainUntil([&] { return notified; }));
+}
+
+TEST(Dispatch, Semaphore_WaitTimesOutWithoutSignal)
+{
+    Semaphore semaphore;
+    EXPECT_FALSE(semaphore.wait(10));
+    QueueRef queue = Queue::createSerial(QStringLiteral("test.semaphore"));
+    queue->async([&] { semaphore.signal(); });
+    EXPECT_TRUE(semaphore.wait(5000));
+    Semaphore counted(2);
+    EXPECT_TRUE(counted.wait(0));
+    EXPECT_TRUE(counted.wait(0));
+    EXPECT_FALSE(counted.wait(0));
+}
+
+TEST(Dispatch, RunMainUntil_GivesUpAfterTheTimeLimit)
+{
+    EXPECT_FALSE(runMainUntil([] { return false; }, 30));
+}
+
+TEST(Dispatch, SerialQueue_ReleasedFromItsOwnWork_DoesNotDeadlock)
+{
+    std::atomic<bool> ran = false;
+    {
+        QueueRef queue = Queue::createSerial(QStringLiteral("test.self-release"));
+        auto holder = std::make_shared<QueueRef>(queue);
+        queue->async([holder, &ran] {
+            ran = true;
+            holder->reset(); // the last reference may go inside the queue's own work
+        });
+    }
+    EXPECT_TRUE(runMainUntil([&] { return ran.load(); }));
+    runMainFor(20);
+}

@@ -1,1 +1,90 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QObject>
+
 #include <gtest/gtest.h>
+
+using platform::UserDefaults;
+
+TEST(UserDefaults, TypedValues_SurviveAReload)
+{
+    const QString path = tests::dataRoot() + QStringLiteral("/defaults-a.plist");
+    {
+        UserDefaults defaults(path);
+        defaults.setValue(QStringLiteral("execid"), QStringLiteral("5F1C"));
+        defaults.setValue(QStringLiteral("UseGateway"), true);
+        defaults.setValue(QStringLiteral("count"), 12);
+        defaults.setValue(QStringLiteral("ratio"), 1.5);
+        defaults.setValue(QStringLiteral("blob"), QByteArray("ab"));
+        defaults.setValue(QStringLiteral("map"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}});
+    }
+    UserDefaults reread(path);
+    EXPECT_EQ(reread.string(QStringLiteral("execid")), QStringLiteral("5F1C"));
+    EXPECT_TRUE(reread.boolean(QStringLiteral("UseGateway")));
+    EXPECT_EQ(reread.integer(QStringLiteral("count")), 12);
+    EXPECT_DOUBLE_EQ(reread.real(QStringLiteral("ratio")), 1.5);
+    EXPECT_EQ(reread.data(QStringLiteral("blob")), QByteArray("ab"));
+    EXPECT_EQ(reread.dictionary(QStringLiteral("map")).value(QStringLiteral("k")).toString(), QStringLiteral("v"));
+}
+
+TEST(UserDefaults, MissingKeys_AnswerEmptyValues)
+{
+    UserDefaults defaults(tests::dataRoot() + QStringLiteral("/defaults-b.plist"));
+    EXPECT_TRUE(defaults.string(QStringLiteral("none")).isNull());
+    EXPECT_EQ(defaults.integer(QStringLiteral("none")), 0);
+    EXPECT_FALSE(defaults.boolean(QStringLiteral("none")));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("none")));
+}
+
+TEST(UserDefaults, RemoveAndNullValue_DeleteTheKey)
+{
+    const QString path = tests::dataRoot() + QStringLiteral("/defaults-c.plist");
+    UserDefaults defaults(path);
+    defaults.setValue(QStringLiteral("a"), 1);
+    defaults.setValue(QStringLiteral("b"), 2);
+    defaults.remove(QStringLiteral("a"));
+    defaults.setValue(QStringLiteral("b"), QVariant());
+    EXPECT_TRUE(UserDefaults(path).dictionaryRepresentation().isEmpty());
+}
+
+TEST(UserDefaults, Change_PostsANotification)
+{
+    UserDefaults defaults(tests::dataRoot() + QStringLiteral("/defaults-d.plist"));
+    QObject observer;
+    int changes = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, UserDefaults::DidChangeNotification,
+            [&](const platform::Notification &) { ++changes; }, &defaults);
+    defaults.setValue(QStringLiteral("a"), 1);
+    defaults.remove(QStringLiteral("a"));
+    defaults.remove(QStringLiteral("a")); // nothing changed
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(UserDefaults, UnreadableFile_StartsEmptyAndIsReplacedOnWrite)
+{
+    const QString path = tests::dataRoot() + QStringLiteral("/defaults-e.plist");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<plist><dict><key>truncated");
+    }
+    UserDefaults defaults(path);
+    EXPECT_TRUE(defaults.dictionaryRepresentation().isEmpty());
+    defaults.setValue(QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(UserDefaults(path).string(QStringLiteral("k")), QStringLiteral("v"));
+}
+
+TEST(UserDefaults, Standard_LivesInTheDataFolder)
+{
+    UserDefaults &defaults = UserDefaults::standard();
+    EXPECT_TRUE(defaults.path().startsWith(tests::dataRoot()));
+    defaults.setValue(QStringLiteral("execid"), QStringLiteral("x"));
+    EXPECT_TRUE(QFile::exists(defaults.path()));
+    EXPECT_EQ(&UserDefaults::standard(), &defaults);
+}

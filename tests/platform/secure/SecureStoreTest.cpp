@@ -1,1 +1,158 @@
+#include "platform/secure/FileSecureBackend.h"
+#include "platform/secure/SecureStore.h"
+
+#include "platform/foundation/Log.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+using platform::secure::FileSecureBackend;
+using platform::secure::SecureStore;
+
+namespace {
+
+class SecureStoreFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int counter = 0;
+        m_folder = tests::dataRoot() + QStringLiteral("/keychain-%1").arg(++counter);
+    }
+
+    std::unique_ptr<SecureStore> open() const { return SecureStore::fileStore(m_folder); }
+    QString dataPath() const { return m_folder + QStringLiteral("/keychain.bin"); }
+    QString keyPath() const { return m_folder + QStringLiteral("/keychain.key"); }
+
+    QByteArray readFile(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void writeFile(const QString &path, const QByteArray &bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QString m_folder;
+};
+
+} // namespace
+
+TEST_F(SecureStoreFile, SetGetRemove_RoundTripAcrossInstances)
+{
+    {
+        auto store = open();
+        EXPECT_FALSE(store->set(QStringLiteral("zlsftoken"), QByteArray("tok\0en", 6)));
+        EXPECT_FALSE(store->setString(QStringLiteral("ZLGatewaySelected"), QStringLiteral("https://gw.example.com")));
+    }
+    auto store = open();
+    EXPECT_EQ(store->value(QStringLiteral("zlsftoken")), QByteArray("tok\0en", 6));
+    EXPECT_EQ(store->string(QStringLiteral("ZLGatewaySelected")), QStringLiteral("https://gw.example.com"));
+    EXPECT_EQ(store->keys(), (QStringList{QStringLiteral("ZLGatewaySelected"), QStringLiteral("zlsftoken")}));
+
+    EXPECT_FALSE(store->remove(QStringLiteral("zlsftoken")));
+    EXPECT_FALSE(store->value(QStringLiteral("zlsftoken")).has_value());
+    EXPECT_TRUE(store->string(QStringLiteral("zlsftoken")).isNull());
+}
+
+TEST_F(SecureStoreFile, RemovingAMissingKey_IsNoError)
+{
+    auto store = open();
+    EXPECT_FALSE(store->remove(QStringLiteral("never-set")));
+    EXPECT_FALSE(store->set(QStringLiteral("a"), "1"));
+    EXPECT_FALSE(store->remove(QStringLiteral("never-set")));
+    EXPECT_EQ(store->value(QStringLiteral("a")), QByteArray("1"));
+}
+
+TEST_F(SecureStoreFile, RemoveAll_EmptiesTheStore)
+{
+    auto store = open();
+    store->set(QStringLiteral("a"), "1");
+    store->set(QStringLiteral("b"), "2");
+    EXPECT_FALSE(store->removeAll());
+    EXPECT_TRUE(store->keys().isEmpty());
+    EXPECT_TRUE(open()->keys().isEmpty());
+}
+
+TEST_F(SecureStoreFile, FilesAreOwnerOnlyAndHoldNoClearText)
+{
+    auto store = open();
+    store->setString(QStringLiteral("password"), QStringLiteral("correct horse battery staple"));
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const QString &path : {dataPath(), keyPath()}) {
+        const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
+        EXPECT_EQ(permissions & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly) << path.toStdString();
+    }
+    const QByteArray bytes = readFile(dataPath());
+    EXPECT_FALSE(bytes.contains("correct horse"));
+    EXPECT_FALSE(bytes.contains("password"));
+}
+
+class SecureStoreDamage : public SecureStoreFile, public ::testing::WithParamInterface<int>
+{
+};
+
+// 0: one byte flipped, 1: truncated, 2: emptied, 3: key file damaged
+TEST_P(SecureStoreDamage, DamagedFile_ReadsEmptyIsLoggedAndKeptAside)
+{
+    {
+        auto store = open();
+        ASSERT_FALSE(store->set(QStringLiteral("a"), "1"));
+        ASSERT_FALSE(store->set(QStringLiteral("b"), "2"));
+    }
+    const QByteArray original = readFile(dataPath());
+    switch (GetParam()) {
+    case 0: {
+        QByteArray damaged = original;
+        damaged[damaged.size() - 3] = char(damaged[damaged.size() - 3] ^ 0x55);
+        writeFile(dataPath(), damaged);
+        break;
+    }
+    case 1:
+        writeFile(dataPath(), original.left(original.size() / 2));
+        break;
+    case 2:
+        writeFile(dataPath(), QByteArray());
+        break;
+    case 3:
+        writeFile(keyPath(), QByteArray("short"));
+        break;
+    }
+
+    platform::log::Capture capture;
+    auto store = open();
+    EXPECT_FALSE(store->value(QStringLiteral("a")).has_value());
+    EXPECT_FALSE(capture.lines(platform::log::Level::Error).isEmpty());
+
+    // A later write starts a new file; what the damaged one held stays beside it.
+    EXPECT_FALSE(store->set(QStringLiteral("c"), "3"));
+    EXPECT_EQ(open()->value(QStringLiteral("c")), QByteArray("3"));
+    const QStringList aside = QDir(m_folder).entryList({QStringLiteral("keychain.*.damaged-*")}, QDir::Files);
+    EXPECT_FALSE(aside.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SecureStoreDamage, ::testing::Values(0, 1, 2, 3));
+
+TEST(SecureStore, Standard_UsesTheFileBackendInTheDataFolderWhenForced)
+{
+    SecureStore &store = SecureStore::standard();
+    EXPECT_EQ(store.backendName(), QStringLiteral("file"));
+    EXPECT_FALSE(store.setString(QStringLiteral("zlsfinstanceurl"), QStringLiteral("https://sf.example.com")));
+    EXPECT_EQ(SecureStore::standard().string(QStringLiteral("zlsfinstanceurl")), QStringLiteral("https://sf.example.com"));
+    EXPECT_TRUE(QFile::exists(tests::dataRoot() + QStringLiteral("/Application Support/Keychain/keychain.bin")));
+}
+
+TEST(SecureStore, EmptyKey_IsRefused)
+{
+    auto store = SecureStore::fileStore(tests::dataRoot() + QStringLiteral("/keychain-empty-key"));
+    EXPECT_TRUE(bool(store->set(QString(), "x")));
+    EXPECT_FALSE(store->value(QString()).has_value());
+}
