@@ -20,7 +20,7 @@ namespace platform {
 
 namespace {
 
-QMutex &mutex()
+QMutex &bundleMutex()
 {
     static QMutex m;
     return m;
@@ -53,7 +53,7 @@ QString findResources()
 
 Bundle &Bundle::main()
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&bundleMutex());
     if (!mainBundle())
         mainBundle() = std::make_unique<Bundle>(findResources());
     return *mainBundle();
@@ -61,7 +61,7 @@ Bundle &Bundle::main()
 
 void Bundle::setMainPath(const QString &path)
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&bundleMutex());
     mainBundle() = std::make_unique<Bundle>(path.isEmpty() ? findResources() : path);
 }
 

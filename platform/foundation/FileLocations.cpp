@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-QMutex &mutex()
+QMutex &rootMutex()
 {
     static QMutex m;
     return m;
@@ -33,7 +33,7 @@ QString folder(const QString &name)
 QString FileLocations::root()
 {
     {
-        QMutexLocker lock(&mutex());
+        QMutexLocker lock(&rootMutex());
         if (!overriddenRoot().isEmpty())
             return overriddenRoot();
     }
@@ -48,7 +48,7 @@ QString FileLocations::root()
 
 void FileLocations::setRoot(const QString &path)
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&rootMutex());
     overriddenRoot() = path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath());
 }
 

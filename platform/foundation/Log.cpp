@@ -14,7 +14,7 @@ namespace platform::log {
 
 namespace {
 
-QMutex &mutex()
+QMutex &logMutex()
 {
     static QMutex m;
     return m;
@@ -81,7 +81,7 @@ void write(Level level, const char *function, int line, const QString &message)
     const QByteArray stamped = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' '
             + levelName(level) + ' ' + text.toUtf8() + '\n';
 
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&logMutex());
     if (level != Level::Debug || qEnvironmentVariableIsSet("ZENLARK_DEBUG_LOG"))
         std::fwrite(stamped.constData(), 1, size_t(stamped.size()), stderr);
     appendToFile(stamped);
@@ -91,13 +91,13 @@ void write(Level level, const char *function, int line, const QString &message)
 
 Capture::Capture()
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&logMutex());
     captures().append(this);
 }
 
 Capture::~Capture()
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&logMutex());
     captures().removeAll(this);
 }
 
@@ -108,7 +108,7 @@ void Capture::add(Level level, const QString &line)
 
 QStringList Capture::lines() const
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&logMutex());
     QStringList out;
     for (const Entry &e : m_entries)
         out << e.line;
@@ -117,7 +117,7 @@ QStringList Capture::lines() const
 
 QStringList Capture::lines(Level level) const
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&logMutex());
     QStringList out;
     for (const Entry &e : m_entries)
         if (e.level == level)
@@ -136,7 +136,7 @@ bool Capture::contains(const QString &text) const
 
 void Capture::clear()
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&logMutex());
     m_entries.clear();
 }
 
