@@ -1,0 +1,7 @@
+#include "Model/SkinDimensions.h"
+
+SkinDimensions &SkinDimensions::defaultHandler()
+{
+    static SkinDimensions dimensions;
+    return dimensions;
+}

@@ -1,0 +1,7 @@
+#include "Model/SkinImages.h"
+
+SkinImages &SkinImages::defaultHandler()
+{
+    static SkinImages images;
+    return images;
+}

@@ -1,0 +1,6 @@
+#include "Model/ZLFont.h"
+
+QString ZLFont::icoMoonFontName()
+{
+    return QStringLiteral("IcoMoon-Free");
+}
