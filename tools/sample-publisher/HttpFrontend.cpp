@@ -1,0 +1,357 @@
+#include "HttpFrontend.h"
+
+#include "FaultInjector.h"
+#include "MethodTable.h"
+#include "PublisherData.h"
+#include "PublisherService.h"
+#include "TokenService.h"
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace samplepublisher {
+
+namespace {
+
+constexpr const char *kJson = "application/json; charset=utf-8";
+constexpr const char *kControlPrefix = "_control/";
+
+QString pathOf(const httplib::Request &request)
+{
+    QString path = QString::fromStdString(request.path);
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return path;
+}
+
+QByteArray header(const httplib::Request &request, const char *name)
+{
+    return QByteArray::fromStdString(request.get_header_value(name));
+}
+
+bool isLoopbackPeer(const httplib::Request &request)
+{
+    const std::string &peer = request.remote_addr;
+    return peer.rfind("127.", 0) == 0 || peer == "::1" || peer.rfind("::ffff:127.", 0) == 0;
+}
+
+void logRequest(const httplib::Request &request, const httplib::Response &response)
+{
+    // Paths and status codes only: bodies carry passwords and tokens.
+    std::fprintf(stderr, "%s %s -> %d\n", request.method.c_str(), request.path.c_str(), response.status);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+HttpFrontend::HttpFrontend(PublisherData &data, PublisherService &service, TokenService &tokens,
+                           FaultInjector &faults)
+    : m_data(data)
+    , m_service(service)
+    , m_tokens(tokens)
+    , m_faults(faults)
+    , m_server(std::make_unique<httplib::Server>())
+{
+    installRoutes();
+}
+
+HttpFrontend::~HttpFrontend() = default;
+
+int HttpFrontend::bind(const QString &host, int port)
+{
+    const std::string address = host.toStdString();
+    const int bound = port == 0 ? m_server->bind_to_any_port(address) : (m_server->bind_to_port(address, port) ? port : -1);
+    if (bound > 0) {
+        const QString shownHost = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+        m_baseUrl = QStringLiteral("http://%1:%2/").arg(shownHost).arg(bound);
+    }
+    return bound;
+}
+
+bool HttpFrontend::run()
+{
+    return m_server->listen_after_bind();
+}
+
+void HttpFrontend::stop()
+{
+    m_faults.shutdown();
+    m_server->stop();
+}
+
+void HttpFrontend::installRoutes()
+{
+    httplib::Server &server = *m_server;
+    server.set_payload_max_length(64 * 1024 * 1024);
+    server.set_logger(logRequest);
+
+    server.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
+        return applyFault(request, response) ? httplib::Server::HandlerResponse::Handled
+                                             : httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    // The reachability probe and address checks send HEAD to the base address, which this answers.
+    server.Get("/", [](const httplib::Request &, httplib::Response &response) {
+        response.set_content("Zenlark sample publisher\n", "text/plain; charset=utf-8");
+    });
+    server.Get(R"(/images/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
+        image(request, response);
+    });
+    server.Post("/token", [this](const httplib::Request &request, httplib::Response &response) {
+        token(request, response);
+    });
+    server.Post("/File/Upload", [this](const httplib::Request &request, httplib::Response &response) {
+        upload(request, response);
+    });
+    auto control = [this](const httplib::Request &request, httplib::Response &response) {
+        this->control(request, response);
+    };
+    server.Post(R"(/_control/(.+))", control);
+    server.Delete(R"(/_control/(.+))", control);
+    server.Post(R"(/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
+        publisherRequest(request, response);
+    });
+}
+
+bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response &response)
+{
+    const QString path = pathOf(request);
+    if (path.startsWith(QLatin1String(kControlPrefix)))
+        return false;
+    const auto fault = m_faults.take(path);
+    if (!fault)
+        return false;
+    switch (fault->kind) {
+    case FaultKind::Delay:
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        return false;
+    case FaultKind::Hold:
+        m_faults.hold();
+        return false;
+    case FaultKind::HttpError: {
+        response.status = fault->httpStatus;
+        const QByteArray body = fault->body.isNull()
+            ? QByteArrayLiteral("{\"Status\":0,\"Msg\":\"Injected failure\"}") : fault->body;
+        response.set_content(body.toStdString(), kJson);
+        return true;
+    }
+    case FaultKind::Close: {
+        // Announces a whole reply, sends its first bytes and then drops the connection.
+        const std::string prefix = "{\"Status\":1,\"Msg\":\"";
+        response.set_content_provider(
+            4096, kJson, [prefix](size_t offset, size_t, httplib::DataSink &sink) {
+                if (offset == 0) {
+                    sink.write(prefix.data(), prefix.size());
+                    return true;
+                }
+                return false;
+            });
+        return true;
+    }
+    case FaultKind::Malformed: {
+        const QByteArray body = fault->body.isNull() ? QByteArrayLiteral("{\"Status\":1,\"Msg\":\"unterminated")
+                                                     : fault->body;
+        response.set_content(body.toStdString(), kJson);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool HttpFrontend::authorize(const httplib::Request &request, httplib::Response &response, QString *userName)
+{
+    const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
+    const std::string headerName = gateway.value(QLatin1String("Header")).toString(QStringLiteral("Authorization")).toStdString();
+    const QByteArray value = QByteArray::fromStdString(request.get_header_value(headerName.c_str()));
+    auto refuse = [&] {
+        // A 401 status for the product's own gateway and an "unauthorized" description for an
+        // outside one: either way the app knows to renew its token.
+        response.status = 401;
+        const QJsonObject body{{QStringLiteral("Status"), status::Failed},
+                               {QStringLiteral("Msg"), QStringLiteral("Unauthorized")},
+                               {QStringLiteral("error"), QStringLiteral("invalid_token")},
+                               {QStringLiteral("error_description"),
+                                QStringLiteral("Unauthorized: the access token is invalid or has expired.")}};
+        response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJson);
+        return false;
+    };
+    if (value.isEmpty()) {
+        if (gateway.value(QLatin1String("Required")).toBool())
+            return refuse();
+        *userName = m_data.defaultUserName();
+        return true;
+    }
+    if (!value.startsWith("Bearer "))
+        return refuse();
+    const auto user = m_tokens.userForAccessToken(value.mid(7));
+    if (!user)
+        return refuse();
+    *userName = *user;
+    return true;
+}
+
+void HttpFrontend::publisherRequest(const httplib::Request &request, httplib::Response &response)
+{
+    auto answer = [&](int httpStatus, const QJsonObject &body) {
+        response.status = httpStatus;
+        QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        // Sample data names the server's own images without knowing its port.
+        text.replace("{{PublisherURL}}", m_baseUrl.toUtf8());
+        response.set_content(text.toStdString(), kJson);
+    };
+    auto reject = [&](int httpStatus, const char *message) {
+        answer(httpStatus, QJsonObject{{QStringLiteral("Status"), status::Failed},
+                                       {QStringLiteral("Msg"), QLatin1String(message)}});
+    };
+
+    const auto purpose = purposeForPath(pathOf(request));
+    if (!purpose || *purpose == 19)
+        return reject(404, "Unknown method.");
+    QString userName;
+    if (!authorize(request, response, &userName))
+        return;
+    if (!header(request, "Content-Type").toLower().contains("application/json"))
+        return reject(415, "The request body must be JSON.");
+    if (header(request, "RequestID").isEmpty())
+        return reject(400, "The request has no RequestID header.");
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);
+    if (error.error != QJsonParseError::NoError)
+        return reject(400, "The request body is not JSON.");
+    const QJsonValue body = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    const PublisherService::Reply reply = m_service.handle(*purpose, body, userName);
+    answer(reply.httpStatus, reply.body);
+}
+
+void HttpFrontend::upload(const httplib::Request &request, httplib::Response &response)
+{
+    auto answer = [&](int httpStatus, int code, const char *message) {
+        response.status = httpStatus;
+        const QJsonObject body{{QStringLiteral("Status"), code}, {QStringLiteral("Msg"), QLatin1String(message)}};
+        response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJson);
+    };
+    QString userName;
+    if (!authorize(request, response, &userName))
+        return;
+    if (header(request, "RequestID").isEmpty())
+        return answer(400, status::Failed, "The request has no RequestID header.");
+    if (!header(request, "Content-Type").toLower().startsWith("image/jpeg"))
+        return answer(415, status::Failed, "Only JPEG photos are accepted.");
+    // The name comes from the device: it must stay a plain file name inside the uploads folder.
+    const QString fileName = QString::fromUtf8(header(request, "FileName"));
+    if (!isPlainFileName(fileName) || !fileName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        return answer(400, status::Failed, "The file name is not acceptable.");
+    const std::string &body = request.body;
+    if (body.size() < 3 || static_cast<unsigned char>(body[0]) != 0xFF
+        || static_cast<unsigned char>(body[1]) != 0xD8 || static_cast<unsigned char>(body[2]) != 0xFF)
+        return answer(415, status::Failed, "The body is not a JPEG image.");
+    const QDir folder(m_data.uploadsFolder());
+    folder.mkpath(QStringLiteral("."));
+    QSaveFile file(folder.filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(body.data(), qint64(body.size())) != qint64(body.size())
+        || !file.commit())
+        return answer(500, status::Failed, "The photo could not be stored.");
+    answer(201, status::Success, "");
+}
+
+void HttpFrontend::image(const httplib::Request &request, httplib::Response &response)
+{
+    const QString path = m_data.imagePath(QString::fromStdString(request.matches[1]));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        response.status = 404;
+        response.set_content("Not found\n", "text/plain; charset=utf-8");
+        return;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const char *type = suffix == QLatin1String("png") ? "image/png"
+        : (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ? "image/jpeg"
+        : suffix == QLatin1String("svg") ? "image/svg+xml" : "application/octet-stream";
+    response.set_content(file.readAll().toStdString(), type);
+}
+
+void HttpFrontend::token(const httplib::Request &request, httplib::Response &response)
+{
+    const TokenService::Reply reply = m_tokens.grant(header(request, "Content-Type"),
+                                                     QByteArray::fromStdString(request.body));
+    response.status = reply.httpStatus;
+    // Token replies must never be cached on the way.
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(QJsonDocument(reply.body).toJson(QJsonDocument::Compact).toStdString(), kJson);
+}
+
+void HttpFrontend::control(const httplib::Request &request, httplib::Response &response)
+{
+    auto answer = [&](int httpStatus, const QJsonObject &body) {
+        response.status = httpStatus;
+        response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJson);
+    };
+    if (!isLoopbackPeer(request))
+        return answer(403, {{QStringLiteral("error"), QStringLiteral("control is for loopback peers only")}});
+
+    const QString what = pathOf(request).mid(int(qstrlen(kControlPrefix)));
+    const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+    if (what == QLatin1String("faults") && request.method == "DELETE") {
+        m_faults.clear();
+        return answer(200, {{QStringLiteral("faults"), 0}});
+    }
+    if (what == QLatin1String("faults")) {
+        Fault fault;
+        if (body.value(QLatin1String("purpose")).isDouble()) {
+            const auto path = pathForPurpose(body.value(QLatin1String("purpose")).toInt());
+            if (!path)
+                return answer(400, {{QStringLiteral("error"), QStringLiteral("unknown purpose")}});
+            fault.path = *path;
+        } else {
+            fault.path = body.value(QLatin1String("path")).toString();
+            if (fault.path.startsWith(QLatin1Char('/')))
+                fault.path.remove(0, 1);
+        }
+        const QString kind = body.value(QLatin1String("fault")).toString();
+        if (kind == QLatin1String("delay"))
+            fault.kind = FaultKind::Delay;
+        else if (kind == QLatin1String("hold"))
+            fault.kind = FaultKind::Hold;
+        else if (kind == QLatin1String("error"))
+            fault.kind = FaultKind::HttpError;
+        else if (kind == QLatin1String("close"))
+            fault.kind = FaultKind::Close;
+        else if (kind == QLatin1String("malformed"))
+            fault.kind = FaultKind::Malformed;
+        else
+            return answer(400, {{QStringLiteral("error"), QStringLiteral("unknown fault")}});
+        if (fault.path.isEmpty())
+            return answer(400, {{QStringLiteral("error"), QStringLiteral("no purpose or path")}});
+        fault.delayMs = qBound(0, body.value(QLatin1String("delayMs")).toInt(), 600000);
+        fault.httpStatus = body.value(QLatin1String("httpStatus")).toInt(500);
+        if (body.value(QLatin1String("body")).isString())
+            fault.body = body.value(QLatin1String("body")).toString().toUtf8();
+        fault.remaining = qMax(0, body.value(QLatin1String("count")).toInt(1));
+        m_faults.add(fault);
+        return answer(200, {{QStringLiteral("faults"), m_faults.pendingRules()}});
+    }
+    if (what == QLatin1String("release")) {
+        m_faults.release();
+        return answer(200, {});
+    }
+    if (what == QLatin1String("wait-held")) {
+        const int count = qMax(1, body.value(QLatin1String("count")).toInt(1));
+        const int timeout = qBound(0, body.value(QLatin1String("timeoutMs")).toInt(10000), 60000);
+        return answer(200, {{QStringLiteral("held"), m_faults.waitForHeld(count, timeout)}});
+    }
+    answer(404, {{QStringLiteral("error"), QStringLiteral("unknown control")}});
+}
+
+} // namespace samplepublisher

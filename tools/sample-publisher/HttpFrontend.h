@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace samplepublisher {
+
+class FaultInjector;
+class PublisherData;
+class PublisherService;
+class TokenService;
+
+// The HTTP side of the sample publisher: the token endpoint, the publisher's method paths, the
+// reachability probe, images and photo uploads, and the loopback-only control routes of the
+// fault injection.
+class HttpFrontend
+{
+public:
+    HttpFrontend(PublisherData &data, PublisherService &service, TokenService &tokens,
+                 FaultInjector &faults);
+    ~HttpFrontend();
+
+    // Binds the address; port 0 picks a free one. Gives the bound port, or -1.
+    int bind(const QString &host, int port);
+    // Serves until stop() is called from another thread.
+    bool run();
+    void stop();
+
+private:
+    void installRoutes();
+    bool applyFault(const httplib::Request &request, httplib::Response &response);
+    // The user a publisher request is served for; false after answering 401 itself.
+    bool authorize(const httplib::Request &request, httplib::Response &response, QString *userName);
+    void publisherRequest(const httplib::Request &request, httplib::Response &response);
+    void upload(const httplib::Request &request, httplib::Response &response);
+    void image(const httplib::Request &request, httplib::Response &response);
+    void token(const httplib::Request &request, httplib::Response &response);
+    void control(const httplib::Request &request, httplib::Response &response);
+
+    PublisherData &m_data;
+    PublisherService &m_service;
+    TokenService &m_tokens;
+    FaultInjector &m_faults;
+    std::unique_ptr<httplib::Server> m_server;
+    QString m_baseUrl;
+};
+
+} // namespace samplepublisher

@@ -1,0 +1,138 @@
+#include "TokenService.h"
+
+#include "PasswordHash.h"
+#include "PublisherData.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QUrl>
+
+namespace samplepublisher {
+
+namespace {
+
+TokenService::Reply refusal(int httpStatus, const char *error, const char *description)
+{
+    return TokenService::Reply{httpStatus,
+                               QJsonObject{{QStringLiteral("error"), QLatin1String(error)},
+                                           {QStringLiteral("error_description"), QLatin1String(description)}}};
+}
+
+} // namespace
+
+std::optional<QHash<QString, QString>> decodeForm(const QByteArray &body)
+{
+    QHash<QString, QString> form;
+    if (body.isEmpty())
+        return form;
+    for (const QByteArray &pair : body.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const int equals = pair.indexOf('=');
+        if (equals <= 0)
+            return std::nullopt;
+        auto decode = [](QByteArray part) {
+            part.replace('+', ' ');
+            return QUrl::fromPercentEncoding(part);
+        };
+        const QString key = decode(pair.left(equals));
+        if (form.contains(key))
+            return std::nullopt;
+        form.insert(key, decode(pair.mid(equals + 1)));
+    }
+    return form;
+}
+
+TokenService::TokenService(const PublisherData &data)
+    : m_data(data)
+{
+}
+
+std::optional<TokenService::Reply> TokenService::refuseClient(const QHash<QString, QString> &form) const
+{
+    const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
+    const QString clientID = form.value(QStringLiteral("client_id"));
+    if (clientID.isEmpty()) {
+        if (gateway.value(QLatin1String("ClientRequired")).toBool())
+            return refusal(401, "invalid_client", "Client authentication is required.");
+        return std::nullopt;
+    }
+    const QByteArray secret = form.value(QStringLiteral("client_secret")).toUtf8();
+    for (const QJsonValue &value : gateway.value(QLatin1String("Clients")).toArray()) {
+        const QJsonObject client = value.toObject();
+        if (client.value(QLatin1String("ClientID")).toString() != clientID)
+            continue;
+        if (verifyPassword(client.value(QLatin1String("ClientSecretHash")).toString().toUtf8(), secret))
+            return std::nullopt;
+        break;
+    }
+    return refusal(401, "invalid_client", "Client authentication failed.");
+}
+
+TokenService::Reply TokenService::grant(const QByteArray &contentType, const QByteArray &formBody)
+{
+    if (!contentType.toLower().startsWith("application/x-www-form-urlencoded"))
+        return refusal(400, "invalid_request", "The request must be form-encoded.");
+    const auto form = decodeForm(formBody);
+    if (!form)
+        return refusal(400, "invalid_request", "The form body is malformed.");
+    if (auto refused = refuseClient(*form))
+        return *refused;
+
+    const QString grantType = form->value(QStringLiteral("grant_type"));
+    if (grantType == QLatin1String("password")) {
+        const QString userName = form->value(QStringLiteral("username"));
+        const QByteArray password = form->value(QStringLiteral("password")).toUtf8();
+        if (userName.isEmpty() || !form->contains(QStringLiteral("password")))
+            return refusal(400, "invalid_request", "A user name and a password are required.");
+        const auto user = m_data.user(userName);
+        if (!user || !verifyPassword(user->passwordHash, password))
+            return refusal(400, "invalid_grant", "The user name or password is incorrect.");
+        return issue(user->userName);
+    }
+    if (grantType == QLatin1String("refresh_token")) {
+        const QByteArray refreshToken = form->value(QStringLiteral("refresh_token")).toUtf8();
+        QString userName;
+        {
+            std::lock_guard lock(m_mutex);
+            // Each refresh token works once: the new grant carries its successor.
+            userName = m_refreshTokens.take(refreshToken);
+        }
+        if (refreshToken.isEmpty() || userName.isEmpty() || !m_data.user(userName))
+            return refusal(400, "invalid_grant", "The refresh token is invalid or has expired.");
+        return issue(userName);
+    }
+    return refusal(400, "unsupported_grant_type", "The grant type is not supported.");
+}
+
+TokenService::Reply TokenService::issue(const QString &userName)
+{
+    const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
+    const int lifetime = gateway.value(QLatin1String("AccessTokenLifetime")).toInt(3600);
+    const QByteArray access = randomHex(32);
+    const QByteArray refresh = randomHex(32);
+    {
+        std::lock_guard lock(m_mutex);
+        m_accessTokens.insert(access, AccessToken{userName, QDateTime::currentMSecsSinceEpoch() + qint64(lifetime) * 1000});
+        m_refreshTokens.insert(refresh, userName);
+    }
+    return Reply{200, QJsonObject{{QStringLiteral("access_token"), QString::fromLatin1(access)},
+                                  {QStringLiteral("token_type"), QStringLiteral("bearer")},
+                                  {QStringLiteral("expires_in"), lifetime},
+                                  {QStringLiteral("refresh_token"), QString::fromLatin1(refresh)}}};
+}
+
+std::optional<QString> TokenService::userForAccessToken(const QByteArray &token)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_accessTokens.find(token);
+    if (it == m_accessTokens.end())
+        return std::nullopt;
+    if (it->expiresAtMs <= QDateTime::currentMSecsSinceEpoch()) {
+        m_accessTokens.erase(it);
+        return std::nullopt;
+    }
+    return it->userName;
+}
+
+} // namespace samplepublisher
