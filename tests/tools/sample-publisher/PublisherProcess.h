@@ -1,0 +1,230 @@
+#pragma once
+
+// Starts the sample publisher for a test: a child process on a free loopback port, serving a
+// private copy of a data folder, stopped when the object goes away.
+//
+//     tests::PublisherProcess publisher;            // copies tests/data/publisher
+//     publisher.editJson("server.json", [](QJsonObject &s) { ... });   // optional, before start
+//     ASSERT_TRUE(publisher.start());
+//     QUrl base = publisher.baseUrl();              // http://127.0.0.1:PORT/
+//     publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 500}});
+//
+// Link the test with sample_publisher_test_support, which builds the server first and tells
+// this header where its executable is.
+
+#include "platform/foundation/Dispatch.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace tests {
+
+class PublisherProcess
+{
+public:
+    // The fixture folder of the integration tests.
+    static QString defaultDataFolder() { return sourcePath(QStringLiteral("tests/data/publisher")); }
+    // The sample data that scripts/run serves.
+    static QString sampleDataFolder() { return sourcePath(QStringLiteral("samples/publisher")); }
+
+    static QString executablePath()
+    {
+        const QString fromEnvironment = qEnvironmentVariable("ZENLARK_SAMPLE_PUBLISHER");
+        if (!fromEnvironment.isEmpty())
+            return fromEnvironment;
+#ifdef ZENLARK_SAMPLE_PUBLISHER
+        return QStringLiteral(ZENLARK_SAMPLE_PUBLISHER);
+#else
+        return QString();
+#endif
+    }
+
+    explicit PublisherProcess(const QString &sourceFolder = defaultDataFolder())
+        : m_root(QDir::tempPath() + QStringLiteral("/zenlark-publisher-XXXXXX"))
+    {
+        m_copied = m_root.isValid() && copyFolder(sourceFolder, dataFolder());
+    }
+
+    ~PublisherProcess() { stop(); }
+
+    PublisherProcess(const PublisherProcess &) = delete;
+    PublisherProcess &operator=(const PublisherProcess &) = delete;
+
+    // The private copy the server serves; a test may change its files before start().
+    QString dataFolder() const { return m_root.filePath(QStringLiteral("data")); }
+
+    // Changes one JSON file of the copy (for example "server.json") before start().
+    bool editJson(const QString &relativePath, const std::function<void(QJsonObject &)> &edit)
+    {
+        const QString path = QDir(dataFolder()).filePath(relativePath);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        edit(object);
+        QSaveFile out(path);
+        return out.open(QIODevice::WriteOnly)
+            && out.write(QJsonDocument(object).toJson()) > 0 && out.commit();
+    }
+
+    // The address to listen on; loopback unless a test needs another peer.
+    void setHost(const QString &host) { m_listenHost = host; }
+
+    // Starts the server and waits for its "listening on HOST:PORT" line.
+    bool start(QString *error = nullptr)
+    {
+        auto failWith = [&](const QString &message) {
+            if (error)
+                *error = message + QStringLiteral("\n") + serverLog();
+            stop();
+            return false;
+        };
+        if (!m_copied)
+            return failWith(QStringLiteral("the data folder could not be copied"));
+        const QString program = executablePath();
+        if (program.isEmpty() || !QFileInfo(program).isExecutable())
+            return failWith(QStringLiteral("no sample publisher executable at \"%1\"").arg(program));
+        m_process = std::make_unique<QProcess>();
+        // The request log goes to a file: a pipe nobody reads would fill and stall the server.
+        m_process->setStandardErrorFile(m_root.filePath(QStringLiteral("server.log")));
+        m_process->start(program, {QStringLiteral("--data"), dataFolder(), QStringLiteral("--host"),
+                                   m_listenHost, QStringLiteral("--port"), QStringLiteral("0")});
+        if (!m_process->waitForStarted(10000))
+            return failWith(QStringLiteral("the sample publisher did not start"));
+        QDeadlineTimer deadline(20000);
+        QByteArray output;
+        static const QRegularExpression listening(QStringLiteral("^listening on (\\S+):(\\d+)$"));
+        while (!deadline.hasExpired()) {
+            if (m_process->canReadLine() || m_process->waitForReadyRead(int(deadline.remainingTime()))) {
+                while (m_process->canReadLine()) {
+                    const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+                    const QRegularExpressionMatch match = listening.match(line);
+                    if (match.hasMatch()) {
+                        // A wildcard address is reached through loopback.
+                        m_host = match.captured(1) == QLatin1String("0.0.0.0") ? QStringLiteral("127.0.0.1")
+                                                                               : match.captured(1);
+                        m_port = match.captured(2).toInt();
+                        return true;
+                    }
+                }
+            } else if (m_process->state() != QProcess::Running) {
+                break;
+            }
+        }
+        return failWith(QStringLiteral("the sample publisher did not report its port"));
+    }
+
+    void stop()
+    {
+        if (!m_process)
+            return;
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(5000)) {
+                m_process->kill();
+                m_process->waitForFinished(5000);
+            }
+        }
+        m_process.reset();
+        m_port = 0;
+    }
+
+    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+    int port() const { return m_port; }
+    QString host() const { return m_host; }
+
+    // The publisher base address, ending with "/", that method paths are appended to.
+    QUrl baseUrl() const { return QUrl(QStringLiteral("http://%1:%2/").arg(m_host).arg(m_port)); }
+    // The authentication server's token endpoint.
+    QUrl tokenUrl() const { return url(QStringLiteral("token")); }
+    QUrl url(const QString &path) const { return QUrl(baseUrl().toString() + path); }
+
+    // What the server wrote to its log so far (one line per request).
+    QString serverLog() const
+    {
+        QFile file(m_root.filePath(QStringLiteral("server.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Fault injection. A rule names a "purpose" (0 to 20) or a "path" ("Report", "token",
+    // "images/logo.png", "*"), a "fault" ("delay" with "delayMs", "hold", "error" with
+    // "httpStatus" and an optional "body", "close", "malformed" with an optional "body") and a
+    // "count" of requests it applies to (default 1; 0 for every request until cleared).
+    bool injectFault(const QJsonObject &rule) { return control("faults", rule, "POST") == 200; }
+    bool clearFaults() { return control("faults", {}, "DELETE") == 200; }
+    // Lets every held request go on.
+    bool releaseHeld() { return control("release", {}, "POST") == 200; }
+    // Waits on the server until count requests are held; the number held.
+    int waitForHeld(int count = 1, int timeoutMs = 10000)
+    {
+        QJsonObject reply;
+        control("wait-held", {{QStringLiteral("count"), count}, {QStringLiteral("timeoutMs"), timeoutMs}}, "POST",
+                &reply, timeoutMs + 5000);
+        return reply.value(QLatin1String("held")).toInt();
+    }
+
+private:
+    static bool copyFolder(const QString &from, const QString &to)
+    {
+        const QDir source(from);
+        if (!source.exists() || !QDir().mkpath(to))
+            return false;
+        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = QDir(to).filePath(source.relativeFilePath(path));
+            if (it.fileInfo().isDir() ? !QDir().mkpath(target)
+                                      : !(QDir().mkpath(QFileInfo(target).path()) && QFile::copy(path, target)))
+                return false;
+        }
+        return true;
+    }
+
+    int control(const char *what, const QJsonObject &body, const QByteArray &verb,
+                QJsonObject *reply = nullptr, int timeoutMs = 10000)
+    {
+        if (!isRunning())
+            return 0;
+        QNetworkAccessManager manager;
+        QNetworkRequest request(url(QStringLiteral("_control/") + QLatin1String(what)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QPointer<QNetworkReply> networkReply = manager.sendCustomRequest(
+            request, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        platform::dispatch::runMainUntil([&] { return !networkReply || networkReply->isFinished(); }, timeoutMs);
+        if (!networkReply || !networkReply->isFinished())
+            return 0;
+        const int status = networkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply)
+            *reply = QJsonDocument::fromJson(networkReply->readAll()).object();
+        networkReply->deleteLater();
+        return status;
+    }
+
+    QTemporaryDir m_root;
+    bool m_copied = false;
+    std::unique_ptr<QProcess> m_process;
+    QString m_listenHost = QStringLiteral("127.0.0.1");
+    QString m_host;
+    int m_port = 0;
+};
+
+} // namespace tests
