@@ -240,9 +240,13 @@ bool ZLFormats::isDecimal(const QString &string)
 
 bool ZLFormats::isInt(const QString &string)
 {
-    ZLNumberFormatter &formatter = defaultNumberFormatter();
-    formatter.setAllowsFloats(false);
-    return formatter.numberFromString(string).has_value();
+    // The shared formatter is left as every caller knows it: fractions off until its next
+    // request. Its pattern and locale are whatever the last screen set ("#,##0.00%" would refuse
+    // "12"), so the reading itself uses a formatter that nobody else configures.
+    defaultNumberFormatter().setAllowsFloats(false);
+    thread_local ZLNumberFormatter integers;
+    integers.setAllowsFloats(false);
+    return integers.numberFromString(string).has_value();
 }
 
 ZLKeyboardType ZLFormats::keyBoardTypeForDataType(const QString &dataType)

@@ -1,0 +1,120 @@
+#include "Model/Plist/PlistHandler.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace zlplisthandler {
+
+// The format numbers a property-list reader reports: XML 100, binary 200, none 0.
+unsigned long formatOf(const QByteArray &data)
+{
+    if (data.startsWith("bplist"))
+        return 200;
+    if (data.trimmed().startsWith("<"))
+        return 100;
+    return 0;
+}
+
+bool isNonEmptyText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
+}
+
+bool isCompleteOrganizationServer(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap server = value.toMap();
+    return isNonEmptyText(server.value(PlistHandler::ServerNameKey))
+        && isNonEmptyText(server.value(PlistHandler::ServerUrlKey));
+}
+
+} // namespace zlplisthandler
+
+QString PlistHandler::userPlistPath()
+{
+    return QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("Settings.plist"));
+}
+
+QVariantMap PlistHandler::getPlistDictionary()
+{
+    QString path = userPlistPath();
+    if (!QFile::exists(path))
+        path = platform::Bundle::main().pathForResource(QStringLiteral("Settings"), QStringLiteral("plist"));
+
+    QByteArray data;
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+
+    platform::Error error;
+    const QVariant list = platform::PropertyList::fromData(data, &error);
+    if (list.typeId() != QMetaType::QVariantMap) {
+        if (!error)
+            error = platform::Error(platform::PropertyList::ErrorDomain, platform::PropertyList::ReadError,
+                                    data.isEmpty() ? QStringLiteral("No settings list could be read")
+                                                   : QStringLiteral("The settings list is not a dictionary"));
+        ZLOG_ERROR(QStringLiteral("Error reading plist: %1, format: %2")
+                       .arg(error.localizedDescription())
+                       .arg(zlplisthandler::formatOf(data)));
+        return {};
+    }
+    return list.toMap();
+}
+
+void PlistHandler::WriteToPlistWithDictionary(const QVariantMap &dictionary)
+{
+    const QString path = userPlistPath();
+    const QVariantMap current = getPlistDictionary();
+
+    QVariantMap merged;
+    for (const QString &key : {RememberMeKey, ServerKey, TimeOutKey, ActionsAlertKey, ActionByMailKey, PlistVersionKey}) {
+        if (dictionary.contains(key))
+            merged.insert(key, dictionary.value(key));
+        else if (current.contains(key))
+            merged.insert(key, current.value(key));
+    }
+    if (zlplisthandler::isCompleteOrganizationServer(dictionary.value(OrganizationServerKey)))
+        merged.insert(OrganizationServerKey, dictionary.value(OrganizationServerKey));
+    else if (current.contains(OrganizationServerKey))
+        merged.insert(OrganizationServerKey, current.value(OrganizationServerKey));
+
+    platform::Error error;
+    const QByteArray data = platform::PropertyList::toData(merged, platform::PropertyList::Format::Xml, &error);
+    if (data.isEmpty()) {
+        ZLOG_ERROR(QStringLiteral("Error in saveData: %1").arg(error.localizedDescription()));
+        return;
+    }
+
+    // Atomic, so that a reader sees either the old or the new file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        ZLOG_WARNING(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+}
+
+void PlistHandler::turnRememberMe(bool rememberMe)
+{
+    WriteToPlistWithDictionary({{RememberMeKey, rememberMe}});
+}
+
+bool PlistHandler::updatePlistVersionIfNeeded()
+{
+    QVariantMap settings = getPlistDictionary();
+    const QVariant version = settings.value(PlistVersionKey);
+    if (version.typeId() == QMetaType::QString && version.toString() == CurrentPlistVersion)
+        return false;
+
+    // Read first, then remove: the values written back are those of the old file.
+    if (QFile::exists(userPlistPath()) && !QFile::remove(userPlistPath()))
+        ZLOG_WARNING(QStringLiteral("Could not remove the old settings list"));
+    settings.insert(PlistVersionKey, CurrentPlistVersion);
+    WriteToPlistWithDictionary(settings);
+    return true;
+}

@@ -1,0 +1,227 @@
+#include "Model/Plist/PlistHandler.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QColor>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kSevenKeys = {
+    QStringLiteral("Action by mail"), QStringLiteral("Actions alert"), QStringLiteral("Organization Server"),
+    QStringLiteral("PlistVersion"),   QStringLiteral("Remember me"),   QStringLiteral("Server"),
+    QStringLiteral("TimeOut"),
+};
+
+QVariantMap organizationServer(const QVariant &name, const QVariant &url)
+{
+    QVariantMap server;
+    if (name.isValid())
+        server.insert(QStringLiteral("ServerName"), name);
+    if (url.isValid())
+        server.insert(QStringLiteral("ServerUrl"), url);
+    return server;
+}
+
+const QVariantMap kPackageServer =
+    organizationServer(QStringLiteral("Acme"), QStringLiteral("https://publisher.acme.example"));
+
+class SettingsList : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("tests/data/plist/package")));
+        QFile::remove(PlistHandler::userPlistPath());
+    }
+    void TearDown() override
+    {
+        QFile::remove(PlistHandler::userPlistPath());
+        platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources")));
+    }
+
+    static void installUserFile(const QString &fixture)
+    {
+        QFile::remove(PlistHandler::userPlistPath());
+        ASSERT_TRUE(QFile::copy(tests::sourcePath(QStringLiteral("tests/data/plist/") + fixture),
+                                PlistHandler::userPlistPath()));
+        QFile::setPermissions(PlistHandler::userPlistPath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    static QVariantMap userFile()
+    {
+        return platform::PropertyList::fromFile(PlistHandler::userPlistPath()).toMap();
+    }
+};
+
+TEST_F(SettingsList, NoUserFile_ReadsPackageDefault)
+{
+    const QVariantMap settings = PlistHandler::getPlistDictionary();
+    EXPECT_EQ(settings.keys(), kSevenKeys);
+    EXPECT_EQ(settings.value("TimeOut").toInt(), 45);
+    EXPECT_EQ(settings.value("Organization Server").toMap(), kPackageServer);
+    EXPECT_FALSE(QFile::exists(PlistHandler::userPlistPath()));
+}
+
+TEST_F(SettingsList, TurnRememberMe_FirstWriteCreatesUserFileWithSevenKeys)
+{
+    PlistHandler::turnRememberMe(true);
+    ASSERT_TRUE(QFile::exists(PlistHandler::userPlistPath()));
+    QFile file(PlistHandler::userPlistPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("<?xml"));
+
+    const QVariantMap settings = PlistHandler::getPlistDictionary();
+    EXPECT_EQ(settings.keys(), kSevenKeys);
+    EXPECT_EQ(settings.value("Remember me").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(settings.value("Remember me").toBool());
+    EXPECT_EQ(settings.value("Server").toString(), QStringLiteral("OrganizationServer"));
+    EXPECT_EQ(settings.value("PlistVersion").toString(), QStringLiteral("2.0"));
+    EXPECT_EQ(settings.value("TimeOut").toInt(), 45);
+    EXPECT_TRUE(settings.value("Actions alert").toBool());
+    EXPECT_FALSE(settings.value("Action by mail").toBool());
+    EXPECT_EQ(settings.value("Organization Server").toMap(), kPackageServer);
+}
+
+TEST_F(SettingsList, Write_DropsKeysOutsideTheSeven)
+{
+    PlistHandler::WriteToPlistWithDictionary({{"Default report", "R-1"}, {"Server", "ZL QA"}});
+    EXPECT_FALSE(userFile().contains("Default report"));
+    EXPECT_EQ(userFile().value("Server").toString(), QStringLiteral("ZL QA"));
+
+    installUserFile(QStringLiteral("old-version.plist"));
+    ASSERT_TRUE(PlistHandler::getPlistDictionary().contains("Default report"));
+    PlistHandler::turnRememberMe(false);
+    EXPECT_EQ(userFile().keys(), kSevenKeys);
+}
+
+TEST_F(SettingsList, GivenServer_ReplacesOnlyServer)
+{
+    installUserFile(QStringLiteral("old-version.plist"));
+    PlistHandler::WriteToPlistWithDictionary({{"Server", "ZL QA"}});
+    const QVariantMap settings = userFile();
+    EXPECT_EQ(settings.value("Server").toString(), QStringLiteral("ZL QA"));
+    EXPECT_EQ(settings.value("TimeOut").toInt(), 30);
+    EXPECT_FALSE(settings.value("Actions alert").toBool());
+    EXPECT_TRUE(settings.value("Action by mail").toBool());
+    EXPECT_TRUE(settings.value("Remember me").toBool());
+    EXPECT_EQ(settings.value("PlistVersion").toString(), QStringLiteral("1.0"));
+}
+
+TEST_F(SettingsList, OrganizationServer_ReplacedOnlyByCompleteDictionary)
+{
+    const QVariantMap complete = organizationServer(QStringLiteral("Gamma"), QStringLiteral("https://gamma.example"));
+    const std::pair<const char *, QVariant> incomplete[] = {
+        {"EmptyName", organizationServer(QStringLiteral(""), QStringLiteral("https://x.example"))},
+        {"EmptyUrl", organizationServer(QStringLiteral("X"), QStringLiteral(""))},
+        {"MissingName", organizationServer(QVariant(), QStringLiteral("https://x.example"))},
+        {"NameNotText", organizationServer(42, QStringLiteral("https://x.example"))},
+        {"NotADictionary", QStringLiteral("https://x.example")},
+        {"Empty", QVariantMap()},
+    };
+    for (const auto &[name, value] : incomplete) {
+        PlistHandler::WriteToPlistWithDictionary({{"Organization Server", value}});
+        EXPECT_EQ(userFile().value("Organization Server").toMap(), kPackageServer) << name;
+    }
+    PlistHandler::WriteToPlistWithDictionary({{"Organization Server", complete}});
+    EXPECT_EQ(userFile().value("Organization Server").toMap(), complete);
+}
+
+TEST_F(SettingsList, UnparsableUserFile_LogsAndGivesNoSettings)
+{
+    installUserFile(QStringLiteral("corrupt.plist"));
+    platform::log::Capture capture;
+    EXPECT_TRUE(PlistHandler::getPlistDictionary().isEmpty());
+    ASSERT_EQ(capture.lines(platform::log::Level::Error).size(), 1);
+    EXPECT_TRUE(capture.contains(QStringLiteral("[Line ")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error reading plist: ")));
+    EXPECT_TRUE(capture.contains(QStringLiteral(", format: 0")));
+}
+
+TEST_F(SettingsList, NoFileAnywhere_WriteLeavesOutKeysWithoutValue)
+{
+    platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("tests/data/plist")) + QStringLiteral("/none"));
+    platform::log::Capture capture;
+    EXPECT_TRUE(PlistHandler::getPlistDictionary().isEmpty());
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error reading plist: ")));
+    PlistHandler::turnRememberMe(true);
+    EXPECT_EQ(userFile(), QVariantMap({{"Remember me", true}}));
+}
+
+TEST_F(SettingsList, ValueAPropertyListCannotHold_LogsAndKeepsFile)
+{
+    installUserFile(QStringLiteral("old-version.plist"));
+    const QVariantMap before = userFile();
+    platform::log::Capture capture;
+    PlistHandler::WriteToPlistWithDictionary({{"Server", QColor(Qt::red)}});
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error in saveData: ")));
+    EXPECT_EQ(userFile(), before);
+}
+
+struct MigrationCase
+{
+    const char *name;
+    QVariant storedVersion; // invalid: key absent
+    bool rewritten;
+};
+
+class PlistVersionMigration : public SettingsList, public ::testing::WithParamInterface<MigrationCase>
+{
+};
+
+TEST_P(PlistVersionMigration, RewritesWithVersionTwoKeepingValues)
+{
+    const MigrationCase &c = GetParam();
+    installUserFile(QStringLiteral("old-version.plist"));
+    QVariantMap stored = userFile();
+    if (c.storedVersion.isValid())
+        stored.insert("PlistVersion", c.storedVersion);
+    else
+        stored.remove("PlistVersion");
+    ASSERT_TRUE(platform::PropertyList::toFile(stored, PlistHandler::userPlistPath()));
+
+    EXPECT_EQ(PlistHandler::updatePlistVersionIfNeeded(), c.rewritten);
+    const QVariantMap after = userFile();
+    if (!c.rewritten) {
+        EXPECT_EQ(after, stored);
+        return;
+    }
+    EXPECT_EQ(after.keys(), kSevenKeys);
+    EXPECT_EQ(after.value("PlistVersion").toString(), QStringLiteral("2.0"));
+    EXPECT_TRUE(after.value("Remember me").toBool());
+    EXPECT_EQ(after.value("Server").toString(), QStringLiteral("ZL Publisher"));
+    EXPECT_EQ(after.value("TimeOut").toInt(), 30);
+    EXPECT_FALSE(after.value("Actions alert").toBool());
+    EXPECT_TRUE(after.value("Action by mail").toBool());
+    EXPECT_EQ(after.value("Organization Server").toMap(),
+              organizationServer(QStringLiteral("Beta"), QStringLiteral("https://beta.example")));
+    EXPECT_FALSE(PlistHandler::updatePlistVersionIfNeeded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PlistVersionMigration,
+                         ::testing::Values(MigrationCase {"Old", QStringLiteral("1.0"), true},
+                                           MigrationCase {"Absent", QVariant(), true},
+                                           MigrationCase {"NumberNotText", 2.0, true},
+                                           MigrationCase {"Current", QStringLiteral("2.0"), false}),
+                         [](const ::testing::TestParamInfo<MigrationCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsList, Migration_UnreadableFileIsReplacedByPackageDefaults)
+{
+    installUserFile(QStringLiteral("corrupt.plist"));
+    EXPECT_TRUE(PlistHandler::updatePlistVersionIfNeeded());
+    const QVariantMap after = userFile();
+    EXPECT_EQ(after.keys(), kSevenKeys);
+    EXPECT_EQ(after.value("PlistVersion").toString(), QStringLiteral("2.0"));
+    EXPECT_EQ(after.value("TimeOut").toInt(), 45);
+}
+
+TEST_F(SettingsList, Migration_NoUserFileAndCurrentDefault_WritesNothing)
+{
+    EXPECT_FALSE(PlistHandler::updatePlistVersionIfNeeded());
+    EXPECT_FALSE(QFile::exists(PlistHandler::userPlistPath()));
+}
+
+} // namespace
