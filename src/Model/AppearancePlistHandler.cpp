@@ -95,19 +95,21 @@ QVariant AppearancePlistHandler::valueForKey(const QString &key)
     return defaultAppearanceValuesDict().value(key);
 }
 
-QVariant AppearancePlistHandler::valueForKey(const QString &section, const QString &key)
+QVariant AppearancePlistHandler::valueForKey(const QString &section, const QString &key, int requiredType)
 {
-    const QVariant chosenSection = appearanceValuesDict().value(section);
-    if (chosenSection.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap values = chosenSection.toMap();
-        const auto found = values.constFind(key);
-        if (found != values.cend() && found->isValid())
-            return *found;
-    }
-    const QVariant defaultSection = defaultAppearanceValuesDict().value(section);
-    if (defaultSection.typeId() == QMetaType::QVariantMap)
-        return defaultSection.toMap().value(key);
-    return {};
+    const auto lookUp = [&](const QVariantMap &root) -> QVariant {
+        const QVariant values = root.value(section);
+        if (values.typeId() != QMetaType::QVariantMap)
+            return {};
+        const QVariant value = values.toMap().value(key);
+        if (requiredType != QMetaType::UnknownType && value.typeId() != requiredType)
+            return {};
+        return value;
+    };
+    const QVariant chosen = lookUp(appearanceValuesDict());
+    if (chosen.isValid())
+        return chosen;
+    return lookUp(defaultAppearanceValuesDict());
 }
 
 bool AppearancePlistHandler::boolForKey(const QString &key)

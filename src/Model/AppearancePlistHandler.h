@@ -46,8 +46,9 @@ public:
     // The lookup every skin value follows: the object under `key` at the top level of the chosen
     // list, else of the default list; invalid when neither holds one.
     QVariant valueForKey(const QString &key);
-    // The same lookup inside the dictionary `section` ("Colors", "Fonts") of each list.
-    QVariant valueForKey(const QString &section, const QString &key);
+    // The same lookup inside the dictionary `section` ("Colors", "Fonts") of each list. With a
+    // `requiredType`, a value of another type counts as missing from its list.
+    QVariant valueForKey(const QString &section, const QString &key, int requiredType = QMetaType::UnknownType);
     // A flag read by the same lookup; false when absent from both lists.
     bool boolForKey(const QString &key);
 

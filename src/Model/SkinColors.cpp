@@ -47,9 +47,9 @@ QColor SkinColors::resolveColor(const QString &key)
         if (managed.typeId() == QMetaType::QString)
             return ZLFormats::colorWithHexString(managed.toString());
     }
-    const QVariant value = m_appearance.valueForKey(AppearancePlistHandler::kColorsKey, key);
-    // A value that is not a text is taken as missing: it reads as no colour, hence white.
-    return ZLFormats::colorWithHexString(value.typeId() == QMetaType::QString ? value.toString() : QString());
+    // A value that is not a text counts as missing from its list.
+    const QVariant value = m_appearance.valueForKey(AppearancePlistHandler::kColorsKey, key, QMetaType::QString);
+    return ZLFormats::colorWithHexString(value.isValid() ? value.toString() : QString());
 }
 
 QColor SkinColors::cached(std::optional<QColor> &slot, const std::function<QColor()> &resolve)

@@ -163,8 +163,9 @@ bool SkinFonts::isPad() const
 
 std::optional<QFont> SkinFonts::resolveFont(const QString &key)
 {
-    const QVariant entryValue = m_appearance.valueForKey(AppearancePlistHandler::kFontsKey, key);
-    if (entryValue.typeId() != QMetaType::QVariantMap)
+    // An entry that is not a dictionary counts as missing from its list.
+    const QVariant entryValue = m_appearance.valueForKey(AppearancePlistHandler::kFontsKey, key, QMetaType::QVariantMap);
+    if (!entryValue.isValid())
         return std::nullopt;
     const QVariantMap entry = entryValue.toMap();
     const QString name = textOf(entry.value(QStringLiteral("name")));

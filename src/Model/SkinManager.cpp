@@ -68,8 +68,13 @@ SkinUrls &SkinManager::urls() const
 void SkinManager::updateUIAppearance()
 {
     SkinManager &skin = defaultManager();
-    SkinColors &colors = skin.colors();
-    SkinFonts &fonts = skin.fonts();
+    SkinBarAppearance appearance = barAppearance(skin.colors(), skin.fonts());
+    QMutexLocker lock(&appearanceMutex());
+    currentAppearance() = std::move(appearance);
+}
+
+SkinBarAppearance SkinManager::barAppearance(SkinColors &colors, SkinFonts &fonts)
+{
     SkinBarAppearance appearance;
 
     appearance.navigationBarBarTintColor = colors.navigationBarBackgroundColor();
@@ -99,9 +104,7 @@ void SkinManager::updateUIAppearance()
     appearance.searchBarButtonTintColor = colors.cellSelectedColor();
     appearance.topBarSearchBarButtonTintColor = colors.topBarTextColor();
     appearance.topBarSearchFieldTextAttributes = {colors.topBarTextColor(), SkinFonts::systemFontOfSize(15.0)};
-
-    QMutexLocker lock(&appearanceMutex());
-    currentAppearance() = std::move(appearance);
+    return appearance;
 }
 
 SkinBarAppearance SkinManager::appearance()

@@ -62,6 +62,8 @@ public:
     static void updateUIAppearance();
     // The bar appearance last applied (a default-constructed one before the first update).
     static SkinBarAppearance appearance();
+    // The bar appearance that `colors` and `fonts` give.
+    static SkinBarAppearance barAppearance(SkinColors &colors, SkinFonts &fonts);
 
     // Bar button titles: the navigation bar's button colour and font.
     static SkinTextAttributes textBarButtonAppearance();

@@ -1,0 +1,94 @@
+#include "Model/AppearancePlistHandler.h"
+#include "Model/SkinColors.h"
+#include "Model/SkinDimensions.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinImages.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
+#include "server/ZLMDMManager.h"
+#include "tests/Model/Skin/SkinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using skintest::TestBundle;
+
+TEST(SkinManager, HandsOutTheSharedSubObjects)
+{
+    SkinManager &skin = SkinManager::defaultManager();
+    EXPECT_EQ(&skin, &SkinManager::defaultManager());
+    EXPECT_EQ(&skin.colors(), &SkinColors::defaultHandler());
+    EXPECT_EQ(&skin.fonts(), &SkinFonts::defaultHandler());
+    EXPECT_EQ(&skin.dimensions(), &SkinDimensions::defaultHandler());
+    EXPECT_EQ(&skin.images(), &SkinImages::defaultHandler());
+    EXPECT_EQ(&skin.urls(), &SkinUrls::defaultHandler());
+    EXPECT_EQ(skin.images().galleryPlaceHolderImageName(), QStringLiteral("picker_camera"));
+}
+
+TEST(SkinDimensions, FixedLengths)
+{
+    const SkinDimensions &d = SkinDimensions::defaultHandler();
+    const std::pair<qreal, qreal> cases[] = {
+        {d.standardRowHeight(), 45.0},   {d.generalRowHeight(), 70.0},      {d.standardHeaderHeight(), 35.0},
+        {d.parameterImageRowHeight(), 118.0}, {d.applicationsRowHeight(), 41.0}, {d.listHeaderHeight(), 27.0},
+        {d.listCornerRadius(), 2.0},     {d.listPickerRowHeight(), 50.0},   {d.dashboardHeaderHeight(), 45.0},
+        {d.gridPadding(), 6.0},          {d.gridRowViewHeight(), 56.0},     {d.gridHeaderViewHeight(), 56.0},
+        {d.coverflowRowHeight(), 67.0},  {d.mapRowHeight(), 83.0},
+    };
+    for (const auto &[actual, expected] : cases)
+        EXPECT_EQ(actual, expected);
+}
+
+TEST(SkinManager, SeparatorHidden_NavigationBarsGetABackgroundInTheirColour)
+{
+    skintest::clearManagedState();
+    const TestBundle package = TestBundle(QStringLiteral("Chosen"))
+                                   .withFixture(QStringLiteral("chosen.plist"), QStringLiteral("Chosen"))
+                                   .withDefaultFixture();
+    AppearancePlistHandler appearanceList(package.bundle());
+    SkinColors colors(appearanceList, ZLMDMManager::defaultManager());
+    SkinFonts fonts(appearanceList);
+    ASSERT_FALSE(colors.showsNavSeparator());
+
+    const SkinBarAppearance appearance = SkinManager::barAppearance(colors, fonts);
+
+    ASSERT_FALSE(appearance.navigationBarBackgroundImage.isNull());
+    EXPECT_EQ(appearance.navigationBarBackgroundImage.pixelColor(0, 0).rgba(), QColor(0, 0, 255).rgba());
+    EXPECT_TRUE(appearance.navigationBarShadowImage.isNull());
+    EXPECT_FALSE(appearance.navigationBarTranslucent);
+    EXPECT_EQ(appearance.navigationBarBarTintColor, colors.navigationBarBackgroundColor());
+    EXPECT_EQ(appearance.navigationBarTintColor, colors.navigationBarButtonColor());
+    EXPECT_EQ(appearance.barButtonTitleTextAttributes.foregroundColor, colors.navigationBarButtonColor());
+    EXPECT_EQ(appearance.tabBarTintColor, colors.cellSelectedColor());
+    EXPECT_EQ(appearance.toolBarTintColor, colors.cellSelectedColor());
+    EXPECT_EQ(appearance.toolBarBarTintColor, colors.containerBackgroundColor());
+    EXPECT_EQ(appearance.searchBarButtonTintColor, colors.cellSelectedColor());
+    EXPECT_EQ(appearance.topBarSearchBarButtonTintColor, colors.topBarTextColor());
+    ASSERT_TRUE(appearance.topBarSearchFieldTextAttributes.font.has_value());
+    EXPECT_EQ(appearance.topBarSearchFieldTextAttributes.font->pixelSize(), 15);
+}
+
+TEST(SkinManager, SeparatorShown_NoBackgroundImageIsSet)
+{
+    const TestBundle package = TestBundle().withDefaultFixture();
+    AppearancePlistHandler appearanceList(package.bundle());
+    SkinColors colors(appearanceList, ZLMDMManager::defaultManager());
+    SkinFonts fonts(appearanceList);
+    ASSERT_TRUE(colors.showsNavSeparator());
+
+    EXPECT_TRUE(SkinManager::barAppearance(colors, fonts).navigationBarBackgroundImage.isNull());
+}
+
+TEST(SkinManager, UpdateUIAppearance_AppliesTheSharedSkin)
+{
+    SkinManager::updateUIAppearance();
+    SkinColors &colors = SkinManager::defaultManager().colors();
+
+    const SkinBarAppearance appearance = SkinManager::appearance();
+    EXPECT_EQ(appearance.navigationBarBarTintColor, colors.navigationBarBackgroundColor());
+    EXPECT_EQ(appearance.navigationBarTitleTextAttributes.foregroundColor, colors.navigationBarTitleColor());
+    EXPECT_TRUE(appearance.navigationBarTitleTextAttributes.font.has_value());
+
+    const SkinTextAttributes button = SkinManager::textBarButtonAppearance();
+    EXPECT_EQ(button.foregroundColor, colors.navigationBarButtonColor());
+    EXPECT_EQ(button.font, SkinManager::defaultManager().fonts().navigationBarButton());
+}
