@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -48,6 +49,29 @@ TEST(SharedDateFormatter, IsOneObjectPerThreadAndKeepsItsPattern)
     EXPECT_EQ(&ZLFormats::defaultDateFormatter(), &ZLFormats::defaultDateFormatter());
     EXPECT_EQ(ZLFormats::defaultDateFormatter().dateFormat(), QStringLiteral("MMM"));
     EXPECT_EQ(ZLFormats::defaultDateFormatter().locale(), QStringLiteral("en"));
+}
+
+TEST(SharedFormatters, EachThreadHasItsOwnSoPatternsNeverInterleave)
+{
+    ZLFormats::defaultDateFormatter().setDateFormat(QStringLiteral("yyyy"));
+    ZLFormats::defaultNumberFormatter().setPositiveFormat(QStringLiteral("0.0"));
+    const ZLDateFormatter *mainDate = &ZLFormats::defaultDateFormatter();
+    const ZLNumberFormatter *mainNumber = &ZLFormats::defaultNumberFormatter();
+    const ZLDateFormatter *otherDate = nullptr;
+    const ZLNumberFormatter *otherNumber = nullptr;
+    QString otherText;
+    std::thread worker([&] {
+        otherDate = &ZLFormats::defaultDateFormatter();
+        otherNumber = &ZLFormats::defaultNumberFormatter();
+        ZLFormats::defaultDateFormatter().setDateFormat(QStringLiteral("MMM"));
+        otherText = ZLFormats::defaultDateFormatter().stringFromDate(kAfternoon);
+    });
+    worker.join();
+    EXPECT_NE(otherDate, mainDate);
+    EXPECT_NE(otherNumber, mainNumber);
+    EXPECT_EQ(otherText, QStringLiteral("Jan"));
+    EXPECT_EQ(ZLFormats::defaultDateFormatter().stringFromDate(kAfternoon), QStringLiteral("2017"));
+    EXPECT_EQ(ZLFormats::defaultNumberFormatter().stringFromNumber(1), QStringLiteral("1.0"));
 }
 
 struct ParseCase
@@ -262,6 +286,8 @@ TEST(FormattedVersion, FirstPartAsIsThenThreeDigitsEach)
         {QStringLiteral("3.1000"), QStringLiteral("31000")},
         {QStringLiteral("1.x.7"), QStringLiteral("1000007")},
         {QStringLiteral("4.2b"), QStringLiteral("4002")},
+        {QStringLiteral("-1.2"), QStringLiteral("-1002")},
+        {QStringLiteral(""), QStringLiteral("0")},
     };
     for (const auto &[version, expected] : cases)
         EXPECT_EQ(ZLFormats::getFormatedVersion(version), expected) << version.toStdString();
