@@ -4,6 +4,7 @@
 #include "MethodTable.h"
 #include "PublisherData.h"
 #include "PublisherService.h"
+#include "RequestJournal.h"
 #include "TokenService.h"
 
 #include <httplib.h>
@@ -57,11 +58,12 @@ void logRequest(const httplib::Request &request, const httplib::Response &respon
 } // namespace
 
 HttpFrontend::HttpFrontend(PublisherData &data, PublisherService &service, TokenService &tokens,
-                           FaultInjector &faults)
+                           FaultInjector &faults, RequestJournal *journal)
     : m_data(data)
     , m_service(service)
     , m_tokens(tokens)
     , m_faults(faults)
+    , m_journal(journal)
     , m_server(std::make_unique<httplib::Server>())
 {
     installRoutes();
@@ -95,7 +97,18 @@ void HttpFrontend::installRoutes()
 {
     httplib::Server &server = *m_server;
     server.set_payload_max_length(64 * 1024 * 1024);
-    server.set_logger(logRequest);
+    // Enough workers that requests held by a test never starve the others.
+    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
+        logRequest(request, response);
+        if (!m_journal || pathOf(request).startsWith(QLatin1String(kControlPrefix)))
+            return;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        for (const auto &[name, value] : request.headers)
+            headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+        m_journal->record(QString::fromStdString(request.method), QString::fromStdString(request.path), headers,
+                          header(request, "Content-Type"), QByteArray::fromStdString(request.body), response.status);
+    });
 
     server.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
         return applyFault(request, response) ? httplib::Server::HandlerResponse::Handled
@@ -118,6 +131,7 @@ void HttpFrontend::installRoutes()
     auto control = [this](const httplib::Request &request, httplib::Response &response) {
         this->control(request, response);
     };
+    server.Get(R"(/_control/(.+))", control);
     server.Post(R"(/_control/(.+))", control);
     server.Delete(R"(/_control/(.+))", control);
     server.Post(R"(/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
@@ -350,6 +364,11 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
         const int count = qMax(1, body.value(QLatin1String("count")).toInt(1));
         const int timeout = qBound(0, body.value(QLatin1String("timeoutMs")).toInt(10000), 60000);
         return answer(200, {{QStringLiteral("held"), m_faults.waitForHeld(count, timeout)}});
+    }
+    if (what == QLatin1String("requests") && m_journal) {
+        if (request.method == "DELETE")
+            m_journal->clear();
+        return answer(200, {{QStringLiteral("requests"), m_journal->entries()}});
     }
     answer(404, {{QStringLiteral("error"), QStringLiteral("unknown control")}});
 }

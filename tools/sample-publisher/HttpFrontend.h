@@ -15,6 +15,7 @@ namespace samplepublisher {
 class FaultInjector;
 class PublisherData;
 class PublisherService;
+class RequestJournal;
 class TokenService;
 
 // The HTTP side of the sample publisher: the token endpoint, the publisher's method paths, the
@@ -23,8 +24,9 @@ class TokenService;
 class HttpFrontend
 {
 public:
+    // journal may be null: requests are then not recorded.
     HttpFrontend(PublisherData &data, PublisherService &service, TokenService &tokens,
-                 FaultInjector &faults);
+                 FaultInjector &faults, RequestJournal *journal);
     ~HttpFrontend();
 
     // Binds the address; port 0 picks a free one. Gives the bound port, or -1.
@@ -48,6 +50,7 @@ private:
     PublisherService &m_service;
     TokenService &m_tokens;
     FaultInjector &m_faults;
+    RequestJournal *m_journal;
     std::unique_ptr<httplib::Server> m_server;
     QString m_baseUrl;
 };

@@ -7,6 +7,7 @@
 #include "PasswordHash.h"
 #include "PublisherData.h"
 #include "PublisherService.h"
+#include "RequestJournal.h"
 #include "TokenService.h"
 #include "WriteBackTracker.h"
 
@@ -26,7 +27,7 @@
 namespace {
 
 const char *kUsage =
-    "usage: zenlark-sample-publisher --data DIR [--host HOST] [--port N]\n"
+    "usage: zenlark-sample-publisher --data DIR [--host HOST] [--port N] [--record-requests]\n"
     "       zenlark-sample-publisher --hash-password [--strength interactive|minimal]\n"
     "       zenlark-sample-publisher --generate-data-item ROWSxCOLUMNS [--id ID] [--update-id ID]\n"
     "                                [--output FILE]\n"
@@ -35,6 +36,7 @@ const char *kUsage =
     "  --host HOST           the address to listen on (default 127.0.0.1)\n"
     "  --port N              the port; 0 picks a free one (default 0). The first line printed is\n"
     "                        \"listening on HOST:PORT\".\n"
+    "  --record-requests     keeps the last requests (secrets masked) for GET /_control/requests\n"
     "  --hash-password       reads one password from standard input and prints its salted hash\n"
     "                        for users.json (\"PasswordHash\") or server.json (\"ClientSecretHash\")\n"
     "  --strength            hashing limits: interactive (default) or minimal (test fixtures)\n"
@@ -95,6 +97,7 @@ int main(int argc, char **argv)
     QString host = QStringLiteral("127.0.0.1");
     int port = 0;
     bool hashMode = false;
+    bool recordRequests = false;
     QString strength = QStringLiteral("interactive");
     QString generateSize;
     QString itemID = QStringLiteral("LargeDataItem");
@@ -118,7 +121,9 @@ int main(int argc, char **argv)
             ok = value(&portText);
             port = portText.toInt(&ok);
             ok = ok && port >= 0 && port <= 65535;
-        } else if (arg == QLatin1String("--hash-password"))
+        } else if (arg == QLatin1String("--record-requests"))
+            recordRequests = true;
+        else if (arg == QLatin1String("--hash-password"))
             hashMode = true;
         else if (arg == QLatin1String("--strength"))
             ok = value(&strength);
@@ -167,7 +172,8 @@ int main(int argc, char **argv)
     samplepublisher::PublisherService service(*data, writeBacks);
     samplepublisher::TokenService tokens(*data);
     samplepublisher::FaultInjector faults;
-    samplepublisher::HttpFrontend frontend(*data, service, tokens, faults);
+    samplepublisher::RequestJournal journal;
+    samplepublisher::HttpFrontend frontend(*data, service, tokens, faults, recordRequests ? &journal : nullptr);
 
     const int bound = frontend.bind(host, port);
     if (bound < 0)

@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -107,7 +108,8 @@ public:
         // The request log goes to a file: a pipe nobody reads would fill and stall the server.
         m_process->setStandardErrorFile(m_root.filePath(QStringLiteral("server.log")));
         m_process->start(program, {QStringLiteral("--data"), dataFolder(), QStringLiteral("--host"),
-                                   m_listenHost, QStringLiteral("--port"), QStringLiteral("0")});
+                                   m_listenHost, QStringLiteral("--port"), QStringLiteral("0"),
+                                   QStringLiteral("--record-requests")});
         if (!m_process->waitForStarted(10000))
             return failWith(QStringLiteral("the sample publisher did not start"));
         QDeadlineTimer deadline(20000);
@@ -181,6 +183,17 @@ public:
                 &reply, timeoutMs + 5000);
         return reply.value(QLatin1String("held")).toInt();
     }
+
+    // The requests the server answered so far, oldest first (the last 200): "method", "path",
+    // "status", "headers" and the body as "json", "form" or "bodySize". Passwords, client secrets,
+    // refresh tokens, reset codes and bearer tokens are masked.
+    QJsonArray recordedRequests()
+    {
+        QJsonObject reply;
+        control("requests", {}, "GET", &reply);
+        return reply.value(QLatin1String("requests")).toArray();
+    }
+    bool clearRecordedRequests() { return control("requests", {}, "DELETE") == 200; }
 
 private:
     static bool copyFolder(const QString &from, const QString &to)

@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QNetworkInterface>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -737,6 +739,68 @@ TEST_F(SamplePublisher, ControlRoutes_RefuseNonLoopbackPeers)
     EXPECT_EQ(refused.status, 403);
     EXPECT_EQ(statusOf(post("Application", {})), 1); // no fault was installed
     EXPECT_EQ(toReply(outside.Head("/")).status, 200); // the publisher itself still answers there
+}
+
+TEST_F(SamplePublisher, Journal_RecordsWhatArrivedWithSecretsMasked)
+{
+    useGateway();
+    startPublisher();
+    const std::string token = signIn("demo%40zenlark%2Eexample", "Demo2Lark7");
+    post("Security/ChangeLoginPassword",
+         {{"LoginName", "demo@zenlark.example"}, {"Password", "Demo2Lark7"}, {"NewPassword", "Next2Lark9"}}, token);
+    const QJsonArray requests = publisher.recordedRequests();
+    ASSERT_EQ(requests.size(), 2);
+
+    const QJsonObject grant = requests.at(0).toObject();
+    EXPECT_EQ(text(grant, "path"), QStringLiteral("/token"));
+    const QJsonObject form = grant.value(QLatin1String("form")).toObject();
+    EXPECT_EQ(text(form, "username"), QStringLiteral("demo@zenlark.example"));
+    EXPECT_EQ(text(form, "password"), QStringLiteral("[masked]"));
+
+    const QJsonObject change = requests.at(1).toObject();
+    EXPECT_EQ(change.value(QLatin1String("status")).toInt(), 200);
+    const QJsonObject headers = change.value(QLatin1String("headers")).toObject();
+    EXPECT_EQ(text(headers, "Authorization"), QStringLiteral("Bearer [masked]"));
+    EXPECT_EQ(text(headers, "RequestID"), QStringLiteral("0b7f3c2e-8a41-4d6e-9c55-2f1e0a9b7d31"));
+    const QJsonObject json = change.value(QLatin1String("json")).toObject();
+    EXPECT_EQ(text(json, "LoginName"), QStringLiteral("demo@zenlark.example"));
+    EXPECT_EQ(text(json, "Password"), QStringLiteral("[masked]"));
+    EXPECT_EQ(text(json, "NewPassword"), QStringLiteral("[masked]"));
+    const QString everything = QString::fromUtf8(QJsonDocument(requests).toJson());
+    EXPECT_FALSE(everything.contains(QLatin1String("Demo2Lark7")));
+    EXPECT_FALSE(everything.contains(QString::fromStdString(token)));
+
+    ASSERT_TRUE(publisher.clearRecordedRequests());
+    EXPECT_TRUE(publisher.recordedRequests().isEmpty());
+}
+
+TEST_F(SamplePublisher, QtNetworkClient_SeesRepliesAndInjectedFaultsAsTheAppWill)
+{
+    startPublisher();
+    QNetworkAccessManager manager;
+    auto send = [&](const QString &path, const QByteArray &body) {
+        QNetworkRequest request(publisher.url(path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("RequestID", "5f0c1a9e-2b7d-4c3e-8f61-9a0b1c2d3e4f");
+        QNetworkReply *reply = manager.post(request, body);
+        EXPECT_TRUE(platform::dispatch::runMainUntil([reply] { return reply->isFinished(); }, 15000));
+        reply->deleteLater();
+        return reply;
+    };
+    QNetworkReply *ok = send(QStringLiteral("Application"), "{\n  \"OS\" : \"IOS\"\n}");
+    EXPECT_EQ(ok->error(), QNetworkReply::NoError);
+    EXPECT_EQ(QJsonDocument::fromJson(ok->readAll()).object().value(QLatin1String("Status")).toInt(), 1);
+
+    ASSERT_TRUE(publisher.injectFault(parse(R"({"purpose": 1, "fault": "close"})")));
+    QNetworkReply *cut = send(QStringLiteral("Application"), "{}");
+    EXPECT_NE(cut->error(), QNetworkReply::NoError);
+
+    // An HTTP error with a JSON body still hands the body over.
+    ASSERT_TRUE(publisher.injectFault(parse(R"({"purpose": 1, "fault": "error", "httpStatus": 500})")));
+    QNetworkReply *failed = send(QStringLiteral("Application"), "{}");
+    EXPECT_EQ(failed->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
+    EXPECT_EQ(QJsonDocument::fromJson(failed->readAll()).object().value(QLatin1String("Status")).toInt(), 0);
 }
 
 // --- Start-up and the command-line tools --------------------------------------------------------
