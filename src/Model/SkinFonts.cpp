@@ -37,7 +37,7 @@ qreal sizeOf(const QVariant &value)
     return ok ? size : 0;
 }
 
-QString textOf(const QVariant &value)
+QString entryTextOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
@@ -168,10 +168,10 @@ std::optional<QFont> SkinFonts::resolveFont(const QString &key)
     if (!entryValue.isValid())
         return std::nullopt;
     const QVariantMap entry = entryValue.toMap();
-    const QString name = textOf(entry.value(QStringLiteral("name")));
+    const QString name = entryTextOf(entry.value(QStringLiteral("name")));
     const qreal size = sizeOf(entry.value(QStringLiteral("size")));
-    const QString type = textOf(entry.value(QStringLiteral("type"))).toLower();
-    const QString weight = textOf(entry.value(QStringLiteral("weight")));
+    const QString type = entryTextOf(entry.value(QStringLiteral("type"))).toLower();
+    const QString weight = entryTextOf(entry.value(QStringLiteral("weight")));
     if (type == QLatin1String("custom")) {
         if (name.isEmpty() || weight.isEmpty())
             return std::nullopt;

@@ -40,7 +40,7 @@ const TextSetting &setting(int slot)
 
 // A list value as text: texts as they are, numbers and flags in their plain form; containers
 // and anything else count as no value.
-QString textOf(const QVariant &value)
+QString urlTextOf(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QString: {
@@ -102,7 +102,7 @@ QString SkinUrls::lookUpText(Slot slot)
         if (!managed.isNull())
             return managed;
     }
-    return textOf(m_appearance.valueForKey(QString::fromLatin1(entry.key)));
+    return urlTextOf(m_appearance.valueForKey(QString::fromLatin1(entry.key)));
 }
 
 std::optional<QStringList> SkinUrls::selfSignedExceptionDomains()
