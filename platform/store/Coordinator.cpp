@@ -1,0 +1,274 @@
+#include "platform/store/Coordinator.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/store/SqliteConnection_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace platform::store {
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString sqlType(const EntityDescription *root, int column)
+{
+    for (const EntityDescription *e : root->family()) {
+        for (const AttributeDescription &a : e->attributes())
+            if (a.column == column) {
+                switch (a.type) {
+                case AttributeType::String: return QStringLiteral("TEXT");
+                case AttributeType::Double:
+                case AttributeType::Float: return QStringLiteral("REAL");
+                case AttributeType::Binary:
+                case AttributeType::Transformable: return QStringLiteral("BLOB");
+                default: return QStringLiteral("INTEGER");
+                }
+            }
+    }
+    return QStringLiteral("INTEGER");
+}
+
+Error incompatible(const QString &why)
+{
+    return Error(storeErrorDomain(), Coordinator::IncompatibleModelError,
+                 QVariantMap{{Error::LocalizedDescriptionKey,
+                              QStringLiteral("The model used to open the store is incompatible with the one used to create the store")},
+                             {QStringLiteral("reason"), why}});
+}
+
+QSet<QString> tableColumns(SqliteConnection &connection, const QString &table)
+{
+    QSet<QString> columns;
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)).toUtf8();
+    if (sqlite3_prepare_v2(connection.handle(), sql.constData(), -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            columns.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
+    }
+    sqlite3_finalize(s);
+    return columns;
+}
+
+// Checks that every entity, attribute and relationship the file knows is still in the model
+// with the same meaning; only additions are migrated.
+bool compatible(const QVariantMap &stored, const Model &model, QString *why)
+{
+    const QVariantMap entities = stored.value(QStringLiteral("entities")).toMap();
+    for (auto it = entities.constBegin(); it != entities.constEnd(); ++it) {
+        const EntityDescription *entity = model.entity(it.key());
+        const QVariantMap e = it.value().toMap();
+        if (!entity) {
+            *why = QStringLiteral("the store has the entity %1, which the model lacks").arg(it.key());
+            return false;
+        }
+        if (entity->root()->name() != e.value(QStringLiteral("root")).toString()) {
+            *why = QStringLiteral("%1 moved to another inheritance root").arg(it.key());
+            return false;
+        }
+        const QVariantMap attributes = e.value(QStringLiteral("attributes")).toMap();
+        for (auto a = attributes.constBegin(); a != attributes.constEnd(); ++a) {
+            const AttributeDescription *attribute = entity->attribute(a.key());
+            if (!attribute || attributeTypeName(attribute->type) != a.value().toString()) {
+                *why = QStringLiteral("%1.%2 was removed or changed its type").arg(it.key(), a.key());
+                return false;
+            }
+        }
+        const QVariantMap relationships = e.value(QStringLiteral("relationships")).toMap();
+        for (auto r = relationships.constBegin(); r != relationships.constEnd(); ++r) {
+            const RelationshipDescription *relationship = entity->relationship(r.key());
+            const QVariantMap rm = r.value().toMap();
+            if (!relationship || relationship->destinationName != rm.value(QStringLiteral("destination")).toString()
+                || relationship->toMany != rm.value(QStringLiteral("toMany")).toBool()) {
+                *why = QStringLiteral("%1.%2 was removed or changed").arg(it.key(), r.key());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void protect(const QString &path)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::setPermissions(path + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+} // namespace
+
+Coordinator::Coordinator(std::shared_ptr<const Model> model) : m_model(std::move(model))
+{
+    // Every root gets its counter now, so handing out keys never changes the map.
+    if (m_model)
+        for (const EntityDescription *root : m_model->roots())
+            m_keys[root] = std::make_unique<std::atomic<qint64>>(0);
+}
+
+Coordinator::~Coordinator() = default;
+
+bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &options, Error *error)
+{
+    if (!m_model) {
+        setError(error, Error(storeErrorDomain(), 134070, QStringLiteral("The coordinator has no model")));
+        return false;
+    }
+    if (hasStore()) {
+        setError(error, Error(storeErrorDomain(), 134080, QStringLiteral("The coordinator already has a store")));
+        return false;
+    }
+    const bool existed = QFileInfo::exists(path);
+    if (!existed) {
+        // Created empty first, so SQLite gives its companions the same owner-only mode.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            setError(error, Error(storeErrorDomain(), 512, QStringLiteral("The store file %1 cannot be created").arg(path)));
+            return false;
+        }
+        file.close();
+    }
+    if (options.fileProtectionComplete)
+        protect(path);
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, false, error);
+    if (!connection || !createOrMigrate(*connection, options, error))
+        return false;
+    if (options.fileProtectionComplete)
+        protect(path);
+
+    for (const EntityDescription *root : m_model->roots()) {
+        qint64 maxKey = 0;
+        sqlite3_stmt *s = connection->statement(QStringLiteral("SELECT MAX(Z_PK) FROM %1").arg(quoted(root->tableName())), error);
+        if (!s)
+            return false;
+        StatementScope scope(s);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            maxKey = sqlite3_column_int64(s, 0);
+        m_keys[root]->store(maxKey);
+    }
+    m_path = path;
+    return true;
+}
+
+bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error)
+{
+    // BEGIN fails on a file that is not a database, which is the clearest test for one.
+    if (!connection.exec(QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    auto fail = [&](const Error &e) {
+        connection.exec(QStringLiteral("ROLLBACK"), nullptr);
+        setError(error, e);
+        return false;
+    };
+    Error stepError;
+    const QSet<QString> metadataColumns = tableColumns(connection, QStringLiteral("Z_METADATA"));
+    QVariantMap stored;
+    if (!metadataColumns.isEmpty()) {
+        sqlite3_stmt *s = connection.statement(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 1"), &stepError);
+        if (!s)
+            return fail(stepError);
+        StatementScope scope(s);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            stored = QJsonDocument::fromJson(columnValue(s, 0).toString().toUtf8()).toVariant().toMap();
+        if (stored.isEmpty())
+            return fail(incompatible(QStringLiteral("the store's model record is unreadable")));
+    } else {
+        sqlite3_stmt *s = connection.statement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table'"), &stepError);
+        if (!s)
+            return fail(stepError);
+        StatementScope scope(s);
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0)
+            return fail(incompatible(QStringLiteral("the file holds tables of another program")));
+    }
+    QString why;
+    if (!stored.isEmpty() && !compatible(stored, *m_model, &why))
+        return fail(incompatible(why));
+    const QVariantMap schema = m_model->schema();
+    const bool changed = stored != schema;
+    if (!stored.isEmpty() && changed && !options.migrateAutomatically)
+        return fail(Error(storeErrorDomain(), MigrationError, QStringLiteral("The store needs a migration: %1").arg(why)));
+
+    QStringList statements;
+    for (const EntityDescription *root : m_model->roots()) {
+        const QString table = quoted(root->tableName());
+        const QSet<QString> existing = tableColumns(connection, root->tableName());
+        const QStringList &columns = root->tableColumns();
+        if (existing.isEmpty()) {
+            QStringList defs{QStringLiteral("Z_PK INTEGER PRIMARY KEY"), QStringLiteral("Z_ENT TEXT NOT NULL")};
+            for (int i = 0; i < columns.size(); ++i)
+                defs << quoted(columns.at(i)) + QLatin1Char(' ') + sqlType(root, i);
+            statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
+        } else {
+            for (int i = 0; i < columns.size(); ++i)
+                if (!existing.contains(columns.at(i)))
+                    statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quoted(columns.at(i)), sqlType(root, i));
+        }
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_ENT)").arg(quoted(root->tableName() + QStringLiteral("_Z_ENT")), table);
+        for (const EntityDescription *e : root->family()) {
+            for (const AttributeDescription &a : e->attributes())
+                if (a.indexed)
+                    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                      .arg(quoted(root->tableName() + QLatin1Char('_') + a.name), table, quoted(a.name));
+            for (const RelationshipDescription &r : e->relationships())
+                if (!r.toMany)
+                    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                      .arg(quoted(root->tableName() + QLatin1Char('_') + r.name), table, quoted(r.name));
+        }
+    }
+    for (const Model::JoinTable &join : m_model->joinTables()) {
+        statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_SRC INTEGER NOT NULL, Z_DST INTEGER NOT NULL, PRIMARY KEY (Z_SRC, Z_DST))")
+                          .arg(quoted(join.name));
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_DST)").arg(quoted(join.name + QStringLiteral("_DST")), quoted(join.name));
+    }
+    if (metadataColumns.isEmpty())
+        statements << QStringLiteral("CREATE TABLE Z_METADATA (Z_VERSION TEXT, Z_SCHEMA TEXT NOT NULL)");
+    for (const QString &sql : statements)
+        if (!connection.exec(sql, &stepError))
+            return fail(stepError);
+    if (changed) {
+        if (!connection.exec(QStringLiteral("DELETE FROM Z_METADATA"), &stepError))
+            return fail(stepError);
+        sqlite3_stmt *s = connection.statement(QStringLiteral("INSERT INTO Z_METADATA (Z_VERSION, Z_SCHEMA) VALUES (?, ?)"), &stepError);
+        if (!s)
+            return fail(stepError);
+        StatementScope scope(s);
+        bindValue(s, 1, m_model->version());
+        bindValue(s, 2, QString::fromUtf8(QJsonDocument::fromVariant(schema).toJson(QJsonDocument::Compact)));
+        if (sqlite3_step(s) != SQLITE_DONE)
+            return fail(connection.lastError(QStringLiteral("The store's model record cannot be written")));
+    }
+    if (!connection.exec(QStringLiteral("COMMIT"), &stepError))
+        return fail(stepError);
+    if (!stored.isEmpty() && changed)
+        ZLOG(QStringLiteral("store migrated to the current model"));
+    return true;
+}
+
+std::unique_ptr<SqliteConnection> Coordinator::openConnection(Error *error) const
+{
+    if (!hasStore()) {
+        setError(error, Error(storeErrorDomain(), 134060, QStringLiteral("The coordinator has no store")));
+        return nullptr;
+    }
+    return SqliteConnection::open(m_path, false, error);
+}
+
+qint64 Coordinator::nextPrimaryKey(const EntityDescription *root)
+{
+    auto it = m_keys.find(root);
+    if (it == m_keys.end())
+        return 0;
+    return it->second->fetch_add(1) + 1;
+}
+
+} // namespace platform::store

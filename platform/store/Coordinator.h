@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/store/Model.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+
+namespace platform::store {
+
+class SqliteConnection;
+
+struct StoreOptions
+{
+    // Additive model changes (new entities, attributes, relationships, indexes) migrate.
+    bool migrateAutomatically = true;
+    bool inferMappingAutomatically = true;
+    // The file and its companions are readable by this user only.
+    bool fileProtectionComplete = true;
+};
+
+// The persistent store coordinator: one model over one SQLite file. Opening the file creates or
+// migrates its schema; each context then talks to the file through a connection of its own.
+class Coordinator
+{
+public:
+    using StoreOptions = platform::store::StoreOptions;
+
+    // Error codes of failed opens (domain NSCocoaErrorDomain).
+    static constexpr int IncompatibleModelError = 134100;
+    static constexpr int MigrationError = 134110;
+    static constexpr int InvalidFileError = 259;
+
+    explicit Coordinator(std::shared_ptr<const Model> model);
+    ~Coordinator();
+    Coordinator(const Coordinator &) = delete;
+    Coordinator &operator=(const Coordinator &) = delete;
+
+    const std::shared_ptr<const Model> &model() const { return m_model; }
+    bool addSQLiteStore(const QString &path, const StoreOptions &options = StoreOptions(), Error *error = nullptr);
+    bool hasStore() const { return !m_path.isEmpty(); }
+    QString storePath() const { return m_path; }
+
+    // For contexts.
+    std::unique_ptr<SqliteConnection> openConnection(Error *error) const;
+    qint64 nextPrimaryKey(const EntityDescription *root);
+
+private:
+    bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);
+    std::shared_ptr<const Model> m_model;
+    QString m_path;
+    std::unordered_map<const EntityDescription *, std::unique_ptr<std::atomic<qint64>>> m_keys;
+};
+
+} // namespace platform::store

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/store/Model.h"
+#include "platform/store/ObjectID.h"
+#include "platform/store/Ref.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace platform::store {
+
+class Context;
+
+// The base of every entity class: its values, its relationships, its change marks. Generated
+// accessor classes derive from it; an object always belongs to one context, until that context
+// is reset or the object's deletion is saved, after which it is invalid: it then answers empty
+// values, logs, and ignores writes.
+class ManagedObject
+{
+public:
+    ManagedObject();
+    virtual ~ManagedObject();
+    ManagedObject(const ManagedObject &) = delete;
+    ManagedObject &operator=(const ManagedObject &) = delete;
+
+    void retain() const { m_references.fetch_add(1, std::memory_order_relaxed); }
+    void release() const
+    {
+        if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+
+    const EntityDescription *entity() const { return m_entity; }
+    // Null once the object is invalid.
+    Context *managedObjectContext() const { return m_context; }
+    ObjectID objectID() const;
+    bool isValid() const { return m_context != nullptr; }
+    bool isInserted() const { return m_inserted; }
+    bool isDeleted() const { return m_deleted; }
+    bool isUpdated() const { return m_updated; }
+    bool hasChanges() const { return m_inserted || m_deleted || m_updated; }
+    bool isFault() const { return m_fault; }
+
+    // Key-value access by attribute or relationship name. A to-one relationship reads as the
+    // object's ObjectID (QVariant::fromValue), or an invalid QVariant when empty.
+    QVariant valueForKey(const QString &key) const;
+    void setValueForKey(const QVariant &value, const QString &key);
+    // The attributes and relationships changed since the last save.
+    QStringList changedKeys() const;
+
+    // For generated accessors and entity operations.
+    QVariant attributeValue(int index) const;
+    void setAttributeValue(int index, const QVariant &value);
+    Ref<ManagedObject> toOne(int relationship) const;
+    void setToOne(int relationship, ManagedObject *target);
+    // Members of a to-many relationship, oldest first.
+    QList<Ref<ManagedObject>> toMany(int relationship) const;
+    int toManyCount(int relationship) const;
+    void addToMany(int relationship, ManagedObject *target);
+    void removeToMany(int relationship, ManagedObject *target);
+
+    template <class T>
+    static QList<Ref<T>> castList(const QList<Ref<ManagedObject>> &objects)
+    {
+        QList<Ref<T>> result;
+        result.reserve(objects.size());
+        for (const Ref<ManagedObject> &o : objects)
+            if (T *t = dynamic_cast<T *>(o.get()))
+                result.append(Ref<T>(t));
+        return result;
+    }
+
+protected:
+    QString stringAttribute(int index) const { return attributeValue(index).toString(); }
+    qint64 integerAttribute(int index) const { return attributeValue(index).toLongLong(); }
+    double doubleAttribute(int index) const { return attributeValue(index).toDouble(); }
+    bool boolAttribute(int index) const { return attributeValue(index).toBool(); }
+    QDateTime dateAttribute(int index) const { return attributeValue(index).toDateTime(); }
+    QByteArray dataAttribute(int index) const { return attributeValue(index).toByteArray(); }
+
+private:
+    friend class Context;
+    struct ToManySet
+    {
+        bool loaded = false;
+        std::unordered_set<qint64> keys;
+    };
+
+    bool usable(const char *operation) const;
+    void markChangedAttribute(int index);
+    void markChangedRelationship(int index);
+    // Relationship changes that keep the other side in step, without recursion.
+    void linkToOne(int relationship, qint64 key);
+    ToManySet &toManySet(int relationship) const;
+
+    mutable std::atomic<int> m_references{0};
+    const EntityDescription *m_entity = nullptr;
+    Context *m_context = nullptr;
+    qint64 m_key = 0;
+    bool m_inserted = false;
+    bool m_deleted = false;
+    bool m_updated = false;
+    mutable bool m_fault = false;
+    mutable bool m_loggedInvalid = false;
+    bool m_pendingDelete = false; // deleted, delete rules not yet applied
+    std::vector<QVariant> m_values;
+    std::vector<qint64> m_toOne;
+    mutable std::vector<std::unique_ptr<ToManySet>> m_toMany;
+    std::vector<bool> m_changedAttributes;
+    std::vector<bool> m_changedRelationships;
+};
+
+// Sorts entities by a key such as &ZLTab::ordinal, as ordered children are read.
+template <class T, class Key>
+QList<Ref<T>> sortedBy(QList<Ref<T>> objects, Key (T::*key)() const, bool ascending = true)
+{
+    std::stable_sort(objects.begin(), objects.end(), [&](const Ref<T> &a, const Ref<T> &b) {
+        return ascending ? ((*a).*key)() < ((*b).*key)() : ((*b).*key)() < ((*a).*key)();
+    });
+    return objects;
+}
+
+// "Exactly one, else nothing": the lookups' answer when the store holds duplicates.
+template <class T>
+Ref<T> exactlyOne(const QList<Ref<T>> &objects)
+{
+    return objects.size() == 1 ? objects.first() : Ref<T>();
+}
+
+// The value a predicate compares a to-one relationship with.
+QVariant objectValue(const ManagedObject *object);
+
+} // namespace platform::store

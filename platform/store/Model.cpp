@@ -1,0 +1,394 @@
+#include "platform/store/Model.h"
+
+#include "platform/store/ValueTransformer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace platform::store {
+
+namespace {
+
+const QString errorDomain = QStringLiteral("ZLStoreErrorDomain");
+
+Error modelError(const QString &message)
+{
+    return Error(errorDomain, 134000, message);
+}
+
+bool parseType(const QString &text, AttributeType *type)
+{
+    static const QHash<QString, AttributeType> names = {
+        {QStringLiteral("string"), AttributeType::String},       {QStringLiteral("int16"), AttributeType::Integer16},
+        {QStringLiteral("int32"), AttributeType::Integer32},     {QStringLiteral("int64"), AttributeType::Integer64},
+        {QStringLiteral("double"), AttributeType::Double},       {QStringLiteral("float"), AttributeType::Float},
+        {QStringLiteral("bool"), AttributeType::Boolean},        {QStringLiteral("date"), AttributeType::Date},
+        {QStringLiteral("binary"), AttributeType::Binary},       {QStringLiteral("transformable"), AttributeType::Transformable},
+    };
+    auto it = names.find(text);
+    if (it == names.end())
+        return false;
+    *type = it.value();
+    return true;
+}
+
+QString columnType(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::String:
+        return QStringLiteral("TEXT");
+    case AttributeType::Double:
+    case AttributeType::Float:
+        return QStringLiteral("REAL");
+    case AttributeType::Binary:
+    case AttributeType::Transformable:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("INTEGER");
+    }
+}
+
+struct ClassRegistryData
+{
+    QMutex mutex;
+    QHash<QString, ClassRegistry::Entry> entries;
+};
+
+ClassRegistryData &classRegistry()
+{
+    static ClassRegistryData data;
+    return data;
+}
+
+} // namespace
+
+QString attributeTypeName(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::String: return QStringLiteral("string");
+    case AttributeType::Integer16: return QStringLiteral("int16");
+    case AttributeType::Integer32: return QStringLiteral("int32");
+    case AttributeType::Integer64: return QStringLiteral("int64");
+    case AttributeType::Double: return QStringLiteral("double");
+    case AttributeType::Float: return QStringLiteral("float");
+    case AttributeType::Boolean: return QStringLiteral("bool");
+    case AttributeType::Date: return QStringLiteral("date");
+    case AttributeType::Binary: return QStringLiteral("binary");
+    case AttributeType::Transformable: return QStringLiteral("transformable");
+    }
+    return {};
+}
+
+bool EntityDescription::isKindOf(const EntityDescription *other) const
+{
+    for (const EntityDescription *e = this; e; e = e->m_parent)
+        if (e == other)
+            return true;
+    return false;
+}
+
+const AttributeDescription *EntityDescription::attribute(const QString &name) const
+{
+    const int i = attributeIndex(name);
+    return i < 0 ? nullptr : &m_attributes[size_t(i)];
+}
+
+const RelationshipDescription *EntityDescription::relationship(const QString &name) const
+{
+    const int i = relationshipIndex(name);
+    return i < 0 ? nullptr : &m_relationships[size_t(i)];
+}
+
+int EntityDescription::attributeIndex(const QString &name) const
+{
+    return m_attributeIndex.value(name, -1);
+}
+
+int EntityDescription::relationshipIndex(const QString &name) const
+{
+    return m_relationshipIndex.value(name, -1);
+}
+
+Model::~Model() = default;
+
+std::shared_ptr<const Model> Model::load(const QString &path, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, modelError(QStringLiteral("The object model %1 cannot be read").arg(path)));
+        return nullptr;
+    }
+    return fromJson(file.readAll(), error);
+}
+
+std::shared_ptr<const Model> Model::fromJson(const QByteArray &json, Error *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject()) {
+        setError(error, modelError(QStringLiteral("The object model is not valid JSON: %1").arg(parseError.errorString())));
+        return nullptr;
+    }
+    std::shared_ptr<Model> model(new Model);
+    const QJsonObject root = document.object();
+    model->m_version = root.value(QStringLiteral("version")).toVariant().toString();
+    for (const QJsonValue &value : root.value(QStringLiteral("entities")).toArray()) {
+        const QJsonObject e = value.toObject();
+        auto entity = std::make_unique<EntityDescription>();
+        entity->m_name = e.value(QStringLiteral("name")).toString();
+        entity->m_className = e.value(QStringLiteral("class")).toString(entity->m_name);
+        entity->m_parentName = e.value(QStringLiteral("parent")).toString();
+        entity->m_abstract = e.value(QStringLiteral("abstract")).toBool();
+        for (const QJsonValue &a : e.value(QStringLiteral("attributes")).toArray()) {
+            const QJsonObject o = a.toObject();
+            AttributeDescription attribute;
+            attribute.name = o.value(QStringLiteral("name")).toString();
+            if (!parseType(o.value(QStringLiteral("type")).toString(), &attribute.type)) {
+                setError(error, modelError(QStringLiteral("%1.%2 has an unknown type").arg(entity->m_name, attribute.name)));
+                return nullptr;
+            }
+            attribute.optional = o.value(QStringLiteral("optional")).toBool(true);
+            attribute.indexed = o.value(QStringLiteral("indexed")).toBool(false);
+            attribute.defaultValue = o.value(QStringLiteral("default")).toVariant();
+            attribute.transformerName = o.value(QStringLiteral("transformer")).toString();
+            entity->m_attributes.push_back(attribute);
+        }
+        for (const QJsonValue &r : e.value(QStringLiteral("relationships")).toArray()) {
+            const QJsonObject o = r.toObject();
+            RelationshipDescription relationship;
+            relationship.name = o.value(QStringLiteral("name")).toString();
+            relationship.destinationName = o.value(QStringLiteral("destination")).toString();
+            relationship.inverseName = o.value(QStringLiteral("inverse")).toString();
+            relationship.toMany = o.value(QStringLiteral("toMany")).toBool();
+            const QString rule = o.value(QStringLiteral("deleteRule")).toString(QStringLiteral("nullify"));
+            relationship.deleteRule = rule == QLatin1String("cascade") ? DeleteRule::Cascade
+                                      : rule == QLatin1String("noAction") ? DeleteRule::NoAction
+                                                                          : DeleteRule::Nullify;
+            entity->m_relationships.push_back(relationship);
+        }
+        if (entity->m_name.isEmpty() || model->m_byName.contains(entity->m_name)) {
+            setError(error, modelError(QStringLiteral("An entity has no name or is declared twice: %1").arg(entity->m_name)));
+            return nullptr;
+        }
+        model->m_byName.insert(entity->m_name, entity.get());
+        model->m_entities.push_back(std::move(entity));
+    }
+    if (!model->build(error))
+        return nullptr;
+    return model;
+}
+
+bool Model::build(Error *error)
+{
+    // Parents first, so inherited members come before an entity's own in every index.
+    for (auto &entity : m_entities) {
+        if (entity->m_parentName.isEmpty())
+            continue;
+        entity->m_parent = m_byName.value(entity->m_parentName);
+        if (!entity->m_parent) {
+            setError(error, modelError(QStringLiteral("%1 inherits from the unknown %2").arg(entity->m_name, entity->m_parentName)));
+            return false;
+        }
+    }
+    std::vector<EntityDescription *> ordered;
+    QSet<const EntityDescription *> placed;
+    while (ordered.size() < m_entities.size()) {
+        const size_t before = ordered.size();
+        for (auto &entity : m_entities) {
+            if (placed.contains(entity.get()) || (entity->m_parent && !placed.contains(entity->m_parent)))
+                continue;
+            ordered.push_back(entity.get());
+            placed.insert(entity.get());
+        }
+        if (ordered.size() == before) {
+            setError(error, modelError(QStringLiteral("The entities' inheritance has a cycle")));
+            return false;
+        }
+    }
+    for (EntityDescription *entity : ordered) {
+        std::vector<AttributeDescription> own = std::move(entity->m_attributes);
+        std::vector<RelationshipDescription> ownRelationships = std::move(entity->m_relationships);
+        entity->m_attributes.clear();
+        entity->m_relationships.clear();
+        if (const EntityDescription *parent = entity->m_parent) {
+            entity->m_attributes = parent->m_attributes;
+            entity->m_relationships = parent->m_relationships;
+            entity->m_root = parent->m_root;
+        } else {
+            entity->m_root = entity;
+            entity->m_table = entity->m_name;
+        }
+        for (auto &a : own)
+            entity->m_attributes.push_back(std::move(a));
+        for (auto &r : ownRelationships)
+            entity->m_relationships.push_back(std::move(r));
+        for (size_t i = 0; i < entity->m_attributes.size(); ++i) {
+            AttributeDescription &a = entity->m_attributes[i];
+            a.index = int(i);
+            if (entity->m_attributeIndex.contains(a.name)) {
+                setError(error, modelError(QStringLiteral("%1.%2 is declared twice").arg(entity->m_name, a.name)));
+                return false;
+            }
+            entity->m_attributeIndex.insert(a.name, int(i));
+            if (a.type == AttributeType::Transformable) {
+                a.transformer = ValueTransformer::named(a.transformerName.isEmpty() ? QStringLiteral("ArchivedValueTransformer")
+                                                                                    : a.transformerName);
+                if (!a.transformer) {
+                    setError(error, modelError(QStringLiteral("%1.%2 names the unknown transformer %3")
+                                                   .arg(entity->m_name, a.name, a.transformerName)));
+                    return false;
+                }
+            }
+        }
+        for (size_t i = 0; i < entity->m_relationships.size(); ++i) {
+            RelationshipDescription &r = entity->m_relationships[i];
+            r.index = int(i);
+            if (entity->m_relationshipIndex.contains(r.name) || entity->m_attributeIndex.contains(r.name)) {
+                setError(error, modelError(QStringLiteral("%1.%2 is declared twice").arg(entity->m_name, r.name)));
+                return false;
+            }
+            entity->m_relationshipIndex.insert(r.name, int(i));
+        }
+        for (const EntityDescription *e = entity; e; e = e->m_parent)
+            const_cast<EntityDescription *>(e)->m_family.push_back(entity);
+    }
+    // Destinations and inverses, now that every entity has its full member lists.
+    for (EntityDescription *entity : ordered) {
+        for (RelationshipDescription &r : entity->m_relationships) {
+            r.destination = m_byName.value(r.destinationName);
+            if (!r.destination) {
+                setError(error, modelError(QStringLiteral("%1.%2 points at the unknown %3").arg(entity->m_name, r.name, r.destinationName)));
+                return false;
+            }
+            r.inverse = r.inverseName.isEmpty() ? nullptr : r.destination->relationship(r.inverseName);
+            if (!r.inverse && (r.toMany || !r.inverseName.isEmpty())) {
+                setError(error, modelError(QStringLiteral("%1.%2 needs an inverse on %3").arg(entity->m_name, r.name, r.destinationName)));
+                return false;
+            }
+        }
+    }
+    // Each root's table: the columns of every entity in its family, shared by name.
+    for (EntityDescription *entity : ordered) {
+        EntityDescription *root = const_cast<EntityDescription *>(entity->m_root);
+        for (AttributeDescription &a : entity->m_attributes) {
+            const int existing = root->m_columns.indexOf(a.name);
+            if (existing >= 0) {
+                if (root->m_columnTypes.at(existing) != columnType(a.type)) {
+                    setError(error, modelError(QStringLiteral("%1.%2 clashes with a column of %3").arg(entity->m_name, a.name, root->m_name)));
+                    return false;
+                }
+                a.column = existing;
+            } else {
+                a.column = int(root->m_columns.size());
+                root->m_columns.append(a.name);
+                root->m_columnTypes.append(columnType(a.type));
+            }
+            if (a.indexed && !root->m_indexedColumns.contains(a.name))
+                root->m_indexedColumns.append(a.name);
+        }
+        for (RelationshipDescription &r : entity->m_relationships) {
+            if (r.toMany)
+                continue;
+            const int existing = root->m_columns.indexOf(r.name);
+            if (existing >= 0 && root->m_columnTypes.at(existing) != QLatin1String("FK")) {
+                setError(error, modelError(QStringLiteral("%1.%2 clashes with a column of %3").arg(entity->m_name, r.name, root->m_name)));
+                return false;
+            }
+            if (existing >= 0) {
+                r.column = existing;
+            } else {
+                r.column = int(root->m_columns.size());
+                root->m_columns.append(r.name);
+                root->m_columnTypes.append(QStringLiteral("FK"));
+                root->m_indexedColumns.append(r.name);
+            }
+        }
+    }
+    // Subentities inherited copies of their parents' members before the columns were known.
+    for (EntityDescription *entity : ordered) {
+        const EntityDescription *root = entity->m_root;
+        for (AttributeDescription &a : entity->m_attributes)
+            a.column = int(root->m_columns.indexOf(a.name));
+        for (RelationshipDescription &r : entity->m_relationships) {
+            r.column = r.toMany ? -1 : int(root->m_columns.indexOf(r.name));
+            r.inverse = r.inverseName.isEmpty() ? nullptr : r.destination->relationship(r.inverseName);
+        }
+    }
+    // Many-to-many pairs share one join table, owned by the side whose "Entity.relationship" sorts first.
+    QSet<QString> joins;
+    for (EntityDescription *entity : ordered) {
+        for (RelationshipDescription &r : entity->m_relationships) {
+            if (!r.isManyToMany())
+                continue;
+            // The side declared on the entity that declares it (not an inherited copy).
+            const EntityDescription *declaring = entity;
+            while (declaring->m_parent && declaring->m_parent->relationship(r.name))
+                declaring = declaring->m_parent;
+            const EntityDescription *inverseDeclaring = r.destination;
+            while (inverseDeclaring->m_parent && inverseDeclaring->m_parent->relationship(r.inverseName))
+                inverseDeclaring = inverseDeclaring->m_parent;
+            const QString mine = declaring->m_name + QLatin1Char('_') + r.name;
+            const QString theirs = inverseDeclaring->m_name + QLatin1Char('_') + r.inverseName;
+            r.joinOwner = mine < theirs;
+            r.joinTable = QStringLiteral("Z_") + (r.joinOwner ? mine : theirs);
+            if (r.joinOwner && declaring == entity && !joins.contains(r.joinTable)) {
+                joins.insert(r.joinTable);
+                m_joinTables.push_back({r.joinTable, &r});
+            }
+        }
+    }
+    return true;
+}
+
+const EntityDescription *Model::entity(const QString &name) const
+{
+    return m_byName.value(name);
+}
+
+std::vector<const EntityDescription *> Model::roots() const
+{
+    std::vector<const EntityDescription *> result;
+    for (const auto &e : m_entities)
+        if (!e->m_parent)
+            result.push_back(e.get());
+    return result;
+}
+
+QVariantMap Model::schema() const
+{
+    QVariantMap entities;
+    for (const auto &e : m_entities) {
+        QVariantMap attributes;
+        for (const AttributeDescription &a : e->attributes())
+            attributes.insert(a.name, attributeTypeName(a.type));
+        QVariantMap relationships;
+        for (const RelationshipDescription &r : e->relationships())
+            relationships.insert(r.name, QVariantMap{{QStringLiteral("destination"), r.destinationName},
+                                                     {QStringLiteral("toMany"), r.toMany}});
+        entities.insert(e->name(), QVariantMap{{QStringLiteral("root"), e->root()->name()},
+                                               {QStringLiteral("attributes"), attributes},
+                                               {QStringLiteral("relationships"), relationships}});
+    }
+    return QVariantMap{{QStringLiteral("entities"), entities}};
+}
+
+void ClassRegistry::add(const QString &entityName, Entry entry)
+{
+    ClassRegistryData &data = classRegistry();
+    QMutexLocker lock(&data.mutex);
+    data.entries.insert(entityName, std::move(entry));
+}
+
+const ClassRegistry::Entry *ClassRegistry::find(const QString &entityName)
+{
+    ClassRegistryData &data = classRegistry();
+    QMutexLocker lock(&data.mutex);
+    auto it = data.entries.constFind(entityName);
+    return it == data.entries.constEnd() ? nullptr : &it.value();
+}
+
+} // namespace platform::store

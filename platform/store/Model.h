@@ -1,0 +1,150 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::store {
+
+class ManagedObject;
+class ValueTransformer;
+
+enum class AttributeType { String, Integer16, Integer32, Integer64, Double, Float, Boolean, Date, Binary, Transformable };
+
+enum class DeleteRule { Nullify, Cascade, NoAction };
+
+struct AttributeDescription
+{
+    QString name;
+    AttributeType type = AttributeType::String;
+    bool optional = true;
+    bool indexed = false;
+    QVariant defaultValue;
+    QString transformerName; // Transformable only
+    const ValueTransformer *transformer = nullptr;
+    int index = -1;          // in the owning entity, inherited attributes first
+    int column = -1;         // in the root table's column list
+};
+
+class EntityDescription;
+
+struct RelationshipDescription
+{
+    QString name;
+    QString destinationName;
+    QString inverseName;
+    bool toMany = false;
+    DeleteRule deleteRule = DeleteRule::Nullify;
+    const EntityDescription *destination = nullptr;
+    const RelationshipDescription *inverse = nullptr;
+    int index = -1;  // in the owning entity, inherited relationships first
+    int column = -1; // to-one: the foreign-key column in the root table
+    // Many-to-many: the join table, and whether this side is its first column.
+    QString joinTable;
+    bool joinOwner = false;
+
+    bool isManyToMany() const { return toMany && inverse && inverse->toMany; }
+};
+
+// One entity of the model: its attributes and relationships (inherited ones included) and where
+// they are stored in its inheritance root's table.
+class EntityDescription
+{
+public:
+    const QString &name() const { return m_name; }
+    const QString &className() const { return m_className; }
+    const EntityDescription *parent() const { return m_parent; }
+    const EntityDescription *root() const { return m_root; }
+    bool isAbstract() const { return m_abstract; }
+    bool isKindOf(const EntityDescription *other) const;
+    // This entity and every entity below it.
+    const std::vector<const EntityDescription *> &family() const { return m_family; }
+
+    const std::vector<AttributeDescription> &attributes() const { return m_attributes; }
+    const std::vector<RelationshipDescription> &relationships() const { return m_relationships; }
+    const AttributeDescription *attribute(const QString &name) const;
+    const RelationshipDescription *relationship(const QString &name) const;
+    int attributeIndex(const QString &name) const;
+    int relationshipIndex(const QString &name) const;
+
+    // Root only: the table and its columns after Z_PK and Z_ENT.
+    const QString &tableName() const { return m_root->m_table; }
+    const QStringList &tableColumns() const { return m_root->m_columns; }
+
+private:
+    friend class Model;
+    QString m_name;
+    QString m_className;
+    QString m_parentName;
+    bool m_abstract = false;
+    const EntityDescription *m_parent = nullptr;
+    const EntityDescription *m_root = nullptr;
+    std::vector<const EntityDescription *> m_family;
+    std::vector<AttributeDescription> m_attributes;
+    std::vector<RelationshipDescription> m_relationships;
+    QHash<QString, int> m_attributeIndex;
+    QHash<QString, int> m_relationshipIndex;
+    QString m_table;
+    QStringList m_columns;
+    QStringList m_columnTypes;
+    QStringList m_indexedColumns;
+};
+
+// The object model: every entity, read from a model description (JSON).
+class Model
+{
+public:
+    static std::shared_ptr<const Model> load(const QString &path, Error *error = nullptr);
+    static std::shared_ptr<const Model> fromJson(const QByteArray &json, Error *error = nullptr);
+
+    ~Model();
+
+    const EntityDescription *entity(const QString &name) const;
+    const std::vector<std::unique_ptr<EntityDescription>> &entities() const { return m_entities; }
+    std::vector<const EntityDescription *> roots() const;
+    // The schema the coordinator writes into a store and compares at open.
+    QVariantMap schema() const;
+    QString version() const { return m_version; }
+
+    struct JoinTable
+    {
+        QString name;
+        const RelationshipDescription *owner; // its source is the first column
+    };
+    const std::vector<JoinTable> &joinTables() const { return m_joinTables; }
+
+private:
+    Model() = default;
+    bool build(Error *error);
+    std::vector<std::unique_ptr<EntityDescription>> m_entities;
+    QHash<QString, EntityDescription *> m_byName;
+    std::vector<JoinTable> m_joinTables;
+    QString m_version;
+};
+
+// Maps entity names to the C++ classes that the generated registration code provides, so a
+// context creates a ZLDICell for a "ZLDICell" row.
+class ClassRegistry
+{
+public:
+    using Factory = std::function<ManagedObject *()>;
+    struct Entry
+    {
+        Factory factory;
+        QStringList attributeNames;    // in generated index order, to check against the model
+        QStringList relationshipNames;
+    };
+    static void add(const QString &entityName, Entry entry);
+    static const Entry *find(const QString &entityName);
+};
+
+QString attributeTypeName(AttributeType type);
+
+} // namespace platform::store

@@ -1,0 +1,161 @@
+#include "platform/store/SqliteConnection_p.h"
+
+#include <sqlite3.h>
+
+namespace platform::store {
+
+namespace {
+
+// Text matching that agrees with the in-memory evaluation: QString rules, optional case folding.
+void textMatch(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 4 || sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const int op = sqlite3_value_int(argv[0]);
+    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                                            sqlite3_value_bytes(argv[1]));
+    const QString pattern = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[2])),
+                                              sqlite3_value_bytes(argv[2]));
+    const Qt::CaseSensitivity cs = sqlite3_value_int(argv[3]) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool match = op == 0 ? value.startsWith(pattern, cs) : value.contains(pattern, cs);
+    sqlite3_result_int(context, match ? 1 : 0);
+}
+
+} // namespace
+
+const QString &storeErrorDomain()
+{
+    static const QString domain = QStringLiteral("NSCocoaErrorDomain");
+    return domain;
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bool create, Error *error)
+{
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &connection->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(error, connection->lastError(QStringLiteral("The store file %1 cannot be opened").arg(path)));
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(connection->m_db, 1);
+    sqlite3_busy_timeout(connection->m_db, 10000);
+    sqlite3_create_function_v2(connection->m_db, "zl_text", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &textMatch, nullptr, nullptr, nullptr);
+    if (!connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
+        || !connection->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error)
+        || !connection->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), error))
+        return nullptr;
+    return connection;
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    for (sqlite3_stmt *s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+Error SqliteConnection::lastError(const QString &context) const
+{
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+    // 256: the file could not be read or written; 259: it is not a store of ours.
+    const int cocoaCode = (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ? 259 : 256;
+    return Error(storeErrorDomain(), cocoaCode,
+                 QVariantMap{{Error::LocalizedDescriptionKey, context + QStringLiteral(": ") + message},
+                             {QStringLiteral("NSSQLiteErrorDomain"), code}});
+}
+
+bool SqliteConnection::exec(const QString &sql, Error *error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        sqlite3_free(message);
+        setError(error, lastError(QStringLiteral("The store could not run \"%1\"").arg(sql.left(80))));
+        return false;
+    }
+    return true;
+}
+
+sqlite3_stmt *SqliteConnection::statement(const QString &sql, Error *error)
+{
+    auto it = m_statements.constFind(sql);
+    if (it != m_statements.constEnd())
+        return it.value();
+    sqlite3_stmt *s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        setError(error, lastError(QStringLiteral("The store could not prepare \"%1\"").arg(sql.left(80))));
+        return nullptr;
+    }
+    m_statements.insert(sql, s);
+    return s;
+}
+
+StatementScope::~StatementScope()
+{
+    if (m_statement) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+}
+
+void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray data = value.toByteArray();
+        sqlite3_bind_blob64(statement, index, data.constData(), sqlite3_uint64(data.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QString text = value.toString();
+        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int index)
+{
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, index));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, index)),
+                                          sqlite3_column_bytes(statement, index)));
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(statement, index);
+        // An empty blob comes back as a null pointer; it is still data, not no value.
+        QByteArray bytes = data ? QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(statement, index))
+                                : QByteArray("");
+        return QVariant(bytes);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace platform::store

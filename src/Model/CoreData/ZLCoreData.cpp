@@ -1,0 +1,287 @@
+#include "Model/CoreData/ZLCoreData.h"
+
+#include "Model/CoreData/StoreStack.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLGridColumn.h"
+#include "Model/CoreData/ZLOrganization.h"
+#include "Model/CoreData/ZLUser.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+
+using platform::Error;
+using platform::store::Context;
+using platform::store::FetchRequest;
+
+namespace {
+
+QString describe(const QVariantMap &userInfo)
+{
+    QStringList parts;
+    for (auto it = userInfo.constBegin(); it != userInfo.constEnd(); ++it)
+        parts << it.key() + QStringLiteral(" = ") + it.value().toString();
+    return QLatin1Char('{') + parts.join(QStringLiteral("; ")) + QLatin1Char('}');
+}
+
+// The main step of the save routine, on the main queue.
+void saveMainAndComplete(bool clearsMainContext, const ZLCoreData::Completion &completion)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    Error error;
+    if (main && main->save(&error)) {
+        if (clearsMainContext)
+            main->reset();
+        completion(true);
+        return;
+    }
+    ZLCoreData::logSaveFailure(error);
+    completion(false);
+}
+
+// Runs the work and saves the background context; on failure its changes are dropped, so the
+// next import does not fail on them again.
+bool runWorkAndSaveBackground(const ZLCoreData::ContextRef &background, const ZLCoreData::Work &work)
+{
+    if (work)
+        work();
+    background->processPendingChanges();
+    Error error;
+    const bool saved = background->save(&error);
+    if (!saved)
+        ZLCoreData::logSaveFailure(error);
+    background->reset();
+    return saved;
+}
+
+template <class T>
+platform::store::Ref<T> singleRow(const ZLCoreData::ContextRef &context, const QString &message)
+{
+    if (!context)
+        return {};
+    Error error;
+    const QList<platform::store::Ref<T>> rows = context->fetch<T>(FetchRequest(T::entityName()), &error);
+    if (error) {
+        ZLOG_ERROR(message.arg(error.localizedDescription()));
+        return {};
+    }
+    return platform::store::exactlyOne(rows);
+}
+
+} // namespace
+
+StoreStack &ZLCoreData::stack()
+{
+    return StoreStack::shared();
+}
+
+ZLCoreData::ContextRef ZLCoreData::mainContext()
+{
+    return stack().managedObjectContext();
+}
+
+ZLCoreData::ContextRef ZLCoreData::backgroundContext()
+{
+    return stack().backgroundContext();
+}
+
+void ZLCoreData::logSaveFailure(const Error &error)
+{
+    if (!error)
+        return;
+    ZLOG_ERROR(QStringLiteral("Failed to save to data store: %1").arg(error.localizedDescription()));
+    const QVariantList detailed = error.userInfo().value(Context::DetailedErrorsKey).toList();
+    if (!detailed.isEmpty()) {
+        for (const QVariant &d : detailed)
+            ZLOG_ERROR(QStringLiteral("  DetailedError: %1").arg(describe(d.toMap().value(QStringLiteral("userInfo")).toMap())));
+    } else {
+        ZLOG_ERROR(QStringLiteral("  %1").arg(describe(error.userInfo())));
+    }
+}
+
+void ZLCoreData::perfomOnBackContextAndSave(Work work, Completion completion, bool clearsMainContext)
+{
+    if (!completion)
+        completion = [](bool) {};
+    const ContextRef background = backgroundContext();
+    if (!background) {
+        platform::dispatch::Queue::main()->async([completion] { completion(false); });
+        return;
+    }
+    background->perform([background, work = std::move(work), completion, clearsMainContext] {
+        if (!runWorkAndSaveBackground(background, work)) {
+            platform::dispatch::Queue::main()->async([completion] { completion(false); });
+            return;
+        }
+        // Queued after the merge that the save queued, so the completion sees the merged objects.
+        platform::dispatch::Queue::main()->async(
+            [completion, clearsMainContext] { saveMainAndComplete(clearsMainContext, completion); });
+    });
+}
+
+void ZLCoreData::perfomOnBackContextWaitAndSave(const Work &work, const Completion &completion, bool clearsMainContext)
+{
+    const Completion done = completion ? completion : [](bool) {};
+    const ContextRef background = backgroundContext();
+    bool saved = false;
+    if (background)
+        background->performAndWait([&] { saved = runWorkAndSaveBackground(background, work); });
+    platform::dispatch::Queue::main()->sync([&] {
+        if (saved)
+            saveMainAndComplete(clearsMainContext, done);
+        else
+            done(false);
+    });
+}
+
+void ZLCoreData::reCreateDataBase()
+{
+    const Ref<ZLOrganization> organization = currentOrganization();
+    const bool hadOrganization = bool(organization);
+    const QString name = organization ? organization->name() : QString();
+    const QString orgID = organization ? organization->orgID() : QString();
+    const QString orgUrl = organization ? organization->orgUrl() : QString();
+
+    StoreStack &s = stack();
+    // Work already queued on the background context finishes first; it must not write into the
+    // files that the rebuild removes.
+    s.waitForBackgroundWork();
+    if (const ContextRef main = s.managedObjectContext())
+        main->reset();
+    if (const ContextRef background = s.backgroundContext())
+        background->performAndWait([background] { background->reset(); });
+    s.resetOldApplicationModelNamed(StoreStack::ModelName);
+    if (hadOrganization)
+        setOrganizationWithName(name, orgID, orgUrl);
+}
+
+std::optional<QList<QVariantMap>> ZLCoreData::distinctResultsOfEntityName(const QString &entityName,
+                                                                          const platform::store::Predicate &Predicate,
+                                                                          const QString &Property, bool ascending) const
+{
+    const ContextRef main = mainContext();
+    if (!main)
+        return std::nullopt;
+    FetchRequest request(entityName);
+    request.where(Predicate).properties({Property}, true).sortedBy(Property, ascending);
+    Error error;
+    QList<QVariantMap> result = main->executeDictionaryFetchRequest(request, &error);
+    if (error)
+        return std::nullopt;
+    return result;
+}
+
+ZLCoreData::Ref<ZLGridColumn> ZLCoreData::emptyGridColumn()
+{
+    const ContextRef main = mainContext();
+    if (!main)
+        return {};
+    Ref<ZLGridColumn> column = main->insert<ZLGridColumn>();
+    if (column) {
+        column->setColumnID(QStringLiteral("C1"));
+        column->setColumnType(QStringLiteral("Text"));
+    }
+    return column;
+}
+
+void ZLCoreData::deleteUserAsyncCompletion(std::function<void()> completion)
+{
+    const ContextRef background = backgroundContext();
+    if (!background)
+        return;
+    background->perform([background, completion = std::move(completion)] {
+        const QList<Ref<ZLDICell>> cells = allcells();
+        if (!cells.isEmpty()) {
+            for (const Ref<ZLDICell> &cell : cells)
+                background->deleteObject(cell.get());
+            background->processPendingChanges();
+        }
+        const Ref<ZLUser> user = currentUserBack();
+        if (!user)
+            return;
+        background->deleteObject(user.get());
+        background->processPendingChanges();
+        Error error;
+        if (!background->save(&error)) {
+            logSaveFailure(error);
+            background->reset();
+            return;
+        }
+        platform::dispatch::Queue::main()->async([completion] {
+            const ContextRef main = mainContext();
+            Error mainError;
+            if (!main || !main->save(&mainError)) {
+                ZLOG_ERROR(QStringLiteral("managedObjectContext error %1").arg(mainError.localizedDescription()));
+                return;
+            }
+            if (completion)
+                completion();
+        });
+    });
+}
+
+QList<ZLCoreData::Ref<ZLDICell>> ZLCoreData::allcells()
+{
+    const ContextRef background = backgroundContext();
+    if (!background)
+        return {};
+    Error error;
+    const QList<Ref<ZLDICell>> cells = background->fetch<ZLDICell>(FetchRequest(ZLDICell::entityName()), &error);
+    if (error)
+        ZLOG_ERROR(QStringLiteral("fetch DataItem error: %1").arg(error.localizedDescription()));
+    return cells;
+}
+
+ZLCoreData::Ref<ZLOrganization> ZLCoreData::currentOrganization()
+{
+    return singleRow<ZLOrganization>(mainContext(), QStringLiteral("get current org error: %1"));
+}
+
+ZLCoreData::Ref<ZLOrganization> ZLCoreData::currentOrganizationBack()
+{
+    return singleRow<ZLOrganization>(backgroundContext(), QStringLiteral("get current org error: %1"));
+}
+
+ZLCoreData::Ref<ZLUser> ZLCoreData::currentUser()
+{
+    return singleRow<ZLUser>(mainContext(), QStringLiteral("get user error: %1"));
+}
+
+ZLCoreData::Ref<ZLUser> ZLCoreData::currentUserBack()
+{
+    return singleRow<ZLUser>(backgroundContext(), QStringLiteral("get user error: %1"));
+}
+
+void ZLCoreData::deleteOrganization()
+{
+    const ContextRef main = mainContext();
+    if (!main)
+        return;
+    for (const Ref<ZLOrganization> &organization : main->fetch<ZLOrganization>())
+        main->deleteObject(organization.get());
+    main->save();
+}
+
+void ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id, const QString &Url)
+{
+    deleteOrganization();
+    const ContextRef main = mainContext();
+    if (!main)
+        return;
+    Ref<ZLOrganization> organization = main->insert<ZLOrganization>();
+    if (!organization)
+        return;
+    organization->setName(name);
+    organization->setOrgID(QString(Id).remove(QLatin1Char('"')));
+    organization->setOrgUrl(Url + QLatin1Char('/'));
+    Error error;
+    if (!main->save(&error))
+        ZLOG_ERROR(error.localizedDescription());
+}
+
+QString ZLCoreData::organizationUrl()
+{
+    const Ref<ZLOrganization> organization = currentOrganization();
+    QString url = organization ? organization->orgUrl() : QString();
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    return url + QLatin1Char('/');
+}

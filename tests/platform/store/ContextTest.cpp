@@ -1,0 +1,433 @@
+#include "StoreTestSupport.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <sqlite3.h>
+
+using namespace storetest;
+using platform::Error;
+
+namespace {
+
+Ref<Book> addBook(Context &context, const QString &title, int pages = 0)
+{
+    Ref<Book> book = context.insert<Book>();
+    book->setTitle(title);
+    book->setPages(pages);
+    return book;
+}
+
+QStringList titles(const QList<Ref<Book>> &books)
+{
+    QStringList result;
+    for (const Ref<Book> &b : books)
+        result << b->title();
+    return result;
+}
+
+// Reads one column of one row straight from the file, bypassing every context.
+QVariant rawValue(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    QVariant result;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) == SQLITE_TEXT)
+            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        else if (sqlite3_column_type(s, 0) == SQLITE_BLOB)
+            result = QByteArray(static_cast<const char *>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
+        else if (sqlite3_column_type(s, 0) != SQLITE_NULL)
+            result = qint64(sqlite3_column_int64(s, 0));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace
+
+TEST(Context, SavedAttributesOfEveryTypeReadBackInAnotherContext)
+{
+    Stack stack;
+    QImage cover(2, 2, QImage::Format_ARGB32);
+    cover.fill(Qt::red);
+    const QDateTime published = QDateTime::fromMSecsSinceEpoch(1700000000123);
+    {
+        Ref<Book> book = addBook(*stack.main, QStringLiteral("Dune"), 412);
+        book->setEdition(3);
+        book->setIsbn(9780441013593LL);
+        book->setPrice(9.99);
+        book->setRating(4.5f);
+        book->setAvailable(true);
+        book->setPublished(published);
+        book->setBlob(QByteArray("\x01\x02", 2));
+        book->setTint(QColor::fromRgbF(1.f, 0.5f, 0.f, 1.f));
+        book->setCover(cover);
+        book->setExtras(QVariantList{QStringLiteral("x"), 1});
+        Error error;
+        ASSERT_TRUE(stack.main->save(&error)) << error.localizedDescription().toStdString();
+    }
+    auto other = stack.newContext();
+    const Ref<Book> book = other->fetchOne<Book>(Key(QStringLiteral("title")) == QStringLiteral("Dune"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->pages(), 412);
+    EXPECT_EQ(book->edition(), 3);
+    EXPECT_EQ(book->isbn(), 9780441013593LL);
+    EXPECT_DOUBLE_EQ(book->price(), 9.99);
+    EXPECT_FLOAT_EQ(book->rating(), 4.5f);
+    EXPECT_TRUE(book->available());
+    EXPECT_EQ(book->published(), published);
+    EXPECT_EQ(book->blob(), QByteArray("\x01\x02", 2));
+    EXPECT_EQ(book->tint(), QColor::fromRgbF(1.f, 0.5f, 0.f, 1.f));
+    EXPECT_EQ(book->cover().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(book->extras(), (QVariantList{QStringLiteral("x"), 1}));
+    // The colour's stored form is the transformer's text.
+    EXPECT_EQ(rawValue(stack.path, QStringLiteral("SELECT tint FROM Book")).toByteArray(),
+              QByteArray("1.000000,0.500000,0.000000,1.000000"));
+    // A null text stays distinct from an empty one.
+    EXPECT_TRUE(other->fetchOne<Book>()->valueForKey(QStringLiteral("blob")).isValid());
+}
+
+TEST(Context, FetchSeesPendingInsertsUpdatesAndDeletes)
+{
+    Stack stack;
+    addBook(*stack.main, QStringLiteral("Saved A"), 10);
+    Ref<Book> b = addBook(*stack.main, QStringLiteral("Saved B"), 20);
+    Ref<Book> c = addBook(*stack.main, QStringLiteral("Saved C"), 30);
+    ASSERT_TRUE(stack.main->save());
+
+    addBook(*stack.main, QStringLiteral("Pending D"), 40);
+    b->setPages(99);
+    stack.main->deleteObject(c.get());
+
+    FetchRequest request(Book::entityName());
+    request.where(Key(QStringLiteral("pages")) > 15).sortedBy(QStringLiteral("pages"));
+    EXPECT_EQ(titles(stack.main->fetch<Book>(request)), (QStringList{QStringLiteral("Pending D"), QStringLiteral("Saved B")}));
+    EXPECT_EQ(stack.main->countForFetchRequest(request), 2);
+    // Limits apply after the pending changes are taken into account.
+    EXPECT_EQ(titles(stack.main->fetch<Book>(FetchRequest(request).limit(1))), QStringList{QStringLiteral("Pending D")});
+    // An update that makes an object stop matching removes it.
+    b->setPages(1);
+    EXPECT_EQ(titles(stack.main->fetch<Book>(request)), QStringList{QStringLiteral("Pending D")});
+    // Another context sees only what was saved.
+    EXPECT_EQ(stack.newContext()->countForFetchRequest(request), 2);
+}
+
+TEST(Context, SameRowFetchedTwiceIsTheSameObject)
+{
+    Stack stack;
+    Ref<Book> inserted = addBook(*stack.main, QStringLiteral("One"));
+    ASSERT_TRUE(stack.main->save());
+    const Ref<Book> first = stack.main->fetchOne<Book>();
+    const Ref<Book> second = stack.main->fetchOne<Book>(Key(QStringLiteral("title")) == QStringLiteral("One"));
+    EXPECT_EQ(first.get(), inserted.get());
+    EXPECT_EQ(second.get(), inserted.get());
+    EXPECT_EQ(stack.main->objectWithID(inserted->objectID()).get(), inserted.get());
+}
+
+TEST(Context, CascadeDeletesChildrenAndNullifyEmptiesTheOtherSide)
+{
+    Stack stack;
+    Ref<Library> library = stack.main->insert<Library>();
+    Ref<Book> book = addBook(*stack.main, QStringLiteral("Kept apart"));
+    Ref<Chapter> chapter = stack.main->insert<Chapter>();
+    Ref<Author> author = stack.main->insert<Author>();
+    author->setName(QStringLiteral("Herbert"));
+    book->setLibrary(library);
+    chapter->setBook(book);
+    book->addAuthorsObject(author.get());
+    ASSERT_TRUE(stack.main->save());
+
+    auto other = stack.newContext();
+    const Ref<Library> stored = other->fetchOne<Library>();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->booksCount(), 1);
+    EXPECT_EQ(stored->books().first()->chapters().size(), 1);
+    EXPECT_EQ(stored->books().first()->authors().first()->name(), QStringLiteral("Herbert"));
+
+    other->deleteObject(stored.get());
+    Error error;
+    ASSERT_TRUE(other->save(&error)) << error.localizedDescription().toStdString();
+
+    auto fresh = stack.newContext();
+    EXPECT_EQ(fresh->countForFetchRequest(FetchRequest(Library::entityName())), 0);
+    EXPECT_EQ(fresh->countForFetchRequest(FetchRequest(Book::entityName())), 0);
+    EXPECT_EQ(fresh->countForFetchRequest(FetchRequest(Chapter::entityName())), 0);
+    const Ref<Author> kept = fresh->fetchOne<Author>();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->booksCount(), 0);
+    EXPECT_EQ(rawValue(stack.path, QStringLiteral("SELECT COUNT(*) FROM Z_Author_books")).toLongLong(), 0);
+}
+
+TEST(Context, ProcessPendingChangesTakesDeletedChildrenOutOfTheirOwnersSets)
+{
+    Stack stack;
+    Ref<Book> book = addBook(*stack.main, QStringLiteral("Parts"));
+    for (int i = 0; i < 3; ++i) {
+        Ref<Chapter> c = stack.main->insert<Chapter>();
+        c->setOrdinal(i);
+        c->setBook(book);
+    }
+    ASSERT_TRUE(stack.main->save());
+    const QList<Ref<Chapter>> chapters = sortedBy(book->chapters(), &Chapter::ordinal);
+    ASSERT_EQ(chapters.size(), 3);
+    stack.main->deleteObject(chapters.at(1).get());
+    EXPECT_EQ(book->chaptersCount(), 3); // until the delete rules run
+    stack.main->processPendingChanges();
+    EXPECT_EQ(book->chaptersCount(), 2);
+    const QList<Ref<Chapter>> left = sortedBy(book->chapters(), &Chapter::ordinal);
+    EXPECT_EQ(left.at(0)->ordinal(), 0);
+    EXPECT_EQ(left.at(1)->ordinal(), 2);
+}
+
+TEST(Context, ObjectsHeldAcrossResetOrSavedDeleteAreInvalidAndAnswerEmpty)
+{
+    Stack stack;
+    Ref<Book> book = addBook(*stack.main, QStringLiteral("Gone"), 7);
+    Ref<Library> library = stack.main->insert<Library>();
+    book->setLibrary(library);
+    ASSERT_TRUE(stack.main->save());
+
+    platform::log::Capture capture;
+    stack.main->reset();
+    EXPECT_FALSE(book->isValid());
+    EXPECT_TRUE(book->title().isNull());
+    EXPECT_EQ(book->pages(), 0);
+    EXPECT_FALSE(book->library());
+    EXPECT_TRUE(library->books().isEmpty());
+    book->setTitle(QStringLiteral("ignored"));
+    EXPECT_TRUE(capture.contains(QStringLiteral("invalid Book object")));
+    EXPECT_FALSE(stack.main->hasChanges());
+    // The row itself is still there and comes back as a new object.
+    const Ref<Book> again = stack.main->fetchOne<Book>();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again.get(), book.get());
+    EXPECT_EQ(again->title(), QStringLiteral("Gone"));
+
+    stack.main->deleteObject(again.get());
+    ASSERT_TRUE(stack.main->save());
+    EXPECT_FALSE(again->isValid());
+    EXPECT_TRUE(again->title().isNull());
+}
+
+TEST(Context, SaveWritesOnlyTheChangedAttributes)
+{
+    Stack stack;
+    addBook(*stack.main, QStringLiteral("Original"), 100);
+    ASSERT_TRUE(stack.main->save());
+
+    auto first = stack.newContext();
+    auto second = stack.newContext();
+    const Ref<Book> a = first->fetchOne<Book>();
+    const Ref<Book> b = second->fetchOne<Book>();
+    a->setTitle(QStringLiteral("Renamed"));
+    b->setPages(200);
+    ASSERT_TRUE(first->save());
+    ASSERT_TRUE(second->save());
+    EXPECT_EQ(rawValue(stack.path, QStringLiteral("SELECT title FROM Book")).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(rawValue(stack.path, QStringLiteral("SELECT pages FROM Book")).toLongLong(), 200);
+    // Writing a value equal to the current one is no change.
+    a->setTitle(QStringLiteral("Renamed"));
+    EXPECT_FALSE(first->hasChanges());
+}
+
+TEST(Context, MergeOfAnotherContextsSaveKeepsThisContextsUnsavedValues)
+{
+    Stack stack;
+    Ref<Book> mine = addBook(*stack.main, QStringLiteral("Shared"), 1);
+    ASSERT_TRUE(stack.main->save());
+
+    auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
+    ChangeSetRef changes;
+    const auto owner = std::make_shared<int>(0);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        owner, Context::DidSaveNotification,
+        [&](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, background.get());
+
+    mine->setPages(5); // unsaved here
+    background->performAndWait([&] {
+        const Ref<Book> theirs = background->fetchOne<Book>();
+        theirs->setPages(50);
+        theirs->setTitle(QStringLiteral("Retitled"));
+        Ref<Book> added = background->insert<Book>();
+        added->setTitle(QStringLiteral("Added"));
+        ASSERT_TRUE(background->save());
+    });
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(changes->updated.size(), 1u);
+    EXPECT_EQ(changes->inserted.size(), 1u);
+    stack.main->mergeChangesFromContextDidSave(*changes);
+    EXPECT_EQ(mine->title(), QStringLiteral("Retitled"));
+    EXPECT_EQ(mine->pages(), 5);
+    EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 2);
+}
+
+TEST(Context, MergedDeletionInvalidatesTheObjectAndUpdatesSets)
+{
+    Stack stack;
+    Ref<Book> book = addBook(*stack.main, QStringLiteral("Whole"));
+    Ref<Chapter> chapter = stack.main->insert<Chapter>();
+    chapter->setBook(book);
+    ASSERT_TRUE(stack.main->save());
+    ASSERT_EQ(book->chaptersCount(), 1);
+
+    auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
+    ChangeSetRef changes;
+    const auto owner = std::make_shared<int>(0);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        owner, Context::DidSaveNotification,
+        [&](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, background.get());
+    background->performAndWait([&] {
+        background->deleteObject(background->fetchOne<Chapter>().get());
+        ASSERT_TRUE(background->save());
+    });
+    ASSERT_TRUE(changes);
+    stack.main->mergeChangesFromContextDidSave(*changes);
+    EXPECT_FALSE(chapter->isValid());
+    EXPECT_EQ(book->chaptersCount(), 0);
+}
+
+TEST(Context, PrivateQueueContextRunsItsWorkOnItsOwnQueue)
+{
+    Stack stack;
+    auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
+    bool onQueue = false;
+    bool onMain = true;
+    background->performAndWait([&] {
+        onQueue = background->queue()->isCurrent();
+        onMain = platform::dispatch::Queue::main()->isCurrent();
+        addBook(*background, QStringLiteral("Threaded"));
+        EXPECT_TRUE(background->save());
+    });
+    EXPECT_TRUE(onQueue);
+    EXPECT_FALSE(onMain);
+    bool ran = false;
+    background->perform([&] { ran = true; });
+    background->performAndWait([] {});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 1);
+}
+
+TEST(Context, ChildSavePushesIntoTheParentAndTheParentWritesTheStore)
+{
+    Stack stack;
+    addBook(*stack.main, QStringLiteral("Parent pending"), 3);
+    auto child = Context::createChild(Context::ConcurrencyType::MainQueue, stack.main);
+    // The child sees the parent's unsaved objects.
+    EXPECT_EQ(titles(child->fetch<Book>()), QStringList{QStringLiteral("Parent pending")});
+    Ref<Book> fromChild = addBook(*child, QStringLiteral("Child"), 4);
+    Ref<Chapter> chapter = child->insert<Chapter>();
+    chapter->setBook(fromChild);
+    child->fetchOne<Book>(Key(QStringLiteral("title")) == QStringLiteral("Parent pending"))->setPages(30);
+    EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 1);
+    Error error;
+    ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_FALSE(child->hasChanges());
+    EXPECT_TRUE(stack.main->hasChanges());
+    const Ref<Book> inParent = stack.main->fetchOne<Book>(Key(QStringLiteral("title")) == QStringLiteral("Child"));
+    ASSERT_TRUE(inParent);
+    EXPECT_EQ(inParent->chaptersCount(), 1);
+    EXPECT_EQ(stack.main->fetchOne<Book>(Key(QStringLiteral("pages")) == 30)->title(), QStringLiteral("Parent pending"));
+    ASSERT_TRUE(stack.main->save());
+    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(Chapter::entityName())), 1);
+}
+
+TEST(Context, RollbackAndRefreshDiscardOrKeepUnsavedValues)
+{
+    Stack stack;
+    Ref<Book> book = addBook(*stack.main, QStringLiteral("Stable"), 1);
+    ASSERT_TRUE(stack.main->save());
+
+    book->setTitle(QStringLiteral("Edited"));
+    Ref<Book> added = addBook(*stack.main, QStringLiteral("Added"));
+    stack.main->rollback();
+    EXPECT_EQ(book->title(), QStringLiteral("Stable"));
+    EXPECT_FALSE(added->isValid());
+    EXPECT_FALSE(stack.main->hasChanges());
+
+    // Another context changes the row; a refresh that merges keeps our edit of another attribute.
+    auto other = stack.newContext();
+    other->fetchOne<Book>()->setPages(42);
+    ASSERT_TRUE(other->save());
+    book->setTitle(QStringLiteral("Mine"));
+    stack.main->refreshObject(book.get(), true);
+    EXPECT_EQ(book->pages(), 42);
+    EXPECT_EQ(book->title(), QStringLiteral("Mine"));
+    stack.main->refreshObject(book.get(), false);
+    EXPECT_EQ(book->title(), QStringLiteral("Stable"));
+    EXPECT_FALSE(stack.main->hasChanges());
+}
+
+TEST(Context, MissingRequiredValuesFailTheSaveWithDetailedErrors)
+{
+    Stack stack;
+    stack.main->insert<Author>();
+    Error error;
+    EXPECT_FALSE(stack.main->save(&error));
+    EXPECT_EQ(error.code(), Context::ValidationMissingMandatoryPropertyError);
+    EXPECT_EQ(error.userInfo().value(Context::ValidationKeyKey).toString(), QStringLiteral("name"));
+
+    stack.main->insert<Author>();
+    stack.main->insert<Author>();
+    EXPECT_FALSE(stack.main->save(&error));
+    EXPECT_EQ(error.code(), Context::ValidationMultipleErrorsError);
+    EXPECT_EQ(error.userInfo().value(Context::DetailedErrorsKey).toList().size(), 3);
+    // Nothing was written and the changes are still there.
+    EXPECT_TRUE(stack.main->hasChanges());
+    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(Author::entityName())), 0);
+}
+
+TEST(Context, SubentitiesShareTheRootTableAndComeBackTyped)
+{
+    Stack stack;
+    addBook(*stack.main, QStringLiteral("Plain"));
+    Ref<Novel> novel = stack.main->insert<Novel>();
+    novel->setTitle(QStringLiteral("Story"));
+    novel->setGenre(QStringLiteral("SF"));
+    ASSERT_TRUE(stack.main->save());
+
+    auto other = stack.newContext();
+    const QList<Ref<Book>> all = other->fetch<Book>(FetchRequest(Book::entityName()).sortedBy(QStringLiteral("title")));
+    ASSERT_EQ(all.size(), 2);
+    const Ref<Novel> typed = ref_cast<Novel>(all.at(1));
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->genre(), QStringLiteral("SF"));
+    EXPECT_EQ(other->fetch<Book>(FetchRequest(Book::entityName()).withoutSubentities()).size(), 1);
+    EXPECT_EQ(other->fetch<Novel>().size(), 1);
+    EXPECT_EQ(BadgeObject::entityName(), QStringLiteral("Badge"));
+    EXPECT_TRUE(ref_cast<BadgeObject>(other->insertNewObject(QStringLiteral("Badge"))));
+}
+
+TEST(Context, DictionaryFetchGivesDistinctSortedValues)
+{
+    Stack stack;
+    for (const char *t : {"b", "a", "b", "c", "a"})
+        addBook(*stack.main, QString::fromLatin1(t));
+    const FetchRequest request = FetchRequest(Book::entityName())
+                                     .properties({QStringLiteral("title")}, true)
+                                     .sortedBy(QStringLiteral("title"), false);
+    auto valuesOf = [](const QList<QVariantMap> &rows) {
+        QStringList out;
+        for (const QVariantMap &r : rows)
+            out << r.value(QStringLiteral("title")).toString();
+        return out;
+    };
+    const QStringList expected{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")};
+    EXPECT_EQ(valuesOf(stack.main->executeDictionaryFetchRequest(request)), expected); // pending
+    ASSERT_TRUE(stack.main->save());
+    EXPECT_EQ(valuesOf(stack.main->executeDictionaryFetchRequest(request)), expected); // in SQL
+}
+
+TEST(Context, FetchOfUnknownEntityOrKeyFailsWithAnError)
+{
+    Stack stack;
+    Error error;
+    EXPECT_TRUE(stack.main->executeFetchRequest(FetchRequest(QStringLiteral("Nothing")), &error).isEmpty());
+    EXPECT_TRUE(error);
+    error = {};
+    EXPECT_TRUE(stack.main->fetch<Book>(Key(QStringLiteral("nope")) == 1, &error).isEmpty());
+    EXPECT_TRUE(error);
+    EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(QStringLiteral("Nothing"))), -1);
+}

@@ -1,0 +1,170 @@
+#include "StoreTestSupport.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace storetest;
+using platform::Error;
+
+namespace {
+
+const char *modelV1 = R"({"version": "1", "entities": [
+  {"name": "Note", "attributes": [{"name": "text", "type": "string"}]}
+]})";
+
+// v1 plus an attribute, an index, an entity and a relationship: all additive.
+const char *modelV2 = R"({"version": "2", "entities": [
+  {"name": "Note", "attributes": [{"name": "text", "type": "string", "indexed": true},
+                                  {"name": "stars", "type": "int32", "default": 3}],
+   "relationships": [{"name": "folder", "destination": "Folder", "inverse": "notes"}]},
+  {"name": "Folder", "attributes": [{"name": "title", "type": "string"}],
+   "relationships": [{"name": "notes", "destination": "Note", "toMany": true, "inverse": "folder"}]}
+]})";
+
+const char *modelTypeChanged = R"({"entities": [
+  {"name": "Note", "attributes": [{"name": "text", "type": "int64"}]}
+]})";
+
+std::shared_ptr<const Model> model(const char *json)
+{
+    Error error;
+    auto m = Model::fromJson(json, &error);
+    EXPECT_TRUE(m) << error.localizedDescription().toStdString();
+    return m;
+}
+
+bool open(const QString &path, const char *json, Error *error, std::shared_ptr<Coordinator> *out = nullptr)
+{
+    auto coordinator = std::make_shared<Coordinator>(model(json));
+    const bool ok = coordinator->addSQLiteStore(path, {}, error);
+    if (out)
+        *out = coordinator;
+    return ok;
+}
+
+QString pragma(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt *s = nullptr;
+    QString result;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace
+
+TEST(Coordinator, AdditiveChangesMigrateAnExistingFileAndKeepItsRows)
+{
+    const QString path = freshStorePath();
+    {
+        std::shared_ptr<Coordinator> coordinator;
+        Error error;
+        ASSERT_TRUE(open(path, modelV1, &error, &coordinator));
+        auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        context->insertNewObject(QStringLiteral("Note"))->setValueForKey(QStringLiteral("kept"), QStringLiteral("text"));
+        ASSERT_TRUE(context->save(&error));
+    }
+    std::shared_ptr<Coordinator> coordinator;
+    Error error;
+    ASSERT_TRUE(open(path, modelV2, &error, &coordinator)) << error.localizedDescription().toStdString();
+    auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    const QList<Ref<ManagedObject>> notes = context->executeFetchRequest(FetchRequest(QStringLiteral("Note")));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.first()->valueForKey(QStringLiteral("text")).toString(), QStringLiteral("kept"));
+    EXPECT_FALSE(notes.first()->valueForKey(QStringLiteral("stars")).isValid());
+    Ref<ManagedObject> folder = context->insertNewObject(QStringLiteral("Folder"));
+    notes.first()->setValueForKey(objectValue(folder.get()), QStringLiteral("folder"));
+    notes.first()->setValueForKey(5, QStringLiteral("stars"));
+    ASSERT_TRUE(context->save(&error)) << error.localizedDescription().toStdString();
+    // New keys continue after the file's existing ones.
+    EXPECT_GT(context->insertNewObject(QStringLiteral("Note"))->objectID().key, notes.first()->objectID().key);
+    EXPECT_FALSE(pragma(path, "SELECT name FROM sqlite_master WHERE name = 'Note_text'").isEmpty());
+
+    auto fresh = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    const Ref<ManagedObject> stored = fresh->executeFetchRequest(FetchRequest(QStringLiteral("Folder"))).value(0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->valueForKey(QStringLiteral("notes")).toList().size(), 1);
+}
+
+TEST(Coordinator, StoreOfAnIncompatibleModelFailsToOpen)
+{
+    struct Variant
+    {
+        const char *name;
+        const char *written;
+        const char *opened;
+    } variants[] = {
+        {"TypeChanged", modelV1, modelTypeChanged},
+        {"WrittenByNewerModel", modelV2, modelV1},
+    };
+    for (const Variant &v : variants) {
+        SCOPED_TRACE(v.name);
+        const QString path = freshStorePath();
+        Error error;
+        ASSERT_TRUE(open(path, v.written, &error));
+        EXPECT_FALSE(open(path, v.opened, &error));
+        EXPECT_EQ(error.code(), Coordinator::IncompatibleModelError);
+        EXPECT_FALSE(error.localizedDescription().isEmpty());
+    }
+}
+
+TEST(Coordinator, CorruptedOrForeignFileFailsWithAClearError)
+{
+    const QString garbage = freshStorePath();
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    Error error;
+    std::shared_ptr<Coordinator> coordinator;
+    EXPECT_FALSE(open(garbage, modelV1, &error, &coordinator));
+    EXPECT_EQ(error.code(), Coordinator::InvalidFileError);
+    EXPECT_FALSE(coordinator->hasStore());
+    // A context over a coordinator without a store fails its fetches and saves, and does not crash.
+    auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    Error fetchError;
+    EXPECT_TRUE(context->executeFetchRequest(FetchRequest(QStringLiteral("Note")), &fetchError).isEmpty());
+    EXPECT_TRUE(fetchError);
+    EXPECT_FALSE(context->insertNewObject(QStringLiteral("Note")));
+
+    const QString foreign = freshStorePath();
+    sqlite3 *db = nullptr;
+    sqlite3_open(foreign.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE other (x)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_FALSE(open(foreign, modelV1, &error));
+    EXPECT_EQ(error.code(), Coordinator::IncompatibleModelError);
+}
+
+TEST(Coordinator, FileIsOwnerOnlyAndWritesAheadWithNormalSync)
+{
+    Stack stack;
+    stack.main->insert<Book>()->setTitle(QStringLiteral("x"));
+    ASSERT_TRUE(stack.main->save());
+    const QFileInfo info(stack.path);
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(pragma(stack.path, "PRAGMA journal_mode"), QStringLiteral("wal"));
+}
+
+TEST(Model, RejectsDescriptionsThatCannotWork)
+{
+    const char *bad[] = {
+        R"({"entities": [{"name": "A", "parent": "Missing"}]})",
+        R"({"entities": [{"name": "A", "attributes": [{"name": "x", "type": "decimal-ish"}]}]})",
+        R"({"entities": [{"name": "A", "relationships": [{"name": "b", "destination": "A", "toMany": true}]}]})",
+        R"({"entities": [{"name": "A"}, {"name": "A"}]})",
+        "not json",
+    };
+    for (const char *json : bad) {
+        Error error;
+        EXPECT_FALSE(Model::fromJson(json, &error)) << json;
+        EXPECT_TRUE(error) << json;
+    }
+}
