@@ -21,7 +21,7 @@ QString normalizedFontName(const QString &name)
 void applySize(QFont &font, qreal size)
 {
     if (size > 0)
-        font.setPixelSize(qMax(1, qRound(size)));
+        font.setPointSizeF(size);
 }
 
 // "size" as a number or a numeric text, read in single precision as the lists were written.
@@ -127,13 +127,13 @@ std::optional<QFont> SkinFonts::fontWithName(const QString &name, qreal size)
             for (const QString &candidate : styles)
                 if (candidate.compare(QLatin1String("Regular"), Qt::CaseInsensitive) == 0)
                     style = candidate;
-            QFont font = QFontDatabase::font(family, style, 12);
+            QFont font = QFontDatabase::font(family, style, QFont().pointSize());
             applySize(font, size);
             return font;
         }
         for (const QString &style : styles) {
             if (wanted == normalizedFamily + QLatin1Char('-') + normalizedFontName(style)) {
-                QFont font = QFontDatabase::font(family, style, 12);
+                QFont font = QFontDatabase::font(family, style, QFont().pointSize());
                 applySize(font, size);
                 return font;
             }

@@ -55,7 +55,7 @@ TEST(DefaultAppearanceList, HoldsAUsableFontForEveryFontKey)
     for (const QString &key : keys) {
         const std::optional<QFont> font = fonts.resolveFont(key);
         ASSERT_TRUE(font.has_value()) << key.toStdString();
-        EXPECT_GT(font->pixelSize(), 0) << key.toStdString();
+        EXPECT_GT(font->pointSizeF(), 0) << key.toStdString();
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(SkinFontsTest, SystemEntry_TypeAndWeightCompareWithoutCase)
 {
     const std::optional<QFont> font = m_fonts.gridText();
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->pixelSize(), 15);
+    EXPECT_EQ(font->pointSizeF(), 15);
     EXPECT_EQ(font->weight(), QFont::DemiBold);
 }
 
@@ -124,7 +124,7 @@ TEST_F(SkinFontsTest, CustomEntry_IsTheInstalledFontNamedByNameAndWeight)
     const std::optional<QFont> font = m_fonts.folderName();
     ASSERT_TRUE(font.has_value());
     EXPECT_EQ(font->family(), QStringLiteral("ZLSymbols_New"));
-    EXPECT_EQ(font->pixelSize(), 12);
+    EXPECT_EQ(font->pointSizeF(), 12);
 }
 
 TEST_F(SkinFontsTest, CustomName_KeepsTheCaseOfTheWeightAndFindsInstalledFaces)
@@ -151,7 +151,7 @@ TEST_F(SkinFontsTest, KeyOnlyInTheDefaultList_IsResolvedFromIt)
 {
     const std::optional<QFont> font = m_fonts.formHeadline();
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->pixelSize(), 21);
+    EXPECT_EQ(font->pointSizeF(), 21);
     EXPECT_EQ(font->weight(), QFont::Medium);
 }
 
@@ -171,7 +171,7 @@ TEST_F(SkinFontsTest, FontMissingAtFirst_IsPickedUpOnceTheListProvidesIt)
 
     const std::optional<QFont> font = fonts.dashboardCellValue();
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->pixelSize(), 28);
+    EXPECT_EQ(font->pointSizeF(), 28);
 }
 
 TEST_F(SkinFontsTest, TabletSizedFonts_TakeTheirFixedSizeOnlyOnATablet)
@@ -180,12 +180,12 @@ TEST_F(SkinFontsTest, TabletSizedFonts_TakeTheirFixedSizeOnlyOnATablet)
     tablet.setUserInterfaceIdiomIsPad([] { return true; });
 
     ASSERT_TRUE(m_fonts.chartSelectedValue().has_value());
-    EXPECT_EQ(m_fonts.chartSelectedValue()->pixelSize(), 20);
+    EXPECT_EQ(m_fonts.chartSelectedValue()->pointSizeF(), 20);
     ASSERT_TRUE(tablet.chartSelectedValue().has_value());
-    EXPECT_EQ(tablet.chartSelectedValue()->pixelSize(), 55);
-    EXPECT_EQ(tablet.chartSelectedValue()->pixelSize(), 55);
+    EXPECT_EQ(tablet.chartSelectedValue()->pointSizeF(), 55);
+    EXPECT_EQ(tablet.chartSelectedValue()->pointSizeF(), 55);
     // A font without a tablet size keeps its entry's size there too.
-    EXPECT_EQ(tablet.gridText()->pixelSize(), 15);
+    EXPECT_EQ(tablet.gridText()->pointSizeF(), 15);
 }
 
 TEST_F(SkinFontsTest, FixedFonts_AlwaysGiveAFontOfTheirSize)
@@ -205,7 +205,7 @@ TEST_F(SkinFontsTest, FixedFonts_AlwaysGiveAFontOfTheirSize)
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(c.font.has_value()) << c.name;
-        EXPECT_EQ(c.font->pixelSize(), c.size) << c.name;
+        EXPECT_EQ(c.font->pointSizeF(), c.size) << c.name;
     }
     EXPECT_EQ(m_fonts.searchBox()->weight(), QFont::Medium);
 }
@@ -234,7 +234,21 @@ TEST_F(SkinFontsTest, IcoMoonFont_IsADescriptionOfTheIconFont)
 TEST_F(SkinFontsTest, Setter_ReplacesTheStoredFont)
 {
     QFont replacement(QStringLiteral("DejaVu Sans"));
-    replacement.setPixelSize(9);
+    replacement.setPointSizeF(9);
     m_fonts.setGridText(replacement);
-    EXPECT_EQ(m_fonts.gridText()->pixelSize(), 9);
+    EXPECT_EQ(m_fonts.gridText()->pointSizeF(), 9);
+}
+
+TEST_F(SkinFontsTest, EntryWithoutSize_TakesThePlatformsDefaultSize)
+{
+    const QVariantMap entry{{QStringLiteral("type"), QStringLiteral("system")}, {QStringLiteral("weight"), QStringLiteral("bold")}};
+    const TestBundle package = TestBundle().withList(
+        {{QStringLiteral("Fonts"), QVariantMap{{QStringLiteral("ChartText"), entry}}}}, QStringLiteral("AppearancePlistDefault"));
+    AppearancePlistHandler appearance(package.bundle());
+    SkinFonts fonts(appearance);
+
+    const std::optional<QFont> font = fonts.chartText();
+    ASSERT_TRUE(font.has_value());
+    EXPECT_EQ(font->pointSizeF(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
+    EXPECT_EQ(font->weight(), QFont::Bold);
 }

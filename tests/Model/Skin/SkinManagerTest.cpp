@@ -64,7 +64,7 @@ TEST(SkinManager, SeparatorHidden_NavigationBarsGetABackgroundInTheirColour)
     EXPECT_EQ(appearance.searchBarButtonTintColor, colors.cellSelectedColor());
     EXPECT_EQ(appearance.topBarSearchBarButtonTintColor, colors.topBarTextColor());
     ASSERT_TRUE(appearance.topBarSearchFieldTextAttributes.font.has_value());
-    EXPECT_EQ(appearance.topBarSearchFieldTextAttributes.font->pixelSize(), 15);
+    EXPECT_EQ(appearance.topBarSearchFieldTextAttributes.font->pointSizeF(), 15);
 }
 
 TEST(SkinManager, SeparatorShown_NoBackgroundImageIsSet)
