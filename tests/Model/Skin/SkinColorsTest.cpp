@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using skintest::TestBundle;
 
 namespace {
@@ -196,4 +200,25 @@ TEST_F(SkinColorsTest, DefaultHandler_IsOneInstanceWithItsLoginColours)
 {
     EXPECT_EQ(&SkinColors::defaultHandler(), &SkinColors::defaultHandler());
     EXPECT_EQ(&SkinColors::defaultHandler().loginColors(), &SkinColors::defaultHandler().loginColors());
+}
+
+TEST_F(SkinColorsTest, ConcurrentReadsAndResets_EveryReadAnswersTheResolvedColour)
+{
+    const std::string expected = argb(hex("#445566"));
+    const std::string container = argb(hex("#EEEEEE"));
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                if (argb(m_colors.generalTextColor()) != expected || argb(m_colors.containerBackgroundColor()) != container)
+                    ++wrong;
+            }
+        });
+    }
+    for (int i = 0; i < 300; ++i)
+        m_colors.resetColors();
+    for (std::thread &reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using skintest::ManagedConfiguration;
 using skintest::TestBundle;
 
@@ -155,4 +159,25 @@ TEST_F(SkinUrlsTest, ProductionHost_HostOfThePublisherElseTheBuiltInHost)
     EXPECT_EQ(m_urls.productionHost(), QStringLiteral("chosen.example"));
     m_urls.setProductionUrl(QStringLiteral("not an address"));
     EXPECT_EQ(m_urls.productionHost(), SkinUrls::kDefaultProductionHost);
+}
+
+TEST_F(SkinUrlsTest, ConcurrentReadsAndResets_EveryReadAnswersTheListValue)
+{
+    // The server client reads the settings from its own queues while screens reset them.
+    const QString expected = QStringLiteral("https://chosen.example/publisher");
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                if (m_urls.productionUrl() != expected || m_urls.gatewayMethod() != QStringLiteral("tag"))
+                    ++wrong;
+            }
+        });
+    }
+    for (int i = 0; i < 500; ++i)
+        m_urls.resetUrls();
+    for (std::thread &reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
