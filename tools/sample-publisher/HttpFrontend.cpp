@@ -48,6 +48,19 @@ bool isLoopbackPeer(const httplib::Request &request)
     return peer.rfind("127.", 0) == 0 || peer == "::1" || peer.rfind("::ffff:127.", 0) == 0;
 }
 
+// Names of uploaded photos follow what people call their questions, spaces and all; only what
+// could leave the uploads folder or hide the file is refused.
+bool isSafeUploadName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 200 || name.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 void logRequest(const httplib::Request &request, const httplib::Response &response)
 {
     // Paths and status codes only: bodies carry passwords and tokens.
@@ -204,10 +217,12 @@ bool HttpFrontend::authorize(const httplib::Request &request, httplib::Response 
     if (value.isEmpty()) {
         if (gateway.value(QLatin1String("Required")).toBool())
             return refuse();
-        *userName = m_data.defaultUserName();
+        *userName = m_tokens.lastSignedInUser();
+        if (userName->isEmpty())
+            *userName = m_data.defaultUserName();
         return true;
     }
-    if (!value.startsWith("Bearer "))
+    if (!value.toLower().startsWith("bearer "))
         return refuse();
     const auto user = m_tokens.userForAccessToken(value.mid(7));
     if (!user)
@@ -263,9 +278,9 @@ void HttpFrontend::upload(const httplib::Request &request, httplib::Response &re
         return answer(400, status::Failed, "The request has no RequestID header.");
     if (!header(request, "Content-Type").toLower().startsWith("image/jpeg"))
         return answer(415, status::Failed, "Only JPEG photos are accepted.");
-    // The name comes from the device: it must stay a plain file name inside the uploads folder.
+    // The name comes from the device: it must stay one file inside the uploads folder.
     const QString fileName = QString::fromUtf8(header(request, "FileName"));
-    if (!isPlainFileName(fileName) || !fileName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+    if (!isSafeUploadName(fileName) || !fileName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
         return answer(400, status::Failed, "The file name is not acceptable.");
     const std::string &body = request.body;
     if (body.size() < 3 || static_cast<unsigned char>(body[0]) != 0xFF
@@ -355,6 +370,10 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
         fault.remaining = qMax(0, body.value(QLatin1String("count")).toInt(1));
         m_faults.add(fault);
         return answer(200, {{QStringLiteral("faults"), m_faults.pendingRules()}});
+    }
+    if (what == QLatin1String("expire-tokens")) {
+        m_tokens.expireTokens(body.value(QLatin1String("refreshTokens")).toBool());
+        return answer(200, {});
     }
     if (what == QLatin1String("release")) {
         m_faults.release();

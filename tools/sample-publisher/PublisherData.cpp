@@ -163,7 +163,34 @@ bool PublisherData::loadAll(QString *error)
             m_cards.insert(card.fileName, card);
         }
     }
-    return true;
+    return checkReferences(error);
+}
+
+bool PublisherData::checkReferences(QString *error) const
+{
+    QStringList problems;
+    for (auto it = m_reportApplication.constBegin(); it != m_reportApplication.constEnd(); ++it) {
+        if (!m_reports.contains(it.key()))
+            problems << QStringLiteral("applications/%1: no report \"%2\"").arg(it.value(), it.key());
+    }
+    QStringList userNames;
+    for (const QJsonValue &value : m_usersDocument.value(QLatin1String("Users")).toArray()) {
+        const User user = userFromObject(value.toObject());
+        userNames << user.userName.toLower();
+        if (user.userName.isEmpty() || user.passwordHash.isEmpty())
+            problems << QStringLiteral("users.json: every user needs \"UserName\" and \"PasswordHash\"");
+        for (const QString &app : user.applications) {
+            if (!m_applications.contains(app))
+                problems << QStringLiteral("users.json: %1 lists no such application \"%2\"").arg(user.userName, app);
+        }
+        if (!user.defaultApplication.isEmpty() && !user.applications.contains(user.defaultApplication))
+            problems << QStringLiteral("users.json: %1's default application is not among the user's").arg(user.userName);
+    }
+    if (!defaultUserName().isEmpty() && !userNames.contains(defaultUserName().toLower()))
+        problems << QStringLiteral("server.json: the default user \"%1\" is not in users.json").arg(defaultUserName());
+    if (!problems.isEmpty())
+        *error = QStringLiteral("%1: %2").arg(m_folder, problems.join(QStringLiteral("; ")));
+    return problems.isEmpty();
 }
 
 QString PublisherData::defaultUserName() const

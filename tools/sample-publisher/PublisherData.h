@@ -50,6 +50,7 @@ public:
 
     QJsonObject application(const QString &applicationID) const;
     QJsonObject report(const QString &reportID) const;
+    QStringList reportIDs() const { return m_reports.keys(); }
     // The application whose folders list the report, or the empty text.
     QString applicationOfReport(const QString &reportID) const;
     QJsonObject dataItem(const QString &dataItemID) const;
@@ -63,6 +64,7 @@ public:
 private:
     PublisherData() = default;
     bool loadAll(QString *error);
+    bool checkReferences(QString *error) const;
     bool saveUsers(QString *error) const;
 
     QString m_folder;

@@ -185,6 +185,33 @@ PublisherService::PublisherService(PublisherData &data, WriteBackTracker &writeB
 {
 }
 
+QStringList PublisherService::problems() const
+{
+    QStringList problems;
+    for (const QString &reportID : m_data.reportIDs()) {
+        const QJsonObject report = m_data.report(reportID);
+        auto need = [&](const QString &dataItemID, const QString &what) {
+            if (m_data.dataItem(dataItemID).isEmpty())
+                problems << QStringLiteral("reports/%1: %2 names no data item \"%3\"").arg(reportID, what, dataItemID);
+        };
+        for (const QString &id : reportDataItemIDs(report))
+            need(id, QStringLiteral("a template"));
+        QStringList ids;
+        collectDataItemIDs(report.value(QLatin1String("Parameters")), {}, &ids);
+        collectDataItemIDs(report.value(QLatin1String("ParameterLists")), {}, &ids);
+        QStringList actionItems;
+        collectDataItemIDs(report.value(QLatin1String("Tabs")), {}, &actionItems);
+        for (const QString &id : ids + actionItems)
+            need(id, QStringLiteral("a parameter or action"));
+        const QJsonObject writeBacks = report.value(QLatin1String("WriteBacks")).toObject();
+        for (auto it = writeBacks.begin(); it != writeBacks.end(); ++it) {
+            if (findAction(report, it.key()).isEmpty())
+                problems << QStringLiteral("reports/%1: \"WriteBacks\" names no action \"%2\"").arg(reportID, it.key());
+        }
+    }
+    return problems;
+}
+
 Reply PublisherService::handle(int purpose, const QJsonValue &bodyValue, const QString &userName)
 {
     if (!bodyValue.isObject())

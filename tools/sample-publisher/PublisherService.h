@@ -52,6 +52,11 @@ public:
     // userName is the signed-in user the request is served for.
     Reply handle(int purpose, const QJsonValue &body, const QString &userName);
 
+    // What in the data folder the replies would need and cannot find: data items of reports,
+    // parameters and actions, parameter lists, write-back outcomes of unknown actions. (A card a
+    // report names may be missing on purpose: it is simply never sent.)
+    QStringList problems() const;
+
 private:
     Reply validation(const QJsonObject &body);
     Reply passwordExpiration(const QString &userName);

@@ -172,6 +172,10 @@ int main(int argc, char **argv)
     samplepublisher::PublisherService service(*data, writeBacks);
     samplepublisher::TokenService tokens(*data);
     samplepublisher::FaultInjector faults;
+    const QStringList problems = service.problems();
+    if (!problems.isEmpty())
+        return fail(QStringLiteral("%1: %2").arg(dataFolder, problems.join(QStringLiteral("; "))));
+
     samplepublisher::RequestJournal journal;
     samplepublisher::HttpFrontend frontend(*data, service, tokens, faults, recordRequests ? &journal : nullptr);
 

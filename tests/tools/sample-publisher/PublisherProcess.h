@@ -173,6 +173,12 @@ public:
     // "count" of requests it applies to (default 1; 0 for every request until cleared).
     bool injectFault(const QJsonObject &rule) { return control("faults", rule, "POST") == 200; }
     bool clearFaults() { return control("faults", {}, "DELETE") == 200; }
+    // Ends every access token the server issued (refresh tokens too when asked), so the next
+    // request with a bearer token is refused with 401.
+    bool expireTokens(bool refreshTokensToo = false)
+    {
+        return control("expire-tokens", {{QStringLiteral("refreshTokens"), refreshTokensToo}}, "POST") == 200;
+    }
     // Lets every held request go on.
     bool releaseHeld() { return control("release", {}, "POST") == 200; }
     // Waits on the server until count requests are held; the number held.

@@ -234,6 +234,37 @@ TEST_F(SamplePublisher, GatewayMode_ValidBearer_ServesTheTokensUser)
     EXPECT_FALSE(text(expiry.json, "Msg").isEmpty());
 }
 
+TEST_F(SamplePublisher, GatewayMode_ExpiredTokens_AreRefusedUntilRenewed)
+{
+    useGateway();
+    startPublisher();
+    const HttpReply grant = tokenRequest("grant_type=password&username=demo%40zenlark%2Eexample&password=Demo2Lark7");
+    const std::string access = text(grant.json, "access_token").toStdString();
+    EXPECT_EQ(post("Application", {}, access).status, 200);
+
+    ASSERT_TRUE(publisher.expireTokens());
+    EXPECT_EQ(post("Application", {}, access).status, 401);
+    const HttpReply renewed = tokenRequest("grant_type=refresh_token&refresh_token="
+                                           + text(grant.json, "refresh_token").toStdString());
+    EXPECT_EQ(post("Application", {}, text(renewed.json, "access_token").toStdString()).status, 200);
+
+    ASSERT_TRUE(publisher.expireTokens(true));
+    const HttpReply refused = tokenRequest("grant_type=refresh_token&refresh_token="
+                                           + text(renewed.json, "refresh_token").toStdString());
+    EXPECT_EQ(text(refused.json, "error"), QStringLiteral("invalid_grant"));
+}
+
+TEST_F(SamplePublisher, OptionalGateway_RequestsWithoutBearer_ServeTheLastSignedInUser)
+{
+    startPublisher();
+    auto appCount = [&] { return post("Application", {}).json.value(QLatin1String("Applications")).toArray().size(); };
+    EXPECT_EQ(appCount(), 2); // the default user until someone signs in
+    ASSERT_FALSE(signIn("field.agent%40zenlark%2Eexample", "FieldAgent42").empty());
+    EXPECT_EQ(appCount(), 1);
+    EXPECT_TRUE(signIn("demo%40zenlark%2Eexample", "wrong").empty());
+    EXPECT_EQ(appCount(), 1); // a failed sign-in changes nobody
+}
+
 // --- Request checks and the plain routes -------------------------------------------------------
 
 TEST_F(SamplePublisher, PublisherRequest_WithoutRequestIDOrJsonBody_IsRefused)
@@ -642,13 +673,15 @@ TEST_F(SamplePublisher, Upload_StoresJpegBodiesUnderTheirFileName)
                                  {"Accept", "application/json"}};
         return toReply(client->Post("/File/Upload", headers, body, type));
     };
-    EXPECT_EQ(upload("site photo.jpg", jpeg, "image/jpeg").status, 400); // not a plain file name
     EXPECT_EQ(upload("../escape.jpg", jpeg, "image/jpeg").status, 400);
+    EXPECT_EQ(upload("sub/photo.jpg", jpeg, "image/jpeg").status, 400);
+    EXPECT_EQ(upload(".hidden.jpg", jpeg, "image/jpeg").status, 400);
+    EXPECT_EQ(upload("photo.png", jpeg, "image/jpeg").status, 400);
     EXPECT_EQ(upload("photo.jpg", "not a jpeg", "image/jpeg").status, 415);
     EXPECT_EQ(upload("photo.jpg", jpeg, "image/png").status, 415);
-    EXPECT_EQ(upload("photo_1.jpg", jpeg, "image/jpeg").status, 201);
+    EXPECT_EQ(upload("site photo 1.jpg", jpeg, "image/jpeg").status, 201);
 
-    QFile stored(publisher.dataFolder() + QStringLiteral("/uploads/photo_1.jpg"));
+    QFile stored(publisher.dataFolder() + QStringLiteral("/uploads/site photo 1.jpg"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), QByteArray::fromStdString(jpeg));
     EXPECT_FALSE(QFile::exists(publisher.dataFolder() + QStringLiteral("/escape.jpg")));
@@ -814,6 +847,46 @@ TEST_F(SamplePublisher, Startup_BrokenDataFolder_ExitsNamingTheFile)
     QString error;
     EXPECT_FALSE(publisher.start(&error));
     EXPECT_TRUE(error.contains(QLatin1String("OPS_TASKS.json"))) << error.toStdString();
+}
+
+TEST_F(SamplePublisher, Startup_DanglingReferences_ExitNamingThem)
+{
+    ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
+        QJsonArray list = users.value(QLatin1String("Users")).toArray();
+        QJsonObject agent = list.at(1).toObject();
+        agent.insert(QStringLiteral("Applications"), QJsonArray{QStringLiteral("OPS"), QStringLiteral("HR")});
+        list.replace(1, agent);
+        users.insert(QStringLiteral("Users"), list);
+    }));
+    ASSERT_TRUE(publisher.editJson(QStringLiteral("reports/OPS_TASKS.json"), [](QJsonObject &report) {
+        QJsonObject writeBacks = report.value(QLatin1String("WriteBacks")).toObject();
+        writeBacks.insert(QStringLiteral("A_GONE"), QJsonObject());
+        report.insert(QStringLiteral("WriteBacks"), writeBacks);
+    }));
+    QString error;
+    EXPECT_FALSE(publisher.start(&error));
+    EXPECT_TRUE(error.contains(QLatin1String("\"HR\""))) << error.toStdString();
+
+    tests::PublisherProcess second;
+    ASSERT_TRUE(second.editJson(QStringLiteral("reports/OPS_TASKS.json"), [](QJsonObject &report) {
+        QJsonObject writeBacks = report.value(QLatin1String("WriteBacks")).toObject();
+        writeBacks.insert(QStringLiteral("A_GONE"), QJsonObject());
+        report.insert(QStringLiteral("WriteBacks"), writeBacks);
+    }));
+    EXPECT_FALSE(second.start(&error));
+    EXPECT_TRUE(error.contains(QLatin1String("A_GONE"))) << error.toStdString();
+}
+
+TEST(SamplePublisherTools, SampleData_LoadsAndSignsInTheDocumentedAccounts)
+{
+    tests::PublisherProcess publisher(tests::PublisherProcess::sampleDataFolder());
+    QString error;
+    ASSERT_TRUE(publisher.start(&error)) << error.toStdString();
+    httplib::Client client(publisher.host().toStdString(), publisher.port());
+    for (const char *form : {"grant_type=password&username=demo%40zenlark%2Eexample&password=Demo2Lark7",
+                             "grant_type=password&username=field%2Eagent%40zenlark%2Eexample&password=FieldAgent42"}) {
+        EXPECT_EQ(toReply(client.Post("/token", form, "application/x-www-form-urlencoded")).status, 200) << form;
+    }
 }
 
 TEST(SamplePublisherTools, HashPassword_PrintsAVerifiableHashFromStandardInput)
