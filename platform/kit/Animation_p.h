@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/kit/AnimationClock.h"
+
+#include <vector>
+
+namespace kit::detail {
+
+// While one lives, the animations that animate() starts are held paused and collected, so an
+// interactive transition can move them by hand and then let them run to their end or back.
+class AnimationCapture
+{
+public:
+    AnimationCapture();
+    ~AnimationCapture();
+    AnimationCapture(const AnimationCapture &) = delete;
+    AnimationCapture &operator=(const AnimationCapture &) = delete;
+
+    std::vector<Ref<Animation>> animations;
+
+    static AnimationCapture *current();
+
+private:
+    AnimationCapture *m_previous;
+};
+
+// Every kit animation goes through here, so a capture can take it.
+void startAnimation(const Ref<Animation> &animation);
+
+} // namespace kit::detail

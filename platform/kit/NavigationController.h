@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/ViewController.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+
+#include <deque>
+
+namespace kit {
+
+class NavigationController;
+class NavigationItem;
+class BarButtonItem;
+class PercentDrivenInteractiveTransition;
+
+class NavigationControllerDelegate
+{
+public:
+    virtual ~NavigationControllerDelegate() = default;
+    virtual void willShowViewController(NavigationController * /*navigation*/, ViewController * /*controller*/,
+                                        bool /*animated*/)
+    {
+    }
+    virtual void didShowViewController(NavigationController * /*navigation*/, ViewController * /*controller*/,
+                                       bool /*animated*/)
+    {
+    }
+};
+
+// The bar at the top of a navigation controller: back button, left items, title (or title
+// view) and right items of the top screen.
+class NavigationBar : public QWidget
+{
+public:
+    static constexpr int Height = 44;
+
+    explicit NavigationBar(QWidget *parent = nullptr);
+
+    QColor barTintColor() const { return m_barTint; }
+    void setBarTintColor(const QColor &colour);
+    QColor tintColor() const { return m_tint; }
+    void setTintColor(const QColor &colour);
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent);
+    QFont titleFont() const { return m_titleFont; }
+    void setTitleFont(const QFont &font);
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor &colour);
+
+    // What is shown now.
+    QWidget *backButton() const { return m_back; }
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QString backButtonTitle() const;
+
+    // The navigation controller's.
+    void show(NavigationItem *top, NavigationItem *previous, const QString &previousTitle, bool showsBack,
+              std::function<void()> back);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void clear();
+    void layout();
+    QWidget *widgetFor(const Ref<BarButtonItem> &item);
+
+    QColor m_barTint = QColor(247, 247, 247);
+    QColor m_tint = QColor(0, 122, 255);
+    bool m_translucent = true;
+    QFont m_titleFont;
+    QColor m_titleColor = Qt::black;
+    NavigationItem *m_item = nullptr;
+    QPointer<QWidget> m_back;
+    QPointer<QLabel> m_titleLabel;
+    QPointer<QWidget> m_titleView;
+    std::vector<std::pair<Ref<BarButtonItem>, QPointer<QWidget>>> m_left, m_right;
+    std::vector<QPointer<QWidget>> m_owned;
+    std::function<void()> m_backAction;
+    std::function<void()> m_rebuild;
+};
+
+// A stack of screens with a navigation bar; pushes slide in from the right, pops slide back,
+// and a pan from the left edge pops interactively unless a screen disables it.
+class NavigationController : public ViewController
+{
+public:
+    NavigationController();
+    explicit NavigationController(const Ref<ViewController> &root);
+    ~NavigationController() override;
+
+    const std::vector<Ref<ViewController>> &viewControllers() const
+    {
+        adoptRoot();
+        return m_stack;
+    }
+    void setViewControllers(std::vector<Ref<ViewController>> controllers, bool animated = false);
+    ViewController *topViewController() const
+    {
+        adoptRoot();
+        return m_stack.empty() ? nullptr : m_stack.back().get();
+    }
+    // The top screen, or what it presents.
+    ViewController *visibleViewController() const;
+
+    // Operations asked for while a push or pop runs wait for it.
+    void pushViewController(const Ref<ViewController> &controller, bool animated);
+    Ref<ViewController> popViewControllerAnimated(bool animated);
+    std::vector<Ref<ViewController>> popToRootViewControllerAnimated(bool animated);
+    std::vector<Ref<ViewController>> popToViewController(ViewController *controller, bool animated);
+    bool isTransitioning() const { return m_transitioning; }
+
+    NavigationBar *navigationBar();
+    bool isNavigationBarHidden() const { return m_barHidden; }
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+    // The left-edge pan that pops; screens disable it or become its delegate.
+    GestureRecognizer *interactivePopGestureRecognizer() { return m_popGesture.get(); }
+
+    void setDelegate(const Ref<NavigationControllerDelegate> &delegate) { m_delegate.set(delegate); }
+    void setDelegate(NavigationControllerDelegate *delegate) { m_delegate.set(delegate); }
+    NavigationControllerDelegate *delegate() const { return m_delegate.get(); }
+
+    void loadView() override;
+    ViewController *childViewControllerForStatusBarStyle() const override { return topViewController(); }
+    // The bar shows the top screen's navigation item again.
+    void updateNavigationBar();
+    QWidget *contentView() const { return m_content; }
+
+protected:
+    bool forwardsAppearanceTo(const ViewController *child) const override;
+
+private:
+    void layout();
+    // The root given to the constructor joins the stack once the controller is shared.
+    void adoptRoot() const;
+    void attachItem(ViewController *controller);
+    void showTopAtOnce(ViewController *previousTop);
+    void transition(const Ref<ViewController> &from, const Ref<ViewController> &to, bool push, bool animated,
+                    Ref<InteractiveTransitioning> interaction);
+    void finishTransition(const Ref<ViewController> &from, const Ref<ViewController> &to, bool push, bool animated,
+                          bool completed);
+    void popGesture(GestureRecognizer &recognizer);
+    void runPending();
+    bool isOnScreen() const;
+
+    friend class NavigationView;
+    std::vector<Ref<ViewController>> m_stack;
+    QPointer<NavigationBar> m_bar;
+    QPointer<QWidget> m_content;
+    bool m_barHidden = false;
+    bool m_transitioning = false;
+    std::deque<std::function<void()>> m_pending;
+    Ref<ScreenEdgePanGestureRecognizer> m_popGesture;
+    Ref<PercentDrivenInteractiveTransition> m_interactivePop;
+    DelegateRef<NavigationControllerDelegate> m_delegate;
+    Ref<ViewController> m_pendingRoot;
+};
+
+} // namespace kit

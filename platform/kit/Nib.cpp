@@ -1,0 +1,60 @@
+#include "platform/kit/Nib.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QHash>
+
+namespace kit {
+
+namespace {
+
+QHash<QString, Nib::Builder> &registry()
+{
+    static QHash<QString, Nib::Builder> nibs;
+    return nibs;
+}
+
+void awake(QWidget *root)
+{
+    // Children first, as a file's objects are all connected before any of them awakes; then the
+    // root.
+    const auto children = root->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        if (auto *awakable = dynamic_cast<Awakable *>(child))
+            awakable->awakeFromNib();
+    if (auto *awakable = dynamic_cast<Awakable *>(root))
+        awakable->awakeFromNib();
+}
+
+} // namespace
+
+void Nib::registerNib(const QString &name, Builder builder)
+{
+    registry().insert(name, std::move(builder));
+}
+
+bool Nib::isRegistered(const QString &name)
+{
+    return registry().contains(name);
+}
+
+void Nib::unregisterNib(const QString &name)
+{
+    registry().remove(name);
+}
+
+QList<QWidget *> Nib::loadNamed(const QString &name, const NibOwner &owner)
+{
+    const auto it = registry().constFind(name);
+    if (it == registry().constEnd()) {
+        ZLOG_WARNING(QStringLiteral("no interface file named \"%1\"").arg(name));
+        return {};
+    }
+    QList<QWidget *> views = (*it)(owner);
+    views.removeAll(nullptr);
+    for (QWidget *view : std::as_const(views))
+        awake(view);
+    return views;
+}
+
+} // namespace kit

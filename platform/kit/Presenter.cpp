@@ -1,0 +1,616 @@
+#include "platform/kit/Presenter_p.h"
+
+#include "platform/kit/Application.h"
+#include "platform/kit/MainTurn.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/View.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/Window.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace kit::detail {
+
+namespace {
+
+QString describe(const ViewController *controller)
+{
+    if (!controller)
+        return QStringLiteral("<none>");
+    const QString name = QString::fromLatin1(typeid(*controller).name());
+    const QString identifier = controller->storyboardIdentifier();
+    return identifier.isEmpty() ? name : QStringLiteral("%1 \"%2\"").arg(name, identifier);
+}
+
+// Full screen and current context, over or not: the presented view fills the container.
+class FillPresentationController : public PresentationController
+{
+public:
+    FillPresentationController(ViewController *presented, ViewController *presenting, bool removes)
+        : PresentationController(presented, presenting), m_removes(removes)
+    {
+    }
+    bool shouldRemovePresentersView() const override { return m_removes; }
+
+private:
+    bool m_removes;
+};
+
+// A form or page sheet on a regular width: a centred panel over a dimmed screen.
+class SheetPresentationController : public PresentationController
+{
+public:
+    SheetPresentationController(ViewController *presented, ViewController *presenting, bool form)
+        : PresentationController(presented, presenting), m_form(form)
+    {
+    }
+    ~SheetPresentationController() override { delete m_dimming.data(); }
+
+    QRect frameOfPresentedViewInContainerView() const override
+    {
+        if (!m_container)
+            return {};
+        const QRect bounds = m_container->rect();
+        QSize size = m_form ? QSize(540, 620) : QSize(std::min(bounds.width(), 704), bounds.height() - 20);
+        if (ViewController *presented = presentedViewController(); m_form && presented && !presented->preferredContentSize().isEmpty())
+            size = presented->preferredContentSize();
+        size = size.boundedTo(bounds.size());
+        QRect frame(QPoint(), size);
+        frame.moveCenter(bounds.center());
+        if (!m_form)
+            frame.moveBottom(bounds.bottom());
+        return frame;
+    }
+
+    void presentationTransitionWillBegin() override
+    {
+        if (!m_container)
+            return;
+        m_dimming = new DimmingView(QColor(0, 0, 0, 102), m_container);
+        m_dimming->setGeometry(m_container->rect());
+        view::setAutoresizingMask(m_dimming, view::FlexibleWidth | view::FlexibleHeight);
+        m_dimming->show();
+        m_dimming->lower();
+        view::setAlpha(m_dimming, 0);
+        QPointer<QWidget> dimming = m_dimming;
+        if (ViewController *presenting = presentingViewController(); presenting && presenting->transitionCoordinator())
+            presenting->transitionCoordinator()->animateAlongsideTransition(
+                [dimming](TransitionContext &) { view::setAlpha(dimming, 1); });
+    }
+    void presentationTransitionDidEnd(bool completed) override
+    {
+        if (!completed)
+            delete m_dimming.data();
+    }
+    void dismissalTransitionWillBegin() override
+    {
+        QPointer<QWidget> dimming = m_dimming;
+        if (ViewController *presenting = presentingViewController(); presenting && presenting->transitionCoordinator())
+            presenting->transitionCoordinator()->animateAlongsideTransition(
+                [dimming](TransitionContext &) { view::setAlpha(dimming, 0); });
+    }
+    void dismissalTransitionDidEnd(bool completed) override
+    {
+        if (completed)
+            delete m_dimming.data();
+    }
+
+private:
+    bool m_form;
+    QPointer<QWidget> m_dimming;
+};
+
+// The kit's own present and dismiss animations for the built-in styles.
+class DefaultAnimator : public AnimatedTransitioning
+{
+public:
+    enum class Kind { CoverVertical, Fade };
+    DefaultAnimator(bool presenting, Kind kind) : m_presenting(presenting), m_kind(kind) {}
+
+    double transitionDuration(TransitionContext *) override
+    {
+        return m_kind == Kind::Fade ? 0.25 : 0.35;
+    }
+
+    void animateTransition(TransitionContext &context) override
+    {
+        const double duration = transitionDuration(&context);
+        QWidget *container = context.containerView();
+        auto weak = context.weak_from_this();
+        auto done = [weak](bool) {
+            if (auto c = weak.lock())
+                c->completeTransition(!c->transitionWasCancelled());
+        };
+        if (m_presenting) {
+            ViewController *to = context.viewController(TransitionKey::To);
+            QWidget *view = context.view(TransitionKey::To);
+            const QRect final = context.finalFrame(to);
+            view::addSubview(container, view);
+            if (m_kind == Kind::Fade) {
+                view::setFrame(view, final);
+                view::setAlpha(view, 0);
+                animate(duration, [view] { view::setAlpha(view, 1); }, done);
+            } else {
+                view::setFrame(view, final.translated(0, container ? container->height() - final.top() : final.height()));
+                view::setAlpha(view, 1);
+                animate(duration, 0, AnimationOptionCurveEaseOut, [view, final] { view::setFrame(view, final); }, done);
+            }
+        } else {
+            QWidget *view = context.view(TransitionKey::From);
+            if (m_kind == Kind::Fade) {
+                animate(duration, [view] { view::setAlpha(view, 0); }, done);
+            } else {
+                const QRect start = view::frame(view);
+                const QRect end = start.translated(0, container ? container->height() - start.top() : start.height());
+                animate(duration, 0, AnimationOptionCurveEaseIn, [view, end] { view::setFrame(view, end); }, done);
+            }
+        }
+    }
+
+private:
+    bool m_presenting;
+    Kind m_kind;
+};
+
+ViewController *topAncestor(ViewController *controller)
+{
+    while (controller && controller->parentViewController())
+        controller = controller->parentViewController();
+    return controller;
+}
+
+ModalPresentationStyle effectiveStyle(ModalPresentationStyle style)
+{
+    return style == ModalPresentationStyle::Automatic ? ModalPresentationStyle::FullScreen : style;
+}
+
+DefaultAnimator::Kind animatorKind(ModalPresentationStyle style, ModalTransitionStyle transition)
+{
+    if (style == ModalPresentationStyle::Popover || transition != ModalTransitionStyle::CoverVertical)
+        return DefaultAnimator::Kind::Fade;
+    return DefaultAnimator::Kind::CoverVertical;
+}
+
+} // namespace
+
+QRect Presentation::containerRect() const
+{
+    if (!window)
+        return {};
+    const bool context = style == ModalPresentationStyle::CurrentContext || style == ModalPresentationStyle::OverCurrentContext;
+    if (context && contextView && contextView != window && contextView->isVisible() == contextView->isVisible()) {
+        const QPoint origin = contextView->mapTo(window.data(), QPoint(0, 0));
+        return QRect(origin, contextView->size());
+    }
+    return window->rect();
+}
+
+bool Presenter::isTransitioning(const Window *window)
+{
+    if (!window)
+        return false;
+    const auto presentations = window->presentations();
+    return std::any_of(presentations.begin(), presentations.end(), [](const std::shared_ptr<Presentation> &p) {
+        return p->phase != Presentation::Phase::Presented;
+    });
+}
+
+void Presenter::present(ViewController *source, const Ref<ViewController> &presented, bool animated,
+                        std::function<void()> completion)
+{
+    if (!source || !presented)
+        return;
+    Ref<ViewController> keepSource = source->shared_from_this();
+    const ModalPresentationStyle requested = effectiveStyle(presented->modalPresentationStyle());
+
+    ViewController *presenter = topAncestor(source);
+    if (requested == ModalPresentationStyle::CurrentContext || requested == ModalPresentationStyle::OverCurrentContext) {
+        for (ViewController *p = source; p; p = p->parentViewController())
+            if (p->definesPresentationContext()) {
+                presenter = p;
+                break;
+            }
+    }
+    Window *window = presenter->window();
+    if (presented->m_presentation || presented->parentViewController()) {
+        ZLOG_WARNING(QStringLiteral("Refused to present %1: it is already presented or a child").arg(describe(presented.get())));
+        return;
+    }
+    if (!window) {
+        ZLOG_WARNING(QStringLiteral("Refused to present %1 on %2, whose view is not in a window")
+                         .arg(describe(presented.get()), describe(presenter)));
+        return;
+    }
+    if (presenter->m_presented) {
+        ZLOG_WARNING(QStringLiteral("Refused to present %1 on %2, which is already presenting %3")
+                         .arg(describe(presented.get()), describe(presenter), describe(presenter->m_presented.get())));
+        return;
+    }
+    if (isTransitioning(window)) {
+        ZLOG_WARNING(QStringLiteral("Refused to present %1 on %2 while a presentation or dismissal is in progress")
+                         .arg(describe(presented.get()), describe(presenter)));
+        return;
+    }
+
+    Ref<ViewController> keepPresenter = presenter->shared_from_this();
+    auto presentation = std::make_shared<Presentation>();
+    presentation->presenter = keepPresenter;
+    presentation->presented = presented;
+    presentation->window = window;
+
+    // Choose the presentation controller, adapting popovers and sheets to compact widths.
+    ModalPresentationStyle style = requested;
+    Ref<PresentationController> controller;
+    const TraitCollection traits = presenter->traitCollection();
+    if (style == ModalPresentationStyle::Popover) {
+        PopoverPresentationController *popover = presented->popoverPresentationController();
+        popover->attach(nullptr, ModalPresentationStyle::Popover, presenter);
+        if (PopoverPresentationControllerDelegate *d = popover->popoverDelegate())
+            d->prepareForPopoverPresentation(popover);
+        style = popover->adaptivePresentationStyle(traits);
+        if (style == ModalPresentationStyle::Popover)
+            controller = presented->m_popover;
+    } else if ((style == ModalPresentationStyle::FormSheet || style == ModalPresentationStyle::PageSheet)
+               && traits.horizontalSizeClass == SizeClass::Compact) {
+        style = ModalPresentationStyle::FullScreen;
+    }
+    TransitioningDelegate *delegate = presented->transitioningDelegate();
+    if (style == ModalPresentationStyle::Custom && delegate)
+        controller = delegate->presentationController(presented.get(), presenter, source);
+    if (!controller) {
+        switch (style) {
+        case ModalPresentationStyle::FormSheet:
+        case ModalPresentationStyle::PageSheet:
+            controller = std::make_shared<SheetPresentationController>(presented.get(), presenter,
+                                                                       style == ModalPresentationStyle::FormSheet);
+            break;
+        case ModalPresentationStyle::FullScreen:
+        case ModalPresentationStyle::CurrentContext:
+            controller = std::make_shared<FillPresentationController>(presented.get(), presenter, true);
+            break;
+        case ModalPresentationStyle::Custom:
+            controller = std::make_shared<PresentationController>(presented.get(), presenter);
+            break;
+        default:
+            controller = std::make_shared<FillPresentationController>(presented.get(), presenter, false);
+            break;
+        }
+    }
+    presentation->controller = controller;
+    presentation->style = style;
+    presentation->removesPresenterView = controller->shouldRemovePresentersView();
+    presentation->contextView = (style == ModalPresentationStyle::CurrentContext || style == ModalPresentationStyle::OverCurrentContext)
+                                    ? presenter->view()
+                                    : (presenter->m_presentation && presenter->m_presentation->container
+                                           ? presenter->m_presentation->container.data()
+                                           : presenter->view());
+
+    auto *container = new QWidget(window);
+    container->setObjectName(QStringLiteral("kit.container"));
+    presentation->container = container;
+    container->setGeometry(presentation->containerRect());
+    container->show();
+    container->raise();
+    controller->attach(container, style, presenter);
+    window->addPresentation(presentation);
+
+    // The animator and a possible interaction.
+    Ref<AnimatedTransitioning> animator;
+    Ref<InteractiveTransitioning> interaction;
+    if (requested == ModalPresentationStyle::Custom && delegate)
+        animator = delegate->animationControllerForPresented(presented.get(), presenter, source);
+    if (!animator)
+        animator = std::make_shared<DefaultAnimator>(true, animatorKind(style, presented->modalTransitionStyle()));
+    if (requested == ModalPresentationStyle::Custom && delegate)
+        interaction = delegate->interactionControllerForPresentation(animator.get());
+
+    presenter->m_presented = presented;
+    presented->m_presenting = keepPresenter;
+    presented->m_presentation = presentation;
+    presented->m_beingPresented = true;
+
+    auto context = std::make_shared<TransitionContext>();
+    const double duration = animated ? animator->transitionDuration(context.get()) : 0.0;
+    auto coordinator = std::make_shared<TransitionCoordinator>(context, duration, animated);
+    presentation->context = context;
+    presentation->coordinator = coordinator;
+    presenter->m_coordinator = coordinator;
+    presented->m_coordinator = coordinator;
+
+    QWidget *presentedView = presented->view();
+    presented->beginAppearanceTransition(true, animated);
+    if (presentation->removesPresenterView) {
+        presentation->presenterNotified = true;
+        presenter->beginAppearanceTransition(false, animated);
+    }
+
+    controller->presentationTransitionWillBegin();
+
+    TransitionContext::Setup setup;
+    setup.container = container;
+    setup.from = keepPresenter;
+    setup.to = presented;
+    setup.fromView = presenter->view();
+    setup.toView = controller->presentedView() ? controller->presentedView() : presentedView;
+    setup.fromInitial = setup.fromFinal = presenter->view()->rect();
+    setup.toFinal = controller->frameOfPresentedViewInContainerView();
+    setup.animated = animated;
+    setup.animator = animated ? animator : nullptr;
+    setup.interaction = animated ? interaction : nullptr;
+    setup.alongside = [weak = std::weak_ptr<TransitionCoordinator>(coordinator)] {
+        if (auto c = weak.lock())
+            c->runAlongside();
+    };
+    std::weak_ptr<Presentation> weakPresentation = presentation;
+    setup.onComplete = [weakPresentation, animated, completion = std::move(completion)](bool completed) mutable {
+        if (auto p = weakPresentation.lock())
+            finishPresent(p, animated, completed, std::move(completion));
+    };
+    const QRect finalFrame = setup.toFinal;
+    QWidget *toView = setup.toView;
+    context->setUp(std::move(setup));
+
+    if (!animated) {
+        view::setFrame(toView, finalFrame);
+        view::addSubview(container, toView);
+        context->completeTransition(true);
+        return;
+    }
+    context->start();
+}
+
+void Presenter::finishPresent(const std::shared_ptr<Presentation> &presentation, bool animated, bool completed,
+                              std::function<void()> completion)
+{
+    Ref<ViewController> presenter = presentation->presenter.lock();
+    Ref<ViewController> presented = presentation->presented.lock();
+    Ref<PresentationController> controller = presentation->controller;
+    Ref<TransitionCoordinator> coordinator = presentation->coordinator;
+    if (controller)
+        controller->presentationTransitionDidEnd(completed);
+    if (presenter)
+        presenter->m_coordinator.reset();
+    if (presented) {
+        presented->m_coordinator.reset();
+        presented->m_beingPresented = false;
+    }
+
+    if (completed) {
+        presentation->phase = Presentation::Phase::Presented;
+        if (presentation->removesPresenterView && presentation->contextView)
+            presentation->contextView->hide();
+        if (presented)
+            presented->endAppearanceTransition();
+        if (presenter && presentation->presenterNotified)
+            presenter->endAppearanceTransition();
+    } else {
+        // The user let go: the presented screen never arrived.
+        if (presented) {
+            if (QWidget *view = presented->viewIfLoaded())
+                view::removeFromSuperview(view);
+            presented->m_presenting.reset();
+            presented->m_presentation.reset();
+            presented->beginAppearanceTransition(false, animated);
+            presented->endAppearanceTransition();
+        }
+        if (presenter) {
+            presenter->m_presented.reset();
+            if (presentation->presenterNotified) {
+                presenter->beginAppearanceTransition(true, animated);
+                presenter->endAppearanceTransition();
+            }
+        }
+        if (presentation->window)
+            presentation->window->removePresentation(presentation.get());
+        delete presentation->container.data();
+    }
+    if (coordinator)
+        coordinator->runCompletions();
+    presentation->context.reset();
+    presentation->coordinator.reset();
+    Application::shared().updateStatusBarAppearance();
+    if (completion)
+        runLater(std::move(completion));
+    runAfterTransition(presentation);
+}
+
+void Presenter::dismiss(ViewController *caller, bool animated, std::function<void()> completion)
+{
+    if (!caller)
+        return;
+    // What to dismiss: what the caller (or a parent) presents, else the presented screen the
+    // caller is or is inside of.
+    Ref<ViewController> target;
+    for (ViewController *p = caller; p && !target; p = p->parentViewController()) {
+        if (p->m_presented)
+            target = p->m_presented;
+        else if (p->m_presentation)
+            target = p->shared_from_this();
+    }
+    if (!target || !target->m_presentation) {
+        if (completion)
+            runLater(std::move(completion));
+        return;
+    }
+    std::shared_ptr<Presentation> presentation = target->m_presentation;
+    dismissPresentation(presentation, animated, std::move(completion));
+}
+
+void Presenter::dismissPresentation(const std::shared_ptr<Presentation> &presentation, bool animated,
+                                    std::function<void()> completion)
+{
+    Ref<ViewController> target = presentation->presented.lock();
+    Ref<ViewController> presenter = presentation->presenter.lock();
+    if (!target || !presenter)
+        return;
+
+    // A dismissal asked for while a transition runs waits for it.
+    std::shared_ptr<Presentation> running;
+    if (presentation->phase != Presentation::Phase::Presented) {
+        running = presentation;
+    } else if (presentation->window) {
+        for (const auto &other : presentation->window->presentations())
+            if (other->phase != Presentation::Phase::Presented)
+                running = other;
+    }
+    if (running) {
+        if (running == presentation && presentation->phase == Presentation::Phase::Dismissing) {
+            // Already on its way out: the completion runs after that dismissal.
+            running->afterTransition.push_back([completion = std::move(completion)]() mutable {
+                if (completion)
+                    completion();
+            });
+            return;
+        }
+        std::weak_ptr<Presentation> weak = presentation;
+        running->afterTransition.push_back([weak, animated, completion = std::move(completion)]() mutable {
+            if (auto p = weak.lock())
+                dismissPresentation(p, animated, std::move(completion));
+            else if (completion)
+                completion();
+        });
+        return;
+    }
+
+    // Screens presented above the target go first, at once.
+    while (target->m_presented) {
+        ViewController *top = target.get();
+        while (top->m_presented && top->m_presented->m_presented)
+            top = top->m_presented.get();
+        std::shared_ptr<Presentation> upper = top->m_presented->m_presentation;
+        if (!upper)
+            break;
+        dismissPresentation(upper, false, {});
+    }
+
+    Ref<PresentationController> controller = presentation->controller;
+    TransitioningDelegate *delegate = target->transitioningDelegate();
+    const bool custom = effectiveStyle(target->modalPresentationStyle()) == ModalPresentationStyle::Custom;
+    Ref<AnimatedTransitioning> animator;
+    Ref<InteractiveTransitioning> interaction;
+    if (custom && delegate)
+        animator = delegate->animationControllerForDismissed(target.get());
+    if (!animator)
+        animator = std::make_shared<DefaultAnimator>(false, animatorKind(presentation->style, target->modalTransitionStyle()));
+    if (custom && delegate)
+        interaction = delegate->interactionControllerForDismissal(animator.get());
+
+    presentation->phase = Presentation::Phase::Dismissing;
+    target->m_beingDismissed = true;
+    auto context = std::make_shared<TransitionContext>();
+    const double duration = animated ? animator->transitionDuration(context.get()) : 0.0;
+    auto coordinator = std::make_shared<TransitionCoordinator>(context, duration, animated);
+    presentation->context = context;
+    presentation->coordinator = coordinator;
+    presenter->m_coordinator = coordinator;
+    target->m_coordinator = coordinator;
+
+    if (presentation->removesPresenterView && presentation->contextView)
+        presentation->contextView->show();
+    target->beginAppearanceTransition(false, animated);
+    if (presentation->presenterNotified)
+        presenter->beginAppearanceTransition(true, animated);
+
+    if (controller)
+        controller->dismissalTransitionWillBegin();
+
+    QWidget *fromView = controller && controller->presentedView() ? controller->presentedView() : target->view();
+    TransitionContext::Setup setup;
+    setup.container = presentation->container;
+    setup.from = target;
+    setup.to = presenter;
+    setup.fromView = fromView;
+    setup.toView = presenter->view();
+    setup.fromInitial = view::frame(fromView);
+    setup.fromFinal = QRect();
+    setup.toInitial = setup.toFinal = presenter->view()->rect();
+    setup.animated = animated;
+    setup.animator = animated ? animator : nullptr;
+    setup.interaction = animated ? interaction : nullptr;
+    setup.alongside = [weak = std::weak_ptr<TransitionCoordinator>(coordinator)] {
+        if (auto c = weak.lock())
+            c->runAlongside();
+    };
+    std::weak_ptr<Presentation> weakPresentation = presentation;
+    setup.onComplete = [weakPresentation, animated, completion = std::move(completion)](bool completed) mutable {
+        if (auto p = weakPresentation.lock())
+            finishDismiss(p, animated, completed, std::move(completion));
+    };
+    context->setUp(std::move(setup));
+    if (!animated) {
+        context->completeTransition(true);
+        return;
+    }
+    context->start();
+}
+
+void Presenter::finishDismiss(const std::shared_ptr<Presentation> &presentation, bool animated, bool completed,
+                              std::function<void()> completion)
+{
+    Ref<ViewController> presenter = presentation->presenter.lock();
+    Ref<ViewController> target = presentation->presented.lock();
+    Ref<PresentationController> controller = presentation->controller;
+    Ref<TransitionCoordinator> coordinator = presentation->coordinator;
+    if (controller)
+        controller->dismissalTransitionDidEnd(completed);
+    if (presenter)
+        presenter->m_coordinator.reset();
+    if (target) {
+        target->m_coordinator.reset();
+        target->m_beingDismissed = false;
+    }
+
+    if (completed) {
+        if (target) {
+            if (QWidget *view = target->viewIfLoaded())
+                view::removeFromSuperview(view);
+            target->m_presenting.reset();
+            target->m_presentation.reset();
+        }
+        if (presenter)
+            presenter->m_presented.reset();
+        if (presentation->window)
+            presentation->window->removePresentation(presentation.get());
+        delete presentation->container.data();
+        if (target)
+            target->endAppearanceTransition();
+        if (presenter && presentation->presenterNotified)
+            presenter->endAppearanceTransition();
+    } else {
+        // The user let go: the screen stays presented.
+        presentation->phase = Presentation::Phase::Presented;
+        if (presentation->removesPresenterView && presentation->contextView)
+            presentation->contextView->hide();
+        if (target) {
+            target->beginAppearanceTransition(true, animated);
+            target->endAppearanceTransition();
+        }
+        if (presenter && presentation->presenterNotified) {
+            presenter->beginAppearanceTransition(false, animated);
+            presenter->endAppearanceTransition();
+        }
+        completion = nullptr;
+    }
+    if (coordinator)
+        coordinator->runCompletions();
+    presentation->context.reset();
+    presentation->coordinator.reset();
+    Application::shared().updateStatusBarAppearance();
+    if (completion)
+        runLater(std::move(completion));
+    runAfterTransition(presentation);
+}
+
+void Presenter::runAfterTransition(const std::shared_ptr<Presentation> &presentation)
+{
+    auto queued = std::move(presentation->afterTransition);
+    presentation->afterTransition.clear();
+    for (auto &work : queued)
+        runLater(std::move(work));
+}
+
+} // namespace kit::detail

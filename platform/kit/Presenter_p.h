@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/kit/PresentationController.h"
+#include "platform/kit/Ref.h"
+#include "platform/kit/Transition.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace kit {
+
+class ViewController;
+class Window;
+
+namespace detail {
+
+// One presentation: who presents whom, in which container, and where its transition stands.
+struct Presentation
+{
+    enum class Phase { Presenting, Presented, Dismissing };
+
+    WeakRef<ViewController> presenter;
+    WeakRef<ViewController> presented;
+    Ref<PresentationController> controller;
+    ModalPresentationStyle style = ModalPresentationStyle::FullScreen;
+    Phase phase = Phase::Presenting;
+    QPointer<Window> window;
+    QPointer<QWidget> container;
+    // The view of the presenting context, hidden while a full-screen presentation covers it.
+    QPointer<QWidget> contextView;
+    bool removesPresenterView = false;
+    bool presenterNotified = false;
+    Ref<TransitionContext> context;
+    Ref<TransitionCoordinator> coordinator;
+    std::vector<std::function<void()>> afterTransition;
+
+    // The rectangle of the container in the window.
+    QRect containerRect() const;
+};
+
+class Presenter
+{
+public:
+    static void present(ViewController *source, const Ref<ViewController> &presented, bool animated,
+                        std::function<void()> completion);
+    static void dismiss(ViewController *caller, bool animated, std::function<void()> completion);
+    // True while a presentation or dismissal runs in `window`.
+    static bool isTransitioning(const Window *window);
+
+private:
+    static void dismissPresentation(const std::shared_ptr<Presentation> &presentation, bool animated,
+                                    std::function<void()> completion);
+    static void finishPresent(const std::shared_ptr<Presentation> &presentation, bool animated, bool completed,
+                              std::function<void()> completion);
+    static void finishDismiss(const std::shared_ptr<Presentation> &presentation, bool animated, bool completed,
+                              std::function<void()> completion);
+    static void runAfterTransition(const std::shared_ptr<Presentation> &presentation);
+};
+
+} // namespace detail
+} // namespace kit

@@ -1,0 +1,185 @@
+#include "platform/kit/Screen.h"
+
+#include "platform/kit/MainTurn.h"
+#include "platform/kit/View.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/Window.h"
+
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+class ScreenWidget : public QWidget
+{
+public:
+    ScreenWidget()
+    {
+        setObjectName(QStringLiteral("kit.screen"));
+        setWindowTitle(QStringLiteral("Zenlark"));
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        setPalette(palette);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        Screen::main().widgetResized(event->size());
+    }
+};
+
+} // namespace
+
+Screen &Screen::main()
+{
+    static Screen screen;
+    return screen;
+}
+
+Screen::Screen()
+{
+    m_size = m_profile.sizeFor(m_orientation);
+}
+
+QWidget *Screen::widget()
+{
+    if (!m_widget) {
+        m_widget = new ScreenWidget;
+        m_resizing = true;
+        m_widget->resize(m_size);
+        m_resizing = false;
+    }
+    return m_widget;
+}
+
+void Screen::setProfile(const DeviceProfile &profile, Orientation orientation)
+{
+    m_profile = profile;
+    m_orientation = orientation;
+    transitionTo(profile.sizeFor(orientation), 0.0);
+}
+
+void Screen::setOrientation(Orientation orientation, bool animated)
+{
+    m_orientation = orientation;
+    transitionTo(m_profile.sizeFor(orientation), animated ? 0.4 : 0.0);
+}
+
+void Screen::setSize(const QSize &size, bool animated)
+{
+    transitionTo(size, animated ? 0.4 : 0.0);
+}
+
+TraitCollection Screen::traitCollection() const
+{
+    return traitsFor(m_profile, m_size);
+}
+
+std::vector<Window *> Screen::windows() const
+{
+    std::vector<Window *> result;
+    for (const auto &window : m_windows)
+        if (window)
+            result.push_back(window);
+    std::stable_sort(result.begin(), result.end(),
+                     [](Window *a, Window *b) { return a->windowLevel() < b->windowLevel(); });
+    return result;
+}
+
+Window *Screen::keyWindow() const
+{
+    return m_keyWindow.data();
+}
+
+void Screen::show()
+{
+    widget()->show();
+}
+
+QImage Screen::grab()
+{
+    return widget()->grab().toImage();
+}
+
+void Screen::addWindow(Window *window)
+{
+    m_windows.push_back(window);
+    restack();
+}
+
+void Screen::removeWindow(Window *window)
+{
+    std::erase_if(m_windows, [window](const QPointer<Window> &w) { return !w || w == window; });
+    if (m_keyWindow == window)
+        m_keyWindow = nullptr;
+}
+
+void Screen::setKeyWindow(Window *window)
+{
+    m_keyWindow = window;
+}
+
+void Screen::restack()
+{
+    for (Window *window : windows())
+        window->raise();
+}
+
+void Screen::widgetResized(const QSize &size)
+{
+    if (m_resizing || size == m_size)
+        return;
+    transitionTo(size, 0.0);
+}
+
+void Screen::transitionTo(const QSize &size, double duration)
+{
+    widget();
+    const QSize oldSize = m_size;
+    const TraitCollection oldTraits = traitCollection();
+    m_size = size;
+    const TraitCollection newTraits = traitCollection();
+    const bool sizeChanged = oldSize != size;
+    const bool traitsChanged = !(oldTraits == newTraits);
+
+    auto context = std::make_shared<TransitionContext>();
+    auto coordinator = std::make_shared<TransitionCoordinator>(context, duration, duration > 0);
+    const auto windowList = windows();
+    for (Window *window : windowList) {
+        Ref<ViewController> root = window->rootViewController();
+        if (!root)
+            continue;
+        if (traitsChanged)
+            root->willTransitionToTraitCollection(newTraits, *coordinator);
+        if (sizeChanged)
+            root->viewWillTransitionToSize(size, *coordinator);
+    }
+
+    m_resizing = true;
+    if (m_widget->size() != size)
+        m_widget->resize(size);
+    m_resizing = false;
+    for (Window *window : windowList) {
+        window->setGeometry(QRect(QPoint(0, 0), size));
+        window->layoutContents();
+    }
+
+    coordinator->runAlongside();
+    // The completions run when the size animation has ended, on a later turn.
+    animate(duration, {}, [coordinator](bool) { coordinator->runCompletions(); });
+
+    if (traitsChanged)
+        for (Window *window : windowList)
+            if (Ref<ViewController> root = window->rootViewController())
+                root->traitCollectionDidChange(oldTraits);
+}
+
+} // namespace kit

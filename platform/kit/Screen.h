@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/kit/Traits.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QSize>
+
+#include <vector>
+
+class QWidget;
+
+namespace kit {
+
+class Window;
+
+// The device screen: the application's one top-level window. Its device profile and
+// orientation (or, on the desktop, the size a person drags it to) give the traits; size
+// changes reach every screen through viewWillTransitionToSize.
+class Screen
+{
+public:
+    static Screen &main();
+
+    // The top-level widget that all windows live in.
+    QWidget *widget();
+
+    DeviceProfile profile() const { return m_profile; }
+    void setProfile(const DeviceProfile &profile, Orientation orientation = Orientation::Portrait);
+    Orientation orientation() const { return m_orientation; }
+    void setOrientation(Orientation orientation, bool animated = true);
+    // A free size, as a person resizing the desktop window gives.
+    void setSize(const QSize &size, bool animated = false);
+
+    QSize size() const { return m_size; }
+    QRect bounds() const { return QRect(QPoint(0, 0), m_size); }
+    double scale() const { return m_profile.scale; }
+    TraitCollection traitCollection() const;
+
+    // Back to front.
+    std::vector<Window *> windows() const;
+    Window *keyWindow() const;
+
+    // Shows the screen (the top-level window).
+    void show();
+    QImage grab();
+
+    // The kit's.
+    void addWindow(Window *window);
+    void removeWindow(Window *window);
+    void setKeyWindow(Window *window);
+    void restack();
+    void widgetResized(const QSize &size);
+
+private:
+    Screen();
+    void transitionTo(const QSize &size, double duration);
+
+    QWidget *m_widget = nullptr;
+    DeviceProfile m_profile = DeviceProfile::tablet();
+    Orientation m_orientation = Orientation::Portrait;
+    QSize m_size;
+    std::vector<QPointer<Window>> m_windows;
+    QPointer<Window> m_keyWindow;
+    bool m_resizing = false;
+};
+
+} // namespace kit

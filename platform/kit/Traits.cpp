@@ -1,0 +1,45 @@
+#include "platform/kit/Traits.h"
+
+#include <algorithm>
+
+namespace kit {
+
+DeviceProfile DeviceProfile::phone()
+{
+    return {QStringLiteral("phone"), UserInterfaceIdiom::Phone, QSize(375, 667), 2.0};
+}
+
+DeviceProfile DeviceProfile::smallPhone()
+{
+    return {QStringLiteral("small phone"), UserInterfaceIdiom::Phone, QSize(320, 568), 2.0};
+}
+
+DeviceProfile DeviceProfile::tablet()
+{
+    return {QStringLiteral("tablet"), UserInterfaceIdiom::Pad, QSize(768, 1024), 2.0};
+}
+
+QSize DeviceProfile::sizeFor(Orientation orientation) const
+{
+    return orientation == Orientation::Portrait ? portraitSize : portraitSize.transposed();
+}
+
+TraitCollection traitsFor(const DeviceProfile &profile, const QSize &windowSize)
+{
+    TraitCollection traits;
+    traits.userInterfaceIdiom = profile.idiom;
+    traits.displayScale = profile.scale;
+    if (profile.idiom == UserInterfaceIdiom::Pad) {
+        // Split view: the narrow slices of a tablet behave as a phone does.
+        const int deviceShortSide = std::min(profile.portraitSize.width(), profile.portraitSize.height());
+        traits.horizontalSizeClass = windowSize.width() < deviceShortSide * 0.66 ? SizeClass::Compact : SizeClass::Regular;
+        traits.verticalSizeClass = windowSize.height() < 500 ? SizeClass::Compact : SizeClass::Regular;
+    } else {
+        const bool landscape = windowSize.width() > windowSize.height();
+        traits.horizontalSizeClass = SizeClass::Compact;
+        traits.verticalSizeClass = landscape ? SizeClass::Compact : SizeClass::Regular;
+    }
+    return traits;
+}
+
+} // namespace kit

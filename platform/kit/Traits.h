@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+namespace kit {
+
+enum class UserInterfaceIdiom { Unspecified, Phone, Pad };
+enum class SizeClass { Unspecified, Compact, Regular };
+enum class Orientation { Portrait, Landscape };
+enum class ForceTouchCapability { Unknown, Unavailable, Available };
+
+// What a screen may adapt to: the device kind, the size classes of its window and the scale.
+struct TraitCollection
+{
+    UserInterfaceIdiom userInterfaceIdiom = UserInterfaceIdiom::Unspecified;
+    SizeClass horizontalSizeClass = SizeClass::Unspecified;
+    SizeClass verticalSizeClass = SizeClass::Unspecified;
+    double displayScale = 1.0;
+    ForceTouchCapability forceTouchCapability = ForceTouchCapability::Unavailable;
+
+    bool operator==(const TraitCollection &) const = default;
+};
+
+// The device the one application window stands for.
+struct DeviceProfile
+{
+    QString name;
+    UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
+    QSize portraitSize; // points
+    double scale = 2.0;
+
+    static DeviceProfile phone();      // 375 x 667, scale 2
+    static DeviceProfile smallPhone(); // 320 x 568, scale 2
+    static DeviceProfile tablet();     // 768 x 1024, scale 2
+
+    QSize sizeFor(Orientation orientation) const;
+    bool operator==(const DeviceProfile &) const = default;
+};
+
+// The traits of a window of `windowSize` on `profile`. A tablet window narrower than about half
+// the device's width (split view) is compact horizontally.
+TraitCollection traitsFor(const DeviceProfile &profile, const QSize &windowSize);
+
+} // namespace kit

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QTransform>
+
+#include <functional>
+
+class QWidget;
+
+namespace kit {
+
+// Plain widgets are the views. These give them what screens expect of a view beyond QWidget:
+// an alpha and a transform that animate, a tag, an accessibility identifier (the object name),
+// autoresizing against the parent, and frames that animate.
+namespace view {
+
+enum Autoresizing {
+    None = 0,
+    FlexibleLeftMargin = 1,
+    FlexibleWidth = 2,
+    FlexibleRightMargin = 4,
+    FlexibleTopMargin = 8,
+    FlexibleHeight = 16,
+    FlexibleBottomMargin = 32,
+};
+
+// The model values: what was last set, also while an animation towards them runs.
+QRect frame(const QWidget *view);
+void setFrame(QWidget *view, const QRect &frame);
+QPoint center(const QWidget *view);
+void setCenter(QWidget *view, const QPoint &center);
+double alpha(const QWidget *view);
+void setAlpha(QWidget *view, double alpha);
+// About the view's centre, as a layer's transform is.
+QTransform transform(const QWidget *view);
+void setTransform(QWidget *view, const QTransform &transform);
+
+// What is on screen now, part way through an animation.
+QRect presentationFrame(const QWidget *view);
+double presentationAlpha(const QWidget *view);
+QTransform presentationTransform(const QWidget *view);
+
+int autoresizingMask(const QWidget *view);
+// Resizing the parent then moves and sizes the view as the mask says.
+void setAutoresizingMask(QWidget *view, int mask);
+
+int tag(const QWidget *view);
+void setTag(QWidget *view, int tag);
+// `root` itself or the first view below it, depth first, with the tag; nullptr when none.
+QWidget *viewWithTag(QWidget *root, int tag);
+
+QString accessibilityIdentifier(const QWidget *view);
+void setAccessibilityIdentifier(QWidget *view, const QString &identifier);
+QWidget *viewWithAccessibilityIdentifier(QWidget *root, const QString &identifier);
+
+// Adds `child` on top of `parent`'s children and shows it.
+void addSubview(QWidget *parent, QWidget *child);
+// Takes the view out of its parent without deleting it; its owner keeps it.
+void removeFromSuperview(QWidget *view);
+
+} // namespace view
+
+// Animation options, with the values the screens' code passes.
+enum AnimationOption : unsigned {
+    AnimationOptionNone = 0,
+    AnimationOptionAllowUserInteraction = 1 << 1,
+    AnimationOptionBeginFromCurrentState = 1 << 2,
+    AnimationOptionCurveEaseInOut = 0 << 16,
+    AnimationOptionCurveEaseIn = 1 << 16,
+    AnimationOptionCurveEaseOut = 2 << 16,
+    AnimationOptionCurveLinear = 3 << 16,
+};
+using AnimationOptions = unsigned;
+
+// Changes made to views inside `animations` (frame, centre, alpha, transform) animate from where
+// they stand to the new values; `completion` runs once they have, with false when another
+// animation of the same property took over. A duration of 0 applies them at once; the
+// completion then still runs, on a later turn of the main queue.
+void animate(double duration, double delay, AnimationOptions options, const std::function<void()> &animations,
+             std::function<void(bool)> completion = {});
+void animate(double duration, const std::function<void()> &animations, std::function<void(bool)> completion = {});
+void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
+                       AnimationOptions options, const std::function<void()> &animations,
+                       std::function<void(bool)> completion = {});
+// Runs `changes` with any open animation suspended, so they apply at once.
+void performWithoutAnimation(const std::function<void()> &changes);
+
+} // namespace kit

@@ -1,0 +1,353 @@
+#include "platform/kit/ViewController.h"
+
+#include "platform/kit/Application.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/Nib.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Presenter_p.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/Storyboard.h"
+#include "platform/kit/TabBarController.h"
+#include "platform/kit/View.h"
+#include "platform/kit/Window.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QPalette>
+
+namespace kit {
+
+namespace {
+
+const char *const ControllerProperty = "kit.controller";
+
+// The default root view of a screen: a plain white area.
+QWidget *createDefaultView()
+{
+    auto *view = new QWidget;
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    return view;
+}
+
+} // namespace
+
+ViewController::ViewController() = default;
+
+ViewController::~ViewController()
+{
+    for (const auto &child : m_children)
+        child->m_parent.reset();
+    if (m_view) {
+        m_view->setProperty(ControllerProperty, QVariant());
+        delete m_view.data();
+    }
+}
+
+QWidget *ViewController::view()
+{
+    if (m_view || m_loadingView)
+        return m_view;
+    m_loadingView = true;
+    loadView();
+    if (!m_view)
+        setView(createDefaultView());
+    if (view::autoresizingMask(m_view) == view::None)
+        view::setAutoresizingMask(m_view, view::FlexibleWidth | view::FlexibleHeight);
+    if (m_storyboard)
+        m_storyboard->performEmbedSegues(*this);
+    m_loadingView = false;
+    viewDidLoad();
+    return m_view;
+}
+
+void ViewController::setView(QWidget *newView)
+{
+    if (m_view == newView)
+        return;
+    if (m_view) {
+        m_view->setProperty(ControllerProperty, QVariant());
+        if (!newView || newView->parentWidget() != m_view)
+            delete m_view.data();
+    }
+    m_view = newView;
+    if (m_view)
+        m_view->setProperty(ControllerProperty, QVariant::fromValue(quintptr(this)));
+}
+
+void ViewController::loadView()
+{
+    if (m_storyboard && m_storyboard->loadSceneView(*this))
+        return;
+    if (!m_nibName.isEmpty()) {
+        const auto objects = Nib::loadNamed(m_nibName, this);
+        for (QObject *object : objects)
+            if (auto *widget = qobject_cast<QWidget *>(object); widget && !m_view) {
+                setView(widget);
+                break;
+            }
+        if (!m_view)
+            ZLOG_WARNING(QStringLiteral("interface file \"%1\" gave no view").arg(m_nibName));
+    }
+}
+
+void ViewController::viewWillTransitionToSize(const QSize &size, TransitionCoordinator &coordinator)
+{
+    for (const auto &child : std::vector<Ref<ViewController>>(m_children))
+        child->viewWillTransitionToSize(size, coordinator);
+    if (Ref<ViewController> presented = m_presented) {
+        if (PresentationController *controller = presented->presentationController())
+            controller->viewWillTransitionToSize(size, coordinator);
+        presented->viewWillTransitionToSize(size, coordinator);
+    }
+}
+
+void ViewController::willTransitionToTraitCollection(const TraitCollection &traits, TransitionCoordinator &coordinator)
+{
+    for (const auto &child : std::vector<Ref<ViewController>>(m_children))
+        child->willTransitionToTraitCollection(traits, coordinator);
+    if (Ref<ViewController> presented = m_presented)
+        presented->willTransitionToTraitCollection(traits, coordinator);
+}
+
+void ViewController::traitCollectionDidChange(const TraitCollection &previous)
+{
+    for (const auto &child : std::vector<Ref<ViewController>>(m_children))
+        child->traitCollectionDidChange(previous);
+    if (Ref<ViewController> presented = m_presented)
+        presented->traitCollectionDidChange(previous);
+}
+
+TraitCollection ViewController::traitCollection() const
+{
+    return Screen::main().traitCollection();
+}
+
+void ViewController::setTitle(const QString &title)
+{
+    m_title = title;
+    navigationItem().setTitle(title);
+    tabBarItem().setTitle(title);
+}
+
+NavigationItem &ViewController::navigationItem()
+{
+    if (!m_navigationItem)
+        m_navigationItem = std::make_unique<NavigationItem>();
+    return *m_navigationItem;
+}
+
+TabBarItem &ViewController::tabBarItem()
+{
+    if (!m_tabBarItem)
+        m_tabBarItem = std::make_unique<TabBarItem>();
+    return *m_tabBarItem;
+}
+
+void ViewController::addChildViewController(const Ref<ViewController> &child)
+{
+    if (!child || child.get() == this || child->parentViewController() == this)
+        return;
+    if (child->parentViewController())
+        child->removeFromParentViewController();
+    child->willMoveToParentViewController(this);
+    m_children.push_back(child);
+    child->m_parent = weak_from_this();
+}
+
+void ViewController::removeFromParentViewController()
+{
+    Ref<ViewController> parent = m_parent.lock();
+    if (!parent)
+        return;
+    Ref<ViewController> self = shared_from_this();
+    if (m_appearance != Appearance::Disappeared && parent->forwardsAppearanceTo(this)) {
+        beginAppearanceTransition(false, false);
+        endAppearanceTransition();
+    }
+    std::erase(parent->m_children, self);
+    m_parent.reset();
+    didMoveToParentViewController(nullptr);
+}
+
+void ViewController::didMoveToParentViewController(ViewController *parent)
+{
+    // A child whose view was put into a screen that is on screen appears with it.
+    if (parent && parent->m_appearance == Appearance::Appeared && m_appearance == Appearance::Disappeared
+        && parent->forwardsAppearanceTo(this)) {
+        beginAppearanceTransition(true, false);
+        endAppearanceTransition();
+    }
+}
+
+NavigationController *ViewController::navigationController() const
+{
+    for (ViewController *p = parentViewController(); p; p = p->parentViewController())
+        if (auto *navigation = dynamic_cast<NavigationController *>(p))
+            return navigation;
+    return nullptr;
+}
+
+TabBarController *ViewController::tabBarController() const
+{
+    for (ViewController *p = parentViewController(); p; p = p->parentViewController())
+        if (auto *tabs = dynamic_cast<TabBarController *>(p))
+            return tabs;
+    return nullptr;
+}
+
+void ViewController::present(const Ref<ViewController> &controller, bool animated, std::function<void()> completion)
+{
+    detail::Presenter::present(this, controller, animated, std::move(completion));
+}
+
+void ViewController::dismiss(bool animated, std::function<void()> completion)
+{
+    detail::Presenter::dismiss(this, animated, std::move(completion));
+}
+
+ViewController *ViewController::presentedViewController() const
+{
+    for (const ViewController *p = this; p; p = p->parentViewController())
+        if (p->m_presented)
+            return p->m_presented.get();
+    return nullptr;
+}
+
+ViewController *ViewController::presentingViewController() const
+{
+    for (const ViewController *p = this; p; p = p->parentViewController())
+        if (Ref<ViewController> presenting = p->m_presenting.lock())
+            return presenting.get();
+    return nullptr;
+}
+
+void ViewController::setTransitioningDelegate(const Ref<TransitioningDelegate> &delegate)
+{
+    m_transitioningDelegate = delegate;
+    m_ownTransitioningDelegate = nullptr;
+    m_hasSharedTransitioningDelegate = bool(delegate);
+}
+
+void ViewController::setTransitioningDelegate(TransitioningDelegate *delegate)
+{
+    m_transitioningDelegate.reset();
+    m_hasSharedTransitioningDelegate = false;
+    m_ownTransitioningDelegate = delegate;
+}
+
+TransitioningDelegate *ViewController::transitioningDelegate() const
+{
+    if (m_hasSharedTransitioningDelegate)
+        return m_transitioningDelegate.lock().get();
+    return m_ownTransitioningDelegate;
+}
+
+PresentationController *ViewController::presentationController() const
+{
+    for (const ViewController *p = this; p; p = p->parentViewController())
+        if (p->m_presentation)
+            return p->m_presentation->controller.get();
+    return nullptr;
+}
+
+PopoverPresentationController *ViewController::popoverPresentationController()
+{
+    if (m_modalPresentationStyle != ModalPresentationStyle::Popover)
+        return m_popover.get();
+    if (!m_popover)
+        m_popover = std::make_shared<PopoverPresentationController>(this, nullptr);
+    return m_popover.get();
+}
+
+TransitionCoordinator *ViewController::transitionCoordinator() const
+{
+    for (const ViewController *p = this; p; p = p->parentViewController())
+        if (p->m_coordinator)
+            return p->m_coordinator.get();
+    return nullptr;
+}
+
+void ViewController::setNeedsStatusBarAppearanceUpdate()
+{
+    Application::shared().updateStatusBarAppearance();
+}
+
+void ViewController::performSegue(const QString &identifier, const QVariant &sender)
+{
+    if (!m_storyboard) {
+        ZLOG_WARNING(QStringLiteral("no segue with identifier \"%1\": the screen is not from a storyboard").arg(identifier));
+        return;
+    }
+    m_storyboard->performSegue(*this, identifier, sender);
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    if (appearing) {
+        if (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing)
+            return;
+        m_appearance = Appearance::Appearing;
+        m_appearanceAnimated = animated;
+        view();
+        viewWillAppear(animated);
+    } else {
+        if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing)
+            return;
+        m_appearance = Appearance::Disappearing;
+        m_appearanceAnimated = animated;
+        viewWillDisappear(animated);
+    }
+    forwardAppearance(true, appearing, animated);
+}
+
+void ViewController::endAppearanceTransition()
+{
+    if (m_appearance == Appearance::Appearing) {
+        m_appearance = Appearance::Appeared;
+        viewDidAppear(m_appearanceAnimated);
+        forwardAppearance(false, true, m_appearanceAnimated);
+    } else if (m_appearance == Appearance::Disappearing) {
+        m_appearance = Appearance::Disappeared;
+        viewDidDisappear(m_appearanceAnimated);
+        forwardAppearance(false, false, m_appearanceAnimated);
+    }
+}
+
+void ViewController::forwardAppearance(bool begin, bool appearing, bool animated)
+{
+    for (const auto &child : std::vector<Ref<ViewController>>(m_children)) {
+        if (!forwardsAppearanceTo(child.get()))
+            continue;
+        if (begin)
+            child->beginAppearanceTransition(appearing, animated);
+        else
+            child->endAppearanceTransition();
+    }
+}
+
+bool ViewController::forwardsAppearanceTo(const ViewController *child) const
+{
+    return m_view && child && child->m_view && m_view->isAncestorOf(child->m_view);
+}
+
+Window *ViewController::window() const
+{
+    for (QWidget *w = m_view; w; w = w->parentWidget())
+        if (auto *window = dynamic_cast<Window *>(w))
+            return window;
+    return nullptr;
+}
+
+ViewController *ViewController::controllerForView(const QWidget *view)
+{
+    if (!view)
+        return nullptr;
+    const QVariant value = view->property(ControllerProperty);
+    return value.isValid() ? reinterpret_cast<ViewController *>(value.value<quintptr>()) : nullptr;
+}
+
+} // namespace kit

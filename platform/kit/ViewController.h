@@ -1,0 +1,206 @@
+#pragma once
+
+#include "platform/kit/Ref.h"
+#include "platform/kit/Traits.h"
+#include "platform/kit/Transition.h"
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class NavigationController;
+class NavigationItem;
+class PopoverPresentationController;
+class PresentationController;
+class Storyboard;
+class StoryboardSegue;
+class TabBarController;
+class TabBarItem;
+class Window;
+
+enum class StatusBarStyle { Default = 0, LightContent = 1, DarkContent = 3 };
+
+namespace detail {
+struct Presentation;
+class Presenter;
+} // namespace detail
+
+// A screen: owns its view (loaded on first access), gets the lifecycle callbacks, holds child
+// screens, and presents and dismisses other screens inside the window.
+class ViewController : public std::enable_shared_from_this<ViewController>
+{
+public:
+    ViewController();
+    virtual ~ViewController();
+    ViewController(const ViewController &) = delete;
+    ViewController &operator=(const ViewController &) = delete;
+
+    // The view, loaded on first access: loadView(), then the storyboard's embed segues, then
+    // viewDidLoad() once.
+    QWidget *view();
+    QWidget *viewIfLoaded() const { return m_view; }
+    bool isViewLoaded() const { return m_view != nullptr; }
+    // Takes ownership; for loadView() overrides.
+    void setView(QWidget *view);
+    void loadViewIfNeeded() { view(); }
+
+    virtual void loadView();
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool /*animated*/) {}
+    virtual void viewDidAppear(bool /*animated*/) {}
+    virtual void viewWillDisappear(bool /*animated*/) {}
+    virtual void viewDidDisappear(bool /*animated*/) {}
+    virtual void viewDidLayoutSubviews() {}
+    // Controllers loaded from a storyboard or interface file get this once created.
+    virtual void awakeFromNib() {}
+
+    // Size and trait changes. The defaults forward to children and presented screens; overrides
+    // call the base first.
+    virtual void viewWillTransitionToSize(const QSize &size, TransitionCoordinator &coordinator);
+    virtual void willTransitionToTraitCollection(const TraitCollection &traits, TransitionCoordinator &coordinator);
+    virtual void traitCollectionDidChange(const TraitCollection &previous);
+    TraitCollection traitCollection() const;
+
+    QString title() const { return m_title; }
+    virtual void setTitle(const QString &title);
+    NavigationItem &navigationItem();
+    TabBarItem &tabBarItem();
+
+    // Containment.
+    void addChildViewController(const Ref<ViewController> &child);
+    void removeFromParentViewController();
+    virtual void willMoveToParentViewController(ViewController * /*parent*/) {}
+    virtual void didMoveToParentViewController(ViewController *parent);
+    const std::vector<Ref<ViewController>> &childViewControllers() const { return m_children; }
+    ViewController *parentViewController() const { return m_parent.lock().get(); }
+    NavigationController *navigationController() const;
+    TabBarController *tabBarController() const;
+
+    // Presentation. A present() that the presenter cannot take (it presents already, or a
+    // transition runs) is refused with a warning and its completion does not run. Completions
+    // run after the transition has ended, always on a later turn of the main queue.
+    void present(const Ref<ViewController> &controller, bool animated,
+                               std::function<void()> completion = {});
+    // Dismisses what this screen presents; or, when it presents nothing, the presented screen
+    // it is (or is inside of).
+    virtual void dismiss(bool animated, std::function<void()> completion = {});
+    ViewController *presentedViewController() const;
+    ViewController *presentingViewController() const;
+    bool isBeingPresented() const { return m_beingPresented; }
+    bool isBeingDismissed() const { return m_beingDismissed; }
+    bool isMovingToParentViewController() const { return m_movingToParent; }
+    bool isMovingFromParentViewController() const { return m_movingFromParent; }
+
+    ModalPresentationStyle modalPresentationStyle() const { return m_modalPresentationStyle; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { m_modalPresentationStyle = style; }
+    ModalTransitionStyle modalTransitionStyle() const { return m_modalTransitionStyle; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { m_modalTransitionStyle = style; }
+    // Held weakly.
+    void setTransitioningDelegate(const Ref<TransitioningDelegate> &delegate);
+    // For a delegate that this controller is, or owns.
+    void setTransitioningDelegate(TransitioningDelegate *delegate);
+    TransitioningDelegate *transitioningDelegate() const;
+    bool definesPresentationContext() const { return m_definesPresentationContext; }
+    void setDefinesPresentationContext(bool defines) { m_definesPresentationContext = defines; }
+    // The running presentation's controller (also the adapted one of a popover).
+    PresentationController *presentationController() const;
+    // Exists once the style is popover; configure it before presenting.
+    PopoverPresentationController *popoverPresentationController();
+    // Set while a transition involving this screen (or a parent) runs.
+    TransitionCoordinator *transitionCoordinator() const;
+
+    QSize preferredContentSize() const { return m_preferredContentSize; }
+    virtual void setPreferredContentSize(const QSize &size) { m_preferredContentSize = size; }
+
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
+    virtual bool prefersStatusBarHidden() const { return false; }
+    virtual ViewController *childViewControllerForStatusBarStyle() const { return nullptr; }
+    void setNeedsStatusBarAppearanceUpdate();
+
+    // Storyboards.
+    Ref<Storyboard> storyboard() const { return m_storyboard; }
+    QString storyboardIdentifier() const { return m_storyboardIdentifier; }
+    void performSegue(const QString &identifier, const QVariant &sender = {});
+    virtual bool shouldPerformSegue(const QString & /*identifier*/, const QVariant & /*sender*/)
+    {
+        return true;
+    }
+    virtual void prepareForSegue(StoryboardSegue & /*segue*/, const QVariant & /*sender*/) {}
+    // The interface file loadView() builds the view from, when no scene does.
+    QString nibName() const { return m_nibName; }
+    void setNibName(const QString &name) { m_nibName = name; }
+
+    // Appearance forwarding, for container screens.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+    Appearance appearance() const { return m_appearance; }
+    // The window this screen's view is in, or nullptr.
+    Window *window() const;
+
+    // The controller that owns `view` (the view itself, not a subview), or nullptr.
+    static ViewController *controllerForView(const QWidget *view);
+    // Typed access to a shared reference of this controller.
+    template <class T>
+    Ref<T> ref()
+    {
+        return std::dynamic_pointer_cast<T>(shared_from_this());
+    }
+
+protected:
+    // Which children get the appearance callbacks with this screen; default those whose view is
+    // inside this screen's view.
+    virtual bool forwardsAppearanceTo(const ViewController *child) const;
+
+private:
+    friend class Storyboard;
+    friend class detail::Presenter;
+    friend struct detail::Presentation;
+    friend class NavigationController;
+    friend class TabBarController;
+    friend class Window;
+
+    void forwardAppearance(bool begin, bool appearing, bool animated);
+
+    QPointer<QWidget> m_view;
+    bool m_loadingView = false;
+    QString m_title;
+    std::unique_ptr<NavigationItem> m_navigationItem;
+    std::unique_ptr<TabBarItem> m_tabBarItem;
+    WeakRef<ViewController> m_parent;
+    std::vector<Ref<ViewController>> m_children;
+    bool m_movingToParent = false;
+    bool m_movingFromParent = false;
+
+    Ref<ViewController> m_presented;
+    WeakRef<ViewController> m_presenting;
+    std::shared_ptr<detail::Presentation> m_presentation; // the presentation this screen is the presented one of
+    Ref<PopoverPresentationController> m_popover;
+    bool m_beingPresented = false;
+    bool m_beingDismissed = false;
+    ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    ModalTransitionStyle m_modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+    WeakRef<TransitioningDelegate> m_transitioningDelegate;
+    TransitioningDelegate *m_ownTransitioningDelegate = nullptr;
+    bool m_hasSharedTransitioningDelegate = false;
+    bool m_definesPresentationContext = false;
+    Ref<TransitionCoordinator> m_coordinator;
+
+    QSize m_preferredContentSize;
+    Ref<Storyboard> m_storyboard;
+    QString m_storyboardIdentifier;
+    QString m_nibName;
+
+    Appearance m_appearance = Appearance::Disappeared;
+    bool m_appearanceAnimated = false;
+};
+
+} // namespace kit

@@ -1,0 +1,311 @@
+#include "Recorder.h"
+
+#include "platform/kit/AnimationClock.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/PresentationController.h"
+#include "platform/kit/View.h"
+#include "platform/kit/Window.h"
+#include "platform/kit/test/Harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+using namespace kit::testing;
+
+namespace {
+
+struct StyleCase
+{
+    ModalPresentationStyle style;
+    bool presenterGetsCallbacks;
+};
+
+class PresentationStyleTest : public ::testing::TestWithParam<StyleCase>
+{
+};
+
+} // namespace
+
+TEST_P(PresentationStyleTest, Present_OnlyFullScreenStylesSendPresenterCallbacks)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto log = newLog();
+    auto root = recording(QStringLiteral("root"), log);
+    harness.setRootViewController(root);
+    auto panel = recording(QStringLiteral("panel"), log);
+    panel->setModalPresentationStyle(GetParam().style);
+    log->clear();
+
+    root->present(panel, true);
+    harness.flush();
+    const bool presenterDisappeared = log->contains(QStringLiteral("root:willDisappear"));
+    EXPECT_EQ(presenterDisappeared, GetParam().presenterGetsCallbacks);
+    EXPECT_TRUE(log->contains(QStringLiteral("panel:didAppear")));
+    log->clear();
+
+    panel->dismiss(true);
+    harness.flush();
+    EXPECT_EQ(log->contains(QStringLiteral("root:didAppear")), GetParam().presenterGetsCallbacks);
+    EXPECT_TRUE(log->contains(QStringLiteral("panel:didDisappear")));
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PresentationStyleTest,
+                         ::testing::Values(StyleCase{ModalPresentationStyle::FullScreen, true},
+                                           StyleCase{ModalPresentationStyle::CurrentContext, true},
+                                           StyleCase{ModalPresentationStyle::OverFullScreen, false},
+                                           StyleCase{ModalPresentationStyle::OverCurrentContext, false},
+                                           StyleCase{ModalPresentationStyle::FormSheet, false},
+                                           StyleCase{ModalPresentationStyle::Custom, false}));
+
+TEST(Presentation, Completion_RunsAfterTransitionEndsOnALaterTurn)
+{
+    test::Harness harness;
+    auto log = newLog();
+    auto root = recording(QStringLiteral("root"), log);
+    harness.setRootViewController(root);
+    auto panel = recording(QStringLiteral("panel"), log);
+    for (bool animated : {true, false}) {
+        bool ran = false;
+        bool appearedFirst = false;
+        root->present(panel, animated, [&] {
+            ran = true;
+            appearedFirst = log->contains(QStringLiteral("panel:didAppear"));
+        });
+        EXPECT_FALSE(ran) << "animated " << animated;
+        harness.flush();
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(appearedFirst);
+        bool dismissed = false;
+        root->dismiss(animated, [&] { dismissed = true; });
+        EXPECT_FALSE(dismissed);
+        harness.flush();
+        EXPECT_TRUE(dismissed);
+        log->clear();
+    }
+}
+
+TEST(Presentation, PresentedViewController_StaysSetUntilDismissalEnds)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto panel = std::make_shared<ViewController>();
+    root->present(panel, true);
+    harness.advance(1.0);
+    ASSERT_EQ(root->presentedViewController(), panel.get());
+
+    bool done = false;
+    root->dismiss(true, [&] { done = true; });
+    harness.advance(0.1);
+    EXPECT_EQ(root->presentedViewController(), panel.get());
+    EXPECT_TRUE(panel->isBeingDismissed());
+    EXPECT_NE(root->transitionCoordinator(), nullptr);
+    harness.advance(1.0);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(panel->presentingViewController(), nullptr);
+    EXPECT_TRUE(done);
+}
+
+TEST(Presentation, DismissOnPresentedScreensChild_DismissesThatPresentedScreen)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto content = std::make_shared<ViewController>();
+    auto navigation = std::make_shared<NavigationController>(content);
+    root->present(navigation, false);
+    harness.flush();
+    ASSERT_EQ(root->presentedViewController(), navigation.get());
+    EXPECT_EQ(content->presentingViewController(), root.get());
+
+    content->dismiss(true);
+    harness.flush();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST(Presentation, PresentFromChild_PresenterIsTheTopAncestor)
+{
+    test::Harness harness;
+    auto content = std::make_shared<ViewController>();
+    auto navigation = std::make_shared<NavigationController>(content);
+    harness.setRootViewController(navigation);
+    auto panel = std::make_shared<ViewController>();
+    content->present(panel, true);
+    harness.flush();
+    EXPECT_EQ(panel->presentingViewController(), navigation.get());
+    EXPECT_EQ(content->presentedViewController(), panel.get());
+    EXPECT_EQ(harness.presentedChain(), (std::vector<ViewController *>{navigation.get(), panel.get()}));
+}
+
+TEST(Presentation, PresentWhileAlreadyPresenting_IsRefusedWithWarningAndNoCompletion)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto first = std::make_shared<ViewController>();
+    auto second = std::make_shared<ViewController>();
+    root->present(first, false);
+    harness.flush();
+
+    bool ran = false;
+    root->present(second, true, [&] { ran = true; });
+    harness.flush();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(root->presentedViewController(), first.get());
+    ASSERT_FALSE(harness.warnings().isEmpty());
+    EXPECT_TRUE(harness.warnings().last().contains(QStringLiteral("already presenting")));
+}
+
+TEST(Presentation, PresentDuringTransition_IsRefusedWithWarning)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto first = std::make_shared<ViewController>();
+    root->present(first, true);
+    harness.advance(0.05);
+
+    // The presented screen may not present while it is still arriving.
+    first->present(std::make_shared<ViewController>(), true);
+    EXPECT_EQ(first->presentedViewController(), nullptr);
+    ASSERT_FALSE(harness.warnings().isEmpty());
+    EXPECT_TRUE(harness.warnings().last().contains(QStringLiteral("in progress")));
+    harness.advance(1.0);
+    EXPECT_EQ(root->presentedViewController(), first.get());
+}
+
+TEST(Presentation, DismissDuringPresentation_WaitsForItThenDismisses)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    auto log = newLog();
+    auto root = recording(QStringLiteral("root"), log);
+    harness.setRootViewController(root);
+    auto panel = recording(QStringLiteral("panel"), log);
+    bool presented = false, dismissed = false;
+    root->present(panel, true, [&] { presented = true; });
+    harness.advance(0.05);
+    root->dismiss(true, [&] {
+        dismissed = true;
+        EXPECT_TRUE(presented);
+    });
+    harness.advance(2.0);
+    EXPECT_TRUE(presented);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_LT(log->indexOf(QStringLiteral("panel:didAppear")), log->indexOf(QStringLiteral("panel:willDisappear")));
+}
+
+TEST(Presentation, InstantAnimations_EveryCompletionRunsOnce)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    int runs = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto panel = std::make_shared<ViewController>();
+        panel->setModalTransitionStyle(i % 2 ? ModalTransitionStyle::CrossDissolve : ModalTransitionStyle::CoverVertical);
+        root->present(panel, true, [&] { ++runs; });
+        harness.flush();
+        root->dismiss(true, [&] { ++runs; });
+        harness.flush();
+    }
+    EXPECT_EQ(runs, 6);
+    EXPECT_TRUE(harness.warnings().isEmpty());
+}
+
+TEST(Presentation, DismissingScreenThatPresentsAnother_TakesDownTheWholeChain)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto first = std::make_shared<ViewController>();
+    auto second = std::make_shared<ViewController>();
+    root->present(first, false);
+    harness.flush();
+    first->present(second, false);
+    harness.flush();
+    ASSERT_EQ(harness.presentedChain().size(), 3u);
+
+    bool done = false;
+    root->dismiss(true, [&] { done = true; });
+    harness.flush();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(harness.presentedChain(), std::vector<ViewController *>{root.get()});
+    EXPECT_EQ(second->presentingViewController(), nullptr);
+}
+
+TEST(Presentation, FullScreen_HidesPresenterWhilePresentedAndShowsItAgain)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto panel = std::make_shared<ViewController>();
+    root->present(panel, true);
+    harness.flush();
+    EXPECT_FALSE(root->view()->isVisible());
+    EXPECT_EQ(panel->view()->geometry(), QRect(0, 0, 375, 667));
+    root->dismiss(true);
+    harness.flush();
+    EXPECT_TRUE(root->view()->isVisible());
+    EXPECT_FALSE(panel->view()->isVisible());
+}
+
+TEST(Presentation, FormSheet_CentredOnTabletAndFullScreenOnPhone)
+{
+    {
+        test::Harness harness(DeviceProfile::tablet());
+        auto root = std::make_shared<ViewController>();
+        harness.setRootViewController(root);
+        auto sheet = std::make_shared<ViewController>();
+        sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+        root->present(sheet, true);
+        harness.flush();
+        EXPECT_EQ(view::frame(sheet->view()), QRect(114, 202, 540, 620));
+        EXPECT_TRUE(root->view()->isVisible());
+    }
+    {
+        test::Harness harness(DeviceProfile::phone());
+        auto root = std::make_shared<ViewController>();
+        harness.setRootViewController(root);
+        auto sheet = std::make_shared<ViewController>();
+        sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+        root->present(sheet, true);
+        harness.flush();
+        EXPECT_EQ(view::frame(sheet->view()), QRect(0, 0, 375, 667));
+        EXPECT_EQ(sheet->presentationController()->presentationStyle(), ModalPresentationStyle::FullScreen);
+    }
+}
+
+TEST(Presentation, OverCurrentContext_CoversTheContextScreenOnly)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto context = std::make_shared<ViewController>();
+    root->addChildViewController(context);
+    view::addSubview(root->view(), context->view());
+    view::setFrame(context->view(), QRect(100, 200, 300, 400));
+    context->didMoveToParentViewController(root.get());
+    context->setDefinesPresentationContext(true);
+
+    auto panel = std::make_shared<ViewController>();
+    panel->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    context->present(panel, true);
+    harness.flush();
+    EXPECT_EQ(panel->presentingViewController(), context.get());
+    EXPECT_EQ(panel->view()->mapTo(&harness.window(), QPoint(0, 0)), QPoint(100, 200));
+    EXPECT_EQ(panel->view()->size(), QSize(300, 400));
+}
+
+TEST(Presentation, DismissWithNothingPresented_StillRunsCompletion)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    bool ran = false;
+    root->dismiss(true, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    harness.flush();
+    EXPECT_TRUE(ran);
+}
