@@ -344,9 +344,11 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
                 return answer(400, {{QStringLiteral("error"), QStringLiteral("unknown purpose")}});
             fault.path = *path;
         } else {
-            fault.path = body.value(QLatin1String("path")).toString();
-            if (fault.path.startsWith(QLatin1Char('/')))
-                fault.path.remove(0, 1);
+            // "/" names the base address itself, which the reachability probe asks for.
+            const QString path = body.value(QLatin1String("path")).toString();
+            if (path.isEmpty())
+                return answer(400, {{QStringLiteral("error"), QStringLiteral("no purpose or path")}});
+            fault.path = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
         }
         const QString kind = body.value(QLatin1String("fault")).toString();
         if (kind == QLatin1String("delay"))
@@ -361,8 +363,6 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
             fault.kind = FaultKind::Malformed;
         else
             return answer(400, {{QStringLiteral("error"), QStringLiteral("unknown fault")}});
-        if (fault.path.isEmpty())
-            return answer(400, {{QStringLiteral("error"), QStringLiteral("no purpose or path")}});
         fault.delayMs = qBound(0, body.value(QLatin1String("delayMs")).toInt(), 600000);
         fault.httpStatus = body.value(QLatin1String("httpStatus")).toInt(500);
         if (body.value(QLatin1String("body")).isString())

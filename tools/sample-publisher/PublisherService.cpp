@@ -569,17 +569,18 @@ Reply PublisherService::changePassword(const QJsonObject &body, const QString &u
     const QString loginName = text(body, "LoginName");
     // Only the signed-in user may change a password, and only by knowing the current one.
     if (loginName.compare(userName, Qt::CaseInsensitive) != 0)
-        return failure(QStringLiteral("You can change only your own password."));
+        return envelope(status::NotOwnPassword, QStringLiteral("You can change only your own password."));
     const auto user = m_data.user(loginName);
-    if (!user || !verifyPassword(user->passwordHash, text(body, "Password").toUtf8()))
-        return failure(QStringLiteral("The current password is incorrect."));
+    const QString current = text(body, "Password");
+    if (!user || !verifyPassword(user->passwordHash, current.toUtf8()))
+        return envelope(status::CurrentPasswordWrong, QStringLiteral("The current password is incorrect."));
     const QString newPassword = text(body, "NewPassword");
-    if (newPassword.isEmpty())
-        return failure(QStringLiteral("The new password must not be empty."));
+    if (newPassword.isEmpty() || newPassword == current)
+        return envelope(status::NewPasswordRefused, QStringLiteral("Please choose a new password."));
     QString error;
     if (!storeNewPassword(user->userName, newPassword, &error))
         return failure(QStringLiteral("The password could not be changed."));
-    return envelope(status::Success, QStringLiteral("Your password has been changed."));
+    return envelope(status::PasswordChanged, QStringLiteral("Your password has been changed."));
 }
 
 Reply PublisherService::forgotPassword(const QJsonObject &body)

@@ -16,6 +16,7 @@ class WriteBackTracker;
 namespace status {
 constexpr int Failed = 0;
 constexpr int Success = 1;
+constexpr int NotOwnPassword = 51014;
 constexpr int Feedback = 51023;
 constexpr int ReportMetaDataAndData = 51059;
 constexpr int ReportMetaData = 51060;
@@ -35,6 +36,9 @@ constexpr int PasswordAboutToExpire = 51091;
 constexpr int PasswordValid = 51092;
 constexpr int ResetKeyInvalid = 51102;
 constexpr int CardsUpToDate = 51111;
+constexpr int CurrentPasswordWrong = 100102;
+constexpr int NewPasswordRefused = 100103;
+constexpr int PasswordChanged = 100104;
 } // namespace status
 
 // Answers the JSON purposes of the publisher from a data folder: what each purpose's reply holds,

@@ -345,11 +345,26 @@ TEST_F(SamplePublisher, PasswordExpiration_AnswersTheUsersStatus)
 TEST_F(SamplePublisher, Passwords_ChangeAndResetReplaceTheStoredHash)
 {
     startPublisher();
-    // Change: only with the current password.
-    EXPECT_EQ(statusOf(post("Security/ChangeLoginPassword",
-                            {{"LoginName", "demo@zenlark.example"}, {"Password", "wrong"}, {"NewPassword", "Next2Lark9"}})), 0);
-    EXPECT_EQ(statusOf(post("Security/ChangeLoginPassword", {{"LoginName", "demo@zenlark.example"},
-                                                             {"Password", "Demo2Lark7"}, {"NewPassword", "Next2Lark9"}})), 1);
+    // Change: only one's own, only with the current password, only to another one.
+    const struct
+    {
+        const char *login;
+        const char *current;
+        const char *next;
+        int status;
+    } changes[] = {
+        {"field.agent@zenlark.example", "FieldAgent42", "Next2Lark9", 51014},
+        {"demo@zenlark.example", "wrong", "Next2Lark9", 100102},
+        {"demo@zenlark.example", "Demo2Lark7", "", 100103},
+        {"demo@zenlark.example", "Demo2Lark7", "Demo2Lark7", 100103},
+        {"DEMO@zenlark.example", "Demo2Lark7", "Next2Lark9", 100104},
+    };
+    for (const auto &c : changes) {
+        const HttpReply reply = post("Security/ChangeLoginPassword",
+                                     {{"LoginName", c.login}, {"Password", c.current}, {"NewPassword", c.next}});
+        EXPECT_EQ(statusOf(reply), c.status) << c.login << " " << c.next;
+        EXPECT_FALSE(text(reply.json, "Msg").isEmpty());
+    }
     EXPECT_TRUE(signIn("demo%40zenlark%2Eexample", "Demo2Lark7").empty());
     EXPECT_FALSE(signIn("demo%40zenlark%2Eexample", "Next2Lark9").empty());
     QFile users(publisher.dataFolder() + QStringLiteral("/users.json"));
@@ -713,6 +728,14 @@ TEST_F(SamplePublisher, Faults_ApplyToTheNextMatchingRequestsOnly)
     EXPECT_EQ(tokenRequest("grant_type=password").status, 500);
     ASSERT_TRUE(publisher.clearFaults());
     EXPECT_EQ(post("Application", {}).status, 200);
+
+    // The base address, which the reachability probe asks with HEAD.
+    ASSERT_TRUE(publisher.injectFault(parse(R"({"path": "/", "fault": "error", "httpStatus": 502})")));
+    EXPECT_EQ(toReply(client->Head("/")).status, 502);
+    EXPECT_EQ(toReply(client->Head("/")).status, 200);
+    EXPECT_FALSE(publisher.injectFault(parse(R"({"fault": "error"})")));
+    EXPECT_FALSE(publisher.injectFault(parse(R"({"purpose": 21, "fault": "error"})")));
+    EXPECT_FALSE(publisher.injectFault(parse(R"({"path": "Report", "fault": "explode"})")));
 }
 
 TEST_F(SamplePublisher, Faults_MalformedAndCutReplies_ReachTheClientAsSuch)
@@ -779,8 +802,9 @@ TEST_F(SamplePublisher, Journal_RecordsWhatArrivedWithSecretsMasked)
     useGateway();
     startPublisher();
     const std::string token = signIn("demo%40zenlark%2Eexample", "Demo2Lark7");
-    post("Security/ChangeLoginPassword",
-         {{"LoginName", "demo@zenlark.example"}, {"Password", "Demo2Lark7"}, {"NewPassword", "Next2Lark9"}}, token);
+    EXPECT_EQ(statusOf(post("Security/ChangeLoginPassword",
+                            {{"LoginName", "demo@zenlark.example"}, {"Password", "Demo2Lark7"}, {"NewPassword", "Next2Lark9"}},
+                            token)), 100104);
     const QJsonArray requests = publisher.recordedRequests();
     ASSERT_EQ(requests.size(), 2);
 
