@@ -110,6 +110,10 @@ void HttpFrontend::installRoutes()
 {
     httplib::Server &server = *m_server;
     server.set_payload_max_length(64 * 1024 * 1024);
+    // Long-lived connections: a connection the server drops while the app reuses it would show
+    // up as a spurious network error in tests.
+    server.set_keep_alive_max_count(1000);
+    server.set_keep_alive_timeout(60);
     // Enough workers that requests held by a test never starve the others.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {

@@ -23,6 +23,7 @@
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -185,10 +186,13 @@ int main(int argc, char **argv)
     std::printf("listening on %s:%d\n", qPrintable(host), bound);
     std::fflush(stdout);
 
-    std::thread signalWatcher([&frontend, stopSignals] {
+    std::thread signalWatcher([stopSignals] {
         int received = 0;
         sigwait(&stopSignals, &received);
-        frontend.stop();
+        // Nothing is left to save (every change is written when it is made), and waiting for idle
+        // keep-alive connections would only hold up scripts and tests.
+        std::fflush(stderr);
+        _exit(0);
     });
     signalWatcher.detach();
 
