@@ -423,7 +423,7 @@ void AlertController::viewDidDisappear(bool animated)
     }
 }
 
-Ref<AnimatedTransitioning> AlertController::animationControllerForPresented(ViewController *presented, ViewController *,
+Ref<AnimatedTransitioning> AlertController::animationControllerForPresentedController(ViewController *presented, ViewController *,
                                                                             ViewController *)
 {
     if (presented != this)
@@ -431,7 +431,7 @@ Ref<AnimatedTransitioning> AlertController::animationControllerForPresented(View
     return std::make_shared<AlertAnimator>(true, m_style == Style::ActionSheet);
 }
 
-Ref<AnimatedTransitioning> AlertController::animationControllerForDismissed(ViewController *dismissed)
+Ref<AnimatedTransitioning> AlertController::animationControllerForDismissedController(ViewController *dismissed)
 {
     if (dismissed != this)
         return nullptr;

@@ -73,9 +73,9 @@ public:
     void loadView() override;
     void viewDidDisappear(bool animated) override;
 
-    Ref<AnimatedTransitioning> animationControllerForPresented(ViewController *presented, ViewController *presenting,
+    Ref<AnimatedTransitioning> animationControllerForPresentedController(ViewController *presented, ViewController *presenting,
                                                                ViewController *source) override;
-    Ref<AnimatedTransitioning> animationControllerForDismissed(ViewController *dismissed) override;
+    Ref<AnimatedTransitioning> animationControllerForDismissedController(ViewController *dismissed) override;
 
 private:
     void rebuild();

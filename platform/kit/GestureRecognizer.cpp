@@ -56,6 +56,12 @@ protected:
         if (!widget)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
+        // An event a child ignored comes again for each parent: route it once.
+        if (type == m_lastType && mouse->timestamp() == m_lastTimestamp && mouse->globalPosition() == m_lastGlobal)
+            return false;
+        m_lastGlobal = mouse->globalPosition();
+        m_lastType = type;
+        m_lastTimestamp = mouse->timestamp();
         const QPointF global = mouse->globalPosition();
         const qint64 time = qint64(mouse->timestamp());
         if (type == QEvent::MouseButtonPress) {
@@ -88,6 +94,9 @@ protected:
 
 private:
     std::vector<WeakRef<GestureRecognizer>> m_active;
+    QPointF m_lastGlobal;
+    QEvent::Type m_lastType = QEvent::None;
+    quint64 m_lastTimestamp = 0;
 };
 
 } // namespace

@@ -260,7 +260,7 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
     }
     TransitioningDelegate *delegate = presented->transitioningDelegate();
     if (style == ModalPresentationStyle::Custom && delegate)
-        controller = delegate->presentationController(presented.get(), presenter, source);
+        controller = delegate->presentationControllerForPresentedViewController(presented.get(), presenter, source);
     if (!controller) {
         switch (style) {
         case ModalPresentationStyle::FormSheet:
@@ -302,7 +302,7 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
     Ref<AnimatedTransitioning> animator;
     Ref<InteractiveTransitioning> interaction;
     if (requested == ModalPresentationStyle::Custom && delegate)
-        animator = delegate->animationControllerForPresented(presented.get(), presenter, source);
+        animator = delegate->animationControllerForPresentedController(presented.get(), presenter, source);
     if (!animator)
         animator = std::make_shared<DefaultAnimator>(true, animatorKind(style, presented->modalTransitionStyle()));
     if (requested == ModalPresentationStyle::Custom && delegate)
@@ -407,6 +407,8 @@ void Presenter::finishPresent(const std::shared_ptr<Presentation> &presentation,
         if (presentation->window)
             presentation->window->removePresentation(presentation.get());
         delete presentation->container.data();
+        // Nothing was presented: the completion is not run, as for a dismissal the user undid.
+        completion = nullptr;
     }
     if (coordinator)
         coordinator->runCompletions();
@@ -493,7 +495,7 @@ void Presenter::dismissPresentation(const std::shared_ptr<Presentation> &present
     Ref<AnimatedTransitioning> animator;
     Ref<InteractiveTransitioning> interaction;
     if (custom && delegate)
-        animator = delegate->animationControllerForDismissed(target.get());
+        animator = delegate->animationControllerForDismissedController(target.get());
     if (!animator)
         animator = std::make_shared<DefaultAnimator>(false, animatorKind(presentation->style, target->modalTransitionStyle()));
     if (custom && delegate)

@@ -186,19 +186,19 @@ class TransitioningDelegate
 {
 public:
     virtual ~TransitioningDelegate() = default;
-    virtual Ref<PresentationController> presentationController(ViewController * /*presented*/,
+    virtual Ref<PresentationController> presentationControllerForPresentedViewController(ViewController * /*presented*/,
                                                                ViewController * /*presenting*/,
                                                                ViewController * /*source*/)
     {
         return nullptr;
     }
-    virtual Ref<AnimatedTransitioning> animationControllerForPresented(ViewController * /*presented*/,
+    virtual Ref<AnimatedTransitioning> animationControllerForPresentedController(ViewController * /*presented*/,
                                                                        ViewController * /*presenting*/,
                                                                        ViewController * /*source*/)
     {
         return nullptr;
     }
-    virtual Ref<AnimatedTransitioning> animationControllerForDismissed(ViewController * /*dismissed*/)
+    virtual Ref<AnimatedTransitioning> animationControllerForDismissedController(ViewController * /*dismissed*/)
     {
         return nullptr;
     }
