@@ -139,7 +139,11 @@ void HttpFrontend::installRoutes()
     server.Get(R"(/images/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         image(request, response);
     });
+    // The token endpoint; the default skin names it "/gateway".
     server.Post("/token", [this](const httplib::Request &request, httplib::Response &response) {
+        token(request, response);
+    });
+    server.Post("/gateway", [this](const httplib::Request &request, httplib::Response &response) {
         token(request, response);
     });
     server.Post("/File/Upload", [this](const httplib::Request &request, httplib::Response &response) {
@@ -158,9 +162,11 @@ void HttpFrontend::installRoutes()
 
 bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response &response)
 {
-    const QString path = pathOf(request);
+    QString path = pathOf(request);
     if (path.startsWith(QLatin1String(kControlPrefix)))
         return false;
+    if (path == QLatin1String("gateway"))
+        path = QStringLiteral("token"); // one rule for both names of the token endpoint
     const auto fault = m_faults.take(path);
     if (!fault)
         return false;

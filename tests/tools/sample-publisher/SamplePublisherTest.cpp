@@ -198,6 +198,7 @@ TEST_F(SamplePublisher, TokenEndpoint_RefreshGrant_IssuesNewTokensAndRetiresTheO
     const HttpReply renewed = tokenRequest("grant_type=refresh_token&refresh_token=" + refreshToken);
     EXPECT_EQ(renewed.status, 200);
     EXPECT_FALSE(text(renewed.json, "access_token").isEmpty());
+    EXPECT_EQ(toReply(client->Get("/token")).status, 404); // grants are posted only
     EXPECT_NE(text(renewed.json, "access_token"), text(first.json, "access_token"));
     EXPECT_TRUE(renewed.json.value(QLatin1String("expires_in")).isDouble());
 
@@ -747,10 +748,14 @@ TEST_F(SamplePublisher, Faults_MalformedAndCutReplies_ReachTheClientAsSuch)
     EXPECT_FALSE(malformed.body.empty());
     EXPECT_FALSE(malformed.isJson);
 
-    ASSERT_TRUE(publisher.injectFault(parse(R"({"path": "token", "fault": "close"})")));
+    ASSERT_TRUE(publisher.injectFault(parse(R"({"path": "token", "fault": "close", "count": 2})")));
     const HttpReply cut = tokenRequest("grant_type=password&username=demo%40zenlark%2Eexample&password=Demo2Lark7");
     EXPECT_EQ(cut.status, 0);
     EXPECT_NE(cut.error, httplib::Error::Success);
+    // The default skin's name of the token endpoint is the same endpoint, faults included.
+    const std::string form = "grant_type=password&username=demo%40zenlark%2Eexample&password=Demo2Lark7";
+    EXPECT_EQ(toReply(client->Post("/gateway", form, "application/x-www-form-urlencoded")).status, 0);
+    EXPECT_EQ(toReply(client->Post("/gateway", form, "application/x-www-form-urlencoded")).status, 200);
 
     ASSERT_TRUE(publisher.injectFault(parse(R"({"purpose": 0, "fault": "delay", "delayMs": 50})")));
     EXPECT_EQ(text(post("ValidationRules", {{"Version", "1005000"}}).json, "VersionSupportedMode"),
