@@ -182,7 +182,10 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
     }
     if (item->isSpace()) {
         auto *space = new QWidget(this);
-        space->setFixedSize(item->systemItem() == BarButtonItem::SystemItem::FixedSpace ? item->width() : 0, 1);
+        // A negative fixed space pulls its neighbours together, as screens use it.
+        const int width = item->systemItem() == BarButtonItem::SystemItem::FixedSpace ? item->width() : 0;
+        space->setProperty("kit.space", width);
+        space->setFixedSize(std::max(0, width), 1);
         m_owned.push_back(space);
         return space;
     }
@@ -309,13 +312,24 @@ void NavigationBar::layout()
     };
     if (m_back)
         left += place(m_back, left) + ItemSpacing;
-    for (auto &entry : m_left)
-        if (entry.second)
+    for (auto &entry : m_left) {
+        if (!entry.second)
+            continue;
+        const QVariant space = entry.second->property("kit.space");
+        if (space.isValid())
+            left += space.toInt() - ItemSpacing;
+        else
             left += place(entry.second, left) + ItemSpacing;
+    }
     int right = width() - BarMargin;
     for (auto &entry : m_right) {
         if (!entry.second)
             continue;
+        const QVariant space = entry.second->property("kit.space");
+        if (space.isValid()) {
+            right -= space.toInt() - ItemSpacing;
+            continue;
+        }
         const int w = entry.second->sizeHint().isValid() ? entry.second->sizeHint().width() : entry.second->width();
         const int fixed = entry.second->minimumWidth() > 0 && entry.second->maximumWidth() == entry.second->minimumWidth()
                               ? entry.second->minimumWidth()
