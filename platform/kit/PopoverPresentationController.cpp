@@ -198,7 +198,7 @@ QRect PopoverPresentationController::frameOfPresentedViewInContainerView() const
         size.setWidth(std::max(0, std::min(size.width(), chosen->room)));
     size = size.boundedTo(bounds.size());
     QRect frame(QPoint(), size);
-    const QPoint centre = anchor.center();
+    const QPoint centre(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2);
     if (vertical) {
         frame.moveLeft(std::clamp(centre.x() - size.width() / 2, bounds.left(), bounds.right() - size.width() + 1));
         frame.moveTop(m_arrow == PopoverArrowDirectionUp ? anchor.bottom() + 1 + ArrowSize
@@ -291,19 +291,20 @@ void PopoverPresentationController::layoutChrome()
         return;
     const QRect frame = frameOfPresentedViewInContainerView();
     const QRect anchor = anchorRect();
+    const QPoint centre(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2);
     QPoint tip;
     switch (m_arrow) {
     case PopoverArrowDirectionUp:
-        tip = QPoint(std::clamp(anchor.center().x(), frame.left() + CornerRadius + ArrowSize, frame.right() - CornerRadius - ArrowSize), frame.top() - ArrowSize);
+        tip = QPoint(std::clamp(centre.x(), frame.left() + CornerRadius + ArrowSize, frame.right() - CornerRadius - ArrowSize), frame.top() - ArrowSize);
         break;
     case PopoverArrowDirectionDown:
-        tip = QPoint(std::clamp(anchor.center().x(), frame.left() + CornerRadius + ArrowSize, frame.right() - CornerRadius - ArrowSize), frame.bottom() + ArrowSize);
+        tip = QPoint(std::clamp(centre.x(), frame.left() + CornerRadius + ArrowSize, frame.right() - CornerRadius - ArrowSize), frame.bottom() + ArrowSize);
         break;
     case PopoverArrowDirectionLeft:
-        tip = QPoint(frame.left() - ArrowSize, std::clamp(anchor.center().y(), frame.top() + CornerRadius + ArrowSize, frame.bottom() - CornerRadius - ArrowSize));
+        tip = QPoint(frame.left() - ArrowSize, std::clamp(centre.y(), frame.top() + CornerRadius + ArrowSize, frame.bottom() - CornerRadius - ArrowSize));
         break;
     default:
-        tip = QPoint(frame.right() + ArrowSize, std::clamp(anchor.center().y(), frame.top() + CornerRadius + ArrowSize, frame.bottom() - CornerRadius - ArrowSize));
+        tip = QPoint(frame.right() + ArrowSize, std::clamp(centre.y(), frame.top() + CornerRadius + ArrowSize, frame.bottom() - CornerRadius - ArrowSize));
         break;
     }
     static_cast<PopoverChrome *>(m_chrome.data())->configure(frame, m_arrow, tip, m_background);

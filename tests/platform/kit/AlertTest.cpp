@@ -1,1 +1,177 @@
+#include "Recorder.h"
+
+#include "platform/kit/AlertController.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/View.h"
+#include "platform/kit/test/Harness.h"
+
+#include <QLabel>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
+
+using namespace kit;
+using namespace kit::testing;
+
+namespace {
+
+struct AlertFixture
+{
+    explicit AlertFixture(const DeviceProfile &profile = DeviceProfile::phone()) : harness(profile)
+    {
+        harness.setRootViewController(root);
+    }
+    test::Harness harness;
+    Ref<ViewController> root = std::make_shared<ViewController>();
+};
+
+} // namespace
+
+TEST(Alert, Shown_HarnessReadsTitleMessageAndActions)
+{
+    AlertFixture f;
+    auto alert = AlertController::create(QStringLiteral("Error"), QStringLiteral("No connection"));
+    alert->addAction(AlertAction::create(QStringLiteral("Retry")));
+    alert->addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel));
+    f.root->present(alert, true);
+    f.harness.flush();
+    EXPECT_EQ(f.harness.currentAlert(), alert.get());
+    EXPECT_EQ(f.harness.alertTitle(), QStringLiteral("Error"));
+    EXPECT_EQ(f.harness.alertMessage(), QStringLiteral("No connection"));
+    EXPECT_EQ(f.harness.alertActionTitles(), (QStringList{QStringLiteral("Retry"), QStringLiteral("Cancel")}));
+    // Drawn inside the window, centred, over a dimmed screen that stays visible.
+    EXPECT_TRUE(f.root->view()->isVisible());
+    QWidget *panel = f.harness.find(QStringLiteral("kit.alert.panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), 270);
+    EXPECT_NEAR(panel->geometry().center().x(), 187, 1);
+}
+
+TEST(Alert, ActionHandler_RunsAfterTheAlertHasGone)
+{
+    AlertFixture f;
+    auto alert = AlertController::create(QStringLiteral("Delete?"), QString());
+    bool handled = false;
+    bool goneFirst = false;
+    auto root = f.root;
+    alert->addAction(AlertAction::create(QStringLiteral("Delete"), AlertAction::Style::Destructive, [&](AlertAction &action) {
+        handled = true;
+        goneFirst = root->presentedViewController() == nullptr;
+        EXPECT_EQ(action.title(), QStringLiteral("Delete"));
+    }));
+    f.root->present(alert, true);
+    f.harness.flush();
+    ASSERT_TRUE(f.harness.triggerAlertAction(QStringLiteral("Delete")));
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(goneFirst);
+    EXPECT_EQ(f.harness.currentAlert(), nullptr);
+    EXPECT_FALSE(f.harness.triggerAlertAction(QStringLiteral("Delete")));
+}
+
+TEST(Alert, DisabledAction_CannotBeTriggered)
+{
+    AlertFixture f;
+    auto alert = AlertController::create(QStringLiteral("Sign in"), QString());
+    auto ok = AlertAction::create(QStringLiteral("OK"));
+    ok->setEnabled(false);
+    alert->addAction(ok);
+    f.root->present(alert, false);
+    f.harness.flush();
+    EXPECT_FALSE(f.harness.triggerAlertAction(QStringLiteral("OK")));
+    EXPECT_EQ(f.harness.currentAlert(), alert.get());
+    ok->setEnabled(true);
+    EXPECT_TRUE(f.harness.triggerAlertAction(QStringLiteral("OK")));
+}
+
+TEST(Alert, TextFields_AreConfiguredTypedIntoAndReadInTheHandler)
+{
+    AlertFixture f;
+    auto alert = AlertController::create(QStringLiteral("Password"), QStringLiteral("Enter it"));
+    alert->addTextField([](QLineEdit *field) {
+        field->setEchoMode(QLineEdit::Password);
+        field->setObjectName(QStringLiteral("password"));
+    });
+    QString typed;
+    alert->addAction(AlertAction::create(QStringLiteral("OK"), AlertAction::Style::Default,
+                                         [alert = alert.get(), &typed](AlertAction &) { typed = alert->textFields().front()->text(); }));
+    f.root->present(alert, true);
+    f.harness.flush();
+    ASSERT_EQ(alert->textFields().size(), 1u);
+    EXPECT_EQ(alert->textFields().front()->echoMode(), QLineEdit::Password);
+    ASSERT_TRUE(f.harness.type(f.harness.find(QStringLiteral("password")), QStringLiteral("s3cret")));
+    f.harness.triggerAlertAction(QStringLiteral("OK"));
+    EXPECT_EQ(typed, QStringLiteral("s3cret"));
+}
+
+TEST(Alert, ServerText_IsShownAsPlainText)
+{
+    AlertFixture f;
+    auto alert = AlertController::create(QStringLiteral("<b>Title</b>"), QStringLiteral("<img src=x>"));
+    alert->addAction(AlertAction::create(QStringLiteral("OK")));
+    f.root->present(alert, false);
+    f.harness.flush();
+    for (const QString &name : {QStringLiteral("kit.alert.title"), QStringLiteral("kit.alert.message")}) {
+        auto *label = qobject_cast<QLabel *>(f.harness.find(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+}
+
+TEST(Alert, ActionSheetOnPhone_SitsAtTheBottomWithCancelApartAndOutsideTapCancels)
+{
+    AlertFixture f;
+    auto sheet = AlertController::create(QString(), QString(), AlertController::Style::ActionSheet);
+    QStringList handled;
+    sheet->addAction(AlertAction::create(QStringLiteral("Share"), AlertAction::Style::Default, [&](AlertAction &a) { handled << a.title(); }));
+    sheet->addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel, [&](AlertAction &a) { handled << a.title(); }));
+    f.root->present(sheet, true);
+    f.harness.flush();
+    QWidget *panel = f.harness.find(QStringLiteral("kit.alert.panel"));
+    QWidget *cancelPanel = f.harness.find(QStringLiteral("kit.alert.cancelpanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(cancelPanel, nullptr);
+    EXPECT_EQ(cancelPanel->geometry().bottom(), 667 - 8 - 1);
+    EXPECT_LT(panel->geometry().bottom(), cancelPanel->geometry().top());
+
+    f.harness.tapAt(QPoint(187, 40));
+    EXPECT_EQ(handled, QStringList{QStringLiteral("Cancel")});
+    EXPECT_EQ(f.harness.currentAlert(), nullptr);
+}
+
+TEST(Alert, ActionSheetOnTablet_IsAPopoverFromItsSourceAndOutsideTapRunsCancel)
+{
+    AlertFixture f(DeviceProfile::tablet());
+    auto *anchor = new QPushButton(QStringLiteral("Share"), f.root->view());
+    anchor->setGeometry(600, 100, 80, 40);
+    anchor->show();
+    auto sheet = AlertController::create(QStringLiteral("Export"), QString(), AlertController::Style::ActionSheet);
+    QStringList handled;
+    sheet->addAction(AlertAction::create(QStringLiteral("PDF"), AlertAction::Style::Default, [&](AlertAction &a) { handled << a.title(); }));
+    sheet->addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel, [&](AlertAction &a) { handled << a.title(); }));
+    ASSERT_EQ(sheet->modalPresentationStyle(), ModalPresentationStyle::Popover);
+    sheet->popoverPresentationController()->setSourceView(anchor);
+    f.root->present(sheet, true);
+    f.harness.flush();
+    PopoverPresentationController *popover = f.harness.currentPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->arrowDirection(), PopoverArrowDirectionUp);
+    EXPECT_GT(view::frame(sheet->view()).top(), 140);
+    // The cancel action is the tap outside; it has no button in a popover.
+    EXPECT_EQ(sheet->buttonForAction(sheet->actions()[1].get()), nullptr);
+
+    f.harness.tapAt(QPoint(100, 900));
+    EXPECT_EQ(handled, QStringList{QStringLiteral("Cancel")});
+    EXPECT_EQ(f.root->presentedViewController(), nullptr);
+}
+
+TEST(Alert, Tint_ColoursDefaultActions)
+{
+    AlertFixture f;
+    auto alert = AlertController::create(QStringLiteral("T"), QString());
+    alert->setTintColor(QColor(255, 0, 128));
+    auto ok = AlertAction::create(QStringLiteral("OK"));
+    alert->addAction(ok);
+    f.root->present(alert, false);
+    f.harness.flush();
+    EXPECT_TRUE(alert->buttonForAction(ok.get())->styleSheet().contains(QStringLiteral("#ff0080")));
+}
