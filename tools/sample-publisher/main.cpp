@@ -183,6 +183,9 @@ int main(int argc, char **argv)
     const int bound = frontend.bind(host, port);
     if (bound < 0)
         return fail(QStringLiteral("cannot listen on %1:%2").arg(host).arg(port));
+    if (host != QLatin1String("127.0.0.1") && host != QLatin1String("::1") && host != QLatin1String("localhost"))
+        std::fprintf(stderr, "zenlark-sample-publisher: serving beyond loopback; the sample accounts' "
+                             "passwords are public\n");
     std::printf("listening on %s:%d\n", qPrintable(host), bound);
     std::fflush(stdout);
 
