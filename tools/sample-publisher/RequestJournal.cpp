@@ -17,7 +17,8 @@ bool isSecretField(const QString &name)
 {
     static const QStringList secrets{QStringLiteral("password"), QStringLiteral("client_secret"),
                                      QStringLiteral("refresh_token"), QStringLiteral("Password"),
-                                     QStringLiteral("NewPassword"), QStringLiteral("Key")};
+                                     QStringLiteral("NewPassword"), QStringLiteral("Key"),
+                                     QStringLiteral("Token")}; // the Salesforce token of "ExternalCredentials"
     return secrets.contains(name);
 }
 

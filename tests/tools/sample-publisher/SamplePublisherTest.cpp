@@ -810,8 +810,11 @@ TEST_F(SamplePublisher, Journal_RecordsWhatArrivedWithSecretsMasked)
     EXPECT_EQ(statusOf(post("Security/ChangeLoginPassword",
                             {{"LoginName", "demo@zenlark.example"}, {"Password", "Demo2Lark7"}, {"NewPassword", "Next2Lark9"}},
                             token)), 100104);
+    post("Report", {{"ReportID", "SALES_ORDERS"},
+                    {"ExternalCredentials", QJsonArray{QJsonObject{{"Token", "sf-secret"}, {"CredentialType", "SalesForce"}}}}},
+         token);
     const QJsonArray requests = publisher.recordedRequests();
-    ASSERT_EQ(requests.size(), 2);
+    ASSERT_EQ(requests.size(), 3);
 
     const QJsonObject grant = requests.at(0).toObject();
     EXPECT_EQ(text(grant, "path"), QStringLiteral("/token"));
@@ -831,6 +834,8 @@ TEST_F(SamplePublisher, Journal_RecordsWhatArrivedWithSecretsMasked)
     const QString everything = QString::fromUtf8(QJsonDocument(requests).toJson());
     EXPECT_FALSE(everything.contains(QLatin1String("Demo2Lark7")));
     EXPECT_FALSE(everything.contains(QString::fromStdString(token)));
+    EXPECT_FALSE(everything.contains(QLatin1String("sf-secret")));
+    EXPECT_TRUE(everything.contains(QLatin1String("SalesForce")));
 
     ASSERT_TRUE(publisher.clearRecordedRequests());
     EXPECT_TRUE(publisher.recordedRequests().isEmpty());
