@@ -63,8 +63,6 @@ public:
         for (QWidget *view : views)
             if (view != first)
                 delete view;
-        if (!first && !views.isEmpty())
-            delete views.first();
         return first;
     }
 };

@@ -1,1 +1,101 @@
+#include "platform/kit/AnimationClock.h"
+#include "platform/kit/View.h"
+#include "platform/kit/test/Harness.h"
+
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+using namespace kit;
+
+TEST(Animation, InstantClock_EndsOnALaterTurnAndRunsTheCompletion)
+{
+    test::Harness harness;
+    QWidget parent;
+    auto *w = new QWidget(&parent);
+    w->setGeometry(0, 0, 10, 10);
+    std::optional<bool> finished;
+    animate(0.3, [w] {
+        view::setFrame(w, QRect(100, 0, 10, 10));
+        view::setAlpha(w, 0.5);
+    }, [&](bool f) { finished = f; });
+    // The model value is there at once; the view gets there when the animation does.
+    EXPECT_EQ(view::frame(w), QRect(100, 0, 10, 10));
+    EXPECT_EQ(w->geometry().x(), 0);
+    EXPECT_FALSE(finished.has_value());
+    harness.flush();
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(w->geometry().x(), 100);
+    EXPECT_DOUBLE_EQ(view::presentationAlpha(w), 0.5);
+}
+
+TEST(Animation, SteppedClock_MovesByTheCurve)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    QWidget parent;
+    auto *w = new QWidget(&parent);
+    w->setGeometry(0, 0, 10, 10);
+    animate(1.0, 0, AnimationOptionCurveLinear, [w] { view::setFrame(w, QRect(100, 0, 10, 10)); });
+    harness.advance(0.25);
+    EXPECT_NEAR(w->geometry().x(), 25, 1);
+    harness.advance(0.5);
+    EXPECT_NEAR(w->geometry().x(), 75, 1);
+    harness.advance(0.5);
+    EXPECT_EQ(w->geometry().x(), 100);
+}
+
+TEST(Animation, NewAnimationOfTheSameProperty_TakesOverAndTheOldReportsUnfinished)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    QWidget parent;
+    auto *w = new QWidget(&parent);
+    std::optional<bool> first, second;
+    animate(1.0, [w] { view::setAlpha(w, 0); }, [&](bool f) { first = f; });
+    harness.advance(0.5);
+    animate(0.2, 0, AnimationOptionBeginFromCurrentState, [w] { view::setAlpha(w, 1); }, [&](bool f) { second = f; });
+    harness.advance(2.0);
+    EXPECT_EQ(first, false);
+    EXPECT_EQ(second, true);
+    EXPECT_DOUBLE_EQ(view::presentationAlpha(w), 1.0);
+}
+
+TEST(Animation, ZeroDurationAndNoChanges_StillCompleteLater)
+{
+    test::Harness harness;
+    int runs = 0;
+    animate(0, [] {}, [&](bool) { ++runs; });
+    animate(0.3, [] {}, [&](bool) { ++runs; });
+    EXPECT_EQ(runs, 0);
+    harness.flush();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(Animation, Curves_StartAtZeroAndEndAtOne)
+{
+    for (const TimingCurve &curve : {TimingCurve::linear(), TimingCurve::easeInOut(), TimingCurve::easeIn(), TimingCurve::easeOut(),
+                                     TimingCurve::spring(0.5, 0), TimingCurve::spring(0.5, 10), TimingCurve::spring(300, 5)}) {
+        EXPECT_DOUBLE_EQ(curve.value(0, 0.3), 0.0);
+        EXPECT_DOUBLE_EQ(curve.value(1, 0.3), 1.0);
+        EXPECT_NEAR(curve.value(0.99, 0.3), 1.0, 0.05);
+    }
+    // An under-damped spring overshoots on the way.
+    double peak = 0;
+    for (int i = 1; i < 100; ++i)
+        peak = std::max(peak, TimingCurve::spring(0.5, 0).value(i / 100.0, 0.3));
+    EXPECT_GT(peak, 1.0);
+}
+
+TEST(Animation, Transform_IsDrawnByAProxyAndTheViewComesBackWithIdentity)
+{
+    test::Harness harness;
+    QWidget parent;
+    parent.resize(200, 200);
+    auto *w = new QWidget(&parent);
+    w->setGeometry(50, 50, 100, 100);
+    parent.show();
+    view::setTransform(w, QTransform::fromScale(0.5, 0.5));
+    EXPECT_NE(parent.findChild<QWidget *>(QStringLiteral("kit.transformproxy")), nullptr);
+    view::setTransform(w, QTransform());
+    EXPECT_EQ(parent.findChild<QWidget *>(QStringLiteral("kit.transformproxy")), nullptr);
+    EXPECT_EQ(w->graphicsEffect(), nullptr);
+}

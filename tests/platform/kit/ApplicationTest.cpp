@@ -1,1 +1,156 @@
+#include "platform/kit/Application.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/Traits.h"
+#include "platform/kit/Window.h"
+#include "platform/kit/test/Harness.h"
+
 #include <gtest/gtest.h>
+
+using namespace kit;
+
+TEST(Application, OpenURL_GoesThroughTheSchemeTableAndReportsOnALaterTurn)
+{
+    test::Harness harness;
+    Application &app = Application::shared();
+    QList<QUrl> dialled;
+    app.setSchemeHandler(QStringLiteral("tel"), [&](const QUrl &url) {
+        dialled << url;
+        return true;
+    });
+    app.removeSchemeHandler(QStringLiteral("https"));
+    EXPECT_TRUE(app.canOpenURL(QUrl(QStringLiteral("tel:+3612345"))));
+    EXPECT_FALSE(app.canOpenURL(QUrl(QStringLiteral("https://example.invalid/"))));
+    EXPECT_FALSE(app.canOpenURL(QUrl(QStringLiteral("comgooglemaps://?q=x"))));
+
+    std::optional<bool> opened, refused;
+    app.openURL(QUrl(QStringLiteral("tel:+3612345")), [&](bool ok) { opened = ok; });
+    app.openURL(QUrl(QStringLiteral("sms:123")), [&](bool ok) { refused = ok; });
+    EXPECT_FALSE(opened.has_value());
+    harness.flush();
+    EXPECT_EQ(opened, true);
+    EXPECT_EQ(refused, false);
+    EXPECT_EQ(dialled, QList<QUrl>{QUrl(QStringLiteral("tel:+3612345"))});
+    EXPECT_EQ(app.openedURLs(), QList<QUrl>{QUrl(QStringLiteral("tel:+3612345"))});
+}
+
+TEST(Application, BadgeShortcutsAndActivityIndicator_KeepWhatIsSet)
+{
+    test::Harness harness;
+    Application &app = Application::shared();
+    app.setApplicationIconBadgeNumber(3);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 3);
+    app.setApplicationIconBadgeNumber(-1);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+    app.setShortcutItems({{QStringLiteral("open"), QStringLiteral("Sales"), QString(), QStringLiteral("icon_app"), {{QStringLiteral("appID"), 4}}}});
+    ASSERT_EQ(app.shortcutItems().size(), 1u);
+    EXPECT_EQ(app.shortcutItems().front().userInfo.value(QStringLiteral("appID")).toInt(), 4);
+    app.setNetworkActivityIndicatorVisible(true);
+    EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(app.keyWindow(), &harness.window());
+}
+
+namespace {
+class LightScreen : public ViewController
+{
+public:
+    StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+};
+} // namespace
+
+TEST(Application, StatusBarStyle_FollowsTheTopFullScreenScreen)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto light = std::make_shared<LightScreen>();
+    auto navigation = std::make_shared<NavigationController>(light);
+    root->present(navigation, true);
+    harness.flush();
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::LightContent);
+    root->dismiss(true);
+    harness.flush();
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::Default);
+}
+
+TEST(Traits, DeviceAndWindowSize_GiveSizeClasses)
+{
+    struct Case
+    {
+        DeviceProfile profile;
+        QSize window;
+        SizeClass horizontal;
+        SizeClass vertical;
+    };
+    const Case cases[] = {
+        {DeviceProfile::phone(), QSize(375, 667), SizeClass::Compact, SizeClass::Regular},
+        {DeviceProfile::phone(), QSize(667, 375), SizeClass::Compact, SizeClass::Compact},
+        {DeviceProfile::tablet(), QSize(768, 1024), SizeClass::Regular, SizeClass::Regular},
+        {DeviceProfile::tablet(), QSize(1024, 768), SizeClass::Regular, SizeClass::Regular},
+        {DeviceProfile::tablet(), QSize(320, 1024), SizeClass::Compact, SizeClass::Regular},
+    };
+    for (const Case &c : cases) {
+        const TraitCollection traits = traitsFor(c.profile, c.window);
+        EXPECT_EQ(traits.horizontalSizeClass, c.horizontal) << c.profile.name.toStdString() << " " << c.window.width();
+        EXPECT_EQ(traits.verticalSizeClass, c.vertical) << c.profile.name.toStdString() << " " << c.window.width();
+        EXPECT_EQ(traits.userInterfaceIdiom, c.profile.idiom);
+        EXPECT_DOUBLE_EQ(traits.displayScale, 2.0);
+    }
+}
+
+namespace {
+class SizeWatcher : public ViewController
+{
+public:
+    QList<QSize> sizes;
+    int traitChanges = 0;
+    bool completionRan = false;
+    void viewWillTransitionToSize(const QSize &size, TransitionCoordinator &coordinator) override
+    {
+        ViewController::viewWillTransitionToSize(size, coordinator);
+        sizes << size;
+        coordinator.animateAlongsideTransition({}, [this](TransitionContext &) { completionRan = true; });
+    }
+    void traitCollectionDidChange(const TraitCollection &previous) override
+    {
+        ViewController::traitCollectionDidChange(previous);
+        ++traitChanges;
+    }
+};
+} // namespace
+
+TEST(Screen, Rotation_TellsScreensTheNewSizeAndTraitsAndRunsCoordinatorCompletions)
+{
+    test::Harness harness(DeviceProfile::phone());
+    auto watcher = std::make_shared<SizeWatcher>();
+    auto child = std::make_shared<SizeWatcher>();
+    watcher->addChildViewController(child);
+    harness.setRootViewController(watcher);
+    harness.rotate(Orientation::Landscape);
+    EXPECT_EQ(watcher->sizes, QList<QSize>{QSize(667, 375)});
+    EXPECT_EQ(child->sizes, QList<QSize>{QSize(667, 375)});
+    EXPECT_TRUE(watcher->completionRan);
+    EXPECT_EQ(watcher->traitChanges, 1);
+    EXPECT_EQ(watcher->traitCollection().verticalSizeClass, SizeClass::Compact);
+    EXPECT_EQ(watcher->view()->size(), QSize(667, 375));
+    EXPECT_EQ(Screen::main().widget()->size(), QSize(667, 375));
+}
+
+TEST(Screen, Windows_StackByLevelSoAnAlertLevelWindowIsOnTop)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    Ref<Window> top = Window::create(Window::LevelAlert + 1);
+    top->setRootViewController(std::make_shared<ViewController>());
+    top->makeKeyAndVisible();
+    harness.flush();
+    const auto windows = Screen::main().windows();
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(windows.back(), top.get());
+    EXPECT_EQ(Screen::main().keyWindow(), top.get());
+    EXPECT_EQ(Screen::main().widget()->childAt(QPoint(100, 100))->window(), Screen::main().widget());
+    EXPECT_TRUE(top->isAncestorOf(Screen::main().widget()->childAt(QPoint(100, 100))));
+    top->setHidden(true);
+    EXPECT_EQ(Screen::main().keyWindow(), &harness.window());
+}
