@@ -91,6 +91,26 @@ QVariant fromStorage(const AttributeDescription &a, const QVariant &stored)
     return {};
 }
 
+// Binds an attribute's value in its stored form, without the intermediate copies of toStorage
+// for the common plain types.
+void bindAttribute(sqlite3_stmt *statement, int index, const AttributeDescription &a, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    if (a.type == AttributeType::String && value.typeId() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    if ((a.type == AttributeType::Integer16 || a.type == AttributeType::Integer32) && value.typeId() == QMetaType::Int) {
+        sqlite3_bind_int64(statement, index, *static_cast<const int *>(value.constData()));
+        return;
+    }
+    bindValue(statement, index, toStorage(a, value));
+}
+
 // A value as typed by the model, so the object reads back what it will read after a save.
 QVariant normalized(const AttributeDescription &a, const QVariant &value)
 {
@@ -418,7 +438,10 @@ ManagedObject *Context::registered(const EntityDescription *root, qint64 key) co
 ManagedObject *Context::createInstance(const EntityDescription *entity, qint64 key)
 {
     ManagedObject *object = nullptr;
-    if (const ClassRegistry::Entry *entry = ClassRegistry::find(entity->name()); entry && entry->factory)
+    auto cached = m_factories.find(entity);
+    if (cached == m_factories.end())
+        cached = m_factories.emplace(entity, ClassRegistry::find(entity->name())).first;
+    if (const ClassRegistry::Entry *entry = cached->second; entry && entry->factory)
         object = entry->factory();
     if (!object)
         object = new ManagedObject;
@@ -427,9 +450,8 @@ ManagedObject *Context::createInstance(const EntityDescription *entity, qint64 k
     object->m_key = key;
     object->m_values.resize(entity->attributes().size());
     object->m_toOne.assign(entity->relationships().size(), 0);
-    object->m_toMany.resize(entity->relationships().size());
-    object->m_changedAttributes.assign(entity->attributes().size(), false);
-    object->m_changedRelationships.assign(entity->relationships().size(), false);
+    if (entity->hasToManyRelationships())
+        object->m_toMany.resize(entity->relationships().size());
     m_objects[entity->root()].insert(key, Ref<ManagedObject>(object));
     return object;
 }
@@ -691,8 +713,8 @@ void Context::invalidate(ManagedObject *object)
     object->m_values.clear();
     object->m_toOne.clear();
     object->m_toMany.clear();
-    object->m_changedAttributes.clear();
-    object->m_changedRelationships.clear();
+    object->m_changedAttributes.reset();
+    object->m_changedRelationships.reset();
     object->m_inserted = object->m_updated = object->m_pendingDelete = false;
     object->m_fault = false;
 }
@@ -1280,6 +1302,9 @@ bool Context::writeToStore(Error *error)
             continue;
         const EntityDescription *entity = o->m_entity;
         sqlite3_stmt *s = m_insertStatements.value(entity);
+        QByteArray &name = m_entityNames[entity];
+        if (name.isEmpty())
+            name = entity->name().toUtf8();
         if (!s) {
             QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
             QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
@@ -1303,10 +1328,9 @@ bool Context::writeToStore(Error *error)
         }
         int i = 1;
         sqlite3_bind_int64(s, i++, o->m_key);
-        const QByteArray name = entity->name().toUtf8();
-        sqlite3_bind_text(s, i++, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, i++, name.constData(), int(name.size()), SQLITE_STATIC);
         for (const AttributeDescription &a : entity->attributes())
-            bindValue(s, i++, toStorage(a, o->m_values[size_t(a.index)]));
+            bindAttribute(s, i++, a, o->m_values[size_t(a.index)]);
         for (const RelationshipDescription &r : entity->relationships())
             if (!r.toMany) {
                 const qint64 key = o->m_toOne[size_t(r.index)];
@@ -1349,7 +1373,7 @@ bool Context::writeToStore(Error *error)
         int i = 1;
         for (const AttributeDescription &a : entity->attributes())
             if (o->m_changedAttributes[size_t(a.index)])
-                bindValue(s, i++, toStorage(a, o->m_values[size_t(a.index)]));
+                bindAttribute(s, i++, a, o->m_values[size_t(a.index)]);
         for (const RelationshipDescription &r : entity->relationships())
             if (!r.toMany && o->m_changedRelationships[size_t(r.index)]) {
                 const qint64 key = o->m_toOne[size_t(r.index)];
@@ -1416,8 +1440,8 @@ bool Context::pushToParent(Error *error)
     struct Pushed
     {
         Snapshot snapshot;
-        std::vector<bool> attributes;
-        std::vector<bool> relationships;
+        std::bitset<EntityDescription::MaximumMembers> attributes;
+        std::bitset<EntityDescription::MaximumMembers> relationships;
         bool inserted;
         std::vector<std::pair<int, std::vector<qint64>>> manyToMany;
     };
@@ -1507,9 +1531,10 @@ ChangeSetRef Context::makeChangeSet() const
             }
         return c;
     };
+    changes->inserted.reserve(m_inserted.size());
     for (const Ref<ManagedObject> &o : m_inserted)
         if (o->m_context && !o->m_deleted)
-            changes->inserted.push_back(describe(o, true));
+            changes->inserted.push_back(o->objectID());
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_context && o->m_updated && !o->m_deleted)
             changes->updated.push_back(describe(o, false));
@@ -1529,8 +1554,8 @@ void Context::finishSave()
         for (const Ref<ManagedObject> &o : *list) {
             if (!o->m_context)
                 continue;
-            std::fill(o->m_changedAttributes.begin(), o->m_changedAttributes.end(), false);
-            std::fill(o->m_changedRelationships.begin(), o->m_changedRelationships.end(), false);
+            o->m_changedAttributes.reset();
+            o->m_changedRelationships.reset();
         }
     }
     std::vector<Ref<ManagedObject>> deleted = std::move(m_deleted);
@@ -1578,7 +1603,10 @@ void Context::reset()
     m_joinChanges.clear();
     for (auto &entry : objects)
         for (const Ref<ManagedObject> &o : std::as_const(entry.second))
-            invalidate(o.get());
+            if (o->m_references.load(std::memory_order_acquire) > 1)
+                invalidate(o.get());
+            else
+                o->m_context = nullptr; // freed with the map; nothing else can reach it
 }
 
 void Context::detachFromStore()
@@ -1595,8 +1623,8 @@ void Context::refreshObject(ManagedObject *object, bool mergeChanges)
     if (!object || object->m_context != this || object->m_inserted)
         return;
     if (!mergeChanges) {
-        std::fill(object->m_changedAttributes.begin(), object->m_changedAttributes.end(), false);
-        std::fill(object->m_changedRelationships.begin(), object->m_changedRelationships.end(), false);
+        object->m_changedAttributes.reset();
+        object->m_changedRelationships.reset();
         object->m_updated = false;
     }
     for (size_t i = 0; i < object->m_toMany.size(); ++i)
@@ -1641,8 +1669,8 @@ void Context::mergeChangesFromContextDidSave(const ChangeSet &changes)
             invalidate(o);
         }
     }
-    for (const std::vector<ChangeSet::Change> *list : {&changes.inserted, &changes.updated}) {
-        for (const ChangeSet::Change &c : *list) {
+    {
+        for (const ChangeSet::Change &c : changes.updated) {
             ManagedObject *o = registered(c.id.root, c.id.key);
             if (!o || !o->m_context || o->m_fault || o->m_entity != c.entity)
                 continue;

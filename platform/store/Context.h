@@ -36,7 +36,8 @@ struct ChangeSet
         std::vector<int> relationships; // changed relationship indexes
         std::vector<qint64> toOneKeys;  // per changed relationship; to-many ones carry 0
     };
-    std::vector<Change> inserted;
+    // Another context cannot hold unsaved copies of new objects, so their identity is enough.
+    std::vector<ObjectID> inserted;
     std::vector<Change> updated;
     std::vector<ObjectID> deleted;
 
@@ -198,6 +199,8 @@ private:
     std::vector<Ref<ManagedObject>> m_pendingDeletes;
     std::vector<JoinChange> m_joinChanges;
     QHash<const EntityDescription *, sqlite3_stmt *> m_insertStatements;
+    QHash<const EntityDescription *, QByteArray> m_entityNames;
+    std::unordered_map<const EntityDescription *, const ClassRegistry::Entry *> m_factories;
     QHash<QByteArray, sqlite3_stmt *> m_updateStatements;
 };
 

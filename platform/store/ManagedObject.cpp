@@ -76,10 +76,10 @@ QStringList ManagedObject::changedKeys() const
     QStringList keys;
     if (!m_context)
         return keys;
-    for (size_t i = 0; i < m_changedAttributes.size(); ++i)
+    for (size_t i = 0; i < m_entity->attributes().size(); ++i)
         if (m_changedAttributes[i])
             keys << m_entity->attributes()[i].name;
-    for (size_t i = 0; i < m_changedRelationships.size(); ++i)
+    for (size_t i = 0; i < m_entity->relationships().size(); ++i)
         if (m_changedRelationships[i])
             keys << m_entity->relationships()[i].name;
     return keys;
@@ -118,7 +118,9 @@ void ManagedObject::setAttributeValue(int index, const QVariant &value)
         return;
     QVariant &slot = m_values[size_t(index)];
     // Writing the same value again is no change, so a save writes nothing for it.
-    if (slot.isValid() == value.isValid() && slot == value && slot.isNull() == value.isNull())
+    if (slot.isValid() && value.isValid() && slot.typeId() == value.typeId() && slot == value && slot.isNull() == value.isNull())
+        return;
+    if (!slot.isValid() && !value.isValid())
         return;
     slot = value;
     markChangedAttribute(index);
@@ -206,7 +208,6 @@ void ManagedObject::setToOne(int relationship, ManagedObject *target)
     const qint64 newKey = target ? target->m_key : 0;
     if (oldKey == newKey)
         return;
-    const Ref<ManagedObject> keep(this);
     if (const RelationshipDescription *inverse = r.inverse) {
         const int inv = inverse->index;
         if (oldKey) {

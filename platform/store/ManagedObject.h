@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <bitset>
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
@@ -114,8 +115,8 @@ private:
     std::vector<QVariant> m_values;
     std::vector<qint64> m_toOne;
     mutable std::vector<std::unique_ptr<ToManySet>> m_toMany;
-    std::vector<bool> m_changedAttributes;
-    std::vector<bool> m_changedRelationships;
+    std::bitset<EntityDescription::MaximumMembers> m_changedAttributes;
+    std::bitset<EntityDescription::MaximumMembers> m_changedRelationships;
 };
 
 // Sorts entities by a key such as &ZLTab::ordinal, as ordered children are read.

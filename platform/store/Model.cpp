@@ -226,6 +226,14 @@ bool Model::build(Error *error)
             entity->m_attributes.push_back(std::move(a));
         for (auto &r : ownRelationships)
             entity->m_relationships.push_back(std::move(r));
+        if (entity->m_attributes.size() > EntityDescription::MaximumMembers
+            || entity->m_relationships.size() > EntityDescription::MaximumMembers) {
+            setError(error, modelError(QStringLiteral("%1 has more than %2 attributes or relationships")
+                                           .arg(entity->m_name).arg(EntityDescription::MaximumMembers)));
+            return false;
+        }
+        for (const RelationshipDescription &r : entity->m_relationships)
+            entity->m_hasToMany = entity->m_hasToMany || r.toMany;
         for (size_t i = 0; i < entity->m_attributes.size(); ++i) {
             AttributeDescription &a = entity->m_attributes[i];
             a.index = int(i);

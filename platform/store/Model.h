@@ -58,6 +58,9 @@ struct RelationshipDescription
 class EntityDescription
 {
 public:
+    // Attributes, and relationships, per entity (inherited ones included).
+    static constexpr size_t MaximumMembers = 128;
+    bool hasToManyRelationships() const { return m_hasToMany; }
     const QString &name() const { return m_name; }
     const QString &className() const { return m_className; }
     const EntityDescription *parent() const { return m_parent; }
@@ -84,6 +87,7 @@ private:
     QString m_className;
     QString m_parentName;
     bool m_abstract = false;
+    bool m_hasToMany = false;
     const EntityDescription *m_parent = nullptr;
     const EntityDescription *m_root = nullptr;
     std::vector<const EntityDescription *> m_family;
