@@ -63,6 +63,12 @@ AdaptivePresentationControllerDelegate *PresentationController::delegate() const
     return m_rawDelegate;
 }
 
+void PresentationController::adoptDelegate(const PresentationController &other)
+{
+    m_delegate = other.m_delegate;
+    m_rawDelegate = other.m_rawDelegate;
+}
+
 void PresentationController::attach(QWidget *container, ModalPresentationStyle style, ViewController *presenting)
 {
     m_container = container;

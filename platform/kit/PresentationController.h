@@ -61,6 +61,8 @@ public:
     // For a delegate that is the presented controller itself or lives as long as it.
     void setDelegate(AdaptivePresentationControllerDelegate *delegate) { m_rawDelegate = delegate; }
     AdaptivePresentationControllerDelegate *delegate() const;
+    // Takes over the delegate of a controller this one replaces.
+    void adoptDelegate(const PresentationController &other);
 
     // The kit's: the container of this presentation, the style it takes and its presenter.
     void attach(QWidget *container, ModalPresentationStyle style, ViewController *presenting);

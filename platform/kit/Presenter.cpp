@@ -12,6 +12,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace kit::detail {
 
@@ -21,7 +23,10 @@ QString describe(const ViewController *controller)
 {
     if (!controller)
         return QStringLiteral("<none>");
-    const QString name = QString::fromLatin1(typeid(*controller).name());
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(typeid(*controller).name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && demangled ? demangled : typeid(*controller).name());
+    std::free(demangled);
     const QString identifier = controller->storyboardIdentifier();
     return identifier.isEmpty() ? name : QStringLiteral("%1 \"%2\"").arg(name, identifier);
 }
@@ -59,8 +64,7 @@ public:
         if (ViewController *presented = presentedViewController(); m_form && presented && !presented->preferredContentSize().isEmpty())
             size = presented->preferredContentSize();
         size = size.boundedTo(bounds.size());
-        QRect frame(QPoint(), size);
-        frame.moveCenter(bounds.center());
+        QRect frame(QPoint((bounds.width() - size.width()) / 2, (bounds.height() - size.height()) / 2), size);
         if (!m_form)
             frame.moveBottom(bounds.bottom());
         return frame;
@@ -189,6 +193,35 @@ QRect Presentation::containerRect() const
     return window->rect();
 }
 
+Ref<PresentationController> Presenter::makeController(ViewController *presented, ViewController *presenting,
+                                                      ViewController *source, ModalPresentationStyle style)
+{
+    Ref<PresentationController> controller;
+    TransitioningDelegate *delegate = presented->transitioningDelegate();
+    if (style == ModalPresentationStyle::Custom && delegate)
+        controller = delegate->presentationControllerForPresentedViewController(presented, presenting, source);
+    if (!controller) {
+        switch (style) {
+        case ModalPresentationStyle::FormSheet:
+        case ModalPresentationStyle::PageSheet:
+            controller = std::make_shared<SheetPresentationController>(presented, presenting, style == ModalPresentationStyle::FormSheet);
+            break;
+        case ModalPresentationStyle::FullScreen:
+        case ModalPresentationStyle::CurrentContext:
+            controller = std::make_shared<FillPresentationController>(presented, presenting, true);
+            break;
+        case ModalPresentationStyle::Custom:
+            controller = std::make_shared<PresentationController>(presented, presenting);
+            break;
+        default:
+            controller = std::make_shared<FillPresentationController>(presented, presenting, false);
+            break;
+        }
+    }
+    controller->attach(nullptr, style, presenting);
+    return controller;
+}
+
 bool Presenter::isTransitioning(const Window *window)
 {
     if (!window)
@@ -242,9 +275,12 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
     presentation->presented = presented;
     presentation->window = window;
 
-    // Choose the presentation controller, adapting popovers and sheets to compact widths.
+    // Choose the presentation controller, adapting popovers and sheets to compact widths. One
+    // that the screen asked for before presenting (to set its delegate) is used when it fits.
     ModalPresentationStyle style = requested;
     Ref<PresentationController> controller;
+    Ref<PresentationController> pending = std::move(presented->m_pendingController);
+    presented->m_pendingController.reset();
     const TraitCollection traits = presenter->traitCollection();
     if (style == ModalPresentationStyle::Popover) {
         PopoverPresentationController *popover = presented->popoverPresentationController();
@@ -254,31 +290,21 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
         style = popover->adaptivePresentationStyle(traits);
         if (style == ModalPresentationStyle::Popover)
             controller = presented->m_popover;
+        pending = presented->m_popover;
     } else if ((style == ModalPresentationStyle::FormSheet || style == ModalPresentationStyle::PageSheet)
                && traits.horizontalSizeClass == SizeClass::Compact) {
-        style = ModalPresentationStyle::FullScreen;
+        std::optional<ModalPresentationStyle> answer;
+        if (pending && pending->delegate())
+            answer = pending->delegate()->adaptivePresentationStyle(pending.get(), traits);
+        style = !answer ? ModalPresentationStyle::FullScreen : *answer == ModalPresentationStyle::None ? style : *answer;
     }
     TransitioningDelegate *delegate = presented->transitioningDelegate();
-    if (style == ModalPresentationStyle::Custom && delegate)
-        controller = delegate->presentationControllerForPresentedViewController(presented.get(), presenter, source);
+    if (!controller && pending && pending->presentationStyle() == style && style != ModalPresentationStyle::Popover)
+        controller = pending;
     if (!controller) {
-        switch (style) {
-        case ModalPresentationStyle::FormSheet:
-        case ModalPresentationStyle::PageSheet:
-            controller = std::make_shared<SheetPresentationController>(presented.get(), presenter,
-                                                                       style == ModalPresentationStyle::FormSheet);
-            break;
-        case ModalPresentationStyle::FullScreen:
-        case ModalPresentationStyle::CurrentContext:
-            controller = std::make_shared<FillPresentationController>(presented.get(), presenter, true);
-            break;
-        case ModalPresentationStyle::Custom:
-            controller = std::make_shared<PresentationController>(presented.get(), presenter);
-            break;
-        default:
-            controller = std::make_shared<FillPresentationController>(presented.get(), presenter, false);
-            break;
-        }
+        controller = makeController(presented.get(), presenter, source, style);
+        if (pending)
+            controller->adoptDelegate(*pending);
     }
     presentation->controller = controller;
     presentation->style = style;

@@ -49,6 +49,10 @@ public:
     static void dismiss(ViewController *caller, bool animated, std::function<void()> completion);
     // True while a presentation or dismissal runs in `window`.
     static bool isTransitioning(const Window *window);
+    // The presentation controller `presented` would get for `style` (the kit's own, or the
+    // transitioning delegate's for a custom style).
+    static Ref<PresentationController> makeController(ViewController *presented, ViewController *presenting,
+                                                      ViewController *source, ModalPresentationStyle style);
 
 private:
     static void dismissPresentation(const std::shared_ptr<Presentation> &presentation, bool animated,

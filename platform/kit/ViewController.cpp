@@ -251,7 +251,14 @@ PresentationController *ViewController::presentationController() const
     for (const ViewController *p = this; p; p = p->parentViewController())
         if (p->m_presentation)
             return p->m_presentation->controller.get();
-    return nullptr;
+    if (m_modalPresentationStyle == ModalPresentationStyle::Popover)
+        return const_cast<ViewController *>(this)->popoverPresentationController();
+    const ModalPresentationStyle style = m_modalPresentationStyle == ModalPresentationStyle::Automatic
+                                             ? ModalPresentationStyle::FullScreen
+                                             : m_modalPresentationStyle;
+    if (!m_pendingController || m_pendingController->presentationStyle() != style)
+        m_pendingController = detail::Presenter::makeController(const_cast<ViewController *>(this), nullptr, nullptr, style);
+    return m_pendingController.get();
 }
 
 PopoverPresentationController *ViewController::popoverPresentationController()

@@ -110,7 +110,9 @@ public:
     TransitioningDelegate *transitioningDelegate() const;
     bool definesPresentationContext() const { return m_definesPresentationContext; }
     void setDefinesPresentationContext(bool defines) { m_definesPresentationContext = defines; }
-    // The running presentation's controller (also the adapted one of a popover).
+    // The running presentation's controller (also the adapted one of a popover). Before this
+    // screen is presented it is the controller its presentation will use, so a delegate can be
+    // set on it first.
     PresentationController *presentationController() const;
     // Exists once the style is popover; configure it before presenting.
     PopoverPresentationController *popoverPresentationController();
@@ -184,6 +186,7 @@ private:
     WeakRef<ViewController> m_presenting;
     std::shared_ptr<detail::Presentation> m_presentation; // the presentation this screen is the presented one of
     Ref<PopoverPresentationController> m_popover;
+    mutable Ref<PresentationController> m_pendingController;
     bool m_beingPresented = false;
     bool m_beingDismissed = false;
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;

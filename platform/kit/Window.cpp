@@ -34,6 +34,11 @@ Window::~Window()
     }
     if (m_root && m_root->viewIfLoaded())
         view::removeFromSuperview(m_root->viewIfLoaded());
+    // Presented screens keep their views; only the containers go with the window.
+    for (const auto &presentation : presentations())
+        if (Ref<ViewController> presented = presentation->presented.lock())
+            if (QWidget *view = presented->viewIfLoaded(); view && isAncestorOf(view))
+                view::removeFromSuperview(view);
     Screen::main().removeWindow(this);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/Traits.h"
 #include "platform/kit/Window.h"
+
+#include <QLineEdit>
 #include "platform/kit/test/Harness.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +155,32 @@ TEST(Screen, Windows_StackByLevelSoAnAlertLevelWindowIsOnTop)
     EXPECT_TRUE(top->isAncestorOf(Screen::main().widget()->childAt(QPoint(100, 100))));
     top->setHidden(true);
     EXPECT_EQ(Screen::main().keyWindow(), &harness.window());
+}
+
+TEST(Application, BundleFlag_ReadsTheInformationList)
+{
+    EXPECT_FALSE(Application::shared().bundleFlag(QStringLiteral("ZLDisablePush")));
+    EXPECT_FALSE(Application::shared().bundleFlag(QStringLiteral("CFBundleIdentifier")));
+}
+
+TEST(Harness, RecordsNotificationsAndTypesAndReturns)
+{
+    test::Harness harness;
+    harness.recordNotifications({QStringLiteral("panitemclose")});
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("panitemclose"));
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("other"));
+    EXPECT_EQ(harness.notifications(QStringLiteral("panitemclose")).size(), 1);
+    EXPECT_TRUE(harness.notifications(QStringLiteral("other")).isEmpty());
+
+    auto root = std::make_shared<ViewController>();
+    auto *field = new QLineEdit(root->view());
+    field->setObjectName(QStringLiteral("search"));
+    field->setGeometry(10, 10, 200, 30);
+    int returns = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, field, [&] { ++returns; });
+    harness.setRootViewController(root);
+    ASSERT_TRUE(harness.type(harness.find(QStringLiteral("search")), QStringLiteral("north")));
+    ASSERT_TRUE(harness.pressReturn(field));
+    EXPECT_EQ(field->text(), QStringLiteral("north"));
+    EXPECT_EQ(returns, 1);
 }

@@ -309,3 +309,53 @@ TEST(Presentation, DismissWithNothingPresented_StillRunsCompletion)
     harness.flush();
     EXPECT_TRUE(ran);
 }
+
+namespace {
+struct KeepSheet : AdaptivePresentationControllerDelegate
+{
+    std::optional<ModalPresentationStyle> adaptivePresentationStyle(PresentationController *, const TraitCollection &) override
+    {
+        ++asked;
+        return ModalPresentationStyle::None;
+    }
+    int asked = 0;
+};
+} // namespace
+
+TEST(Presentation, ControllerAskedForBeforePresenting_IsTheOneUsedWithItsDelegate)
+{
+    test::Harness harness(DeviceProfile::phone());
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto sheet = std::make_shared<ViewController>();
+    sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+    sheet->setPreferredContentSize(QSize(300, 200));
+    KeepSheet keep;
+    PresentationController *before = sheet->presentationController();
+    ASSERT_NE(before, nullptr);
+    before->setDelegate(&keep);
+    root->present(sheet, true);
+    harness.flush();
+    EXPECT_EQ(sheet->presentationController(), before);
+    EXPECT_EQ(keep.asked, 1);
+    // Kept a sheet on the compact width, as the delegate asked.
+    EXPECT_EQ(view::frame(sheet->view()), QRect(37, 233, 300, 200));
+}
+
+TEST(Presentation, WindowGoingAway_LeavesPresentedScreensTheirViews)
+{
+    test::Harness harness;
+    auto panel = std::make_shared<ViewController>();
+    QPointer<QWidget> panelView = panel->view();
+    {
+        Ref<Window> window = Window::create();
+        auto root = std::make_shared<ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        root->present(panel, false);
+        harness.flush();
+        ASSERT_EQ(root->presentedViewController(), panel.get());
+        harness.window().makeKeyWindow();
+    }
+    EXPECT_FALSE(panelView.isNull());
+}
