@@ -95,21 +95,28 @@ Harness::~Harness()
 {
     Storyboard::removeSegueObserver(m_segueObserver);
     platform::NotificationCenter::defaultCenter().removeObserver(m_notificationOwner.get());
+    if (m_panning)
+        releasePan();
+    // End whatever runs, also a transition a finger still holds, then take everything down at
+    // once so the next test starts from a bare screen.
+    AnimationClock::shared().setMode(AnimationClock::Mode::Instant);
     AnimationClock::shared().finishAll();
     flush(1000);
-    // Take everything down at once so the next test starts from a bare screen.
-    for (Window *window : Screen::main().windows()) {
-        Ref<ViewController> root = window->rootViewController();
-        while (root && root->presentedViewController()) {
-            ViewController *top = root.get();
-            while (top->presentedViewController())
-                top = top->presentedViewController();
-            top->presentingViewController()->dismiss(false);
-            AnimationClock::shared().finishAll();
-            flush(1000);
-            if (top == root->presentedViewController() && top->presentingViewController())
-                break;
+    for (int round = 0; round < 32; ++round) {
+        ViewController *top = nullptr;
+        for (Window *window : Screen::main().windows()) {
+            Ref<ViewController> root = window->rootViewController();
+            ViewController *candidate = root ? root->presentedViewController() : nullptr;
+            while (candidate && candidate->presentedViewController())
+                candidate = candidate->presentedViewController();
+            if (candidate)
+                top = candidate;
         }
+        if (!top)
+            break;
+        top->presentingViewController()->dismiss(false);
+        AnimationClock::shared().finishAll();
+        flush(1000);
     }
     if (m_window)
         m_window->setRootViewController(nullptr);

@@ -1,4 +1,8 @@
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/ViewController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
@@ -98,4 +102,36 @@ TEST(Animation, Transform_IsDrawnByAProxyAndTheViewComesBackWithIdentity)
     view::setTransform(w, QTransform());
     EXPECT_EQ(parent.findChild<QWidget *>(QStringLiteral("kit.transformproxy")), nullptr);
     EXPECT_EQ(w->graphicsEffect(), nullptr);
+}
+
+TEST(Animation, RealClock_DrivesAPresentationToItsEnd)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Real);
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto panel = std::make_shared<ViewController>();
+    bool presented = false;
+    root->present(panel, true, [&] { presented = true; });
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return presented; }, 5000));
+    EXPECT_EQ(view::frame(panel->view()), QRect(0, 0, 375, 667));
+    EXPECT_EQ(panel->view()->geometry(), QRect(0, 0, 375, 667));
+}
+
+TEST(Harness, TeardownWithAFingerStillHoldingATransition_LeavesABareScreen)
+{
+    {
+        test::Harness harness;
+        auto root = std::make_shared<ViewController>();
+        auto navigation = std::make_shared<NavigationController>(root);
+        harness.setRootViewController(navigation);
+        navigation->pushViewController(std::make_shared<ViewController>(), false);
+        harness.flush();
+        harness.pan(QPoint(3, 300), QPoint(150, 300), 0.5, 10, false);
+        EXPECT_TRUE(navigation->isTransitioning());
+        auto modal = std::make_shared<ViewController>();
+        root->present(modal, false);
+    }
+    test::Harness next;
+    EXPECT_EQ(next.topViewController(), nullptr);
+    EXPECT_EQ(Screen::main().windows().size(), 1u);
 }
