@@ -171,6 +171,11 @@ struct PopCase
     int releaseX;
     bool pops;
 };
+void PrintTo(const PopCase &c, std::ostream *os)
+{
+    *os << "release at " << c.releaseX;
+}
+
 class InteractivePopTest : public ::testing::TestWithParam<PopCase>
 {
 };
@@ -193,7 +198,10 @@ TEST_P(InteractivePopTest, EdgePan_PopsPastHalfWayAndStaysBefore)
     EXPECT_EQ(f.navigation->viewControllers().size(), GetParam().pops ? 1u : 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Release, InteractivePopTest, ::testing::Values(PopCase{260, true}, PopCase{100, false}));
+INSTANTIATE_TEST_SUITE_P(Release, InteractivePopTest, ::testing::Values(PopCase{260, true}, PopCase{100, false}),
+                         [](const ::testing::TestParamInfo<PopCase> &info) {
+                             return std::string(info.param.pops ? "PastHalfWay" : "BeforeHalfWay");
+                         });
 
 TEST(Navigation, InteractivePopDisabledOrRefusedByDelegate_DoesNotPop)
 {

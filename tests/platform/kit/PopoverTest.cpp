@@ -48,6 +48,11 @@ struct ArrowCase
     QRect frame;
 };
 
+void PrintTo(const ArrowCase &c, std::ostream *os)
+{
+    *os << "permitted " << c.permitted;
+}
+
 class PopoverArrowTest : public ::testing::TestWithParam<ArrowCase>
 {
 };
@@ -68,12 +73,31 @@ TEST_P(PopoverArrowTest, AnchoredAtAView_PlacesThePanelOnThePermittedSide)
     EXPECT_TRUE(f.root->view()->isVisible());
 }
 
+namespace {
+std::string arrowName(const ::testing::TestParamInfo<ArrowCase> &info)
+{
+    switch (info.param.permitted) {
+    case PopoverArrowDirectionUp:
+        return "Up";
+    case PopoverArrowDirectionDown:
+        return "Down";
+    case PopoverArrowDirectionLeft:
+        return "Left";
+    case PopoverArrowDirectionRight:
+        return "Right";
+    default:
+        return "Any";
+    }
+}
+} // namespace
+
 // Anchor (300, 500, 40 x 40) on a 768 x 1024 screen; the arrow is 13 points.
 INSTANTIATE_TEST_SUITE_P(Arrows, PopoverArrowTest,
                          ::testing::Values(ArrowCase{PopoverArrowDirectionAny, PopoverArrowDirectionUp, QRect(220, 553, 200, 150)},
                                            ArrowCase{PopoverArrowDirectionDown, PopoverArrowDirectionDown, QRect(220, 337, 200, 150)},
                                            ArrowCase{PopoverArrowDirectionLeft, PopoverArrowDirectionLeft, QRect(353, 445, 200, 150)},
-                                           ArrowCase{PopoverArrowDirectionRight, PopoverArrowDirectionRight, QRect(87, 445, 200, 150)}));
+                                           ArrowCase{PopoverArrowDirectionRight, PopoverArrowDirectionRight, QRect(87, 445, 200, 150)}),
+                         arrowName);
 
 TEST(Popover, SourceRect_AnchorsAtTheRectangleInTheSourceView)
 {

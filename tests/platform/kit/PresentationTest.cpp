@@ -20,6 +20,11 @@ struct StyleCase
     bool presenterGetsCallbacks;
 };
 
+void PrintTo(const StyleCase &c, std::ostream *os)
+{
+    *os << "style " << int(c.style);
+}
+
 class PresentationStyleTest : public ::testing::TestWithParam<StyleCase>
 {
 };
@@ -50,13 +55,23 @@ TEST_P(PresentationStyleTest, Present_OnlyFullScreenStylesSendPresenterCallbacks
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
+namespace {
+std::string styleName(const ::testing::TestParamInfo<StyleCase> &info)
+{
+    static const char *const names[] = {"FullScreen", "PageSheet", "FormSheet", "CurrentContext", "Custom",
+                                        "OverFullScreen", "OverCurrentContext", "Popover"};
+    return names[int(info.param.style)];
+}
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(Styles, PresentationStyleTest,
                          ::testing::Values(StyleCase{ModalPresentationStyle::FullScreen, true},
                                            StyleCase{ModalPresentationStyle::CurrentContext, true},
                                            StyleCase{ModalPresentationStyle::OverFullScreen, false},
                                            StyleCase{ModalPresentationStyle::OverCurrentContext, false},
                                            StyleCase{ModalPresentationStyle::FormSheet, false},
-                                           StyleCase{ModalPresentationStyle::Custom, false}));
+                                           StyleCase{ModalPresentationStyle::Custom, false}),
+                         styleName);
 
 TEST(Presentation, Completion_RunsAfterTransitionEndsOnALaterTurn)
 {
