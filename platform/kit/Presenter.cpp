@@ -181,6 +181,18 @@ DefaultAnimator::Kind animatorKind(ModalPresentationStyle style, ModalTransition
 
 } // namespace
 
+Presentation::~Presentation()
+{
+    if (contextView && removesPresenterView)
+        contextView->show();
+    if (container) {
+        if (Ref<ViewController> shown = presented.lock())
+            if (QWidget *view = shown->viewIfLoaded(); view && container->isAncestorOf(view))
+                view::removeFromSuperview(view);
+        delete container.data();
+    }
+}
+
 QRect Presentation::containerRect() const
 {
     if (!window)

@@ -39,6 +39,9 @@ struct Presentation
 
     // The rectangle of the container in the window.
     QRect containerRect() const;
+    // A presentation that ends without a dismissal (its presenter went) takes its container
+    // along, so nothing invisible is left over the window catching taps.
+    ~Presentation();
 };
 
 class Presenter

@@ -374,3 +374,20 @@ TEST(Presentation, WindowGoingAway_LeavesPresentedScreensTheirViews)
     }
     EXPECT_FALSE(panelView.isNull());
 }
+
+TEST(Presentation, PresenterReleasedWhilePresenting_LeavesNothingOverTheWindow)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    {
+        auto child = std::make_shared<ViewController>();
+        harness.window().setRootViewController(child);
+        child->present(std::make_shared<ViewController>(), false);
+        harness.flush();
+        harness.window().setRootViewController(root);
+    }
+    harness.flush();
+    EXPECT_EQ(harness.window().findChild<QWidget *>(QStringLiteral("kit.container")), nullptr);
+    EXPECT_EQ(harness.window().childAt(QPoint(100, 100)), root->view());
+}
