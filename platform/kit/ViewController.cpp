@@ -12,9 +12,12 @@
 #include "platform/kit/View.h"
 #include "platform/kit/Window.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
+#include <QCoreApplication>
 #include <QPalette>
+#include <QThread>
 
 namespace kit {
 
@@ -199,13 +202,41 @@ TabBarController *ViewController::tabBarController() const
     return nullptr;
 }
 
+namespace {
+
+// Screens live on the main thread; a call from elsewhere is carried there rather than let
+// widgets be touched from another thread.
+bool onMainThread(const char *operation)
+{
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        return true;
+    ZLOG_WARNING(QStringLiteral("%1 called off the main thread; carried over to it").arg(QLatin1String(operation)));
+    return false;
+}
+
+} // namespace
+
 void ViewController::present(const Ref<ViewController> &controller, bool animated, std::function<void()> completion)
 {
+    if (!onMainThread("present")) {
+        platform::dispatch::Queue::main()->async([self = weak_from_this(), controller, animated, completion = std::move(completion)]() mutable {
+            if (auto locked = self.lock())
+                locked->present(controller, animated, std::move(completion));
+        });
+        return;
+    }
     detail::Presenter::present(this, controller, animated, std::move(completion));
 }
 
 void ViewController::dismiss(bool animated, std::function<void()> completion)
 {
+    if (!onMainThread("dismiss")) {
+        platform::dispatch::Queue::main()->async([self = weak_from_this(), animated, completion = std::move(completion)]() mutable {
+            if (auto locked = self.lock())
+                locked->dismiss(animated, std::move(completion));
+        });
+        return;
+    }
     detail::Presenter::dismiss(this, animated, std::move(completion));
 }
 

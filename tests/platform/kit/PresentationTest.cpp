@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PresentationController.h"
@@ -390,4 +391,18 @@ TEST(Presentation, PresenterReleasedWhilePresenting_LeavesNothingOverTheWindow)
     harness.flush();
     EXPECT_EQ(harness.window().findChild<QWidget *>(QStringLiteral("kit.container")), nullptr);
     EXPECT_EQ(harness.window().childAt(QPoint(100, 100)), root->view());
+}
+
+TEST(Presentation, DismissFromAnotherThread_IsCarriedToTheMainQueue)
+{
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    root->present(std::make_shared<ViewController>(), false);
+    harness.flush();
+    bool done = false;
+    auto worker = platform::dispatch::Queue::createSerial(QStringLiteral("worker"));
+    worker->sync([&] { root->dismiss(true, [&] { done = true; }); });
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return done; }));
+    EXPECT_EQ(root->presentedViewController(), nullptr);
 }
