@@ -1,11 +1,16 @@
 #include "Recorder.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/Application.h"
 #include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/Storyboard.h"
 #include "platform/kit/PresentationController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/Window.h"
 #include "platform/kit/test/Harness.h"
+
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -142,7 +147,7 @@ public:
     {
         return interaction;
     }
-    void dismiss(bool animated, std::function<void()> completion) override
+    void dismiss(bool animated, std::function<void()> completion = {}) override
     {
         // Always later: screens call this from their own buttons' handlers.
         std::weak_ptr<ViewController> weak = weak_from_this();
@@ -326,4 +331,124 @@ TEST(CustomPresentation, SizeChangeWhilePresented_DimmingFollowsInTheSameAnimati
     harness.rotate(Orientation::Landscape);
     EXPECT_EQ(dimming->geometry(), QRect(0, 0, 1024, 768));
     EXPECT_EQ(panel->view()->geometry(), QRect(0, 0, 1024, 768));
+}
+
+namespace {
+
+// A wait panel as screens use one: made from a storyboard scene that connects its outlets,
+// presented before a request and dismissed after; cancelling dismisses, then runs the closure.
+class WaitPanel : public Panel
+{
+public:
+    explicit WaitPanel(std::shared_ptr<QStringList> log) : Panel(std::move(log)) {}
+
+    std::function<void()> cancelActionClosure;
+    QPointer<QPushButton> cancelButton;
+    QPointer<QProgressBar> progressView;
+
+    void setCancelable(bool cancelable)
+    {
+        m_cancelable = cancelable;
+        if (cancelButton)
+            cancelButton->setVisible(cancelable);
+        if (progressView)
+            progressView->hide();
+    }
+    void setProgress(double progress)
+    {
+        if (!progressView)
+            return;
+        progressView->show();
+        progressView->setValue(int(progress * 100));
+    }
+    void viewDidLoad() override
+    {
+        Panel::viewDidLoad();
+        if (cancelButton)
+            cancelButton->setVisible(m_cancelable);
+    }
+    void viewWillAppear(bool animated) override
+    {
+        Panel::viewWillAppear(animated);
+        Application::shared().setNetworkActivityIndicatorVisible(true);
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        Panel::viewWillDisappear(animated);
+        Application::shared().setNetworkActivityIndicatorVisible(false);
+    }
+    void cancelButtonAction()
+    {
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        dismiss(true, [weak] {
+            auto self = std::dynamic_pointer_cast<WaitPanel>(weak.lock());
+            if (self && self->cancelActionClosure)
+                self->cancelActionClosure();
+        });
+    }
+
+private:
+    bool m_cancelable = true;
+};
+
+} // namespace
+
+TEST(CustomPresentation, WaitPanelFromAStoryboard_IndicatesActivityAndCancelsAfterItsDismissal)
+{
+    auto log = newLog();
+    const QString board = QStringLiteral("Shared");
+    SceneSpec scene;
+    scene.identifier = QStringLiteral("WaitPanel");
+    scene.create = [log] { return std::make_shared<WaitPanel>(log); };
+    scene.buildView = [](ViewController &controller) {
+        auto &panel = static_cast<WaitPanel &>(controller);
+        auto *root = new QWidget;
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), root);
+        cancel->setObjectName(QStringLiteral("wait.cancel"));
+        cancel->setGeometry(137, 400, 100, 40);
+        QObject::connect(cancel, &QPushButton::clicked, cancel, [&panel] { panel.cancelButtonAction(); });
+        auto *progress = new QProgressBar(root);
+        progress->setGeometry(60, 350, 255, 10);
+        progress->hide();
+        panel.cancelButton = cancel;
+        panel.progressView = progress;
+        controller.setView(root);
+    };
+    Storyboard::registerScene(board, scene);
+
+    test::Harness harness;
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto wait = Storyboard::storyboardWithName(board)->instantiate<WaitPanel>(QStringLiteral("WaitPanel"));
+    ASSERT_NE(wait, nullptr);
+    int cancels = 0;
+    bool goneWhenCancelled = false;
+    wait->cancelActionClosure = [&] {
+        ++cancels;
+        goneWhenCancelled = root->presentedViewController() == nullptr;
+    };
+    bool sent = false;
+    root->present(wait, true, [&] { sent = true; });
+    harness.flush();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(Application::shared().isNetworkActivityIndicatorVisible());
+    EXPECT_TRUE(wait->cancelButton->isVisible());
+    EXPECT_FALSE(wait->progressView->isVisible());
+    wait->setProgress(0.4);
+    EXPECT_TRUE(wait->progressView->isVisible());
+
+    ASSERT_TRUE(harness.tap(QStringLiteral("wait.cancel")));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(goneWhenCancelled);
+    EXPECT_FALSE(Application::shared().isNetworkActivityIndicatorVisible());
+
+    // The same panel serves the next request.
+    wait->setCancelable(false);
+    root->present(wait, true);
+    harness.flush();
+    EXPECT_FALSE(wait->cancelButton->isVisible());
+    wait->dismiss(true);
+    harness.flush();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    Storyboard::unregisterStoryboard(board);
 }
