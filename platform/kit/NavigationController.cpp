@@ -553,6 +553,15 @@ void NavigationController::setViewControllers(std::vector<Ref<ViewController>> c
         return;
     }
     const bool onScreen = isOnScreen();
+    // Arriving on screen now: the top that was told it will appear hands that over.
+    if (oldTop != newTop && appearance() == Appearance::Appearing) {
+        if (oldTop && oldTop->appearance() == Appearance::Appearing) {
+            oldTop->beginAppearanceTransition(false, false);
+            oldTop->endAppearanceTransition();
+        }
+        if (newTop)
+            newTop->beginAppearanceTransition(true, m_appearanceAnimated);
+    }
     if (oldTop != newTop && onScreen && newTop) {
         newTop->beginAppearanceTransition(true, false);
     }

@@ -246,3 +246,40 @@ TEST(TabBar, SelectingATab_SwapsScreensWithAppearanceAndShowsOnlyTheSelected)
     EXPECT_FALSE(actions->view()->isVisible());
     EXPECT_EQ(history->tabBarController(), tabs.get());
 }
+
+namespace {
+// Pushes its follower while it is about to appear, as a screen restoring its state does.
+class Restoring : public RecordingController
+{
+public:
+    using RecordingController::RecordingController;
+    Ref<ViewController> follower;
+    void viewWillAppear(bool animated) override
+    {
+        RecordingController::viewWillAppear(animated);
+        if (follower) {
+            navigationController()->pushViewController(follower, false);
+            follower.reset();
+        }
+    }
+};
+} // namespace
+
+TEST(Navigation, PushWhileArriving_GivesTheNewTopTheWholeAppearance)
+{
+    test::Harness harness;
+    auto log = newLog();
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto first = std::make_shared<Restoring>(QStringLiteral("first"), log);
+    auto second = recording(QStringLiteral("second"), log);
+    first->follower = second;
+    auto navigation = std::make_shared<NavigationController>(first);
+    root->present(navigation, true);
+    harness.flush();
+    EXPECT_EQ(navigation->topViewController(), second.get());
+    EXPECT_EQ(second->appearance(), ViewController::Appearance::Appeared);
+    EXPECT_EQ(first->appearance(), ViewController::Appearance::Disappeared);
+    EXPECT_TRUE(log->contains(QStringLiteral("second:didAppear")));
+    EXPECT_FALSE(log->contains(QStringLiteral("first:didAppear")));
+}
