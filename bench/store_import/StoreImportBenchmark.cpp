@@ -257,6 +257,12 @@ void BM_CellLookupThroughRow(benchmark::State &state)
     QStringList columnIDs;
     for (int c = 0; c < kColumns; ++c)
         columnIDs << QStringLiteral("C%1").arg(c + 1);
+    // Loading every row's cells (one query per row) is measured apart from the lookups.
+    QElapsedTimer load;
+    load.start();
+    for (const Ref<ZLDIRow> &row : rows)
+        benchmark::DoNotOptimize(row->cellsCount());
+    state.counters["load_cells_ms"] = load.nsecsElapsed() / 1e6;
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) {
             const Ref<ZLDIRow> &row = rows.at((i * 7919) % kRows);

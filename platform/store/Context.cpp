@@ -228,16 +228,16 @@ struct Context::Query
                 next = QStringLiteral("t%1").arg(++*aliasCounter);
                 aliases->insert(aliasKey, next);
                 joins->append(QStringLiteral("LEFT JOIN %1 %2 ON %2.Z_PK = %3.%4")
-                                  .arg(quoted(r->destination->tableName()), next, currentAlias, quoted(r->name)));
+                                  .arg(quoted(r->destination->tableName()), next, currentAlias, quoted(r->columnName)));
             }
             current = r->destination;
             currentAlias = next;
         }
         const QString last = parts.last();
         if (const AttributeDescription *a = current->attribute(last))
-            return {currentAlias + QLatin1Char('.') + quoted(a->name), a, true};
+            return {currentAlias + QLatin1Char('.') + quoted(a->columnName), a, true};
         if (const RelationshipDescription *r = current->relationship(last); r && !r->toMany)
-            return {currentAlias + QLatin1Char('.') + quoted(r->name), nullptr, true};
+            return {currentAlias + QLatin1Char('.') + quoted(r->columnName), nullptr, true};
         if (last == QLatin1String("self"))
             return {currentAlias + QStringLiteral(".Z_PK"), nullptr, true};
         error = QStringLiteral("keypath %1 not found in entity %2").arg(keyPath, entity->name());
@@ -303,8 +303,11 @@ struct Context::Query
                 link = QStringLiteral("%1.%2 = %3.Z_PK").arg(join, mine, ownerAlias);
             } else {
                 head = quoted(r->destination->tableName()) + QLatin1Char(' ') + member;
-                link = QStringLiteral("%1.%2 = %3.Z_PK").arg(member, quoted(r->inverse->name), ownerAlias);
+                link = QStringLiteral("%1.%2 = %3.Z_PK").arg(member, quoted(r->inverse->columnName), ownerAlias);
             }
+            // Siblings may share the key column; only the relationship's own entities count.
+            if (r->destination->family().size() != r->destination->root()->family().size())
+                link += QStringLiteral(" AND %1.Z_ENT IN (%2)").arg(member, entityList(r->destination->family(), binds));
             // The sub-predicate's binds follow in text order, so its text is built before ours.
             const QString condition = sub.compile(n.children.front(), r->destination, member);
             if (!sub.error.isEmpty())
@@ -676,13 +679,26 @@ void Context::loadToMany(ManagedObject *object, int relationship)
         SqliteConnection *db = connection(&error);
         if (!db)
             return;
+        // Members come with their rows, so reading them next costs no query per member.
+        const EntityDescription *root = r.destination->root();
+        QStringList columns{QStringLiteral("m.Z_PK"), QStringLiteral("m.Z_ENT")};
+        for (const QString &c : root->tableColumns())
+            columns << QStringLiteral("m.") + quoted(c);
         QString sql;
         if (r.isManyToMany())
-            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                      .arg(r.joinOwner ? QStringLiteral("Z_DST") : QStringLiteral("Z_SRC"), quoted(r.joinTable),
+            sql = QStringLiteral("SELECT %1 FROM %2 j JOIN %3 m ON m.Z_PK = j.%4 WHERE j.%5 = ?")
+                      .arg(columns.join(QLatin1Char(',')), quoted(r.joinTable), quoted(root->tableName()),
+                           r.joinOwner ? QStringLiteral("Z_DST") : QStringLiteral("Z_SRC"),
                            r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
         else
-            sql = QStringLiteral("SELECT Z_PK FROM %1 WHERE %2 = ?").arg(quoted(r.destination->tableName()), quoted(r.inverse->name));
+            sql = QStringLiteral("SELECT %1 FROM %2 m WHERE m.%3 = ?")
+                      .arg(columns.join(QLatin1Char(',')), quoted(root->tableName()), quoted(r.inverse->columnName));
+        // Siblings may share the key column; only the relationship's own entities are members.
+        const bool filtered = r.destination->family().size() != root->family().size();
+        if (filtered) {
+            QVariantList names;
+            sql += QStringLiteral(" AND m.Z_ENT IN (") + entityList(r.destination->family(), &names) + QLatin1Char(')');
+        }
         sqlite3_stmt *s = db->statement(sql, &error);
         if (!s) {
             ZLOG_ERROR(error.localizedDescription());
@@ -690,8 +706,28 @@ void Context::loadToMany(ManagedObject *object, int relationship)
         }
         StatementScope scope(s);
         sqlite3_bind_int64(s, 1, object->m_key);
-        while (sqlite3_step(s) == SQLITE_ROW)
-            keys.push_back(sqlite3_column_int64(s, 0));
+        for (size_t i = 0; filtered && i < r.destination->family().size(); ++i)
+            bindValue(s, int(i) + 2, r.destination->family()[i]->name());
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const qint64 key = sqlite3_column_int64(s, 0);
+            keys.push_back(key);
+            if (registered(root, key))
+                continue;
+            const EntityDescription *entity = m_model->entity(columnValue(s, 1).toString());
+            if (!entity || entity->root() != root)
+                continue;
+            Snapshot snapshot;
+            snapshot.entity = entity;
+            snapshot.key = key;
+            snapshot.values.resize(entity->attributes().size());
+            for (const AttributeDescription &a : entity->attributes())
+                snapshot.values[size_t(a.index)] = fromStorage(a, columnValue(s, 2 + a.column));
+            snapshot.toOne.assign(entity->relationships().size(), 0);
+            for (const RelationshipDescription &rel : entity->relationships())
+                if (!rel.toMany)
+                    snapshot.toOne[size_t(rel.index)] = sqlite3_column_int64(s, 2 + rel.column);
+            materialize(std::move(snapshot));
+        }
     }
     const EntityDescription *root = r.destination->root();
     for (qint64 key : keys) {
@@ -1194,7 +1230,7 @@ QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &re
     Query query{m_model.get(), &joins, &aliases, &counter, &binds, {}};
     QStringList columns;
     for (const QString &p : properties)
-        columns << QStringLiteral("t0.") + quoted(p);
+        columns << QStringLiteral("t0.") + quoted(entity->attribute(p)->columnName);
     const std::vector<const EntityDescription *> family =
         request.includesSubentities ? entity->family() : std::vector<const EntityDescription *>{entity};
     QString where = QStringLiteral("t0.Z_ENT IN (") + entityList(family, &binds) + QLatin1Char(')');
@@ -1309,12 +1345,12 @@ bool Context::writeToStore(Error *error)
             QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
             QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
             for (const AttributeDescription &a : entity->attributes()) {
-                columns << quoted(a.name);
+                columns << quoted(a.columnName);
                 marks << QStringLiteral("?");
             }
             for (const RelationshipDescription &r : entity->relationships())
                 if (!r.toMany) {
-                    columns << quoted(r.name);
+                    columns << quoted(r.columnName);
                     marks << QStringLiteral("?");
                 }
             s = db->statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -1351,13 +1387,13 @@ bool Context::writeToStore(Error *error)
         for (const AttributeDescription &a : entity->attributes())
             if (o->m_changedAttributes[size_t(a.index)]) {
                 signature += QByteArray::number(a.index) + ',';
-                sets << quoted(a.name) + QStringLiteral(" = ?");
+                sets << quoted(a.columnName) + QStringLiteral(" = ?");
             }
         signature += ';';
         for (const RelationshipDescription &r : entity->relationships())
             if (!r.toMany && o->m_changedRelationships[size_t(r.index)]) {
                 signature += QByteArray::number(r.index) + ',';
-                sets << quoted(r.name) + QStringLiteral(" = ?");
+                sets << quoted(r.columnName) + QStringLiteral(" = ?");
             }
         if (sets.isEmpty())
             continue;

@@ -23,20 +23,8 @@ QString quoted(const QString &name)
 
 QString sqlType(const EntityDescription *root, int column)
 {
-    for (const EntityDescription *e : root->family()) {
-        for (const AttributeDescription &a : e->attributes())
-            if (a.column == column) {
-                switch (a.type) {
-                case AttributeType::String: return QStringLiteral("TEXT");
-                case AttributeType::Double:
-                case AttributeType::Float: return QStringLiteral("REAL");
-                case AttributeType::Binary:
-                case AttributeType::Transformable: return QStringLiteral("BLOB");
-                default: return QStringLiteral("INTEGER");
-                }
-            }
-    }
-    return QStringLiteral("INTEGER");
+    const QString &type = root->tableColumnTypes().at(column);
+    return type == QLatin1String("FK") ? QStringLiteral("INTEGER") : type;
 }
 
 Error incompatible(const QString &why)
@@ -79,7 +67,7 @@ bool compatible(const QVariantMap &stored, const Model &model, QString *why)
         const QVariantMap attributes = e.value(QStringLiteral("attributes")).toMap();
         for (auto a = attributes.constBegin(); a != attributes.constEnd(); ++a) {
             const AttributeDescription *attribute = entity->attribute(a.key());
-            if (!attribute || attributeTypeName(attribute->type) != a.value().toString()) {
+            if (!attribute || storedAttributeForm(*attribute) != a.value().toString()) {
                 *why = QStringLiteral("%1.%2 was removed or changed its type").arg(it.key(), a.key());
                 return false;
             }
@@ -214,16 +202,9 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
                     statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quoted(columns.at(i)), sqlType(root, i));
         }
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_ENT)").arg(quoted(root->tableName() + QStringLiteral("_Z_ENT")), table);
-        for (const EntityDescription *e : root->family()) {
-            for (const AttributeDescription &a : e->attributes())
-                if (a.indexed)
-                    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                      .arg(quoted(root->tableName() + QLatin1Char('_') + a.name), table, quoted(a.name));
-            for (const RelationshipDescription &r : e->relationships())
-                if (!r.toMany)
-                    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                      .arg(quoted(root->tableName() + QLatin1Char('_') + r.name), table, quoted(r.name));
-        }
+        for (const QString &column : root->indexedColumns())
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                              .arg(quoted(root->tableName() + QLatin1Char('_') + column), table, quoted(column));
     }
     for (const Model::JoinTable &join : m_model->joinTables()) {
         statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_SRC INTEGER NOT NULL, Z_DST INTEGER NOT NULL, PRIMARY KEY (Z_SRC, Z_DST))")

@@ -13,6 +13,7 @@
 #include <bitset>
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -120,8 +121,10 @@ private:
 };
 
 // Sorts entities by a key such as &ZLTab::ordinal, as ordered children are read.
-template <class T, class Key>
-QList<Ref<T>> sortedBy(QList<Ref<T>> objects, Key (T::*key)() const, bool ascending = true)
+// The key may be declared on a base of T, as generated accessors are (&ZLTab::ordinal).
+template <class T, class C, class Key>
+    requires std::is_base_of_v<C, T>
+QList<Ref<T>> sortedBy(QList<Ref<T>> objects, Key (C::*key)() const, bool ascending = true)
 {
     std::stable_sort(objects.begin(), objects.end(), [&](const Ref<T> &a, const Ref<T> &b) {
         return ascending ? ((*a).*key)() < ((*b).*key)() : ((*b).*key)() < ((*a).*key)();

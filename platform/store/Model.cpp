@@ -83,6 +83,11 @@ QString attributeTypeName(AttributeType type)
     return {};
 }
 
+QString storedAttributeForm(const AttributeDescription &attribute)
+{
+    return attributeTypeName(attribute.type) + QLatin1Char(' ') + attribute.columnName;
+}
+
 bool EntityDescription::isKindOf(const EntityDescription *other) const
 {
     for (const EntityDescription *e = this; e; e = e->m_parent)
@@ -279,53 +284,63 @@ bool Model::build(Error *error)
             }
         }
     }
-    // Each root's table: the columns of every entity in its family, shared by name.
+    // Each root's table: the columns of every entity in its family. Siblings share a column when
+    // they declare a member of the same name and storage; a name that differs only in case (which
+    // SQLite cannot tell apart) or in storage gets a column of its own.
+    auto place = [](EntityDescription *root, const EntityDescription *entity, const QString &name, const QString &type) {
+        for (int i = 0; i < root->m_columns.size(); ++i) {
+            if (root->m_columns.at(i) == name && root->m_columnTypes.at(i) == type)
+                return i;
+        }
+        QString column = name;
+        auto taken = [&](const QString &candidate) {
+            for (const QString &c : std::as_const(root->m_columns))
+                if (c.compare(candidate, Qt::CaseInsensitive) == 0)
+                    return true;
+            return candidate.compare(QLatin1String("Z_PK"), Qt::CaseInsensitive) == 0
+                   || candidate.compare(QLatin1String("Z_ENT"), Qt::CaseInsensitive) == 0;
+        };
+        if (taken(column))
+            column = entity->m_name + QLatin1Char('_') + name;
+        for (int n = 2; taken(column); ++n)
+            column = entity->m_name + QLatin1Char('_') + name + QString::number(n);
+        root->m_columns.append(column);
+        root->m_columnTypes.append(type);
+        return int(root->m_columns.size() - 1);
+    };
+    // Members are placed by the entity that declares them; inherited copies are filled in below.
     for (EntityDescription *entity : ordered) {
         EntityDescription *root = const_cast<EntityDescription *>(entity->m_root);
-        for (AttributeDescription &a : entity->m_attributes) {
-            const int existing = root->m_columns.indexOf(a.name);
-            if (existing >= 0) {
-                if (root->m_columnTypes.at(existing) != columnType(a.type)) {
-                    setError(error, modelError(QStringLiteral("%1.%2 clashes with a column of %3").arg(entity->m_name, a.name, root->m_name)));
-                    return false;
-                }
-                a.column = existing;
+        const size_t inheritedAttributes = entity->m_parent ? entity->m_parent->m_attributes.size() : 0;
+        const size_t inheritedRelationships = entity->m_parent ? entity->m_parent->m_relationships.size() : 0;
+        for (size_t i = 0; i < entity->m_attributes.size(); ++i) {
+            AttributeDescription &a = entity->m_attributes[i];
+            if (i < inheritedAttributes) {
+                a.column = entity->m_parent->m_attributes[i].column;
             } else {
-                a.column = int(root->m_columns.size());
-                root->m_columns.append(a.name);
-                root->m_columnTypes.append(columnType(a.type));
+                a.column = place(root, entity, a.name, columnType(a.type));
             }
-            if (a.indexed && !root->m_indexedColumns.contains(a.name))
-                root->m_indexedColumns.append(a.name);
+            a.columnName = root->m_columns.at(a.column);
+            if (a.indexed && !root->m_indexedColumns.contains(a.columnName))
+                root->m_indexedColumns.append(a.columnName);
         }
-        for (RelationshipDescription &r : entity->m_relationships) {
+        for (size_t i = 0; i < entity->m_relationships.size(); ++i) {
+            RelationshipDescription &r = entity->m_relationships[i];
             if (r.toMany)
                 continue;
-            const int existing = root->m_columns.indexOf(r.name);
-            if (existing >= 0 && root->m_columnTypes.at(existing) != QLatin1String("FK")) {
-                setError(error, modelError(QStringLiteral("%1.%2 clashes with a column of %3").arg(entity->m_name, r.name, root->m_name)));
-                return false;
-            }
-            if (existing >= 0) {
-                r.column = existing;
-            } else {
-                r.column = int(root->m_columns.size());
-                root->m_columns.append(r.name);
-                root->m_columnTypes.append(QStringLiteral("FK"));
-                root->m_indexedColumns.append(r.name);
-            }
+            if (i < inheritedRelationships)
+                r.column = entity->m_parent->m_relationships[i].column;
+            else
+                r.column = place(root, entity, r.name, QStringLiteral("FK"));
+            r.columnName = root->m_columns.at(r.column);
+            if (!root->m_indexedColumns.contains(r.columnName))
+                root->m_indexedColumns.append(r.columnName);
         }
     }
-    // Subentities inherited copies of their parents' members before the columns were known.
-    for (EntityDescription *entity : ordered) {
-        const EntityDescription *root = entity->m_root;
-        for (AttributeDescription &a : entity->m_attributes)
-            a.column = int(root->m_columns.indexOf(a.name));
-        for (RelationshipDescription &r : entity->m_relationships) {
-            r.column = r.toMany ? -1 : int(root->m_columns.indexOf(r.name));
+    // Inherited copies point at the parent's inverses; each entity's own are looked up again.
+    for (EntityDescription *entity : ordered)
+        for (RelationshipDescription &r : entity->m_relationships)
             r.inverse = r.inverseName.isEmpty() ? nullptr : r.destination->relationship(r.inverseName);
-        }
-    }
     // Many-to-many pairs share one join table, owned by the side whose "Entity.relationship" sorts first.
     QSet<QString> joins;
     for (EntityDescription *entity : ordered) {
@@ -372,7 +387,7 @@ QVariantMap Model::schema() const
     for (const auto &e : m_entities) {
         QVariantMap attributes;
         for (const AttributeDescription &a : e->attributes())
-            attributes.insert(a.name, attributeTypeName(a.type));
+            attributes.insert(a.name, storedAttributeForm(a));
         QVariantMap relationships;
         for (const RelationshipDescription &r : e->relationships())
             relationships.insert(r.name, QVariantMap{{QStringLiteral("destination"), r.destinationName},

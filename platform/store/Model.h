@@ -31,6 +31,7 @@ struct AttributeDescription
     const ValueTransformer *transformer = nullptr;
     int index = -1;          // in the owning entity, inherited attributes first
     int column = -1;         // in the root table's column list
+    QString columnName;      // SQLite's names ignore case, so it may differ from `name`
 };
 
 class EntityDescription;
@@ -46,6 +47,7 @@ struct RelationshipDescription
     const RelationshipDescription *inverse = nullptr;
     int index = -1;  // in the owning entity, inherited relationships first
     int column = -1; // to-one: the foreign-key column in the root table
+    QString columnName;
     // Many-to-many: the join table, and whether this side is its first column.
     QString joinTable;
     bool joinOwner = false;
@@ -80,6 +82,9 @@ public:
     // Root only: the table and its columns after Z_PK and Z_ENT.
     const QString &tableName() const { return m_root->m_table; }
     const QStringList &tableColumns() const { return m_root->m_columns; }
+    // TEXT, INTEGER, REAL, BLOB, or FK for a to-one relationship's key.
+    const QStringList &tableColumnTypes() const { return m_root->m_columnTypes; }
+    const QStringList &indexedColumns() const { return m_root->m_indexedColumns; }
 
 private:
     friend class Model;
@@ -150,5 +155,7 @@ public:
 };
 
 QString attributeTypeName(AttributeType type);
+// How the store records an attribute: its type and its column.
+QString storedAttributeForm(const AttributeDescription &attribute);
 
 } // namespace platform::store

@@ -66,6 +66,7 @@ class Key
 {
 public:
     explicit Key(QString path) : m_path(std::move(path)) {}
+    explicit Key(const char *path) : m_path(QString::fromUtf8(path)) {}
 
     Predicate operator==(const QVariant &value) const { return compare(Predicate::Op::Equal, value); }
     Predicate operator!=(const QVariant &value) const { return compare(Predicate::Op::NotEqual, value); }

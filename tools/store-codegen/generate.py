@@ -33,6 +33,15 @@ TRANSFORMED = {
 }
 
 
+CPP_KEYWORDS = {"alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class",
+                "const", "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit",
+                "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long",
+                "mutable", "namespace", "new", "noexcept", "not", "nullptr", "operator", "or", "private",
+                "protected", "public", "register", "return", "short", "signed", "sizeof", "static", "struct",
+                "switch", "template", "this", "throw", "true", "try", "typedef", "typename", "union", "unsigned",
+                "using", "virtual", "void", "volatile", "while", "xor"}
+
+
 def fail(message):
     sys.stderr.write("store-codegen: %s\n" % message)
     sys.exit(1)
@@ -77,6 +86,8 @@ def load(path):
         e["allAttributes"] = (parent["allAttributes"] if parent else []) + e["attributes"]
         e["allRelationships"] = (parent["allRelationships"] if parent else []) + e["relationships"]
         for member in e["attributes"] + e["relationships"]:
+            if member["name"] in CPP_KEYWORDS:
+                fail("%s.%s is a C++ keyword and cannot name an accessor" % (e["name"], member["name"]))
             if member["name"] in RESERVED:
                 fail("%s.%s clashes with a member of every object" % (e["name"], member["name"]))
     return ordered, by_name
@@ -132,6 +143,12 @@ def main():
         lines.append("{")
         lines.append("public:")
         lines.append('    static QString entityName() { return QStringLiteral("%s"); }' % e["name"])
+        lines.append("    // Attribute and relationship names, for predicates and sort keys: Key(Keys::name).")
+        lines.append("    struct Keys")
+        lines.append("    {")
+        for m in e["allAttributes"] + e["allRelationships"]:
+            lines.append('        static constexpr const char *%s = "%s";' % (m["name"], m["name"]))
+        lines.append("    };")
         lines.append("")
         for a in e["attributes"]:
             k = attribute_index(e, a["name"])

@@ -118,7 +118,7 @@ TEST_F(StoreStackTest, SaveRoutine_Completion_SeesObjectsSavedByItsWork)
         [&](bool success) {
             ++calls;
             onMain = platform::dispatch::Queue::main()->isCurrent();
-            found = success && ZLCoreData::mainContext()->fetchOne<ZLDataItem>(Key(QStringLiteral("dataItemID")) == QStringLiteral("D1"));
+            found = success && ZLCoreData::mainContext()->fetchOne<ZLDataItem>(Key(ZLDataItem::Keys::dataItemID) == QStringLiteral("D1"));
         },
         false);
     ASSERT_TRUE(runMainUntil([&] { return calls > 0; }));

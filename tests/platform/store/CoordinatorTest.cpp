@@ -168,3 +168,38 @@ TEST(Model, RejectsDescriptionsThatCannotWork)
         EXPECT_TRUE(error) << json;
     }
 }
+
+TEST(Model, SiblingsSharingAKeyColumnKeepTheirOwnInverseSetsAndCaseClashesGetTheirOwnColumns)
+{
+    const char *json = R"({"entities": [
+      {"name": "Owner", "relationships": [
+        {"name": "grids", "destination": "Grid", "toMany": true, "inverse": "item"},
+        {"name": "charts", "destination": "Chart", "toMany": true, "inverse": "item"},
+        {"name": "news", "destination": "News", "toMany": true, "inverse": "Item"}]},
+      {"name": "Template", "attributes": [{"name": "title", "type": "string"}]},
+      {"name": "Grid", "parent": "Template", "relationships": [{"name": "item", "destination": "Owner", "inverse": "grids"}]},
+      {"name": "Chart", "parent": "Template", "relationships": [{"name": "item", "destination": "Owner", "inverse": "charts"}]},
+      {"name": "News", "parent": "Template", "attributes": [{"name": "Title", "type": "int32"}],
+       "relationships": [{"name": "Item", "destination": "Owner", "inverse": "news"}]}
+    ]})";
+    std::shared_ptr<Coordinator> coordinator;
+    Error error;
+    ASSERT_TRUE(open(freshStorePath(), json, &error, &coordinator)) << error.localizedDescription().toStdString();
+    auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    Ref<ManagedObject> owner = context->insertNewObject(QStringLiteral("Owner"));
+    for (const char *entity : {"Grid", "Chart", "News"}) {
+        Ref<ManagedObject> t = context->insertNewObject(QString::fromLatin1(entity));
+        t->setValueForKey(QStringLiteral("t"), QStringLiteral("title"));
+        t->setValueForKey(objectValue(owner.get()), entity == QByteArray("News") ? QStringLiteral("Item") : QStringLiteral("item"));
+    }
+    ASSERT_TRUE(context->save(&error)) << error.localizedDescription().toStdString();
+    auto fresh = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    const Ref<ManagedObject> stored = fresh->executeFetchRequest(FetchRequest(QStringLiteral("Owner"))).value(0);
+    ASSERT_TRUE(stored);
+    for (const char *relationship : {"grids", "charts", "news"})
+        EXPECT_EQ(stored->valueForKey(QString::fromLatin1(relationship)).toList().size(), 1) << relationship;
+    EXPECT_EQ(fresh->countForFetchRequest(FetchRequest(QStringLiteral("Owner"))
+                                              .where(Key(QStringLiteral("grids")).any(Key(QStringLiteral("title")) == "t"))),
+              1);
+    EXPECT_EQ(fresh->countForFetchRequest(FetchRequest(QStringLiteral("Template")).where(Key(QStringLiteral("title")) == "t")), 3);
+}
