@@ -535,20 +535,36 @@ void runAnimation(double duration, double delay, TimingCurve curve, const std::f
             if (c.view)
                 applyChange(c, p);
     };
-    auto finish = [changes, completion = std::move(completion)](bool finished) {
+    auto self = std::make_shared<std::weak_ptr<Animation>>();
+    auto finish = [changes, self, completion = std::move(completion)](bool finished) {
+        // Run back to its start (an interaction undone): the start values are the model again.
+        const Ref<Animation> animation = self->lock();
+        const bool reversed = animation && animation->isReversed();
         bool superseded = false;
         for (Change &c : *changes) {
             if (!c.view)
                 continue;
             ViewState *state = stateOf(c.view, true);
             --state->animating[c.property];
-            if (state->generation[c.property] != c.generation)
+            if (state->generation[c.property] != c.generation) {
                 superseded = true;
+                continue;
+            }
+            if (reversed) {
+                if (c.property == AlphaProperty)
+                    state->alpha = c.fromAlpha;
+                else if (c.property == TransformProperty)
+                    state->transform = c.fromTransform;
+                else if (c.property == FrameProperty)
+                    state->modelFrame = c.fromFrame;
+            }
         }
         if (completion)
             completion(finished && !superseded);
     };
-    detail::startAnimation(std::make_shared<Animation>(duration, delay, curve, apply, finish));
+    auto animation = std::make_shared<Animation>(duration, delay, curve, apply, finish);
+    *self = animation;
+    detail::startAnimation(animation);
 }
 
 TimingCurve curveFor(AnimationOptions options)

@@ -147,6 +147,11 @@ public:
     {
         return interaction;
     }
+    Ref<InteractiveTransitioning> interactionControllerForDismissal(AnimatedTransitioning *) override
+    {
+        return dismissInteraction;
+    }
+    Ref<PercentDrivenInteractiveTransition> dismissInteraction;
     void dismiss(bool animated, std::function<void()> completion = {}) override
     {
         // Always later: screens call this from their own buttons' handlers.
@@ -451,4 +456,34 @@ TEST(CustomPresentation, WaitPanelFromAStoryboard_IndicatesActivityAndCancelsAft
     harness.flush();
     EXPECT_EQ(root->presentedViewController(), nullptr);
     Storyboard::unregisterStoryboard(board);
+}
+
+TEST(CustomPresentation, InteractiveDismissalUndone_KeepsThePanelAndRunsNoCompletion)
+{
+    Fixture f;
+    f.root->present(f.panel, true);
+    f.harness.advance(0.5);
+    f.panel->dismissInteraction = std::make_shared<PercentDrivenInteractiveTransition>();
+    bool done = false;
+    f.panel->ViewController::dismiss(true, [&] { done = true; });
+    f.panel->dismissInteraction->updateInteractiveTransition(0.3);
+    f.harness.advance(0.5);
+    EXPECT_TRUE(f.panel->isBeingDismissed());
+    EXPECT_EQ(f.root->presentedViewController(), f.panel.get());
+    f.panel->dismissInteraction->cancelInteractiveTransition();
+    f.harness.advance(0.5);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(f.root->presentedViewController(), f.panel.get());
+    EXPECT_EQ(f.panel->appearance(), ViewController::Appearance::Appeared);
+    EXPECT_DOUBLE_EQ(view::presentationAlpha(f.panel->view()), 1.0);
+    EXPECT_DOUBLE_EQ(view::alpha(f.panel->view()), 1.0);
+
+    // Finished the second time.
+    f.panel->dismissInteraction = std::make_shared<PercentDrivenInteractiveTransition>();
+    f.panel->ViewController::dismiss(true, [&] { done = true; });
+    f.panel->dismissInteraction->updateInteractiveTransition(0.6);
+    f.panel->dismissInteraction->finishInteractiveTransition();
+    f.harness.advance(0.5);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(f.root->presentedViewController(), nullptr);
 }
