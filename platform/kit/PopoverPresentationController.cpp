@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -241,6 +242,8 @@ void PopoverPresentationController::dismissalTransitionWillBegin()
 void PopoverPresentationController::dismissalTransitionDidEnd(bool completed)
 {
     if (completed) {
+        if (QWidget *presented = presentedView())
+            presented->clearMask();
         delete m_chrome.data();
         delete m_catcher.data();
     }
@@ -309,6 +312,12 @@ void PopoverPresentationController::layoutChrome()
     }
     static_cast<PopoverChrome *>(m_chrome.data())->configure(frame, m_arrow, tip, m_background);
     m_chrome->stackUnder(presentedView());
+    // The content takes the panel's rounded corners.
+    if (QWidget *presented = presentedView()) {
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(frame.size())), CornerRadius, CornerRadius);
+        presented->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    }
 }
 
 } // namespace kit

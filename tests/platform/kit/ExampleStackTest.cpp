@@ -5,6 +5,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/PresentationController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
@@ -246,4 +247,37 @@ TEST(ExampleStack, PushPanelAndAlert_BehaveAndDrawAsAPersonExpects)
     EXPECT_EQ(report->status->text(), QStringLiteral("Exported"));
     EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("4-done"))));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ExampleStack, TabletPopoverFromABarButtonAndAnActionSheet_DrawAsExpected)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto menu = std::make_shared<ReportsMenu>();
+    menu->setTitle(QStringLiteral("Reports"));
+    auto navigation = std::make_shared<NavigationController>(menu);
+    auto filter = BarButtonItem::withTitle(QStringLiteral("Filter"));
+    auto share = BarButtonItem::withTitle(QStringLiteral("Share"));
+    menu->navigationItem().setRightBarButtonItems({filter, share});
+    harness.setRootViewController(navigation);
+
+    auto content = std::make_shared<ReportScreen>();
+    content->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    content->setPreferredContentSize(QSize(280, 200));
+    content->popoverPresentationController()->setBarButtonItem(filter);
+    menu->present(content, true);
+    harness.flush();
+    ASSERT_NE(harness.currentPopover(), nullptr);
+    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("5-popover"))));
+    harness.tapAt(QPoint(100, 900));
+    EXPECT_EQ(harness.currentPopover(), nullptr);
+
+    auto sheet = AlertController::create(QStringLiteral("Share report"), QString(), AlertController::Style::ActionSheet);
+    sheet->addAction(AlertAction::create(QStringLiteral("Mail")));
+    sheet->addAction(AlertAction::create(QStringLiteral("Delete"), AlertAction::Style::Destructive));
+    sheet->addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel));
+    sheet->popoverPresentationController()->setBarButtonItem(share);
+    menu->present(sheet, true);
+    harness.flush();
+    EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Mail"), QStringLiteral("Delete"), QStringLiteral("Cancel")}));
+    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("6-sheet"))));
 }
