@@ -74,7 +74,7 @@ public:
     Ref<ViewController> destinationRef() const { return m_destination; }
     const SegueSpec &spec() const { return m_spec; }
 
-    // Performs the spec's kind; custom segue classes override it.
+    // Performs the segue's kind; custom segue classes override it.
     virtual void perform();
 
 private:
