@@ -509,7 +509,7 @@ void Context::processPendingChanges()
             std::vector<Ref<ManagedObject>> members;
             if (r.toMany) {
                 const ManagedObject::ToManySet &set = object->toManySet(r.index);
-                for (qint64 key : set.keys)
+                for (qint64 key : set.keys.sorted())
                     if (Ref<ManagedObject> m = this->object(r.destination->root(), key))
                         members.push_back(std::move(m));
             } else if (const qint64 key = object->m_toOne[size_t(r.index)]) {
@@ -670,8 +670,7 @@ void Context::loadToMany(ManagedObject *object, int relationship)
         const ObjectID id = object->objectID();
         parent->performAndWait([&] {
             if (Ref<ManagedObject> o = parent->objectWithID(id)) {
-                const auto &k = o->toManySet(relationship).keys;
-                keys.assign(k.begin(), k.end());
+                keys = o->toManySet(relationship).keys.sorted();
             }
         });
     } else {
@@ -1487,8 +1486,7 @@ bool Context::pushToParent(Error *error)
         Pushed p{snapshotOf(o.get()), o->m_changedAttributes, o->m_changedRelationships, inserted, {}};
         for (const RelationshipDescription &r : o->m_entity->relationships())
             if (r.isManyToMany() && (inserted || o->m_changedRelationships[size_t(r.index)])) {
-                const auto &keys = o->toManySet(r.index).keys;
-                p.manyToMany.emplace_back(r.index, std::vector<qint64>(keys.begin(), keys.end()));
+                p.manyToMany.emplace_back(r.index, o->toManySet(r.index).keys.sorted());
             }
         pushed.push_back(std::move(p));
     };
@@ -1532,7 +1530,8 @@ bool Context::pushToParent(Error *error)
             for (const auto &[index, keys] : p.manyToMany) {
                 const RelationshipDescription &r = p.snapshot.entity->relationships()[size_t(index)];
                 const std::unordered_set<qint64> wanted(keys.begin(), keys.end());
-                const std::unordered_set<qint64> current = o->toManySet(index).keys;
+                const std::vector<qint64> members = o->toManySet(index).keys.sorted();
+                const std::unordered_set<qint64> current(members.begin(), members.end());
                 for (qint64 k : current)
                     if (!wanted.count(k))
                         o->removeToMany(index, parent->object(r.destination->root(), k).get());

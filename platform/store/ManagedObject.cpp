@@ -166,8 +166,7 @@ QList<Ref<ManagedObject>> ManagedObject::toMany(int relationship) const
     const RelationshipDescription &r = m_entity->relationships()[size_t(relationship)];
     if (!r.toMany)
         return result;
-    std::vector<qint64> keys(toManySet(relationship).keys.begin(), toManySet(relationship).keys.end());
-    std::sort(keys.begin(), keys.end());
+    const std::vector<qint64> keys = toManySet(relationship).keys.sorted();
     result.reserve(qsizetype(keys.size()));
     const EntityDescription *root = r.destination->root();
     for (qint64 key : keys) {
@@ -251,7 +250,7 @@ void ManagedObject::addToMany(int relationship, ManagedObject *target)
         target->setToOne(r.inverse->index, this);
         return;
     }
-    if (!toManySet(relationship).keys.insert(target->m_key).second)
+    if (!toManySet(relationship).keys.insert(target->m_key))
         return;
     target->toManySet(r.inverse->index).keys.insert(m_key);
     markChangedRelationship(relationship);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <bitset>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 #include <unordered_set>
@@ -20,6 +21,65 @@
 namespace platform::store {
 
 class Context;
+
+// The keys of a to-many relationship's members, ascending. New objects get ever larger keys, so
+// adding is an append; a removal leaves a negated key behind until half the entries are such.
+class KeySet
+{
+public:
+    bool insert(qint64 key)
+    {
+        if (m_keys.empty() || key > std::abs(m_keys.back())) {
+            m_keys.push_back(key);
+            return true;
+        }
+        auto it = find(key);
+        if (it != m_keys.end() && std::abs(*it) == key) {
+            if (*it > 0)
+                return false;
+            *it = key;
+            --m_removed;
+            return true;
+        }
+        m_keys.insert(it, key);
+        return true;
+    }
+    size_t erase(qint64 key)
+    {
+        auto it = find(key);
+        if (it == m_keys.end() || *it != key)
+            return 0;
+        *it = -key;
+        if (++m_removed > m_keys.size() / 2) {
+            m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(), [](qint64 k) { return k < 0; }), m_keys.end());
+            m_removed = 0;
+        }
+        return 1;
+    }
+    bool contains(qint64 key) const
+    {
+        auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key, [](qint64 a, qint64 b) { return std::abs(a) < b; });
+        return it != m_keys.end() && *it == key;
+    }
+    size_t size() const { return m_keys.size() - m_removed; }
+    std::vector<qint64> sorted() const
+    {
+        std::vector<qint64> result;
+        result.reserve(size());
+        for (qint64 k : m_keys)
+            if (k > 0)
+                result.push_back(k);
+        return result;
+    }
+
+private:
+    std::vector<qint64>::iterator find(qint64 key)
+    {
+        return std::lower_bound(m_keys.begin(), m_keys.end(), key, [](qint64 a, qint64 b) { return std::abs(a) < b; });
+    }
+    std::vector<qint64> m_keys;
+    size_t m_removed = 0;
+};
 
 // The base of every entity class: its values, its relationships, its change marks. Generated
 // accessor classes derive from it; an object always belongs to one context, until that context
@@ -93,7 +153,7 @@ private:
     struct ToManySet
     {
         bool loaded = false;
-        std::unordered_set<qint64> keys;
+        KeySet keys;
     };
 
     bool usable(const char *operation) const;

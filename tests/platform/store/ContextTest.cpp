@@ -431,3 +431,22 @@ TEST(Context, FetchOfUnknownEntityOrKeyFailsWithAnError)
     EXPECT_TRUE(error);
     EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(QStringLiteral("Nothing"))), -1);
 }
+
+TEST(KeySet, KeepsMembersAscendingThroughRemovalsRevivalsAndCompaction)
+{
+    KeySet set;
+    for (qint64 k : {5, 1, 9, 3, 7})
+        EXPECT_TRUE(set.insert(k));
+    EXPECT_FALSE(set.insert(3));
+    EXPECT_EQ(set.erase(3), 1u);
+    EXPECT_EQ(set.erase(3), 0u);
+    EXPECT_FALSE(set.contains(3));
+    EXPECT_TRUE(set.insert(3)); // revived in place
+    EXPECT_EQ(set.sorted(), (std::vector<qint64>{1, 3, 5, 7, 9}));
+    for (qint64 k : {1, 5, 9})
+        set.erase(k); // past half removed: compacted
+    EXPECT_EQ(set.size(), 2u);
+    EXPECT_EQ(set.sorted(), (std::vector<qint64>{3, 7}));
+    EXPECT_TRUE(set.insert(4));
+    EXPECT_EQ(set.sorted(), (std::vector<qint64>{3, 4, 7}));
+}
