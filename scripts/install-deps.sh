@@ -18,6 +18,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # fonts (offscreen text) and the build-time font tool
   fonts-dejavu-core fonttools
+  # the store's accessor generator runs at build time
+  python3
   # running the app without a display
   xvfb xauth
 )
