@@ -483,6 +483,7 @@ Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
             object->m_toMany[size_t(r.index)]->loaded = true;
         }
     m_inserted.emplace_back(object);
+    noteChanged(object);
     return Ref<ManagedObject>(object);
 }
 
@@ -494,6 +495,7 @@ void Context::deleteObject(ManagedObject *object)
     object->m_pendingDelete = true;
     m_deleted.emplace_back(object);
     m_pendingDeletes.emplace_back(object);
+    noteChanged(object);
 }
 
 void Context::processPendingChanges()
@@ -544,6 +546,7 @@ void Context::objectDidChange(ManagedObject *object)
         return;
     object->m_updated = true;
     m_updated.emplace_back(object);
+    noteChanged(object);
 }
 
 void Context::recordJoin(const RelationshipDescription *relationship, qint64 from, qint64 to, bool add)
@@ -767,6 +770,8 @@ void Context::forget(ManagedObject *object)
     drop(m_updated);
     drop(m_deleted);
     drop(m_pendingDeletes);
+    if (auto changed = m_changedByRoot.find(object->m_entity->root()); changed != m_changedByRoot.end())
+        changed->second.erase(std::remove(changed->second.begin(), changed->second.end(), object), changed->second.end());
 }
 
 bool Context::hasChanges() const
@@ -961,18 +966,12 @@ void Context::sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDe
 
 bool Context::canPushDown(const FetchRequest &request, const EntityDescription *entity) const
 {
-    Q_UNUSED(request);
     if (m_parent)
         return false;
-    const EntityDescription *root = entity->root();
-    auto touches = [&](const std::vector<Ref<ManagedObject>> &list) {
-        for (const Ref<ManagedObject> &o : list)
-            if (o->m_context && (o->m_inserted || o->m_updated || o->m_deleted)
-                && (o->m_entity->root() == root || request.predicate.followsRelationships()))
-                return true;
-        return false;
-    };
-    return !touches(m_inserted) && !touches(m_updated) && !touches(m_deleted);
+    if (request.predicate.followsRelationships())
+        return m_inserted.empty() && m_updated.empty() && m_deleted.empty();
+    const auto changed = m_changedByRoot.find(entity->root());
+    return changed == m_changedByRoot.end() || changed->second.empty();
 }
 
 bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::vector<Snapshot> *out, Error *error)
@@ -1111,13 +1110,14 @@ std::optional<QList<Ref<ManagedObject>>> Context::fetchObjects(const FetchReques
         auto inFamily = [&](const ManagedObject *o) {
             return std::find(family.begin(), family.end(), o->m_entity) != family.end();
         };
-        for (const std::vector<Ref<ManagedObject>> *list : {&m_inserted, &m_updated}) {
-            for (const Ref<ManagedObject> &o : *list) {
-                if (!o->m_context || o->m_deleted || !inFamily(o.get()) || seen.contains(o->m_key))
+        if (auto changed = m_changedByRoot.find(entity->root()); changed != m_changedByRoot.end()) {
+            const std::vector<ManagedObject *> candidates = changed->second;
+            for (ManagedObject *o : candidates) {
+                if (!o->m_context || o->m_deleted || !inFamily(o) || seen.contains(o->m_key))
                     continue;
                 seen.insert(o->m_key);
-                if (evaluate(request.predicate, o.get()))
-                    result.append(o);
+                if (evaluate(request.predicate, o))
+                    result.append(Ref<ManagedObject>(o));
             }
         }
         sortObjects(result, request.sortDescriptors);
@@ -1512,6 +1512,7 @@ bool Context::pushToParent(Error *error)
                     o->m_toMany[size_t(r.index)]->loaded = true;
                 }
             parent->m_inserted.emplace_back(o);
+            parent->noteChanged(o);
         }
         for (Pushed &p : pushed) {
             Ref<ManagedObject> o = parent->object(p.snapshot.entity->root(), p.snapshot.key);
@@ -1595,6 +1596,7 @@ void Context::finishSave()
     }
     std::vector<Ref<ManagedObject>> deleted = std::move(m_deleted);
     m_deleted.clear();
+    m_changedByRoot.clear();
     m_inserted.clear();
     m_updated.clear();
     m_joinChanges.clear();
@@ -1631,6 +1633,7 @@ void Context::reset()
 {
     auto objects = std::move(m_objects);
     m_objects.clear();
+    m_changedByRoot.clear();
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
@@ -1671,9 +1674,11 @@ void Context::refreshObject(ManagedObject *object, bool mergeChanges)
 void Context::rollback()
 {
     m_pendingDeletes.clear();
-    for (const Ref<ManagedObject> &o : std::vector<Ref<ManagedObject>>(m_inserted))
+    m_changedByRoot.clear();
+    for (const Ref<ManagedObject> &o : m_inserted)
         if (o->m_context) {
-            forget(o.get());
+            if (auto it = m_objects.find(o->m_entity->root()); it != m_objects.end())
+                it->second.remove(o->m_key);
             invalidate(o.get());
         }
     for (auto *list : {&m_updated, &m_deleted})

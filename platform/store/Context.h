@@ -170,6 +170,7 @@ private:
     void recordJoin(const RelationshipDescription *relationship, qint64 from, qint64 to, bool add);
     void invalidate(ManagedObject *object);
     void forget(ManagedObject *object);
+    void noteChanged(ManagedObject *object) { m_changedByRoot[object->entity()->root()].push_back(object); }
 
     std::optional<QList<Ref<ManagedObject>>> fetchObjects(const FetchRequest &request, Error *error);
     bool fetchSnapshots(const FetchRequest &request, bool pushDown, std::vector<Snapshot> *out, Error *error);
@@ -198,6 +199,9 @@ private:
     std::vector<Ref<ManagedObject>> m_deleted;
     std::vector<Ref<ManagedObject>> m_pendingDeletes;
     std::vector<JoinChange> m_joinChanges;
+    // Changed objects by inheritance root (held by the lists above), so a fetch looks only at
+    // the pending changes that can touch it.
+    std::unordered_map<const EntityDescription *, std::vector<ManagedObject *>> m_changedByRoot;
     QHash<const EntityDescription *, sqlite3_stmt *> m_insertStatements;
     QHash<const EntityDescription *, QByteArray> m_entityNames;
     std::unordered_map<const EntityDescription *, const ClassRegistry::Entry *> m_factories;
