@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QMutexLocker>
 
+#include <mutex>
+
 using platform::Error;
 using platform::store::Context;
 using platform::store::Coordinator;
@@ -73,7 +75,9 @@ std::shared_ptr<const Model> StoreStack::managedObjectModel()
 {
     QMutexLocker lock(&m_mutex);
     if (!m_model) {
-        registerZLDatabaseModelClasses();
+        // Once: contexts keep the registered factories while a rebuild loads the model again.
+        static std::once_flag registered;
+        std::call_once(registered, [] { registerZLDatabaseModelClasses(); });
         const QString path = platform::Bundle::main().pathForResource(ModelName, QStringLiteral("json"), QStringLiteral("model"));
         Error error;
         m_model = Model::load(path, &error);
