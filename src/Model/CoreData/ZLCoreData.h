@@ -14,7 +14,11 @@
 #include <optional>
 
 class StoreStack;
+class ZLApplication;
 class ZLDICell;
+class ZLExternalCredential;
+class ZLFolder;
+class ZLReport;
 class ZLGridColumn;
 class ZLOrganization;
 class ZLUser;
@@ -52,15 +56,70 @@ public:
     // The save-failure log.
     static void logSaveFailure(const platform::Error &error);
 
-    // Organization and user, as the store stack needs them.
+    // --- Organization, user and sign-in state (ZLCoreData+User.cpp) ---
+    // The store holds at most one organization and one user; a lookup that finds another count
+    // answers nothing.
+    // The organization "Zenlark" ("12345") at the skin's publisher address.
+    static void createDefaultOrganization();
+    // Replaces the organization row: the identifier is stored without double quotes, the address
+    // with one "/" appended. A stored user is linked to the new row.
+    static void setOrganizationWithName(const QString &name, const QString &Id, const QString &Url);
+    // Stores the address on the current organization as given, without an added "/".
+    static void changeOrgUrl(const QString &url);
+    static void deleteOrganization();
     static Ref<ZLOrganization> currentOrganization();
     static Ref<ZLOrganization> currentOrganizationBack();
-    static void setOrganizationWithName(const QString &name, const QString &Id, const QString &Url);
-    static void deleteOrganization();
+    static bool isOrganization();
+    // The organization's address ending in exactly one "/"; "/" without an organization, the
+    // empty text when the store cannot be read.
     static QString organizationUrl();
+    // The organization's name, or the empty text.
+    static QString organizationName();
+
+    // Registers the signed-in user. When another user than the stored one signs in, what the
+    // previous user left (remembered password, outside-service credentials, the fingerprint
+    // question's record, the whole store but the organization) goes first, on the calling main
+    // thread. Returns at once; `completion` runs once on the main queue with the outcome. The
+    // password is not stored here.
+    static void setUserWithUsername(const QString &username, const QString &password, Completion completion);
     static Ref<ZLUser> currentUser();
     static Ref<ZLUser> currentUserBack();
+    // The user row, for its userName.
+    static Ref<ZLUser> currentLogin();
+    // The user's session identifier, or the empty text.
+    static QString sessionID();
+    // `Completion` runs only when the save succeeds.
+    static void setSessionID(const QString &sessionID, const std::function<void()> &Completion);
+    // The store keeps no password: nothing happens.
+    static void changeCurrentUserPassword(const QString &password);
+
+    // External credentials of the main context; empty when there is none or the fetch fails.
+    static QList<Ref<ZLExternalCredential>> allCredentials();
+    static QList<Ref<ZLExternalCredential>> allSFCredentials();
+    static QList<Ref<ZLExternalCredential>> allBoxCredentials();
+    // --- end of organization, user and sign-in state ---
 
     // Every data-item cell on the background context; empty when there is none or the fetch fails.
     static QList<Ref<ZLDICell>> allcells();
+
+    // --- Catalogue: current application and report lookups (ZLCoreData+Catalogue.cpp) ---
+    // The selected application, else the default one; nothing unless exactly one matches.
+    static Ref<ZLApplication> currentApplication();
+    static Ref<ZLApplication> currentApplicationBack();
+    static Ref<ZLApplication> currentApplicationOnContext(const ContextRef &context);
+    // The current application's appID, or the empty text.
+    static QString currentAppID();
+    // The one selected application, without falling back to the default one.
+    static Ref<ZLApplication> selectedApplication();
+    static bool setSelectedAppID(const QString &appID);
+    static Ref<ZLApplication> applicationWithID(const QString &appID);
+    // Every report whose folder belongs to that application; nothing when the fetch fails.
+    static std::optional<QList<Ref<ZLReport>>> allReportsForAppID(const QString &appID);
+    static Ref<ZLFolder> folderByName(const QString &name);
+    static Ref<ZLReport> reportWithID(const QString &reportID);
+    static Ref<ZLReport> reportWithIDBack(const QString &reportID);
+    // The report for a quick check of presence and version.
+    static Ref<ZLReport> slimReportWithID(const QString &reportID);
+    static void deleteReportWithID(const QString &reportID);
+    // --- end of catalogue ---
 };

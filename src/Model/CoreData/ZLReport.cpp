@@ -1,0 +1,75 @@
+#include "Model/CoreData/ZLReport.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/CoreData/ZLTemplate.h"
+#include "platform/foundation/Log.h"
+
+using platform::Error;
+using platform::store::FetchRequest;
+using platform::store::Key;
+using platform::store::Ref;
+
+QList<Ref<ZLTab>> ZLReport::tabsArray() const
+{
+    return platform::store::sortedBy(tabs(), &ZLTab::ordinal);
+}
+
+Ref<ZLTab> ZLReport::tabWithTemplateID(const QString &templateID) const
+{
+    for (const Ref<ZLTab> &tab : tabs()) {
+        const Ref<ZLTemplate> shown = tab->template_();
+        if (shown && shown->templateID() == templateID)
+            return tab;
+    }
+    return {};
+}
+
+int ZLReport::indexNumberForTemplateID(const QString &templateID) const
+{
+    const QList<Ref<ZLTab>> ordered = tabsArray();
+    for (int i = 0; i < ordered.size(); ++i) {
+        const Ref<ZLTemplate> shown = ordered.at(i)->template_();
+        if (shown && shown->templateID() == templateID)
+            return i;
+    }
+    return 0;
+}
+
+Ref<ZLDataItem> ZLReport::dataItemWithID(const QString &dataItemID) const
+{
+    QList<Ref<ZLDataItem>> matches;
+    for (const Ref<ZLDataItem> &item : dataItems())
+        if (item->dataItemID() == dataItemID)
+            matches.append(item);
+    return platform::store::exactlyOne(matches);
+}
+
+QVariantMap ZLReport::dataItemUpdateEntry(const QString &dataItemID, const QString &updateID)
+{
+    return {{QStringLiteral("Key"), dataItemID}, {QStringLiteral("Value"), updateID}};
+}
+
+QVariantList ZLReport::DataItemsUpdatesArray() const
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!main)
+        return {};
+    // The data items that the report's in-grid actions use join this condition when actions
+    // are stored.
+    const platform::store::Predicate shownByReport =
+        Key(QStringLiteral("reports")).any(Key(QStringLiteral("reportID")) == reportID());
+    Error error;
+    const QList<Ref<ZLDataItem>> items =
+        main->fetch<ZLDataItem>(FetchRequest(ZLDataItem::entityName()).where(shownByReport), &error);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("DataItems fetch error: %1").arg(error.localizedDescription()));
+        return {};
+    }
+    QVariantList updates;
+    for (const Ref<ZLDataItem> &item : items)
+        if (!item->updateID().isEmpty())
+            updates.append(dataItemUpdateEntry(item->dataItemID(), item->updateID()));
+    return updates;
+}
