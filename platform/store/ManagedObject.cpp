@@ -158,22 +158,40 @@ ManagedObject::ToManySet &ManagedObject::toManySet(int relationship) const
     return *set;
 }
 
+void ManagedObject::visitMembers(int relationship, const std::function<void(ManagedObject *)> &visit) const
+{
+    if (!usable("read") || relationship < 0 || size_t(relationship) >= m_toMany.size())
+        return;
+    const RelationshipDescription &r = m_entity->relationships()[size_t(relationship)];
+    if (!r.toMany)
+        return;
+    const std::vector<qint64> keys = toManySet(relationship).keys.sorted();
+    const EntityDescription *root = r.destination->root();
+    Context *context = m_context;
+    auto registeredRoot = context->m_objects.find(root);
+    for (qint64 key : keys) {
+        ManagedObject *member = nullptr;
+        Ref<ManagedObject> loaded;
+        if (registeredRoot != context->m_objects.end()) {
+            auto it = registeredRoot->second.constFind(key);
+            if (it != registeredRoot->second.constEnd())
+                member = it.value().get();
+        }
+        if (!member) {
+            loaded = context->object(root, key);
+            member = loaded.get();
+            // Loading may have added the root's map, which moves the others.
+            registeredRoot = context->m_objects.find(root);
+        }
+        if (member && !member->m_deleted)
+            visit(member);
+    }
+}
+
 QList<Ref<ManagedObject>> ManagedObject::toMany(int relationship) const
 {
     QList<Ref<ManagedObject>> result;
-    if (!usable("read") || relationship < 0 || size_t(relationship) >= m_toMany.size())
-        return result;
-    const RelationshipDescription &r = m_entity->relationships()[size_t(relationship)];
-    if (!r.toMany)
-        return result;
-    const std::vector<qint64> keys = toManySet(relationship).keys.sorted();
-    result.reserve(qsizetype(keys.size()));
-    const EntityDescription *root = r.destination->root();
-    for (qint64 key : keys) {
-        Ref<ManagedObject> member = m_context->object(root, key);
-        if (member && !member->m_deleted)
-            result.append(std::move(member));
-    }
+    visitMembers(relationship, [&result](ManagedObject *member) { result.append(Ref<ManagedObject>(member)); });
     return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <bitset>
+#include <functional>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -125,6 +126,18 @@ public:
     void setToOne(int relationship, ManagedObject *target);
     // Members of a to-many relationship, oldest first.
     QList<Ref<ManagedObject>> toMany(int relationship) const;
+    template <class T>
+    QList<Ref<T>> toManyAs(int relationship) const
+    {
+        QList<Ref<T>> result;
+        visitMembers(relationship, [&result](ManagedObject *member) {
+            if (T *typed = dynamic_cast<T *>(member))
+                result.append(Ref<T>(typed));
+        });
+        return result;
+    }
+    // Calls `visit` with each member, oldest first, without building a list.
+    void visitMembers(int relationship, const std::function<void(ManagedObject *)> &visit) const;
     int toManyCount(int relationship) const;
     void addToMany(int relationship, ManagedObject *target);
     void removeToMany(int relationship, ManagedObject *target);

@@ -211,7 +211,7 @@ def main():
             k = relationship_index(e, r["name"])
             dc = public_class(by_name[r["destination"]])
             if r.get("toMany"):
-                src.append("QList<Ref<%s>> %s::%s() const { return castList<%s>(toMany(%d)); }" % (dc, cls, r["name"], dc, k))
+                src.append("QList<Ref<%s>> %s::%s() const { return toManyAs<%s>(%d); }" % (dc, cls, r["name"], dc, k))
                 src.append("int %s::%sCount() const { return toManyCount(%d); }" % (cls, r["name"], k))
                 src.append("void %s::add%sObject(%s *object) { addToMany(%d, object); }" % (cls, cap(r["name"]), dc, k))
                 src.append("void %s::remove%sObject(%s *object) { removeToMany(%d, object); }" % (cls, cap(r["name"]), dc, k))
