@@ -209,8 +209,30 @@ int AnimationClock::activeCount() const
     }));
 }
 
+int AnimationClock::addFrameCallback(std::function<void(double)> callback)
+{
+    const int identifier = m_nextFrameCallback++;
+    m_frameCallbacks.push_back({identifier, std::move(callback)});
+    updateTimer();
+    return identifier;
+}
+
+void AnimationClock::removeFrameCallback(int identifier)
+{
+    std::erase_if(m_frameCallbacks, [identifier](const FrameCallback &c) { return c.identifier == identifier; });
+    updateTimer();
+}
+
 void AnimationClock::tick(double seconds)
 {
+    if (seconds > 0) {
+        // A callback may remove itself or others: call only those still registered.
+        const auto callbacks = m_frameCallbacks;
+        for (const auto &c : callbacks)
+            if (std::any_of(m_frameCallbacks.begin(), m_frameCallbacks.end(),
+                            [&c](const FrameCallback &live) { return live.identifier == c.identifier; }))
+                c.callback(seconds);
+    }
     // Completions may add animations; work on a copy and keep what is still alive.
     auto animations = m_animations;
     for (const auto &animation : animations)
@@ -245,7 +267,7 @@ void AnimationClock::scheduleInstant()
 
 void AnimationClock::updateTimer()
 {
-    const bool wanted = m_mode == Mode::Real && activeCount() > 0;
+    const bool wanted = m_mode == Mode::Real && (activeCount() > 0 || !m_frameCallbacks.empty());
     if (wanted && !m_timer.isActive()) {
         m_elapsed.start();
         m_timer.start();

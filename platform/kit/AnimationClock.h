@@ -99,6 +99,11 @@ public:
     // Tells the clock that paused animations were let go, so it drives them again.
     void wake();
 
+    // A callback on every tick with the seconds since the last one, as a display link gives:
+    // endless work (spinners, keyed repeating animations) that never keeps the clock from idling.
+    int addFrameCallback(std::function<void(double)> callback);
+    void removeFrameCallback(int identifier);
+
     // No animation waits to run or runs (paused ones do not count: they wait for a finger).
     bool isIdle() const;
     int activeCount() const;
@@ -114,6 +119,13 @@ private:
     QTimer m_timer;
     QElapsedTimer m_elapsed;
     bool m_instantScheduled = false;
+    struct FrameCallback
+    {
+        int identifier;
+        std::function<void(double)> callback;
+    };
+    std::vector<FrameCallback> m_frameCallbacks;
+    int m_nextFrameCallback = 1;
 };
 
 } // namespace kit

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+class QTransform;
+class QWidget;
+
 namespace kit::detail {
 
 // While one lives, the animations that animate() starts are held paused and collected, so an
@@ -23,6 +26,10 @@ public:
 private:
     AnimationCapture *m_previous;
 };
+
+// What keyed animations show without touching the model values.
+void setPresentationTransform(QWidget *view, const QTransform &transform);
+void setPresentationAlpha(QWidget *view, double alpha);
 
 // Every kit animation goes through here, so a capture can take it.
 void startAnimation(const Ref<Animation> &animation);

@@ -1,5 +1,8 @@
 #include "platform/kit/GestureRecognizer.h"
 
+#include "platform/kit/AnimationClock.h"
+#include "platform/kit/View.h"
+
 #include <QApplication>
 #include <QLineF>
 #include <QMouseEvent>
@@ -64,6 +67,16 @@ protected:
         m_lastTimestamp = mouse->timestamp();
         const QPointF global = mouse->globalPosition();
         const qint64 time = qint64(mouse->timestamp());
+        if (type == QEvent::MouseButtonPress && !view::isTakingTouches(widget)) {
+            m_swallowing = true;
+            m_active.clear();
+            return true;
+        }
+        if (m_swallowing) {
+            if (type == QEvent::MouseButtonRelease)
+                m_swallowing = false;
+            return true;
+        }
         if (type == QEvent::MouseButtonPress) {
             m_active.clear();
             for (QWidget *w = widget; w; w = w->parentWidget()) {
@@ -87,12 +100,41 @@ protected:
             else
                 eat |= recognizer->release(global, time);
         }
+        excludeOthers();
         if (type == QEvent::MouseButtonRelease)
             m_active.clear();
         return eat;
     }
 
 private:
+    // The first recognizer to begin takes the touch from those that may not run beside it.
+    void excludeOthers()
+    {
+        Ref<GestureRecognizer> winner;
+        for (const auto &weak : m_active)
+            if (Ref<GestureRecognizer> r = weak.lock(); r && (r->isActive() || r->state() == GestureRecognizer::State::Ended)) {
+                winner = r;
+                break;
+            }
+        if (!winner)
+            return;
+        std::erase_if(m_active, [&winner](const WeakRef<GestureRecognizer> &weak) {
+            Ref<GestureRecognizer> other = weak.lock();
+            if (!other)
+                return true;
+            if (other == winner || other->isActive())
+                return false;
+            auto allows = [](GestureRecognizer *a, GestureRecognizer *b) {
+                return a->delegate() && a->delegate()->shouldRecognizeSimultaneously(a, b);
+            };
+            if (allows(winner.get(), other.get()) || allows(other.get(), winner.get()))
+                return false;
+            other->excludeFromTouch();
+            return true;
+        });
+    }
+
+    bool m_swallowing = false;
     std::vector<WeakRef<GestureRecognizer>> m_active;
     QPointF m_lastGlobal;
     QEvent::Type m_lastType = QEvent::None;
@@ -141,6 +183,10 @@ bool GestureRecognizer::release(const QPointF &global, qint64)
     return false;
 }
 
+void GestureRecognizer::excludeFromTouch()
+{
+}
+
 void GestureRecognizer::setState(State state)
 {
     m_state = state;
@@ -159,11 +205,22 @@ void GestureRecognizer::reset()
     m_state = State::Possible;
 }
 
-bool TapGestureRecognizer::press(const QPointF &global, qint64)
+bool TapGestureRecognizer::press(const QPointF &global, qint64 milliseconds)
 {
-    m_global = m_start = global;
+    constexpr qint64 TapInterval = 350;
+    if (m_taps > 0 && (milliseconds - m_lastRelease > TapInterval || QLineF(m_start, global).length() > TapSlop * 3))
+        m_taps = 0;
+    m_global = global;
+    if (m_taps == 0)
+        m_start = global;
     m_tracking = true;
     return false;
+}
+
+void TapGestureRecognizer::excludeFromTouch()
+{
+    m_tracking = false;
+    m_taps = 0;
 }
 
 bool TapGestureRecognizer::move(const QPointF &global, qint64)
@@ -174,17 +231,122 @@ bool TapGestureRecognizer::move(const QPointF &global, qint64)
     return false;
 }
 
-bool TapGestureRecognizer::release(const QPointF &global, qint64)
+bool TapGestureRecognizer::release(const QPointF &global, qint64 milliseconds)
 {
     m_global = global;
     if (!m_tracking)
         return false;
     m_tracking = false;
-    if (QLineF(m_start, global).length() > TapSlop || !shouldBegin())
+    if (QLineF(m_start, global).length() > TapSlop) {
+        m_taps = 0;
+        return false;
+    }
+    m_lastRelease = milliseconds;
+    if (++m_taps < m_tapsRequired)
+        return false;
+    m_taps = 0;
+    if (!shouldBegin())
         return false;
     setState(State::Ended);
     reset();
     return false;
+}
+
+LongPressGestureRecognizer::~LongPressGestureRecognizer()
+{
+    stopWaiting();
+}
+
+void LongPressGestureRecognizer::stopWaiting()
+{
+    if (m_waiting)
+        AnimationClock::shared().removeFrameCallback(m_waiting);
+    m_waiting = 0;
+}
+
+bool LongPressGestureRecognizer::press(const QPointF &global, qint64)
+{
+    m_global = m_start = global;
+    m_held = 0;
+    stopWaiting();
+    WeakRef<GestureRecognizer> weak = weak_from_this();
+    m_waiting = AnimationClock::shared().addFrameCallback([this, weak](double seconds) {
+        const Ref<GestureRecognizer> self = weak.lock();
+        if (!self)
+            return;
+        m_held += seconds;
+        if (m_held + 1e-9 < m_minimumDuration)
+            return;
+        stopWaiting();
+        if (shouldBegin())
+            setState(State::Began);
+    });
+    return false;
+}
+
+bool LongPressGestureRecognizer::move(const QPointF &global, qint64)
+{
+    m_global = global;
+    if (isActive()) {
+        setState(State::Changed);
+        return true;
+    }
+    if (m_waiting && QLineF(m_start, global).length() > TapSlop)
+        stopWaiting();
+    return false;
+}
+
+bool LongPressGestureRecognizer::release(const QPointF &global, qint64)
+{
+    m_global = global;
+    stopWaiting();
+    if (!isActive())
+        return false;
+    setState(State::Ended);
+    reset();
+    return true;
+}
+
+void LongPressGestureRecognizer::excludeFromTouch()
+{
+    stopWaiting();
+}
+
+bool SwipeGestureRecognizer::press(const QPointF &global, qint64 milliseconds)
+{
+    m_global = m_start = global;
+    m_startTime = milliseconds;
+    m_tracking = true;
+    return false;
+}
+
+bool SwipeGestureRecognizer::move(const QPointF &global, qint64)
+{
+    m_global = global;
+    return false;
+}
+
+bool SwipeGestureRecognizer::release(const QPointF &global, qint64 milliseconds)
+{
+    constexpr double SwipeDistance = 50.0;
+    constexpr qint64 SwipeTime = 500;
+    m_global = global;
+    if (!m_tracking)
+        return false;
+    m_tracking = false;
+    const QPointF d = global - m_start;
+    if (milliseconds - m_startTime > SwipeTime)
+        return false;
+    unsigned seen = 0;
+    if (std::abs(d.x()) >= SwipeDistance && std::abs(d.x()) > 2 * std::abs(d.y()))
+        seen = d.x() > 0 ? SwipeRight : SwipeLeft;
+    else if (std::abs(d.y()) >= SwipeDistance && std::abs(d.y()) > 2 * std::abs(d.x()))
+        seen = d.y() > 0 ? SwipeDown : SwipeUp;
+    if (!(seen & m_direction) || !shouldBegin())
+        return false;
+    setState(State::Ended);
+    reset();
+    return true;
 }
 
 QPointF PanGestureRecognizer::translationInView(const QWidget *) const

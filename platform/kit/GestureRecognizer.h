@@ -19,6 +19,12 @@ class GestureRecognizerDelegate
 public:
     virtual ~GestureRecognizerDelegate() = default;
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer * /*recognizer*/) { return true; }
+    // Once one recognizer of a touch has begun, the others of that touch fail unless a delegate
+    // of either lets them run together.
+    virtual bool shouldRecognizeSimultaneously(GestureRecognizer * /*recognizer*/, GestureRecognizer * /*other*/)
+    {
+        return false;
+    }
 };
 
 // Recognises a gesture from the pointer events of a view and its subviews, seen before the
@@ -48,6 +54,9 @@ public:
     virtual bool move(const QPointF &global, qint64 milliseconds);
     virtual bool release(const QPointF &global, qint64 milliseconds);
     void attach(QWidget *view) { m_view = view; }
+    // The kit's: another recognizer of this touch has begun; this one stops tracking it.
+    virtual void excludeFromTouch();
+    bool isActive() const { return m_state == State::Began || m_state == State::Changed; }
 
 protected:
     void setState(State state);
@@ -68,13 +77,42 @@ class TapGestureRecognizer : public GestureRecognizer
 {
 public:
     using GestureRecognizer::GestureRecognizer;
+    int numberOfTapsRequired() const { return m_tapsRequired; }
+    // Taps follow each other within a third of a second, close to the first.
+    void setNumberOfTapsRequired(int taps) { m_tapsRequired = taps < 1 ? 1 : taps; }
     bool press(const QPointF &global, qint64 milliseconds) override;
     bool move(const QPointF &global, qint64 milliseconds) override;
     bool release(const QPointF &global, qint64 milliseconds) override;
+    void excludeFromTouch() override;
 
 private:
     QPointF m_start;
     bool m_tracking = false;
+    int m_tapsRequired = 1;
+    int m_taps = 0;
+    qint64 m_lastRelease = 0;
+};
+
+// A press held still for a while; Began once it has been held, Changed as it moves, Ended at
+// release. The wait runs on the kit clock.
+class LongPressGestureRecognizer : public GestureRecognizer
+{
+public:
+    using GestureRecognizer::GestureRecognizer;
+    ~LongPressGestureRecognizer() override;
+    double minimumPressDuration() const { return m_minimumDuration; }
+    void setMinimumPressDuration(double seconds) { m_minimumDuration = seconds; }
+    bool press(const QPointF &global, qint64 milliseconds) override;
+    bool move(const QPointF &global, qint64 milliseconds) override;
+    bool release(const QPointF &global, qint64 milliseconds) override;
+    void excludeFromTouch() override;
+
+private:
+    void stopWaiting();
+    double m_minimumDuration = 0.5;
+    double m_held = 0;
+    int m_waiting = 0;
+    QPointF m_start;
 };
 
 class PanGestureRecognizer : public GestureRecognizer
@@ -90,6 +128,7 @@ public:
     bool press(const QPointF &global, qint64 milliseconds) override;
     bool move(const QPointF &global, qint64 milliseconds) override;
     bool release(const QPointF &global, qint64 milliseconds) override;
+    void excludeFromTouch() override { m_tracking = false; }
 
 protected:
     virtual bool acceptsStart(const QPointF &global) const;
@@ -117,6 +156,27 @@ protected:
 
 private:
     unsigned m_edges = RectEdgeNone;
+};
+
+enum SwipeDirection : unsigned { SwipeRight = 1, SwipeLeft = 2, SwipeUp = 4, SwipeDown = 8 };
+
+// A quick stroke in one of its directions: Ended once, at release.
+class SwipeGestureRecognizer : public GestureRecognizer
+{
+public:
+    using GestureRecognizer::GestureRecognizer;
+    unsigned direction() const { return m_direction; }
+    void setDirection(unsigned direction) { m_direction = direction; }
+    bool press(const QPointF &global, qint64 milliseconds) override;
+    bool move(const QPointF &global, qint64 milliseconds) override;
+    bool release(const QPointF &global, qint64 milliseconds) override;
+    void excludeFromTouch() override { m_tracking = false; }
+
+private:
+    unsigned m_direction = SwipeRight;
+    QPointF m_start;
+    qint64 m_startTime = 0;
+    bool m_tracking = false;
 };
 
 // Attaches `recognizer` to `view`; the view keeps it as long as both live.

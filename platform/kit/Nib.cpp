@@ -8,7 +8,7 @@ namespace kit {
 
 namespace {
 
-QHash<QString, Nib::Builder> &registry()
+QHash<QString, Nib::Builder> &nibRegistry()
 {
     static QHash<QString, Nib::Builder> nibs;
     return nibs;
@@ -30,23 +30,23 @@ void awake(QWidget *root)
 
 void Nib::registerNib(const QString &name, Builder builder)
 {
-    registry().insert(name, std::move(builder));
+    nibRegistry().insert(name, std::move(builder));
 }
 
 bool Nib::isRegistered(const QString &name)
 {
-    return registry().contains(name);
+    return nibRegistry().contains(name);
 }
 
 void Nib::unregisterNib(const QString &name)
 {
-    registry().remove(name);
+    nibRegistry().remove(name);
 }
 
 QList<QWidget *> Nib::loadNamed(const QString &name, const NibOwner &owner)
 {
-    const auto it = registry().constFind(name);
-    if (it == registry().constEnd()) {
+    const auto it = nibRegistry().constFind(name);
+    if (it == nibRegistry().constEnd()) {
         ZLOG_WARNING(QStringLiteral("no interface file named \"%1\"").arg(name));
         return {};
     }

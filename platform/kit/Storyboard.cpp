@@ -20,7 +20,7 @@ struct StoryboardData
     QString initial;
 };
 
-QHash<QString, StoryboardData> &registry()
+QHash<QString, StoryboardData> &storyboardRegistry()
 {
     static QHash<QString, StoryboardData> storyboards;
     return storyboards;
@@ -112,7 +112,7 @@ void StoryboardSegue::perform()
 
 Ref<Storyboard> Storyboard::storyboardWithName(const QString &name)
 {
-    if (!registry().contains(name)) {
+    if (!storyboardRegistry().contains(name)) {
         ZLOG_WARNING(QStringLiteral("no storyboard named \"%1\"").arg(name));
         return nullptr;
     }
@@ -121,8 +121,8 @@ Ref<Storyboard> Storyboard::storyboardWithName(const QString &name)
 
 const SceneSpec *Storyboard::scene(const QString &identifier) const
 {
-    const auto board = registry().constFind(m_name);
-    if (board == registry().constEnd())
+    const auto board = storyboardRegistry().constFind(m_name);
+    if (board == storyboardRegistry().constEnd())
         return nullptr;
     const auto it = board->scenes.constFind(identifier);
     return it == board->scenes.constEnd() ? nullptr : &*it;
@@ -146,8 +146,8 @@ Ref<ViewController> Storyboard::instantiateViewControllerWithIdentifier(const QS
 
 Ref<ViewController> Storyboard::instantiateInitialViewController()
 {
-    const auto board = registry().constFind(m_name);
-    if (board == registry().constEnd() || board->initial.isEmpty()) {
+    const auto board = storyboardRegistry().constFind(m_name);
+    if (board == storyboardRegistry().constEnd() || board->initial.isEmpty()) {
         ZLOG_WARNING(QStringLiteral("storyboard \"%1\" has no initial screen").arg(m_name));
         return nullptr;
     }
@@ -156,7 +156,7 @@ Ref<ViewController> Storyboard::instantiateInitialViewController()
 
 void Storyboard::registerScene(const QString &storyboard, SceneSpec scene)
 {
-    StoryboardData &data = registry()[storyboard];
+    StoryboardData &data = storyboardRegistry()[storyboard];
     SceneSpec &slot = data.scenes[scene.identifier];
     // Segues registered before the scene stay.
     std::vector<SegueSpec> segues = std::move(slot.segues);
@@ -183,7 +183,7 @@ void Storyboard::registerNavigationScene(const QString &storyboard, const QStrin
 
 void Storyboard::registerSegue(const QString &storyboard, const QString &sourceScene, SegueSpec segue)
 {
-    SceneSpec &scene = registry()[storyboard].scenes[sourceScene];
+    SceneSpec &scene = storyboardRegistry()[storyboard].scenes[sourceScene];
     if (scene.identifier.isEmpty())
         scene.identifier = sourceScene;
     std::erase_if(scene.segues, [&](const SegueSpec &s) { return s.identifier == segue.identifier; });
@@ -192,18 +192,18 @@ void Storyboard::registerSegue(const QString &storyboard, const QString &sourceS
 
 void Storyboard::setInitialScene(const QString &storyboard, const QString &identifier)
 {
-    registry()[storyboard].initial = identifier;
+    storyboardRegistry()[storyboard].initial = identifier;
 }
 
 bool Storyboard::hasScene(const QString &storyboard, const QString &identifier)
 {
-    const auto board = registry().constFind(storyboard);
-    return board != registry().constEnd() && board->scenes.contains(identifier) && board->scenes.value(identifier).create;
+    const auto board = storyboardRegistry().constFind(storyboard);
+    return board != storyboardRegistry().constEnd() && board->scenes.contains(identifier) && board->scenes.value(identifier).create;
 }
 
 void Storyboard::unregisterStoryboard(const QString &storyboard)
 {
-    registry().remove(storyboard);
+    storyboardRegistry().remove(storyboard);
 }
 
 int Storyboard::addSegueObserver(SegueObserver observer)

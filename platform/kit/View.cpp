@@ -3,6 +3,7 @@
 #include "platform/kit/Animation_p.h"
 #include "platform/kit/MainTurn.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
@@ -53,7 +54,7 @@ namespace view {
 
 namespace {
 
-enum Property { FrameProperty, AlphaProperty, TransformProperty, PropertyCount };
+enum Property { FrameProperty, AlphaProperty, TransformProperty, BackgroundProperty, PropertyCount };
 
 class TransformProxy;
 
@@ -70,9 +71,15 @@ public:
     QTransform transform;
     QTransform presentedTransform;
     QRect modelFrame;
-    int generation[PropertyCount] = {0, 0, 0};
-    int animating[PropertyCount] = {0, 0, 0};
+    QColor background = Qt::transparent;
+    QColor presentedBackground = Qt::transparent;
+    int generation[PropertyCount] = {0, 0, 0, 0};
+    int animating[PropertyCount] = {0, 0, 0, 0};
+    // Animations running on this view that take its touches away.
+    int blockingTouches = 0;
     int autoresizing = None;
+    // The parent's size the frame was last fitted to: a first resize reports no old size.
+    QSize parentSize;
     int tag = 0;
     QPointer<TransformProxy> proxy;
     QPointer<QGraphicsOpacityEffect> effect;
@@ -188,6 +195,21 @@ QRect interpolate(const QRect &from, const QRect &to, double p)
                  mix(from.height(), to.height()));
 }
 
+QColor interpolate(const QColor &from, const QColor &to, double p)
+{
+    auto mix = [p](double a, double b) { return a + (b - a) * p; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+                            float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
+}
+
+void applyBackground(QWidget *view, const QColor &color)
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+    view->setAutoFillBackground(color.alpha() > 0);
+}
+
 QTransform interpolate(const QTransform &from, const QTransform &to, double p)
 {
     auto mix = [p](double a, double b) { return a + (b - a) * p; };
@@ -203,6 +225,7 @@ struct Change
     QRect fromFrame, toFrame;
     double fromAlpha = 1, toAlpha = 1;
     QTransform fromTransform, toTransform;
+    QColor fromColor, toColor;
 };
 
 struct Transaction
@@ -241,6 +264,10 @@ void applyChange(Change &change, double p)
         state->presentedTransform = interpolate(change.fromTransform, change.toTransform, p);
         applyLook(state);
         break;
+    case BackgroundProperty:
+        state->presentedBackground = p >= 1.0 ? change.toColor : interpolate(change.fromColor, change.toColor, p);
+        applyBackground(change.view, state->presentedBackground);
+        break;
     case PropertyCount:
         break;
     }
@@ -271,13 +298,16 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::ParentChange) {
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->parentWidget())
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->parentWidget()) {
                 widget->parentWidget()->installEventFilter(this);
+                if (ViewState *state = stateOf(widget, false))
+                    state->parentSize = widget->parentWidget()->size();
+            }
         } else if (event->type() == QEvent::Resize) {
             auto *parent = qobject_cast<QWidget *>(watched);
             const auto *resize = static_cast<QResizeEvent *>(event);
-            if (parent && resize->oldSize().isValid())
-                layoutChildren(parent, resize->oldSize(), resize->size());
+            if (parent)
+                layoutChildren(parent, resize->size());
         }
         return false;
     }
@@ -304,13 +334,17 @@ private:
         size = int(std::lround(size + sizeShare));
     }
 
-    static void layoutChildren(QWidget *parent, const QSize &oldSize, const QSize &newSize)
+    static void layoutChildren(QWidget *parent, const QSize &newSize)
     {
         const auto children = parent->children();
         for (QObject *object : children) {
             auto *child = qobject_cast<QWidget *>(object);
             ViewState *state = child ? stateOf(child, false) : nullptr;
             if (!state || state->autoresizing == None)
+                continue;
+            const QSize oldSize = state->parentSize;
+            state->parentSize = newSize;
+            if (!oldSize.isValid() || oldSize == newSize)
                 continue;
             const QRect old = frame(child);
             int x = old.x(), width = old.width(), y = old.y(), height = old.height();
@@ -397,6 +431,39 @@ void setTransform(QWidget *view, const QTransform &value)
     change(view, c);
 }
 
+QColor backgroundColor(const QWidget *view)
+{
+    const ViewState *state = stateOf(view, false);
+    return state ? state->background : QColor(Qt::transparent);
+}
+
+void setBackgroundColor(QWidget *view, const QColor &color)
+{
+    if (!view)
+        return;
+    ViewState *state = stateOf(view, true);
+    state->background = color;
+    Change c;
+    c.property = BackgroundProperty;
+    c.fromColor = state->presentedBackground;
+    c.toColor = color;
+    change(view, c);
+}
+
+bool isTakingTouches(const QWidget *view)
+{
+    for (const QWidget *w = view; w; w = w->parentWidget()) {
+        if (w->isHidden())
+            return false;
+        if (const ViewState *state = stateOf(w, false))
+            if (state->blockingTouches > 0 || state->presentedAlpha <= 0.01 || state->alpha <= 0.01)
+                return false;
+        if (w->isWindow())
+            break;
+    }
+    return true;
+}
+
 QRect presentationFrame(const QWidget *view)
 {
     return view ? view->geometry() : QRect();
@@ -424,10 +491,13 @@ void setAutoresizingMask(QWidget *view, int mask)
 {
     if (!view)
         return;
-    stateOf(view, true)->autoresizing = mask;
+    ViewState *state = stateOf(view, true);
+    state->autoresizing = mask;
     view->installEventFilter(AutoresizeFilter::instance());
-    if (view->parentWidget())
+    if (view->parentWidget()) {
+        state->parentSize = view->parentWidget()->size();
         view->parentWidget()->installEventFilter(AutoresizeFilter::instance());
+    }
 }
 
 int tag(const QWidget *view)
@@ -505,10 +575,28 @@ void removeFromSuperview(QWidget *view)
 
 } // namespace view
 
+void detail::setPresentationTransform(QWidget *view, const QTransform &transform)
+{
+    if (!view)
+        return;
+    view::ViewState *state = view::stateOf(view, true);
+    state->presentedTransform = transform;
+    view::applyLook(state);
+}
+
+void detail::setPresentationAlpha(QWidget *view, double alpha)
+{
+    if (!view)
+        return;
+    view::ViewState *state = view::stateOf(view, true);
+    state->presentedAlpha = alpha;
+    view::applyLook(state);
+}
+
 namespace {
 
-void runAnimation(double duration, double delay, TimingCurve curve, const std::function<void()> &animations,
-                  std::function<void(bool)> completion)
+void runAnimation(double duration, double delay, TimingCurve curve, AnimationOptions options,
+                  const std::function<void()> &animations, std::function<void(bool)> completion)
 {
     using namespace view;
     Transaction transaction;
@@ -527,16 +615,30 @@ void runAnimation(double duration, double delay, TimingCurve curve, const std::f
     }
 
     auto changes = std::make_shared<std::vector<Change>>(std::move(transaction.changes));
-    for (const Change &c : *changes)
-        if (c.view)
-            ++stateOf(c.view, true)->animating[c.property];
+    // Views in motion take no touches unless asked to: a second tap on a button sliding away must
+    // not submit twice.
+    auto blocked = std::make_shared<std::vector<QPointer<QWidget>>>();
+    for (const Change &c : *changes) {
+        if (!c.view)
+            continue;
+        ViewState *state = stateOf(c.view, true);
+        ++state->animating[c.property];
+        if (!(options & AnimationOptionAllowUserInteraction)
+            && std::find(blocked->begin(), blocked->end(), c.view) == blocked->end()) {
+            blocked->push_back(c.view);
+            ++state->blockingTouches;
+        }
+    }
     auto apply = [changes](double p) {
         for (Change &c : *changes)
             if (c.view)
                 applyChange(c, p);
     };
     auto self = std::make_shared<std::weak_ptr<Animation>>();
-    auto finish = [changes, self, completion = std::move(completion)](bool finished) {
+    auto finish = [changes, blocked, self, completion = std::move(completion)](bool finished) {
+        for (const QPointer<QWidget> &view : *blocked)
+            if (view)
+                --stateOf(view, true)->blockingTouches;
         // Run back to its start (an interaction undone): the start values are the model again.
         const Ref<Animation> animation = self->lock();
         const bool reversed = animation && animation->isReversed();
@@ -586,20 +688,83 @@ TimingCurve curveFor(AnimationOptions options)
 void animate(double duration, double delay, AnimationOptions options, const std::function<void()> &animations,
              std::function<void(bool)> completion)
 {
-    runAnimation(duration, delay, curveFor(options), animations, std::move(completion));
+    runAnimation(duration, delay, curveFor(options), options, animations, std::move(completion));
 }
 
 void animate(double duration, const std::function<void()> &animations, std::function<void(bool)> completion)
 {
-    runAnimation(duration, 0, TimingCurve::easeInOut(), animations, std::move(completion));
+    runAnimation(duration, 0, TimingCurve::easeInOut(), AnimationOptionNone, animations, std::move(completion));
 }
 
 void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
-                       AnimationOptions, const std::function<void()> &animations,
+                       AnimationOptions options, const std::function<void()> &animations,
                        std::function<void(bool)> completion)
 {
-    runAnimation(duration, delay, TimingCurve::spring(dampingRatio, initialVelocity), animations,
+    runAnimation(duration, delay, TimingCurve::spring(dampingRatio, initialVelocity), options, animations,
                  std::move(completion));
+}
+
+namespace {
+
+// The old look of a view, drawn over it while it fades into its new one.
+class DissolveOverlay : public QWidget
+{
+public:
+    DissolveOverlay(QWidget *view) : QWidget(view), m_picture(view->grab())
+    {
+        setObjectName(QStringLiteral("kit.dissolve"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(view->rect());
+    }
+    double opacity = 1.0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(std::clamp(opacity, 0.0, 1.0));
+        painter.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+} // namespace
+
+void transition(QWidget *view, double duration, AnimationOptions options, const std::function<void()> &changes,
+                std::function<void(bool)> completion)
+{
+    if (!view || duration <= 0 || !(options & AnimationOptionTransitionCrossDissolve)) {
+        performWithoutAnimation(changes);
+        if (completion)
+            runLater([completion = std::move(completion)] { completion(true); });
+        return;
+    }
+    QPointer<DissolveOverlay> overlay = new DissolveOverlay(view);
+    performWithoutAnimation(changes);
+    overlay->show();
+    overlay->raise();
+    QPointer<QWidget> guard(view);
+    auto blocks = !(options & AnimationOptionAllowUserInteraction);
+    if (blocks)
+        ++view::stateOf(view, true)->blockingTouches;
+    auto animation = std::make_shared<Animation>(
+        duration, 0, curveFor(options),
+        [overlay](double p) {
+            if (overlay) {
+                overlay->opacity = 1.0 - p;
+                overlay->update();
+            }
+        },
+        [overlay, guard, blocks, completion = std::move(completion)](bool finished) {
+            delete overlay.data();
+            if (guard && blocks)
+                --view::stateOf(guard, true)->blockingTouches;
+            if (completion)
+                completion(finished);
+        });
+    detail::startAnimation(animation);
 }
 
 void performWithoutAnimation(const std::function<void()> &changes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <QTransform>
@@ -36,6 +37,13 @@ void setAlpha(QWidget *view, double alpha);
 QTransform transform(const QWidget *view);
 void setTransform(QWidget *view, const QTransform &transform);
 
+QColor backgroundColor(const QWidget *view);
+void setBackgroundColor(QWidget *view, const QColor &color);
+
+// False while the view or one above it is hidden, fully transparent or being animated without
+// AnimationOptionAllowUserInteraction: touches then pass it by, as they would on a phone.
+bool isTakingTouches(const QWidget *view);
+
 // What is on screen now, part way through an animation.
 QRect presentationFrame(const QWidget *view);
 double presentationAlpha(const QWidget *view);
@@ -70,11 +78,13 @@ enum AnimationOption : unsigned {
     AnimationOptionCurveEaseIn = 1 << 16,
     AnimationOptionCurveEaseOut = 2 << 16,
     AnimationOptionCurveLinear = 3 << 16,
+    AnimationOptionTransitionCrossDissolve = 5 << 20,
 };
 using AnimationOptions = unsigned;
 
-// Changes made to views inside `animations` (frame, centre, alpha, transform) animate from where
-// they stand to the new values; `completion` runs once they have, with false when another
+// Changes made to views inside `animations` (frame, centre, alpha, transform, background colour)
+// join one group and animate from where they stand on screen to the new values (so each starts
+// from the current state, also mid-flight); `completion` runs once they have, with false when another
 // animation of the same property took over. A duration of 0 applies them at once; the
 // completion then still runs, on a later turn of the main queue.
 void animate(double duration, double delay, AnimationOptions options, const std::function<void()> &animations,
@@ -83,6 +93,10 @@ void animate(double duration, const std::function<void()> &animations, std::func
 void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
                        AnimationOptions options, const std::function<void()> &animations,
                        std::function<void(bool)> completion = {});
+// Runs `changes` at once and fades the view's old look into its new one when the options hold
+// AnimationOptionTransitionCrossDissolve.
+void transition(QWidget *view, double duration, AnimationOptions options, const std::function<void()> &changes,
+                std::function<void(bool)> completion = {});
 // Runs `changes` with any open animation suspended, so they apply at once.
 void performWithoutAnimation(const std::function<void()> &changes);
 

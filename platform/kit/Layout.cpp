@@ -1,0 +1,89 @@
+#include "platform/kit/Layout.h"
+
+#include "platform/kit/MainTurn.h"
+
+namespace kit {
+
+void LayoutConstraint::setConstant(double constant)
+{
+    m_constant = constant;
+    if (m_owner)
+        m_owner->setNeedsLayout();
+}
+
+void LayoutConstraint::setActive(bool active)
+{
+    m_active = active;
+    if (m_owner)
+        m_owner->setNeedsLayout();
+}
+
+LayoutView::LayoutView(QWidget *parent) : QWidget(parent)
+{
+}
+
+void LayoutView::setNeedsLayout()
+{
+    m_needsLayout = true;
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QPointer<LayoutView> guard(this);
+    runLater([guard] {
+        if (!guard)
+            return;
+        guard->m_scheduled = false;
+        guard->layoutIfNeeded();
+    });
+}
+
+void LayoutView::layoutIfNeeded()
+{
+    if (!m_needsLayout)
+        return;
+    m_needsLayout = false;
+    layoutSubviews();
+}
+
+void LayoutView::addConstraint(const Ref<LayoutConstraint> &constraint)
+{
+    if (!constraint)
+        return;
+    constraint->m_owner = this;
+    m_constraints.push_back(constraint);
+    setNeedsLayout();
+}
+
+LayoutConstraint *LayoutView::constraintWithIdentifier(const QString &identifier) const
+{
+    for (const auto &constraint : m_constraints)
+        if (constraint->identifier() == identifier)
+            return constraint.get();
+    return nullptr;
+}
+
+double LayoutView::constant(const QString &identifier, double fallback) const
+{
+    const LayoutConstraint *constraint = constraintWithIdentifier(identifier);
+    return constraint && constraint->isActive() ? constraint->constant() : fallback;
+}
+
+void LayoutView::resizeEvent(QResizeEvent *)
+{
+    m_needsLayout = true;
+    layoutIfNeeded();
+}
+
+void layoutIfNeeded(QWidget *view)
+{
+    if (!view)
+        return;
+    if (auto *layoutView = dynamic_cast<LayoutView *>(view))
+        layoutView->layoutIfNeeded();
+    const auto children = view->children();
+    for (QObject *child : children)
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            layoutIfNeeded(widget);
+}
+
+} // namespace kit

@@ -1,0 +1,1100 @@
+#include "platform/kit/TableView.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/kit/Nib.h"
+#include "platform/kit/View.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <set>
+
+namespace kit {
+
+namespace {
+
+constexpr int CellMargin = 15;
+constexpr int PlainTitleHeaderHeight = 28;
+constexpr int GroupedHeaderHeight = 35;
+constexpr int GroupedFooterHeight = 17;
+constexpr int ActionWidth = 74;
+constexpr double RowAnimationTime = 0.3;
+
+QLabel *plainLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The mapping of an index through deletions (old indices) and then insertions (new indices).
+std::optional<int> mapIndex(int index, const std::set<int> &deleted, const std::set<int> &inserted)
+{
+    if (deleted.count(index))
+        return std::nullopt;
+    int mapped = index - int(std::distance(deleted.begin(), deleted.lower_bound(index)));
+    for (int insertedIndex : inserted)
+        if (insertedIndex <= mapped)
+            ++mapped;
+    return mapped;
+}
+
+} // namespace
+
+TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
+    : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_contentView(new QWidget(this))
+{
+    m_contentView->setObjectName(QStringLiteral("kit.cell.content"));
+    m_imageView = plainLabel(m_contentView, QStringLiteral("kit.cell.image"));
+    m_imageView->hide();
+    m_textLabel = plainLabel(m_contentView, QStringLiteral("kit.cell.text"));
+    m_detailLabel = plainLabel(m_contentView, QStringLiteral("kit.cell.detail"));
+    m_detailLabel->setVisible(style != Style::Default);
+    QPalette palette = m_detailLabel->palette();
+    palette.setColor(QPalette::WindowText, QColor(142, 142, 147));
+    m_detailLabel->setPalette(palette);
+    setAutoFillBackground(false);
+}
+
+void TableViewCell::prepareForReuse()
+{
+    setHighlighted(false);
+}
+
+void TableViewCell::setAccessoryType(AccessoryType type)
+{
+    m_accessory = type;
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::setAccessoryView(QWidget *view)
+{
+    if (m_accessoryView == view)
+        return;
+    delete m_accessoryView;
+    m_accessoryView = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    layoutSubviews();
+}
+
+void TableViewCell::setSelected(bool selected, bool)
+{
+    m_selected = selected;
+    update();
+}
+
+void TableViewCell::setHighlighted(bool highlighted, bool)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void TableViewCell::setEditing(bool editing, bool)
+{
+    m_editing = editing;
+    layoutSubviews();
+}
+
+int TableViewCell::heightForWidth(int width) const
+{
+    int height = 44;
+    if (m_style == Style::Subtitle)
+        height = 8 + m_textLabel->sizeHint().height() + m_detailLabel->sizeHint().height() + 8;
+    if (m_textLabel->wordWrap())
+        height = std::max(height, m_textLabel->heightForWidth(width - 2 * CellMargin) + 22);
+    return height;
+}
+
+void TableViewCell::resizeEvent(QResizeEvent *)
+{
+    layoutSubviews();
+}
+
+void TableViewCell::layoutSubviews()
+{
+    int right = width();
+    if (m_accessoryView) {
+        const QSize size = m_accessoryView->sizeHint();
+        m_accessoryView->setGeometry(right - CellMargin - size.width(), (height() - size.height()) / 2, size.width(),
+                                     size.height());
+        right -= CellMargin + size.width();
+    } else if (m_accessory != AccessoryType::None) {
+        right -= 33;
+    }
+    m_contentView->setGeometry(0, 0, right, height());
+    int left = CellMargin;
+    if (m_imageView->pixmap().isNull()) {
+        m_imageView->hide();
+    } else {
+        const QSize size = m_imageView->pixmap().deviceIndependentSize().toSize();
+        m_imageView->setGeometry(left, (height() - size.height()) / 2, size.width(), size.height());
+        m_imageView->show();
+        left += size.width() + CellMargin;
+    }
+    const int available = std::max(0, m_contentView->width() - left - CellMargin);
+    if (m_style == Style::Subtitle) {
+        const int h1 = m_textLabel->sizeHint().height(), h2 = m_detailLabel->sizeHint().height();
+        const int top = (height() - h1 - h2) / 2;
+        m_textLabel->setGeometry(left, top, available, h1);
+        m_detailLabel->setGeometry(left, top + h1, available, h2);
+    } else if (m_style == Style::Value1 || m_style == Style::Value2) {
+        const int detail = std::min(available / 2, m_detailLabel->sizeHint().width());
+        m_textLabel->setGeometry(left, 0, available - detail - 4, height());
+        m_detailLabel->setGeometry(left + available - detail, 0, detail, height());
+        m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else {
+        m_textLabel->setGeometry(left, 0, available, height());
+    }
+}
+
+void TableViewCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
+        painter.fillRect(rect(), m_selectedColor);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int x = width() - CellMargin - 8, y = height() / 2;
+    if (m_accessory == AccessoryType::DisclosureIndicator || m_accessory == AccessoryType::DetailDisclosureButton) {
+        painter.setPen(QPen(QColor(199, 199, 204), 2));
+        painter.drawPolyline(QPolygon({QPoint(x, y - 6), QPoint(x + 6, y), QPoint(x, y + 6)}));
+    } else if (m_accessory == AccessoryType::Checkmark) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawPolyline(QPolygon({QPoint(x - 6, y), QPoint(x - 2, y + 5), QPoint(x + 7, y - 6)}));
+    } else if (m_accessory == AccessoryType::DetailButton) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.drawEllipse(QPoint(x, y), 9, 9);
+        painter.drawText(QRect(x - 9, y - 9, 18, 18), Qt::AlignCenter, QStringLiteral("i"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct TableView::Update
+{
+    std::set<int> deletedSections;
+    std::set<int> insertedSections;
+    std::set<int> reloadedSections;
+    std::map<int, std::set<int>> deletedRows;  // by old section
+    std::map<int, std::set<int>> insertedRows; // by new section
+    std::set<IndexPath> reloadedRows;          // old index paths
+    RowAnimation animation = RowAnimation::Automatic;
+    bool empty() const
+    {
+        return deletedSections.empty() && insertedSections.empty() && reloadedSections.empty() && deletedRows.empty()
+               && insertedRows.empty() && reloadedRows.empty();
+    }
+};
+
+TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style(style)
+{
+    setObjectName(QStringLiteral("kit.table"));
+    setAlwaysBounceVertical(true);
+    view::setBackgroundColor(this, style == Style::Grouped ? QColor(239, 239, 244) : QColor(Qt::white));
+    m_tap = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer &r) { tapped(r); });
+    m_tap->setDelegate(this);
+    addGestureRecognizer(this, m_tap);
+    m_swipe = std::make_shared<SwipeGestureRecognizer>([this](GestureRecognizer &r) { swiped(r); });
+    m_swipe->setDirection(SwipeLeft | SwipeRight);
+    m_swipe->setDelegate(this);
+    addGestureRecognizer(this, m_swipe);
+    panGestureRecognizer()->setDelegate(this);
+}
+
+TableView::~TableView() = default;
+
+void TableView::setTableDelegate(TableViewDelegate *delegate)
+{
+    m_tableDelegate = delegate;
+    setDelegate(delegate);
+}
+
+void TableView::registerCellClass(const QString &reuseIdentifier, CellFactory factory)
+{
+    m_factories.insert(reuseIdentifier, std::move(factory));
+}
+
+void TableView::registerNib(const QString &nibName, const QString &reuseIdentifier)
+{
+    m_factories.insert(reuseIdentifier, [nibName, reuseIdentifier]() -> TableViewCell * {
+        auto *cell = Nib::loadFirst<TableViewCell>(nibName);
+        if (cell && cell->reuseIdentifier().isEmpty())
+            cell->setReuseIdentifier(reuseIdentifier);
+        return cell;
+    });
+}
+
+TableViewCell *TableView::dequeueReusableCell(const QString &reuseIdentifier)
+{
+    auto queue = m_queues.find(reuseIdentifier);
+    if (queue != m_queues.end() && !queue->empty()) {
+        TableViewCell *cell = queue->back();
+        queue->pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    const auto factory = m_factories.constFind(reuseIdentifier);
+    if (factory == m_factories.constEnd())
+        return nullptr;
+    TableViewCell *cell = (*factory)();
+    if (cell && cell->reuseIdentifier().isEmpty())
+        cell->setReuseIdentifier(reuseIdentifier);
+    return cell;
+}
+
+TableViewCell *TableView::dequeueReusableCell(const QString &reuseIdentifier, const IndexPath &indexPath)
+{
+    if (TableViewCell *cell = dequeueReusableCell(reuseIdentifier))
+        return cell;
+    ZLOG_WARNING(QStringLiteral("No cell is registered for \"%1\" (row %2 of section %3); using a plain cell")
+                     .arg(reuseIdentifier)
+                     .arg(indexPath.row)
+                     .arg(indexPath.section));
+    return new TableViewCell(TableViewCell::Style::Default, reuseIdentifier);
+}
+
+void TableView::setTableHeaderView(QWidget *view)
+{
+    if (m_headerView && m_headerView != view)
+        delete m_headerView;
+    m_headerView = view;
+    if (view) {
+        view->setParent(contentView());
+        view->show();
+    }
+    if (m_loaded) {
+        placeSections();
+        layoutRows();
+    }
+}
+
+void TableView::setTableFooterView(QWidget *view)
+{
+    if (m_footerView && m_footerView != view)
+        delete m_footerView;
+    m_footerView = view;
+    if (view) {
+        view->setParent(contentView());
+        view->show();
+    }
+    if (m_loaded) {
+        placeSections();
+        layoutRows();
+    }
+}
+
+int TableView::rowsTop() const
+{
+    return m_headerView ? m_headerView->height() : 0;
+}
+
+void TableView::buildSection(int index, Section &section)
+{
+    section.rows = m_dataSource ? std::max(0, m_dataSource->numberOfRowsInSection(this, index)) : 0;
+    int header = m_tableDelegate ? m_tableDelegate->heightForHeaderInSection(this, index) : -1;
+    if (header < 0)
+        header = m_sectionHeaderHeight;
+    if (header < 0) {
+        const bool titled = m_dataSource && !m_dataSource->titleForHeaderInSection(this, index).isEmpty();
+        header = m_style == Style::Grouped ? GroupedHeaderHeight : (titled ? PlainTitleHeaderHeight : 0);
+    }
+    int footer = m_tableDelegate ? m_tableDelegate->heightForFooterInSection(this, index) : -1;
+    if (footer < 0)
+        footer = m_sectionFooterHeight;
+    if (footer < 0) {
+        const bool titled = m_dataSource && !m_dataSource->titleForFooterInSection(this, index).isEmpty();
+        footer = m_style == Style::Grouped ? GroupedFooterHeight : (titled ? PlainTitleHeaderHeight : 0);
+    }
+    section.header = header;
+    section.footer = footer;
+    section.measured.clear();
+    section.rowTops.clear();
+    // Fixed heights cost nothing per row; per-row and estimated heights keep a running sum.
+    const bool perRow = m_tableDelegate && section.rows > 0
+                        && m_tableDelegate->heightForRowAtIndexPath(this, IndexPath{index, 0}) >= 0;
+    if (!perRow && m_rowHeight >= 0) {
+        section.uniformHeight = m_rowHeight;
+        return;
+    }
+    section.uniformHeight = -1;
+    section.rowTops.resize(size_t(section.rows) + 1);
+    const bool automatic = !perRow;
+    if (automatic)
+        section.measured.assign(size_t(section.rows), 0);
+    int top = 0;
+    for (int row = 0; row < section.rows; ++row) {
+        section.rowTops[size_t(row)] = top;
+        int height = -1;
+        if (perRow)
+            height = m_tableDelegate->heightForRowAtIndexPath(this, IndexPath{index, row});
+        else if (m_tableDelegate)
+            height = m_tableDelegate->estimatedHeightForRowAtIndexPath(this, IndexPath{index, row});
+        if (height < 0)
+            height = m_estimatedRowHeight > 0 ? m_estimatedRowHeight : 44;
+        top += height;
+    }
+    section.rowTops[size_t(section.rows)] = top;
+}
+
+void TableView::placeSections()
+{
+    int top = rowsTop();
+    for (Section &section : m_sections) {
+        section.top = top;
+        top += section.height();
+    }
+    if (m_footerView) {
+        m_footerView->setGeometry(0, top, width(), m_footerView->height());
+        top += m_footerView->height();
+    }
+    if (m_headerView)
+        m_headerView->setGeometry(0, 0, width(), m_headerView->height());
+    m_contentHeight = top;
+    setContentSize(QSize(width(), top));
+}
+
+void TableView::rebuild()
+{
+    const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(this)) : 0;
+    m_sections.assign(size_t(count), Section());
+    for (int i = 0; i < count; ++i)
+        buildSection(i, m_sections[size_t(i)]);
+    m_loaded = true;
+}
+
+void TableView::enqueue(TableViewCell *cell, const IndexPath &indexPath)
+{
+    cell->hide();
+    if (m_tableDelegate)
+        m_tableDelegate->didEndDisplayingCell(this, cell, indexPath);
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    m_queues[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::reloadData()
+{
+    closeSwipedRow();
+    for (auto &[indexPath, cell] : m_visible)
+        enqueue(cell, indexPath);
+    m_visible.clear();
+    for (auto &[section, view] : m_headers)
+        delete view;
+    m_headers.clear();
+    for (auto &[section, view] : m_footers)
+        delete view;
+    m_footers.clear();
+    rebuild();
+    // Selected rows that no longer exist are forgotten.
+    std::erase_if(m_selected, [this](const IndexPath &p) {
+        return p.section >= numberOfSections() || p.row >= m_sections[size_t(p.section)].rows;
+    });
+    placeSections();
+    layoutRows();
+}
+
+int TableView::numberOfRowsInSection(int section) const
+{
+    return section >= 0 && section < numberOfSections() ? m_sections[size_t(section)].rows : 0;
+}
+
+QRect TableView::rectForRowAtIndexPath(const IndexPath &p) const
+{
+    if (p.section < 0 || p.section >= numberOfSections())
+        return {};
+    const Section &s = m_sections[size_t(p.section)];
+    if (p.row < 0 || p.row >= s.rows)
+        return {};
+    const int top = s.uniformHeight >= 0 ? p.row * s.uniformHeight : s.rowTops[size_t(p.row)];
+    const int height = s.uniformHeight >= 0 ? s.uniformHeight : s.rowTops[size_t(p.row) + 1] - top;
+    return QRect(0, s.top + s.header + top, width(), height);
+}
+
+QRect TableView::rectForHeaderInSection(int section) const
+{
+    if (section < 0 || section >= numberOfSections())
+        return {};
+    const Section &s = m_sections[size_t(section)];
+    return QRect(0, s.top, width(), s.header);
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint &point) const
+{
+    if (m_sections.empty())
+        return std::nullopt;
+    auto section = std::upper_bound(m_sections.begin(), m_sections.end(), point.y(),
+                                    [](int y, const Section &s) { return y < s.top; });
+    if (section == m_sections.begin())
+        return std::nullopt;
+    --section;
+    const int y = point.y() - section->top - section->header;
+    if (y < 0 || y >= section->rowsHeight() || section->rows == 0)
+        return std::nullopt;
+    int row;
+    if (section->uniformHeight > 0)
+        row = y / section->uniformHeight;
+    else
+        row = int(std::upper_bound(section->rowTops.begin(), section->rowTops.end(), y) - section->rowTops.begin()) - 1;
+    if (row < 0 || row >= section->rows)
+        return std::nullopt;
+    return IndexPath{int(section - m_sections.begin()), row};
+}
+
+TableViewCell *TableView::makeCell(const IndexPath &indexPath)
+{
+    TableViewCell *cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(this, indexPath) : nullptr;
+    if (!cell) {
+        ZLOG_WARNING(QStringLiteral("The data source gave no cell for row %1 of section %2")
+                         .arg(indexPath.row)
+                         .arg(indexPath.section));
+        cell = new TableViewCell(TableViewCell::Style::Default, QString());
+    }
+    if (cell->parentWidget() != contentView())
+        cell->setParent(contentView());
+    const bool selected = std::find(m_selected.begin(), m_selected.end(), indexPath) != m_selected.end();
+    cell->setSelected(selected, false);
+    cell->setEditing(m_editing, false);
+    return cell;
+}
+
+bool TableView::measure(const IndexPath &p, TableViewCell *cell)
+{
+    Section &s = m_sections[size_t(p.section)];
+    if (s.uniformHeight >= 0 || s.measured.empty() || s.measured[size_t(p.row)])
+        return false;
+    s.measured[size_t(p.row)] = 1;
+    const int wanted = std::max(1, cell->heightForWidth(width()));
+    const int current = s.rowTops[size_t(p.row) + 1] - s.rowTops[size_t(p.row)];
+    if (wanted == current)
+        return false;
+    const int delta = wanted - current;
+    for (size_t i = size_t(p.row) + 1; i < s.rowTops.size(); ++i)
+        s.rowTops[i] += delta;
+    return true;
+}
+
+void TableView::layoutRows(bool animatedMoves)
+{
+    if (!m_loaded || m_laying)
+        return;
+    m_laying = true;
+    // Measuring rows of automatic height moves those below; a few passes settle it.
+    for (int pass = 0; pass < 4; ++pass) {
+        const int top = contentOffset().y() - PreloadMargin;
+        const int bottom = contentOffset().y() + height() + PreloadMargin;
+        std::vector<IndexPath> wanted;
+        auto first = indexPathForRowAtPoint(QPoint(0, std::max(0, top)));
+        int section = first ? first->section : 0;
+        int row = first ? first->row : 0;
+        if (!first) {
+            // Above the rows or in a header or footer: start from the first section at or below.
+            section = 0;
+            while (section < numberOfSections() && m_sections[size_t(section)].top + m_sections[size_t(section)].height() <= top)
+                ++section;
+            row = 0;
+        }
+        for (; section < numberOfSections(); ++section, row = 0) {
+            const Section &s = m_sections[size_t(section)];
+            if (s.top > bottom)
+                break;
+            for (; row < s.rows; ++row) {
+                const QRect rect = rectForRowAtIndexPath({section, row});
+                if (rect.top() > bottom)
+                    break;
+                if (rect.bottom() >= top)
+                    wanted.push_back({section, row});
+            }
+        }
+        for (auto it = m_visible.begin(); it != m_visible.end();) {
+            if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+                enqueue(it->second, it->first);
+                it = m_visible.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        bool moved = false;
+        for (const IndexPath &p : wanted) {
+            auto found = m_visible.find(p);
+            TableViewCell *cell;
+            bool fresh = false;
+            if (found == m_visible.end()) {
+                cell = makeCell(p);
+                m_visible.emplace(p, cell);
+                fresh = true;
+            } else {
+                cell = found->second;
+            }
+            moved |= measure(p, cell);
+            if (fresh) {
+                cell->setGeometry(rectForRowAtIndexPath(p));
+                if (m_tableDelegate)
+                    m_tableDelegate->willDisplayCell(this, cell, p);
+                cell->show();
+            }
+        }
+        if (moved) {
+            placeSections();
+            continue;
+        }
+        break;
+    }
+    for (auto &[p, cell] : m_visible) {
+        const QRect rect = rectForRowAtIndexPath(p).adjusted(0, 0, 0, m_separatorNone ? 0 : -1);
+        if (animatedMoves && view::frame(cell) != rect)
+            animate(RowAnimationTime, [cell, rect] { view::setFrame(cell, rect); });
+        else if (view::frame(cell) != rect)
+            view::setFrame(cell, rect);
+    }
+    layoutHeaders();
+    m_laying = false;
+    update();
+}
+
+void TableView::layoutHeaders()
+{
+    const int top = contentOffset().y();
+    const int bottom = top + height();
+    auto place = [&](std::map<int, QWidget *> &views, bool header) {
+        std::set<int> shown;
+        for (int i = 0; i < numberOfSections(); ++i) {
+            const Section &s = m_sections[size_t(i)];
+            const int size = header ? s.header : s.footer;
+            if (size <= 0 || s.top > bottom)
+                continue;
+            if (s.top + s.height() < top)
+                continue;
+            int y = header ? s.top : s.top + s.header + s.rowsHeight();
+            // Plain tables keep a section's header at the top while its rows pass under it.
+            if (header && m_style == Style::Plain && y < top)
+                y = std::min(top, s.top + s.height() - size);
+            if (y + size < top || y > bottom)
+                continue;
+            shown.insert(i);
+            QWidget *&view = views[i];
+            if (!view) {
+                view = header && m_tableDelegate ? m_tableDelegate->viewForHeaderInSection(this, i)
+                                                 : (!header && m_tableDelegate ? m_tableDelegate->viewForFooterInSection(this, i) : nullptr);
+                if (!view) {
+                    const QString title = m_dataSource ? (header ? m_dataSource->titleForHeaderInSection(this, i)
+                                                                 : m_dataSource->titleForFooterInSection(this, i))
+                                                       : QString();
+                    auto *label = plainLabel(nullptr, header ? QStringLiteral("kit.table.header") : QStringLiteral("kit.table.footer"));
+                    label->setText(m_style == Style::Grouped && header ? title.toUpper() : title);
+                    label->setContentsMargins(CellMargin, 0, CellMargin, m_style == Style::Grouped ? 6 : 0);
+                    label->setAlignment(m_style == Style::Grouped ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignLeft | Qt::AlignVCenter);
+                    if (m_style == Style::Plain && header)
+                        view::setBackgroundColor(label, QColor(247, 247, 247));
+                    view = label;
+                }
+                view->setParent(contentView());
+                view->show();
+            }
+            view->setGeometry(0, y, width(), size);
+            view->raise();
+        }
+        for (auto it = views.begin(); it != views.end();) {
+            if (!shown.count(it->first)) {
+                delete it->second;
+                it = views.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    place(m_headers, true);
+    place(m_footers, false);
+}
+
+QWidget *TableView::headerViewForSection(int section) const
+{
+    const auto it = m_headers.find(section);
+    return it == m_headers.end() ? nullptr : it->second;
+}
+
+void TableView::contentOffsetChanged()
+{
+    if (m_loaded)
+        layoutRows();
+}
+
+void TableView::resizeEvent(QResizeEvent *event)
+{
+    if (m_loaded) {
+        // Automatic heights depend on the width.
+        for (Section &s : m_sections)
+            std::fill(s.measured.begin(), s.measured.end(), 0);
+        placeSections();
+    }
+    ScrollView::resizeEvent(event);
+    if (!m_loaded && m_dataSource && isVisible())
+        reloadData();
+}
+
+void TableView::paintEvent(QPaintEvent *)
+{
+    if (m_separatorNone)
+        return;
+    // Separators show through the one point left under each cell.
+    QPainter painter(this);
+    for (const auto &[p, cell] : m_visible) {
+        const QRect rect = cell->geometry().translated(contentView()->pos());
+        painter.fillRect(QRect(CellMargin, rect.bottom() + 1, width() - CellMargin, 1), m_separatorColor);
+    }
+}
+
+TableViewCell *TableView::cellForRowAtIndexPath(const IndexPath &indexPath) const
+{
+    const auto it = m_visible.find(indexPath);
+    if (it == m_visible.end())
+        return nullptr;
+    const QRect rect = rectForRowAtIndexPath(indexPath);
+    const bool onScreen = rect.bottom() >= contentOffset().y() && rect.top() < contentOffset().y() + height();
+    return onScreen ? it->second : nullptr;
+}
+
+std::vector<TableViewCell *> TableView::visibleCells() const
+{
+    std::vector<TableViewCell *> cells;
+    for (const IndexPath &p : indexPathsForVisibleRows())
+        cells.push_back(m_visible.at(p));
+    return cells;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    std::vector<IndexPath> rows;
+    for (const auto &[p, cell] : m_visible)
+        if (cellForRowAtIndexPath(p))
+            rows.push_back(p);
+    return rows;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const
+{
+    for (const auto &[p, c] : m_visible)
+        if (c == cell)
+            return p;
+    return std::nullopt;
+}
+
+int TableView::liveCellCount() const
+{
+    int count = int(m_visible.size());
+    for (const auto &queue : m_queues)
+        count += int(queue.size());
+    return count;
+}
+
+void TableView::scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated)
+{
+    if (!m_loaded)
+        reloadData();
+    const QRect rect = rectForRowAtIndexPath(indexPath);
+    if (rect.isNull())
+        return;
+    int y = contentOffset().y();
+    const int visibleHeight = height() - contentInset().top() - contentInset().bottom();
+    switch (position) {
+    case ScrollPosition::Top:
+        y = rect.top() - contentInset().top();
+        break;
+    case ScrollPosition::Middle:
+        y = rect.center().y() - contentInset().top() - visibleHeight / 2;
+        break;
+    case ScrollPosition::Bottom:
+        y = rect.bottom() + 1 - height() + contentInset().bottom();
+        break;
+    case ScrollPosition::None:
+        scrollRectToVisible(rect, animated);
+        return;
+    }
+    y = std::clamp(y, minimumOffset().y(), maximumOffset().y());
+    setContentOffset(QPoint(contentOffset().x(), y), animated);
+}
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const
+{
+    if (m_selected.empty())
+        return std::nullopt;
+    return *std::min_element(m_selected.begin(), m_selected.end());
+}
+
+std::vector<IndexPath> TableView::indexPathsForSelectedRows() const
+{
+    std::vector<IndexPath> rows = m_selected;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TableView::applySelectionLook(const IndexPath &indexPath, bool selected, bool animated)
+{
+    const auto it = m_visible.find(indexPath);
+    if (it != m_visible.end())
+        it->second->setSelected(selected, animated);
+}
+
+void TableView::selectRow(const std::optional<IndexPath> &indexPath, bool animated, ScrollPosition position)
+{
+    if (!m_allowsMultipleSelection || !indexPath) {
+        for (const IndexPath &p : m_selected)
+            applySelectionLook(p, false, animated);
+        m_selected.clear();
+    }
+    if (!indexPath)
+        return;
+    if (std::find(m_selected.begin(), m_selected.end(), *indexPath) == m_selected.end())
+        m_selected.push_back(*indexPath);
+    applySelectionLook(*indexPath, true, animated);
+    if (position != ScrollPosition::None)
+        scrollToRow(*indexPath, position, animated);
+}
+
+void TableView::deselectRow(const IndexPath &indexPath, bool animated)
+{
+    std::erase(m_selected, indexPath);
+    applySelectionLook(indexPath, false, animated);
+}
+
+void TableView::setEditing(bool editing, bool animated)
+{
+    if (m_editing == editing)
+        return;
+    closeSwipedRow();
+    m_editing = editing;
+    for (auto &[p, cell] : m_visible)
+        cell->setEditing(editing, animated);
+}
+
+void TableView::tapped(GestureRecognizer &recognizer)
+{
+    const QPoint local = recognizer.locationInView(this).toPoint();
+    if (m_swiped) {
+        // A tap anywhere but on an action closes the open row; an action runs by its button.
+        QWidget *hit = childAt(local);
+        if (m_actionsPanel && hit && m_actionsPanel->isAncestorOf(hit))
+            return;
+        closeSwipedRow();
+        return;
+    }
+    if (!m_allowsSelection || (m_editing && !m_allowsSelectionDuringEditing))
+        return;
+    // Buttons and fields inside a row take their own taps.
+    if (QWidget *hit = childAt(local))
+        if (qobject_cast<QAbstractButton *>(hit) || qobject_cast<QLineEdit *>(hit))
+            return;
+    const auto indexPath = indexPathForRowAtPoint(local + contentOffset());
+    if (!indexPath)
+        return;
+    if (m_allowsMultipleSelection && std::find(m_selected.begin(), m_selected.end(), *indexPath) != m_selected.end()) {
+        deselectRow(*indexPath, false);
+        if (m_tableDelegate)
+            m_tableDelegate->didDeselectRowAtIndexPath(this, *indexPath);
+        return;
+    }
+    std::optional<IndexPath> target = m_tableDelegate ? m_tableDelegate->willSelectRowAtIndexPath(this, *indexPath) : indexPath;
+    if (!target || !rectForRowAtIndexPath(*target).isValid())
+        return;
+    if (!m_allowsMultipleSelection) {
+        const auto previous = m_selected;
+        for (const IndexPath &p : previous) {
+            if (p == *target)
+                continue;
+            deselectRow(p, false);
+            if (m_tableDelegate)
+                m_tableDelegate->didDeselectRowAtIndexPath(this, p);
+        }
+    }
+    selectRow(*target, false, ScrollPosition::None);
+    if (m_tableDelegate)
+        m_tableDelegate->didSelectRowAtIndexPath(this, *target);
+}
+
+void TableView::swiped(GestureRecognizer &recognizer)
+{
+    const QPoint local = recognizer.locationInView(this).toPoint();
+    const auto start = indexPathForRowAtPoint(local + contentOffset());
+    if (m_swiped) {
+        closeSwipedRow();
+        return;
+    }
+    if (!start || m_editing)
+        return;
+    openSwipe(*start);
+}
+
+void TableView::openSwipe(const IndexPath &indexPath)
+{
+    std::vector<TableViewRowAction> actions;
+    if (m_tableDelegate)
+        actions = m_tableDelegate->editActionsForRowAtIndexPath(this, indexPath);
+    const bool editable = m_dataSource && m_dataSource->canEditRowAtIndexPath(this, indexPath);
+    if (!editable)
+        return;
+    if (actions.empty()) {
+        TableViewRowAction remove;
+        remove.style = TableViewRowAction::Style::Destructive;
+        remove.title = QStringLiteral("Delete");
+        remove.handler = [this](const TableViewRowAction &, const IndexPath &p) {
+            if (m_dataSource)
+                m_dataSource->commitEditingStyle(this, TableViewCellEditingStyle::Delete, p);
+        };
+        actions.push_back(remove);
+    }
+    TableViewCell *cell = cellForRowAtIndexPath(indexPath);
+    if (!cell)
+        return;
+    const QRect rect = rectForRowAtIndexPath(indexPath);
+    const int total = ActionWidth * int(actions.size());
+    m_actionsPanel = new QWidget(contentView());
+    m_actionsPanel->setObjectName(QStringLiteral("kit.table.actions"));
+    m_actionsPanel->setGeometry(rect.right() + 1 - total, rect.top(), total, rect.height());
+    int x = 0;
+    // The first action stands at the right edge, as the finger meets it first.
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
+        const TableViewRowAction action = *it;
+        auto *button = new QPushButton(m_actionsPanel);
+        button->setObjectName(QStringLiteral("kit.table.action.") + action.title);
+        button->setText(action.title);
+        if (!action.image.isNull())
+            button->setIcon(QIcon(QPixmap::fromImage(action.image)));
+        button->setFlat(true);
+        QColor color = action.backgroundColor;
+        if (!color.isValid())
+            color = action.style == TableViewRowAction::Style::Normal ? QColor(199, 199, 204) : QColor(255, 59, 48);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; }").arg(color.name()));
+        button->setGeometry(x, 0, ActionWidth, rect.height());
+        x += ActionWidth;
+        QObject::connect(button, &QPushButton::clicked, this, [this, action, indexPath] {
+            closeSwipedRow();
+            if (action.handler)
+                action.handler(action, indexPath);
+        });
+    }
+    m_actionsPanel->show();
+    m_actionsPanel->stackUnder(cell);
+    m_swiped = indexPath;
+    const QRect moved = rect.translated(-total, 0);
+    animate(0.25, 0, AnimationOptionAllowUserInteraction, [cell, moved] { view::setFrame(cell, moved); });
+}
+
+void TableView::closeSwipedRow()
+{
+    if (!m_swiped)
+        return;
+    const IndexPath p = *m_swiped;
+    m_swiped.reset();
+    if (m_actionsPanel) {
+        m_actionsPanel->hide();
+        m_actionsPanel->deleteLater();
+        m_actionsPanel = nullptr;
+    }
+    if (auto it = m_visible.find(p); it != m_visible.end())
+        view::setFrame(it->second, rectForRowAtIndexPath(p).adjusted(0, 0, 0, m_separatorNone ? 0 : -1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Batch updates
+
+void TableView::beginUpdates()
+{
+    if (m_updateDepth++ == 0)
+        m_pending = std::make_unique<Update>();
+}
+
+void TableView::endUpdates()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth > 0)
+        return;
+    std::unique_ptr<Update> update = std::move(m_pending);
+    apply(*update);
+}
+
+
+void TableView::insertRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation)
+{
+    beginUpdates();
+    for (const IndexPath &p : indexPaths)
+        m_pending->insertedRows[p.section].insert(p.row);
+    m_pending->animation = animation;
+    endUpdates();
+}
+
+void TableView::deleteRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation)
+{
+    beginUpdates();
+    for (const IndexPath &p : indexPaths)
+        m_pending->deletedRows[p.section].insert(p.row);
+    m_pending->animation = animation;
+    endUpdates();
+}
+
+void TableView::insertSections(const std::vector<int> &sections, RowAnimation animation)
+{
+    beginUpdates();
+    m_pending->insertedSections.insert(sections.begin(), sections.end());
+    m_pending->animation = animation;
+    endUpdates();
+}
+
+void TableView::deleteSections(const std::vector<int> &sections, RowAnimation animation)
+{
+    beginUpdates();
+    m_pending->deletedSections.insert(sections.begin(), sections.end());
+    m_pending->animation = animation;
+    endUpdates();
+}
+
+void TableView::reloadRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation)
+{
+    beginUpdates();
+    m_pending->reloadedRows.insert(indexPaths.begin(), indexPaths.end());
+    m_pending->animation = animation;
+    endUpdates();
+}
+
+void TableView::reloadSections(const std::vector<int> &sections, RowAnimation animation)
+{
+    beginUpdates();
+    m_pending->reloadedSections.insert(sections.begin(), sections.end());
+    m_pending->animation = animation;
+    endUpdates();
+}
+
+void TableView::apply(Update &update)
+{
+    if (!m_loaded) {
+        reloadData();
+        return;
+    }
+    closeSwipedRow();
+    const std::vector<Section> old = m_sections;
+    const int newCount = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(this)) : 0;
+    // What the data source now says must agree with the changes announced; when it does not,
+    // the table reloads rather than show rows that are not there.
+    bool consistent = newCount == int(old.size()) - int(update.deletedSections.size()) + int(update.insertedSections.size());
+    std::vector<std::optional<int>> sectionMap(old.size());
+    for (size_t s = 0; s < old.size(); ++s)
+        sectionMap[s] = mapIndex(int(s), update.deletedSections, update.insertedSections);
+    if (consistent) {
+        for (size_t s = 0; s < old.size() && consistent; ++s) {
+            if (!sectionMap[s] || update.reloadedSections.count(int(s)))
+                continue;
+            const int newSection = *sectionMap[s];
+            const int rows = m_dataSource->numberOfRowsInSection(this, newSection);
+            const auto deleted = update.deletedRows.find(int(s));
+            const auto inserted = update.insertedRows.find(newSection);
+            const int expected = old[s].rows - (deleted == update.deletedRows.end() ? 0 : int(deleted->second.size()))
+                                 + (inserted == update.insertedRows.end() ? 0 : int(inserted->second.size()));
+            consistent = rows == expected;
+        }
+    }
+    if (!consistent) {
+        ZLOG_WARNING(QStringLiteral("The rows announced do not match the data source's counts; reloading the table"));
+        reloadData();
+        return;
+    }
+    auto mapPath = [&](const IndexPath &p) -> std::optional<IndexPath> {
+        if (size_t(p.section) >= sectionMap.size() || !sectionMap[size_t(p.section)])
+            return std::nullopt;
+        if (update.reloadedSections.count(p.section) || update.reloadedRows.count(p))
+            return std::nullopt;
+        const int newSection = *sectionMap[size_t(p.section)];
+        static const std::set<int> none;
+        const auto deleted = update.deletedRows.find(p.section);
+        const auto inserted = update.insertedRows.find(newSection);
+        const auto row = mapIndex(p.row, deleted == update.deletedRows.end() ? none : deleted->second,
+                                  inserted == update.insertedRows.end() ? none : inserted->second);
+        if (!row)
+            return std::nullopt;
+        return IndexPath{newSection, *row};
+    };
+    // Rebuild the geometry; rows measured before keep their heights.
+    std::vector<Section> sections(static_cast<size_t>(newCount));
+    for (int s = 0; s < newCount; ++s)
+        buildSection(s, sections[size_t(s)]);
+    for (size_t s = 0; s < old.size(); ++s) {
+        if (!sectionMap[s] || old[s].measured.empty())
+            continue;
+        Section &target = sections[size_t(*sectionMap[s])];
+        if (target.measured.empty())
+            continue;
+        for (int r = 0; r < old[s].rows; ++r) {
+            if (!old[s].measured[size_t(r)])
+                continue;
+            const auto mapped = mapPath({int(s), r});
+            if (!mapped)
+                continue;
+            const int height = old[s].rowTops[size_t(r) + 1] - old[s].rowTops[size_t(r)];
+            const int current = target.rowTops[size_t(mapped->row) + 1] - target.rowTops[size_t(mapped->row)];
+            for (size_t i = size_t(mapped->row) + 1; i < target.rowTops.size(); ++i)
+                target.rowTops[i] += height - current;
+            target.measured[size_t(mapped->row)] = 1;
+        }
+    }
+    m_sections = std::move(sections);
+
+    std::vector<IndexPath> selected;
+    for (const IndexPath &p : m_selected)
+        if (auto mapped = mapPath(p))
+            selected.push_back(*mapped);
+    m_selected = std::move(selected);
+
+    const bool animated = update.animation != RowAnimation::None;
+    std::map<IndexPath, TableViewCell *> kept;
+    for (auto &[p, cell] : m_visible) {
+        if (auto mapped = mapPath(p)) {
+            kept.emplace(*mapped, cell);
+            continue;
+        }
+        if (!animated) {
+            enqueue(cell, p);
+            continue;
+        }
+        // Gone rows fade out where they stood, then go back to the queue.
+        QPointer<TableViewCell> guard(cell);
+        const IndexPath at = p;
+        cell->raise();
+        animate(RowAnimationTime, [cell] { view::setAlpha(cell, 0); },
+                [this, guard, at](bool) {
+                    if (!guard)
+                        return;
+                    performWithoutAnimation([&] { view::setAlpha(guard, 1); });
+                    enqueue(guard, at);
+                });
+    }
+    m_visible = std::move(kept);
+    for (auto &[section, view] : m_headers)
+        delete view;
+    m_headers.clear();
+    for (auto &[section, view] : m_footers)
+        delete view;
+    m_footers.clear();
+    std::set<TableViewCell *> before;
+    for (auto &[p, cell] : m_visible)
+        before.insert(cell);
+    placeSections();
+    layoutRows(animated);
+    if (animated) {
+        for (auto &[p, cell] : m_visible) {
+            if (before.count(cell))
+                continue;
+            TableViewCell *fresh = cell;
+            performWithoutAnimation([fresh] { view::setAlpha(fresh, 0); });
+            animate(RowAnimationTime, [fresh] { view::setAlpha(fresh, 1); });
+        }
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,300 @@
+#pragma once
+
+#include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/IndexPath.h"
+#include "platform/kit/ScrollView.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace kit {
+
+class TableView;
+
+// One row's widget. Subclasses add their views to contentView() and reset per-row state in
+// prepareForReuse(), which runs each time the table hands the cell out again.
+class TableViewCell : public QWidget
+{
+public:
+    enum class Style { Default, Value1, Value2, Subtitle };
+    enum class AccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
+    enum class SelectionStyle { None, Blue, Gray, Default };
+
+    explicit TableViewCell(Style style = Style::Default, const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    void setReuseIdentifier(const QString &identifier) { m_reuseIdentifier = identifier; }
+    virtual void prepareForReuse();
+
+    QWidget *contentView() const { return m_contentView; }
+    QLabel *textLabel() const { return m_textLabel; }
+    QLabel *detailTextLabel() const { return m_detailLabel; }
+    QLabel *imageView() const { return m_imageView; }
+
+    AccessoryType accessoryType() const { return m_accessory; }
+    void setAccessoryType(AccessoryType type);
+    QWidget *accessoryView() const { return m_accessoryView; }
+    void setAccessoryView(QWidget *view);
+    SelectionStyle selectionStyle() const { return m_selectionStyle; }
+    void setSelectionStyle(SelectionStyle style) { m_selectionStyle = style; }
+    QColor selectedBackgroundColor() const { return m_selectedColor; }
+    void setSelectedBackgroundColor(const QColor &color) { m_selectedColor = color; }
+
+    bool isSelected() const { return m_selected; }
+    virtual void setSelected(bool selected, bool animated = false);
+    bool isHighlighted() const { return m_highlighted; }
+    virtual void setHighlighted(bool highlighted, bool animated = false);
+    bool isEditing() const { return m_editing; }
+    virtual void setEditing(bool editing, bool animated = false);
+
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // Places the content view and the standard labels; subclasses that lay out themselves
+    // override it.
+    virtual void layoutSubviews();
+
+private:
+    Style m_style;
+    QString m_reuseIdentifier;
+    QWidget *m_contentView;
+    QLabel *m_textLabel;
+    QLabel *m_detailLabel;
+    QLabel *m_imageView;
+    AccessoryType m_accessory = AccessoryType::None;
+    QWidget *m_accessoryView = nullptr;
+    SelectionStyle m_selectionStyle = SelectionStyle::Default;
+    QColor m_selectedColor = QColor(217, 217, 217);
+    bool m_selected = false;
+    bool m_highlighted = false;
+    bool m_editing = false;
+};
+
+// A button shown behind a row swiped to the left.
+struct TableViewRowAction
+{
+    enum class Style { Default, Destructive, Normal };
+    Style style = Style::Default;
+    QString title;
+    QColor backgroundColor; // invalid: red for destructive and default, grey for normal
+    QImage image;
+    std::function<void(const TableViewRowAction &, const IndexPath &)> handler;
+};
+
+enum class TableViewCellEditingStyle { None, Delete, Insert };
+
+class TableViewDataSource
+{
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSectionsInTableView(TableView *) { return 1; }
+    virtual int numberOfRowsInSection(TableView *table, int section) = 0;
+    virtual TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) = 0;
+    virtual QString titleForHeaderInSection(TableView *, int) { return {}; }
+    virtual QString titleForFooterInSection(TableView *, int) { return {}; }
+    virtual bool canEditRowAtIndexPath(TableView *, const IndexPath &) { return false; }
+    virtual void commitEditingStyle(TableView *, TableViewCellEditingStyle, const IndexPath &) {}
+};
+
+class TableViewDelegate : public ScrollViewDelegate
+{
+public:
+    // Negative: the table's own value (rowHeight, sectionHeaderHeight, ...).
+    virtual int heightForRowAtIndexPath(TableView *, const IndexPath &) { return -1; }
+    virtual int estimatedHeightForRowAtIndexPath(TableView *, const IndexPath &) { return -1; }
+    virtual int heightForHeaderInSection(TableView *, int) { return -1; }
+    virtual int heightForFooterInSection(TableView *, int) { return -1; }
+    // The table owns what these return and deletes it once the section is off screen.
+    virtual QWidget *viewForHeaderInSection(TableView *, int) { return nullptr; }
+    virtual QWidget *viewForFooterInSection(TableView *, int) { return nullptr; }
+    // The row to select instead, or none to refuse the selection.
+    virtual std::optional<IndexPath> willSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
+    {
+        return indexPath;
+    }
+    virtual void didSelectRowAtIndexPath(TableView *, const IndexPath &) {}
+    virtual void didDeselectRowAtIndexPath(TableView *, const IndexPath &) {}
+    virtual void willDisplayCell(TableView *, TableViewCell *, const IndexPath &) {}
+    virtual void didEndDisplayingCell(TableView *, TableViewCell *, const IndexPath &) {}
+    // Empty: a "Delete" action when the data source lets the row be edited.
+    virtual std::vector<TableViewRowAction> editActionsForRowAtIndexPath(TableView *, const IndexPath &) { return {}; }
+    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView *, const IndexPath &)
+    {
+        return TableViewCellEditingStyle::Delete;
+    }
+};
+
+// A scrolling list of rows in sections. Only the rows on screen (and a small margin) have cell
+// widgets; they come from the data source, which takes them from the table's reuse queues, so a
+// table of a hundred thousand rows holds about as many widgets as fit on the screen.
+class TableView : public ScrollView, private GestureRecognizerDelegate
+{
+public:
+    enum class Style { Plain, Grouped };
+    enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+    static constexpr int AutomaticDimension = -1;
+    // Widgets kept beyond the visible rows, in points above and below.
+    static constexpr int PreloadMargin = 44;
+
+    explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
+    ~TableView() override;
+
+    Style style() const { return m_style; }
+    void setDataSource(TableViewDataSource *dataSource) { m_dataSource = dataSource; }
+    TableViewDataSource *dataSource() const { return m_dataSource; }
+    void setTableDelegate(TableViewDelegate *delegate);
+    TableViewDelegate *tableDelegate() const { return m_tableDelegate; }
+
+    int rowHeight() const { return m_rowHeight; }
+    // AutomaticDimension: each row as tall as its cell wants at the table's width, estimated
+    // until it is first shown.
+    void setRowHeight(int height) { m_rowHeight = height; }
+    int estimatedRowHeight() const { return m_estimatedRowHeight; }
+    void setEstimatedRowHeight(int height) { m_estimatedRowHeight = height; }
+    void setSectionHeaderHeight(int height) { m_sectionHeaderHeight = height; }
+    void setSectionFooterHeight(int height) { m_sectionFooterHeight = height; }
+    void setSeparatorColor(const QColor &color) { m_separatorColor = color; }
+    void setSeparatorStyleNone(bool none) { m_separatorNone = none; }
+
+    // Cells by reuse identifier: registered by class (a factory) or by interface file.
+    using CellFactory = std::function<TableViewCell *()>;
+    void registerCellClass(const QString &reuseIdentifier, CellFactory factory);
+    void registerNib(const QString &nibName, const QString &reuseIdentifier);
+    // A queued cell of that identifier, or a new one when registered; nullptr otherwise.
+    TableViewCell *dequeueReusableCell(const QString &reuseIdentifier);
+    // Always a cell: a registration is required, as it is on the phone.
+    TableViewCell *dequeueReusableCell(const QString &reuseIdentifier, const IndexPath &indexPath);
+
+    QWidget *tableHeaderView() const { return m_headerView; }
+    // The table takes it; its height is kept, its width follows the table.
+    void setTableHeaderView(QWidget *view);
+    QWidget *tableFooterView() const { return m_footerView; }
+    void setTableFooterView(QWidget *view);
+
+    void reloadData();
+    void reloadRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::Automatic);
+    void reloadSections(const std::vector<int> &sections, RowAnimation animation = RowAnimation::Automatic);
+    void insertRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::Automatic);
+    void deleteRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation = RowAnimation::Automatic);
+    void insertSections(const std::vector<int> &sections, RowAnimation animation = RowAnimation::Automatic);
+    void deleteSections(const std::vector<int> &sections, RowAnimation animation = RowAnimation::Automatic);
+    // Changes between these apply together; an empty pair re-reads the row heights and animates
+    // the rows to them.
+    void beginUpdates();
+    void endUpdates();
+
+    int numberOfSections() const { return int(m_sections.size()); }
+    int numberOfRowsInSection(int section) const;
+    // The cell of a row on screen; nullptr for rows that have none.
+    TableViewCell *cellForRowAtIndexPath(const IndexPath &indexPath) const;
+    std::vector<TableViewCell *> visibleCells() const;
+    // Rows that intersect the bounds, in order.
+    std::vector<IndexPath> indexPathsForVisibleRows() const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell *cell) const;
+    std::optional<IndexPath> indexPathForRowAtPoint(const QPoint &contentPoint) const;
+    QRect rectForRowAtIndexPath(const IndexPath &indexPath) const;
+    QRect rectForHeaderInSection(int section) const;
+    QWidget *headerViewForSection(int section) const;
+    void scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated);
+    // Cell widgets alive, shown or queued: what the table costs.
+    int liveCellCount() const;
+
+    bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+    bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
+    void setAllowsMultipleSelection(bool allows) { m_allowsMultipleSelection = allows; }
+    void setAllowsSelectionDuringEditing(bool allows) { m_allowsSelectionDuringEditing = allows; }
+    std::optional<IndexPath> indexPathForSelectedRow() const;
+    std::vector<IndexPath> indexPathsForSelectedRows() const;
+    // As the code does it: no delegate call. Selection stays until deselected.
+    void selectRow(const std::optional<IndexPath> &indexPath, bool animated, ScrollPosition position);
+    void deselectRow(const IndexPath &indexPath, bool animated);
+
+    bool isEditing() const { return m_editing; }
+    virtual void setEditing(bool editing, bool animated);
+    // The row whose swipe actions are open, if any.
+    std::optional<IndexPath> swipedRow() const { return m_swiped; }
+    void closeSwipedRow();
+
+protected:
+    void contentOffsetChanged() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Section
+    {
+        int rows = 0;
+        int top = 0;
+        int header = 0;
+        int footer = 0;
+        int uniformHeight = -1;      // all rows this tall; rowTops unused
+        std::vector<int> rowTops;    // rows + 1 entries otherwise
+        std::vector<char> measured;  // automatic heights: measured once shown
+        int rowsHeight() const { return uniformHeight >= 0 ? uniformHeight * rows : rowTops.back(); }
+        int height() const { return header + rowsHeight() + footer; }
+    };
+
+    bool shouldRecognizeSimultaneously(GestureRecognizer *, GestureRecognizer *) override { return true; }
+    void rebuild();
+    void buildSection(int index, Section &section);
+    void placeSections();
+    void layoutRows(bool animatedMoves = false);
+    void layoutHeaders();
+    TableViewCell *makeCell(const IndexPath &indexPath);
+    void enqueue(TableViewCell *cell, const IndexPath &indexPath);
+    bool measure(const IndexPath &indexPath, TableViewCell *cell);
+    int rowsTop() const;
+    void applySelectionLook(const IndexPath &indexPath, bool selected, bool animated);
+    void tapped(GestureRecognizer &recognizer);
+    void swiped(GestureRecognizer &recognizer);
+    void openSwipe(const IndexPath &indexPath);
+    struct Update;
+    void apply(Update &update);
+
+    Style m_style;
+    TableViewDataSource *m_dataSource = nullptr;
+    TableViewDelegate *m_tableDelegate = nullptr;
+    int m_rowHeight = 44;
+    int m_estimatedRowHeight = 44;
+    int m_sectionHeaderHeight = -1;
+    int m_sectionFooterHeight = -1;
+    QColor m_separatorColor = QColor(200, 199, 204);
+    bool m_separatorNone = false;
+    std::vector<Section> m_sections;
+    int m_contentHeight = 0;
+    bool m_loaded = false;
+    bool m_laying = false;
+    std::map<IndexPath, TableViewCell *> m_visible;
+    QHash<QString, std::vector<TableViewCell *>> m_queues;
+    QHash<QString, CellFactory> m_factories;
+    std::map<int, QWidget *> m_headers;
+    std::map<int, QWidget *> m_footers;
+    QWidget *m_headerView = nullptr;
+    QWidget *m_footerView = nullptr;
+    std::vector<IndexPath> m_selected;
+    bool m_allowsSelection = true;
+    bool m_allowsMultipleSelection = false;
+    bool m_allowsSelectionDuringEditing = false;
+    bool m_editing = false;
+    Ref<TapGestureRecognizer> m_tap;
+    Ref<SwipeGestureRecognizer> m_swipe;
+    std::optional<IndexPath> m_swiped;
+    QWidget *m_actionsPanel = nullptr;
+    int m_updateDepth = 0;
+    std::unique_ptr<Update> m_pending;
+};
+
+} // namespace kit

@@ -1,0 +1,339 @@
+#include "platform/kit/Nib.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/View.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/test/Harness.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+namespace {
+
+class CountingCell : public TableViewCell
+{
+public:
+    using TableViewCell::TableViewCell;
+    int reuses = 0;
+    void prepareForReuse() override
+    {
+        TableViewCell::prepareForReuse();
+        ++reuses;
+    }
+};
+
+// A table screen whose rows are "Row <n>" in as many sections as asked.
+class ListScreen : public ViewController, public TableViewDataSource, public TableViewDelegate
+{
+public:
+    std::vector<int> rows = {100000};
+    std::vector<IndexPath> selected;
+    std::vector<IndexPath> deselected;
+    std::vector<IndexPath> asked;
+    int created = 0;
+    bool automatic = false;
+    bool editable = false;
+    std::vector<TableViewRowAction> actions;
+    QPointer<TableView> table;
+
+    void viewDidLoad() override
+    {
+        table = new TableView(TableView::Style::Plain, view());
+        table->setGeometry(view()->rect());
+        view::setAutoresizingMask(table, view::FlexibleWidth | view::FlexibleHeight);
+        table->registerCellClass(QStringLiteral("row"), [this] {
+            ++created;
+            return new CountingCell(TableViewCell::Style::Default, QStringLiteral("row"));
+        });
+        if (automatic) {
+            table->setRowHeight(TableView::AutomaticDimension);
+            table->setEstimatedRowHeight(44);
+        }
+        table->setDataSource(this);
+        table->setTableDelegate(this);
+        table->reloadData();
+        table->show();
+    }
+    int numberOfSectionsInTableView(TableView *) override { return int(rows.size()); }
+    int numberOfRowsInSection(TableView *, int section) override { return rows[size_t(section)]; }
+    TableViewCell *cellForRowAtIndexPath(TableView *t, const IndexPath &p) override
+    {
+        asked.push_back(p);
+        TableViewCell *cell = t->dequeueReusableCell(QStringLiteral("row"), p);
+        cell->textLabel()->setText(QStringLiteral("Row %1").arg(p.row));
+        cell->setObjectName(QStringLiteral("row.%1.%2").arg(p.section).arg(p.row));
+        if (automatic) {
+            cell->textLabel()->setWordWrap(true);
+            cell->textLabel()->setText(QString(QStringLiteral("word ")).repeated(1 + (p.row % 5) * 30));
+        }
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView *, int section) override
+    {
+        return rows.size() > 1 ? QStringLiteral("Section %1").arg(section) : QString();
+    }
+    bool canEditRowAtIndexPath(TableView *, const IndexPath &) override { return editable; }
+    void commitEditingStyle(TableView *t, TableViewCellEditingStyle, const IndexPath &p) override
+    {
+        --rows[size_t(p.section)];
+        t->deleteRows({p}, TableView::RowAnimation::Fade);
+    }
+    std::vector<TableViewRowAction> editActionsForRowAtIndexPath(TableView *, const IndexPath &) override { return actions; }
+    void didSelectRowAtIndexPath(TableView *, const IndexPath &p) override { selected.push_back(p); }
+    void didDeselectRowAtIndexPath(TableView *, const IndexPath &p) override { deselected.push_back(p); }
+};
+
+struct TableFixture : ::testing::Test
+{
+    test::Harness harness;
+    Ref<ListScreen> screen = std::make_shared<ListScreen>();
+
+    void show()
+    {
+        harness.setRootViewController(screen);
+        harness.flush();
+    }
+    QPoint screenPointOf(QWidget *w) const { return w->mapTo(w->window(), w->rect().center()); }
+};
+
+} // namespace
+
+TEST_F(TableFixture, HundredThousandRows_OnlyVisibleRowsHaveCellsAndAskTheDataSource)
+{
+    show();
+    TableView *table = screen->table;
+    const int visible = int(table->indexPathsForVisibleRows().size());
+    EXPECT_GT(visible, 5);
+    EXPECT_LE(table->liveCellCount(), visible + 4);
+    EXPECT_LE(screen->asked.size(), size_t(visible + 4));
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 5000}), nullptr);
+    EXPECT_EQ(table->contentSize().height(), 100000 * 44);
+}
+
+TEST_F(TableFixture, ScrollingByPan_ReusesCellsAndKeepsTheirNumberBounded)
+{
+    show();
+    TableView *table = screen->table;
+    const int before = screen->created;
+    for (int i = 0; i < 5; ++i)
+        harness.pan(QPoint(200, 600), QPoint(200, 200), 0.5, 10);
+    harness.flush();
+    EXPECT_GT(table->contentOffset().y(), 1500);
+    EXPECT_LE(screen->created, before + 4);
+    const auto rows = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    auto *cell = static_cast<CountingCell *>(table->cellForRowAtIndexPath(rows.front()));
+    EXPECT_GT(cell->reuses, 0);
+    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("Row %1").arg(rows.front().row));
+}
+
+TEST_F(TableFixture, ScrollToRowInTheMiddle_ShowsItCentred)
+{
+    show();
+    TableView *table = screen->table;
+    table->scrollToRow({0, 50000}, TableView::ScrollPosition::Middle, false);
+    TableViewCell *cell = table->cellForRowAtIndexPath({0, 50000});
+    ASSERT_NE(cell, nullptr);
+    const int middle = cell->geometry().center().y() - table->contentOffset().y();
+    EXPECT_NEAR(middle, table->height() / 2, 23);
+    EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("Row 50000"));
+}
+
+TEST_F(TableFixture, TapOnARow_SelectsItAndASecondRowReplacesIt)
+{
+    show();
+    TableView *table = screen->table;
+    ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({0, 2})));
+    ASSERT_EQ(screen->selected.size(), 1u);
+    EXPECT_EQ(screen->selected[0], (IndexPath{0, 2}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({0, 4})));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 4}}));
+    EXPECT_EQ(screen->deselected, (std::vector<IndexPath>{{0, 2}}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 2})->isSelected());
+    // The selection stays until the screen lets it go.
+    table->deselectRow({0, 4}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+}
+
+TEST_F(TableFixture, MultipleSelection_TapTogglesRows)
+{
+    show();
+    TableView *table = screen->table;
+    table->setAllowsMultipleSelection(true);
+    harness.tap(table->cellForRowAtIndexPath({0, 1}));
+    harness.tap(table->cellForRowAtIndexPath({0, 3}));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 1}, {0, 3}}));
+    harness.tap(table->cellForRowAtIndexPath({0, 1}));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 3}}));
+}
+
+TEST_F(TableFixture, SelectionDisabled_TapSelectsNothing)
+{
+    show();
+    screen->table->setAllowsSelection(false);
+    harness.tap(screen->table->cellForRowAtIndexPath({0, 1}));
+    EXPECT_TRUE(screen->selected.empty());
+}
+
+TEST_F(TableFixture, AutomaticHeights_RowsTakeTheirCellsHeightOnceShown)
+{
+    screen->rows = {10000};
+    screen->automatic = true;
+    show();
+    TableView *table = screen->table;
+    const QRect first = table->rectForRowAtIndexPath({0, 0});
+    const QRect tall = table->rectForRowAtIndexPath({0, 4});
+    EXPECT_EQ(first.height(), 44);
+    EXPECT_GT(tall.height(), 44);
+    // Rows never shown keep their estimate.
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 9000}).height(), 44);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).top(), first.bottom() + 1);
+}
+
+TEST_F(TableFixture, DeleteAndInsertRows_ShiftSelectionAndCells)
+{
+    screen->rows = {20};
+    show();
+    TableView *table = screen->table;
+    table->selectRow(IndexPath{0, 5}, false, TableView::ScrollPosition::None);
+    screen->rows[0] = 19;
+    table->deleteRows({{0, 1}}, TableView::RowAnimation::Fade);
+    harness.flush();
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 4}}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->objectName(), QStringLiteral("row.0.2"));
+    screen->rows[0] = 21;
+    table->beginUpdates();
+    table->insertRows({{0, 0}, {0, 1}});
+    table->endUpdates();
+    harness.flush();
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 6}}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 21);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), QStringLiteral("Row 0"));
+}
+
+TEST_F(TableFixture, UpdateThatDisagreesWithTheDataSource_WarnsAndReloads)
+{
+    screen->rows = {20};
+    show();
+    TableView *table = screen->table;
+    screen->rows[0] = 25;
+    table->insertRows({{0, 0}});
+    EXPECT_EQ(table->numberOfRowsInSection(0), 25);
+    EXPECT_TRUE(harness.warnings().join('\n').contains(QStringLiteral("do not match")));
+}
+
+TEST_F(TableFixture, InsertAndDeleteSections_MoveTheSectionsAfter)
+{
+    screen->rows = {3, 3, 3};
+    show();
+    TableView *table = screen->table;
+    screen->rows = {3, 2, 3, 3};
+    table->insertSections({1});
+    harness.flush();
+    EXPECT_EQ(table->numberOfSections(), 4);
+    EXPECT_EQ(table->cellForRowAtIndexPath({2, 0})->objectName(), QStringLiteral("row.1.0"));
+    screen->rows = {3, 3, 3};
+    table->deleteSections({1});
+    harness.flush();
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->rectForHeaderInSection(1).height(), 28);
+    ASSERT_NE(table->headerViewForSection(0), nullptr);
+    EXPECT_EQ(static_cast<QLabel *>(table->headerViewForSection(0))->text(), QStringLiteral("Section 0"));
+}
+
+TEST_F(TableFixture, PlainHeaders_StayAtTheTopWhileTheirRowsPass)
+{
+    screen->rows = {40, 40};
+    show();
+    TableView *table = screen->table;
+    table->setContentOffset(QPoint(0, 300));
+    QWidget *header = table->headerViewForSection(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->geometry().top(), 300);
+}
+
+TEST_F(TableFixture, SwipeLeft_ShowsTheActionsAndATapRunsOne)
+{
+    screen->rows = {10};
+    screen->editable = true;
+    std::optional<IndexPath> archived;
+    TableViewRowAction archive;
+    archive.title = QStringLiteral("Archive");
+    archive.backgroundColor = QColor(0, 122, 255);
+    archive.handler = [&](const TableViewRowAction &, const IndexPath &p) { archived = p; };
+    screen->actions = {archive};
+    show();
+    TableView *table = screen->table;
+    const QPoint row = screenPointOf(table->cellForRowAtIndexPath({0, 2}));
+    harness.pan(row + QPoint(100, 0), row - QPoint(100, 0), 0.15, 5);
+    ASSERT_EQ(table->swipedRow(), (IndexPath{0, 2}));
+    EXPECT_TRUE(screen->selected.empty());
+    EXPECT_TRUE(harness.tap(QStringLiteral("kit.table.action.Archive")));
+    EXPECT_EQ(archived, (IndexPath{0, 2}));
+    EXPECT_FALSE(table->swipedRow().has_value());
+}
+
+TEST_F(TableFixture, SwipeDeleteWithoutActions_CommitsTheDeletion)
+{
+    screen->rows = {10};
+    screen->editable = true;
+    show();
+    TableView *table = screen->table;
+    const QPoint row = screenPointOf(table->cellForRowAtIndexPath({0, 0}));
+    harness.pan(row + QPoint(100, 0), row - QPoint(100, 0), 0.15, 5);
+    EXPECT_TRUE(harness.tap(QStringLiteral("kit.table.action.Delete")));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 9);
+}
+
+TEST_F(TableFixture, CellsRegisteredByInterfaceFile_AreBuiltFromIt)
+{
+    Nib::registerNib(QStringLiteral("TestRowCell"), [](const NibOwner &) {
+        auto *cell = new TableViewCell(TableViewCell::Style::Subtitle, QStringLiteral("nibRow"));
+        cell->detailTextLabel()->setText(QStringLiteral("from file"));
+        return QList<QWidget *>{cell};
+    });
+    TableView table;
+    table.registerNib(QStringLiteral("TestRowCell"), QStringLiteral("nibRow"));
+    std::unique_ptr<TableViewCell> cell(table.dequeueReusableCell(QStringLiteral("nibRow")));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->detailTextLabel()->text(), QStringLiteral("from file"));
+    EXPECT_EQ(table.dequeueReusableCell(QStringLiteral("unknown")), nullptr);
+    Nib::unregisterNib(QStringLiteral("TestRowCell"));
+}
+
+TEST_F(TableFixture, PullDownPastTheThreshold_RefreshesUntilEnded)
+{
+    screen->rows = {30};
+    show();
+    TableView *table = screen->table;
+    int refreshed = 0;
+    auto *refresh = new RefreshControl;
+    refresh->setAction([&] { ++refreshed; });
+    table->setRefreshControl(refresh);
+    const QPoint top = screenPointOf(table) - QPoint(0, 200);
+    harness.pan(top, top + QPoint(0, 200), 0.5, 10, false);
+    EXPECT_LT(table->contentOffset().y(), -RefreshControl::Height);
+    harness.releasePan();
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(refresh->isRefreshing());
+    EXPECT_EQ(table->contentOffset().y(), -RefreshControl::Height);
+    refresh->endRefreshing();
+    harness.flush();
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    // A short pull springs back without refreshing.
+    harness.pan(top, top + QPoint(0, 60), 0.5, 10);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+}
+
+TEST_F(TableFixture, ScrollDisabled_PanLeavesTheOffset)
+{
+    show();
+    screen->table->setScrollEnabled(false);
+    harness.pan(QPoint(200, 600), QPoint(200, 200));
+    EXPECT_EQ(screen->table->contentOffset().y(), 0);
+}
