@@ -218,3 +218,19 @@ TEST_F(CurrentApplicationTest, DeleteReportWithID_DeletesEveryMatch_AndSavesEven
     EXPECT_TRUE(log.contains(QStringLiteral("Report id:Missing not found")));
     EXPECT_FALSE(main()->hasChanges());
 }
+
+TEST_F(CurrentApplicationTest, SetSelectedAppID_AfterAnAmbiguousSelection_LeavesExactlyOneSelected)
+{
+    const Ref<ZLUser> ann = user();
+    application(QStringLiteral("A"), ann, false, true);
+    application(QStringLiteral("B"), ann, false, true);
+    application(QStringLiteral("C"), ann);
+    save();
+    ASSERT_FALSE(ZLCoreData::selectedApplication());
+
+    EXPECT_TRUE(ZLCoreData::setSelectedAppID(QStringLiteral("C")));
+    main()->reset();
+    const QList<Ref<ZLApplication>> picked = main()->fetch<ZLApplication>(platform::store::Key(QStringLiteral("isSelected")) == true);
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.first()->appID(), QStringLiteral("C"));
+}
