@@ -31,6 +31,9 @@ private:
 void setPresentationTransform(QWidget *view, const QTransform &transform);
 void setPresentationAlpha(QWidget *view, double alpha);
 
+// Touches pass through the kit's router, which keeps them from views that take none.
+void installTouchRouter();
+
 // Every kit animation goes through here, so a capture can take it.
 void startAnimation(const Ref<Animation> &animation);
 

@@ -1,6 +1,7 @@
 #include "platform/kit/GestureRecognizer.h"
 
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/Animation_p.h"
 #include "platform/kit/View.h"
 
 #include <QApplication>
@@ -93,14 +94,18 @@ protected:
             Ref<GestureRecognizer> recognizer = weak.lock();
             if (!recognizer || !recognizer->isEnabled())
                 continue;
+            // One that began before it in this event may have taken the touch from it.
+            if (std::none_of(m_active.begin(), m_active.end(),
+                             [&recognizer](const WeakRef<GestureRecognizer> &w) { return w.lock() == recognizer; }))
+                continue;
             if (type == QEvent::MouseButtonPress)
                 eat |= recognizer->press(global, time);
             else if (type == QEvent::MouseMove)
                 eat |= recognizer->move(global, time);
             else
                 eat |= recognizer->release(global, time);
+            excludeOthers();
         }
-        excludeOthers();
         if (type == QEvent::MouseButtonRelease)
             m_active.clear();
         return eat;
@@ -142,6 +147,11 @@ private:
 };
 
 } // namespace
+
+void detail::installTouchRouter()
+{
+    GestureRouter::install();
+}
 
 GestureRecognizer::GestureRecognizer(Action action) : m_action(std::move(action))
 {

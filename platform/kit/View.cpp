@@ -93,7 +93,10 @@ ViewState *stateOf(const QWidget *view, bool create)
     for (QObject *child : children)
         if (auto *state = dynamic_cast<ViewState *>(child))
             return state;
-    return create ? new ViewState(const_cast<QWidget *>(view)) : nullptr;
+    if (!create)
+        return nullptr;
+    detail::installTouchRouter();
+    return new ViewState(const_cast<QWidget *>(view));
 }
 
 // Draws a transformed view: widgets cannot scale, so while a view has a transform its picture
