@@ -27,3 +27,13 @@ bool Coffer::setString(const QString &string, const QString &key)
     }
     return true;
 }
+
+bool Coffer::removeValueForKey(const QString &key)
+{
+    const platform::Error error = platform::secure::SecureStore::standard().remove(key);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("cannot remove secure entry %1: %2").arg(key, error.localizedDescription()));
+        return false;
+    }
+    return true;
+}

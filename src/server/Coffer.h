@@ -10,4 +10,7 @@ public:
     static QString loadStringForKey(const QString &key);
     // Stores `string` under `key`; answers whether the store took it.
     static bool setString(const QString &string, const QString &key);
+    // Removes the entry under `key`, whatever it holds; a missing entry is no error. Answers
+    // whether the entry is gone.
+    static bool removeValueForKey(const QString &key);
 };

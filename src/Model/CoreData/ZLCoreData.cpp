@@ -52,20 +52,6 @@ bool runWorkAndSaveBackground(const ZLCoreData::ContextRef &background, const ZL
     return saved;
 }
 
-template <class T>
-platform::store::Ref<T> singleRow(const ZLCoreData::ContextRef &context, const QString &message)
-{
-    if (!context)
-        return {};
-    Error error;
-    const QList<platform::store::Ref<T>> rows = context->fetch<T>(FetchRequest(T::entityName()), &error);
-    if (error) {
-        ZLOG_ERROR(message.arg(error.localizedDescription()));
-        return {};
-    }
-    return platform::store::exactlyOne(rows);
-}
-
 } // namespace
 
 StoreStack &ZLCoreData::stack()
@@ -228,60 +214,4 @@ QList<ZLCoreData::Ref<ZLDICell>> ZLCoreData::allcells()
     if (error)
         ZLOG_ERROR(QStringLiteral("fetch DataItem error: %1").arg(error.localizedDescription()));
     return cells;
-}
-
-ZLCoreData::Ref<ZLOrganization> ZLCoreData::currentOrganization()
-{
-    return singleRow<ZLOrganization>(mainContext(), QStringLiteral("get current org error: %1"));
-}
-
-ZLCoreData::Ref<ZLOrganization> ZLCoreData::currentOrganizationBack()
-{
-    return singleRow<ZLOrganization>(backgroundContext(), QStringLiteral("get current org error: %1"));
-}
-
-ZLCoreData::Ref<ZLUser> ZLCoreData::currentUser()
-{
-    return singleRow<ZLUser>(mainContext(), QStringLiteral("get user error: %1"));
-}
-
-ZLCoreData::Ref<ZLUser> ZLCoreData::currentUserBack()
-{
-    return singleRow<ZLUser>(backgroundContext(), QStringLiteral("get user error: %1"));
-}
-
-void ZLCoreData::deleteOrganization()
-{
-    const ContextRef main = mainContext();
-    if (!main)
-        return;
-    for (const Ref<ZLOrganization> &organization : main->fetch<ZLOrganization>())
-        main->deleteObject(organization.get());
-    main->save();
-}
-
-void ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id, const QString &Url)
-{
-    deleteOrganization();
-    const ContextRef main = mainContext();
-    if (!main)
-        return;
-    Ref<ZLOrganization> organization = main->insert<ZLOrganization>();
-    if (!organization)
-        return;
-    organization->setName(name);
-    organization->setOrgID(QString(Id).remove(QLatin1Char('"')));
-    organization->setOrgUrl(Url + QLatin1Char('/'));
-    Error error;
-    if (!main->save(&error))
-        ZLOG_ERROR(error.localizedDescription());
-}
-
-QString ZLCoreData::organizationUrl()
-{
-    const Ref<ZLOrganization> organization = currentOrganization();
-    QString url = organization ? organization->orgUrl() : QString();
-    while (url.endsWith(QLatin1Char('/')))
-        url.chop(1);
-    return url + QLatin1Char('/');
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/store/Ref.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class ZLExternalCredential;
+
+// The credential store's clearing of outside-service credentials: the Salesforce tokens and
+// settings, and the Box client settings kept per Box credential, all in the secure store.
+//
+// Two steps reach beyond the secure store: removing the Salesforce web cookies and signing the
+// Box client out. The web view's cookie store and the Box client install them with
+// setSalesforceCookieClearer and setBoxSignOut; without them the clearing does the secure-store
+// part alone.
+class ZLCredentialHelper
+{
+public:
+    static inline const QString kSFTokenKey = QStringLiteral("zlsftoken");
+    static inline const QString kSFRefreshTokenKey = QStringLiteral("zlsfrefreshtoken");
+    static inline const QString kSFInstanceUrlKey = QStringLiteral("zlsfinstanceurl");
+    static inline const QString kSFAuthUrlKey = QStringLiteral("zlsfauthurl");
+    static inline const QString kSFRedirectUrlKey = QStringLiteral("zlsfredirecturl");
+    static inline const QString kSFClientIDKey = QStringLiteral("zlsfclientid");
+    // A Box credential's client settings live under its credentialID followed by these.
+    static inline const QString kBoxClientIDSuffix = QStringLiteral("zlboxclientid");
+    static inline const QString kBoxClientSecretSuffix = QStringLiteral("zlboxclientsecret");
+
+    // Called with the Salesforce instance address (still stored at that moment).
+    using SalesforceCookieClearer = std::function<void(const QString &instanceUrl)>;
+    // Called with the identifier of each stored Box credential before its settings go.
+    using BoxSignOut = std::function<void(const QString &credentialID)>;
+
+    // Removes the Salesforce tokens, settings and web cookies, then signs the Box client out of
+    // and removes the client settings of every stored Box credential. Gateway tokens stay.
+    // Main thread: it reads the credentials of the main context.
+    static void clearAllCreds();
+    // Removes the Box client settings of the given Box credentials; others are passed over.
+    static void clearCredentials(const QList<platform::store::Ref<ZLExternalCredential>> &credentials);
+
+    static void setSalesforceCookieClearer(SalesforceCookieClearer clearer);
+    static void setBoxSignOut(BoxSignOut signOut);
+
+    static QString boxClientIDKey(const QString &credentialID) { return credentialID + kBoxClientIDSuffix; }
+    static QString boxClientSecretKey(const QString &credentialID) { return credentialID + kBoxClientSecretSuffix; }
+};

@@ -1,0 +1,14 @@
+#include "server/ZLTouchIDManager.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+ZLTouchIDManager &ZLTouchIDManager::defaultManager()
+{
+    static ZLTouchIDManager manager;
+    return manager;
+}
+
+void ZLTouchIDManager::resetUserWantsTouchID()
+{
+    platform::UserDefaults::standard().setValue(kDidAskUserKey, false);
+}
