@@ -31,18 +31,6 @@ QLabel *plainLabel(QWidget *parent, const QString &name)
     return label;
 }
 
-// The mapping of an index through deletions (old indices) and then insertions (new indices).
-std::optional<int> mapIndex(int index, const std::set<int> &deleted, const std::set<int> &inserted)
-{
-    if (deleted.count(index))
-        return std::nullopt;
-    int mapped = index - int(std::distance(deleted.begin(), deleted.lower_bound(index)));
-    for (int insertedIndex : inserted)
-        if (insertedIndex <= mapped)
-            ++mapped;
-    return mapped;
-}
-
 } // namespace
 
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
@@ -986,7 +974,7 @@ void TableView::apply(Update &update)
     bool consistent = newCount == int(old.size()) - int(update.deletedSections.size()) + int(update.insertedSections.size());
     std::vector<std::optional<int>> sectionMap(old.size());
     for (size_t s = 0; s < old.size(); ++s)
-        sectionMap[s] = mapIndex(int(s), update.deletedSections, update.insertedSections);
+        sectionMap[s] = detail::mapIndexThroughUpdate(int(s), update.deletedSections, update.insertedSections);
     if (consistent) {
         for (size_t s = 0; s < old.size() && consistent; ++s) {
             if (!sectionMap[s] || update.reloadedSections.count(int(s)))
@@ -1014,7 +1002,7 @@ void TableView::apply(Update &update)
         static const std::set<int> none;
         const auto deleted = update.deletedRows.find(p.section);
         const auto inserted = update.insertedRows.find(newSection);
-        const auto row = mapIndex(p.row, deleted == update.deletedRows.end() ? none : deleted->second,
+        const auto row = detail::mapIndexThroughUpdate(p.row, deleted == update.deletedRows.end() ? none : deleted->second,
                                   inserted == update.insertedRows.end() ? none : inserted->second);
         if (!row)
             return std::nullopt;
