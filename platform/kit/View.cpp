@@ -78,8 +78,10 @@ public:
     // Animations running on this view that take its touches away.
     int blockingTouches = 0;
     int autoresizing = None;
-    // The parent's size the frame was last fitted to: a first resize reports no old size.
+    // The parent's size the frame was last fitted to, and that frame: a parent's first resize
+    // reports no old size.
     QSize parentSize;
+    QRect fittedFrame;
     int tag = 0;
     QPointer<TransformProxy> proxy;
     QPointer<QGraphicsOpacityEffect> effect;
@@ -303,14 +305,16 @@ public:
         if (event->type() == QEvent::ParentChange) {
             if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->parentWidget()) {
                 widget->parentWidget()->installEventFilter(this);
-                if (ViewState *state = stateOf(widget, false))
+                if (ViewState *state = stateOf(widget, false)) {
                     state->parentSize = widget->parentWidget()->size();
+                    state->fittedFrame = widget->geometry();
+                }
             }
         } else if (event->type() == QEvent::Resize) {
             auto *parent = qobject_cast<QWidget *>(watched);
             const auto *resize = static_cast<QResizeEvent *>(event);
             if (parent)
-                layoutChildren(parent, resize->size());
+                layoutChildren(parent, resize->oldSize(), resize->size());
         }
         return false;
     }
@@ -337,7 +341,7 @@ private:
         size = int(std::lround(size + sizeShare));
     }
 
-    static void layoutChildren(QWidget *parent, const QSize &newSize)
+    static void layoutChildren(QWidget *parent, const QSize &reportedOldSize, const QSize &newSize)
     {
         const auto children = parent->children();
         for (QObject *object : children) {
@@ -345,8 +349,9 @@ private:
             ViewState *state = child ? stateOf(child, false) : nullptr;
             if (!state || state->autoresizing == None)
                 continue;
-            const QSize oldSize = state->parentSize;
-            state->parentSize = newSize;
+            QSize oldSize = reportedOldSize;
+            if (!oldSize.isValid() && state->fittedFrame == child->geometry())
+                oldSize = state->parentSize;
             if (!oldSize.isValid() || oldSize == newSize)
                 continue;
             const QRect old = frame(child);
@@ -356,6 +361,8 @@ private:
             distribute(state->autoresizing, FlexibleTopMargin, FlexibleHeight, FlexibleBottomMargin,
                        newSize.height() - oldSize.height(), y, height, oldSize.height());
             setFrame(child, QRect(x, y, width, height));
+            state->parentSize = newSize;
+            state->fittedFrame = QRect(x, y, width, height);
         }
     }
 };
@@ -376,6 +383,11 @@ void setFrame(QWidget *view, const QRect &frame)
         return;
     ViewState *state = stateOf(view, true);
     state->modelFrame = frame;
+    // A frame set by hand fits the parent as it is now.
+    if (state->autoresizing != None && view->parentWidget()) {
+        state->parentSize = view->parentWidget()->size();
+        state->fittedFrame = frame;
+    }
     Change c;
     c.property = FrameProperty;
     c.fromFrame = view->geometry();
@@ -499,6 +511,7 @@ void setAutoresizingMask(QWidget *view, int mask)
     view->installEventFilter(AutoresizeFilter::instance());
     if (view->parentWidget()) {
         state->parentSize = view->parentWidget()->size();
+        state->fittedFrame = view->geometry();
         view->parentWidget()->installEventFilter(AutoresizeFilter::instance());
     }
 }

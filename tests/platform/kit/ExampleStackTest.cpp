@@ -3,10 +3,12 @@
 
 #include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/CollectionView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/PresentationController.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
@@ -190,7 +192,152 @@ QString grabPath(const QString &name)
     return QDir::tempPath() + QStringLiteral("/kit-example-") + name + QStringLiteral(".png");
 }
 
+// A long list of applications; a row opens its detail screen.
+class ApplicationsList : public ViewController, public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QPointer<TableView> table;
+    std::function<void(int)> open;
+    void viewDidLoad() override
+    {
+        table = new TableView(TableView::Style::Plain, view());
+        table->setGeometry(view()->rect());
+        view::setAutoresizingMask(table, view::FlexibleWidth | view::FlexibleHeight);
+        table->setRowHeight(56);
+        table->registerCellClass(QStringLiteral("app"), [] {
+            auto *cell = new TableViewCell(TableViewCell::Style::Subtitle, QStringLiteral("app"));
+            cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+            return cell;
+        });
+        table->setDataSource(this);
+        table->setTableDelegate(this);
+        table->reloadData();
+    }
+    int numberOfRowsInSection(TableView *, int) override { return 100000; }
+    TableViewCell *cellForRowAtIndexPath(TableView *t, const IndexPath &p) override
+    {
+        TableViewCell *cell = t->dequeueReusableCell(QStringLiteral("app"), p);
+        cell->textLabel()->setText(QStringLiteral("Application %1").arg(p.row + 1));
+        // Server text: shown as typed, never as markup.
+        cell->detailTextLabel()->setText(QStringLiteral("<b>Region %1</b>").arg(p.row % 7 + 1));
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView *t, const IndexPath &p) override
+    {
+        t->deselectRow(p, true);
+        if (open)
+            open(p.row);
+    }
+};
+
+// Report tiles in a grid with a header per group.
+class ReportsGrid : public ViewController, public CollectionViewDataSource, public FlowLayoutDelegate
+{
+public:
+    QPointer<CollectionView> collection;
+    void viewDidLoad() override
+    {
+        auto layout = std::make_shared<FlowLayout>();
+        layout->setSectionInset(QMargins(12, 8, 12, 16));
+        layout->setMinimumInteritemSpacing(12);
+        layout->setMinimumLineSpacing(12);
+        layout->setHeaderReferenceSize(QSize(0, 32));
+        layout->setDelegate(this);
+        collection = new CollectionView(layout, view());
+        collection->setGeometry(view()->rect());
+        view::setAutoresizingMask(collection, view::FlexibleWidth | view::FlexibleHeight);
+        view::setBackgroundColor(collection, QColor(242, 242, 247));
+        collection->registerCellClass(QStringLiteral("tile"), [] {
+            auto *cell = new CollectionViewCell;
+            view::setBackgroundColor(cell, Qt::white);
+            auto *title = new QLabel(cell->contentView());
+            title->setObjectName(QStringLiteral("title"));
+            title->setTextFormat(Qt::PlainText);
+            title->setGeometry(10, 10, 150, 20);
+            return cell;
+        });
+        collection->registerSupplementaryViewClass(CollectionElementKindSectionHeader, QStringLiteral("group"), [] {
+            auto *header = new CollectionReusableView;
+            auto *title = new QLabel(header);
+            title->setObjectName(QStringLiteral("title"));
+            title->setTextFormat(Qt::PlainText);
+            title->setGeometry(12, 8, 300, 20);
+            return header;
+        });
+        collection->setDataSource(this);
+        collection->reloadData();
+    }
+    int numberOfSectionsInCollectionView(CollectionView *) override { return 3; }
+    int numberOfItemsInSection(CollectionView *, int section) override { return 3 + section * 2; }
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *c, const IndexPath &p) override
+    {
+        CollectionViewCell *cell = c->dequeueReusableCell(QStringLiteral("tile"), p);
+        cell->findChild<QLabel *>(QStringLiteral("title"))->setText(QStringLiteral("Report %1.%2").arg(p.section + 1).arg(p.item() + 1));
+        return cell;
+    }
+    CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *c, const QString &kind, const IndexPath &p) override
+    {
+        CollectionReusableView *header = c->dequeueReusableSupplementaryView(kind, QStringLiteral("group"), p);
+        header->findChild<QLabel *>(QStringLiteral("title"))->setText(QStringLiteral("Group %1").arg(p.section + 1));
+        return header;
+    }
+    QSize sizeForItemAtIndexPath(CollectionView *c, FlowLayout *, const IndexPath &p) override
+    {
+        // Two tiles a line; every third one as wide as the line.
+        const int width = c->width() - 24;
+        return p.item() % 3 == 2 ? QSize(width, 80) : QSize((width - 12) / 2, 110);
+    }
+};
+
 } // namespace
+
+TEST(ExampleStack, HundredThousandRowsScrollSelectAndPushTheDetail)
+{
+    test::Harness harness;
+    auto list = std::make_shared<ApplicationsList>();
+    list->setTitle(QStringLiteral("Applications"));
+    auto navigation = std::make_shared<NavigationController>(list);
+    navigation->navigationBar()->setTranslucent(false);
+    Ref<ReportScreen> detail;
+    list->open = [&](int row) {
+        detail = std::make_shared<ReportScreen>();
+        detail->setTitle(QStringLiteral("Application %1").arg(row + 1));
+        navigation->pushViewController(detail, true);
+    };
+    harness.setRootViewController(navigation);
+    TableView *table = list->table;
+    for (int i = 0; i < 3; ++i)
+        harness.pan(QPoint(180, 600), QPoint(180, 150), 0.5, 10);
+    EXPECT_GT(table->contentOffset().y(), 1000);
+    EXPECT_LE(table->liveCellCount(), int(table->indexPathsForVisibleRows().size()) + 4);
+    table->scrollToRow({0, 50000}, TableView::ScrollPosition::Top, false);
+    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("7-table"))));
+    TableViewCell *row = table->cellForRowAtIndexPath({0, 50002});
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->detailTextLabel()->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(harness.tap(row));
+    EXPECT_EQ(harness.navigationTitles(), (QStringList{QStringLiteral("Applications"), QStringLiteral("Application 50003")}));
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+    ASSERT_TRUE(harness.tapBackButton());
+    EXPECT_EQ(table->contentOffset().y(), 50000 * 56);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ExampleStack, ReportsGridWithAFlowLayout_DrawsGroupsOfTiles)
+{
+    test::Harness harness;
+    auto grid = std::make_shared<ReportsGrid>();
+    grid->setTitle(QStringLiteral("Reports"));
+    auto navigation = std::make_shared<NavigationController>(grid);
+    navigation->navigationBar()->setTranslucent(false);
+    harness.setRootViewController(navigation);
+    CollectionView *collection = grid->collection;
+    ASSERT_NE(collection->supplementaryView(CollectionElementKindSectionHeader, {0, 0}), nullptr);
+    const QRect wide = collection->cellForItemAtIndexPath({0, 2})->geometry();
+    EXPECT_EQ(wide.width(), collection->width() - 24);
+    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("8-grid"))));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
+}
 
 TEST(ExampleStack, PushPanelAndAlert_BehaveAndDrawAsAPersonExpects)
 {
