@@ -79,6 +79,10 @@ protected:
             return true;
         }
         if (type == QEvent::MouseButtonPress) {
+            // Qt gives focus only for presses from the window system; a tap the kit delivers
+            // focuses a field as a finger would.
+            if (!event->spontaneous() && (widget->focusPolicy() & Qt::ClickFocus) && widget->isEnabled())
+                widget->setFocus(Qt::MouseFocusReason);
             m_active.clear();
             for (QWidget *w = widget; w; w = w->parentWidget()) {
                 if (RecognizerHolder *holder = holderOf(w, false))

@@ -1,5 +1,7 @@
 #include "platform/kit/Window.h"
 
+#include "platform/kit/Animation_p.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/Presenter_p.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
@@ -20,6 +22,8 @@ Ref<Window> Window::create(double level)
 
 Window::Window(double level, QWidget *parent) : QWidget(parent), m_level(level)
 {
+    keyboard::install();
+    detail::installTouchRouter();
     setObjectName(QStringLiteral("kit.window"));
     setGeometry(QRect(QPoint(0, 0), parent ? parent->size() : QSize()));
     hide();

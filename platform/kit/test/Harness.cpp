@@ -83,6 +83,8 @@ Harness::Harness(const DeviceProfile &profile, Orientation orientation, Animatio
     AnimationClock::shared().setMode(animations);
     Screen::main().setProfile(profile, orientation);
     Screen::main().show();
+    // Focus, and so the keyboard, needs the window to be the active one.
+    QApplication::setActiveWindow(Screen::main().widget());
     m_window = Window::create(Window::LevelNormal);
     m_window->makeKeyAndVisible();
     m_segueObserver = Storyboard::addSegueObserver([this](StoryboardSegue &segue) {

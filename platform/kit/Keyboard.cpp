@@ -1,0 +1,115 @@
+#include "platform/kit/Keyboard.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/MainTurn.h"
+#include "platform/kit/Screen.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace kit::keyboard {
+
+namespace {
+
+bool g_visible = false;
+
+QVariantMap userInfo(bool showing)
+{
+    const QRect shown = frame();
+    const QRect hidden = shown.translated(0, shown.height());
+    return {{FrameEndUserInfoKey, showing ? shown : hidden},
+            {FrameBeginUserInfoKey, showing ? hidden : shown},
+            {AnimationDurationUserInfoKey, AnimationDuration}};
+}
+
+void post(const QString &will, const QString &did, bool showing)
+{
+    const QVariantMap info = userInfo(showing);
+    platform::NotificationCenter::defaultCenter().post(will, nullptr, info);
+    runLater([did, info] { platform::NotificationCenter::defaultCenter().post(did, nullptr, info); });
+}
+
+void focusChanged(QWidget *, QWidget *now)
+{
+    if (isTextInput(now)) {
+        g_visible = true;
+        post(WillShowNotification, DidShowNotification, true);
+    } else if (g_visible) {
+        g_visible = false;
+        post(WillHideNotification, DidHideNotification, false);
+    }
+}
+
+} // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, &focusChanged);
+}
+
+bool isVisible()
+{
+    return g_visible;
+}
+
+QRect frame()
+{
+    const Screen &screen = Screen::main();
+    const QRect bounds = screen.bounds();
+    const bool tablet = screen.profile().idiom == UserInterfaceIdiom::Pad;
+    const bool landscape = bounds.width() > bounds.height();
+    const int height = tablet ? (landscape ? 352 : 264) : (landscape ? 162 : 216);
+    return QRect(0, bounds.height() - height, bounds.width(), height);
+}
+
+bool isTextInput(const QWidget *widget)
+{
+    if (!widget || !widget->isEnabled())
+        return false;
+    if (auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return !spin->isReadOnly();
+    return false;
+}
+
+bool becomeFirstResponder(QWidget *widget)
+{
+    install();
+    if (!widget || !widget->isEnabled() || !widget->isVisible())
+        return false;
+    widget->setFocus(Qt::OtherFocusReason);
+    return widget->hasFocus();
+}
+
+bool resignFirstResponder(QWidget *widget)
+{
+    install();
+    if (!widget || !widget->hasFocus())
+        return false;
+    widget->clearFocus();
+    return true;
+}
+
+bool endEditing(QWidget *view, bool)
+{
+    install();
+    QWidget *focus = QApplication::focusWidget();
+    if (!view || !focus || (focus != view && !view->isAncestorOf(focus)) || !isTextInput(focus))
+        return false;
+    focus->clearFocus();
+    return true;
+}
+
+} // namespace kit::keyboard

@@ -1,0 +1,125 @@
+#include "platform/kit/Label.h"
+
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace kit {
+
+Label::Label(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void Label::setText(const QString &text)
+{
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void Label::setRichText(bool rich)
+{
+    m_rich = rich;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_lines = std::max(0, lines);
+    updateGeometry();
+    update();
+}
+
+void Label::setTextAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void Label::setTextColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+void Label::setTextInsets(const QMargins &insets)
+{
+    m_insets = insets;
+    updateGeometry();
+    update();
+}
+
+QStringList Label::layoutLines(int width) const
+{
+    const QString plain = m_rich ? [this] {
+        QTextDocument document;
+        document.setHtml(m_text);
+        return document.toPlainText();
+    }()
+                                 : m_text;
+    QStringList lines;
+    const QFontMetrics metrics(font());
+    const QStringList paragraphs = plain.split(QLatin1Char('\n'));
+    for (int p = 0; p < paragraphs.size(); ++p) {
+        QTextLayout layout(paragraphs[p], font());
+        QTextOption option;
+        option.setWrapMode(m_lines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const QString text = paragraphs[p].mid(line.textStart(), line.textLength());
+            if (m_lines > 0 && lines.size() == m_lines - 1) {
+                // The last line allowed takes the rest, cut at the width.
+                const QString rest = paragraphs[p].mid(line.textStart()) + (p + 1 < paragraphs.size() ? QStringLiteral(" ") + paragraphs.mid(p + 1).join(QLatin1Char(' ')) : QString());
+                lines << metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
+                layout.endLayout();
+                return lines;
+            }
+            lines << (m_lines == 1 ? metrics.elidedText(text, Qt::ElideRight, width) : text.trimmed());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QStringList Label::displayedLines() const
+{
+    return layoutLines(std::max(1, width() - m_insets.left() - m_insets.right()));
+}
+
+QSize Label::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(m_text) + m_insets.left() + m_insets.right();
+    return QSize(width, heightForWidth(width));
+}
+
+int Label::heightForWidth(int width) const
+{
+    const int lines = int(layoutLines(std::max(1, width - m_insets.left() - m_insets.right())).size());
+    return std::max(1, lines) * QFontMetrics(font()).lineSpacing() + m_insets.top() + m_insets.bottom();
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    const QRect area = rect().marginsRemoved(m_insets);
+    const QStringList lines = layoutLines(std::max(1, area.width()));
+    const int spacing = QFontMetrics(font()).lineSpacing();
+    const int total = int(lines.size()) * spacing;
+    int y = area.top();
+    if (m_alignment & Qt::AlignVCenter)
+        y += (area.height() - total) / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        y += area.height() - total;
+    for (const QString &line : lines) {
+        painter.drawText(QRect(area.left(), y, area.width(), spacing), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
+        y += spacing;
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMargins>
+#include <QWidget>
+
+namespace kit {
+
+// Text as a phone label shows it: plain unless told otherwise (server text must never become
+// markup), a number of lines (0: as many as it needs), the last shown line cut with an ellipsis,
+// and insets around the text.
+class Label : public QWidget
+{
+public:
+    explicit Label(const QString &text = {}, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    // Rich text only for text the app itself wrote.
+    void setRichText(bool rich);
+    bool isRichText() const { return m_rich; }
+    int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
+    void setTextAlignment(Qt::Alignment alignment);
+    void setTextColor(const QColor &color);
+    QMargins textInsets() const { return m_insets; }
+    void setTextInsets(const QMargins &insets);
+    // What is drawn: the text laid out in the lines allowed, the last one elided.
+    QStringList displayedLines() const;
+
+    QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList layoutLines(int width) const;
+    QString m_text;
+    bool m_rich = false;
+    int m_lines = 1;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QMargins m_insets;
+    QColor m_color;
+};
+
+} // namespace kit

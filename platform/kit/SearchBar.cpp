@@ -1,0 +1,76 @@
+#include "platform/kit/SearchBar.h"
+
+#include "platform/kit/Keyboard.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kit {
+
+SearchBar::SearchBar(QWidget *parent) : QWidget(parent), m_field(new QLineEdit(this)), m_cancel(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("kit.searchbar"));
+    m_field->setObjectName(QStringLiteral("kit.searchbar.field"));
+    m_field->setClearButtonEnabled(true);
+    m_field->installEventFilter(this);
+    m_cancel->setObjectName(QStringLiteral("kit.searchbar.cancel"));
+    m_cancel->setText(QStringLiteral("Cancel"));
+    m_cancel->setFlat(true);
+    m_cancel->hide();
+    QObject::connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_delegate)
+            m_delegate->searchBarTextDidChange(this, text);
+    });
+    QObject::connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        if (m_delegate)
+            m_delegate->searchBarSearchButtonClicked(this);
+    });
+    QObject::connect(m_cancel, &QPushButton::clicked, this, [this] {
+        keyboard::resignFirstResponder(m_field);
+        if (m_delegate)
+            m_delegate->searchBarCancelButtonClicked(this);
+    });
+}
+
+QString SearchBar::text() const
+{
+    return m_field->text();
+}
+
+void SearchBar::setText(const QString &text)
+{
+    m_field->setText(text);
+}
+
+void SearchBar::setPlaceholder(const QString &placeholder)
+{
+    m_field->setPlaceholderText(placeholder);
+}
+
+void SearchBar::setShowsCancelButton(bool shows)
+{
+    m_showsCancel = shows;
+    m_cancel->setVisible(shows);
+    resizeEvent(nullptr);
+}
+
+void SearchBar::resizeEvent(QResizeEvent *)
+{
+    const int cancelWidth = m_showsCancel ? 70 : 0;
+    m_field->setGeometry(8, 7, width() - 16 - cancelWidth, height() - 14);
+    m_cancel->setGeometry(width() - cancelWidth, 0, cancelWidth, height());
+}
+
+bool SearchBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && m_delegate) {
+        if (event->type() == QEvent::FocusIn)
+            m_delegate->searchBarTextDidBeginEditing(this);
+        else if (event->type() == QEvent::FocusOut)
+            m_delegate->searchBarTextDidEndEditing(this);
+    }
+    return false;
+}
+
+} // namespace kit

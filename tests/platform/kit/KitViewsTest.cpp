@@ -1,0 +1,260 @@
+// The keyboard and the kit's own views.
+
+#include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/BlurView.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Keyboard.h"
+#include "platform/kit/KeyedAnimation.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/PageControl.h"
+#include "platform/kit/SearchBar.h"
+#include "platform/kit/ShapeView.h"
+#include "platform/kit/Switch.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/test/Harness.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+namespace {
+
+class FormScreen : public ViewController
+{
+public:
+    QPointer<QLineEdit> user;
+    QPointer<QLineEdit> password;
+    QPointer<QPushButton> submit;
+    QPointer<QWidget> canvas;
+    void viewDidLoad() override
+    {
+        user = new QLineEdit(view());
+        user->setObjectName(QStringLiteral("user"));
+        user->setGeometry(20, 300, 335, 40);
+        password = new QLineEdit(view());
+        password->setObjectName(QStringLiteral("password"));
+        password->setGeometry(20, 350, 335, 40);
+        QObject::connect(user, &QLineEdit::returnPressed, password, [this] { keyboard::becomeFirstResponder(password); });
+        QObject::connect(password, &QLineEdit::returnPressed, password, [this] { keyboard::resignFirstResponder(password); });
+        submit = new QPushButton(QStringLiteral("Sign in"), view());
+        submit->setGeometry(20, 560, 335, 44);
+        canvas = new QWidget(view());
+        canvas->setGeometry(0, 0, 375, 250);
+    }
+};
+
+struct ViewsFixture : ::testing::Test
+{
+    test::Harness harness{DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped};
+    Ref<FormScreen> screen = std::make_shared<FormScreen>();
+    void SetUp() override
+    {
+        harness.recordNotifications({keyboard::WillShowNotification, keyboard::DidShowNotification,
+                                     keyboard::WillHideNotification, keyboard::DidHideNotification});
+        harness.setRootViewController(screen);
+        harness.advance(1);
+    }
+    QImage image(const QSize &size, const QColor &color)
+    {
+        QImage result(size, QImage::Format_ARGB32_Premultiplied);
+        result.fill(color);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(ViewsFixture, FocusingAField_PostsWillShowWithTheEndFrameAndMovingOnPostsItAgain)
+{
+    harness.tap(screen->user);
+    auto shown = harness.notifications(keyboard::WillShowNotification);
+    ASSERT_EQ(shown.size(), 1);
+    const QRect end = shown[0].userInfo.value(keyboard::FrameEndUserInfoKey).toRect();
+    EXPECT_EQ(end, QRect(0, 667 - 216, 375, 216));
+    EXPECT_DOUBLE_EQ(shown[0].userInfo.value(keyboard::AnimationDurationUserInfoKey).toDouble(), keyboard::AnimationDuration);
+    EXPECT_TRUE(end.intersects(screen->submit->geometry()));
+    harness.flush();
+    EXPECT_EQ(harness.notifications(keyboard::DidShowNotification).size(), 1);
+    // The return key in the first field moves to the second: shown again, never hidden.
+    harness.pressReturn(screen->user);
+    EXPECT_TRUE(screen->password->hasFocus());
+    EXPECT_EQ(harness.notifications(keyboard::WillShowNotification).size(), 2);
+    EXPECT_TRUE(harness.notifications(keyboard::WillHideNotification).isEmpty());
+    harness.pressReturn(screen->password);
+    EXPECT_FALSE(keyboard::isVisible());
+    ASSERT_EQ(harness.notifications(keyboard::WillHideNotification).size(), 1);
+    EXPECT_EQ(harness.notifications(keyboard::WillHideNotification)[0].userInfo.value(keyboard::FrameEndUserInfoKey).toRect().top(), 667);
+}
+
+TEST_F(ViewsFixture, EndEditing_HidesTheKeyboardOnlyForAFieldInsideTheView)
+{
+    harness.tap(screen->user);
+    EXPECT_FALSE(keyboard::endEditing(screen->canvas));
+    EXPECT_TRUE(keyboard::isVisible());
+    EXPECT_TRUE(keyboard::endEditing(screen->view()));
+    EXPECT_FALSE(keyboard::isVisible());
+    EXPECT_EQ(harness.notifications(keyboard::WillHideNotification).size(), 1);
+}
+
+TEST_F(ViewsFixture, Label_ShowsServerTextPlainWithLinesTruncationAndInsets)
+{
+    Label label(QStringLiteral("<b>Quarterly</b> results for every region of the company, with notes"), screen->canvas);
+    label.resize(160, 100);
+    label.setNumberOfLines(2);
+    const QStringList lines = label.displayedLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<b>")));
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    label.setNumberOfLines(0);
+    EXPECT_GT(label.displayedLines().size(), 2);
+    EXPECT_FALSE(label.displayedLines().join(QString()).contains(QChar(0x2026)));
+    const int height = label.heightForWidth(160);
+    label.setTextInsets(QMargins(10, 5, 10, 5));
+    EXPECT_GE(label.heightForWidth(160), height + 10);
+    label.setRichText(true);
+    label.setNumberOfLines(1);
+    EXPECT_TRUE(label.displayedLines()[0].startsWith(QStringLiteral("Quarterly")));
+}
+
+TEST_F(ViewsFixture, ImageView_PlacesTheImageByContentMode)
+{
+    ImageView view(image(QSize(100, 50), Qt::red), screen->canvas);
+    view.resize(200, 200);
+    struct Case
+    {
+        ImageView::ContentMode mode;
+        QRectF rect;
+    };
+    const Case cases[] = {
+        {ImageView::ContentMode::ScaleToFill, QRectF(0, 0, 200, 200)},
+        {ImageView::ContentMode::ScaleAspectFit, QRectF(0, 50, 200, 100)},
+        {ImageView::ContentMode::ScaleAspectFill, QRectF(-100, 0, 400, 200)},
+        {ImageView::ContentMode::Center, QRectF(50, 75, 100, 50)},
+        {ImageView::ContentMode::Top, QRectF(50, 0, 100, 50)},
+        {ImageView::ContentMode::Right, QRectF(100, 75, 100, 50)},
+    };
+    for (const Case &c : cases) {
+        view.setContentMode(c.mode);
+        EXPECT_EQ(view.imageRect(), c.rect) << int(c.mode);
+    }
+}
+
+TEST_F(ViewsFixture, ImageView_TintsTheShapeAndCyclesItsFramesOnTheClock)
+{
+    QImage shape(QSize(20, 20), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 15; ++x)
+            shape.setPixelColor(x, y, Qt::black);
+    ImageView view(shape, screen->canvas);
+    view.resize(20, 20);
+    view.setTintColor(QColor(0, 122, 255));
+    const QImage drawn = view.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(10 * drawn.width() / 20, 10 * drawn.height() / 20), QColor(0, 122, 255));
+    EXPECT_NE(drawn.pixelColor(1, 1), QColor(0, 122, 255));
+
+    view.setAnimationImages({image(QSize(4, 4), Qt::red), image(QSize(4, 4), Qt::green)});
+    view.setAnimationDuration(1.0);
+    view.setAnimationRepeatCount(1);
+    view.startAnimating();
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::red));
+    harness.advance(0.6);
+    EXPECT_EQ(view.displayedImage().pixelColor(0, 0), QColor(Qt::green));
+    harness.advance(0.5);
+    EXPECT_FALSE(view.isAnimating());
+}
+
+TEST_F(ViewsFixture, ActivityIndicator_TurnsOnTheClockAndHidesWhenStopped)
+{
+    ActivityIndicatorView spinner(ActivityIndicatorView::Style::Gray, screen->canvas);
+    spinner.startAnimating();
+    EXPECT_TRUE(spinner.isVisible());
+    EXPECT_TRUE(harness.flush(100));
+    harness.advance(0.25);
+    EXPECT_NEAR(spinner.phase(), 0.25, 1e-6);
+    spinner.stopAnimating();
+    EXPECT_FALSE(spinner.isVisible());
+}
+
+TEST_F(ViewsFixture, SwitchAndPageDots_TapsChangeThemAndRunTheirActions)
+{
+    auto *toggle = new Switch(screen->canvas);
+    toggle->move(20, 20);
+    toggle->show();
+    std::optional<bool> switched;
+    toggle->setAction([&](bool on) { switched = on; });
+    harness.tap(toggle);
+    EXPECT_EQ(switched, true);
+    toggle->setOn(false);
+    EXPECT_EQ(switched, true);
+
+    auto *dots = new PageControl(screen->canvas);
+    dots->setNumberOfPages(3);
+    dots->setGeometry(0, 100, 375, 37);
+    dots->show();
+    std::optional<int> page;
+    dots->setAction([&](int p) { page = p; });
+    harness.tapAt(dots->mapTo(dots->window(), QPoint(300, 18)));
+    EXPECT_EQ(page, 1);
+    dots->setHidesForSinglePage(true);
+    dots->setNumberOfPages(1);
+    EXPECT_FALSE(dots->isVisible());
+}
+
+TEST_F(ViewsFixture, ShapeView_StrokeEndFollowsAKeyedAnimationAndReturnsToTheModel)
+{
+    ShapeView ring(screen->canvas);
+    QPainterPath path;
+    path.addEllipse(QRectF(5, 5, 40, 40));
+    ring.setPath(path);
+    ring.setStrokeEnd(1.0);
+    addAnimation(&ring, QStringLiteral("progress"), KeyedAnimation::strokeEnd(0, 1, 1.0));
+    harness.advance(0.5);
+    EXPECT_NEAR(ring.presentedStrokeEnd(), 0.5, 0.02);
+    harness.advance(0.6);
+    EXPECT_DOUBLE_EQ(ring.presentedStrokeEnd(), 1.0);
+    EXPECT_TRUE(animationKeys(&ring).isEmpty());
+}
+
+TEST_F(ViewsFixture, SearchBar_ReturnSearchesAndCancelEndsEditing)
+{
+    struct Delegate : SearchBarDelegate
+    {
+        QStringList changes;
+        int searches = 0, cancels = 0;
+        void searchBarTextDidChange(SearchBar *, const QString &text) override { changes << text; }
+        void searchBarSearchButtonClicked(SearchBar *) override { ++searches; }
+        void searchBarCancelButtonClicked(SearchBar *) override { ++cancels; }
+    } delegate;
+    auto *bar = new SearchBar(screen->canvas);
+    bar->setGeometry(0, 0, 375, 44);
+    bar->setShowsCancelButton(true);
+    bar->setDelegate(&delegate);
+    bar->show();
+    harness.type(bar->field(), QStringLiteral("ab"));
+    EXPECT_EQ(delegate.changes, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+    harness.pressReturn(bar->field());
+    EXPECT_EQ(delegate.searches, 1);
+    harness.tap(bar->cancelButton());
+    EXPECT_EQ(delegate.cancels, 1);
+    EXPECT_FALSE(bar->field()->hasFocus());
+}
+
+TEST_F(ViewsFixture, BlurView_WashesWhatLiesBehindWithItsTint)
+{
+    screen->canvas->setAutoFillBackground(true);
+    QPalette palette = screen->canvas->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    screen->canvas->setPalette(palette);
+    auto *blur = new BlurView(BlurView::Style::ExtraLight, screen->canvas);
+    blur->setGeometry(0, 0, 100, 100);
+    blur->show();
+    const QImage drawn = screen->canvas->grab(QRect(0, 0, 100, 100)).toImage();
+    const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_GT(middle.red(), 150);
+    EXPECT_LT(middle.red(), 255);
+}
