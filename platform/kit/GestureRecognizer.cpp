@@ -168,6 +168,8 @@ void GestureRecognizer::setEnabled(bool enabled)
 {
     m_enabled = enabled;
     if (!enabled && (m_state == State::Began || m_state == State::Changed)) {
+        // The rest of this touch is not this recognizer's, even if it is enabled again at once.
+        excludeFromTouch();
         setState(State::Cancelled);
         reset();
     }

@@ -195,16 +195,27 @@ TEST_F(MotionFixture, Pan_ReportsTranslationVelocityAndStates)
     EXPECT_EQ(states.seen.back(), GestureRecognizer::State::Ended);
 }
 
-TEST_F(MotionFixture, DisablingAPanMidGesture_CancelsIt)
+TEST_F(MotionFixture, DisablingAPanMidGesture_CancelsItAndReEnablingWaitsForTheNextTouch)
 {
     States states;
-    auto pan = std::make_shared<PanGestureRecognizer>(states.action());
+    Ref<PanGestureRecognizer> pan;
+    // As a drag past its limit does: disable in the action, enable again once cancelled.
+    pan = std::make_shared<PanGestureRecognizer>([&](GestureRecognizer &r) {
+        states.seen.push_back(r.state());
+        if (r.state() == GestureRecognizer::State::Changed && static_cast<PanGestureRecognizer &>(r).translationInView().y() > 50)
+            r.setEnabled(false);
+        else if (r.state() == GestureRecognizer::State::Cancelled)
+            r.setEnabled(true);
+    });
     addGestureRecognizer(screen->area, pan);
-    harness.pan(areaPoint(100, 100), areaPoint(100, 200), 0.2, 5, false);
-    pan->setEnabled(false);
+    harness.pan(areaPoint(100, 100), areaPoint(100, 250), 0.3, 10, false);
     EXPECT_EQ(states.seen.back(), GestureRecognizer::State::Cancelled);
+    const size_t seen = states.seen.size();
     harness.releasePan();
-    EXPECT_EQ(states.seen.back(), GestureRecognizer::State::Cancelled);
+    EXPECT_EQ(states.seen.size(), seen);
+    EXPECT_TRUE(pan->isEnabled());
+    harness.pan(areaPoint(100, 100), areaPoint(100, 130), 0.2, 5);
+    EXPECT_EQ(states.seen.back(), GestureRecognizer::State::Ended);
 }
 
 namespace {
