@@ -5,8 +5,10 @@
 #include "platform/store/Predicate.h"
 #include "platform/store/Ref.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
@@ -21,6 +23,8 @@ class ZLFolder;
 class ZLReport;
 class ZLGridColumn;
 class ZLOrganization;
+class ZLPerformance;
+class ZLDataItem;
 class ZLUser;
 
 // The store gateway: class-level operations over the shared store stack. Operations without a
@@ -122,4 +126,37 @@ public:
     static Ref<ZLReport> slimReportWithID(const QString &reportID);
     static void deleteReportWithID(const QString &reportID);
     // --- end of catalogue ---
+
+    // --- Performance log (ZLCoreData+Performance.cpp) ---
+    // Records one timed event. Returns at once; the record is written on the background context
+    // through the save routine, with its duration measured then. `infoDict` may hold "Duration",
+    // "Lines", "Columns" and "Status".
+    static void createPerformance(const QDateTime &startDate, const QString &eventName, int eventType,
+                                  const QString &elenemtName, const QString &elementID, bool isReport,
+                                  float elementSize, bool isOnline, const QString &methodName,
+                                  const QString &eventCategory, const QVariantMap &infoDict = {});
+    // Distinct execution identifiers among the records; records without one count as one.
+    static quint64 performanceExecIdsCount();
+    // {"executionID": id} per execution in the order of its oldest record; the records without an
+    // identifier give an empty map. A batch size of 0 means no limit.
+    static QVariantList performanceExecutionIDsArrayIsAsc(bool isAsc, quint64 BatchSize);
+    // Oldest first; a null identifier matches the records without one.
+    static QList<Ref<ZLPerformance>> performanceItemsArrayWithExecID(const QString &execID);
+    // One list per execution, newest execution first.
+    static QList<QList<Ref<ZLPerformance>>> performanceItemsGroupedArray();
+    // The upload records of the `batch` oldest executions, oldest record first. The records
+    // encoded are remembered for deleteLastIDsBatch.
+    static QVariantList performanceArrayJsonByExecIDBatch(quint64 batch);
+    // Deletes the records the last performanceArrayJsonByExecIDBatch encoded (those of the
+    // `batch` oldest executions when none was encoded since), saves the main context and calls
+    // `callback` once with the outcome.
+    static void deleteLastIDsBatch(quint64 batch, const std::function<void(bool)> &PerformanceLog);
+    static quint64 performanceCount();
+    // Newest first.
+    static QList<Ref<ZLPerformance>> performanceItemsArray();
+    static void deleteAllPerformanceLog();
+    // The signed-in user's records as a table of fourteen text columns, in the main context,
+    // not saved.
+    static Ref<ZLDataItem> performanceDataItem();
+    // --- end of performance log ---
 };

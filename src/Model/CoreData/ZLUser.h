@@ -9,7 +9,6 @@ class ZLApplication;
 class ZLExternalCredential;
 
 // The signed-in user; at most one is stored.
-// Still to come with the performance log: `performance` (to-many ZLPerformance, other side `user`).
 class ZLUser : public ZLUserBase
 {
 public:

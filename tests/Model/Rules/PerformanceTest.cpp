@@ -1,0 +1,368 @@
+#include "RulesTestSupport.h"
+
+#include "Model/CoreData/ZLDIColumn.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLGrid.h"
+#include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/CoreData/ZLTemplate.h"
+#include "Model/CoreData/ZLUser.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using platform::store::Ref;
+using rules::StoreTest;
+
+const QString zeroID = QStringLiteral("00000000-0000-0000-0000-000000000000");
+
+QDateTime utc(int year, int month, int day, int hour, int minute, int second, int msec = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), QTimeZone::utc());
+}
+
+class PerformanceTest : public StoreTest
+{
+protected:
+    Ref<ZLPerformance> record(const QString &executionID, const QDateTime &start)
+    {
+        Ref<ZLPerformance> r = main()->insert<ZLPerformance>();
+        r->setExecutionID(executionID);
+        r->setEventStartDate(start);
+        r->setEventName(QStringLiteral("event"));
+        return r;
+    }
+
+    // Records one event and waits until it has reached the main context.
+    Ref<ZLPerformance> recorded(const QDateTime &start, const QString &name, int type, bool isOnline, float size,
+                                const QVariantMap &info, bool isReport = false, const QString &elementID = {})
+    {
+        const quint64 before = ZLCoreData::performanceCount();
+        ZLCoreData::createPerformance(start, name, type, QStringLiteral("element"), elementID, isReport, size, isOnline,
+                                      QStringLiteral("api/method"), QStringLiteral("Report"), info);
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return ZLCoreData::performanceCount() == before + 1; }));
+        const QList<Ref<ZLPerformance>> all = ZLCoreData::performanceItemsArray();
+        return all.isEmpty() ? Ref<ZLPerformance>() : all.first();
+    }
+
+    static QStringList executionsOf(const QList<Ref<ZLPerformance>> &records)
+    {
+        QStringList ids;
+        for (const Ref<ZLPerformance> &r : records)
+            ids.append(r->executionID().isNull() ? QStringLiteral("<none>") : r->executionID());
+        return ids;
+    }
+};
+
+TEST_F(PerformanceTest, JsonDescription_OneRecord_EncodesEveryKeyByteForByte)
+{
+    Ref<ZLPerformance> r = main()->insert<ZLPerformance>();
+    r->setExecutionID(QStringLiteral("-"));
+    r->setRequestID(QStringLiteral("-"));
+    r->setElementName(QStringLiteral("Sales"));
+    r->setEventStartDate(utc(2017, 3, 5, 12, 0, 0, 600));
+    r->setEventName(QStringLiteral("Report -> (Data)"));
+    r->setEventType(2);
+    r->setEventCategory(QStringLiteral("Report"));
+    r->setMethodName(QStringLiteral("api/report"));
+    r->setEventTime(0.42);
+    r->setColumns(QStringLiteral("4"));
+    r->setCells(QStringLiteral("40"));
+    r->setElementSize(12.5f);
+    r->setTransferRate(0.1f);
+    r->setIsOnline(true);
+    r->setQuality(2);
+
+    const QVariantMap json = r->jsonDescription();
+    EXPECT_EQ(json.size(), 18);
+    const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(json)).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(bytes.toStdString(),
+              R"j({"Cells":"40","Columns":"4","Duration":0.42,"ElementID":"00000000-0000-0000-0000-000000000000",)j"
+              R"j("ElementName":"Sales","EventCategory":"Report","EventDate":"/Date(1488715201000+0100)/",)j"
+              R"j("EventName":"Report -> (Data)","EventType":"Request",)j"
+              R"j("ExecutionID":"00000000-0000-0000-0000-000000000000","IsOnline":true,"Network":"",)j"
+              R"j("Quality":"Medium","ResponseRequestSize":12.5,"Rows":"","ServerMethodName":"api/report",)j"
+              R"j("SessionID":"-","TransferRate":0.1})j");
+}
+
+TEST_F(PerformanceTest, JsonDescription_MissingRequestIDAndSummerDate_UseZeroIdentifierAndSummerOffset)
+{
+    Ref<ZLPerformance> r = record(QStringLiteral("exec-1"), utc(2017, 7, 1, 10, 0, 0));
+    r->setEventType(7);
+    const QVariantMap json = r->jsonDescription();
+    EXPECT_EQ(json.value("SessionID").toString(), zeroID);
+    EXPECT_EQ(json.value("ExecutionID").toString(), QStringLiteral("exec-1"));
+    EXPECT_EQ(json.value("EventDate").toString(), QStringLiteral("/Date(1498903200000+0200)/"));
+    EXPECT_EQ(json.value("EventType").toString(), QString());
+    EXPECT_EQ(json.value("Quality").toString(), QString());
+}
+
+TEST_F(PerformanceTest, JsonDescription_NonFiniteStoredRate_IsWrittenAsZero)
+{
+    Ref<ZLPerformance> r = record(QStringLiteral("e"), utc(2017, 1, 1, 0, 0, 0));
+    r->setTransferRate(std::numeric_limits<float>::infinity());
+    r->setEventTime(std::numeric_limits<double>::quiet_NaN());
+    const QVariantMap json = r->jsonDescription();
+    EXPECT_EQ(json.value("TransferRate").toDouble(), 0.0);
+    EXPECT_EQ(json.value("Duration").toDouble(), 0.0);
+    EXPECT_FALSE(QJsonDocument(QJsonObject::fromVariantMap(json)).toJson().contains("inf"));
+}
+
+TEST(PerformanceQuality, QualityForSize_FollowsTheFirstRuleThatHolds)
+{
+    struct Case
+    {
+        float size;
+        float rate;
+        std::optional<int> quality;
+    } cases[] = {
+        {5, 0.6f, 3},  {5, 0.5f, 2},   {5, 0.3f, 2},  {5, 0.1f, 1},  {5, 0.2f, 2}, // 0.2f widened is above 0.2
+        {20, 16, 3},   {20, 15, 2},    {20, 6, 2},    {20, 4, 1},    {20, 5, std::nullopt},
+        {100, 21, 3},  {100, 20, 2},   {100, 11, 2},  {100, 9, 1},   {100, 10, std::nullopt},
+        {75, 100, std::nullopt},       {5, std::numeric_limits<float>::quiet_NaN(), std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ZLPerformance::qualityForSize(c.size, c.rate), c.quality) << "size " << c.size << " rate " << c.rate;
+}
+
+TEST_F(PerformanceTest, CreatePerformance_ParseWithDurationLinesAndColumns_StoresCountsAndLocalNetwork)
+{
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("exec-7"));
+    const Ref<ZLPerformance> r = recorded(QDateTime::currentDateTime(), QStringLiteral("Parse"), 3, false, 0,
+                                          {{"Duration", 0.42}, {"Lines", 12}, {"Columns", 3}});
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->eventTime(), 0.42);
+    EXPECT_EQ(r->lines(), QStringLiteral("12"));
+    EXPECT_EQ(r->columns(), QStringLiteral("3"));
+    EXPECT_EQ(r->cells(), QStringLiteral("36"));
+    EXPECT_EQ(r->network(), QStringLiteral("Local"));
+    EXPECT_EQ(r->transferRate(), 0.0f);
+    EXPECT_EQ(r->storedQuality(), 0);
+    EXPECT_EQ(r->executionID(), QStringLiteral("exec-7"));
+    EXPECT_EQ(r->requestID(), QString(QLatin1String("")));
+    EXPECT_FALSE(r->requestID().isNull());
+}
+
+TEST_F(PerformanceTest, CreatePerformance_OnlyLines_WritesParameterCount)
+{
+    const Ref<ZLPerformance> r =
+        recorded(QDateTime::currentDateTime(), QStringLiteral("Action Form"), 1, false, 0, {{"Lines", 4}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->lines(), QStringLiteral("4 Parameters"));
+    EXPECT_TRUE(r->columns().isNull());
+    EXPECT_TRUE(r->cells().isNull());
+}
+
+TEST_F(PerformanceTest, CreatePerformance_Status_AddsTheSuffixOfKnownCodesOnly)
+{
+    const struct
+    {
+        QVariant status;
+        QString name;
+    } cases[] = {{51062, "Report -> (Data)"},
+                 {QStringLiteral("51062"), "Report -> (Data)"},
+                 {51063, "Report"},
+                 {QStringLiteral("51078"), "Report -> (Parameters + Data)"},
+                 {QStringLiteral("abc"), "Report"}};
+    for (const auto &c : cases) {
+        const Ref<ZLPerformance> r = recorded(QDateTime::currentDateTime(), QStringLiteral("Report"), 2, true, 4,
+                                              {{"Status", c.status}, {"Duration", 2.0}});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->eventName(), c.name) << c.status.toString().toStdString();
+    }
+}
+
+TEST_F(PerformanceTest, CreatePerformance_OnlineWithZeroDuration_StoresAFiniteRate)
+{
+    const Ref<ZLPerformance> r =
+        recorded(QDateTime::currentDateTime(), QStringLiteral("Report"), 2, true, 4, {{"Duration", 0}});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(std::isfinite(r->transferRate()));
+    EXPECT_EQ(r->transferRate(), 0.0f);
+    EXPECT_TRUE(r->network().isNull());
+    EXPECT_EQ(r->storedQuality(), 3); // an instant reply is a good one
+}
+
+TEST_F(PerformanceTest, CreatePerformance_OnlineEvent_ComputesRateAndQuality)
+{
+    const Ref<ZLPerformance> r =
+        recorded(QDateTime::currentDateTime(), QStringLiteral("Report"), 2, true, 50, {{"Duration", 5.0}});
+    ASSERT_TRUE(r);
+    EXPECT_FLOAT_EQ(r->transferRate(), 10.0f);
+    EXPECT_EQ(r->storedQuality(), 2);
+}
+
+TEST_F(PerformanceTest, CreatePerformance_ReportBuild_ListsGridCountsPerTab)
+{
+    Ref<ZLReport> report = main()->insert<ZLReport>();
+    report->setReportID(QStringLiteral("R1"));
+    Ref<ZLDataItem> dataItem = main()->insert<ZLDataItem>();
+    dataItem->setDataItemID(QStringLiteral("D1"));
+    for (int c = 0; c < 4; ++c)
+        main()->insert<ZLDIColumn>()->setDataItem(dataItem);
+    for (int r = 0; r < 10; ++r)
+        main()->insert<ZLDIRow>()->setDataItem(dataItem);
+    for (int i = 0; i < 3; ++i) {
+        Ref<ZLTab> tab = main()->insert<ZLTab>();
+        tab->setOrdinal(i);
+        tab->setReport(report);
+        if (i == 1) {
+            Ref<ZLGrid> grid = main()->insert<ZLGrid>();
+            grid->setDataItemID(QStringLiteral("D1"));
+            grid->setDataItem(dataItem);
+            tab->setTemplate_(grid);
+        } else {
+            tab->setTemplate_(main()->insert<ZLTemplate>());
+        }
+    }
+    save();
+    const Ref<ZLPerformance> r = recorded(QDateTime::currentDateTime(), QStringLiteral("Report Build"), 1, false, 0,
+                                          {{"Lines", 99}, {"Columns", 2}}, true, QStringLiteral("R1"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->lines(), QStringLiteral("0,10,0"));
+    EXPECT_EQ(r->columns(), QStringLiteral("0,4,0"));
+    EXPECT_EQ(r->cells(), QStringLiteral("0,40,0"));
+}
+
+TEST_F(PerformanceTest, ExecutionIDs_NilAmongRecords_FormsOneGroupOrderedByAge)
+{
+    record(QStringLiteral("B"), utc(2020, 1, 3, 0, 0, 0));
+    record(QStringLiteral("A"), utc(2020, 1, 1, 0, 0, 0));
+    record(QString(), utc(2020, 1, 2, 0, 0, 0));
+    record(QString(), utc(2020, 1, 5, 0, 0, 0));
+    record(QStringLiteral("C"), utc(2020, 1, 4, 0, 0, 0));
+    record(QStringLiteral("A"), utc(2020, 1, 6, 0, 0, 0));
+    save();
+
+    EXPECT_EQ(ZLCoreData::performanceExecIdsCount(), 4u);
+    const QVariantList oldest = ZLCoreData::performanceExecutionIDsArrayIsAsc(true, 2);
+    ASSERT_EQ(oldest.size(), 2);
+    EXPECT_EQ(oldest.at(0).toMap(), (QVariantMap{{"executionID", "A"}}));
+    EXPECT_TRUE(oldest.at(1).toMap().isEmpty());
+    EXPECT_EQ(ZLCoreData::performanceExecutionIDsArrayIsAsc(false, 0).size(), 4);
+    EXPECT_EQ(ZLCoreData::performanceExecutionIDsArrayIsAsc(false, 1).value(0).toMap(),
+              (QVariantMap{{"executionID", "C"}}));
+
+    const QVariantList rows = ZLCoreData::performanceArrayJsonByExecIDBatch(2);
+    QStringList dates, executions;
+    for (const QVariant &row : rows) {
+        executions.append(row.toMap().value("ExecutionID").toString());
+        dates.append(row.toMap().value("EventDate").toString());
+    }
+    EXPECT_EQ(executions, (QStringList{"A", zeroID, zeroID, "A"}));
+    EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end()));
+
+    const QList<QList<Ref<ZLPerformance>>> groups = ZLCoreData::performanceItemsGroupedArray();
+    ASSERT_EQ(groups.size(), 4);
+    EXPECT_EQ(executionsOf(groups.at(0)), (QStringList{"C"}));
+    EXPECT_EQ(executionsOf(groups.at(3)), (QStringList{"A", "A"}));
+    EXPECT_EQ(executionsOf(ZLCoreData::performanceItemsArrayWithExecID(QString())), (QStringList{"<none>", "<none>"}));
+}
+
+TEST_F(PerformanceTest, DeleteLastIDsBatch_AfterUpload_DeletesExactlyTheRecordsSent)
+{
+    record(QStringLiteral("A"), utc(2020, 1, 1, 0, 0, 0));
+    record(QString(), utc(2020, 1, 2, 0, 0, 0));
+    record(QStringLiteral("B"), utc(2020, 1, 3, 0, 0, 0));
+    save();
+    ASSERT_EQ(ZLCoreData::performanceArrayJsonByExecIDBatch(2).size(), 2);
+
+    // Written while the upload was on its way: an older start date makes it one of the oldest.
+    record(QStringLiteral("Late"), utc(2019, 12, 31, 0, 0, 0));
+    record(QStringLiteral("A"), utc(2020, 1, 4, 0, 0, 0));
+    save();
+
+    int calls = 0;
+    bool outcome = false;
+    ZLCoreData::deleteLastIDsBatch(2, [&](bool ok) {
+        ++calls;
+        outcome = ok;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(outcome);
+    QStringList left = executionsOf(ZLCoreData::performanceItemsArray());
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"A", "B", "Late"}));
+}
+
+TEST_F(PerformanceTest, DeleteLastIDsBatch_WithoutUpload_DeletesTheOldestExecutions)
+{
+    record(QStringLiteral("A"), utc(2020, 1, 1, 0, 0, 0));
+    record(QString(), utc(2020, 1, 2, 0, 0, 0));
+    record(QStringLiteral("B"), utc(2020, 1, 3, 0, 0, 0));
+    save();
+    bool outcome = false;
+    ZLCoreData::deleteLastIDsBatch(2, [&](bool ok) { outcome = ok; });
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(executionsOf(ZLCoreData::performanceItemsArray()), (QStringList{"B"}));
+}
+
+TEST_F(PerformanceTest, DeleteAllPerformanceLog_RemovesEveryRecord)
+{
+    record(QStringLiteral("A"), utc(2020, 1, 1, 0, 0, 0));
+    record(QStringLiteral("B"), utc(2020, 1, 3, 0, 0, 0));
+    save();
+    EXPECT_EQ(ZLCoreData::performanceCount(), 2u);
+    ZLCoreData::deleteAllPerformanceLog();
+    EXPECT_EQ(ZLCoreData::performanceCount(), 0u);
+    EXPECT_EQ(ZLCoreData::performanceExecIdsCount(), 0u);
+}
+
+TEST_F(PerformanceTest, PerformanceDataItem_ListsTheUsersRecordsNewestFirst)
+{
+    Ref<ZLUser> user = main()->insert<ZLUser>();
+    user->setUserName(QStringLiteral("ann"));
+    Ref<ZLPerformance> old = record(QStringLiteral("A"), utc(2020, 1, 1, 12, 0, 0));
+    old->setEventType(3);
+    old->setEventTime(1.234);
+    old->setUser(user);
+    Ref<ZLPerformance> recent = record(QStringLiteral("A"), utc(2020, 2, 1, 12, 0, 0));
+    recent->setEventType(2);
+    recent->setElementSize(12.345f);
+    recent->setTransferRate(2.5f);
+    recent->setQuality(3);
+    recent->setIsOnline(true);
+    recent->setUser(user);
+    save();
+
+    const Ref<ZLDataItem> table = ZLCoreData::performanceDataItem();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->dataItemID(), QStringLiteral("TempID"));
+    QList<Ref<ZLDIColumn>> columns = platform::store::sortedBy(table->columns(), &ZLDIColumn::columnID);
+    ASSERT_EQ(columns.size(), 14);
+    QList<Ref<ZLDIRow>> rows = platform::store::sortedBy(table->rows(), &ZLDIRow::rowID);
+    ASSERT_EQ(rows.size(), 2);
+    auto cellText = [&](const Ref<ZLDIRow> &row, const QString &columnID) {
+        for (const Ref<ZLDICell> &cell : row->cells())
+            if (cell->columnID() == columnID)
+                return cell->value();
+        return QStringLiteral("<missing>");
+    };
+    EXPECT_EQ(cellText(rows.at(0), "C00"), QStringLiteral("Feb-01-2020"));
+    EXPECT_EQ(cellText(rows.at(0), "C02"), QStringLiteral("Request"));
+    EXPECT_EQ(cellText(rows.at(0), "C09"), QStringLiteral("12.35 kb"));
+    EXPECT_EQ(cellText(rows.at(0), "C010"), QStringLiteral("2.50 kb/s"));
+    EXPECT_EQ(cellText(rows.at(0), "C011"), QStringLiteral("Good"));
+    EXPECT_EQ(cellText(rows.at(0), "C012"), QStringLiteral("YES"));
+    EXPECT_EQ(cellText(rows.at(1), "C02"), QStringLiteral("Parse Data"));
+    EXPECT_EQ(cellText(rows.at(1), "C05"), QStringLiteral("1.23 sec"));
+    EXPECT_EQ(cellText(rows.at(1), "C09"), QStringLiteral("-"));
+    EXPECT_EQ(cellText(rows.at(1), "C011"), QStringLiteral("-"));
+    for (const Ref<ZLDIColumn> &column : columns)
+        if (column->columnID() == QLatin1String("C02"))
+            EXPECT_EQ(column->columnWidestValue(), QStringLiteral("Parse Data"));
+}
+
+} // namespace
