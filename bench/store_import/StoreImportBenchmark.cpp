@@ -281,6 +281,62 @@ void BM_CellLookupThroughRow(benchmark::State &state)
     state.counters["lookups"] = 100000;
 }
 
+// Every cell of the 10,000 x 30 data item through the data item's lookup by column and row, and
+// through the row's lookup by column identifier. Building the lookup index (on the first lookup
+// after a change) is measured apart; the loops then show the cost per shown cell.
+void BM_DataItemCellLookupEveryCell(benchmark::State &state)
+{
+    auto coordinator = importedStore();
+    auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    const Ref<ZLDataItem> item = context->fetchOne<ZLDataItem>(Key(QStringLiteral("dataItemID")) == QStringLiteral("DI-1"));
+    QStringList columnIDs;
+    for (int c = 0; c < kColumns; ++c)
+        columnIDs << QStringLiteral("C%1").arg(c + 1);
+    QElapsedTimer first;
+    first.start();
+    for (int r = 1; r <= kRows; ++r)
+        benchmark::DoNotOptimize(item->DIcellForDIColumnID(columnIDs.first(), r).get());
+    state.counters["first_pass_ms"] = first.nsecsElapsed() / 1e6;
+    for (auto _ : state) {
+        for (int r = 1; r <= kRows; ++r)
+            for (const QString &columnID : columnIDs) {
+                const Ref<ZLDICell> cell = item->DIcellForDIColumnID(columnID, r);
+                if (!cell)
+                    state.SkipWithError("cell missing");
+                benchmark::DoNotOptimize(cell.get());
+            }
+    }
+    state.counters["ns_per_lookup"] =
+        benchmark::Counter(double(kRows) * kColumns * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_RowCellLookupEveryCell(benchmark::State &state)
+{
+    auto coordinator = importedStore();
+    auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    const Ref<ZLDataItem> item = context->fetchOne<ZLDataItem>(Key(QStringLiteral("dataItemID")) == QStringLiteral("DI-1"));
+    const QList<Ref<ZLDIRow>> rows = item->rowsArray();
+    QStringList columnIDs;
+    for (int c = 0; c < kColumns; ++c)
+        columnIDs << QStringLiteral("C%1").arg(c + 1);
+    QElapsedTimer first;
+    first.start();
+    for (const Ref<ZLDIRow> &row : rows)
+        benchmark::DoNotOptimize(row->DIcellForDIcolumnID(columnIDs.first()).get());
+    state.counters["first_pass_ms"] = first.nsecsElapsed() / 1e6;
+    for (auto _ : state) {
+        for (const Ref<ZLDIRow> &row : rows)
+            for (const QString &columnID : columnIDs) {
+                const Ref<ZLDICell> cell = row->DIcellForDIcolumnID(columnID);
+                if (!cell)
+                    state.SkipWithError("cell missing");
+                benchmark::DoNotOptimize(cell.get());
+            }
+    }
+    state.counters["ns_per_lookup"] =
+        benchmark::Counter(double(kRows) * kColumns * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportThroughStore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -288,6 +344,8 @@ BENCHMARK(BM_ImportRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 BENCHMARK(BM_FetchRowsSortedByRowID)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CellLookupByFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CellLookupThroughRow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DataItemCellLookupEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RowCellLookupEveryCell)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char **argv)
 {

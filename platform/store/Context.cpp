@@ -461,6 +461,7 @@ ManagedObject *Context::createInstance(const EntityDescription *entity, qint64 k
 
 Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
 {
+    ++m_changeGeneration;
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity) {
         ZLOG_ERROR(QStringLiteral("no entity named %1 in the model").arg(entityName));
@@ -489,6 +490,7 @@ Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
 
 void Context::deleteObject(ManagedObject *object)
 {
+    ++m_changeGeneration;
     if (!object || object->m_context != this || object->m_deleted)
         return;
     object->m_deleted = true;
@@ -500,6 +502,7 @@ void Context::deleteObject(ManagedObject *object)
 
 void Context::processPendingChanges()
 {
+    ++m_changeGeneration;
     while (!m_pendingDeletes.empty()) {
         Ref<ManagedObject> object = std::move(m_pendingDeletes.back());
         m_pendingDeletes.pop_back();
@@ -542,6 +545,7 @@ void Context::processPendingChanges()
 
 void Context::objectDidChange(ManagedObject *object)
 {
+    ++m_changeGeneration;
     if (object->m_inserted || object->m_updated || object->m_deleted)
         return;
     object->m_updated = true;
@@ -1631,6 +1635,7 @@ ChangeSetRef Context::changeSetFromNotification(const Notification &notification
 
 void Context::reset()
 {
+    ++m_changeGeneration;
     auto objects = std::move(m_objects);
     m_objects.clear();
     m_changedByRoot.clear();
@@ -1658,6 +1663,7 @@ void Context::detachFromStore()
 
 void Context::refreshObject(ManagedObject *object, bool mergeChanges)
 {
+    ++m_changeGeneration;
     if (!object || object->m_context != this || object->m_inserted)
         return;
     if (!mergeChanges) {
@@ -1673,6 +1679,7 @@ void Context::refreshObject(ManagedObject *object, bool mergeChanges)
 
 void Context::rollback()
 {
+    ++m_changeGeneration;
     m_pendingDeletes.clear();
     m_changedByRoot.clear();
     for (const Ref<ManagedObject> &o : m_inserted)
@@ -1702,6 +1709,7 @@ void Context::rollback()
 
 void Context::mergeChangesFromContextDidSave(const ChangeSet &changes)
 {
+    ++m_changeGeneration;
     for (const ObjectID &id : changes.deleted) {
         if (ManagedObject *o = registered(id.root, id.key)) {
             const Ref<ManagedObject> keep(o);

@@ -123,6 +123,9 @@ public:
     // later fetches, inserts and saves fail.
     void detachFromStore();
     bool isDetached() const { return m_detached; }
+    // Grows with every change of an object's values or memberships, insert, delete, merge,
+    // refresh, rollback and reset, so derived lookups can tell when they are stale.
+    quint64 changeGeneration() const { return m_changeGeneration; }
     // Reloads the object from the store at its next use; with mergeChanges its unsaved values stay.
     void refreshObject(ManagedObject *object, bool mergeChanges);
     // Discards every unsaved change.
@@ -192,6 +195,7 @@ private:
     std::shared_ptr<const Model> m_model;
     MergePolicy m_mergePolicy = MergePolicy::MergeByPropertyObjectTrump;
     bool m_detached = false;
+    quint64 m_changeGeneration = 0;
     std::unique_ptr<SqliteConnection> m_connection;
     std::unordered_map<const EntityDescription *, QHash<qint64, Ref<ManagedObject>>> m_objects;
     std::vector<Ref<ManagedObject>> m_inserted;

@@ -2,7 +2,59 @@
 
 #include "ZLDIRowBase.h"
 
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class ZLDICell;
+class ZLDIColumn;
+
 // One row of a data item.
 class ZLDIRow : public ZLDIRowBase
 {
+public:
+    ZLDIRow();
+    ~ZLDIRow() override;
+
+    // By their column's columnID in plain text order.
+    QList<platform::store::Ref<ZLDICell>> cellsArray() const;
+    // The first cell whose own columnID text equals the identifier.
+    platform::store::Ref<ZLDICell> DIcellForDIcolumnID(const QString &columnID) const;
+    // {"Name": column name, "Value": cell value} per cell in cellsArray order; empty texts for
+    // what is missing. The write-back of an action sends it as the row's old data.
+    QVariantList oldDataArray() const;
+    // A random sample picture on the publisher, r1.png to r6.png.
+    QString pictureURL() const;
+    // A random opaque tile colour.
+    QColor backgroundColor() const;
+
+    // The one cell whose column (by relationship) is that column; nothing when none or several.
+    platform::store::Ref<ZLDICell> cellForColumn(const ZLDIColumn *column) const;
+    // The one cell whose column (by relationship) has that columnID; nothing when none or
+    // several. The fixed-column fields of the row kinds read through it.
+    platform::store::Ref<ZLDICell> cellForColumnRelationshipID(const QString &columnID) const;
+    // The value of that one cell, or a null text.
+    QString fixedColumnValue(const QString &columnID) const;
+
+private:
+    struct Entry
+    {
+        platform::store::Ref<ZLDICell> cell;
+        const void *column = nullptr;
+        QString columnRelationshipID;
+        QString ownColumnID;
+    };
+    struct Index
+    {
+        quint64 generation = 0;
+        const platform::store::Context *context = nullptr;
+        std::vector<Entry> entries;
+    };
+    const Index &index() const;
+
+    mutable std::unique_ptr<Index> m_index;
 };

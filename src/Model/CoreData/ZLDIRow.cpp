@@ -1,0 +1,124 @@
+#include "Model/CoreData/ZLDIRow.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
+#include "platform/store/Context.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+using platform::store::Ref;
+
+ZLDIRow::ZLDIRow() = default;
+ZLDIRow::~ZLDIRow() = default;
+
+const ZLDIRow::Index &ZLDIRow::index() const
+{
+    const platform::store::Context *context = managedObjectContext();
+    const quint64 generation = context ? context->changeGeneration() : 0;
+    if (m_index && m_index->context == context && m_index->generation == generation)
+        return *m_index;
+    auto index = std::make_unique<Index>();
+    index->context = context;
+    index->generation = generation;
+    if (context) {
+        const QList<Ref<ZLDICell>> all = cells();
+        index->entries.reserve(size_t(all.size()));
+        for (const Ref<ZLDICell> &cell : all) {
+            const Ref<ZLDIColumn> column = cell->column();
+            index->entries.push_back({cell, column.get(), column ? column->columnID() : QString(), cell->columnID()});
+        }
+    }
+    m_index = std::move(index);
+    return *m_index;
+}
+
+QList<Ref<ZLDICell>> ZLDIRow::cellsArray() const
+{
+    std::vector<const Entry *> entries;
+    for (const Entry &e : index().entries)
+        entries.push_back(&e);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry *a, const Entry *b) { return a->columnRelationshipID < b->columnRelationshipID; });
+    QList<Ref<ZLDICell>> result;
+    result.reserve(qsizetype(entries.size()));
+    for (const Entry *e : entries)
+        result.append(e->cell);
+    return result;
+}
+
+Ref<ZLDICell> ZLDIRow::DIcellForDIcolumnID(const QString &columnID) const
+{
+    for (const Entry &e : index().entries)
+        if (e.ownColumnID == columnID)
+            return e.cell;
+    return {};
+}
+
+Ref<ZLDICell> ZLDIRow::cellForColumn(const ZLDIColumn *column) const
+{
+    if (!column)
+        return {};
+    Ref<ZLDICell> found;
+    for (const Entry &e : index().entries) {
+        if (e.column != column)
+            continue;
+        if (found)
+            return {};
+        found = e.cell;
+    }
+    return found;
+}
+
+Ref<ZLDICell> ZLDIRow::cellForColumnRelationshipID(const QString &columnID) const
+{
+    Ref<ZLDICell> found;
+    for (const Entry &e : index().entries) {
+        if (!e.column || e.columnRelationshipID != columnID)
+            continue;
+        if (found)
+            return {};
+        found = e.cell;
+    }
+    return found;
+}
+
+QString ZLDIRow::fixedColumnValue(const QString &columnID) const
+{
+    const Ref<ZLDICell> cell = cellForColumnRelationshipID(columnID);
+    return cell ? cell->value() : QString();
+}
+
+QVariantList ZLDIRow::oldDataArray() const
+{
+    QVariantList result;
+    for (const Ref<ZLDICell> &cell : cellsArray()) {
+        const Ref<ZLDIColumn> column = cell->column();
+        const QString name = column ? column->name() : QString();
+        const QString value = cell->value();
+        result.append(QVariantMap{{QStringLiteral("Name"), name.isNull() ? QStringLiteral("") : name},
+                                  {QStringLiteral("Value"), value.isNull() ? QStringLiteral("") : value}});
+    }
+    return result;
+}
+
+QString ZLDIRow::pictureURL() const
+{
+    // The sample pictures live on the publisher.
+    QString server = ZLCoreData::organizationUrl();
+    while (server.endsWith(QLatin1Char('/')))
+        server.chop(1);
+    const int number = int(QRandomGenerator::global()->generate() % 6) + 1;
+    return server + QStringLiteral("/beta/SampleImages/r") + QString::number(number) + QStringLiteral(".png");
+}
+
+QColor ZLDIRow::backgroundColor() const
+{
+    auto channel = [] { return float(QRandomGenerator::global()->generate() % 255) / 255.0f; };
+    const float red = channel();
+    const float green = channel();
+    const float blue = channel();
+    return QColor::fromRgbF(red, green, blue, 1.0f);
+}

@@ -1,0 +1,96 @@
+#include "Model/CoreData/ZLDataItem.h"
+
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "platform/store/Context.h"
+
+#include <algorithm>
+
+using platform::store::Ref;
+
+ZLDataItem::ZLDataItem() = default;
+ZLDataItem::~ZLDataItem() = default;
+
+const ZLDataItem::Index &ZLDataItem::index() const
+{
+    const platform::store::Context *context = managedObjectContext();
+    const quint64 generation = context ? context->changeGeneration() : 0;
+    if (m_index && m_index->context == context && m_index->generation == generation)
+        return *m_index;
+    auto index = std::make_unique<Index>();
+    index->context = context;
+    index->generation = generation;
+    if (context) {
+        for (const Ref<ZLDIColumn> &column : columns()) {
+            const QString id = column->columnID();
+            if (!index->firstColumn.contains(id))
+                index->firstColumn.insert(id, column);
+            ++index->columnCount[id];
+        }
+        const QList<Ref<ZLDIRow>> all = rows();
+        index->row.reserve(all.size());
+        for (const Ref<ZLDIRow> &row : all) {
+            auto it = index->row.find(row->rowID());
+            if (it == index->row.end())
+                index->row.insert(row->rowID(), row);
+            else
+                it.value() = Ref<ZLDIRow>();
+        }
+    }
+    m_index = std::move(index);
+    return *m_index;
+}
+
+Ref<ZLDIColumn> ZLDataItem::DIcolumnWithID(const QString &columnID) const
+{
+    return index().firstColumn.value(columnID);
+}
+
+Ref<ZLDIColumn> ZLDataItem::getColumnWithID(const QString &columnID) const
+{
+    const Index &i = index();
+    if (i.columnCount.value(columnID) != 1)
+        return {};
+    return i.firstColumn.value(columnID);
+}
+
+Ref<ZLDIRow> ZLDataItem::DIrowWithID(qint64 rowID) const
+{
+    return index().row.value(rowID);
+}
+
+Ref<ZLDICell> ZLDataItem::DIcellForDIColumnID(const QString &columnID, qint64 rowID) const
+{
+    const Index &i = index();
+    const Ref<ZLDIColumn> column = i.firstColumn.value(columnID);
+    const Ref<ZLDIRow> row = i.row.value(rowID);
+    if (!column || !row)
+        return {};
+    return row->cellForColumn(column.get());
+}
+
+QList<Ref<ZLDIColumn>> ZLDataItem::columnsArray() const
+{
+    return platform::store::sortedBy(columns(), &ZLDIColumn::columnID);
+}
+
+QList<Ref<ZLDIRow>> ZLDataItem::rowsArray() const
+{
+    QList<Ref<ZLDIRow>> all = rows();
+    std::stable_sort(all.begin(), all.end(), [](const Ref<ZLDIRow> &a, const Ref<ZLDIRow> &b) { return a->rowID() < b->rowID(); });
+    return all;
+}
+
+QVariantMap ZLDataItem::getColumnsWidestValuesDict() const
+{
+    QVariantMap result;
+    for (const Ref<ZLDIColumn> &column : columns())
+        result.insert(column->columnID(), column->columnWidestValue());
+    return result;
+}
+
+Ref<ZLDIRow> ZLDataItem::getRowWithID(qint64 rowID) const
+{
+    return DIrowWithID(rowID);
+}

@@ -1,0 +1,26 @@
+#include "Model/CoreData/ZLDataItemDC.h"
+
+#include "Model/CoreData/ZLDIRowDC.h"
+
+using platform::store::Ref;
+
+QList<Ref<ZLDIRow>> ZLDataItemDC::defaultRows() const
+{
+    QList<Ref<ZLDIRow>> result;
+    for (const Ref<ZLDIRow> &row : rowsArray())
+        if (const auto *choice = dynamic_cast<const ZLDIRowDC *>(row.get()); choice && choice->isDefault())
+            result.append(row);
+    return result;
+}
+
+QList<Ref<ZLDIRow>> ZLDataItemDC::rowsForParentID(const QString &parentID) const
+{
+    QList<Ref<ZLDIRow>> result;
+    for (const Ref<ZLDIRow> &row : rowsArray()) {
+        const auto *choice = dynamic_cast<const ZLDIRowDC *>(row.get());
+        // A row without a single C1 cell has no parent, not the empty one.
+        if (choice && !choice->parentID().isNull() && choice->parentID() == parentID)
+            result.append(row);
+    }
+    return result;
+}

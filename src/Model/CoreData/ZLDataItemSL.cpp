@@ -1,0 +1,22 @@
+#include "Model/CoreData/ZLDataItemSL.h"
+
+#include "Model/CoreData/ZLDIRowSL.h"
+
+using platform::store::Ref;
+
+Ref<ZLDIRow> ZLDataItemSL::firstRowWithItemName(const QString &itemName) const
+{
+    for (const Ref<ZLDIRow> &row : rowsArray())
+        if (const auto *choice = dynamic_cast<const ZLDIRowSL *>(row.get()); choice && choice->itemName() == itemName)
+            return row;
+    return {};
+}
+
+QList<Ref<ZLDIRow>> ZLDataItemSL::defaultRows() const
+{
+    QList<Ref<ZLDIRow>> result;
+    for (const Ref<ZLDIRow> &row : rowsArray())
+        if (const auto *choice = dynamic_cast<const ZLDIRowSL *>(row.get()); choice && choice->isDefault())
+            result.append(row);
+    return result;
+}

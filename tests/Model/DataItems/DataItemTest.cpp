@@ -1,0 +1,195 @@
+#include "DataItemsTestSupport.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/store/FetchRequest.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace dataitems {
+namespace {
+
+class DataItemTest : public DataItemStoreTest
+{
+};
+
+TEST_F(DataItemTest, CellLookups_FindCellByColumnAndRowAndNothingForGaps)
+{
+    Ref<ZLDataItem> item = dataItem();
+    row(item.get(), 1, {{"C1", "a"}, {"C2", "b"}});
+    row(item.get(), 2, {{"C1", "c"}});
+
+    ASSERT_TRUE(item->DIcellForDIColumnID("C2", 1));
+    EXPECT_EQ(item->DIcellForDIColumnID("C2", 1)->value(), "b");
+    EXPECT_EQ(item->DIcellForDIColumnID("C1", 2)->value(), "c");
+    EXPECT_FALSE(item->DIcellForDIColumnID("C2", 2)); // row without that cell
+    EXPECT_FALSE(item->DIrowWithID(2)->DIcellForDIcolumnID("C2"));
+    EXPECT_FALSE(item->DIcellForDIColumnID("C9", 1));
+    EXPECT_FALSE(item->DIcellForDIColumnID("C1", 7));
+    EXPECT_FALSE(item->DIcolumnWithID("C9"));
+    EXPECT_FALSE(item->getColumnWithID("c1")); // case-sensitive
+    EXPECT_FALSE(item->DIrowWithID(7));
+    EXPECT_FALSE(item->getRowWithID(7));
+    EXPECT_EQ(item->DIcolumnWithID("C1")->DIcellForDIrowID(2)->value(), "c");
+    EXPECT_FALSE(item->DIcolumnWithID("C2")->DIcellForDIrowID(2));
+}
+
+TEST_F(DataItemTest, DuplicateIdentifiers_AmbiguousLookupsGiveNothingAndFirstColumnIsFound)
+{
+    Ref<ZLDataItem> item = dataItem();
+    Ref<ZLDIColumn> first = column(item.get(), "C1", "first");
+    column(item.get(), "C1", "second");
+    row(item.get(), 5, {});
+    row(item.get(), 5, {});
+
+    EXPECT_FALSE(item->getColumnWithID("C1"));
+    ASSERT_TRUE(item->DIcolumnWithID("C1"));
+    EXPECT_EQ(item->DIcolumnWithID("C1")->name(), "first");
+    EXPECT_FALSE(item->DIrowWithID(5));
+    EXPECT_FALSE(item->getRowWithID(5));
+}
+
+TEST_F(DataItemTest, OrderedViews_ColumnsInTextOrderRowsNumerically)
+{
+    Ref<ZLDataItem> item = dataItem();
+    column(item.get(), "C2");
+    column(item.get(), "C10");
+    column(item.get(), "C1");
+    row(item.get(), 100, {});
+    row(item.get(), 2, {});
+    row(item.get(), 10, {});
+
+    QStringList columnIDs;
+    for (const Ref<ZLDIColumn> &c : item->columnsArray())
+        columnIDs << c->columnID();
+    EXPECT_EQ(columnIDs, QStringList({"C1", "C10", "C2"}));
+    QList<int> rowIDs;
+    for (const Ref<ZLDIRow> &r : item->rowsArray())
+        rowIDs << r->rowID();
+    EXPECT_EQ(rowIDs, QList<int>({2, 10, 100}));
+    const QVariantMap widest = item->getColumnsWidestValuesDict();
+    EXPECT_EQ(widest.size(), 3);
+    EXPECT_EQ(widest.value("C10").toString(), "WC10");
+}
+
+TEST_F(DataItemTest, OldDataArray_RecordsInColumnOrderWithEmptyTextsForMissingValues)
+{
+    Ref<ZLDataItem> item = dataItem();
+    column(item.get(), "C2", "City");
+    column(item.get(), "C1", "Customer");
+    Ref<ZLDIRow> r = row(item.get(), 1, {{"C2", "Rome"}, {"C1", QString()}});
+
+    const QVariantList records = r->oldDataArray();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].toMap(), (QVariantMap{{"Name", "Customer"}, {"Value", ""}}));
+    EXPECT_EQ(records[1].toMap(), (QVariantMap{{"Name", "City"}, {"Value", "Rome"}}));
+    EXPECT_TRUE(row(item.get(), 2, {})->oldDataArray().isEmpty());
+}
+
+TEST_F(DataItemTest, CellsOfSearchResults_FoundThroughColumnButNotByColumnIDText)
+{
+    Ref<ZLDataItem> item = dataItem();
+    Ref<ZLDIRow> r = row(item.get(), 1, {{"C1", "x"}}, false);
+    EXPECT_FALSE(r->DIcellForDIcolumnID("C1"));
+    ASSERT_TRUE(item->DIcellForDIColumnID("C1", 1));
+    EXPECT_EQ(r->fixedColumnValue("C1"), "x");
+}
+
+TEST_F(DataItemTest, CellIndex_SeesLaterInsertsChangesAndDeletes)
+{
+    Ref<ZLDataItem> item = dataItem();
+    Ref<ZLDIRow> r = row(item.get(), 1, {{"C1", "a"}});
+    ASSERT_TRUE(item->DIcellForDIColumnID("C1", 1));
+    EXPECT_FALSE(item->DIcellForDIColumnID("C2", 1));
+
+    row(item.get(), 2, {{"C2", "new"}});
+    Ref<ZLDICell> added = main()->insert<ZLDICell>();
+    added->setColumnID("C2");
+    added->setValue("late");
+    added->setColumn(item->DIcolumnWithID("C2"));
+    added->setRow(r);
+    ASSERT_TRUE(item->DIcellForDIColumnID("C2", 1));
+    EXPECT_EQ(item->DIcellForDIColumnID("C2", 1)->value(), "late");
+    EXPECT_EQ(r->DIcellForDIcolumnID("C2")->value(), "late");
+
+    r->setRowID(3);
+    EXPECT_FALSE(item->DIrowWithID(1));
+    EXPECT_EQ(item->DIcellForDIColumnID("C1", 3)->value(), "a");
+
+    main()->deleteObject(added.get());
+    main()->processPendingChanges();
+    EXPECT_FALSE(item->DIcellForDIColumnID("C2", 3));
+}
+
+TEST_F(DataItemTest, CellIndex_SeesRowsMergedFromBackgroundImport)
+{
+    Ref<ZLDataItem> item = dataItem();
+    row(item.get(), 1, {{"C1", "a"}});
+    ASSERT_TRUE(main()->save());
+    EXPECT_FALSE(item->DIrowWithID(2));
+
+    std::optional<bool> saved;
+    ZLCoreData::perfomOnBackContextAndSave(
+        [] {
+            const ZLCoreData::ContextRef back = ZLCoreData::backgroundContext();
+            Ref<ZLDataItem> backItem = back->fetchOne<ZLDataItem>(platform::store::Key("dataItemID") == QStringLiteral("DI1"));
+            Ref<ZLDIRow> r = back->insert<ZLDIRow>();
+            r->setRowID(2);
+            r->setDataItem(backItem);
+            Ref<ZLDICell> cell = back->insert<ZLDICell>();
+            cell->setColumnID("C1");
+            cell->setValue("merged");
+            cell->setColumn(backItem->DIcolumnWithID("C1"));
+            cell->setRow(r);
+        },
+        [&saved](bool ok) { saved = ok; }, false);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&saved] { return saved.has_value(); }, 10000));
+    ASSERT_TRUE(*saved);
+    ASSERT_TRUE(item->DIcellForDIColumnID("C1", 2));
+    EXPECT_EQ(item->DIcellForDIColumnID("C1", 2)->value(), "merged");
+}
+
+TEST_F(DataItemTest, PictureAndTileColour_StayInTheirRanges)
+{
+    Ref<ZLDIRow> r = row(dataItem().get(), 1, {});
+    const QRegularExpression picture(QStringLiteral("/beta/SampleImages/r[1-6]\\.png$"));
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_TRUE(picture.match(r->pictureURL()).hasMatch()) << r->pictureURL().toStdString();
+        const QColor colour = r->backgroundColor();
+        EXPECT_LT(colour.redF(), 1.0f);
+        EXPECT_LT(colour.greenF(), 1.0f);
+        EXPECT_LT(colour.blueF(), 1.0f);
+        EXPECT_EQ(colour.alphaF(), 1.0f);
+    }
+}
+
+TEST_F(DataItemTest, BatchDeletion_DeletesEveryCellAndCallsBackOnce)
+{
+    for (int count : {2500, 0}) {
+        Ref<ZLDataItem> item = dataItem(QString::number(count));
+        Ref<ZLDIColumn> c = column(item.get(), "C1");
+        for (int i = 0; i < count; ++i) {
+            Ref<ZLDIRow> r = main()->insert<ZLDIRow>();
+            r->setRowID(i);
+            r->setDataItem(item);
+            Ref<ZLDICell> cell = main()->insert<ZLDICell>();
+            cell->setColumn(c);
+            cell->setRow(r);
+        }
+        ASSERT_TRUE(main()->save());
+
+        int calls = 0;
+        ZLDICell::deleteRelatedEntitiesInManagedObjectContext(main(), [&calls] { ++calls; });
+        EXPECT_EQ(calls, 0); // returns at once
+        platform::dispatch::runMainUntil([&calls] { return calls > 0; }, 20000);
+        platform::dispatch::runMainUntil([] { return false; }, 50);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(main()->countForFetchRequest(platform::store::FetchRequest(ZLDICell::entityName())), 0);
+        EXPECT_FALSE(main()->hasChanges());
+        EXPECT_EQ(item->rowsCount(), count); // rows stay
+    }
+}
+
+} // namespace
+} // namespace dataitems
