@@ -13,18 +13,11 @@
 
 namespace kit {
 
-namespace {
-
-constexpr int AlertWidth = 270;
-constexpr int SheetMaxWidth = 400;
-constexpr int SheetMargin = 8;
-constexpr int PopoverWidth = 300;
-
 // A rounded panel of the alert.
-class Panel : public QWidget
+class AlertPanel : public QWidget
 {
 public:
-    explicit Panel(QWidget *parent) : QWidget(parent) {}
+    explicit AlertPanel(QWidget *parent) : QWidget(parent) {}
     bool opaqueBackground = true;
 
 protected:
@@ -39,6 +32,14 @@ protected:
         painter.fillPath(path, QColor(248, 248, 248, 245));
     }
 };
+
+namespace {
+
+constexpr int AlertWidth = 270;
+constexpr int SheetMaxWidth = 400;
+constexpr int SheetMargin = 8;
+constexpr int PopoverWidth = 300;
+
 
 QLabel *makeLabel(const QString &text, double points, bool bold, QWidget *parent, const QString &name)
 {
@@ -93,8 +94,8 @@ public:
     explicit AlertView(AlertController *owner) : m_owner(owner) { setObjectName(QStringLiteral("kit.alert")); }
 
     bool inPopover = false;
-    Panel *panel = nullptr;
-    Panel *cancelPanel = nullptr;
+    AlertPanel *panel = nullptr;
+    AlertPanel *cancelPanel = nullptr;
     std::vector<std::pair<AlertAction *, QPointer<QPushButton>>> buttons;
 
     void layoutPanels()
@@ -283,7 +284,7 @@ void AlertController::rebuild()
     root->buttons.clear();
 
     const bool sheet = m_style == Style::ActionSheet;
-    auto *panel = new Panel(root);
+    auto *panel = new AlertPanel(root);
     panel->setObjectName(QStringLiteral("kit.alert.panel"));
     panel->opaqueBackground = !root->inPopover;
     auto *layout = new QVBoxLayout(panel);
@@ -348,7 +349,7 @@ void AlertController::rebuild()
     }
     root->panel = panel;
     if (cancel && sheet && !popover) {
-        auto *cancelPanel = new Panel(root);
+        auto *cancelPanel = new AlertPanel(root);
         cancelPanel->setObjectName(QStringLiteral("kit.alert.cancelpanel"));
         auto *cancelLayout = new QVBoxLayout(cancelPanel);
         cancelLayout->setContentsMargins(0, 0, 0, 0);

@@ -9,7 +9,7 @@
 
 using namespace kit;
 
-namespace {
+namespace collection_view_test {
 
 class TileCell : public CollectionViewCell
 {
@@ -71,7 +71,9 @@ struct CollectionFixture : ::testing::Test
     void show() { harness.setRootViewController(screen); }
 };
 
-} // namespace
+} // namespace collection_view_test
+
+using namespace collection_view_test;
 
 TEST_F(CollectionFixture, FlowLayout_PlacesItemsInLinesWithInsetsAndSpacing)
 {

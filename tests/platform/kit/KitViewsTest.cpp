@@ -21,7 +21,7 @@
 
 using namespace kit;
 
-namespace {
+namespace kit_views_test {
 
 class FormScreen : public ViewController
 {
@@ -66,7 +66,9 @@ struct ViewsFixture : ::testing::Test
     }
 };
 
-} // namespace
+} // namespace kit_views_test
+
+using namespace kit_views_test;
 
 TEST_F(ViewsFixture, FocusingAField_PostsWillShowWithTheEndFrameAndMovingOnPostsItAgain)
 {

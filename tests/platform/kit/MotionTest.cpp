@@ -13,7 +13,7 @@
 
 using namespace kit;
 
-namespace {
+namespace motion_test {
 
 class ButtonScreen : public ViewController
 {
@@ -55,7 +55,9 @@ struct States
     }
 };
 
-} // namespace
+} // namespace motion_test
+
+using namespace motion_test;
 
 TEST_F(MotionFixture, ButtonBeingAnimated_TakesNoTapsUnlessTheOptionsAllow)
 {

@@ -10,7 +10,7 @@
 
 using namespace kit;
 
-namespace {
+namespace table_view_test {
 
 class CountingCell : public TableViewCell
 {
@@ -98,7 +98,9 @@ struct TableFixture : ::testing::Test
     QPoint screenPointOf(QWidget *w) const { return w->mapTo(w->window(), w->rect().center()); }
 };
 
-} // namespace
+} // namespace table_view_test
+
+using namespace table_view_test;
 
 TEST_F(TableFixture, HundredThousandRows_OnlyVisibleRowsHaveCellsAndAskTheDataSource)
 {
@@ -336,4 +338,40 @@ TEST_F(TableFixture, ScrollDisabled_PanLeavesTheOffset)
     screen->table->setScrollEnabled(false);
     harness.pan(QPoint(200, 600), QPoint(200, 200));
     EXPECT_EQ(screen->table->contentOffset().y(), 0);
+}
+
+TEST_F(TableFixture, GroupedStyleWithAHeaderView_PlacesSectionsBelowIt)
+{
+    harness.setRootViewController(screen);
+    screen->rows = {2, 3};
+    TableView grouped(TableView::Style::Grouped, screen->view());
+    grouped.setGeometry(screen->view()->rect());
+    grouped.registerCellClass(QStringLiteral("row"), [] { return new TableViewCell(TableViewCell::Style::Value1, QStringLiteral("row")); });
+    auto *header = new QWidget;
+    header->resize(10, 120);
+    grouped.setTableHeaderView(header);
+    grouped.setDataSource(screen.get());
+    grouped.reloadData();
+    grouped.show();
+    // Grouped headers are 35 points, footers 17, whether titled or not.
+    EXPECT_EQ(grouped.rectForHeaderInSection(0), QRect(0, 120, grouped.width(), 35));
+    EXPECT_EQ(grouped.rectForRowAtIndexPath({0, 0}).top(), 155);
+    EXPECT_EQ(grouped.rectForHeaderInSection(1).top(), 155 + 2 * 44 + 17);
+    EXPECT_EQ(header->width(), grouped.width());
+    EXPECT_EQ(static_cast<QLabel *>(grouped.headerViewForSection(1))->text(), QStringLiteral("SECTION 1"));
+    EXPECT_EQ(grouped.indexPathForRowAtPoint(QPoint(10, 155 + 50)), (IndexPath{0, 1}));
+}
+
+TEST_F(TableFixture, Editing_ReachesTheCellsAndStopsSelection)
+{
+    screen->rows = {5};
+    show();
+    TableView *table = screen->table;
+    table->setEditing(true, true);
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isEditing());
+    harness.tap(table->cellForRowAtIndexPath({0, 1}));
+    EXPECT_TRUE(screen->selected.empty());
+    table->setAllowsSelectionDuringEditing(true);
+    harness.tap(table->cellForRowAtIndexPath({0, 1}));
+    EXPECT_EQ(screen->selected.size(), 1u);
 }
