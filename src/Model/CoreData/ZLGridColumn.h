@@ -2,12 +2,23 @@
 
 #include "ZLGridColumnBase.h"
 
+#include <QList>
+
+class ZLConditionUIFormat;
+class ZLConditionalRule;
+class ZLDIRow;
+
 // One field of a template's rows and how the screens show it.
-// Still to come with their entities: `conditionalRules` (other side `applyToGridColumns`) with
-// `conditionRules` and `evaluatedUIFormatForRow`, and `slicer` (other side `columns`).
+// Still to come with its entity: `slicer` (other side `columns`).
 class ZLGridColumn : public ZLGridColumnBase
 {
 public:
     // Shows or hides the column (a hidden column is never frozen) and saves the main context.
     void saveIsPrimary(bool isPrimary);
+
+    // The rules that format this column, by executionOrdinal ascending (ZLGridColumn+Conditions.cpp).
+    QList<platform::store::Ref<ZLConditionalRule>> conditionRules() const;
+    // The format of the first rule that holds for the row (which may have none); nothing when no
+    // rule holds.
+    platform::store::Ref<ZLConditionUIFormat> evaluatedUIFormatForRow(const ZLDIRow *row) const;
 };
