@@ -15,7 +15,7 @@
 using namespace kit;
 using namespace kit::testing;
 
-namespace {
+namespace navigation_test {
 
 struct NavFixture
 {
@@ -31,7 +31,9 @@ struct NavFixture
     Ref<NavigationController> navigation = std::make_shared<NavigationController>(first);
 };
 
-} // namespace
+} // namespace navigation_test
+
+using namespace navigation_test;
 
 TEST(Navigation, Push_SendsAppearanceInOrderAndShowsBackButtonWithPreviousTitle)
 {
@@ -165,7 +167,7 @@ TEST(Navigation, PushAnimated_SlidesInFromTheRight)
     EXPECT_EQ(second->view()->geometry().x(), 0);
 }
 
-namespace {
+namespace navigation_test {
 struct PopCase
 {
     int releaseX;
@@ -179,7 +181,9 @@ void PrintTo(const PopCase &c, std::ostream *os)
 class InteractivePopTest : public ::testing::TestWithParam<PopCase>
 {
 };
-} // namespace
+} // namespace navigation_test
+
+using namespace navigation_test;
 
 TEST_P(InteractivePopTest, EdgePan_PopsPastHalfWayAndStaysBefore)
 {
@@ -247,7 +251,7 @@ TEST(TabBar, SelectingATab_SwapsScreensWithAppearanceAndShowsOnlyTheSelected)
     EXPECT_EQ(history->tabBarController(), tabs.get());
 }
 
-namespace {
+namespace navigation_test {
 // Pushes its follower while it is about to appear, as a screen restoring its state does.
 class Restoring : public RecordingController
 {
@@ -263,7 +267,9 @@ public:
         }
     }
 };
-} // namespace
+} // namespace navigation_test
+
+using namespace navigation_test;
 
 TEST(Navigation, PushWhileArriving_GivesTheNewTopTheWholeAppearance)
 {

@@ -10,7 +10,7 @@
 
 using namespace kit;
 
-namespace {
+namespace popover_test {
 
 struct Keep : PopoverPresentationControllerDelegate
 {
@@ -57,7 +57,9 @@ class PopoverArrowTest : public ::testing::TestWithParam<ArrowCase>
 {
 };
 
-} // namespace
+} // namespace popover_test
+
+using namespace popover_test;
 
 TEST_P(PopoverArrowTest, AnchoredAtAView_PlacesThePanelOnThePermittedSide)
 {
@@ -73,7 +75,7 @@ TEST_P(PopoverArrowTest, AnchoredAtAView_PlacesThePanelOnThePermittedSide)
     EXPECT_TRUE(f.root->view()->isVisible());
 }
 
-namespace {
+namespace popover_test {
 std::string arrowName(const ::testing::TestParamInfo<ArrowCase> &info)
 {
     switch (info.param.permitted) {
@@ -89,7 +91,9 @@ std::string arrowName(const ::testing::TestParamInfo<ArrowCase> &info)
         return "Any";
     }
 }
-} // namespace
+} // namespace popover_test
+
+using namespace popover_test;
 
 // Anchor (300, 500, 40 x 40) on a 768 x 1024 screen; the arrow is 13 points.
 INSTANTIATE_TEST_SUITE_P(Arrows, PopoverArrowTest,

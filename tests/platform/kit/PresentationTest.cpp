@@ -13,7 +13,7 @@
 using namespace kit;
 using namespace kit::testing;
 
-namespace {
+namespace presentation_test {
 
 struct StyleCase
 {
@@ -30,7 +30,9 @@ class PresentationStyleTest : public ::testing::TestWithParam<StyleCase>
 {
 };
 
-} // namespace
+} // namespace presentation_test
+
+using namespace presentation_test;
 
 TEST_P(PresentationStyleTest, Present_OnlyFullScreenStylesSendPresenterCallbacks)
 {
@@ -56,14 +58,16 @@ TEST_P(PresentationStyleTest, Present_OnlyFullScreenStylesSendPresenterCallbacks
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
-namespace {
+namespace presentation_test {
 std::string styleName(const ::testing::TestParamInfo<StyleCase> &info)
 {
     static const char *const names[] = {"FullScreen", "PageSheet", "FormSheet", "CurrentContext", "Custom",
                                         "OverFullScreen", "OverCurrentContext", "Popover"};
     return names[int(info.param.style)];
 }
-} // namespace
+} // namespace presentation_test
+
+using namespace presentation_test;
 
 INSTANTIATE_TEST_SUITE_P(Styles, PresentationStyleTest,
                          ::testing::Values(StyleCase{ModalPresentationStyle::FullScreen, true},
@@ -326,7 +330,7 @@ TEST(Presentation, DismissWithNothingPresented_StillRunsCompletion)
     EXPECT_TRUE(ran);
 }
 
-namespace {
+namespace presentation_test {
 struct KeepSheet : AdaptivePresentationControllerDelegate
 {
     std::optional<ModalPresentationStyle> adaptivePresentationStyle(PresentationController *, const TraitCollection &) override
@@ -336,7 +340,9 @@ struct KeepSheet : AdaptivePresentationControllerDelegate
     }
     int asked = 0;
 };
-} // namespace
+} // namespace presentation_test
+
+using namespace presentation_test;
 
 TEST(Presentation, ControllerAskedForBeforePresenting_IsTheOneUsedWithItsDelegate)
 {

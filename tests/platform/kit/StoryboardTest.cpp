@@ -18,7 +18,7 @@
 using namespace kit;
 using namespace kit::testing;
 
-namespace {
+namespace storyboard_test {
 
 const QString Board = QStringLiteral("Main");
 
@@ -115,7 +115,9 @@ protected:
     Ref<NavigationController> navigation;
 };
 
-} // namespace
+} // namespace storyboard_test
+
+using namespace storyboard_test;
 
 TEST_F(StoryboardFixture, NavEntry_AnswersANavigationControllerAroundTheScreenWithItsEmbedSeguePerformed)
 {
@@ -195,7 +197,7 @@ TEST_F(StoryboardFixture, UnknownNames_AnswerNothingWithAWarning)
     EXPECT_EQ(Storyboard::storyboardWithName(Board)->instantiate<NavigationController>(QStringLiteral("Menu")), nullptr);
 }
 
-namespace {
+namespace storyboard_test {
 
 class CardView : public QWidget, public Awakable
 {
@@ -211,7 +213,9 @@ public:
     QPointer<CardView> card; // outlet of the owner
 };
 
-} // namespace
+} // namespace storyboard_test
+
+using namespace storyboard_test;
 
 TEST(Nib, LoadNamed_BuildsViewsConnectsOwnerOutletsThenAwakes)
 {
