@@ -224,3 +224,18 @@ TEST_F(CollectionFixture, UpdateThatDisagreesWithTheDataSource_WarnsAndReloads)
     EXPECT_EQ(screen->collection->numberOfItemsInSection(0), 9);
     EXPECT_TRUE(harness.warnings().join('\n').contains(QStringLiteral("do not match")));
 }
+
+TEST_F(CollectionFixture, HorizontalFlow_FillsColumnsAndScrollsSideways)
+{
+    screen->items = {30};
+    screen->layout->setScrollDirection(FlowLayout::ScrollDirection::Horizontal);
+    show();
+    FlowLayout *layout = screen->layout.get();
+    // 667 high less the insets: five items a column.
+    EXPECT_EQ(layout->layoutAttributesForItem({0, 4})->frame.x(), 10);
+    EXPECT_EQ(layout->layoutAttributesForItem({0, 5})->frame.x(), 120);
+    EXPECT_GT(layout->collectionViewContentSize().width(), screen->collection->width());
+    harness.pan(QPoint(300, 300), QPoint(50, 300), 0.5, 10);
+    EXPECT_GT(screen->collection->contentOffset().x(), 200);
+    EXPECT_EQ(screen->collection->contentOffset().y(), 0);
+}
