@@ -24,6 +24,8 @@ class ZLReport;
 class ZLGridColumn;
 class ZLOrganization;
 class ZLPerformance;
+class ZLBackNavStackItem;
+class ZLPushReportItem;
 class ZLDataItem;
 class ZLUser;
 
@@ -159,4 +161,21 @@ public:
     // not saved.
     static Ref<ZLDataItem> performanceDataItem();
     // --- end of performance log ---
+
+    // --- Back-navigation stack and push report marker (ZLCoreData+BackStack.cpp) ---
+    // Pushes an entry for the report just opened and saves the main context.
+    static void saveBackStackItemParameters(const QVariantList &parameters, const QString &reportID);
+    // Newest first; entries pushed within one clock tick keep their push order.
+    static QList<Ref<ZLBackNavStackItem>> backStackArray();
+    static void deleteBackStackMostRecentNavItem();
+    // Saves only when there was something to delete.
+    static void deleteAllBackStackItems();
+    // Stores the selection in the newest entry; nothing on an empty stack.
+    static void updateRecentItemSlicerDict(const QVariantMap &slicerDict, const QString &templateID);
+    // The second newest entry: the report to go back to; nothing with fewer than two entries.
+    static Ref<ZLBackNavStackItem> navigateBackToItem();
+    // Stores the marker, reusing the one row, and marks it not opened yet.
+    static void savePushReportID(const QString &reportID, const QString &tabID);
+    static Ref<ZLPushReportItem> pushReportItem();
+    // --- end of back-navigation stack ---
 };
