@@ -16,6 +16,7 @@
 #include <optional>
 
 class StoreStack;
+class ZLActionDispatch;
 class ZLApplication;
 class ZLDICell;
 class ZLExternalCredential;
@@ -104,6 +105,18 @@ public:
     static QList<Ref<ZLExternalCredential>> allSFCredentials();
     static QList<Ref<ZLExternalCredential>> allBoxCredentials();
     // --- end of organization, user and sign-in state ---
+
+    // --- Data items and action dispatch records (ZLCoreData+DataItems.cpp) ---
+    // The one data item with that identifier in `context` (the main context when none).
+    static Ref<ZLDataItem> dataItemByID(const QString &dataItemID, const ContextRef &context = {});
+    // Every dispatch record of the main context by dispatchDate ascending; nothing when the fetch
+    // fails.
+    static std::optional<QList<Ref<ZLActionDispatch>>> allActionDispatchs();
+    // The first record whose writeBackIDs hold that identifier.
+    static Ref<ZLActionDispatch> actionDispatchWithID(const QString &writeBackID);
+    // Deletes the record with that dispatchID and saves the main context.
+    static void deleteDispatchWithID(const QString &dispatchID);
+    // --- end of data items and action dispatch records ---
 
     // Every data-item cell on the background context; empty when there is none or the fetch fails.
     static QList<Ref<ZLDICell>> allcells();
