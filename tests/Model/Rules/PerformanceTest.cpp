@@ -360,9 +360,11 @@ TEST_F(PerformanceTest, PerformanceDataItem_ListsTheUsersRecordsNewestFirst)
     EXPECT_EQ(cellText(rows.at(1), "C05"), QStringLiteral("1.23 sec"));
     EXPECT_EQ(cellText(rows.at(1), "C09"), QStringLiteral("-"));
     EXPECT_EQ(cellText(rows.at(1), "C011"), QStringLiteral("-"));
-    for (const Ref<ZLDIColumn> &column : columns)
-        if (column->columnID() == QLatin1String("C02"))
+    for (const Ref<ZLDIColumn> &column : columns) {
+        if (column->columnID() == QLatin1String("C02")) {
             EXPECT_EQ(column->columnWidestValue(), QStringLiteral("Parse Data"));
+        }
+    }
 }
 
 } // namespace
