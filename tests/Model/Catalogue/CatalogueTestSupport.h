@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/CoreData/StoreStack.h"
+#include "tests/Model/SharedStoreTest.h"
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDataItem.h"
@@ -11,10 +11,6 @@
 #include "Model/CoreData/ZLUser.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileLocations.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -24,40 +20,10 @@ namespace catalogue {
 
 using platform::store::Ref;
 
-// A fresh store in the test's data folder, made the shared one, with merges switched on.
-class StoreTest : public ::testing::Test
+// Builders of small catalogues in a fresh shared store.
+class StoreTest : public SharedStoreTest
 {
 protected:
-    void SetUp() override
-    {
-        removeStoreFiles();
-        stack = std::make_unique<StoreStack>();
-        StoreStack::setShared(stack.get());
-        stack->registerCoreDataMergeNotif();
-    }
-
-    void TearDown() override
-    {
-        stack.reset();
-        StoreStack::setShared(nullptr);
-        removeStoreFiles();
-    }
-
-    static void removeStoreFiles()
-    {
-        const QDir documents(platform::FileLocations::documentsFolder());
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(documents.filePath(QStringLiteral("ZLDatabaseModel.sqlite") + QLatin1String(suffix)));
-    }
-
-    static ZLCoreData::ContextRef main() { return ZLCoreData::mainContext(); }
-
-    static void save()
-    {
-        platform::Error error;
-        ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
-    }
-
     static Ref<ZLUser> user(const QString &name = QStringLiteral("ann"))
     {
         Ref<ZLUser> u = main()->insert<ZLUser>();
@@ -129,8 +95,6 @@ protected:
             result << ((*o).*id)();
         return result;
     }
-
-    std::unique_ptr<StoreStack> stack;
 };
 
 } // namespace catalogue

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "Model/CoreData/StoreStack.h"
+#include "tests/Model/SharedStoreTest.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
-
-#include "platform/foundation/FileLocations.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -21,34 +16,10 @@ namespace dataitems {
 
 using platform::store::Ref;
 
-// A fresh shared store in the test's data folder, and builders of small data items.
-class DataItemStoreTest : public ::testing::Test
+// Builders of small data items in a fresh shared store.
+class DataItemStoreTest : public SharedStoreTest
 {
 protected:
-    void SetUp() override
-    {
-        removeStoreFiles();
-        stack = std::make_unique<StoreStack>();
-        StoreStack::setShared(stack.get());
-        stack->registerCoreDataMergeNotif();
-    }
-
-    void TearDown() override
-    {
-        stack.reset();
-        StoreStack::setShared(nullptr);
-        removeStoreFiles();
-    }
-
-    static void removeStoreFiles()
-    {
-        const QDir documents(platform::FileLocations::documentsFolder());
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(documents.filePath(QStringLiteral("ZLDatabaseModel.sqlite") + QLatin1String(suffix)));
-    }
-
-    static ZLCoreData::ContextRef main() { return ZLCoreData::mainContext(); }
-
     template <class Item = ZLDataItem>
     static Ref<Item> dataItem(const QString &id = QStringLiteral("DI1"))
     {
@@ -88,8 +59,6 @@ protected:
         }
         return r;
     }
-
-    std::unique_ptr<StoreStack> stack;
 };
 
 } // namespace dataitems

@@ -18,7 +18,7 @@ class ConditionalRulesTest : public rules::StoreTest
 protected:
     void SetUp() override
     {
-        StoreTest::SetUp();
+        SharedStoreTest::SetUp();
         grid = main()->insert<ZLGrid>();
         column = main()->insert<ZLGridColumn>();
         column->setColumnID(QStringLiteral("GC5"));
