@@ -5,6 +5,7 @@
 #include "Model/CoreData/ZLFolder.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLTemplate.h"
+#include "Model/CoreData/ZLXib.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
@@ -234,4 +235,13 @@ QStringList ZLApplication::reportsNames() const
         for (const Ref<ZLReport> &report : folder->ReportsArray())
             names.append(report->name());
     return names;
+}
+
+Ref<ZLXib> ZLApplication::xibWithID(const QString &xibID) const
+{
+    QList<Ref<ZLXib>> matches;
+    for (const Ref<ZLXib> &xib : xibs())
+        if (xib->xibID() == xibID)
+            matches.append(xib);
+    return platform::store::exactlyOne(matches);
 }

@@ -9,9 +9,9 @@
 class ZLDataItem;
 class ZLFolder;
 class ZLReport;
+class ZLXib;
 
 // One application of the catalogue: its folders of reports, its data items and its icon.
-// Still to come with the card layouts: `xibs` (other side `application`) and `xibWithID`.
 class ZLApplication : public ZLApplicationBase
 {
 public:
@@ -23,6 +23,8 @@ public:
     QList<platform::store::Ref<ZLFolder>> FoldersArrayFilterdBy(const QString &text) const;
     platform::store::Ref<ZLFolder> folderWithName(const QString &name) const;
     platform::store::Ref<ZLDataItem> dataItemWithID(const QString &dataItemID) const;
+    // The card with that identifier; nothing unless exactly one matches.
+    platform::store::Ref<ZLXib> xibWithID(const QString &xibID) const;
     void deleteDataItemWithID(const QString &dataItemID);
     // Deletes, on a private context, the data items that nothing refers to any more; returns at once.
     void deleteUnusedDataItems();

@@ -11,8 +11,7 @@
 class ZLGridColumn;
 
 // A grid, list, dashboard or card template and its columns.
-// Still to come with their entities: `dashboardLayout`
-// (other side `grid`), and the action lookups `actionWithID` and `outGridActionsArray`.
+// Still to come with their entities: the action lookups `actionWithID` and `outGridActionsArray`.
 class ZLGrid : public ZLGridBase
 {
 public:

@@ -4,6 +4,7 @@
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
+#include "Model/CoreData/ZLXib.h"
 #include "platform/foundation/Log.h"
 
 using platform::Error;
@@ -72,4 +73,18 @@ QVariantList ZLReport::DataItemsUpdatesArray() const
         if (!item->updateID().isEmpty())
             updates.append(dataItemUpdateEntry(item->dataItemID(), item->updateID()));
     return updates;
+}
+
+QList<Ref<ZLXib>> ZLReport::allXibsSet() const
+{
+    QList<Ref<ZLXib>> cards;
+    for (const Ref<ZLTab> &tab : tabs()) {
+        const Ref<ZLTemplate> shown = tab->template_();
+        if (!shown)
+            continue;
+        for (const Ref<ZLXib> &xib : shown->xibs())
+            if (!cards.contains(xib))
+                cards.append(xib);
+    }
+    return cards;
 }

@@ -9,12 +9,12 @@
 
 class ZLDataItem;
 class ZLTab;
+class ZLXib;
 
 // A report of the catalogue: its tabs (one template each), the data items it shows and its tile.
 // Still to come with their entities: `slicers` (other side `report`) with `slicerByID` and
 // `slicersArray`; `reportParameters` (other side `report`) with the parameter lists,
-// `parameterWithID`, `needsGPS` and `ParametersDataItemsUpdatesArray`; and `allXibsSet` with the
-// card layouts.
+// `parameterWithID`, `needsGPS` and `ParametersDataItemsUpdatesArray`.
 class ZLReport : public ZLReportBase
 {
 public:
@@ -27,6 +27,10 @@ public:
     // {"Key": dataItemID, "Value": updateID} of every data item the report shows that carries
     // an update identifier; sent with report requests as "DataItemUpdateIDs".
     QVariantList DataItemsUpdatesArray() const;
+
+    // The cards of the templates of all tabs, each once and in no defined order: asked for
+    // before the report opens.
+    QList<platform::store::Ref<ZLXib>> allXibsSet() const;
 
     static QVariantMap dataItemUpdateEntry(const QString &dataItemID, const QString &updateID);
 };
