@@ -176,8 +176,12 @@ TEST_F(PerformanceTest, CreatePerformance_Status_AddsTheSuffixOfKnownCodesOnly)
                  {51063, "Report"},
                  {QStringLiteral("51078"), "Report -> (Parameters + Data)"},
                  {QStringLiteral("abc"), "Report"}};
+    // Each record starts later than the last, so the newest one is the one just made even when
+    // the clock has not moved between two of them.
+    QDateTime start = QDateTime::currentDateTime();
     for (const auto &c : cases) {
-        const Ref<ZLPerformance> r = recorded(QDateTime::currentDateTime(), QStringLiteral("Report"), 2, true, 4,
+        start = start.addSecs(1);
+        const Ref<ZLPerformance> r = recorded(start, QStringLiteral("Report"), 2, true, 4,
                                               {{"Status", c.status}, {"Duration", 2.0}});
         ASSERT_TRUE(r);
         EXPECT_EQ(r->eventName(), c.name) << c.status.toString().toStdString();
