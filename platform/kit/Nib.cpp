@@ -1,7 +1,10 @@
 #include "platform/kit/Nib.h"
 
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/InterfaceDocumentLoader.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace kit {
@@ -27,6 +30,25 @@ void awake(QWidget *root)
 }
 
 } // namespace
+
+std::optional<Nib> Nib::withDocumentFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ZLOG_WARNING(QStringLiteral("the interface document %1 cannot be read: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return Nib(path, file.readAll());
+}
+
+std::unique_ptr<QWidget> Nib::instantiate() const
+{
+    platform::Error error;
+    std::unique_ptr<QWidget> root = InterfaceDocumentLoader::load(m_document, &error);
+    if (!root)
+        ZLOG_WARNING(QStringLiteral("the interface document %1 is refused: %2").arg(m_path, error.localizedDescription()));
+    return root;
+}
 
 void Nib::registerNib(const QString &name, Builder builder)
 {

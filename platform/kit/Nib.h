@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace kit {
 
@@ -41,10 +44,20 @@ struct NibOwner
 
 // Interface files ("nibs"): named builders that create top-level views for an owner and connect
 // its outlets. Each area registers its files at start-up.
+// A nib can also be held as an object, on an interface document read from a file.
 class Nib
 {
 public:
     using Builder = std::function<QList<QWidget *>(const NibOwner &owner)>;
+
+    // A nib on the Qt Designer document in the file at `path`, read now. The document comes from
+    // outside the application, so it is built through InterfaceDocumentLoader. Nothing, with a
+    // warning, when the file cannot be read.
+    static std::optional<Nib> withDocumentFile(const QString &path);
+
+    // The document's top-level view, built anew on each call (without parent; the caller owns it);
+    // nullptr, with a warning, when the document is refused.
+    std::unique_ptr<QWidget> instantiate() const;
 
     static void registerNib(const QString &name, Builder builder);
     static bool isRegistered(const QString &name);
@@ -65,6 +78,12 @@ public:
                 delete view;
         return first;
     }
+
+private:
+    Nib(QString path, QByteArray document) : m_path(std::move(path)), m_document(std::move(document)) {}
+
+    QString m_path;
+    QByteArray m_document;
 };
 
 } // namespace kit

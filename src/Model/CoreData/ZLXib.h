@@ -3,6 +3,7 @@
 #include "ZLXibBase.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/kit/Nib.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,4 +23,9 @@ public:
     static QString nibsFolder();
     // A resource bundle on the documents folder; nothing when that folder cannot be opened.
     static std::optional<platform::Bundle> nibsBundle();
+
+    // The card as a nib: its document written to "<nibsFolder>/<xibID>.nib" and read back from
+    // there. Nothing when the card has no document, its identifier cannot name a file in that
+    // folder, or the file cannot be written.
+    std::optional<kit::Nib> cardNib() const;
 };

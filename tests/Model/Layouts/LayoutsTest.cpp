@@ -10,7 +10,13 @@
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/kit/View.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
 
 using namespace catalogue;
 using platform::store::Key;
@@ -216,6 +222,96 @@ TEST_F(LayoutsTest, NibsBundle_OpensOnTheDocumentsFolder)
     ASSERT_TRUE(bundle.has_value());
     EXPECT_EQ(QDir(bundle->resourcePath()).canonicalPath(),
               QDir(platform::FileLocations::documentsFolder()).canonicalPath());
+}
+
+namespace {
+
+QByteArray rowCardDocument()
+{
+    QFile file(tests::sourcePath(QStringLiteral("tests/data/cards/row.ui")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below the data root but the log, one a line, so a test sees what an operation wrote
+// anywhere.
+std::string filesUnderDataRoot()
+{
+    QStringList files;
+    QDirIterator it(tests::dataRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.removeAll(platform::log::logFilePath());
+    files.sort();
+    return files.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+TEST_F(LayoutsTest, CardNib_WritesTheDocumentToTheNibsFolder_AndBuildsTheCardFromThere)
+{
+    const QByteArray document = rowCardDocument();
+    ASSERT_FALSE(document.isEmpty());
+    const Ref<ZLXib> xib = card(application(QStringLiteral("A")), QStringLiteral("row-card_1"), document);
+    const QString path = QDir(ZLXib::nibsFolder()).filePath(QStringLiteral("row-card_1.nib"));
+    QFile::remove(path);
+
+    const std::optional<kit::Nib> nib = xib->cardNib();
+    ASSERT_TRUE(nib);
+    EXPECT_EQ(contents(path), document);
+    const std::unique_ptr<QWidget> view = nib->instantiate();
+    ASSERT_TRUE(view);
+    auto *title = qobject_cast<QLabel *>(kit::view::viewWithTag(view.get(), 1));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+
+    // A new version of the card replaces the file.
+    const QByteArray renamed = QByteArray(document).replace("RowCard", "NewCard");
+    xib->setXibData(renamed);
+    const std::optional<kit::Nib> newer = xib->cardNib();
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(contents(path), renamed);
+    const std::unique_ptr<QWidget> newView = newer->instantiate();
+    ASSERT_TRUE(newView);
+    EXPECT_EQ(newView->objectName(), QStringLiteral("NewCard"));
+}
+
+TEST_F(LayoutsTest, CardNib_RefusesIdentifiersThatCannotNameAFileInTheNibsFolder)
+{
+    const Ref<ZLApplication> app = application(QStringLiteral("A"));
+    save();
+    ZLXib::nibsFolder();
+    const QString ids[] = {QString(), QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                           QStringLiteral(".."), tests::dataRoot() + QStringLiteral("/x"), QStringLiteral("a:b"),
+                           QStringLiteral("a\nb")};
+    for (const QString &id : ids) {
+        const Ref<ZLXib> xib = card(app, id, rowCardDocument());
+        const std::string before = filesUnderDataRoot();
+        EXPECT_FALSE(xib->cardNib()) << id.toStdString();
+        EXPECT_EQ(filesUnderDataRoot(), before) << id.toStdString();
+    }
+}
+
+TEST_F(LayoutsTest, CardNib_AnswersNothingWithoutADocument_OrWhenTheFileCannotBeWritten)
+{
+    const Ref<ZLApplication> app = application(QStringLiteral("A"));
+    const Ref<ZLXib> empty = card(app, QStringLiteral("empty"));
+    EXPECT_FALSE(empty->cardNib());
+    EXPECT_FALSE(QFileInfo::exists(QDir(ZLXib::nibsFolder()).filePath(QStringLiteral("empty.nib"))));
+
+    // A file where the nibs folder should be.
+    const QString folder = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("nibs"));
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(card(app, QStringLiteral("blocked"), rowCardDocument())->cardNib());
+    QFile::remove(folder);
 }
 
 TEST_F(LayoutsTest, DashboardLayout_KeepsTheServerDictionary_OnePerGrid)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+class Error;
+}
+
+namespace kit {
+
+// Builds widgets from Qt Designer documents that come from outside the application (the server's
+// cards), so that such a document can only lay out plain widgets: no designer plugin is loaded, only
+// the classes of the allow-lists are made, no signal is connected and labels show plain text.
+class InterfaceDocumentLoader
+{
+public:
+    static inline const QString ErrorDomain = QStringLiteral("ZLInterfaceDocumentErrorDomain");
+    enum ErrorCode {
+        DocumentTooLargeError = 1,
+        MalformedDocumentError = 2,
+        DisallowedClassError = 3,
+        UnbuildableDocumentError = 4,
+    };
+
+    // Larger or deeper documents are refused before anything is built: no card comes near them.
+    static constexpr qsizetype MaximumDocumentSize = 1024 * 1024;
+    static constexpr int MaximumElementDepth = 256;
+
+    static const QStringList &allowedWidgetClasses();
+    static const QStringList &allowedLayoutClasses();
+
+    // The document's top-level widget, without parent (the caller owns it); nullptr, with `error`
+    // set, when the document is refused. A widget whose "tag" property holds a number gets it as
+    // its view tag (view::viewWithTag finds it).
+    static std::unique_ptr<QWidget> load(const QByteArray &document, platform::Error *error = nullptr);
+};
+
+} // namespace kit

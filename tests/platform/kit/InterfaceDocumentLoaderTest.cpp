@@ -1,0 +1,169 @@
+// Interface documents from outside the application: plain widgets only, no connections, plain text.
+
+#include "platform/foundation/Error.h"
+#include "platform/kit/InterfaceDocumentLoader.h"
+#include "platform/kit/Nib.h"
+#include "platform/kit/View.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using kit::InterfaceDocumentLoader;
+
+namespace {
+
+QByteArray rowCard()
+{
+    QFile file(tests::sourcePath(QStringLiteral("tests/data/cards/row.ui")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A card whose root holds `body`.
+QByteArray cardWith(const QByteArray &body, const QByteArray &afterRoot = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ui version=\"4.0\"><widget class=\"QWidget\" name=\"card\">"
+           + body + "</widget>" + afterRoot + "</ui>";
+}
+
+} // namespace
+
+TEST(InterfaceDocumentLoaderTest, AllowedDocument_LoadsWithItsTagsAndPlainTextLabels)
+{
+    platform::Error error;
+    const std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(rowCard(), &error);
+    ASSERT_TRUE(card) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(error.isNull());
+    EXPECT_EQ(card->objectName(), QStringLiteral("RowCard"));
+    EXPECT_EQ(card->parent(), nullptr);
+
+    auto *title = qobject_cast<QLabel *>(kit::view::viewWithTag(card.get(), 1));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->objectName(), QStringLiteral("title"));
+    // The document asked for rich text: the server's text is still shown as it stands.
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), QStringLiteral("<b>Title</b>"));
+
+    auto *city = qobject_cast<QLabel *>(kit::view::viewWithTag(card.get(), 2));
+    ASSERT_TRUE(city);
+    EXPECT_EQ(city->textFormat(), Qt::PlainText);
+    EXPECT_EQ(city->parentWidget()->objectName(), QStringLiteral("details"));
+    auto *call = qobject_cast<QPushButton *>(kit::view::viewWithTag(card.get(), 3));
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->text(), QStringLiteral("Call"));
+    EXPECT_FALSE(kit::view::viewWithTag(card.get(), 4));
+    EXPECT_TRUE(card->findChild<QProgressBar *>(QStringLiteral("progress")));
+}
+
+TEST(InterfaceDocumentLoaderTest, Connections_AreNotMade)
+{
+    const std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(rowCard());
+    ASSERT_TRUE(card);
+    card->show();
+    auto *call = qobject_cast<QPushButton *>(kit::view::viewWithTag(card.get(), 3));
+    auto *city = qobject_cast<QLabel *>(kit::view::viewWithTag(card.get(), 2));
+    ASSERT_TRUE(call && city);
+    // The document connects the button to clearing the label and to closing the card.
+    call->click();
+    EXPECT_EQ(city->text(), QStringLiteral("City"));
+    EXPECT_TRUE(card->isVisible());
+}
+
+TEST(InterfaceDocumentLoaderTest, NoDesignerPluginIsLoaded_AndTheLibraryPathsStay)
+{
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    ASSERT_TRUE(InterfaceDocumentLoader::load(rowCard()));
+    EXPECT_EQ(QCoreApplication::libraryPaths(), libraryPaths);
+    // Where Qt's designer plugins are installed (the web view's among them), none is mapped.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromUtf8(maps.readAll());
+    EXPECT_FALSE(mapped.contains(QStringLiteral("/designer/"))) << mapped.toStdString();
+}
+
+TEST(InterfaceDocumentLoaderTest, ClassesOutsideTheAllowList_AreRefused)
+{
+    const struct
+    {
+        QByteArray document;
+        QString className;
+    } cases[] = {
+        {cardWith("<widget class=\"QWebEngineView\" name=\"web\"/>"), QStringLiteral("QWebEngineView")},
+        {cardWith("<widget class=\"QTextBrowser\" name=\"text\"/>"), QStringLiteral("QTextBrowser")},
+        {cardWith("<widget class=\"CardChart\" name=\"chart\"/>",
+                  "<customwidgets><customwidget><class>CardChart</class><extends>QLabel</extends>"
+                  "<header>cardchart.h</header></customwidget></customwidgets>"),
+         QStringLiteral("CardChart")},
+        {cardWith("<widget name=\"nameless\"/>"), QString()},
+        {cardWith("<layout class=\"CardLayout\" name=\"cells\"/>"), QStringLiteral("CardLayout")},
+        {"<ui version=\"4.0\"><widget class=\"QMainWindow\" name=\"window\"/></ui>", QStringLiteral("QMainWindow")},
+    };
+    for (const auto &c : cases) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(c.document, &error)) << c.document.toStdString();
+        EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain);
+        EXPECT_EQ(error.code(), InterfaceDocumentLoader::DisallowedClassError) << c.document.toStdString();
+        EXPECT_TRUE(error.localizedDescription().contains(QLatin1Char('"') + c.className + QLatin1Char('"')))
+            << error.localizedDescription().toStdString();
+    }
+}
+
+TEST(InterfaceDocumentLoaderTest, MalformedTooLargeOrForeignDocuments_AreRefused)
+{
+    QByteArray deep = "<ui version=\"4.0\">";
+    for (int i = 0; i < InterfaceDocumentLoader::MaximumElementDepth; ++i)
+        deep += "<widget class=\"QWidget\">";
+    const QByteArray large = rowCard() + QByteArray(InterfaceDocumentLoader::MaximumDocumentSize, ' ');
+    const struct
+    {
+        QByteArray document;
+        InterfaceDocumentLoader::ErrorCode code;
+    } cases[] = {
+        {QByteArray(), InterfaceDocumentLoader::MalformedDocumentError},
+        {"a card", InterfaceDocumentLoader::MalformedDocumentError},
+        {"<ui version=\"4.0\"><widget class=\"QWidget\" name=\"card\">", InterfaceDocumentLoader::MalformedDocumentError},
+        {cardWith("<widget class=\"QLabel\"><property name=\"text\"><string>&unknown;</string></property></widget>"),
+         InterfaceDocumentLoader::MalformedDocumentError},
+        {"<html><body/></html>", InterfaceDocumentLoader::MalformedDocumentError},
+        {deep, InterfaceDocumentLoader::DocumentTooLargeError},
+        {large, InterfaceDocumentLoader::DocumentTooLargeError},
+    };
+    for (const auto &c : cases) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(c.document, &error)) << c.document.left(80).toStdString();
+        EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain);
+        EXPECT_EQ(error.code(), c.code) << c.document.left(80).toStdString();
+    }
+}
+
+TEST(InterfaceDocumentLoaderTest, DocumentNib_BuildsAFreshCardEachTime_AndNothingFromARefusedOrMissingFile)
+{
+    const QDir folder(tests::dataRoot());
+    const QString good = folder.filePath(QStringLiteral("good.nib"));
+    const QString refused = folder.filePath(QStringLiteral("refused.nib"));
+    for (const auto &[path, document] : {std::pair{good, rowCard()},
+                                         std::pair{refused, cardWith("<widget class=\"QTextBrowser\"/>")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(document);
+    }
+
+    const std::optional<kit::Nib> nib = kit::Nib::withDocumentFile(good);
+    ASSERT_TRUE(nib);
+    const std::unique_ptr<QWidget> first = nib->instantiate();
+    const std::unique_ptr<QWidget> second = nib->instantiate();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(kit::view::viewWithTag(second.get(), 1));
+
+    const std::optional<kit::Nib> refusedNib = kit::Nib::withDocumentFile(refused);
+    ASSERT_TRUE(refusedNib);
+    EXPECT_FALSE(refusedNib->instantiate());
+    EXPECT_FALSE(kit::Nib::withDocumentFile(folder.filePath(QStringLiteral("missing.nib"))));
+}
