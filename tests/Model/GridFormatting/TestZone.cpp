@@ -1,0 +1,19 @@
+// Pins the time zone and the ICU locale of this test executable before anything reads them, so
+// the date cases cross a daylight-saving change and the number cases have "." and ",".
+
+#include <unicode/locid.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+const bool pinned = [] {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    return U_SUCCESS(status);
+}();
+
+} // namespace
