@@ -11,7 +11,6 @@
 class ZLGridColumn;
 
 // A grid, list, dashboard or card template and its columns.
-// Still to come with their entities: the action lookups `actionWithID` and `outGridActionsArray`.
 class ZLGrid : public ZLGridBase
 {
 public:

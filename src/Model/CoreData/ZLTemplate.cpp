@@ -1,9 +1,29 @@
 #include "Model/CoreData/ZLTemplate.h"
 
+#include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
 
 using platform::store::Ref;
+
+QList<Ref<ZLAction>> ZLTemplate::actionsArray() const
+{
+    return platform::store::sortedBy(actions(), &ZLAction::name);
+}
+
+Ref<ZLAction> ZLTemplate::actionWithID(const QString &actionID) const
+{
+    QList<Ref<ZLAction>> matches = actions();
+    matches.removeIf([&](const Ref<ZLAction> &a) { return a->actionID() != actionID; });
+    return platform::store::exactlyOne(matches);
+}
+
+QList<Ref<ZLAction>> ZLTemplate::outGridActionsArray() const
+{
+    QList<Ref<ZLAction>> shown = platform::store::sortedBy(actions(), &ZLAction::ordinal);
+    shown.removeIf([](const Ref<ZLAction> &a) { return a->actionLocation() != QLatin1String("OutGrid"); });
+    return shown;
+}
 
 Ref<ZLXib> ZLTemplate::xibWithID(const QString &xibID) const
 {

@@ -1,5 +1,6 @@
 #include "CatalogueTestSupport.h"
 
+#include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLCalendar.h"
 #include "Model/CoreData/ZLChart.h"
 #include "Model/CoreData/ZLChartMeasure.h"
@@ -52,6 +53,33 @@ protected:
         return result;
     }
 };
+
+TEST_F(TemplatesTest, Actions_ByNameOutsideTheRowsByOrdinalAndLookedUpExactlyOnce)
+{
+    const Ref<ZLGrid> grid = main()->insert<ZLGrid>();
+    const struct
+    {
+        const char *id, *name, *location;
+        int ordinal;
+    } actions[] = {{"a1", "Close", "OutGrid", 3}, {"a2", "Approve", "InGrid", 1}, {"a3", "Bill", "OutGrid", 2}, {"a4", "Zap", "OutGrid", 0}};
+    for (const auto &a : actions) {
+        const Ref<ZLAction> action = main()->insert<ZLAction>();
+        action->setActionID(QString::fromLatin1(a.id));
+        action->setName(QString::fromLatin1(a.name));
+        action->setActionLocation(QString::fromLatin1(a.location));
+        action->setOrdinal(a.ordinal);
+        action->setTemplate_(grid);
+    }
+    EXPECT_EQ(ids(grid->actionsArray(), &ZLAction::name), QStringList({"Approve", "Bill", "Close", "Zap"}));
+    EXPECT_EQ(ids(grid->outGridActionsArray(), &ZLAction::actionID), QStringList({"a4", "a3", "a1"}));
+    ASSERT_TRUE(grid->actionWithID("a2"));
+    EXPECT_EQ(grid->actionWithID("a2")->name(), "Approve");
+    EXPECT_FALSE(grid->actionWithID("missing"));
+    const Ref<ZLAction> twin = main()->insert<ZLAction>();
+    twin->setActionID("a2");
+    twin->setTemplate_(grid);
+    EXPECT_FALSE(grid->actionWithID("a2"));
+}
 
 } // namespace
 
