@@ -2,6 +2,7 @@
 
 #include "Model/CoreData/ZLActionAdditionalLabel.h"
 #include "Model/CoreData/ZLActionParameter.h"
+#include "Model/CoreData/ZLActionTableParameter.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "platform/foundation/Log.h"
@@ -93,7 +94,10 @@ bool ZLAction::isActionNeedDI() const
     for (const Ref<ZLActionParameter> &p : all) {
         if (p->type() != QLatin1String("Table"))
             continue;
-        for (const Ref<ZLActionParameter> &define : p->tableDefineParameters())
+        const Ref<ZLActionTableParameter> table = platform::store::ref_cast<ZLActionTableParameter>(p);
+        if (!table)
+            continue;
+        for (const Ref<ZLActionParameter> &define : table->itemDefineParameters())
             if (hasDataItemType(*define))
                 return true;
     }
@@ -120,5 +124,13 @@ QVariantList ZLAction::DataItemsUpdatesArray() const
         if (!updateID.isEmpty())
             result.append(QVariantMap{{QStringLiteral("Key"), item->dataItemID()}, {QStringLiteral("Value"), updateID}});
     }
+    return result;
+}
+
+QVariantList ZLAction::visibleParametersDictRepresentation() const
+{
+    QVariantList result;
+    for (const Ref<ZLActionParameter> &parameter : parametersArray())
+        result.append(parameter->dictRepresentation());
     return result;
 }

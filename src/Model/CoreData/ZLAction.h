@@ -22,6 +22,9 @@ public:
     QList<platform::store::Ref<ZLActionParameter>> parametersArrayWithSourceType() const;
     // The one parameter with that identifier; nothing when none or several have it.
     platform::store::Ref<ZLActionParameter> parameterWithID(const QString &parameterID) const;
+    // The dictRepresentation of every visible parameter, in parametersArray order: what a
+    // dispatch record keeps as its paramsArray.
+    QVariantList visibleParametersDictRepresentation() const;
     // By sourceDataItemColumnID in plain text order.
     QList<platform::store::Ref<ZLActionAdditionalLabel>> labelsArray() const;
     bool needsGPS() const;

@@ -2,13 +2,20 @@
 
 #include "ZLActionParameterBase.h"
 
-#include <QList>
+#include <QVariantMap>
 
-// A parameter of an action; its kinds and request encodings come with the action parameter
-// kinds.
+// A parameter of an action: what the write-back sends for it and what the dispatch record keeps.
 class ZLActionParameter : public ZLActionParameterBase
 {
 public:
-    // The define parameters of a table parameter; none for other kinds.
-    virtual QList<platform::store::Ref<ZLActionParameter>> tableDefineParameters() const { return {}; }
+    // {"DataType", "DefaultValue", "Type", "ParameterID", "ParameterText", "ActionID",
+    // "SelectedValue"}, all texts: the write-back form of the parameter.
+    QVariantMap actionRequestDict() const;
+    // {"ParameterName", "ParameterValue"}: what the activity log shows.
+    QVariantMap dictRepresentation() const;
+    unsigned parameterValuesCount() const override;
+
+private:
+    // The value sent or shown; a day with hours and minutes is read only for the request.
+    QString valueText(bool forRequest) const;
 };

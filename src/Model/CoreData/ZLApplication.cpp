@@ -1,7 +1,12 @@
 #include "Model/CoreData/ZLApplication.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLActionParameterizedDataItem.h"
 #include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLDataItemColor.h"
+#include "Model/CoreData/ZLDataItemDC.h"
+#include "Model/CoreData/ZLDataItemSL.h"
+#include "Model/CoreData/ZLReportParameterizedDataItem.h"
 #include "Model/CoreData/ZLFolder.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLTemplate.h"
@@ -34,8 +39,24 @@ bool isStillReferenced(const ZLDataItem &item, const QSet<QString> &namedByTempl
 {
     if (item.reportsCount() > 0 || item.gridCount() > 0 || item.chartCount() > 0 || item.mapCount() > 0
         || item.contactsCount() > 0 || item.personsCount() > 0 || item.urlTemplateCount() > 0
-        || item.newsCount() > 0)
+        || item.newsCount() > 0 || item.actionsCount() > 0)
         return true;
+    // The choices of list parameters, on either side.
+    if (const auto *list = dynamic_cast<const ZLDataItemSL *>(&item))
+        if (list->reportSimpleListParametersCount() > 0 || list->actionSimpleListParametersCount() > 0)
+            return true;
+    if (const auto *colours = dynamic_cast<const ZLDataItemColor *>(&item))
+        if (colours->reportParameterCount() > 0 || colours->actionParameterCount() > 0)
+            return true;
+    if (const auto *collection = dynamic_cast<const ZLDataItemDC *>(&item))
+        if (collection->reportDynamicCollectionParametersCount() > 0 || collection->actionDynamicCollectionParametersCount() > 0)
+            return true;
+    if (const auto *results = dynamic_cast<const ZLReportParameterizedDataItem *>(&item))
+        if (results->parameterCount() > 0)
+            return true;
+    if (const auto *results = dynamic_cast<const ZLActionParameterizedDataItem *>(&item))
+        if (results->parameterCount() > 0)
+            return true;
     return !item.dataItemID().isEmpty() && namedByTemplates.contains(item.dataItemID());
 }
 

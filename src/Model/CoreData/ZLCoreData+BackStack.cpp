@@ -89,6 +89,12 @@ void ZLCoreData::updateRecentItemSlicerDict(const QVariantMap &slicerDict, const
     saveMain(QStringLiteral("save recent nav item error:%1"));
 }
 
+void ZLCoreData::updateRecentItemSlicerDict(const QHash<QString, QList<Ref<ZLSlicerValue>>> &selectedSlicers,
+                                            const QString &templateID)
+{
+    updateRecentItemSlicerDict(ZLBackNavStackItem::slicersDictWithSelectedSlicers(selectedSlicers), templateID);
+}
+
 ZLCoreData::Ref<ZLBackNavStackItem> ZLCoreData::navigateBackToItem()
 {
     const QList<Ref<ZLBackNavStackItem>> stack = backStackArray();

@@ -6,6 +6,7 @@
 #include "platform/store/Ref.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -27,6 +28,7 @@ class ZLOrganization;
 class ZLPerformance;
 class ZLBackNavStackItem;
 class ZLPushReportItem;
+class ZLSlicerValue;
 class ZLDataItem;
 class ZLUser;
 
@@ -183,8 +185,14 @@ public:
     static void deleteBackStackMostRecentNavItem();
     // Saves only when there was something to delete.
     static void deleteAllBackStackItems();
-    // Stores the selection in the newest entry; nothing on an empty stack.
+    // Stores the selection in the newest entry; nothing on an empty stack. The dictionary is
+    // archived as given: slicer ID -> list of chosen value texts.
     static void updateRecentItemSlicerDict(const QVariantMap &slicerDict, const QString &templateID);
+    // The same for the report screen's selection (slicer ID -> chosen values): the values are
+    // archived as their texts, since a re-import deletes and replaces the value objects.
+    // ZLBackNavStackItem::selectedSlicersInReport gives them back.
+    static void updateRecentItemSlicerDict(const QHash<QString, QList<Ref<ZLSlicerValue>>> &selectedSlicers,
+                                           const QString &templateID);
     // The second newest entry: the report to go back to; nothing with fewer than two entries.
     static Ref<ZLBackNavStackItem> navigateBackToItem();
     // Stores the marker, reusing the one row, and marks it not opened yet.

@@ -28,7 +28,8 @@ const ZLDIRow::Index &ZLDIRow::index() const
         index->entries.reserve(size_t(all.size()));
         for (const Ref<ZLDICell> &cell : all) {
             const Ref<ZLDIColumn> column = cell->column();
-            index->entries.push_back({cell, column.get(), column ? column->columnID() : QString(), cell->columnID()});
+            const QString ownColumnID = cell->columnID();
+            index->entries.push_back({cell, column.get(), column ? column->columnID() : QString(), ownColumnID, qHash(ownColumnID)});
         }
     }
     m_index = std::move(index);
@@ -51,8 +52,9 @@ QList<Ref<ZLDICell>> ZLDIRow::cellsArray() const
 
 Ref<ZLDICell> ZLDIRow::DIcellForDIcolumnID(const QString &columnID) const
 {
+    const size_t hash = qHash(columnID);
     for (const Entry &e : index().entries)
-        if (e.ownColumnID == columnID)
+        if (e.ownColumnIDHash == hash && e.ownColumnID == columnID)
             return e.cell;
     return {};
 }

@@ -47,6 +47,8 @@ private:
         const void *column = nullptr;
         QString columnRelationshipID;
         QString ownColumnID;
+        // Compared before ownColumnID, so a lookup reads the texts of the matching entry only.
+        size_t ownColumnIDHash = 0;
     };
     struct Index
     {

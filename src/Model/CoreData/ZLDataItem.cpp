@@ -6,13 +6,14 @@
 #include "platform/store/Context.h"
 
 #include <algorithm>
+#include <vector>
 
 using platform::store::Ref;
 
 ZLDataItem::ZLDataItem() = default;
 ZLDataItem::~ZLDataItem() = default;
 
-const ZLDataItem::Index &ZLDataItem::index() const
+ZLDataItem::Index &ZLDataItem::index() const
 {
     const platform::store::Context *context = managedObjectContext();
     const quint64 generation = context ? context->changeGeneration() : 0;
@@ -77,9 +78,22 @@ QList<Ref<ZLDIColumn>> ZLDataItem::columnsArray() const
 
 QList<Ref<ZLDIRow>> ZLDataItem::rowsArray() const
 {
-    QList<Ref<ZLDIRow>> all = rows();
-    std::stable_sort(all.begin(), all.end(), [](const Ref<ZLDIRow> &a, const Ref<ZLDIRow> &b) { return a->rowID() < b->rowID(); });
-    return all;
+    Index &i = index();
+    if (!i.rowsByRowID) {
+        const QList<Ref<ZLDIRow>> all = rows();
+        // Each rowID read once; rows of one rowID keep the relationship's order.
+        std::vector<std::pair<int, qsizetype>> keyed;
+        keyed.reserve(size_t(all.size()));
+        for (qsizetype k = 0; k < all.size(); ++k)
+            keyed.emplace_back(all.at(k)->rowID(), k);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<Ref<ZLDIRow>> sorted;
+        sorted.reserve(all.size());
+        for (const auto &[rowID, k] : keyed)
+            sorted.append(all.at(k));
+        i.rowsByRowID = std::move(sorted);
+    }
+    return *i.rowsByRowID;
 }
 
 QVariantMap ZLDataItem::getColumnsWidestValuesDict() const

@@ -9,7 +9,6 @@ class ZLConditionalRule;
 class ZLDIRow;
 
 // One field of a template's rows and how the screens show it.
-// Still to come with its entity: `slicer` (other side `columns`).
 class ZLGridColumn : public ZLGridColumnBase
 {
 public:

@@ -8,6 +8,8 @@
 #include "Model/ZLLocationHandler.h"
 #include "platform/store/Context.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 using platform::store::Ref;
@@ -84,4 +86,88 @@ QString ZLParameter::mobileDateTimeValue()
     ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
     formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy HH:mm:ss"));
     return formatter.stringFromDate(QDateTime::currentDateTime());
+}
+
+std::optional<QString> ZLParameter::serverDateText(const QString &value, bool alsoWithMinutes)
+{
+    ZLDateFormatter formatter;
+    formatter.setLocale(QStringLiteral("en"));
+    formatter.setTimeZone(QTimeZone::systemTimeZone());
+    formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy"));
+    QDateTime date = formatter.dateFromString(value);
+    if (!date.isValid() && alsoWithMinutes) {
+        formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy HH:mm"));
+        date = formatter.dateFromString(value);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy HH:mm:ss"));
+    const QString text = formatter.stringFromDate(date);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+unsigned ZLParameter::selectionValuesCount() const
+{
+    if (selectedValue().isEmpty())
+        return 0;
+    const QString kind = type();
+    switch (typePriority()) {
+    case 0:
+        if (kind == QLatin1String("List"))
+            return chosenMembersCount();
+        if (kind == QLatin1String("Table"))
+            return chosenItemsCount();
+        return 0;
+    case 1:
+        if (kind == QLatin1String("DataItemSimpleList") || kind == QLatin1String("DataItemColorSimpleList"))
+            return chosenRowsCount();
+        return 0;
+    case 2:
+    case 3:
+        return chosenRowsCount();
+    default:
+        return 0;
+    }
+}
+
+QPair<QString, QString> ZLParameter::sourceValueTexts() const
+{
+    const QString value = selectedValue();
+    if (value.isEmpty())
+        return {QStringLiteral(""), QStringLiteral("")};
+    const QString kind = type();
+    switch (typePriority()) {
+    case 0:
+        if (kind == QLatin1String("List"))
+            return {selectedIDsString(), selectedValuesString()};
+        return {value, value};
+    case 1:
+        if (kind == QLatin1String("DataItemSimpleList") || kind == QLatin1String("DataItemColorSimpleList"))
+            return {selectedItemIDsString(), selectedItemNamesString()};
+        return {QStringLiteral(""), QStringLiteral("")};
+    case 2:
+    case 3:
+        return {selectedItemIDsString(), selectedItemNamesString()};
+    default:
+        return {QStringLiteral(""), QStringLiteral("")};
+    }
+}
+
+std::optional<QString> ZLParameter::automaticSourceValue(const QString &sourceType)
+{
+    if (sourceType == QLatin1String("Login"))
+        return loginValue();
+    if (sourceType == QLatin1String("GPSLocation"))
+        return locationValue();
+    if (sourceType == QLatin1String("MobileDateTime"))
+        return mobileDateTimeValue();
+    return std::nullopt;
+}
+
+QVariantMap ZLParameter::sourceValueEntry(const QString &parameterName, const QString &valueID, const QString &valueLabel)
+{
+    auto text = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
+    return {{QStringLiteral("ParameterName"), text(parameterName)},
+            {QStringLiteral("ValueID"), text(valueID)},
+            {QStringLiteral("ValueLabel"), text(valueLabel)}};
 }

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantMap>
+
+#include <optional>
 
 class ZLPhoto;
 
@@ -26,6 +29,13 @@ public:
     QList<platform::store::Ref<ZLPhoto>> photosArray() const;
     virtual unsigned parameterValuesCount() const { return 0; }
 
+    // The selection of the list kinds as comma-joined texts: member IDs and values for the fixed
+    // lists, item IDs and names for the kinds whose choices are rows; empty for other kinds.
+    virtual QString selectedIDsString() const { return QStringLiteral(""); }
+    virtual QString selectedValuesString() const { return QStringLiteral(""); }
+    virtual QString selectedItemIDsString() const { return QStringLiteral(""); }
+    virtual QString selectedItemNamesString() const { return QStringLiteral(""); }
+
     // The automatic values, written afresh for every request and never stored.
     static QString loginValue();
     // "%f,%f" latitude first, or the empty text without permission or location.
@@ -33,7 +43,27 @@ public:
     // Now as "MMM-dd-yyyy HH:mm:ss" through the shared date formatter.
     static QString mobileDateTimeValue();
 
+    // A day text ("MMM-dd-yyyy", English month) as "MMM-dd-yyyy HH:mm:ss"; with
+    // alsoWithMinutes, a day with hours and minutes too. Nothing when the text is neither.
+    static std::optional<QString> serverDateText(const QString &value, bool alsoWithMinutes);
+
+    // What this parameter gives as the value of a parameterized list's source: (ValueID,
+    // ValueLabel), both empty while it has no selected value.
+    QPair<QString, QString> sourceValueTexts() const;
+    // The value of the automatic source types "Login", "GPSLocation" and "MobileDateTime";
+    // nothing for any other word.
+    static std::optional<QString> automaticSourceValue(const QString &sourceType);
+    // {"ParameterName", "ValueID", "ValueLabel"}, absent texts sent empty.
+    static QVariantMap sourceValueEntry(const QString &parameterName, const QString &valueID, const QString &valueLabel);
+
 protected:
+    // The number of chosen values by the kind's selection, as the parameter rows count them:
+    // nothing without a selected value.
+    unsigned selectionValuesCount() const;
+    virtual unsigned chosenMembersCount() const { return 0; }
+    virtual unsigned chosenItemsCount() const { return 0; }
+    virtual unsigned chosenRowsCount() const { return 0; }
+
     // What the parameterized-list kinds tell about their sources.
     virtual bool isParameterizedListKind() const { return false; }
     virtual bool hasSearchSource() const { return false; }

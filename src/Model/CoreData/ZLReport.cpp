@@ -2,10 +2,15 @@
 
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLReportParameter.h"
+#include "Model/CoreData/ZLSlicer.h"
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/CoreData/ZLXib.h"
 #include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <vector>
 
 using platform::Error;
 using platform::store::FetchRequest;
@@ -45,6 +50,19 @@ Ref<ZLDataItem> ZLReport::dataItemWithID(const QString &dataItemID) const
         if (item->dataItemID() == dataItemID)
             matches.append(item);
     return platform::store::exactlyOne(matches);
+}
+
+Ref<ZLSlicer> ZLReport::slicerByID(const QString &slicerID) const
+{
+    for (const Ref<ZLSlicer> &slicer : slicers())
+        if (slicer->slicerID() == slicerID)
+            return slicer;
+    return {};
+}
+
+QList<Ref<ZLSlicer>> ZLReport::slicersArray() const
+{
+    return platform::store::sortedBy(slicers(), &ZLSlicer::name);
 }
 
 QVariantMap ZLReport::dataItemUpdateEntry(const QString &dataItemID, const QString &updateID)
@@ -87,4 +105,84 @@ QList<Ref<ZLXib>> ZLReport::allXibsSet() const
                 cards.append(xib);
     }
     return cards;
+}
+
+namespace {
+
+QList<Ref<ZLReportParameter>> byTypePriority(QList<Ref<ZLReportParameter>> parameters)
+{
+    std::stable_sort(parameters.begin(), parameters.end(),
+                     [](const Ref<ZLReportParameter> &a, const Ref<ZLReportParameter> &b) { return a->typePriority() < b->typePriority(); });
+    return parameters;
+}
+
+} // namespace
+
+QList<Ref<ZLReportParameter>> ZLReport::fullParametersArray() const
+{
+    return platform::store::sortedBy(reportParameters(), &ZLReportParameter::ordinal);
+}
+
+QList<Ref<ZLReportParameter>> ZLReport::parametersArray() const
+{
+    QList<Ref<ZLReportParameter>> visible = fullParametersArray();
+    visible.removeIf([](const Ref<ZLReportParameter> &p) { return p->isAutomaticParameter(); });
+    return visible;
+}
+
+QList<Ref<ZLReportParameter>> ZLReport::fullParametersArrayByType() const
+{
+    return byTypePriority(fullParametersArray());
+}
+
+QList<Ref<ZLReportParameter>> ZLReport::parametersArrayByType() const
+{
+    return byTypePriority(parametersArray());
+}
+
+QList<Ref<ZLReportParameter>> ZLReport::parametersArrayWithSourceType() const
+{
+    QList<Ref<ZLReportParameter>> result = reportParameters();
+    result.removeIf([](const Ref<ZLReportParameter> &p) {
+        return p->type() != QLatin1String("DynamicCollection") && p->type() != QLatin1String("ParameterizedList");
+    });
+    return result;
+}
+
+Ref<ZLReportParameter> ZLReport::parameterWithID(const QString &parameterID) const
+{
+    QList<Ref<ZLReportParameter>> matches = reportParameters();
+    matches.removeIf([&](const Ref<ZLReportParameter> &p) { return p->parameterID() != parameterID; });
+    return platform::store::exactlyOne(matches);
+}
+
+bool ZLReport::needsGPS() const
+{
+    const QList<Ref<ZLReportParameter>> all = reportParameters();
+    return std::any_of(all.begin(), all.end(), [](const Ref<ZLReportParameter> &p) { return p->isGPSLocationParameter(); });
+}
+
+std::optional<QVariantList> ZLReport::ParametersDataItemsUpdatesArray() const
+{
+    std::vector<platform::store::Predicate> named;
+    for (const Ref<ZLReportParameter> &parameter : parametersArray())
+        if (!parameter->dataItemID().isEmpty())
+            named.push_back(Key(QStringLiteral("dataItemID")) == parameter->dataItemID());
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (named.empty() || !main)
+        return std::nullopt;
+    Error error;
+    const QList<Ref<ZLDataItem>> items = main->fetch<ZLDataItem>(
+        FetchRequest(ZLDataItem::entityName()).where(platform::store::Predicate::anyOf(named)), &error);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("DataItems fetch error: %1").arg(error.localizedDescription()));
+        return std::nullopt;
+    }
+    if (items.isEmpty())
+        return std::nullopt;
+    QVariantList updates;
+    for (const Ref<ZLDataItem> &item : items)
+        if (!item->updateID().isEmpty())
+            updates.append(dataItemUpdateEntry(item->dataItemID(), item->updateID()));
+    return updates;
 }

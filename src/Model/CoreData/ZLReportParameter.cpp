@@ -2,9 +2,6 @@
 
 #include "Model/CoreData/ZLPhoto.h"
 #include "Model/GeneralHelpers.h"
-#include "Model/ZLDateFormatter.h"
-
-#include <QTimeZone>
 
 using platform::store::Ref;
 
@@ -13,25 +10,6 @@ namespace {
 QString orEmpty(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
-}
-
-// A date value as the server evaluates it; the empty text when it is neither a day nor a day
-// with hours and minutes.
-QString serverDateText(const QString &value)
-{
-    ZLDateFormatter formatter;
-    formatter.setLocale(QStringLiteral("en"));
-    formatter.setTimeZone(QTimeZone::systemTimeZone());
-    formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy"));
-    QDateTime date = formatter.dateFromString(value);
-    if (!date.isValid()) {
-        formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy HH:mm"));
-        date = formatter.dateFromString(value);
-    }
-    if (!date.isValid())
-        return QStringLiteral("");
-    formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy HH:mm:ss"));
-    return orEmpty(formatter.stringFromDate(date));
 }
 
 } // namespace
@@ -61,7 +39,7 @@ QVariantMap ZLReportParameter::parameterValuesAndIds() const
                 valueID = selectedIDsString();
                 valueLabel = selectedValuesString();
             } else if (dataType() == QLatin1String("System.DateTime")) {
-                valueID = valueLabel = serverDateText(value);
+                valueID = valueLabel = serverDateText(value, true).value_or(QStringLiteral(""));
             } else {
                 valueID = valueLabel = value;
             }
@@ -111,24 +89,5 @@ QVariantMap ZLReportParameter::parameterValuesAndIds() const
 
 unsigned ZLReportParameter::parameterValuesCount() const
 {
-    if (selectedValue().isEmpty())
-        return 0;
-    const QString kind = type();
-    switch (typePriority()) {
-    case 0:
-        if (kind == QLatin1String("List"))
-            return selectedMembersCount();
-        if (kind == QLatin1String("Table"))
-            return selectedItemsCount();
-        return 0;
-    case 1:
-        if (kind == QLatin1String("DataItemSimpleList") || kind == QLatin1String("DataItemColorSimpleList"))
-            return selectedRowsCount();
-        return 0;
-    case 2:
-    case 3:
-        return selectedRowsCount();
-    default:
-        return 0;
-    }
+    return selectionValuesCount();
 }

@@ -16,15 +16,4 @@ public:
 
     // The bounding box of a sent photo for an `imageSize`.
     static QSizeF photoBoundingSize(int imageSize);
-
-protected:
-    // The selection texts and counts of the list kinds, comma-joined; empty for a plain
-    // parameter.
-    virtual QString selectedIDsString() const { return QStringLiteral(""); }
-    virtual QString selectedValuesString() const { return QStringLiteral(""); }
-    virtual QString selectedItemIDsString() const { return QStringLiteral(""); }
-    virtual QString selectedItemNamesString() const { return QStringLiteral(""); }
-    virtual unsigned selectedMembersCount() const { return 0; }
-    virtual unsigned selectedItemsCount() const { return 0; }
-    virtual unsigned selectedRowsCount() const { return 0; }
 };
