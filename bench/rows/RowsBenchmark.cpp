@@ -13,6 +13,7 @@
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLSlicerValue.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/LocalTime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -237,6 +238,8 @@ BENCHMARK(BM_PairwiseSortByNumberColumn)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char **argv)
 {
+    // As the app does: dates are read with the local zone cached.
+    platform::cacheLocalTimeZone();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     platform::FileLocations::setRoot(dir.path());

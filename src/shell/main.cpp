@@ -2,6 +2,7 @@
 // device screen.
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/LocalTime.h"
 #include "platform/foundation/Log.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::cacheLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zenlark"));
     QApplication::setOrganizationName(QStringLiteral("zenlark"));
