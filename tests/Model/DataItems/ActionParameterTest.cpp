@@ -287,6 +287,18 @@ TEST_F(ActionParameterTest, Parameterized_SourceValuesFromTheRowTheParametersAnd
     EXPECT_EQ(byName(list->sourceParametersValuesArrayforDIRow(full)).value("City"), "|");
 }
 
+TEST_F(ActionParameterTest, Parameterized_NoTriggerWhenTheSourcesNameOnlyAutomaticParameters)
+{
+    parameter("where", "GPSLocation", {}, {}, 1);
+    parameter("text", "FreeText", {}, {}, 2);
+    Ref<ZLActionParameterizedParameter> list = parameter<ZLActionParameterizedParameter>("pl", "ParameterizedList", {}, {}, 3, 3);
+    Ref<ZLActionParameterizedSource> named = source(list.get(), "Parameter", "where", "Where");
+    source(list.get(), "Column", "C1", "FromRow");
+    EXPECT_TRUE(list->hasNoneTrigerSourceInSources());
+    named->setSourceID("text");
+    EXPECT_FALSE(list->hasNoneTrigerSourceInSources());
+}
+
 TEST_F(ActionParameterTest, Table_WipeSavesAndDefineParametersCountForDataItemNeeds)
 {
     Ref<ZLActionTableParameter> table = parameter<ZLActionTableParameter>("T", "Table", "x");

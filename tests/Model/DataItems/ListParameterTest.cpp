@@ -283,6 +283,34 @@ TEST_F(ListParameterTest, Parameterized_SourceValuesOnePerSourceThenTheSearch)
     EXPECT_TRUE(empty);
 }
 
+TEST_F(ListParameterTest, Parameterized_NoTriggerOnlyWhenEverySourceIsAutomatic)
+{
+    Ref<ZLReport> report = main()->insert<ZLReport>();
+    parameter(report.get(), "login", "Login", 1);
+    parameter(report.get(), "city", "FreeText", 2);
+    Ref<ZLReportParameterizedParameter> list = parameter<ZLReportParameterizedParameter>(report.get(), "pl", "ParameterizedList", 3);
+    EXPECT_FALSE(list->hasNoneTrigerSourceInSources()); // no sources
+    auto addSource = [&](const QString &type, const QString &id) {
+        Ref<ZLReportParameterizedSource> s = main()->insert<ZLReportParameterizedSource>();
+        s->setSourceType(type);
+        s->setSourceID(id);
+        s->setParameter(list.get());
+        return s;
+    };
+    addSource("MobileDateTime", "");
+    EXPECT_TRUE(list->hasNoneTrigerSourceInSources());
+    Ref<ZLReportParameterizedSource> named = addSource("Parameter", "login");
+    EXPECT_TRUE(list->hasNoneTrigerSourceInSources()); // the login parameter is automatic
+    named->setSourceID("missing");
+    EXPECT_FALSE(list->hasNoneTrigerSourceInSources());
+    named->setSourceID("city");
+    EXPECT_FALSE(list->hasNoneTrigerSourceInSources());
+    named->setSourceID("login");
+    Ref<ZLSearchSource> search = main()->insert<ZLSearchSource>();
+    list->setSearchSource(search);
+    EXPECT_FALSE(list->hasNoneTrigerSourceInSources());
+}
+
 TEST_F(ListParameterTest, SourceValueTexts_ByTypePriorityOfTheSourceParameter)
 {
     Ref<ZLReportListParameter> list = parameter<ZLReportListParameter>(nullptr, "L", "List", 0, "One");
