@@ -1,5 +1,6 @@
-// Pins the time zone and the ICU locale of this test executable before anything reads them, so
-// the date cases cross a daylight-saving change and the number cases have "." and ",".
+// Pins the time zone and the ICU locale of a test executable before anything reads them, so
+// the date cases cross a daylight-saving change and the number cases have "." and ",". Test
+// executables that need it compile this file in.
 
 #include <unicode/locid.h>
 
