@@ -226,7 +226,7 @@ struct Change
 {
     QPointer<QWidget> view;
     Property property;
-    int generation;
+    int generation = 0; // set when the change is queued
     QRect fromFrame, toFrame;
     double fromAlpha = 1, toAlpha = 1;
     QTransform fromTransform, toTransform;
