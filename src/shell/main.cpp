@@ -6,6 +6,8 @@
 #include "platform/foundation/Log.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QLabel>
 #include <QMainWindow>
@@ -13,25 +15,62 @@
 
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
-    platform::cacheLocalTimeZone();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zenlark"));
-    QApplication::setOrganizationName(QStringLiteral("zenlark"));
+namespace {
 
+// Help and version texts need no screen: they are answered without a window system, so they
+// also work where no display is reachable.
+bool asksOnlyForText(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--version" || arg == "-v" || arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
+// Names and version on the application object; the version is the bundle's.
+QString describeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("zenlark"));
+    QCoreApplication::setOrganizationName(QStringLiteral("zenlark"));
     const QVariantMap info = platform::Bundle::main().infoDictionary();
     const QString version = info.value(QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZENLARK_VERSION)).toString();
-    QApplication::setApplicationVersion(version);
+    QCoreApplication::setApplicationVersion(version);
+    return version;
+}
 
-    QCommandLineParser parser;
+void addOptions(QCommandLineParser &parser, const QCommandLineOption &quitAfter)
+{
     parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                 QStringLiteral("Quit after <milliseconds> (for smoke tests)."),
-                                 QStringLiteral("milliseconds"));
     parser.addOption(quitAfter);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    platform::cacheLocalTimeZone();
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                       QStringLiteral("Quit after <milliseconds> (for smoke tests)."),
+                                       QStringLiteral("milliseconds"));
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication textOnly(argc, argv);
+        describeApplication();
+        QCommandLineParser parser;
+        addOptions(parser, quitAfter);
+        parser.process(textOnly); // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    const QString version = describeApplication();
+    const QVariantMap info = platform::Bundle::main().infoDictionary();
+
+    QCommandLineParser parser;
+    addOptions(parser, quitAfter);
     parser.process(app);
 
     QMainWindow window;
