@@ -6,7 +6,10 @@
 #include "platform/store/SqliteConnection_p.h"
 #include "platform/store/ValueTransformer.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -668,7 +671,6 @@ void Context::fulfillFault(ManagedObject *object)
 
 void Context::loadToMany(ManagedObject *object, int relationship)
 {
-    const RelationshipDescription &r = object->m_entity->relationships()[size_t(relationship)];
     ManagedObject::ToManySet &set = *object->m_toMany[size_t(relationship)];
     set.loaded = true;
     std::vector<qint64> keys;
@@ -681,60 +683,83 @@ void Context::loadToMany(ManagedObject *object, int relationship)
             }
         });
     } else {
-        Error error;
-        SqliteConnection *db = connection(&error);
-        if (!db)
-            return;
-        // Members come with their rows, so reading them next costs no query per member.
-        const EntityDescription *root = r.destination->root();
-        QStringList columns{QStringLiteral("m.Z_PK"), QStringLiteral("m.Z_ENT")};
-        for (const QString &c : root->tableColumns())
-            columns << QStringLiteral("m.") + quoted(c);
-        QString sql;
-        if (r.isManyToMany())
-            sql = QStringLiteral("SELECT %1 FROM %2 j JOIN %3 m ON m.Z_PK = j.%4 WHERE j.%5 = ?")
-                      .arg(columns.join(QLatin1Char(',')), quoted(r.joinTable), quoted(root->tableName()),
-                           r.joinOwner ? QStringLiteral("Z_DST") : QStringLiteral("Z_SRC"),
-                           r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
-        else
-            sql = QStringLiteral("SELECT %1 FROM %2 m WHERE m.%3 = ?")
-                      .arg(columns.join(QLatin1Char(',')), quoted(root->tableName()), quoted(r.inverse->columnName));
-        // Siblings may share the key column; only the relationship's own entities are members.
-        const bool filtered = r.destination->family().size() != root->family().size();
-        if (filtered) {
-            QVariantList names;
-            sql += QStringLiteral(" AND m.Z_ENT IN (") + entityList(r.destination->family(), &names) + QLatin1Char(')');
-        }
-        sqlite3_stmt *s = db->statement(sql, &error);
-        if (!s) {
-            ZLOG_ERROR(error.localizedDescription());
-            return;
-        }
-        StatementScope scope(s);
-        sqlite3_bind_int64(s, 1, object->m_key);
-        for (size_t i = 0; filtered && i < r.destination->family().size(); ++i)
-            bindValue(s, int(i) + 2, r.destination->family()[i]->name());
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            const qint64 key = sqlite3_column_int64(s, 0);
+        const RelationshipDescription &r = object->m_entity->relationships()[size_t(relationship)];
+        for (const auto &[owner, key] : readMembers(r, {object->m_key}))
             keys.push_back(key);
-            if (registered(root, key))
-                continue;
-            const EntityDescription *entity = m_model->entity(columnValue(s, 1).toString());
-            if (!entity || entity->root() != root)
-                continue;
-            Snapshot snapshot;
-            snapshot.entity = entity;
-            snapshot.key = key;
-            snapshot.values.resize(entity->attributes().size());
-            for (const AttributeDescription &a : entity->attributes())
-                snapshot.values[size_t(a.index)] = fromStorage(a, columnValue(s, 2 + a.column));
-            snapshot.toOne.assign(entity->relationships().size(), 0);
-            for (const RelationshipDescription &rel : entity->relationships())
-                if (!rel.toMany)
-                    snapshot.toOne[size_t(rel.index)] = sqlite3_column_int64(s, 2 + rel.column);
-            materialize(std::move(snapshot));
-        }
     }
+    addLoadedMembers(object, relationship, keys);
+}
+
+std::vector<std::pair<qint64, qint64>> Context::readMembers(const RelationshipDescription &r, const std::vector<qint64> &owners)
+{
+    std::vector<std::pair<qint64, qint64>> members;
+    Error error;
+    SqliteConnection *db = connection(&error);
+    if (!db || owners.empty())
+        return members;
+    // Members come with their rows, so reading them next costs no query per member.
+    const EntityDescription *root = r.destination->root();
+    const QString ownerColumn = r.isManyToMany() ? (r.joinOwner ? QStringLiteral("j.Z_SRC") : QStringLiteral("j.Z_DST"))
+                                                 : QStringLiteral("m.") + quoted(r.inverse->columnName);
+    QStringList columns{QStringLiteral("m.Z_PK"), QStringLiteral("m.Z_ENT"), ownerColumn};
+    for (const QString &c : root->tableColumns())
+        columns << QStringLiteral("m.") + quoted(c);
+    QStringList marks;
+    for (size_t i = 0; i < owners.size(); ++i)
+        marks << QStringLiteral("?");
+    QString sql;
+    if (r.isManyToMany())
+        sql = QStringLiteral("SELECT %1 FROM %2 j JOIN %3 m ON m.Z_PK = j.%4 WHERE %5 IN (%6)")
+                  .arg(columns.join(QLatin1Char(',')), quoted(r.joinTable), quoted(root->tableName()),
+                       r.joinOwner ? QStringLiteral("Z_DST") : QStringLiteral("Z_SRC"), ownerColumn, marks.join(QLatin1Char(',')));
+    else
+        sql = QStringLiteral("SELECT %1 FROM %2 m WHERE %3 IN (%4)")
+                  .arg(columns.join(QLatin1Char(',')), quoted(root->tableName()), ownerColumn, marks.join(QLatin1Char(',')));
+    // Siblings may share the key column; only the relationship's own entities are members.
+    const bool filtered = r.destination->family().size() != root->family().size();
+    if (filtered) {
+        QVariantList names;
+        sql += QStringLiteral(" AND m.Z_ENT IN (") + entityList(r.destination->family(), &names) + QLatin1Char(')');
+    }
+    sqlite3_stmt *s = db->statement(sql, &error);
+    if (!s) {
+        ZLOG_ERROR(error.localizedDescription());
+        return members;
+    }
+    StatementScope scope(s);
+    int bound = 0;
+    for (qint64 owner : owners)
+        sqlite3_bind_int64(s, ++bound, owner);
+    for (size_t i = 0; filtered && i < r.destination->family().size(); ++i)
+        bindValue(s, ++bound, r.destination->family()[i]->name());
+    const int firstValue = 3;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const qint64 key = sqlite3_column_int64(s, 0);
+        members.emplace_back(sqlite3_column_int64(s, 2), key);
+        if (registered(root, key))
+            continue;
+        const EntityDescription *entity = m_model->entity(columnValue(s, 1).toString());
+        if (!entity || entity->root() != root)
+            continue;
+        Snapshot snapshot;
+        snapshot.entity = entity;
+        snapshot.key = key;
+        snapshot.values.resize(entity->attributes().size());
+        for (const AttributeDescription &a : entity->attributes())
+            snapshot.values[size_t(a.index)] = fromStorage(a, columnValue(s, firstValue + a.column));
+        snapshot.toOne.assign(entity->relationships().size(), 0);
+        for (const RelationshipDescription &rel : entity->relationships())
+            if (!rel.toMany)
+                snapshot.toOne[size_t(rel.index)] = sqlite3_column_int64(s, firstValue + rel.column);
+        materialize(std::move(snapshot));
+    }
+    return members;
+}
+
+void Context::addLoadedMembers(ManagedObject *object, int relationship, const std::vector<qint64> &keys)
+{
+    const RelationshipDescription &r = object->m_entity->relationships()[size_t(relationship)];
+    ManagedObject::ToManySet &set = *object->m_toMany[size_t(relationship)];
     const EntityDescription *root = r.destination->root();
     for (qint64 key : keys) {
         // Members moved elsewhere or deleted in this context, but not saved yet, are left out.
@@ -746,6 +771,47 @@ void Context::loadToMany(ManagedObject *object, int relationship)
                 continue;
         }
         set.keys.insert(key);
+    }
+}
+
+void Context::prefetchToMany(const QList<Ref<ManagedObject>> &objects, const QString &relationshipName)
+{
+    if (m_parent || objects.isEmpty())
+        return;
+    // Only persistent objects of one entity whose relationship is still unread take part.
+    const EntityDescription *entity = objects.first()->m_entity;
+    const int relationship = entity ? entity->relationshipIndex(relationshipName) : -1;
+    if (relationship < 0 || !entity->relationships()[size_t(relationship)].toMany)
+        return;
+    const RelationshipDescription &r = entity->relationships()[size_t(relationship)];
+    QHash<qint64, ManagedObject *> waiting;
+    std::vector<qint64> owners;
+    for (const Ref<ManagedObject> &object : objects) {
+        ManagedObject *o = object.get();
+        if (!o || o->m_context != this || o->m_entity != entity || o->m_inserted || o->m_deleted)
+            continue;
+        std::unique_ptr<ManagedObject::ToManySet> &set = o->m_toMany[size_t(relationship)];
+        if (set && set->loaded)
+            continue;
+        if (!set)
+            set = std::make_unique<ManagedObject::ToManySet>();
+        if (!waiting.contains(o->m_key)) {
+            waiting.insert(o->m_key, o);
+            owners.push_back(o->m_key);
+        }
+    }
+    // Well under the statement's limit of bound values.
+    constexpr size_t chunk = 500;
+    for (size_t from = 0; from < owners.size(); from += chunk) {
+        const std::vector<qint64> part(owners.begin() + qsizetype(from), owners.begin() + qsizetype(std::min(owners.size(), from + chunk)));
+        QHash<qint64, std::vector<qint64>> byOwner;
+        for (const auto &[owner, key] : readMembers(r, part))
+            byOwner[owner].push_back(key);
+        for (qint64 owner : part) {
+            ManagedObject *o = waiting.value(owner);
+            o->m_toMany[size_t(relationship)]->loaded = true;
+            addLoadedMembers(o, relationship, byOwner.value(owner));
+        }
     }
 }
 

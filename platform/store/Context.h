@@ -112,6 +112,21 @@ public:
     }
     // -1 on failure.
     qint64 countForFetchRequest(const FetchRequest &request, Error *error = nullptr);
+
+    // Reads one to-many relationship of many objects of one entity in a few queries instead of
+    // one per object, so walking them afterwards costs nothing more. Objects whose relationship
+    // is already read, inserted ones and those of other contexts are passed over; a child
+    // context reads through its parent as before, one object at a time.
+    void prefetchToMany(const QList<Ref<ManagedObject>> &objects, const QString &relationshipName);
+    template <class T>
+    void prefetchToMany(const QList<Ref<T>> &objects, const QString &relationshipName)
+    {
+        QList<Ref<ManagedObject>> all;
+        all.reserve(objects.size());
+        for (const Ref<T> &object : objects)
+            all.append(object);
+        prefetchToMany(all, relationshipName);
+    }
     // One map per object (or per distinct combination) holding the request's properties.
     QList<QVariantMap> executeDictionaryFetchRequest(const FetchRequest &request, Error *error = nullptr);
 
@@ -169,6 +184,11 @@ private:
     Snapshot snapshotOf(const ManagedObject *object) const;
     void fulfillFault(ManagedObject *object);
     void loadToMany(ManagedObject *object, int relationship);
+    // (owner key, member key) of the relationship's stored members for those owners; members not
+    // registered yet are materialized from the same rows.
+    std::vector<std::pair<qint64, qint64>> readMembers(const RelationshipDescription &relationship, const std::vector<qint64> &owners);
+    // Adds the stored members to a to-many set, leaving out those this context moved or deleted.
+    void addLoadedMembers(ManagedObject *object, int relationship, const std::vector<qint64> &keys);
     void objectDidChange(ManagedObject *object);
     void recordJoin(const RelationshipDescription *relationship, qint64 from, qint64 to, bool add);
     void invalidate(ManagedObject *object);

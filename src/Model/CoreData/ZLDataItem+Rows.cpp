@@ -8,6 +8,7 @@
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRow.h"
+#include "platform/store/Context.h"
 
 #include <algorithm>
 #include <numeric>
@@ -26,6 +27,16 @@ struct ColumnTest
     QSet<QString> texts;
 };
 
+// Every row's cells read in a few queries before a walk that looks at them all, instead of one
+// query per row.
+void loadCells(const Rows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (platform::store::Context *context = rows.first()->managedObjectContext())
+        context->prefetchToMany(rows, QString::fromLatin1(ZLDIRow::Keys::cells));
+}
+
 bool passesAll(const ZLDIRow &row, const std::vector<ColumnTest> &tests)
 {
     for (const ColumnTest &test : tests) {
@@ -38,6 +49,7 @@ bool passesAll(const ZLDIRow &row, const std::vector<ColumnTest> &tests)
 
 Rows rowsPassing(const Rows &rows, const std::vector<ColumnTest> &tests)
 {
+    loadCells(rows);
     Rows kept;
     for (const Ref<ZLDIRow> &row : rows)
         if (passesAll(*row, tests))
@@ -283,6 +295,7 @@ QHash<QString, double> ZLDataItem::distictValuesForRows(const QList<Ref<ZLDIRow>
             sums.insert(cell->value(), 0.0);
     }
     // A value whose rows hold a negative number stays at 0; its later rows are not read.
+    loadCells(rows);
     QSet<QString> stopped;
     for (const Ref<ZLDIRow> &row : rows) {
         const Ref<ZLDICell> groupCell = row->DIcellForDIcolumnID(DictFromDIColumnID);
@@ -308,6 +321,7 @@ QHash<QString, QList<Ref<ZLDIRow>>> ZLDataItem::distinctGroupsFromRows(const QLi
                                                                       const QString &groupedByDIColumnID) const
 {
     QHash<QString, Rows> groups;
+    loadCells(rows);
     for (const Ref<ZLDIRow> &row : rows) {
         const Ref<ZLDICell> cell = row->DIcellForDIcolumnID(groupedByDIColumnID);
         if (!cell)

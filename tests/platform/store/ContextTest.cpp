@@ -450,3 +450,103 @@ TEST(KeySet, KeepsMembersAscendingThroughRemovalsRevivalsAndCompaction)
     EXPECT_TRUE(set.insert(4));
     EXPECT_EQ(set.sorted(), (std::vector<qint64>{3, 4, 7}));
 }
+
+namespace {
+
+// Books "B0".."B<n-1>", book i with i % 3 + 1 chapters and, for even i, one author; saved.
+void addShelf(Context &context, int books)
+{
+    Ref<Author> author = context.insert<Author>();
+    author->setName(QStringLiteral("Shared"));
+    for (int i = 0; i < books; ++i) {
+        Ref<Book> book = addBook(context, QStringLiteral("B%1").arg(i), i);
+        for (int c = 0; c <= i % 3; ++c) {
+            Ref<Chapter> chapter = context.insert<Chapter>();
+            chapter->setOrdinal(c);
+            chapter->setBook(book);
+        }
+        if (i % 2 == 0)
+            book->addAuthorsObject(author.get());
+    }
+    Error error;
+    ASSERT_TRUE(context.save(&error)) << error.localizedDescription().toStdString();
+}
+
+// Each book's title with its chapters' ordinals and its author count.
+QStringList contents(const QList<Ref<Book>> &books)
+{
+    QStringList result;
+    for (const Ref<Book> &book : books) {
+        QStringList ordinals;
+        for (const Ref<Chapter> &c : sortedBy(book->chapters(), &Chapter::ordinal))
+            ordinals << QString::number(c->ordinal());
+        result << book->title() + QLatin1Char(':') + ordinals.join(QLatin1Char(',')) + QLatin1Char('/')
+                      + QString::number(book->authorsCount());
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(Context, PrefetchReadsEveryOwnersMembersAtOnceAcrossChunks)
+{
+    Stack stack;
+    addShelf(*stack.main, 1203); // more owners than one query takes
+    auto lazy = stack.newContext();
+    const QStringList expected = contents(lazy->fetch<Book>(FetchRequest(Book::entityName()).sortedBy(QStringLiteral("pages"))));
+
+    auto eager = stack.newContext();
+    const QList<Ref<Book>> books = eager->fetch<Book>(FetchRequest(Book::entityName()).sortedBy(QStringLiteral("pages")));
+    eager->prefetchToMany(books, QStringLiteral("chapters"));
+    eager->prefetchToMany(books, QStringLiteral("authors"));
+    // What the store holds now no longer reaches the sets that were read.
+    auto writer = stack.newContext();
+    for (const Ref<Chapter> &chapter : writer->fetch<Chapter>(FetchRequest(Chapter::entityName())))
+        writer->deleteObject(chapter.get());
+    ASSERT_TRUE(writer->save());
+
+    EXPECT_EQ(contents(books), expected);
+    EXPECT_EQ(books.size(), 1203);
+    EXPECT_EQ(books.at(5)->chaptersCount(), 3);
+    EXPECT_EQ(books.at(5)->chapters().first()->book(), books.at(5));
+}
+
+TEST(Context, PrefetchLeavesOutWhatThisContextMovedOrDeleted)
+{
+    Stack stack;
+    addShelf(*stack.main, 6);
+    auto prepare = [&](Context &context) {
+        const QList<Ref<Book>> books = context.fetch<Book>(FetchRequest(Book::entityName()).sortedBy(QStringLiteral("pages")));
+        // Book 2 has three chapters: one moves to a new book, one is deleted.
+        const Ref<Chapter> moved = context.fetchOne<Chapter>(Key(QStringLiteral("book.title")) == QStringLiteral("B2")
+                                                             && Key(QStringLiteral("ordinal")) == 0);
+        const Ref<Chapter> deleted = context.fetchOne<Chapter>(Key(QStringLiteral("book.title")) == QStringLiteral("B2")
+                                                               && Key(QStringLiteral("ordinal")) == 1);
+        Ref<Book> fresh = addBook(context, QStringLiteral("New"), 99);
+        moved->setBook(fresh);
+        context.deleteObject(deleted.get());
+        QList<Ref<Book>> all = books;
+        all.append(fresh);
+        return all;
+    };
+    auto lazy = stack.newContext();
+    const QStringList expected = contents(prepare(*lazy));
+    auto eager = stack.newContext();
+    const QList<Ref<Book>> books = prepare(*eager);
+    eager->prefetchToMany(books, QStringLiteral("chapters"));
+    EXPECT_EQ(contents(books), expected);
+    eager->processPendingChanges();
+    EXPECT_EQ(books.at(2)->chaptersCount(), 1); // the moved one is gone, the deleted one once the rules ran
+}
+
+TEST(Context, PrefetchOfAnUnknownOrToOneRelationshipChangesNothing)
+{
+    Stack stack;
+    addShelf(*stack.main, 3);
+    auto other = stack.newContext();
+    const QList<Ref<Book>> books = other->fetch<Book>(FetchRequest(Book::entityName()).sortedBy(QStringLiteral("pages")));
+    other->prefetchToMany(books, QStringLiteral("library"));
+    other->prefetchToMany(books, QStringLiteral("missing"));
+    other->prefetchToMany(QList<Ref<Book>>(), QStringLiteral("chapters"));
+    EXPECT_EQ(contents(books), QStringList({"B0:0/1", "B1:0,1/0", "B2:0,1,2/1"}));
+}
