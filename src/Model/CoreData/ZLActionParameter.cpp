@@ -1,10 +1,7 @@
 #include "Model/CoreData/ZLActionParameter.h"
 
 #include "Model/CoreData/ZLAction.h"
-#include "Model/CoreData/ZLPhoto.h"
-#include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLSelectionFamily.h"
-#include "Model/GeneralHelpers.h"
 
 using platform::store::Ref;
 using ZLSelectionFamily::orEmpty;
@@ -41,27 +38,13 @@ QString ZLActionParameter::valueText(bool forRequest) const
 QVariantMap ZLActionParameter::actionRequestDict() const
 {
     QString value = valueText(true);
-    const QString kind = type();
-    QImage image;
-    QSizeF box;
-    if (kind == QLatin1String("Signature")) {
-        if (const Ref<ZLPhoto> signature = signaturePhoto())
-            image = signature->image();
-        box = QSizeF(600, 600);
-    } else if (kind == QLatin1String("Image")) {
-        // Photos are an unordered set; the oldest one is sent.
-        const QList<Ref<ZLPhoto>> all = photosArray();
-        if (!all.isEmpty())
-            image = all.first()->image();
-        box = ZLReportParameter::photoBoundingSize(imageSize());
-    }
-    if (!image.isNull())
-        value = GeneralHelpers::dataStringForImage(image, box);
+    if (const std::optional<QString> picture = imageValueText(QSizeF(600, 600)))
+        value = *picture;
 
     const Ref<ZLAction> owner = action();
     return {{QStringLiteral("DataType"), orEmpty(dataType())},
             {QStringLiteral("DefaultValue"), orEmpty(defaultValue())},
-            {QStringLiteral("Type"), orEmpty(kind)},
+            {QStringLiteral("Type"), orEmpty(type())},
             {QStringLiteral("ParameterID"), orEmpty(parameterID())},
             {QStringLiteral("ParameterText"), orEmpty(name())},
             {QStringLiteral("ActionID"), orEmpty(owner ? owner->actionID() : QString())},

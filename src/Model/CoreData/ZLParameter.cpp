@@ -3,6 +3,7 @@
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLPhoto.h"
 #include "Model/CoreData/ZLUser.h"
+#include "Model/GeneralHelpers.h"
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 #include "Model/ZLLocationHandler.h"
@@ -170,4 +171,36 @@ QVariantMap ZLParameter::sourceValueEntry(const QString &parameterName, const QS
     return {{QStringLiteral("ParameterName"), text(parameterName)},
             {QStringLiteral("ValueID"), text(valueID)},
             {QStringLiteral("ValueLabel"), text(valueLabel)}};
+}
+
+QSizeF ZLParameter::photoBoundingSize(int imageSize)
+{
+    switch (imageSize) {
+    case 1:
+        return {100, 100};
+    case 2:
+        return {200, 200};
+    default:
+        return {300, 300};
+    }
+}
+
+std::optional<QString> ZLParameter::imageValueText(const QSizeF &signatureBox) const
+{
+    QImage image;
+    QSizeF box;
+    if (type() == QLatin1String("Signature")) {
+        if (const Ref<ZLPhoto> signature = signaturePhoto())
+            image = signature->image();
+        box = signatureBox;
+    } else if (type() == QLatin1String("Image")) {
+        // Photos are an unordered set; the oldest one is sent.
+        const QList<Ref<ZLPhoto>> all = photosArray();
+        if (!all.isEmpty())
+            image = all.first()->image();
+        box = photoBoundingSize(imageSize());
+    }
+    if (image.isNull())
+        return std::nullopt;
+    return GeneralHelpers::dataStringForImage(image, box);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
@@ -46,6 +47,13 @@ public:
     // A day text ("MMM-dd-yyyy", English month) as "MMM-dd-yyyy HH:mm:ss"; with
     // alsoWithMinutes, a day with hours and minutes too. Nothing when the text is neither.
     static std::optional<QString> serverDateText(const QString &value, bool alsoWithMinutes);
+
+    // The bounding box of a sent photo for an `imageSize`: 1 → 100, 2 → 200, else 300 points.
+    static QSizeF photoBoundingSize(int imageSize);
+    // An "Image" parameter's photo (the oldest) in its imageSize box, or a "Signature"
+    // parameter's signature in signatureBox, as lower-case hex JPEG text; nothing for other
+    // types or without an image.
+    std::optional<QString> imageValueText(const QSizeF &signatureBox) const;
 
     // What this parameter gives as the value of a parameterized list's source: (ValueID,
     // ValueLabel), both empty while it has no selected value.

@@ -1,7 +1,5 @@
 #include "Model/CoreData/ZLReportParameter.h"
 
-#include "Model/CoreData/ZLPhoto.h"
-#include "Model/GeneralHelpers.h"
 
 using platform::store::Ref;
 
@@ -13,18 +11,6 @@ QString orEmpty(const QString &text)
 }
 
 } // namespace
-
-QSizeF ZLReportParameter::photoBoundingSize(int imageSize)
-{
-    switch (imageSize) {
-    case 1:
-        return {100, 100};
-    case 2:
-        return {200, 200};
-    default:
-        return {300, 300};
-    }
-}
 
 QVariantMap ZLReportParameter::parameterValuesAndIds() const
 {
@@ -66,20 +52,8 @@ QVariantMap ZLReportParameter::parameterValuesAndIds() const
     else if (isMobileDateTime())
         valueID = valueLabel = mobileDateTimeValue();
 
-    QImage image;
-    QSizeF box;
-    if (kind == QLatin1String("Signature")) {
-        if (const Ref<ZLPhoto> signature = signaturePhoto())
-            image = signature->image();
-        box = QSizeF(300, 300);
-    } else if (kind == QLatin1String("Image")) {
-        const QList<Ref<ZLPhoto>> all = photos();
-        if (!all.isEmpty())
-            image = all.first()->image();
-        box = photoBoundingSize(imageSize());
-    }
-    if (!image.isNull())
-        valueID = valueLabel = GeneralHelpers::dataStringForImage(image, box);
+    if (const std::optional<QString> picture = imageValueText(QSizeF(300, 300)))
+        valueID = valueLabel = *picture;
 
     return {{QStringLiteral("ParameterID"), orEmpty(parameterID())},
             {QStringLiteral("ParameterLabel"), orEmpty(name())},

@@ -2,7 +2,6 @@
 
 #include "ZLReportParameterBase.h"
 
-#include <QSizeF>
 #include <QVariantMap>
 
 // A parameter of a report; the list kinds derive from it.
@@ -13,7 +12,4 @@ public:
     // parameterized report request sends for this parameter.
     QVariantMap parameterValuesAndIds() const;
     unsigned parameterValuesCount() const override;
-
-    // The bounding box of a sent photo for an `imageSize`.
-    static QSizeF photoBoundingSize(int imageSize);
 };
