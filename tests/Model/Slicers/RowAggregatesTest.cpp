@@ -46,7 +46,7 @@ TEST_F(RowAggregatesTest, Sums_PerGroupValueWithNegativeReadsGivingZero)
         QMap<QString, double> expected;
     };
     const Case cases[] = {
-        {"spec example", {{"A", "5"}, {"A", "2"}, {"B", "-1"}}, {{"A", 7.0}, {"B", 0.0}}},
+        {"negative value zeroes its group", {{"A", "5"}, {"A", "2"}, {"B", "-1"}}, {{"A", 7.0}, {"B", 0.0}}},
         {"comma stops the number", {{"A", "1,5"}, {"A", "2.25"}}, {{"A", 3.25}}},
         {"negative stops the group", {{"A", "5"}, {"A", "-1"}, {"A", "3"}}, {{"A", 0.0}}},
         {"texts and missing cells read 0", {{"A", "x"}, {"A", QString()}, {"A", "4"}}, {{"A", 4.0}}},
