@@ -76,53 +76,61 @@ ZLConditionEvaluator::ZLConditionEvaluator()
 
 ZLConditionEvaluator::~ZLConditionEvaluator() = default;
 
-double ZLConditionEvaluator::leadingNumber(const QString &text)
+ZLConditionEvaluator::LeadingNumberText ZLConditionEvaluator::leadingNumberText(const QString &text)
 {
-    const std::string bytes = text.toStdString();
-    size_t i = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || (bytes[i] >= '\t' && bytes[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) {
-        negative = bytes[i] == '-';
-        ++i;
-    }
-    const size_t numberStart = i;
-    auto isDigit = [&](size_t at) { return at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; };
-    size_t digits = 0;
-    while (isDigit(i)) {
-        ++i;
+    LeadingNumberText number;
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = p + text.size();
+    auto isDigit = [&](const char16_t *at) { return at < end && *at >= u'0' && *at <= u'9'; };
+    while (p < end && (*p == u' ' || (*p >= u'\t' && *p <= u'\r')))
+        ++p;
+    if (p < end && (*p == u'+' || *p == u'-'))
+        number.negative = *p++ == u'-';
+    const char16_t *const start = p;
+    int digits = 0;
+    while (isDigit(p)) {
+        ++p;
         ++digits;
     }
-    if (i < bytes.size() && bytes[i] == '.') {
-        size_t j = i + 1;
-        size_t fraction = 0;
-        while (isDigit(j)) {
-            ++j;
-            ++fraction;
+    if (p < end && *p == u'.') {
+        const char16_t *q = p + 1;
+        while (isDigit(q)) {
+            ++q;
+            ++digits;
         }
-        if (digits + fraction > 0) {
-            i = j;
-            digits += fraction;
-        }
+        if (digits > 0)
+            p = q;
     }
     if (digits == 0)
-        return 0.0;
-    if (i < bytes.size() && (bytes[i] == 'e' || bytes[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < bytes.size() && (bytes[j] == '+' || bytes[j] == '-'))
-            ++j;
-        if (isDigit(j)) {
-            while (isDigit(j))
-                ++j;
-            i = j;
+        return number;
+    if (p < end && (*p == u'e' || *p == u'E')) {
+        const char16_t *q = p + 1;
+        bool negativeSign = false;
+        if (q < end && (*q == u'+' || *q == u'-'))
+            negativeSign = *q++ == u'-';
+        if (isDigit(q)) {
+            while (isDigit(q))
+                ++q;
+            p = q;
+            number.negativeExponent = negativeSign;
         }
     }
+    number.digits.reserve(size_t(p - start));
+    for (const char16_t *c = start; c < p; ++c)
+        number.digits.push_back(char(*c));
+    return number;
+}
+
+double ZLConditionEvaluator::leadingNumber(const QString &text)
+{
+    const LeadingNumberText number = leadingNumberText(text);
+    if (number.digits.empty())
+        return 0.0;
     double value = 0.0;
-    const auto result = std::from_chars(bytes.data() + numberStart, bytes.data() + i, value);
+    const auto result = std::from_chars(number.digits.data(), number.digits.data() + number.digits.size(), value);
     if (result.ec == std::errc::result_out_of_range)
-        value = bytes[numberStart] == '0' ? 0.0 : HUGE_VAL;
-    return negative ? -value : value;
+        value = number.digits.front() == '0' ? 0.0 : HUGE_VAL;
+    return number.negative ? -value : value;
 }
 
 std::optional<QDateTime> ZLConditionEvaluator::dateFromText(const QString &text) const

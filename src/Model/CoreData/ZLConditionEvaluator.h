@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class ZLDateFormatter;
 
@@ -78,6 +79,16 @@ public:
     // The leading number of a text ("12abc" is 12, "abc" is 0), with "." as the decimal point
     // whatever the locale.
     static double leadingNumber(const QString &text);
+    // The leading number as C's reader takes it: white space skipped, an optional sign, digits
+    // with an optional "." fraction, an optional exponent. `digits` holds it without its sign, in
+    // ASCII, and is empty when the text does not start with a number.
+    struct LeadingNumberText
+    {
+        bool negative = false;
+        bool negativeExponent = false;
+        std::string digits;
+    };
+    static LeadingNumberText leadingNumberText(const QString &text);
 
     // Dates in the pattern "MMM-dd-yyyy HH:mm:ss", locale "en", the device time zone.
     std::optional<QDateTime> dateFromText(const QString &text) const;
