@@ -12,7 +12,7 @@ QList<ZLActionDynamicCollectionParameter::RowRef> ZLActionDynamicCollectionParam
 
 QList<ZLActionDynamicCollectionParameter::RowRef> ZLActionDynamicCollectionParameter::filteredRowsArray() const
 {
-    return ZLSelectionFamily::byRowID(filteredRows());
+    return platform::store::sortedBy(filteredRows(), &ZLDIRowDC::rowID);
 }
 
 QList<ZLActionDynamicCollectionParameter::RowRef> ZLActionDynamicCollectionParameter::defaultfilteredRows() const

@@ -12,7 +12,7 @@ QList<ZLReportDynamicCollectionParameter::RowRef> ZLReportDynamicCollectionParam
 
 QList<ZLReportDynamicCollectionParameter::RowRef> ZLReportDynamicCollectionParameter::filteredRowsArray() const
 {
-    return ZLSelectionFamily::byRowID(filteredRows());
+    return platform::store::sortedBy(filteredRows(), &ZLDIRowDC::rowID);
 }
 
 QList<ZLReportDynamicCollectionParameter::RowRef> ZLReportDynamicCollectionParameter::defaultfilteredRows() const

@@ -2,6 +2,8 @@
 
 #include "Model/CoreData/ZLParameter.h"
 #include "Model/CoreData/ZLSearchSource.h"
+#include "Model/CoreData/ZLTableParameterItem.h"
+#include "platform/store/ManagedObject.h"
 #include "platform/store/Ref.h"
 
 #include <QList>
@@ -10,10 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <algorithm>
 #include <limits>
-
-class ZLTableParameterItem;
 
 namespace platform::store {
 class Context;
@@ -27,23 +26,6 @@ namespace ZLSelectionFamily {
 
 // The position given for a chosen element that is not among the choices.
 inline constexpr qint64 NotFound = std::numeric_limits<qint64>::max();
-
-// Members in identifier order, compared as text ("10" before "9").
-template <class Member>
-QList<platform::store::Ref<Member>> byMemberID(QList<platform::store::Ref<Member>> members)
-{
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto &a, const auto &b) { return a->memberID() < b->memberID(); });
-    return members;
-}
-
-// Rows in rowID order, compared as numbers.
-template <class Row>
-QList<platform::store::Ref<Row>> byRowID(QList<platform::store::Ref<Row>> rows)
-{
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a->rowID() < b->rowID(); });
-    return rows;
-}
 
 // The rows of a kind among generic rows; a data item of a list kind holds only rows of its kind.
 template <class Row, class Generic>
@@ -105,13 +87,6 @@ QList<platform::store::Ref<T>> defaults(const QList<platform::store::Ref<T>> &ch
     return result;
 }
 
-template <class T>
-QList<platform::store::Ref<T>> byOrdinal(QList<platform::store::Ref<T>> elements)
-{
-    std::stable_sort(elements.begin(), elements.end(), [](const auto &a, const auto &b) { return a->ordinal() < b->ordinal(); });
-    return elements;
-}
-
 // Deletes the items from the contexts that hold them, then saves the table's own context; a
 // failed save is only logged.
 void wipeItems(const QList<platform::store::Ref<ZLTableParameterItem>> &items, platform::store::Context *tableContext);
@@ -171,7 +146,7 @@ public:
     virtual QList<RowRef> choiceRows() const = 0;
 
     QStringList allItemNamesStringsArray() const { return ZLSelectionFamily::texts(choiceRows(), &Row::itemName); }
-    QList<RowRef> selectedRowsArray() const { return ZLSelectionFamily::byRowID(this->selectedRows()); }
+    QList<RowRef> selectedRowsArray() const { return platform::store::sortedBy(this->selectedRows(), &Row::rowID); }
     QList<qint64> selectedRowsIndexesArray() const { return ZLSelectionFamily::indexes(selectedRowsArray(), choiceRows()); }
     QString selectedItemIDsString() const override
     {
@@ -193,9 +168,9 @@ class ZLMemberChoiceParameter : public Base
 public:
     using MemberRef = platform::store::Ref<Member>;
 
-    QList<MemberRef> allowedMembersArray() const { return ZLSelectionFamily::byMemberID(this->allowedMembers()); }
+    QList<MemberRef> allowedMembersArray() const { return platform::store::sortedBy(this->allowedMembers(), &Member::memberID); }
     QStringList allMembersStringsArray() const { return ZLSelectionFamily::texts(allowedMembersArray(), &Member::value); }
-    QList<MemberRef> selectedMembersArray() const { return ZLSelectionFamily::byMemberID(this->selectedMembers()); }
+    QList<MemberRef> selectedMembersArray() const { return platform::store::sortedBy(this->selectedMembers(), &Member::memberID); }
     // Spelled so.
     QList<qint64> selectedMemebersIndexesArray() const
     {
@@ -223,7 +198,7 @@ public:
     using DefineRef = platform::store::Ref<Define>;
     using ItemRef = platform::store::Ref<ZLTableParameterItem>;
 
-    QList<DefineRef> itemDefineParametersArray() const { return ZLSelectionFamily::byOrdinal(this->itemDefineParameters()); }
+    QList<DefineRef> itemDefineParametersArray() const { return platform::store::sortedBy(this->itemDefineParameters(), &Define::ordinal); }
     // The first define parameter met with that identifier.
     DefineRef defineParameterWithID(const QString &parameterID) const
     {
@@ -232,7 +207,7 @@ public:
                 return define;
         return {};
     }
-    QList<ItemRef> selectedItemsArray() const { return ZLSelectionFamily::byOrdinal(this->selectedItems()); }
+    QList<ItemRef> selectedItemsArray() const { return platform::store::sortedBy(this->selectedItems(), &ZLTableParameterItem::ordinal); }
     void wipeItems() { ZLSelectionFamily::wipeItems(this->selectedItems(), this->managedObjectContext()); }
 
 protected:

@@ -32,7 +32,7 @@ QString itemValueText(const ZLParameter &parameter)
 
 QList<Ref<ZLParameter>> ZLTableParameterItem::parametersArray() const
 {
-    return ZLSelectionFamily::byOrdinal(parameters());
+    return platform::store::sortedBy(parameters(), &ZLParameter::ordinal);
 }
 
 QString ZLTableParameterItem::parametersSelectedValuesString() const
