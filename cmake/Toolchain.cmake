@@ -20,7 +20,18 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
+# A unity source compiles its batch with one load of the precompiled header and one parse of the
+# headers they share: a cold build costs a fraction of one source at a time. Sources must then
+# keep file-local names distinct (a named namespace or a distinct name per file).
 if(ZENLARK_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+# Line tables are enough for back traces and stepping, and cost a third less to compile and
+# link than full debug information; ZENLARK_FULL_DEBUG_INFO gives locals and types back.
+if(NOT ZENLARK_FULL_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" " " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  string(REGEX REPLACE "(^| )-g( |$)" " " CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
+  add_compile_options($<$<CONFIG:Debug>:-g1>)
 endif()

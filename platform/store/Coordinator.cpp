@@ -14,7 +14,7 @@ namespace platform::store {
 
 namespace {
 
-QString quoted(const QString &name)
+QString quotedIdentifier(const QString &name)
 {
     QString escaped = name;
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -39,7 +39,7 @@ QSet<QString> tableColumns(SqliteConnection &connection, const QString &table)
 {
     QSet<QString> columns;
     sqlite3_stmt *s = nullptr;
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)).toUtf8();
+    const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table)).toUtf8();
     if (sqlite3_prepare_v2(connection.handle(), sql.constData(), -1, &s, nullptr) == SQLITE_OK) {
         while (sqlite3_step(s) == SQLITE_ROW)
             columns.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
@@ -136,7 +136,7 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
 
     for (const EntityDescription *root : m_model->roots()) {
         qint64 maxKey = 0;
-        sqlite3_stmt *s = connection->statement(QStringLiteral("SELECT MAX(Z_PK) FROM %1").arg(quoted(root->tableName())), error);
+        sqlite3_stmt *s = connection->statement(QStringLiteral("SELECT MAX(Z_PK) FROM %1").arg(quotedIdentifier(root->tableName())), error);
         if (!s)
             return false;
         StatementScope scope(s);
@@ -188,28 +188,28 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
 
     QStringList statements;
     for (const EntityDescription *root : m_model->roots()) {
-        const QString table = quoted(root->tableName());
+        const QString table = quotedIdentifier(root->tableName());
         const QSet<QString> existing = tableColumns(connection, root->tableName());
         const QStringList &columns = root->tableColumns();
         if (existing.isEmpty()) {
             QStringList defs{QStringLiteral("Z_PK INTEGER PRIMARY KEY"), QStringLiteral("Z_ENT TEXT NOT NULL")};
             for (int i = 0; i < columns.size(); ++i)
-                defs << quoted(columns.at(i)) + QLatin1Char(' ') + sqlType(root, i);
+                defs << quotedIdentifier(columns.at(i)) + QLatin1Char(' ') + sqlType(root, i);
             statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
         } else {
             for (int i = 0; i < columns.size(); ++i)
                 if (!existing.contains(columns.at(i)))
-                    statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quoted(columns.at(i)), sqlType(root, i));
+                    statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quotedIdentifier(columns.at(i)), sqlType(root, i));
         }
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_ENT)").arg(quoted(root->tableName() + QStringLiteral("_Z_ENT")), table);
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_ENT)").arg(quotedIdentifier(root->tableName() + QStringLiteral("_Z_ENT")), table);
         for (const QString &column : root->indexedColumns())
             statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                              .arg(quoted(root->tableName() + QLatin1Char('_') + column), table, quoted(column));
+                              .arg(quotedIdentifier(root->tableName() + QLatin1Char('_') + column), table, quotedIdentifier(column));
     }
     for (const Model::JoinTable &join : m_model->joinTables()) {
         statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_SRC INTEGER NOT NULL, Z_DST INTEGER NOT NULL, PRIMARY KEY (Z_SRC, Z_DST))")
-                          .arg(quoted(join.name));
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_DST)").arg(quoted(join.name + QStringLiteral("_DST")), quoted(join.name));
+                          .arg(quotedIdentifier(join.name));
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_DST)").arg(quotedIdentifier(join.name + QStringLiteral("_DST")), quotedIdentifier(join.name));
     }
     if (metadataColumns.isEmpty())
         statements << QStringLiteral("CREATE TABLE Z_METADATA (Z_VERSION TEXT, Z_SCHEMA TEXT NOT NULL)");

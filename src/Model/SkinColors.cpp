@@ -2,7 +2,7 @@
 
 #include "Model/AppearancePlistHandler.h"
 #include "Model/ZLFormats.h"
-#include "server/ZLMDMManager.h"
+#include "config/ZLMDMManager.h"
 
 #include <QMutexLocker>
 

@@ -2,8 +2,8 @@
 
 #include "Model/AppearancePlistHandler.h"
 #include "platform/foundation/UserDefaults.h"
-#include "server/Coffer.h"
-#include "server/ZLMDMManager.h"
+#include "config/Coffer.h"
+#include "config/ZLMDMManager.h"
 
 #include <QMutexLocker>
 #include <QUrl>

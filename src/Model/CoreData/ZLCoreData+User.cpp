@@ -8,9 +8,9 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "platform/foundation/Log.h"
-#include "server/Coffer.h"
-#include "server/ZLCredentialHelper.h"
-#include "server/ZLTouchIDManager.h"
+#include "config/Coffer.h"
+#include "config/ZLCredentialHelper.h"
+#include "config/ZLTouchIDManager.h"
 
 #include <QDateTime>
 
@@ -303,4 +303,20 @@ QList<ZLCoreData::Ref<ZLExternalCredential>> ZLCoreData::allSFCredentials()
 QList<ZLCoreData::Ref<ZLExternalCredential>> ZLCoreData::allBoxCredentials()
 {
     return credentialsWhere(Key(QStringLiteral("type")) == ZLExternalCredential::kBoxType);
+}
+
+QList<ZLCredentialHelper::StoredCredential>
+ZLCoreData::credentialEntries(const QList<Ref<ZLExternalCredential>> &credentials)
+{
+    QList<ZLCredentialHelper::StoredCredential> entries;
+    entries.reserve(credentials.size());
+    for (const Ref<ZLExternalCredential> &credential : credentials)
+        if (credential)
+            entries.append({credential->credentialID(), credential->type()});
+    return entries;
+}
+
+void ZLCoreData::registerCredentialSources()
+{
+    ZLCredentialHelper::setStoredBoxCredentials([] { return credentialEntries(allBoxCredentials()); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ZLCredentialHelper.h"
 #include "platform/foundation/Error.h"
 #include "platform/store/Context.h"
 #include "platform/store/Predicate.h"
@@ -106,6 +107,11 @@ public:
     static QList<Ref<ZLExternalCredential>> allCredentials();
     static QList<Ref<ZLExternalCredential>> allSFCredentials();
     static QList<Ref<ZLExternalCredential>> allBoxCredentials();
+    // The stored credentials in the form the credential store's clearing takes.
+    static QList<ZLCredentialHelper::StoredCredential> credentialEntries(const QList<Ref<ZLExternalCredential>> &credentials);
+    // Lets the credential store (a layer below this one) list the stored Box credentials when it
+    // clears them. Called once at start-up, before any sign-in.
+    static void registerCredentialSources();
     // --- end of organization, user and sign-in state ---
 
     // --- Data items and action dispatch records (ZLCoreData+DataItems.cpp) ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZLExternalCredentialBase.h"
+#include "config/ZLCredentialHelper.h"
 
 #include <QString>
 
@@ -12,5 +13,5 @@ public:
     static inline const QString kSalesForceType = QStringLiteral("SalesForce");
     // The one name of the Box type: what the catalogue import stores, what the Box selection
     // fetches and what the credential store clears.
-    static inline const QString kBoxType = QStringLiteral("Box.Net");
+    static inline const QString kBoxType = ZLCredentialHelper::kBoxType;
 };

@@ -7,9 +7,9 @@
 #include "Model/CoreData/ZLUser.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
-#include "server/Coffer.h"
-#include "server/ZLCredentialHelper.h"
-#include "server/ZLTouchIDManager.h"
+#include "config/Coffer.h"
+#include "config/ZLCredentialHelper.h"
+#include "config/ZLTouchIDManager.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
@@ -80,12 +80,14 @@ protected:
         stack = std::make_unique<StoreStack>();
         StoreStack::setShared(stack.get());
         stack->registerCoreDataMergeNotif();
+        ZLCoreData::registerCredentialSources();
     }
 
     void TearDown() override
     {
         ZLCredentialHelper::setSalesforceCookieClearer({});
         ZLCredentialHelper::setBoxSignOut({});
+        ZLCredentialHelper::setStoredBoxCredentials({});
         stack.reset();
         StoreStack::setShared(nullptr);
         removeStoreFiles();
@@ -447,7 +449,7 @@ TEST_F(SignInTest, ClearCredentials_RemovesOnlyTheBoxClientSettings)
     }
     Coffer::setString(QStringLiteral("token"), ZLCredentialHelper::kSFTokenKey);
 
-    ZLCredentialHelper::clearCredentials({box, salesforce});
+    ZLCredentialHelper::clearCredentials(ZLCoreData::credentialEntries({box, salesforce}));
 
     EXPECT_EQ(secureKeys(), (QStringList{QStringLiteral("S1zlboxclientid"), QStringLiteral("S1zlboxclientsecret"),
                                          QStringLiteral("zlsftoken")}));

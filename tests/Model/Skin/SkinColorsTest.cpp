@@ -1,7 +1,7 @@
 #include "Model/AppearancePlistHandler.h"
 #include "Model/SkinColors.h"
 #include "platform/foundation/Log.h"
-#include "server/ZLMDMManager.h"
+#include "config/ZLMDMManager.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>

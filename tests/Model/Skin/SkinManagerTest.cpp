@@ -5,7 +5,7 @@
 #include "Model/SkinImages.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
-#include "server/ZLMDMManager.h"
+#include "config/ZLMDMManager.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>

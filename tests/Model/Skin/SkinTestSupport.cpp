@@ -3,7 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/secure/SecureStore.h"
-#include "server/ZLMDMManager.h"
+#include "config/ZLMDMManager.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "Model/AppearancePlistHandler.h"
 #include "Model/SkinUrls.h"
 #include "platform/foundation/UserDefaults.h"
-#include "server/Coffer.h"
-#include "server/ZLMDMManager.h"
+#include "config/Coffer.h"
+#include "config/ZLMDMManager.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>

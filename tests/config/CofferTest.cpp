@@ -1,5 +1,5 @@
 #include "platform/secure/SecureStore.h"
-#include "server/Coffer.h"
+#include "config/Coffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "server/ZLCredentialHelper.h"
+#include "config/ZLCredentialHelper.h"
 
-#include "Model/CoreData/ZLCoreData.h"
-#include "Model/CoreData/ZLExternalCredential.h"
-#include "server/Coffer.h"
+#include "config/Coffer.h"
+#include "platform/foundation/Log.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -12,6 +11,7 @@ namespace {
 struct CredentialHooks
 {
     QMutex mutex;
+    ZLCredentialHelper::StoredBoxCredentials storedBoxCredentials;
     ZLCredentialHelper::SalesforceCookieClearer clearSalesforceCookies;
     ZLCredentialHelper::BoxSignOut signOutBox;
 };
@@ -22,9 +22,9 @@ CredentialHooks &credentialHooks()
     return hooks;
 }
 
-void removeBoxEntries(const ZLExternalCredential &credential)
+void removeBoxEntries(const ZLCredentialHelper::StoredCredential &credential)
 {
-    const QString credentialID = credential.credentialID();
+    const QString &credentialID = credential.credentialID;
     if (credentialID.isEmpty())
         return;
     Coffer::removeValueForKey(ZLCredentialHelper::boxClientIDKey(credentialID));
@@ -35,10 +35,12 @@ void removeBoxEntries(const ZLExternalCredential &credential)
 
 void ZLCredentialHelper::clearAllCreds()
 {
+    ZLCredentialHelper::StoredBoxCredentials storedBoxCredentials;
     ZLCredentialHelper::SalesforceCookieClearer clearSalesforceCookies;
     ZLCredentialHelper::BoxSignOut signOutBox;
     {
         QMutexLocker locker(&credentialHooks().mutex);
+        storedBoxCredentials = credentialHooks().storedBoxCredentials;
         clearSalesforceCookies = credentialHooks().clearSalesforceCookies;
         signOutBox = credentialHooks().signOutBox;
     }
@@ -50,18 +52,31 @@ void ZLCredentialHelper::clearAllCreds()
                                kSFInstanceUrlKey})
         Coffer::removeValueForKey(key);
 
-    for (const platform::store::Ref<ZLExternalCredential> &credential : ZLCoreData::allBoxCredentials()) {
+    if (!storedBoxCredentials) {
+        // The per-credential entries are named by identifiers only the object store knows.
+        ZLOG_WARNING(QStringLiteral("no source of stored Box credentials is installed; their client settings stay"));
+        return;
+    }
+    for (const StoredCredential &credential : storedBoxCredentials()) {
+        if (credential.type != kBoxType)
+            continue;
         if (signOutBox)
-            signOutBox(credential->credentialID());
-        removeBoxEntries(*credential);
+            signOutBox(credential.credentialID);
+        removeBoxEntries(credential);
     }
 }
 
-void ZLCredentialHelper::clearCredentials(const QList<platform::store::Ref<ZLExternalCredential>> &credentials)
+void ZLCredentialHelper::clearCredentials(const QList<StoredCredential> &credentials)
 {
-    for (const platform::store::Ref<ZLExternalCredential> &credential : credentials)
-        if (credential && credential->type() == ZLExternalCredential::kBoxType)
-            removeBoxEntries(*credential);
+    for (const StoredCredential &credential : credentials)
+        if (credential.type == kBoxType)
+            removeBoxEntries(credential);
+}
+
+void ZLCredentialHelper::setStoredBoxCredentials(StoredBoxCredentials source)
+{
+    QMutexLocker locker(&credentialHooks().mutex);
+    credentialHooks().storedBoxCredentials = std::move(source);
 }
 
 void ZLCredentialHelper::setSalesforceCookieClearer(SalesforceCookieClearer clearer)

@@ -1,4 +1,4 @@
-#include "server/ZLTouchIDManager.h"
+#include "config/ZLTouchIDManager.h"
 
 #include "platform/foundation/UserDefaults.h"
 

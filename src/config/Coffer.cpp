@@ -1,4 +1,4 @@
-#include "server/Coffer.h"
+#include "config/Coffer.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/secure/SecureStore.h"

@@ -1,4 +1,6 @@
-// Qt headers that nearly every source includes; compiled once and shared.
+// QtCore and standard headers that nearly every UI-free source includes; compiled once and
+// shared by the targets that name no Qt module above QtCore's (the Widgets header is three times
+// the size, and each source pays for loading it).
 #pragma once
 #ifdef __cplusplus
 #include <QtCore/QByteArray>
@@ -15,14 +17,6 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
-#include <QtGui/QColor>
-#include <QtGui/QFont>
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
-#include <QtWidgets/QWidget>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QLineEdit>
 #include <functional>
 #include <memory>
 #include <optional>

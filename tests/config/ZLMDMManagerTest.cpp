@@ -1,7 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/secure/SecureStore.h"
-#include "server/Coffer.h"
-#include "server/ZLMDMManager.h"
+#include "config/Coffer.h"
+#include "config/ZLMDMManager.h"
 
 #include <gtest/gtest.h>
 

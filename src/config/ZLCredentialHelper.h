@@ -1,24 +1,31 @@
 #pragma once
 
-#include "platform/store/Ref.h"
-
 #include <QList>
 #include <QString>
 
 #include <functional>
 
-class ZLExternalCredential;
-
 // The credential store's clearing of outside-service credentials: the Salesforce tokens and
 // settings, and the Box client settings kept per Box credential, all in the secure store.
 //
-// Two steps reach beyond the secure store: removing the Salesforce web cookies and signing the
-// Box client out. The web view's cookie store and the Box client install them with
-// setSalesforceCookieClearer and setBoxSignOut; without them the clearing does the secure-store
-// part alone.
+// Three steps reach beyond the secure store: listing the Box credentials the object store holds,
+// removing the Salesforce web cookies and signing the Box client out. This class sits below the
+// object model (the skin and the store gateway call it), so the layers above install them: the
+// store gateway with setStoredBoxCredentials (ZLCoreData::registerCredentialSources, called at
+// start-up), the web view's cookie store and the Box client with setSalesforceCookieClearer and
+// setBoxSignOut. Without them the clearing does the secure-store part alone.
 class ZLCredentialHelper
 {
 public:
+    // What the clearing needs to know of a stored external credential.
+    struct StoredCredential
+    {
+        QString credentialID;
+        QString type;
+    };
+    // The type under which the catalogue import stores Box credentials.
+    static inline const QString kBoxType = QStringLiteral("Box.Net");
+
     static inline const QString kSFTokenKey = QStringLiteral("zlsftoken");
     static inline const QString kSFRefreshTokenKey = QStringLiteral("zlsfrefreshtoken");
     static inline const QString kSFInstanceUrlKey = QStringLiteral("zlsfinstanceurl");
@@ -29,6 +36,8 @@ public:
     static inline const QString kBoxClientIDSuffix = QStringLiteral("zlboxclientid");
     static inline const QString kBoxClientSecretSuffix = QStringLiteral("zlboxclientsecret");
 
+    // The Box credentials in the object store (type kBoxType); empty when the fetch fails.
+    using StoredBoxCredentials = std::function<QList<StoredCredential>()>;
     // Called with the Salesforce instance address (still stored at that moment).
     using SalesforceCookieClearer = std::function<void(const QString &instanceUrl)>;
     // Called with the identifier of each stored Box credential before its settings go.
@@ -36,11 +45,12 @@ public:
 
     // Removes the Salesforce tokens, settings and web cookies, then signs the Box client out of
     // and removes the client settings of every stored Box credential. Gateway tokens stay.
-    // Main thread: it reads the credentials of the main context.
+    // Main thread: the stored credentials are read from the main context.
     static void clearAllCreds();
     // Removes the Box client settings of the given Box credentials; others are passed over.
-    static void clearCredentials(const QList<platform::store::Ref<ZLExternalCredential>> &credentials);
+    static void clearCredentials(const QList<StoredCredential> &credentials);
 
+    static void setStoredBoxCredentials(StoredBoxCredentials source);
     static void setSalesforceCookieClearer(SalesforceCookieClearer clearer);
     static void setBoxSignOut(BoxSignOut signOut);
 

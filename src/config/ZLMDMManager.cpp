@@ -1,9 +1,9 @@
-#include "server/ZLMDMManager.h"
+#include "config/ZLMDMManager.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/secure/SecureStore.h"
-#include "server/Coffer.h"
+#include "config/Coffer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
