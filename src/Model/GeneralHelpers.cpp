@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScreen>
 
 #include <algorithm>
@@ -48,4 +49,13 @@ QString GeneralHelpers::dataStringForImage(const QImage &image, const QSizeF &bo
     if (!resized.save(&buffer, "JPEG", 90) || jpeg.isEmpty())
         return QStringLiteral("");
     return QString::fromLatin1(jpeg.toHex());
+}
+
+QString GeneralHelpers::randomHexString()
+{
+    static const char alphabet[] = "ABCDEF0123456789";
+    QString text = QStringLiteral("#");
+    for (int i = 0; i < 6; ++i)
+        text += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(16)]);
+    return text;
 }

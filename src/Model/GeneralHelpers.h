@@ -4,7 +4,7 @@
 #include <QSizeF>
 #include <QString>
 
-// Image helpers shared by the request encodings.
+// Image and text helpers shared by the request encodings and the screens.
 class GeneralHelpers
 {
 public:
@@ -14,4 +14,6 @@ public:
     // `boundingSize`, as JPEG of quality 90 written in lower-case hex digits; the empty text
     // when no JPEG can be made.
     static QString dataStringForImage(const QImage &image, const QSizeF &boundingSize);
+    // "#" and six upper-case hex digits, each drawn uniformly from the system's random source.
+    static QString randomHexString();
 };

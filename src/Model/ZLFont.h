@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+
+#include <optional>
 
 // A font description handed to the screens, which make a platform font of it at the size they need.
 class ZLFont
@@ -20,6 +23,10 @@ public:
     void setFontWeight(const QString &fontWeight) { m_fontWeight = fontWeight; }
     double fontSize() const { return m_fontSize; }
     void setFontSize(double fontSize) { m_fontSize = fontSize; }
+
+    // The installed font of that name at `size` points; the system font when no name is set.
+    // A name the font database does not know gives no font (a QFont of any name never fails).
+    std::optional<QFont> fontWithSize(double size) const;
 
 private:
     QString m_fontName;
