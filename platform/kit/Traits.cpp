@@ -6,17 +6,17 @@ namespace kit {
 
 DeviceProfile DeviceProfile::phone()
 {
-    return {QStringLiteral("phone"), UserInterfaceIdiom::Phone, QSize(375, 667), 2.0};
+    return {QStringLiteral("phone"), UserInterfaceIdiom::Phone, QSize(375, 667), 2.0, QString()};
 }
 
 DeviceProfile DeviceProfile::smallPhone()
 {
-    return {QStringLiteral("small phone"), UserInterfaceIdiom::Phone, QSize(320, 568), 2.0};
+    return {QStringLiteral("small phone"), UserInterfaceIdiom::Phone, QSize(320, 568), 2.0, QString()};
 }
 
 DeviceProfile DeviceProfile::tablet()
 {
-    return {QStringLiteral("tablet"), UserInterfaceIdiom::Pad, QSize(768, 1024), 2.0};
+    return {QStringLiteral("tablet"), UserInterfaceIdiom::Pad, QSize(768, 1024), 2.0, QString()};
 }
 
 QSize DeviceProfile::sizeFor(Orientation orientation) const

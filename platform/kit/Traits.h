@@ -29,6 +29,8 @@ struct DeviceProfile
     UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone;
     QSize portraitSize; // points
     double scale = 2.0;
+    // The hardware identifier the profile stands for ("iPad5,3"); empty for the host's own.
+    QString machine;
 
     static DeviceProfile phone();      // 375 x 667, scale 2
     static DeviceProfile smallPhone(); // 320 x 568, scale 2

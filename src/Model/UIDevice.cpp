@@ -1,5 +1,7 @@
 #include "Model/UIDevice.h"
 
+#include "platform/kit/Traits.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -137,4 +139,9 @@ void UIDevice::setMachineOverride(const QString &machine)
 {
     QMutexLocker lock(&overrideMutex());
     machineOverride() = machine;
+}
+
+void UIDevice::useDeviceProfile(const kit::DeviceProfile &profile)
+{
+    setMachineOverride(profile.machine);
 }

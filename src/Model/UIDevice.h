@@ -4,6 +4,10 @@
 
 #include <cstddef>
 
+namespace kit {
+struct DeviceProfile;
+}
+
 // The marketing model name of the device ("iPhone 6S", "Simulator") from its hardware
 // identifier. The identifier is the machine field of uname unless the device profile the
 // window stands for names one (setMachineOverride).
@@ -23,4 +27,6 @@ public:
 
     // A hardware identifier such as "iPad5,3"; the empty text goes back to uname. Thread-safe.
     static void setMachineOverride(const QString &machine);
+    // The profile's hardware identifier as the override (none when the profile names none).
+    static void useDeviceProfile(const kit::DeviceProfile &profile);
 };

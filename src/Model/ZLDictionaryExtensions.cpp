@@ -4,12 +4,12 @@
 
 namespace {
 
-bool isDictionary(const QVariant &value)
+bool isDictionaryValue(const QVariant &value)
 {
     return value.typeId() == QMetaType::QVariantMap;
 }
 
-bool isList(const QVariant &value)
+bool isListValue(const QVariant &value)
 {
     return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
 }
@@ -24,13 +24,13 @@ QVariant recursiveObjectForKey(const QVariantMap &dictionary, const QString &key
     if (own != dictionary.constEnd())
         return *own;
     for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
-        if (isDictionary(*it)) {
+        if (isDictionaryValue(*it)) {
             const QVariant found = recursiveObjectForKey(it->toMap(), key);
             if (found.isValid())
                 return found;
-        } else if (isList(*it)) {
+        } else if (isListValue(*it)) {
             for (const QVariant &element : it->toList()) {
-                if (!isDictionary(element))
+                if (!isDictionaryValue(element))
                     continue;
                 const QVariant found = recursiveObjectForKey(element.toMap(), key);
                 if (found.isValid())

@@ -1,6 +1,8 @@
 #include "Model/UIDevice.h"
 #include "Model/ZLService.h"
 
+#include "platform/kit/Traits.h"
+
 #include <sys/utsname.h>
 
 #include <gtest/gtest.h>
@@ -42,10 +44,13 @@ TEST_F(DeviceModel, Table_NamesAndUnknownIdentifiers)
 
 TEST_F(DeviceModel, Override_FromTheDeviceProfile)
 {
-    UIDevice::setMachineOverride(QStringLiteral("iPad5,3"));
+    kit::DeviceProfile tablet = kit::DeviceProfile::tablet();
+    tablet.machine = QStringLiteral("iPad5,3");
+    UIDevice::useDeviceProfile(tablet);
     EXPECT_EQ(UIDevice::machineIdentifier(), QStringLiteral("iPad5,3"));
     EXPECT_EQ(UIDevice::modelName(), QStringLiteral("iPad Air 2"));
-    UIDevice::setMachineOverride(QString());
+    // A profile that names no hardware leaves the host's identifier.
+    UIDevice::useDeviceProfile(kit::DeviceProfile::phone());
     struct utsname info {};
     ASSERT_EQ(uname(&info), 0);
     EXPECT_EQ(UIDevice::machineIdentifier(), QString::fromLatin1(info.machine));
