@@ -2,11 +2,14 @@
 
 #include "platform/foundation/Dispatch.h"
 
+#include <atomic>
+
 namespace {
 
-ZLImageLoader *&registeredImageLoader()
+// Read from whichever thread asks for a row image.
+std::atomic<ZLImageLoader *> &registeredImageLoader()
 {
-    static ZLImageLoader *loader = nullptr;
+    static std::atomic<ZLImageLoader *> loader {nullptr};
     return loader;
 }
 
@@ -14,12 +17,12 @@ ZLImageLoader *&registeredImageLoader()
 
 ZLImageLoader *ZLImageLoader::registeredLoader()
 {
-    return registeredImageLoader();
+    return registeredImageLoader().load();
 }
 
 void ZLImageLoader::registerLoader(ZLImageLoader *loader)
 {
-    registeredImageLoader() = loader;
+    registeredImageLoader().store(loader);
 }
 
 void ZLImageLoader::load(const QString &url, Completion completion)

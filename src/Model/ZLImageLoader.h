@@ -20,9 +20,10 @@ public:
     // image loads do.
     virtual void loadImageFromUrl(const QString &url, Completion completion) = 0;
 
-    // The registered loader, or nullptr. Main thread only.
+    // The registered loader, or nullptr.
     static ZLImageLoader *registeredLoader();
-    // The caller keeps the loader alive while it is registered; nullptr unregisters.
+    // The caller keeps the loader alive while it is registered; nullptr unregisters. Register
+    // at start-up, before any screen asks for images.
     static void registerLoader(ZLImageLoader *loader);
 
     // Through the registered loader; without one, the completion gets a null image on a later

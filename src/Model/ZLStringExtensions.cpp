@@ -120,13 +120,19 @@ QString hrefLinkTitle(const QString &string)
 
 QString stringByRemovingStrings(const QString &string, const QStringList &strings)
 {
-    // Both sides in one normal form, so that canonically equivalent spellings match.
-    QString result = string.normalized(QString::NormalizationForm_C);
+    QString result = string;
     for (const QString &entry : strings) {
         if (entry.isEmpty())
             continue;
+        // Both sides in one normal form, so that canonically equivalent spellings match; a text
+        // that holds no entry comes back as it was given.
+        const QString text = result.normalized(QString::NormalizationForm_C);
+        const QString wanted = entry.normalized(QString::NormalizationForm_C);
+        if (!text.contains(wanted))
+            continue;
         // replace() finds every match of one pass first, so a match it creates is not removed.
-        result.replace(entry.normalized(QString::NormalizationForm_C), QString());
+        result = text;
+        result.replace(wanted, QString());
     }
     return result;
 }

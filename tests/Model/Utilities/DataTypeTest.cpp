@@ -159,9 +159,8 @@ TEST(SortArray, Dates_UnreadableTextsFirstThenEarliestToLatest)
     EXPECT_EQ(sorted.mid(3), QStringList({"Dec-31-1899 23:59:59", "Jan-05-2017 13:45:00", "Mar-01-2017 08:00:00"}));
 }
 
-TEST(SortArray, Dates_ReadInTheCLocaleWhateverTheUsersLocale)
+TEST(SortArray, Dates_EnglishMonthAbbreviationsOnlyAndTheFallbackIsEarliest)
 {
-    // English month abbreviations in every locale; the fallback date sorts before them all.
     EXPECT_FALSE(ZLFormats::isInvalidDate(ZLFormats::dateFromCformatIsOnlyTime(false, "May-02-2016 00:00:00")));
     EXPECT_TRUE(ZLFormats::isInvalidDate(ZLFormats::dateFromCformatIsOnlyTime(false, "Mai-02-2016 00:00:00")));
     EXPECT_LT(ZLFormats::invalidDate(), QDateTime::fromSecsSinceEpoch(-62135596800LL));

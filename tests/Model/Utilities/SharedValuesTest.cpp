@@ -15,6 +15,7 @@
 #include "platform/kit/Window.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QImage>
 #include <QMutex>
@@ -44,6 +45,8 @@ TEST_F(ErrorMessage, ShowsTheDescriptionWithOneOkButton)
     EXPECT_EQ(harness.alertTitle(), QString());
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("<b>Action failed</b>"));
     EXPECT_EQ(harness.alertActionTitles(), QStringList({QStringLiteral("Ok")}));
+    // For a person to look at: the message as plain text, not bold.
+    EXPECT_TRUE(harness.saveGrab(QDir::tempPath() + QStringLiteral("/utilities-error-message.png")));
     EXPECT_TRUE(harness.triggerAlertAction(QStringLiteral("Ok")));
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr);

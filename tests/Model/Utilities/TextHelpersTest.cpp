@@ -35,6 +35,13 @@ TEST(RemovingStrings, Cases)
         EXPECT_EQ(stringByRemovingStrings(c.text, c.strings), c.expected) << c.name;
 }
 
+TEST(RemovingStrings, NothingRemovedKeepsTheTextAsGiven)
+{
+    const QString decomposed = QString::fromUtf8("cafe\u0301");
+    EXPECT_EQ(stringByRemovingStrings(decomposed, {}), decomposed);
+    EXPECT_EQ(stringByRemovingStrings(decomposed, {"x", "y"}), decomposed);
+}
+
 // The name of the "====" operator: equal after lower-casing both sides.
 TEST(IsEqualIgnoringCase, Cases)
 {
