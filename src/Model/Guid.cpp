@@ -1,19 +1,10 @@
 #include "Model/Guid.h"
 
+#include "Model/ZLFormats_p.h"
+
 #include <cstring>
 
 namespace {
-
-int guidHexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 bool hasFrame(const QString &string, qsizetype &offset)
 {
@@ -76,7 +67,7 @@ bool Guid::guidBytesFromString(const QString &string, Bytes &bytes)
         const char16_t unit = c.unicode();
         if (unit == u'{' || unit == u'}' || unit == u'(' || unit == u')' || unit == u'-')
             continue;
-        const int value = guidHexValue(unit);
+        const int value = zlformats::hexDigitValue(c);
         if (value < 0)
             return false;
         const int byte = digits / 2;

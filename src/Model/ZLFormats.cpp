@@ -50,6 +50,11 @@ int hexValue(QChar c)
     return c.unicode() - 'A' + 10;
 }
 
+int hexDigitValue(QChar c)
+{
+    return isHexDigit(c) ? hexValue(c) : -1;
+}
+
 // An integer from the start of the text: leading white space and a sign are accepted,
 // reading stops at the first non-digit, the result saturates at the 32-bit limits.
 int leadingInt(const QString &text)

@@ -9,6 +9,9 @@
 
 namespace zlformats {
 
+// The value of one hex digit ("0"-"9", "a"-"f", "A"-"F"); -1 for any other character.
+int hexDigitValue(QChar c);
+
 // A hex number from the start of the text: leading white space and a "0x" are passed over,
 // reading stops at the first other character, an overflow gives the largest value and a text
 // without digits gives 0.

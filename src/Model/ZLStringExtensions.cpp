@@ -1,5 +1,6 @@
 #include "Model/ZLStringExtensions.h"
 
+#include "Model/ZLFormats_p.h"
 #include "Model/ZLIcu_p.h"
 
 #include <QByteArray>
@@ -7,17 +8,6 @@
 #include <unicode/locid.h>
 
 namespace {
-
-int percentHexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Well-formed UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates, nothing past
 // U+10FFFF.
@@ -88,8 +78,8 @@ std::optional<QString> removingPercentEncoding(const QString &string)
         }
         if (i + 2 >= encoded.size())
             return std::nullopt;
-        const int high = percentHexValue(encoded.at(i + 1));
-        const int low = percentHexValue(encoded.at(i + 2));
+        const int high = zlformats::hexDigitValue(QLatin1Char(encoded.at(i + 1)));
+        const int low = zlformats::hexDigitValue(QLatin1Char(encoded.at(i + 2)));
         if (high < 0 || low < 0)
             return std::nullopt;
         decoded.append(char(high * 16 + low));
