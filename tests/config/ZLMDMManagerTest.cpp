@@ -427,3 +427,18 @@ TEST_F(ZLMDMManagerTest, MdmHeaders_FollowTheTemplatesFlagsAndToken)
     m_manager.setAllowManualConfig(false);
     EXPECT_TRUE(m_manager.mdmHeaders().isEmpty()) << "not enrolled";
 }
+
+TEST_F(ZLMDMManagerTest, UnregisteredObserver_HearsNoMoreChanges)
+{
+    QObject other;
+    int otherPosts = 0;
+    m_manager.registerForConfigUpdates(&other, [&](const platform::Notification &) { ++otherPosts; });
+    install(publisherAt(QStringLiteral("https://one.example")));
+    expectPosts(1);
+    EXPECT_EQ(otherPosts, 1);
+
+    m_manager.unRegisterForConfigUpdates(&other);
+    install(publisherAt(QStringLiteral("https://two.example")));
+    expectPosts(2);
+    EXPECT_EQ(otherPosts, 1);
+}
