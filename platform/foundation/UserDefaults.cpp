@@ -75,13 +75,14 @@ void UserDefaults::changed()
 QVariant UserDefaults::value(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_values.value(key);
+    const auto found = m_volatileValues.constFind(key);
+    return found != m_volatileValues.cend() ? found.value() : m_values.value(key);
 }
 
 bool UserDefaults::contains(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_values.contains(key);
+    return m_volatileValues.contains(key) || m_values.contains(key);
 }
 
 QString UserDefaults::string(const QString &key) const
@@ -139,7 +140,9 @@ QVariantList UserDefaults::array(const QString &key) const
 QVariantMap UserDefaults::dictionaryRepresentation() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_values;
+    QVariantMap all = m_values;
+    all.insert(m_volatileValues);
+    return all;
 }
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
@@ -163,6 +166,20 @@ void UserDefaults::remove(const QString &key)
         if (!m_values.remove(key))
             return;
         save();
+    }
+    changed();
+}
+
+void UserDefaults::setVolatileValue(const QString &key, const QVariant &value)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!value.isValid() || value.isNull()) {
+            if (!m_volatileValues.remove(key))
+                return;
+        } else {
+            m_volatileValues.insert(key, value);
+        }
     }
     changed();
 }

@@ -36,6 +36,11 @@ public:
     // A null or invalid value removes the key.
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
+
+    // Values that someone else owns (the configuration a device administrator installs): they
+    // read like the others and win over the app's own value of the same key, but are never
+    // written to the file. A null or invalid value removes the key from this domain.
+    void setVolatileValue(const QString &key, const QVariant &value);
     // Re-reads the file (another process, or a test, may have written it).
     void reload();
 
@@ -47,6 +52,7 @@ private:
     QString m_path;
     mutable QMutex m_mutex;
     QVariantMap m_values;
+    QVariantMap m_volatileValues;
 };
 
 } // namespace platform

@@ -42,6 +42,8 @@ int main(int argc, char **argv)
         return 2;
     tests::g_root = &root;
     qputenv("ZENLARK_HOME", root.path().toUtf8());
+    // No test may see a managed configuration that this machine's administrator installed.
+    qputenv("ZENLARK_MANAGED_CONFIG", (root.path() + QStringLiteral("/Managed/managed.plist")).toUtf8());
     platform::FileLocations::setRoot(root.path());
 
     QApplication app(argc, argv);

@@ -319,4 +319,9 @@ ZLCoreData::credentialEntries(const QList<Ref<ZLExternalCredential>> &credential
 void ZLCoreData::registerCredentialSources()
 {
     ZLCredentialHelper::setStoredBoxCredentials([] { return credentialEntries(allBoxCredentials()); });
+    ZLCredentialHelper::setGatewayServerSettings([] {
+        SkinUrls &urls = SkinManager::defaultManager().urls();
+        return ZLCredentialHelper::GatewayServers{urls.gatewaySelectedUrl(), urls.gatewayDefaultUrl(),
+                                                  urls.gatewayEnvDefaultUrl(), urls.gatewayVerDefaultUrl()};
+    });
 }

@@ -110,7 +110,8 @@ public:
     // The stored credentials in the form the credential store's clearing takes.
     static QList<ZLCredentialHelper::StoredCredential> credentialEntries(const QList<Ref<ZLExternalCredential>> &credentials);
     // Lets the credential store (a layer below this one) list the stored Box credentials when it
-    // clears them. Called once at start-up, before any sign-in.
+    // clears them, and read the skin's authentication servers. Called once at start-up, before
+    // any sign-in.
     static void registerCredentialSources();
     // --- end of organization, user and sign-in state ---
 

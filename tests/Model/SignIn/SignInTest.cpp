@@ -315,6 +315,9 @@ TEST_F(SignInTest, Register_AnotherUser_WipesAllButTheOrganizationAndClearsThePr
         Coffer::setString(QStringLiteral("client"), ZLCredentialHelper::boxClientIDKey(id));
         Coffer::setString(QStringLiteral("shh"), ZLCredentialHelper::boxClientSecretKey(id));
     }
+    // The Box identity this installation adopted.
+    Coffer::setString(QStringLiteral("client"), ZLCredentialHelper::kBoxClientIDSuffix);
+    Coffer::setString(QStringLiteral("shh"), ZLCredentialHelper::kBoxClientSecretSuffix);
     // Gateway material and other entries are not the previous user's to lose here.
     Coffer::setString(QStringLiteral("gateway"), QStringLiteral("zlgatetoken"));
     Coffer::setString(QStringLiteral("https://gw.example"), QStringLiteral("ZLGatewaySelected"));
@@ -324,7 +327,9 @@ TEST_F(SignInTest, Register_AnotherUser_WipesAllButTheOrganizationAndClearsThePr
     QStringList cookieHosts;
     QStringList signedOutBox;
     ZLCredentialHelper::setSalesforceCookieClearer([&](const QString &instanceUrl) { cookieHosts << instanceUrl; });
-    ZLCredentialHelper::setBoxSignOut([&](const QString &credentialID) { signedOutBox << credentialID; });
+    ZLCredentialHelper::setBoxSignOut([&](const QString &clientID, const QString &clientSecret) {
+        signedOutBox << clientID + QLatin1Char('/') + clientSecret;
+    });
 
     int calls = 0;
     EXPECT_TRUE(registerUser(QStringLiteral("bob"), &calls));
@@ -345,9 +350,8 @@ TEST_F(SignInTest, Register_AnotherUser_WipesAllButTheOrganizationAndClearsThePr
     EXPECT_EQ(countOf(ZLDataItem::entityName()), 0);
 
     EXPECT_EQ(secureKeys(), (QStringList{QStringLiteral("ZLGatewaySelected"), QStringLiteral("zlgatetoken")}));
-    EXPECT_EQ(cookieHosts, QStringList{QStringLiteral("https://sf.example")});
-    signedOutBox.sort();
-    EXPECT_EQ(signedOutBox, (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
+    EXPECT_EQ(cookieHosts, QStringList{QStringLiteral("sf.example")});
+    EXPECT_EQ(signedOutBox, QStringList{QStringLiteral("client/shh")});
     EXPECT_FALSE(platform::UserDefaults::standard().boolean(ZLTouchIDManager::kDidAskUserKey));
     EXPECT_TRUE(platform::UserDefaults::standard().contains(ZLTouchIDManager::kDidAskUserKey));
     EXPECT_TRUE(platform::UserDefaults::standard().boolean(kUserWantsKey));

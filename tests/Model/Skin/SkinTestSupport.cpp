@@ -1,8 +1,10 @@
 #include "tests/Model/Skin/SkinTestSupport.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/secure/SecureStore.h"
+#include "config/Coffer.h"
 #include "config/ZLMDMManager.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -49,20 +51,32 @@ ManagedConfiguration::ManagedConfiguration(const QVariantMap &configuration)
 
 ManagedConfiguration::~ManagedConfiguration()
 {
-    platform::UserDefaults::standard().remove(ZLMDMManager::kManagedConfigurationKey);
+    platform::UserDefaults::standard().remove(ZLMDMManager::kMDM_ConfigurationKey);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([] { return !ZLMDMManager::defaultManager().isEnrolled(); }));
 }
 
 void ManagedConfiguration::replace(const QVariantMap &configuration)
 {
-    platform::UserDefaults::standard().setValue(ZLMDMManager::kManagedConfigurationKey, configuration);
+    platform::UserDefaults::standard().setValue(ZLMDMManager::kMDM_ConfigurationKey, configuration);
+    // The manager takes a change on the main queue.
+    const QVariantMap stored = Coffer::roundTripDict(configuration);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] {
+        ZLMDMManager &manager = ZLMDMManager::defaultManager();
+        return manager.isEnrolled() && manager.configDict() == stored;
+    }));
 }
 
 void clearManagedState()
 {
-    platform::UserDefaults::standard().remove(ZLMDMManager::kManagedConfigurationKey);
+    ZLMDMManager &manager = ZLMDMManager::defaultManager();
+    platform::UserDefaults::standard().remove(ZLMDMManager::kMDM_ConfigurationKey);
     platform::UserDefaults::standard().remove(QStringLiteral("UseGateway"));
-    platform::secure::SecureStore::standard().remove(ZLMDMManager::kColorsStoreKey);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !manager.isEnrolled(); }));
+    platform::secure::SecureStore::standard().remove(ZLMDMManager::kConfigColorsDict);
     platform::secure::SecureStore::standard().remove(QStringLiteral("ZLGatewaySelected"));
+    manager.setUseManualDefaults(true);
+    manager.setAllowManualConfig(true);
+    manager.setUseAuth(false);
 }
 
 } // namespace skintest

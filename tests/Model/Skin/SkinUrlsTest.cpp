@@ -21,7 +21,7 @@ const QString kManagedGateway = QStringLiteral("https://managed.example/auth");
 
 QVariantMap managed(bool useDefaultsForManualSettings)
 {
-    return {{ZLMDMManager::kUseDefaultsForManualSettingsKey, useDefaultsForManualSettings},
+    return {{ZLMDMManager::ConfigKeys::kUseManualDefaults, useDefaultsForManualSettings},
             {ZLMDMUrlKeys::kPublisherURL, kManagedPublisher},
             {ZLMDMUrlKeys::kGateWayURL, kManagedGateway},
             {QStringLiteral("GatewayMethod"), QStringLiteral("managed")}};
@@ -69,6 +69,8 @@ TEST_F(SkinUrlsTest, FillManualDefaults_ManagedAddressesWinOverTheLists)
 TEST_F(SkinUrlsTest, ManagedConfigurationWithoutFillManualDefaults_IsNotConsulted)
 {
     ManagedConfiguration configuration(managed(false));
+    // What applying the managed servers makes of "UseDefaultsForManualSettings" false.
+    ZLMDMManager::defaultManager().setUseManualDefaults(false);
 
     EXPECT_EQ(m_urls.productionUrl(), QStringLiteral("https://chosen.example/publisher"));
     EXPECT_EQ(m_urls.gatewayDefaultUrl(), QStringLiteral("https://default.example/auth"));
@@ -76,7 +78,7 @@ TEST_F(SkinUrlsTest, ManagedConfigurationWithoutFillManualDefaults_IsNotConsulte
 
 TEST_F(SkinUrlsTest, ManagedValueThatIsNoText_FallsBackToTheLists)
 {
-    ManagedConfiguration configuration({{ZLMDMManager::kUseDefaultsForManualSettingsKey, true},
+    ManagedConfiguration configuration({{ZLMDMManager::ConfigKeys::kUseManualDefaults, true},
                                         {ZLMDMUrlKeys::kPublisherURL, 42}});
 
     EXPECT_EQ(m_urls.productionUrl(), QStringLiteral("https://chosen.example/publisher"));

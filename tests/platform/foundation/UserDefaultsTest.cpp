@@ -88,3 +88,32 @@ TEST(UserDefaults, Standard_LivesInTheDataFolder)
     EXPECT_TRUE(QFile::exists(defaults.path()));
     EXPECT_EQ(&UserDefaults::standard(), &defaults);
 }
+
+TEST(UserDefaults, VolatileValues_ReadFirstAndNeverReachTheFile)
+{
+    const QString path = tests::dataRoot() + QStringLiteral("/defaults-volatile.plist");
+    UserDefaults defaults(path);
+    QObject observer;
+    int changes = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, UserDefaults::DidChangeNotification, [&](const platform::Notification &) { ++changes; }, &defaults);
+
+    defaults.setValue(QStringLiteral("managed"), QStringLiteral("own"));
+    const QVariantMap installed{{QStringLiteral("AppClientSecret"), QStringLiteral("volatile-secret")}};
+    defaults.setVolatileValue(QStringLiteral("managed"), installed);
+    EXPECT_EQ(defaults.dictionary(QStringLiteral("managed")), installed);
+    EXPECT_EQ(defaults.dictionaryRepresentation().value(QStringLiteral("managed")).toMap(), installed);
+    EXPECT_EQ(changes, 2);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("volatile-secret"));
+    EXPECT_EQ(UserDefaults(path).string(QStringLiteral("managed")), QStringLiteral("own"));
+
+    defaults.setVolatileValue(QStringLiteral("managed"), QVariant());
+    EXPECT_EQ(defaults.string(QStringLiteral("managed")), QStringLiteral("own"));
+    EXPECT_EQ(changes, 3);
+    // Removing what is not there is no change.
+    defaults.setVolatileValue(QStringLiteral("managed"), QVariant());
+    EXPECT_EQ(changes, 3);
+}
