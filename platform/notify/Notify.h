@@ -27,7 +27,7 @@ struct LocalNotification
 
 // Schedules local notifications and hands each, when it fires, to the running app's receiver
 // (its delegate's "did receive local notification"). There is no notification area on this
-// desktop: a notification that fires while no receiver is set is only recorded.
+// desktop: a notification that fires while no receiver is set is only recorded. Main thread only.
 class LocalNotificationCenter
 {
 public:

@@ -68,28 +68,49 @@ void ZLAppSettingsViewController::install()
     });
 }
 
+namespace {
+
+// The user's answer to one question; "no" when the question goes away unanswered (the alert
+// could not be shown, or was taken away without a tap), so the caller always hears once.
+class PendingPermissionAnswer
+{
+public:
+    explicit PendingPermissionAnswer(Privacy::Answer answer) : m_answer(std::move(answer)) {}
+    ~PendingPermissionAnswer() { give(false); }
+    PendingPermissionAnswer(const PendingPermissionAnswer &) = delete;
+    PendingPermissionAnswer &operator=(const PendingPermissionAnswer &) = delete;
+
+    void give(bool granted)
+    {
+        Privacy::Answer answer = std::move(m_answer);
+        m_answer = {};
+        if (answer)
+            answer(granted);
+    }
+
+private:
+    Privacy::Answer m_answer;
+};
+
+} // namespace
+
 void ZLAppSettingsViewController::askForPermission(Resource resource, Privacy::Answer answer)
 {
+    auto pending = std::make_shared<PendingPermissionAnswer>(std::move(answer));
     kit::ViewController *top = kit::Application::shared().topViewController();
     const SettingsRow *row = settingsRow(resource);
     if (!top || !row) {
         // Nobody to ask: the app goes without, as after a refusal.
         ZLOG_WARNING(QStringLiteral("No screen to ask for %1 on").arg(Privacy::key(resource)));
-        if (answer)
-            answer(false);
+        pending->give(false);
         return;
     }
-    auto shared = std::make_shared<Privacy::Answer>(std::move(answer));
     kit::Ref<kit::AlertController> alert = kit::AlertController::create(QString::fromLatin1(row->question), QString(),
                                                                         kit::AlertController::Style::Alert);
-    alert->addAction(kit::AlertAction::create(QStringLiteral("Don't Allow"), kit::AlertAction::Style::Default, [shared](kit::AlertAction &) {
-        if (*shared)
-            (*shared)(false);
-    }));
-    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default, [shared](kit::AlertAction &) {
-        if (*shared)
-            (*shared)(true);
-    }));
+    alert->addAction(kit::AlertAction::create(QStringLiteral("Don't Allow"), kit::AlertAction::Style::Default,
+                                              [pending](kit::AlertAction &) { pending->give(false); }));
+    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default,
+                                              [pending](kit::AlertAction &) { pending->give(true); }));
     top->present(alert, true);
 }
 

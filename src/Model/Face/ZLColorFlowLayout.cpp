@@ -212,17 +212,22 @@ void ZLColorFlowLayoutReusableView::apply(const ZLColorFlowLayouAttributes &attr
     update();
 }
 
-void ZLColorFlowLayoutReusableView::findBand()
+const ZLColorFlowLayouAttributes *ZLColorFlowLayoutReusableView::bandHere() const
 {
     const auto bands = m_bands.lock();
     if (!bands)
-        return;
+        return nullptr;
     const QRect here = geometry();
     for (const ZLColorFlowLayouAttributes &band : *bands)
-        if (band.frame == here) {
-            apply(band);
-            return;
-        }
+        if (band.frame == here)
+            return &band;
+    return nullptr;
+}
+
+void ZLColorFlowLayoutReusableView::findBand()
+{
+    if (const ZLColorFlowLayouAttributes *band = bandHere())
+        apply(*band);
 }
 
 void ZLColorFlowLayoutReusableView::moveEvent(QMoveEvent *event)
@@ -239,7 +244,9 @@ void ZLColorFlowLayoutReusableView::resizeEvent(QResizeEvent *event)
 
 void ZLColorFlowLayoutReusableView::paintEvent(QPaintEvent *)
 {
-    findBand();
+    // Drawing asks for no further drawing: the colour is taken as it is now.
+    if (const ZLColorFlowLayouAttributes *band = bandHere())
+        m_color = band->color;
     if (!m_color)
         return;
     QPainter painter(this);

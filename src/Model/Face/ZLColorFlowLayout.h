@@ -87,6 +87,8 @@ private:
     // The collection places decorations by frame only: the band whose frame this view now has
     // is the one it shows.
     void findBand();
+    // Valid until the layout prepares again.
+    const ZLColorFlowLayouAttributes *bandHere() const;
 
     std::weak_ptr<const std::vector<ZLColorFlowLayouAttributes>> m_bands;
     std::optional<QColor> m_color;

@@ -21,7 +21,6 @@
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/CoreData/ZLUser.h"
 #include "Model/ZLLocationHandler.h"
-#include "platform/kit/Screen.h"
 
 #include <QImage>
 
@@ -178,17 +177,7 @@ TEST_F(ActionParameterTest, Values_AutomaticParametersFilledAtEveryRequestAndNev
 TEST_F(ActionParameterTest, Images_ScaledIntoTheirBoxAndOnlyInTheRequest)
 {
     // The expected sizes are pixels of a device of scale 1.
-    struct ScaleOne
-    {
-        kit::DeviceProfile saved = kit::Screen::main().profile();
-        ScaleOne()
-        {
-            kit::DeviceProfile one = saved;
-            one.scale = 1;
-            kit::Screen::main().setProfile(one);
-        }
-        ~ScaleOne() { kit::Screen::main().setProfile(saved); }
-    } scaleOne;
+    const DeviceScaleOne scaleOne;
     QImage picture(50, 25, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     struct Case

@@ -7,7 +7,6 @@
 #include "Model/GeneralHelpers.h"
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLLocationHandler.h"
-#include "platform/kit/Screen.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -147,17 +146,7 @@ TEST_F(ParameterTest, Encoding_DeviceDateTimeIsNowInServerForm)
 TEST_F(ParameterTest, Encoding_ImagesAsLowerCaseHexJpegScaledIntoTheirBox)
 {
     // The expected sizes are pixels of a device of scale 1.
-    struct ScaleOne
-    {
-        kit::DeviceProfile saved = kit::Screen::main().profile();
-        ScaleOne()
-        {
-            kit::DeviceProfile one = saved;
-            one.scale = 1;
-            kit::Screen::main().setProfile(one);
-        }
-        ~ScaleOne() { kit::Screen::main().setProfile(saved); }
-    } scaleOne;
+    const DeviceScaleOne scaleOne;
     QImage picture(50, 25, QImage::Format_RGB32);
     picture.fill(Qt::red);
     struct Case

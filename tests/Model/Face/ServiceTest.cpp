@@ -127,6 +127,23 @@ TEST_F(ServiceTest, TheKitAsksTheUserWhoseAnswerIsPassedOn)
     }
 }
 
+TEST_F(ServiceTest, AQuestionTakenAwayUnansweredCountsAsARefusal)
+{
+    kit::test::Harness harness;
+    auto root = std::make_shared<kit::ViewController>();
+    harness.setRootViewController(root);
+    ZLAppSettingsViewController::install();
+    std::vector<bool> answers;
+    ZLService::authorizePhotoLibrary([&](bool granted) { answers.push_back(granted); });
+    ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+    ASSERT_TRUE(harness.flush());
+    root->dismiss(false);
+    ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); }));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::Denied);
+}
+
 TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)
 {
     kit::test::Harness harness;
