@@ -41,7 +41,8 @@ public:
     // answer or has gone.
     std::weak_ptr<kit::FlowLayoutDelegate> delegate;
 
-    // The flow's values, which the bands and the pinning also read.
+    // The flow's values, which the bands and the pinning also read: set them through this class
+    // (the flow layout keeps its own copies and does not tell them).
     void setSectionInset(const QMargins &inset);
     QMargins sectionInset() const { return m_sectionInset; }
     void setHeaderReferenceSize(const QSize &size);
