@@ -176,6 +176,8 @@ TEST_F(ActionParameterTest, Values_AutomaticParametersFilledAtEveryRequestAndNev
 
 TEST_F(ActionParameterTest, Images_ScaledIntoTheirBoxAndOnlyInTheRequest)
 {
+    // The expected sizes are pixels of a device of scale 1.
+    const DeviceScaleOne scaleOne;
     QImage picture(50, 25, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     struct Case

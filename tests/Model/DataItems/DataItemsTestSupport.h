@@ -7,6 +7,8 @@
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
 
+#include "platform/kit/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +17,19 @@
 namespace dataitems {
 
 using platform::store::Ref;
+
+// While it lives, the device has scale 1: image sizes in points are sizes in pixels.
+struct DeviceScaleOne
+{
+    kit::DeviceProfile saved = kit::Screen::main().profile();
+    DeviceScaleOne()
+    {
+        kit::DeviceProfile one = saved;
+        one.scale = 1;
+        kit::Screen::main().setProfile(one);
+    }
+    ~DeviceScaleOne() { kit::Screen::main().setProfile(saved); }
+};
 
 // Builders of small data items in a fresh shared store.
 class DataItemStoreTest : public SharedStoreTest

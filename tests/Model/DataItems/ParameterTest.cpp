@@ -145,6 +145,8 @@ TEST_F(ParameterTest, Encoding_DeviceDateTimeIsNowInServerForm)
 
 TEST_F(ParameterTest, Encoding_ImagesAsLowerCaseHexJpegScaledIntoTheirBox)
 {
+    // The expected sizes are pixels of a device of scale 1.
+    const DeviceScaleOne scaleOne;
     QImage picture(50, 25, QImage::Format_RGB32);
     picture.fill(Qt::red);
     struct Case

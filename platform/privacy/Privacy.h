@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace platform::privacy {
+
+// The protected resources the app asks for.
+enum class Resource { Camera, PhotoLibrary, Contacts };
+
+// As the platform numbers them for each resource.
+enum class AuthorizationStatus : int { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+
+// The media type of the capture device that the camera stands for; other media types have no
+// device here.
+inline const QString MediaTypeVideo = QStringLiteral("vide");
+
+// The address of the app's own page of the system settings.
+inline const QString OpenSettingsURLString = QStringLiteral("app-settings:");
+
+// What the user answers when nobody can be asked (no prompt installed).
+enum class Policy { Allow, Deny };
+
+// The answers the user gave, one status per resource, kept in the app's data folder so that a
+// question is asked once. A status that was never written is "not determined".
+class Privacy
+{
+public:
+    using Answer = std::function<void(bool granted)>;
+    // Asks the user about `resource`; calls `answer` once, on the main queue, later or at once.
+    using Prompt = std::function<void(Resource resource, Answer answer)>;
+
+    static AuthorizationStatus authorizationStatus(Resource resource);
+    // Also what the app's settings page flips. False when it could not be stored.
+    [[nodiscard]] static bool setAuthorizationStatus(Resource resource, AuthorizationStatus status);
+
+    // Asks the user (the prompt, else the policy) and stores the answer as authorized or denied.
+    // `completion` runs once on the main queue, on a later turn, after the answer came. Used
+    // only while the status is not determined; a known status is not asked again.
+    static void requestAccess(Resource resource, std::function<void(bool granted)> completion);
+
+    static void setPrompt(Prompt prompt);
+    static void setPolicy(Policy policy);
+    static Policy policy();
+
+    // The stored status text key of a resource ("camera", "photos", "contacts").
+    static QString key(Resource resource);
+};
+
+} // namespace platform::privacy

@@ -1,0 +1,66 @@
+#include "Model/Face/AdjustableFontLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QFont fontOfSize(const QFont &family, qreal size)
+{
+    QFont font = family;
+    font.setPointSizeF(std::max(size, AdjustableFontLabel::SmallestSize));
+    return font;
+}
+
+} // namespace
+
+AdjustableFontLabel::AdjustableFontLabel(const QString &text, QWidget *parent) : kit::Label(text, parent)
+{
+    setNumberOfLines(1);
+}
+
+qreal AdjustableFontLabel::fontSizeForHeight() const
+{
+    const QFont start = fontOfSize(font(), StartingSize);
+    const qreal naturalHeight = QFontMetricsF(start).height();
+    if (height() < naturalHeight)
+        return std::max(height() - HeightMargin, SmallestSize);
+    return StartingSize;
+}
+
+QFont AdjustableFontLabel::fontForDrawing() const
+{
+    QFont drawn = fontOfSize(font(), fontSizeForHeight());
+    const qreal room = rect().marginsRemoved(textInsets()).width();
+    const qreal wide = QFontMetricsF(drawn).horizontalAdvance(text());
+    // Shrunk to the width with no lower bound on the factor, only on the size.
+    if (wide > room && wide > 0)
+        drawn = fontOfSize(drawn, drawn.pointSizeF() * std::max<qreal>(room, 0) / wide);
+    // A rounded size may still be a little too wide.
+    for (int tries = 0; tries < 8 && QFontMetricsF(drawn).horizontalAdvance(text()) > room && drawn.pointSizeF() > SmallestSize; ++tries)
+        drawn = fontOfSize(drawn, drawn.pointSizeF() * 0.97);
+    return drawn;
+}
+
+void AdjustableFontLabel::setTextAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    kit::Label::setTextAlignment(alignment);
+}
+
+void AdjustableFontLabel::setTextColor(const QColor &color)
+{
+    m_color = color;
+    kit::Label::setTextColor(color);
+}
+
+void AdjustableFontLabel::paintEvent(QPaintEvent *)
+{
+    const QFont drawn = fontForDrawing();
+    QPainter painter(this);
+    painter.setFont(drawn);
+    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    painter.drawText(rect().marginsRemoved(textInsets()), int(m_alignment), text());
+}

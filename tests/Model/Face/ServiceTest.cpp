@@ -1,0 +1,242 @@
+#include "Model/Face/ZLAppSettingsViewController.h"
+#include "Model/ZLService.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/kit/AlertController.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/Switch.h"
+#include "platform/kit/test/Harness.h"
+#include "platform/notify/Notify.h"
+#include "platform/privacy/Privacy.h"
+
+#include "FaceTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace platform::privacy;
+using platform::dispatch::runMainUntil;
+
+namespace {
+
+class ServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::remove(QDir(platform::FileLocations::dataFolder()).filePath(QStringLiteral("Privacy.json")));
+        Privacy::setPrompt({});
+        Privacy::setPolicy(Policy::Allow);
+        platform::notify::LocalNotificationCenter::shared().clear();
+        platform::notify::LocalNotificationCenter::shared().setReceiver({});
+        platform::notify::SystemSounds::clearPlayed();
+        kit::Application::shared().resetSchemeHandlers();
+        kit::Application::shared().clearOpenedURLs();
+    }
+    void TearDown() override
+    {
+        SetUp();
+        kit::Application::shared().removeSchemeHandler(QStringLiteral("app-settings"));
+    }
+
+    using Request = std::function<void(std::function<void(bool)>)>;
+    struct Operation
+    {
+        const char *name;
+        Resource resource;
+        Request request;
+    };
+    static std::vector<Operation> operations()
+    {
+        return {
+            {"camera", Resource::Camera, [](auto done) { ZLService::authorizeMediaType(MediaTypeVideo, std::move(done)); }},
+            {"photos", Resource::PhotoLibrary, [](auto done) { ZLService::authorizePhotoLibrary(std::move(done)); }},
+            {"contacts", Resource::Contacts, [](auto done) { ZLService::authorizeAddressBook(std::move(done)); }},
+        };
+    }
+};
+
+TEST_F(ServiceTest, AKnownStatusAnswersAtOnceBeforeTheCallReturns)
+{
+    struct Case
+    {
+        int status;
+        bool expected;
+    };
+    for (const Operation &operation : operations())
+        for (const Case &c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{7, false}}) {
+            ASSERT_TRUE(Privacy::setAuthorizationStatus(operation.resource, AuthorizationStatus(c.status)));
+            std::vector<bool> answers;
+            operation.request([&](bool granted) { answers.push_back(granted); });
+            EXPECT_EQ(answers, std::vector<bool>{c.expected}) << operation.name << " status " << c.status;
+            platform::dispatch::runMainFor(10);
+            EXPECT_EQ(answers.size(), 1u) << operation.name;
+        }
+}
+
+TEST_F(ServiceTest, AnUndeterminedStatusAsksAndAnswersLaterOnTheMainQueue)
+{
+    for (Policy policy : {Policy::Allow, Policy::Deny})
+        for (const Operation &operation : operations()) {
+            SetUp();
+            Privacy::setPolicy(policy);
+            std::vector<bool> answers;
+            operation.request([&](bool granted) { answers.push_back(granted); });
+            EXPECT_TRUE(answers.empty()) << operation.name << ": answered before the question";
+            ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); })) << operation.name;
+            platform::dispatch::runMainFor(10);
+            EXPECT_EQ(answers, std::vector<bool>{policy == Policy::Allow}) << operation.name;
+            EXPECT_EQ(Privacy::authorizationStatus(operation.resource),
+                      policy == Policy::Allow ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied);
+        }
+}
+
+TEST_F(ServiceTest, OtherMediaTypesHaveNoDeviceToAllow)
+{
+    ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Camera, AuthorizationStatus::Authorized));
+    std::optional<bool> answer;
+    ZLService::authorizeMediaType(QStringLiteral("soun"), [&](bool granted) { answer = granted; });
+    EXPECT_EQ(answer, false);
+}
+
+TEST_F(ServiceTest, TheKitAsksTheUserWhoseAnswerIsPassedOn)
+{
+    kit::test::Harness harness;
+    harness.setRootViewController(std::make_shared<kit::ViewController>());
+    ZLAppSettingsViewController::install();
+    for (const char *button : {"OK", "Don't Allow"}) {
+        SetUp();
+        ZLAppSettingsViewController::install();
+        std::optional<bool> answer;
+        ZLService::authorizeMediaType(MediaTypeVideo, [&](bool granted) { answer = granted; });
+        ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+        ASSERT_TRUE(harness.flush());
+        EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Don't Allow"), QStringLiteral("OK")}));
+        EXPECT_FALSE(answer.has_value());
+        ASSERT_TRUE(harness.triggerAlertAction(QString::fromLatin1(button)));
+        ASSERT_TRUE(runMainUntil([&] { return answer.has_value(); }));
+        ASSERT_TRUE(harness.flush());
+        EXPECT_EQ(*answer, QLatin1String(button) == QLatin1String("OK")) << button;
+    }
+}
+
+TEST_F(ServiceTest, AQuestionTakenAwayUnansweredCountsAsARefusal)
+{
+    kit::test::Harness harness;
+    auto root = std::make_shared<kit::ViewController>();
+    harness.setRootViewController(root);
+    ZLAppSettingsViewController::install();
+    std::vector<bool> answers;
+    ZLService::authorizePhotoLibrary([&](bool granted) { answers.push_back(granted); });
+    ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+    ASSERT_TRUE(harness.flush());
+    root->dismiss(false);
+    ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); }));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::Denied);
+}
+
+TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)
+{
+    kit::test::Harness harness;
+    auto root = std::make_shared<kit::ViewController>();
+    harness.setRootViewController(root);
+    ZLAppSettingsViewController::install();
+
+    auto closeOnly = ZLService::alertWithTitle(QString(), QString(), false);
+    ASSERT_EQ(closeOnly->actions().size(), 1u);
+    EXPECT_EQ(closeOnly->actions()[0]->title(), QStringLiteral("Close"));
+    EXPECT_EQ(closeOnly->preferredStyle(), kit::AlertController::Style::Alert);
+    EXPECT_TRUE(closeOnly->title().isEmpty());
+    EXPECT_TRUE(closeOnly->message().isEmpty());
+
+    const QString body = QStringLiteral("Zenlark has no access to the camera. You can enable access in Privacy Settings.");
+    auto alert = ZLService::alertWithTitle(QString(), body, true);
+    root->present(alert, true);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Open Settings"), QStringLiteral("Close")}));
+    EXPECT_EQ(harness.alertMessage(), body);
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Open Settings")));
+    ASSERT_TRUE(runMainUntil([&] { return !kit::Application::shared().openedURLs().isEmpty(); }));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(kit::Application::shared().openedURLs().value(0), QUrl(QStringLiteral("app-settings:")));
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    ASSERT_NE(harness.topNavigationController(), nullptr);
+    auto *page = dynamic_cast<ZLAppSettingsViewController *>(harness.topNavigationController()->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(harness.saveGrab(face_test::grabPath(QStringLiteral("app-settings"))));
+
+    ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::PhotoLibrary, AuthorizationStatus::Authorized));
+    kit::Switch *camera = page->switchFor(Resource::Camera);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->isOn());
+    ASSERT_TRUE(harness.tap(camera));
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::Camera), AuthorizationStatus::Authorized);
+    ASSERT_TRUE(harness.tap(camera));
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::Camera), AuthorizationStatus::Denied);
+    std::optional<bool> answer;
+    ZLService::authorizeMediaType(MediaTypeVideo, [&](bool granted) { answer = granted; });
+    EXPECT_EQ(answer, false);
+}
+
+TEST_F(ServiceTest, OpenAppSettingsRunsOnALaterTurn)
+{
+    kit::Application::shared().setSchemeHandler(QStringLiteral("app-settings"), [](const QUrl &) { return true; });
+    ZLService::openAppSettings();
+    EXPECT_TRUE(kit::Application::shared().openedURLs().isEmpty());
+    ASSERT_TRUE(runMainUntil([] { return !kit::Application::shared().openedURLs().isEmpty(); }));
+}
+
+TEST_F(ServiceTest, LocalNotificationFiresAtOnceWithBadgeOneAndReachesTheRunningApp)
+{
+    using platform::notify::LocalNotification;
+    QList<LocalNotification> received;
+    platform::notify::LocalNotificationCenter::shared().setReceiver([&](const LocalNotification &n) { received.append(n); });
+    ZLService::sendLocalNotification(QStringLiteral("Action completed"), QStringLiteral("Approve: done"), std::nullopt);
+    ZLService::sendLocalNotification(QString(), QStringLiteral("no title"), QVariantMap{{QStringLiteral("k"), 1}});
+    EXPECT_TRUE(received.isEmpty());
+    ASSERT_TRUE(runMainUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[0].alertTitle, QStringLiteral("Action completed"));
+    EXPECT_EQ(received[0].alertBody, QStringLiteral("Approve: done"));
+    EXPECT_FALSE(received[0].userInfo.has_value());
+    EXPECT_TRUE(received[1].alertTitle.isNull());
+    EXPECT_EQ(received[1].userInfo, (QVariantMap{{QStringLiteral("k"), 1}}));
+    for (const LocalNotification &n : received) {
+        EXPECT_EQ(n.applicationIconBadgeNumber, 1);
+        EXPECT_EQ(n.soundName, platform::notify::LocalNotificationDefaultSoundName);
+        EXPECT_EQ(n.timeZone, QTimeZone::systemTimeZone());
+        EXPECT_LE(qAbs(n.fireDate.secsTo(QDateTime::currentDateTime())), 5);
+    }
+}
+
+TEST_F(ServiceTest, StatusBarStyleChangesOnlyWhenItDiffers)
+{
+    kit::Application &application = kit::Application::shared();
+    application.setStatusBarStyle(kit::StatusBarStyle::Default, false);
+    ZLService::setStatusBarStyle(false, true);
+    EXPECT_EQ(application.statusBarStyle(), kit::StatusBarStyle::LightContent);
+    ZLService::setStatusBarStyle(false, true);
+    EXPECT_EQ(application.statusBarStyle(), kit::StatusBarStyle::LightContent);
+    ZLService::setStatusBarStyle(true, false);
+    EXPECT_EQ(application.statusBarStyle(), kit::StatusBarStyle::Default);
+}
+
+TEST_F(ServiceTest, SoundsUseTheirNumbersAndCalls)
+{
+    ZLService::SystemSounds::vibrate();
+    ZLService::SystemSounds::shutter();
+    ZLService::SystemSounds::beep();
+    ZLService::SystemSounds::scroll();
+    using Played = platform::notify::SystemSounds::Played;
+    EXPECT_EQ(platform::notify::SystemSounds::played(), (QList<Played>{{4095, true}, {1108, false}, {1052, false}, {1104, false}}));
+}
+
+} // namespace
