@@ -13,6 +13,8 @@
 
 NavigationBarTitleView::NavigationBarTitleView(QWidget *parent) : kit::LayoutView(parent)
 {
+    // Made with a zero frame; the navigation bar sizes it and its parts follow.
+    resize(0, 0);
     buildView();
 }
 
