@@ -11,6 +11,8 @@
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/View.h"
 
+#include <QFontMetrics>
+
 NavigationBarTitleView::NavigationBarTitleView(QWidget *parent) : kit::LayoutView(parent)
 {
     // Made with a zero frame; the navigation bar sizes it and its parts follow.
@@ -50,6 +52,8 @@ void NavigationBarTitleView::buildView()
     others.setAlphaF(0.3f);
     m_pageControl->setDotColor(others);
     m_pageControl->setVerticalAlignment(PageDots::VerticalAlignment::Bottom);
+    // Centred on the title, the dots then sit a few points below its line of text.
+    m_pageControl->setFittingHeight(QFontMetrics(m_label->font()).height() + 16);
 
     kit::view::addSubview(m_contentView, m_sourceView);
     kit::view::addSubview(m_contentView, m_label);
@@ -76,8 +80,11 @@ void NavigationBarTitleView::layoutSubviews()
         m_pageControl->sizeToFit();
         kit::view::setCenter(m_pageControl, QPoint(middle.x(), int(h / 2 - (h < 25 ? 5 : 3))));
     }
-    if (m_label)
+    if (m_label) {
+        // Its size is the content's, as its resizing mask keeps it.
+        kit::view::setFrame(m_label, QRect(QPoint(), m_contentView->size()));
         kit::view::setCenter(m_label, QPoint(middle.x(), int(h / 2 - 3)));
+    }
     if (m_sourceView) {
         kit::view::setCenter(m_sourceView, middle);
         QRect anchor = kit::view::frame(m_sourceView);

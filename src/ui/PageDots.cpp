@@ -8,8 +8,6 @@
 
 namespace {
 constexpr double PageDotSpacing = 8;
-// Room for a title line above dots that sit at the bottom.
-constexpr int PageDotsFittingHeight = 36;
 } // namespace
 
 PageDots::PageDots(QWidget *parent) : QWidget(parent)
@@ -63,7 +61,7 @@ void PageDots::setVerticalAlignment(VerticalAlignment alignment)
 QSize PageDots::sizeThatFits() const
 {
     const double row = m_numberOfPages * m_dotSize + std::max(0, m_numberOfPages - 1) * PageDotSpacing;
-    return QSize(int(std::ceil(row)), PageDotsFittingHeight);
+    return QSize(int(std::ceil(row)), m_fittingHeight);
 }
 
 void PageDots::sizeToFit()

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 // A row of page dots drawn from a mask image: the current dot in one colour, the others in
 // another. The dots sit at the top, middle or bottom of the view.
 class PageDots : public QWidget
@@ -26,9 +28,11 @@ public:
     VerticalAlignment verticalAlignment() const { return m_alignment; }
     void setVerticalAlignment(VerticalAlignment alignment);
 
-    // The size that holds the row with room above it for a line of text when the dots sit at
-    // the bottom.
+    // The size that holds the row, as high as the fitting height: dots that sit at the bottom
+    // of a frame centred on a line of text then show beneath it.
     QSize sizeThatFits() const;
+    int fittingHeight() const { return m_fittingHeight; }
+    void setFittingHeight(int height) { m_fittingHeight = std::max(0, height); }
     void sizeToFit();
     // Where dot `index` is drawn.
     QRectF dotRect(int index) const;
@@ -44,4 +48,5 @@ private:
     QColor m_dotColor = QColor(255, 255, 255, 77);
     QColor m_selectedDotColor = QColor(Qt::white);
     VerticalAlignment m_alignment = VerticalAlignment::Middle;
+    int m_fittingHeight = 36;
 };

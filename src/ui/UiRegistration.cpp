@@ -15,64 +15,114 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace {
 
-// The dark rounded card that carries the wait screen's animation, progress and cancel button,
-// so its white frames show over any report.
+// The dark rounded card that carries the wait screen's animation, progress bar and cancel
+// button, so its white frames show over any report. It fits its height to what it shows (the
+// button before a request, the bar while the reply is imported) and stays centred.
 class WaitCard : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    static constexpr int Width = 170;
+
+    explicit WaitCard(QWidget *parent) : QWidget(parent) {}
+
+    void hold(QWidget *animation, QWidget *progress, QWidget *cancel)
+    {
+        m_animation = animation;
+        m_progress = progress;
+        m_cancel = cancel;
+        progress->installEventFilter(this);
+        cancel->installEventFilter(this);
+        layOut();
+    }
+    void layOut()
+    {
+        constexpr int Padding = 20;
+        int y = Padding;
+        if (m_animation) {
+            m_animation->setGeometry((Width - 64) / 2, y, 64, 64);
+            y += 64;
+        }
+        if (m_progress && !m_progress->isHidden()) {
+            m_progress->setGeometry(20, y + 16, Width - 40, 6);
+            y += 16 + 6;
+        }
+        if (m_cancel && !m_cancel->isHidden()) {
+            m_cancel->setGeometry(25, y + 16, Width - 50, 34);
+            y += 16 + 34;
+        }
+        const int height = y + Padding;
+        const QSize area = parentWidget() ? parentWidget()->size() : QSize(Width, height);
+        kit::view::setFrame(this, QRect((area.width() - Width) / 2, (area.height() - height) / 2, Width, height));
+    }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            layOut();
+        return QWidget::eventFilter(watched, event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 14, 14);
-        painter.fillPath(path, QColor(0, 0, 0, 150));
+        painter.fillPath(path, QColor(0, 0, 0, 170));
+    }
+
+private:
+    QPointer<QWidget> m_animation, m_progress, m_cancel;
+};
+
+// Keeps the card centred as the screen turns.
+class WaitRoot : public QWidget
+{
+public:
+    WaitCard *card = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (card)
+            card->layOut();
     }
 };
 
 void buildWaitScreen(kit::ViewController &controller)
 {
     auto &wait = static_cast<ZLActivityIndicatorViewController &>(controller);
-    const QSize size(375, 667);
-    auto *root = new QWidget;
-    root->resize(size);
+    auto *root = new WaitRoot;
+    root->resize(375, 667);
 
-    auto *effect = new kit::BlurView(kit::BlurView::Style::Dark, root);
+    auto *effect = new kit::BlurView(kit::BlurView::Style::Light, root);
     effect->setGeometry(root->rect());
     kit::view::setAutoresizingMask(effect, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     kit::view::setAccessibilityIdentifier(effect, QStringLiteral("wait.effect"));
 
-    const int flexibleMargins = kit::view::FlexibleLeftMargin | kit::view::FlexibleRightMargin
-                                | kit::view::FlexibleTopMargin | kit::view::FlexibleBottomMargin;
     auto *card = new WaitCard(root);
-    const QSize cardSize(170, 172);
-    card->setGeometry(QRect(QPoint((size.width() - cardSize.width()) / 2, (size.height() - cardSize.height()) / 2), cardSize));
-    kit::view::setAutoresizingMask(card, flexibleMargins);
-
+    root->card = card;
     auto *animation = new kit::ImageView({}, card);
-    animation->setGeometry(QRect((cardSize.width() - 64) / 2, 18, 64, 64));
     animation->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
     kit::view::setAccessibilityIdentifier(animation, QStringLiteral("wait.animation"));
 
     auto *progress = new QProgressBar(card);
-    progress->setGeometry(QRect(20, 98, cardSize.width() - 40, 6));
     progress->setTextVisible(false);
     progress->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(255,255,255,60); border: none; border-radius: 3px; }"
                                            "QProgressBar::chunk { background: white; border-radius: 3px; }"));
     kit::view::setAccessibilityIdentifier(progress, QStringLiteral("wait.progress"));
 
     auto *cancel = new QPushButton(QObject::tr("Cancel"), card);
-    cancel->setGeometry(QRect(25, 120, cardSize.width() - 50, 34));
     cancel->setFlat(true);
     cancel->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,160);"
                                          " border-radius: 17px; font-size: 15px; }"));
@@ -87,6 +137,7 @@ void buildWaitScreen(kit::ViewController &controller)
     wait.setAnimationImageView(animation);
     wait.setCancelButton(cancel);
     wait.setProgressView(progress);
+    card->hold(animation, progress, cancel);
     controller.setView(root);
 }
 
@@ -99,10 +150,11 @@ QList<QWidget *> buildSmartPanItemView(const kit::NibOwner &)
     icon->setTextAlignment(Qt::AlignCenter);
     kit::view::setAutoresizingMask(icon, kit::view::FlexibleWidth | kit::view::FlexibleTopMargin | kit::view::FlexibleBottomMargin);
     auto *title = new kit::Label({}, view);
-    title->setGeometry(2, 44, 76, 18);
+    title->setGeometry(0, 44, 80, 18);
     title->setTextAlignment(Qt::AlignCenter);
     QFont font = title->font();
-    font.setPointSizeF(11);
+    // Small enough for "Google maps" in one 80-point item.
+    font.setPointSizeF(9);
     title->setFont(font);
     kit::view::setAutoresizingMask(title, kit::view::FlexibleWidth | kit::view::FlexibleTopMargin | kit::view::FlexibleBottomMargin);
     view->setIconLabel(icon);
