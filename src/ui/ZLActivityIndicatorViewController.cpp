@@ -143,6 +143,8 @@ void ZLActivityIndicatorViewController::presentFrom(kit::ViewController *present
 
 void ZLActivityIndicatorViewController::dismiss(bool animated, std::function<void()> completion)
 {
+    if (dismissOnMainQueue(animated, completion))
+        return;
     ++m_leaving;
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     ZLAlertBaseViewController::dismiss(animated, [weak, completion = std::move(completion)] {

@@ -3,6 +3,7 @@
 #include "ui/CustomPresentationAnimationController.h"
 #include "ui/CustomPresentationController.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/MainTurn.h"
 
 ZLAlertBaseViewController::ZLAlertBaseViewController()
@@ -50,8 +51,25 @@ kit::Ref<kit::AnimatedTransitioning> ZLAlertBaseViewController::animatorForDismi
     return std::make_shared<CustomPresentationAnimationController>(false);
 }
 
+bool ZLAlertBaseViewController::dismissOnMainQueue(bool animated, std::function<void()> &completion)
+{
+    const platform::dispatch::QueueRef main = platform::dispatch::Queue::main();
+    if (main->isCurrent())
+        return false;
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    main->async([weak, animated, completion = std::move(completion)]() mutable {
+        if (kit::Ref<kit::ViewController> self = weak.lock())
+            self->dismiss(animated, std::move(completion));
+        else if (completion)
+            completion();
+    });
+    return true;
+}
+
 void ZLAlertBaseViewController::dismiss(bool animated, std::function<void()> completion)
 {
+    if (dismissOnMainQueue(animated, completion))
+        return;
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     kit::runLater([weak, animated, completion = std::move(completion)]() mutable {
         kit::Ref<kit::ViewController> self = weak.lock();

@@ -38,13 +38,15 @@ public:
     virtual kit::Ref<kit::AnimatedTransitioning> animatorForPresent();
     virtual kit::Ref<kit::AnimatedTransitioning> animatorForDismiss();
 
-    // Returns at once; the dismissal starts on a later turn of the main queue. `completion` runs
-    // once, after the dismissal, and also when the panel is not shown by then (flows that
-    // take the panel down wait on it), or is gone.
+    // Returns at once, on any thread; the dismissal starts on a later turn of the main queue.
+    // `completion` runs once on the main queue, after the dismissal, and also when the panel is
+    // not shown by then (flows that take the panel down wait on it), or is gone.
     void dismiss(bool animated, std::function<void()> completion = {}) override;
 
 protected:
     virtual void commonInit();
+    // Off the main queue: asks for the dismissal again there and answers true.
+    bool dismissOnMainQueue(bool animated, std::function<void()> &completion);
 
 private:
     kit::Ref<kit::PercentDrivenInteractiveTransition> m_interactiveTransitionController;

@@ -226,3 +226,24 @@ TEST(PageControl, WithoutColours_DrawsTheImagesUntinted)
     EXPECT_EQ(strongestIn(tinted, QRect(37, 6, 8, 8)).rgb(), QColor(Qt::red).rgb());
     EXPECT_EQ(strongestIn(tinted, QRect(55, 6, 8, 8)).rgb(), QColor(Qt::green).rgb());
 }
+
+TEST(MorphingLabel, TextChange_ShowsTheNewTextOnceTheChangeIsOver)
+{
+    for (AnimationClock::Mode mode : {AnimationClock::Mode::Instant, AnimationClock::Mode::Stepped}) {
+        test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, mode);
+        auto root = std::make_shared<ViewController>();
+        harness.setRootViewController(root);
+        auto *label = new MorphingLabel(root->view());
+        label->setGeometry(20, 100, 300, 44);
+        label->setMorphingEnabled(true);
+        label->show();
+        label->setText(QStringLiteral("Sales"));
+        label->setText(QStringLiteral("Stock"));
+        if (mode == AnimationClock::Mode::Stepped)
+            harness.advance(0.5);
+        harness.flush();
+        EXPECT_EQ(label->text(), QStringLiteral("Stock"));
+        EXPECT_EQ(label->displayedLines(), QStringList{QStringLiteral("Stock")});
+        EXPECT_TRUE(AnimationClock::shared().isIdle());
+    }
+}

@@ -5,6 +5,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/BlurView.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace kit;
 
@@ -284,6 +287,27 @@ TEST(WaitScreen, PresenterThatCannotTakeIt_TheWorkStillGoesOn)
     f.harness.flush();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(f.root->presentedViewController(), other.get());
+}
+
+TEST(WaitScreen, DismissedFromABackgroundQueue_GoesAndCompletesOnTheMainQueue)
+{
+    WaitFixture f;
+    f.wait->presentFrom(f.root.get(), true);
+    f.harness.flush();
+    std::atomic_bool completedOnMain = false;
+    std::atomic_int completions = 0;
+    Ref<ZLActivityIndicatorViewController> wait = f.wait;
+    platform::dispatch::Queue::global()->async([wait, &completedOnMain, &completions] {
+        wait->dismiss(true, [&completedOnMain, &completions] {
+            completedOnMain = platform::dispatch::Queue::main()->isCurrent();
+            ++completions;
+        });
+    });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return completions > 0; }));
+    f.harness.flush();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(completedOnMain);
+    EXPECT_FALSE(f.isUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Animations, WaitScreenModes,
