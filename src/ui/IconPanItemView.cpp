@@ -1,0 +1,7 @@
+#include "ui/IconPanItemView.h"
+
+#include "platform/kit/Label.h"
+
+IconPanItemView::IconPanItemView(QWidget *parent) : QWidget(parent)
+{
+}
