@@ -372,19 +372,22 @@ NavigationController::NavigationController()
 
 NavigationController::NavigationController(const Ref<ViewController> &root) : NavigationController()
 {
-    m_pendingRoot = root;
+    if (root) {
+        m_stack.push_back(root);
+        m_rootAwaitsAdoption = true;
+    }
 }
 
 NavigationController::~NavigationController() = default;
 
-void NavigationController::adoptRoot() const
+void NavigationController::adoptRoot()
 {
-    if (!m_pendingRoot || weak_from_this().expired())
+    if (!m_rootAwaitsAdoption || weak_from_this().expired())
         return;
-    auto *self = const_cast<NavigationController *>(this);
-    Ref<ViewController> root = std::move(self->m_pendingRoot);
-    self->m_pendingRoot.reset();
-    self->setViewControllers({root}, false);
+    m_rootAwaitsAdoption = false;
+    std::vector<Ref<ViewController>> stack = std::move(m_stack);
+    m_stack.clear();
+    setViewControllers(std::move(stack), false);
 }
 
 void NavigationController::loadView()
