@@ -659,7 +659,7 @@ void NavigationController::transition(const Ref<ViewController> &from, const Ref
 
     from->beginAppearanceTransition(false, animated);
     to->beginAppearanceTransition(true, animated);
-    if (NavigationControllerDelegate *d = delegate())
+    if (auto d = m_delegate.lock())
         d->willShowViewController(this, to.get(), animated);
     updateNavigationBar();
 
@@ -735,7 +735,7 @@ void NavigationController::finishTransition(const Ref<ViewController> &from, con
         from->endAppearanceTransition();
         updateNavigationBar();
     }
-    if (NavigationControllerDelegate *d = delegate())
+    if (auto d = m_delegate.lock())
         d->didShowViewController(this, topViewController(), animated);
     runPending();
 }

@@ -289,3 +289,26 @@ TEST(Navigation, PushWhileArriving_GivesTheNewTopTheWholeAppearance)
     EXPECT_TRUE(log->contains(QStringLiteral("second:didAppear")));
     EXPECT_FALSE(log->contains(QStringLiteral("first:didAppear")));
 }
+
+TEST(Navigation, RootGivenToTheConstructor_StandsOnTheStackBeforeTheViewLoads)
+{
+    auto log = newLog();
+    auto root = recording(QStringLiteral("root"), log);
+    auto second = recording(QStringLiteral("second"), log);
+    auto navigation = std::make_shared<NavigationController>(root);
+    const NavigationController &reader = *navigation;
+    EXPECT_EQ(reader.topViewController(), root.get());
+    EXPECT_EQ(reader.viewControllers(), std::vector<Ref<ViewController>>{root});
+    EXPECT_FALSE(navigation->isViewLoaded());
+
+    // A push before the view loads keeps the root beneath.
+    navigation->pushViewController(second, false);
+    EXPECT_EQ(reader.viewControllers(), (std::vector<Ref<ViewController>>{root, second}));
+    EXPECT_EQ(root->navigationController(), navigation.get());
+    EXPECT_EQ(second->navigationController(), navigation.get());
+
+    test::Harness harness;
+    harness.setRootViewController(navigation);
+    EXPECT_EQ(harness.navigationTitles(navigation.get()), (QStringList{QStringLiteral("root"), QStringLiteral("second")}));
+    EXPECT_EQ(navigation->topViewController(), second.get());
+}
