@@ -29,6 +29,13 @@ protected:
 namespace detail {
 // Lets `last` go on a later turn of the main queue.
 void releaseOnLaterTurn(std::shared_ptr<const void> last);
+// True when `lifetime` came from a shared reference (it may have expired since); false for one
+// taken before the object had any.
+inline bool hasSharedOwner(const std::weak_ptr<const void> &lifetime)
+{
+    const std::weak_ptr<const void> none;
+    return lifetime.owner_before(none) || none.owner_before(lifetime);
+}
 } // namespace detail
 
 // A delegate (or data source) held for one call. When the call has let go of every other
@@ -130,8 +137,7 @@ private:
         if (m_mode != Mode::Unresolved)
             return;
         std::weak_ptr<const void> lifetime = m_owner->sharedLifetime();
-        const std::weak_ptr<const void> none;
-        if (!lifetime.owner_before(none) && !none.owner_before(lifetime))
+        if (!detail::hasSharedOwner(lifetime))
             return;
         m_lifetime = std::move(lifetime);
         m_mode = Mode::Followed;

@@ -389,7 +389,14 @@ ViewController *ViewController::controllerForView(const QWidget *view)
     if (!view)
         return nullptr;
     const QVariant value = view->property(ControllerProperty);
-    return value.isValid() ? reinterpret_cast<ViewController *>(value.value<quintptr>()) : nullptr;
+    auto *controller = value.isValid() ? reinterpret_cast<ViewController *>(value.value<quintptr>()) : nullptr;
+    // A screen whose last shared reference has gone is being destroyed: it controls nothing.
+    if (controller) {
+        const std::weak_ptr<const void> lifetime = controller->sharedLifetime();
+        if (detail::hasSharedOwner(lifetime) && lifetime.expired())
+            return nullptr;
+    }
+    return controller;
 }
 
 } // namespace kit

@@ -151,7 +151,8 @@ public:
     // The window this screen's view is in, or nullptr.
     Window *window() const;
 
-    // The controller that owns `view` (the view itself, not a subview), or nullptr.
+    // The controller that owns `view` (the view itself, not a subview), or nullptr; also nullptr
+    // once that controller's last shared reference has gone.
     static ViewController *controllerForView(const QWidget *view);
     // Typed access to a shared reference of this controller.
     template <class T>

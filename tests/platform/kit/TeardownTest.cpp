@@ -17,6 +17,7 @@ namespace teardown_test {
 struct Probe
 {
     bool tearingDown = false;
+    bool controllerFoundDuringTeardown = false;
     int calls = 0;
     int callsDuringTeardown = 0;
     void called()
@@ -49,7 +50,11 @@ class RowsScreen : public ViewController, public TableViewDataSource, public Tab
 {
 public:
     explicit RowsScreen(std::shared_ptr<Probe> probe) : m_probe(std::move(probe)) {}
-    ~RowsScreen() override { m_probe->tearingDown = true; }
+    ~RowsScreen() override
+    {
+        m_probe->tearingDown = true;
+        m_probe->controllerFoundDuringTeardown = ViewController::controllerForView(viewIfLoaded()) != nullptr;
+    }
 
     void viewDidLoad() override
     {
@@ -145,6 +150,7 @@ TEST(Teardown, ScreenThatIsItsOwnDataSource_ReleasedWhileItsTableScrollsAndReloa
 
     EXPECT_TRUE(probe->tearingDown);
     EXPECT_EQ(probe->callsDuringTeardown, 0);
+    EXPECT_FALSE(probe->controllerFoundDuringTeardown);
     EXPECT_FALSE(table) << "the view goes with its screen";
 }
 
