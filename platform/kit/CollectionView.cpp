@@ -97,16 +97,17 @@ void FlowLayout::prepareLayout()
     // Lines run across the scrolling direction; `extent` is the room a line has.
     const int extent = vertical ? view->width() : view->height();
     int position = 0; // along the scrolling direction
+    const auto delegate = m_delegate.lock();
     for (int s = 0; s < view->numberOfSections(); ++s) {
         Section section;
-        const QMargins inset = m_delegate ? m_delegate->insetForSectionAtIndex(view, this, s).value_or(m_sectionInset) : m_sectionInset;
-        const int lineSpacing = m_delegate ? m_delegate->minimumLineSpacingForSectionAtIndex(view, this, s).value_or(m_lineSpacing) : m_lineSpacing;
-        const int itemSpacing = m_delegate ? m_delegate->minimumInteritemSpacingForSectionAtIndex(view, this, s).value_or(m_interitemSpacing)
-                                           : m_interitemSpacing;
-        QSize headerSize = m_delegate ? m_delegate->referenceSizeForHeaderInSection(view, this, s) : QSize();
+        const QMargins inset = delegate ? delegate->insetForSectionAtIndex(view, this, s).value_or(m_sectionInset) : m_sectionInset;
+        const int lineSpacing = delegate ? delegate->minimumLineSpacingForSectionAtIndex(view, this, s).value_or(m_lineSpacing) : m_lineSpacing;
+        const int itemSpacing = delegate ? delegate->minimumInteritemSpacingForSectionAtIndex(view, this, s).value_or(m_interitemSpacing)
+                                         : m_interitemSpacing;
+        QSize headerSize = delegate ? delegate->referenceSizeForHeaderInSection(view, this, s) : QSize();
         if (!headerSize.isValid())
             headerSize = m_headerSize;
-        QSize footerSize = m_delegate ? m_delegate->referenceSizeForFooterInSection(view, this, s) : QSize();
+        QSize footerSize = delegate ? delegate->referenceSizeForFooterInSection(view, this, s) : QSize();
         if (!footerSize.isValid())
             footerSize = m_footerSize;
         const int start = position;
@@ -149,7 +150,7 @@ void FlowLayout::prepareLayout()
             across = lineStart;
         };
         for (int i = 0; i < count; ++i) {
-            QSize size = m_delegate ? m_delegate->sizeForItemAtIndexPath(view, this, IndexPath{s, i}) : QSize();
+            QSize size = delegate ? delegate->sizeForItemAtIndexPath(view, this, IndexPath{s, i}) : QSize();
             if (!size.isValid())
                 size = m_itemSize;
             const int length = vertical ? size.width() : size.height();
@@ -255,10 +256,16 @@ CollectionView::~CollectionView()
         m_layout->m_collectionView = nullptr;
 }
 
+void CollectionView::setCollectionDelegate(const Ref<CollectionViewDelegate> &delegate)
+{
+    m_collectionDelegate.set(delegate);
+    setDelegate(Ref<ScrollViewDelegate>(delegate));
+}
+
 void CollectionView::setCollectionDelegate(CollectionViewDelegate *delegate)
 {
-    m_collectionDelegate = delegate;
-    setDelegate(delegate);
+    m_collectionDelegate.set(delegate);
+    setDelegate(static_cast<ScrollViewDelegate *>(delegate));
 }
 
 void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout, bool animated)
@@ -337,18 +344,25 @@ CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(const Q
 
 void CollectionView::reloadData()
 {
+    countItems();
+    layoutElements();
+}
+
+// The items belong to the data source: once it has gone there are none, and it is not asked.
+void CollectionView::countItems()
+{
     for (auto &[key, shown] : m_shown)
         enqueue(key, shown.view);
     m_shown.clear();
     m_counts.clear();
-    const int sections = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInCollectionView(this)) : 0;
+    const auto dataSource = m_dataSource.lock();
+    const int sections = dataSource ? std::max(0, dataSource->numberOfSectionsInCollectionView(this)) : 0;
     for (int s = 0; s < sections; ++s)
-        m_counts.push_back(std::max(0, m_dataSource->numberOfItemsInSection(this, s)));
+        m_counts.push_back(std::max(0, dataSource->numberOfItemsInSection(this, s)));
     std::erase_if(m_selected, [this](const IndexPath &p) { return p.section >= numberOfSections() || p.row >= m_counts[size_t(p.section)]; });
     m_loaded = true;
     if (m_layout)
         m_layout->m_valid = false;
-    layoutElements();
 }
 
 int CollectionView::numberOfItemsInSection(int section) const
@@ -382,7 +396,8 @@ CollectionReusableView *CollectionView::makeView(const CollectionViewLayoutAttri
     CollectionReusableView *view = nullptr;
     switch (a.category) {
     case CollectionViewLayoutAttributes::Category::Cell: {
-        CollectionViewCell *cell = m_dataSource ? m_dataSource->cellForItemAtIndexPath(this, a.indexPath) : nullptr;
+        const auto dataSource = m_dataSource.lock();
+        CollectionViewCell *cell = dataSource ? dataSource->cellForItemAtIndexPath(this, a.indexPath) : nullptr;
         if (!cell)
             cell = new CollectionViewCell;
         cell->setSelected(std::find(m_selected.begin(), m_selected.end(), a.indexPath) != m_selected.end());
@@ -390,7 +405,8 @@ CollectionReusableView *CollectionView::makeView(const CollectionViewLayoutAttri
         break;
     }
     case CollectionViewLayoutAttributes::Category::SupplementaryView:
-        view = m_dataSource ? m_dataSource->viewForSupplementaryElementOfKind(this, a.kind, a.indexPath) : nullptr;
+        if (const auto dataSource = m_dataSource.lock())
+            view = dataSource->viewForSupplementaryElementOfKind(this, a.kind, a.indexPath);
         break;
     case CollectionViewLayoutAttributes::Category::DecorationView: {
         const QString name = queueName(int(a.category), a.kind, a.kind);
@@ -430,7 +446,10 @@ void CollectionView::layoutElements(bool animated)
 {
     if (!m_loaded || m_laying || !m_layout)
         return;
+    if (m_dataSource.hasGone() && (!m_counts.empty() || !m_shown.empty()))
+        countItems();
     m_laying = true;
+    const auto delegate = m_collectionDelegate.lock();
     prepareIfNeeded();
     const QRect visible(contentOffset() - QPoint(PreloadMargin, PreloadMargin), size() + QSize(2 * PreloadMargin, 2 * PreloadMargin));
     std::vector<CollectionViewLayoutAttributes> wanted = m_layout->layoutAttributesForElementsInRect(visible);
@@ -458,8 +477,8 @@ void CollectionView::layoutElements(bool animated)
             continue;
         place(view, *a, false);
         m_shown.emplace(key, Shown{view, *a});
-        if (a->category == CollectionViewLayoutAttributes::Category::Cell && m_collectionDelegate)
-            m_collectionDelegate->willDisplayCell(this, static_cast<CollectionViewCell *>(view), a->indexPath);
+        if (a->category == CollectionViewLayoutAttributes::Category::Cell && delegate)
+            delegate->willDisplayCell(this, static_cast<CollectionViewCell *>(view), a->indexPath);
         view->show();
     }
     // Stack by z-index, decorations under everything else.
@@ -630,25 +649,26 @@ void CollectionView::tapped(GestureRecognizer &recognizer)
     const auto indexPath = indexPathForItemAtPoint(local + contentOffset());
     if (!indexPath)
         return;
+    const auto delegate = m_collectionDelegate.lock();
     const bool selected = std::find(m_selected.begin(), m_selected.end(), *indexPath) != m_selected.end();
     if (selected && m_allowsMultipleSelection) {
         deselectItem(*indexPath, false);
-        if (m_collectionDelegate)
-            m_collectionDelegate->didDeselectItemAtIndexPath(this, *indexPath);
+        if (delegate)
+            delegate->didDeselectItemAtIndexPath(this, *indexPath);
         return;
     }
-    if (m_collectionDelegate && !m_collectionDelegate->shouldSelectItemAtIndexPath(this, *indexPath))
+    if (delegate && !delegate->shouldSelectItemAtIndexPath(this, *indexPath))
         return;
     if (!m_allowsMultipleSelection)
         for (const IndexPath &p : std::vector<IndexPath>(m_selected))
             if (p != *indexPath) {
                 deselectItem(p, false);
-                if (m_collectionDelegate)
-                    m_collectionDelegate->didDeselectItemAtIndexPath(this, p);
+                if (delegate)
+                    delegate->didDeselectItemAtIndexPath(this, p);
             }
     selectItem(*indexPath, false, ScrollPosition::None);
-    if (m_collectionDelegate)
-        m_collectionDelegate->didSelectItemAtIndexPath(this, *indexPath);
+    if (delegate)
+        delegate->didSelectItemAtIndexPath(this, *indexPath);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -716,16 +736,17 @@ void CollectionView::applyUpdate(Update &update, std::function<void(bool)> compl
         if (completion)
             runLater([completion, finished] { completion(finished); });
     };
-    if (!m_loaded || !m_layout) {
+    if (!m_loaded || !m_layout || m_dataSource.hasGone()) {
         reloadData();
         finish(true);
         return;
     }
     const std::vector<int> old = m_counts;
-    const int sections = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInCollectionView(this)) : 0;
+    const auto dataSource = m_dataSource.lock();
+    const int sections = dataSource ? std::max(0, dataSource->numberOfSectionsInCollectionView(this)) : 0;
     std::vector<int> counts;
     for (int s = 0; s < sections; ++s)
-        counts.push_back(std::max(0, m_dataSource->numberOfItemsInSection(this, s)));
+        counts.push_back(std::max(0, dataSource->numberOfItemsInSection(this, s)));
     std::vector<std::optional<int>> sectionMap(old.size());
     for (size_t s = 0; s < old.size(); ++s)
         sectionMap[s] = detail::mapIndexThroughUpdate(int(s), update.deletedSections, update.insertedSections);

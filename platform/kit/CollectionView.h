@@ -147,7 +147,9 @@ public:
     void setFooterReferenceSize(const QSize &size) { m_footerSize = size; invalidateLayout(); }
     void setScrollDirection(ScrollDirection direction) { m_direction = direction; invalidateLayout(); }
     ScrollDirection scrollDirection() const { return m_direction; }
-    void setDelegate(FlowLayoutDelegate *delegate) { m_delegate = delegate; invalidateLayout(); }
+    // Held weakly (see DelegateRef).
+    void setDelegate(const Ref<FlowLayoutDelegate> &delegate) { m_delegate.set(delegate); invalidateLayout(); }
+    void setDelegate(FlowLayoutDelegate *delegate) { m_delegate.set(delegate); invalidateLayout(); }
 
     void prepareLayout() override;
     QSize collectionViewContentSize() const override { return m_contentSize; }
@@ -169,7 +171,7 @@ private:
     QSize m_headerSize;
     QSize m_footerSize;
     ScrollDirection m_direction = ScrollDirection::Vertical;
-    FlowLayoutDelegate *m_delegate = nullptr;
+    DelegateRef<FlowLayoutDelegate> m_delegate;
     std::vector<Section> m_sections;
     QSize m_contentSize;
 };
@@ -209,9 +211,14 @@ public:
 
     CollectionViewLayout *collectionViewLayout() const { return m_layout.get(); }
     void setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout, bool animated);
-    void setDataSource(CollectionViewDataSource *dataSource) { m_dataSource = dataSource; }
+    // Both held weakly (see DelegateRef): a data source that has gone leaves the collection
+    // without items, and one that has gone is never called.
+    void setDataSource(const Ref<CollectionViewDataSource> &dataSource) { m_dataSource.set(dataSource); }
+    void setDataSource(CollectionViewDataSource *dataSource) { m_dataSource.set(dataSource); }
+    CollectionViewDataSource *dataSource() const { return m_dataSource.get(); }
+    void setCollectionDelegate(const Ref<CollectionViewDelegate> &delegate);
     void setCollectionDelegate(CollectionViewDelegate *delegate);
-    CollectionViewDelegate *collectionDelegate() const { return m_collectionDelegate; }
+    CollectionViewDelegate *collectionDelegate() const { return m_collectionDelegate.get(); }
 
     using CellFactory = std::function<CollectionViewCell *()>;
     using ViewFactory = std::function<CollectionReusableView *()>;
@@ -266,6 +273,7 @@ private:
     struct Update;
 
     void prepareIfNeeded();
+    void countItems();
     void layoutElements(bool animated = false);
     CollectionReusableView *makeView(const CollectionViewLayoutAttributes &attributes);
     void enqueue(const Key &key, CollectionReusableView *view);
@@ -274,8 +282,8 @@ private:
     void applyUpdate(Update &update, std::function<void(bool)> completion);
 
     std::shared_ptr<CollectionViewLayout> m_layout;
-    CollectionViewDataSource *m_dataSource = nullptr;
-    CollectionViewDelegate *m_collectionDelegate = nullptr;
+    DelegateRef<CollectionViewDataSource> m_dataSource;
+    DelegateRef<CollectionViewDelegate> m_collectionDelegate;
     std::vector<int> m_counts;
     bool m_loaded = false;
     bool m_laying = false;

@@ -133,10 +133,8 @@ private:
                 return true;
             if (other == winner || other->isActive())
                 return false;
-            auto allows = [](GestureRecognizer *a, GestureRecognizer *b) {
-                return a->delegate() && a->delegate()->shouldRecognizeSimultaneously(a, b);
-            };
-            if (allows(winner.get(), other.get()) || allows(other.get(), winner.get()))
+            if (winner->delegateAllowsSimultaneousRecognition(other.get())
+                || other->delegateAllowsSimultaneousRecognition(winner.get()))
                 return false;
             other->excludeFromTouch();
             return true;
@@ -211,9 +209,16 @@ void GestureRecognizer::setState(State state)
         m_action(*this);
 }
 
+bool GestureRecognizer::delegateAllowsSimultaneousRecognition(GestureRecognizer *other)
+{
+    const auto delegate = m_delegate.lock();
+    return delegate && delegate->shouldRecognizeSimultaneously(this, other);
+}
+
 bool GestureRecognizer::shouldBegin()
 {
-    return !m_delegate || m_delegate->gestureRecognizerShouldBegin(this);
+    const auto delegate = m_delegate.lock();
+    return !delegate || delegate->gestureRecognizerShouldBegin(this);
 }
 
 void GestureRecognizer::reset()

@@ -44,8 +44,10 @@ public:
     bool isEnabled() const { return m_enabled; }
     // Disabling a running gesture cancels it.
     void setEnabled(bool enabled);
-    void setDelegate(GestureRecognizerDelegate *delegate) { m_delegate = delegate; }
-    GestureRecognizerDelegate *delegate() const { return m_delegate; }
+    // Held weakly (see DelegateRef).
+    void setDelegate(const Ref<GestureRecognizerDelegate> &delegate) { m_delegate.set(delegate); }
+    void setDelegate(GestureRecognizerDelegate *delegate) { m_delegate.set(delegate); }
+    GestureRecognizerDelegate *delegate() const { return m_delegate.get(); }
     // Where the pointer is, in `view`'s coordinates (the recognizer's view when null).
     QPointF locationInView(const QWidget *view = nullptr) const;
 
@@ -54,6 +56,8 @@ public:
     virtual bool move(const QPointF &global, qint64 milliseconds);
     virtual bool release(const QPointF &global, qint64 milliseconds);
     void attach(QWidget *view) { m_view = view; }
+    // The kit's: whether this one's delegate lets it run together with `other`.
+    bool delegateAllowsSimultaneousRecognition(GestureRecognizer *other);
     // The kit's: another recognizer of this touch has begun; this one stops tracking it.
     virtual void excludeFromTouch();
     bool isActive() const { return m_state == State::Began || m_state == State::Changed; }
@@ -70,7 +74,7 @@ private:
     State m_state = State::Possible;
     QPointer<QWidget> m_view;
     bool m_enabled = true;
-    GestureRecognizerDelegate *m_delegate = nullptr;
+    DelegateRef<GestureRecognizerDelegate> m_delegate;
 };
 
 class TapGestureRecognizer : public GestureRecognizer

@@ -1,5 +1,7 @@
 #include "platform/kit/MainTurn.h"
 
+#include "platform/kit/Ref.h"
+
 #include "platform/foundation/Dispatch.h"
 
 namespace kit {
@@ -21,6 +23,11 @@ void runLater(std::function<void()> work)
 int pendingLaterCount()
 {
     return g_pending;
+}
+
+void detail::releaseOnLaterTurn(std::shared_ptr<const void> last)
+{
+    runLater([last = std::move(last)]() mutable { last.reset(); });
 }
 
 } // namespace kit

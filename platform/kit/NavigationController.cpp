@@ -372,19 +372,22 @@ NavigationController::NavigationController()
 
 NavigationController::NavigationController(const Ref<ViewController> &root) : NavigationController()
 {
-    m_pendingRoot = root;
+    if (root) {
+        m_stack.push_back(root);
+        m_rootAwaitsAdoption = true;
+    }
 }
 
 NavigationController::~NavigationController() = default;
 
-void NavigationController::adoptRoot() const
+void NavigationController::adoptRoot()
 {
-    if (!m_pendingRoot || weak_from_this().expired())
+    if (!m_rootAwaitsAdoption || weak_from_this().expired())
         return;
-    auto *self = const_cast<NavigationController *>(this);
-    Ref<ViewController> root = std::move(self->m_pendingRoot);
-    self->m_pendingRoot.reset();
-    self->setViewControllers({root}, false);
+    m_rootAwaitsAdoption = false;
+    std::vector<Ref<ViewController>> stack = std::move(m_stack);
+    m_stack.clear();
+    setViewControllers(std::move(stack), false);
 }
 
 void NavigationController::loadView()
@@ -656,7 +659,7 @@ void NavigationController::transition(const Ref<ViewController> &from, const Ref
 
     from->beginAppearanceTransition(false, animated);
     to->beginAppearanceTransition(true, animated);
-    if (NavigationControllerDelegate *d = delegate())
+    if (auto d = m_delegate.lock())
         d->willShowViewController(this, to.get(), animated);
     updateNavigationBar();
 
@@ -732,7 +735,7 @@ void NavigationController::finishTransition(const Ref<ViewController> &from, con
         from->endAppearanceTransition();
         updateNavigationBar();
     }
-    if (NavigationControllerDelegate *d = delegate())
+    if (auto d = m_delegate.lock())
         d->didShowViewController(this, topViewController(), animated);
     runPending();
 }

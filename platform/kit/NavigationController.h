@@ -92,17 +92,9 @@ public:
     explicit NavigationController(const Ref<ViewController> &root);
     ~NavigationController() override;
 
-    const std::vector<Ref<ViewController>> &viewControllers() const
-    {
-        adoptRoot();
-        return m_stack;
-    }
+    const std::vector<Ref<ViewController>> &viewControllers() const { return m_stack; }
     void setViewControllers(std::vector<Ref<ViewController>> controllers, bool animated = false);
-    ViewController *topViewController() const
-    {
-        adoptRoot();
-        return m_stack.empty() ? nullptr : m_stack.back().get();
-    }
+    ViewController *topViewController() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
     // The top screen, or what it presents.
     ViewController *visibleViewController() const;
 
@@ -134,8 +126,9 @@ protected:
 
 private:
     void layout();
-    // The root given to the constructor joins the stack once the controller is shared.
-    void adoptRoot() const;
+    // The root given to the constructor stands on the stack from the start; it becomes a child
+    // (which needs this controller to be shared) on the first change or when the view loads.
+    void adoptRoot();
     void attachItem(ViewController *controller);
     void showTopAtOnce(ViewController *previousTop);
     void transition(const Ref<ViewController> &from, const Ref<ViewController> &to, bool push, bool animated,
@@ -156,7 +149,7 @@ private:
     Ref<ScreenEdgePanGestureRecognizer> m_popGesture;
     Ref<PercentDrivenInteractiveTransition> m_interactivePop;
     DelegateRef<NavigationControllerDelegate> m_delegate;
-    Ref<ViewController> m_pendingRoot;
+    bool m_rootAwaitsAdoption = false;
 };
 
 } // namespace kit

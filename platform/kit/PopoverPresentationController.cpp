@@ -114,25 +114,19 @@ PopoverPresentationController::~PopoverPresentationController()
 
 void PopoverPresentationController::setPopoverDelegate(const Ref<PopoverPresentationControllerDelegate> &delegate)
 {
-    m_popoverDelegate = delegate;
-    m_rawPopoverDelegate = nullptr;
-    m_hasSharedPopoverDelegate = bool(delegate);
+    m_popoverDelegate.set(delegate);
     setDelegate(Ref<AdaptivePresentationControllerDelegate>(delegate));
 }
 
 void PopoverPresentationController::setPopoverDelegate(PopoverPresentationControllerDelegate *delegate)
 {
-    m_popoverDelegate.reset();
-    m_hasSharedPopoverDelegate = false;
-    m_rawPopoverDelegate = delegate;
+    m_popoverDelegate.set(delegate);
     setDelegate(static_cast<AdaptivePresentationControllerDelegate *>(delegate));
 }
 
 PopoverPresentationControllerDelegate *PopoverPresentationController::popoverDelegate() const
 {
-    if (m_hasSharedPopoverDelegate)
-        return m_popoverDelegate.lock().get();
-    return m_rawPopoverDelegate;
+    return m_popoverDelegate.get();
 }
 
 QRect PopoverPresentationController::anchorRect() const
@@ -267,8 +261,7 @@ void PopoverPresentationController::outsideTapped()
 {
     if (m_dismissing)
         return;
-    PopoverPresentationControllerDelegate *d = popoverDelegate();
-    if (d && !d->popoverPresentationControllerShouldDismissPopover(this))
+    if (auto d = m_popoverDelegate.lock(); d && !d->popoverPresentationControllerShouldDismissPopover(this))
         return;
     ViewController *presented = presentedViewController();
     if (!presented)
@@ -281,7 +274,7 @@ void PopoverPresentationController::outsideTapped()
         if (!popover)
             return;
         popover->m_dismissing = false;
-        if (PopoverPresentationControllerDelegate *d = popover->popoverDelegate()) {
+        if (auto d = popover->m_popoverDelegate.lock()) {
             d->popoverPresentationControllerDidDismissPopover(popover.get());
             d->presentationControllerDidDismiss(popover.get());
         }

@@ -52,6 +52,7 @@ public:
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor &colour) { m_background = colour; }
 
+    // Held weakly (see DelegateRef); it is also the adaptive delegate.
     void setPopoverDelegate(const Ref<PopoverPresentationControllerDelegate> &delegate);
     void setPopoverDelegate(PopoverPresentationControllerDelegate *delegate);
     PopoverPresentationControllerDelegate *popoverDelegate() const;
@@ -79,9 +80,7 @@ private:
     QPointer<QWidget> m_catcher;
     QPointer<QWidget> m_chrome;
     bool m_dismissing = false;
-    WeakRef<PopoverPresentationControllerDelegate> m_popoverDelegate;
-    PopoverPresentationControllerDelegate *m_rawPopoverDelegate = nullptr;
-    bool m_hasSharedPopoverDelegate = false;
+    DelegateRef<PopoverPresentationControllerDelegate> m_popoverDelegate;
 };
 
 } // namespace kit

@@ -50,7 +50,7 @@ QRect PresentationController::frameOfPresentedViewInContainerView() const
 
 ModalPresentationStyle PresentationController::adaptivePresentationStyle(const TraitCollection &traits) const
 {
-    if (AdaptivePresentationControllerDelegate *d = delegate())
+    if (auto d = m_delegate.lock())
         if (auto answer = d->adaptivePresentationStyle(const_cast<PresentationController *>(this), traits))
             return *answer == ModalPresentationStyle::None ? m_style : *answer;
     return m_style;
@@ -58,15 +58,12 @@ ModalPresentationStyle PresentationController::adaptivePresentationStyle(const T
 
 AdaptivePresentationControllerDelegate *PresentationController::delegate() const
 {
-    if (auto shared = m_delegate.lock())
-        return shared.get();
-    return m_rawDelegate;
+    return m_delegate.get();
 }
 
 void PresentationController::adoptDelegate(const PresentationController &other)
 {
     m_delegate = other.m_delegate;
-    m_rawDelegate = other.m_rawDelegate;
 }
 
 void PresentationController::attach(QWidget *container, ModalPresentationStyle style, ViewController *presenting)

@@ -57,9 +57,9 @@ public:
     // The style this presentation takes at `traits` (the delegate may keep it).
     virtual ModalPresentationStyle adaptivePresentationStyle(const TraitCollection &traits) const;
 
-    void setDelegate(const Ref<AdaptivePresentationControllerDelegate> &delegate) { m_delegate = delegate; }
-    // For a delegate that is the presented controller itself or lives as long as it.
-    void setDelegate(AdaptivePresentationControllerDelegate *delegate) { m_rawDelegate = delegate; }
+    // Held weakly (see DelegateRef).
+    void setDelegate(const Ref<AdaptivePresentationControllerDelegate> &delegate) { m_delegate.set(delegate); }
+    void setDelegate(AdaptivePresentationControllerDelegate *delegate) { m_delegate.set(delegate); }
     AdaptivePresentationControllerDelegate *delegate() const;
     // Takes over the delegate of a controller this one replaces.
     void adoptDelegate(const PresentationController &other);
@@ -73,8 +73,7 @@ protected:
 private:
     WeakRef<ViewController> m_presented, m_presenting;
     ModalPresentationStyle m_style = ModalPresentationStyle::Custom;
-    WeakRef<AdaptivePresentationControllerDelegate> m_delegate;
-    AdaptivePresentationControllerDelegate *m_rawDelegate = nullptr;
+    DelegateRef<AdaptivePresentationControllerDelegate> m_delegate;
 };
 
 // A plain view that fills with a colour; the dimming behind panels and sheets.

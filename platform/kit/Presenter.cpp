@@ -197,8 +197,11 @@ QRect Presentation::containerRect() const
 {
     if (!window)
         return {};
+    // A context presentation covers its context view wherever that stands in the window, also once
+    // it is hidden: a current-context presentation hides it itself. A context view that has left
+    // the window has no place in it to cover (nor to map from): the presentation covers the window.
     const bool context = style == ModalPresentationStyle::CurrentContext || style == ModalPresentationStyle::OverCurrentContext;
-    if (context && contextView && contextView != window && contextView->isVisible() == contextView->isVisible()) {
+    if (context && contextView && contextView != window && window->isAncestorOf(contextView)) {
         const QPoint origin = contextView->mapTo(window.data(), QPoint(0, 0));
         return QRect(origin, contextView->size());
     }

@@ -67,8 +67,9 @@ void ScrollView::applyOffset(const QPoint &offset)
         m_refresh->setGeometry(0, -offset.y() - RefreshControl::Height, width(),
                                RefreshControl::Height);
     contentOffsetChanged();
-    if (moved && m_delegate)
-        m_delegate->scrollViewDidScroll(this);
+    if (moved)
+        if (auto delegate = m_delegate.lock())
+            delegate->scrollViewDidScroll(this);
 }
 
 void ScrollView::stopScrollAnimation()
@@ -93,8 +94,9 @@ void ScrollView::setContentOffset(const QPoint &offset, bool animated)
                 guard->applyOffset(from + (offset - from) * p);
         },
         [guard](bool finished) {
-            if (guard && finished && guard->m_delegate)
-                guard->m_delegate->scrollViewDidEndScrollingAnimation(guard);
+            if (guard && finished)
+                if (auto delegate = guard->m_delegate.lock())
+                    delegate->scrollViewDidEndScrollingAnimation(guard);
         });
     m_scrollAnimation = animation;
     detail::startAnimation(animation);
@@ -124,11 +126,13 @@ void ScrollView::setScrollEnabled(bool enabled)
 
 void ScrollView::scrollToTop()
 {
-    if (!m_scrollsToTop || (m_delegate && !m_delegate->scrollViewShouldScrollToTop(this)))
+    if (!m_scrollsToTop)
+        return;
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->scrollViewShouldScrollToTop(this))
         return;
     setContentOffset(QPoint(m_offset.x(), minimumOffset().y()), true);
-    if (m_delegate)
-        m_delegate->scrollViewDidScrollToTop(this);
+    if (auto delegate = m_delegate.lock())
+        delegate->scrollViewDidScrollToTop(this);
 }
 
 void ScrollView::scrollRectToVisible(const QRect &rect, bool animated)
@@ -179,8 +183,8 @@ void ScrollView::panned()
         m_decelerating = false;
         m_dragging = true;
         m_dragStart = m_offset;
-        if (m_delegate)
-            m_delegate->scrollViewWillBeginDragging(this);
+        if (auto delegate = m_delegate.lock())
+            delegate->scrollViewWillBeginDragging(this);
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
         const bool horizontal = m_contentSize.width() > width() - m_inset.left() - m_inset.right();
@@ -221,8 +225,8 @@ void ScrollView::settle(double velocityY, double velocityX)
         target = clamped(m_offset - QPoint(int(std::lround(velocityX * DecelerationTime / 2)),
                                            int(std::lround(velocityY * DecelerationTime / 2))));
     const bool moves = target != m_offset;
-    if (m_delegate)
-        m_delegate->scrollViewDidEndDragging(this, moves);
+    if (auto delegate = m_delegate.lock())
+        delegate->scrollViewDidEndDragging(this, moves);
     if (!moves)
         return;
     m_decelerating = true;
@@ -238,8 +242,8 @@ void ScrollView::settle(double velocityY, double velocityX)
             if (!guard)
                 return;
             guard->m_decelerating = false;
-            if (guard->m_delegate)
-                guard->m_delegate->scrollViewDidEndDecelerating(guard);
+            if (auto delegate = guard->m_delegate.lock())
+                delegate->scrollViewDidEndDecelerating(guard);
         });
     m_scrollAnimation = animation;
     detail::startAnimation(animation);

@@ -65,8 +65,10 @@ public:
     // Scrolls the least so `rect` (content coordinates) is shown.
     void scrollRectToVisible(const QRect &rect, bool animated);
 
-    void setDelegate(ScrollViewDelegate *delegate) { m_delegate = delegate; }
-    ScrollViewDelegate *delegate() const { return m_delegate; }
+    // Held weakly (see DelegateRef).
+    void setDelegate(const Ref<ScrollViewDelegate> &delegate) { m_delegate.set(delegate); }
+    void setDelegate(ScrollViewDelegate *delegate) { m_delegate.set(delegate); }
+    ScrollViewDelegate *delegate() const { return m_delegate.get(); }
     PanGestureRecognizer *panGestureRecognizer() const { return m_pan.get(); }
 
     // Shown above the content while pulled down; see RefreshControl.
@@ -103,7 +105,7 @@ private:
     QPoint m_dragStart;
     Ref<PanGestureRecognizer> m_pan;
     Ref<Animation> m_scrollAnimation;
-    ScrollViewDelegate *m_delegate = nullptr;
+    DelegateRef<ScrollViewDelegate> m_delegate;
     RefreshControl *m_refresh = nullptr;
     friend class RefreshControl;
 };

@@ -19,17 +19,17 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent), m_field(new QLineEdit(t
     m_cancel->setFlat(true);
     m_cancel->hide();
     QObject::connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (m_delegate)
-            m_delegate->searchBarTextDidChange(this, text);
+        if (auto delegate = m_delegate.lock())
+            delegate->searchBarTextDidChange(this, text);
     });
     QObject::connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        if (m_delegate)
-            m_delegate->searchBarSearchButtonClicked(this);
+        if (auto delegate = m_delegate.lock())
+            delegate->searchBarSearchButtonClicked(this);
     });
     QObject::connect(m_cancel, &QPushButton::clicked, this, [this] {
         keyboard::resignFirstResponder(m_field);
-        if (m_delegate)
-            m_delegate->searchBarCancelButtonClicked(this);
+        if (auto delegate = m_delegate.lock())
+            delegate->searchBarCancelButtonClicked(this);
     });
 }
 
@@ -64,11 +64,13 @@ void SearchBar::resizeEvent(QResizeEvent *)
 
 bool SearchBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && m_delegate) {
+    if (watched != m_field || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+        return false;
+    if (auto delegate = m_delegate.lock()) {
         if (event->type() == QEvent::FocusIn)
-            m_delegate->searchBarTextDidBeginEditing(this);
-        else if (event->type() == QEvent::FocusOut)
-            m_delegate->searchBarTextDidEndEditing(this);
+            delegate->searchBarTextDidBeginEditing(this);
+        else
+            delegate->searchBarTextDidEndEditing(this);
     }
     return false;
 }

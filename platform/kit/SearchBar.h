@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/Ref.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -30,7 +32,10 @@ public:
     void setPlaceholder(const QString &placeholder);
     void setShowsCancelButton(bool shows);
     bool showsCancelButton() const { return m_showsCancel; }
-    void setDelegate(SearchBarDelegate *delegate) { m_delegate = delegate; }
+    // Held weakly (see DelegateRef).
+    void setDelegate(const Ref<SearchBarDelegate> &delegate) { m_delegate.set(delegate); }
+    void setDelegate(SearchBarDelegate *delegate) { m_delegate.set(delegate); }
+    SearchBarDelegate *delegate() const { return m_delegate.get(); }
     QLineEdit *field() const { return m_field; }
     QPushButton *cancelButton() const { return m_cancel; }
     QSize sizeHint() const override { return QSize(320, 44); }
@@ -43,7 +48,7 @@ private:
     QLineEdit *m_field;
     QPushButton *m_cancel;
     bool m_showsCancel = false;
-    SearchBarDelegate *m_delegate = nullptr;
+    DelegateRef<SearchBarDelegate> m_delegate;
 };
 
 } // namespace kit

@@ -194,8 +194,9 @@ void TabBarController::select(int index, bool byUser)
     if (index < 0 || index >= int(m_controllers.size()) || index == m_selected)
         return;
     ViewController *next = m_controllers[index].get();
-    if (byUser && m_delegate && !m_delegate.get()->shouldSelectViewController(this, next))
-        return;
+    if (byUser)
+        if (auto delegate = m_delegate.lock(); delegate && !delegate->shouldSelectViewController(this, next))
+            return;
     const bool onScreen = appearance() == Appearance::Appeared;
     ViewController *old = selectedViewController();
     if (old && onScreen)
@@ -214,8 +215,9 @@ void TabBarController::select(int index, bool byUser)
     if (onScreen)
         next->endAppearanceTransition();
     rebuildBar();
-    if (byUser && m_delegate)
-        m_delegate.get()->didSelectViewController(this, next);
+    if (byUser)
+        if (auto delegate = m_delegate.lock())
+            delegate->didSelectViewController(this, next);
 }
 
 void TabBarController::rebuildBar()

@@ -198,10 +198,16 @@ TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style
 
 TableView::~TableView() = default;
 
+void TableView::setTableDelegate(const Ref<TableViewDelegate> &delegate)
+{
+    m_tableDelegate.set(delegate);
+    setDelegate(Ref<ScrollViewDelegate>(delegate));
+}
+
 void TableView::setTableDelegate(TableViewDelegate *delegate)
 {
-    m_tableDelegate = delegate;
-    setDelegate(delegate);
+    m_tableDelegate.set(delegate);
+    setDelegate(static_cast<ScrollViewDelegate *>(delegate));
 }
 
 void TableView::registerCellClass(const QString &reuseIdentifier, CellFactory factory)
@@ -285,19 +291,21 @@ int TableView::rowsTop() const
 
 void TableView::buildSection(int index, Section &section)
 {
-    section.rows = m_dataSource ? std::max(0, m_dataSource->numberOfRowsInSection(this, index)) : 0;
-    int header = m_tableDelegate ? m_tableDelegate->heightForHeaderInSection(this, index) : -1;
+    const auto dataSource = m_dataSource.lock();
+    const auto delegate = m_tableDelegate.lock();
+    section.rows = dataSource ? std::max(0, dataSource->numberOfRowsInSection(this, index)) : 0;
+    int header = delegate ? delegate->heightForHeaderInSection(this, index) : -1;
     if (header < 0)
         header = m_sectionHeaderHeight;
     if (header < 0) {
-        const bool titled = m_dataSource && !m_dataSource->titleForHeaderInSection(this, index).isEmpty();
+        const bool titled = dataSource && !dataSource->titleForHeaderInSection(this, index).isEmpty();
         header = m_style == Style::Grouped ? GroupedHeaderHeight : (titled ? PlainTitleHeaderHeight : 0);
     }
-    int footer = m_tableDelegate ? m_tableDelegate->heightForFooterInSection(this, index) : -1;
+    int footer = delegate ? delegate->heightForFooterInSection(this, index) : -1;
     if (footer < 0)
         footer = m_sectionFooterHeight;
     if (footer < 0) {
-        const bool titled = m_dataSource && !m_dataSource->titleForFooterInSection(this, index).isEmpty();
+        const bool titled = dataSource && !dataSource->titleForFooterInSection(this, index).isEmpty();
         footer = m_style == Style::Grouped ? GroupedFooterHeight : (titled ? PlainTitleHeaderHeight : 0);
     }
     section.header = header;
@@ -305,8 +313,7 @@ void TableView::buildSection(int index, Section &section)
     section.measured.clear();
     section.rowTops.clear();
     // Fixed heights cost nothing per row; per-row and estimated heights keep a running sum.
-    const bool perRow = m_tableDelegate && section.rows > 0
-                        && m_tableDelegate->heightForRowAtIndexPath(this, IndexPath{index, 0}) >= 0;
+    const bool perRow = delegate && section.rows > 0 && delegate->heightForRowAtIndexPath(this, IndexPath{index, 0}) >= 0;
     if (!perRow && m_rowHeight >= 0) {
         section.uniformHeight = m_rowHeight;
         return;
@@ -321,9 +328,9 @@ void TableView::buildSection(int index, Section &section)
         section.rowTops[size_t(row)] = top;
         int height = -1;
         if (perRow)
-            height = m_tableDelegate->heightForRowAtIndexPath(this, IndexPath{index, row});
-        else if (m_tableDelegate)
-            height = m_tableDelegate->estimatedHeightForRowAtIndexPath(this, IndexPath{index, row});
+            height = delegate->heightForRowAtIndexPath(this, IndexPath{index, row});
+        else if (delegate)
+            height = delegate->estimatedHeightForRowAtIndexPath(this, IndexPath{index, row});
         if (height < 0)
             height = m_estimatedRowHeight > 0 ? m_estimatedRowHeight : 44;
         top += height;
@@ -350,26 +357,23 @@ void TableView::placeSections()
 
 void TableView::rebuild()
 {
-    const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(this)) : 0;
+    const auto dataSource = m_dataSource.lock();
+    const int count = dataSource ? std::max(0, dataSource->numberOfSectionsInTableView(this)) : 0;
     m_sections.assign(size_t(count), Section());
     for (int i = 0; i < count; ++i)
         buildSection(i, m_sections[size_t(i)]);
     m_loaded = true;
 }
 
-void TableView::enqueue(TableViewCell *cell, const IndexPath &indexPath)
+// The rows belong to the data source: once it has gone there are none, whatever asks next (a
+// scroll, a reload, an update), and it is not asked.
+void TableView::dropRowsIfDataSourceGone()
 {
-    cell->hide();
-    if (m_tableDelegate)
-        m_tableDelegate->didEndDisplayingCell(this, cell, indexPath);
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    m_queues[cell->reuseIdentifier()].push_back(cell);
+    if (m_dataSource.hasGone() && (!m_sections.empty() || !m_visible.empty()))
+        forgetRows();
 }
 
-void TableView::reloadData()
+void TableView::forgetRows()
 {
     closeSwipedRow();
     for (auto &[indexPath, cell] : m_visible)
@@ -387,6 +391,23 @@ void TableView::reloadData()
         return p.section >= numberOfSections() || p.row >= m_sections[size_t(p.section)].rows;
     });
     placeSections();
+}
+
+void TableView::enqueue(TableViewCell *cell, const IndexPath &indexPath)
+{
+    cell->hide();
+    if (auto delegate = m_tableDelegate.lock())
+        delegate->didEndDisplayingCell(this, cell, indexPath);
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    m_queues[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::reloadData()
+{
+    forgetRows();
     layoutRows();
 }
 
@@ -439,7 +460,8 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint &point) 
 
 TableViewCell *TableView::makeCell(const IndexPath &indexPath)
 {
-    TableViewCell *cell = m_dataSource ? m_dataSource->cellForRowAtIndexPath(this, indexPath) : nullptr;
+    const auto dataSource = m_dataSource.lock();
+    TableViewCell *cell = dataSource ? dataSource->cellForRowAtIndexPath(this, indexPath) : nullptr;
     if (!cell) {
         ZLOG_WARNING(QStringLiteral("The data source gave no cell for row %1 of section %2")
                          .arg(indexPath.row)
@@ -474,7 +496,9 @@ void TableView::layoutRows(bool animatedMoves)
 {
     if (!m_loaded || m_laying)
         return;
+    dropRowsIfDataSourceGone();
     m_laying = true;
+    const auto delegate = m_tableDelegate.lock();
     // Measuring rows of automatic height moves those below; a few passes settle it.
     for (int pass = 0; pass < 4; ++pass) {
         const int top = contentOffset().y() - PreloadMargin;
@@ -525,8 +549,8 @@ void TableView::layoutRows(bool animatedMoves)
             moved |= measure(p, cell);
             if (fresh) {
                 cell->setGeometry(rectForRowAtIndexPath(p));
-                if (m_tableDelegate)
-                    m_tableDelegate->willDisplayCell(this, cell, p);
+                if (delegate)
+                    delegate->willDisplayCell(this, cell, p);
                 cell->show();
             }
         }
@@ -552,6 +576,8 @@ void TableView::layoutHeaders()
 {
     const int top = contentOffset().y();
     const int bottom = top + height();
+    const auto dataSource = m_dataSource.lock();
+    const auto delegate = m_tableDelegate.lock();
     auto place = [&](std::map<int, QWidget *> &views, bool header) {
         std::set<int> shown;
         for (int i = 0; i < numberOfSections(); ++i) {
@@ -570,12 +596,12 @@ void TableView::layoutHeaders()
             shown.insert(i);
             QWidget *&view = views[i];
             if (!view) {
-                view = header && m_tableDelegate ? m_tableDelegate->viewForHeaderInSection(this, i)
-                                                 : (!header && m_tableDelegate ? m_tableDelegate->viewForFooterInSection(this, i) : nullptr);
+                if (delegate)
+                    view = header ? delegate->viewForHeaderInSection(this, i) : delegate->viewForFooterInSection(this, i);
                 if (!view) {
-                    const QString title = m_dataSource ? (header ? m_dataSource->titleForHeaderInSection(this, i)
-                                                                 : m_dataSource->titleForFooterInSection(this, i))
-                                                       : QString();
+                    const QString title = dataSource ? (header ? dataSource->titleForHeaderInSection(this, i)
+                                                               : dataSource->titleForFooterInSection(this, i))
+                                                     : QString();
                     auto *label = plainLabel(nullptr, header ? QStringLiteral("kit.table.header") : QStringLiteral("kit.table.footer"));
                     label->setText(m_style == Style::Grouped && header ? title.toUpper() : title);
                     label->setContentsMargins(CellMargin, 0, CellMargin, m_style == Style::Grouped ? 6 : 0);
@@ -776,6 +802,7 @@ void TableView::tapped(GestureRecognizer &recognizer)
     }
     if (!m_allowsSelection || (m_editing && !m_allowsSelectionDuringEditing))
         return;
+    const auto delegate = m_tableDelegate.lock();
     // Buttons and fields inside a row take their own taps.
     if (QWidget *hit = childAt(local))
         if (qobject_cast<QAbstractButton *>(hit) || qobject_cast<QLineEdit *>(hit))
@@ -785,11 +812,11 @@ void TableView::tapped(GestureRecognizer &recognizer)
         return;
     if (m_allowsMultipleSelection && std::find(m_selected.begin(), m_selected.end(), *indexPath) != m_selected.end()) {
         deselectRow(*indexPath, false);
-        if (m_tableDelegate)
-            m_tableDelegate->didDeselectRowAtIndexPath(this, *indexPath);
+        if (delegate)
+            delegate->didDeselectRowAtIndexPath(this, *indexPath);
         return;
     }
-    std::optional<IndexPath> target = m_tableDelegate ? m_tableDelegate->willSelectRowAtIndexPath(this, *indexPath) : indexPath;
+    std::optional<IndexPath> target = delegate ? delegate->willSelectRowAtIndexPath(this, *indexPath) : indexPath;
     if (!target || !rectForRowAtIndexPath(*target).isValid())
         return;
     if (!m_allowsMultipleSelection) {
@@ -798,13 +825,13 @@ void TableView::tapped(GestureRecognizer &recognizer)
             if (p == *target)
                 continue;
             deselectRow(p, false);
-            if (m_tableDelegate)
-                m_tableDelegate->didDeselectRowAtIndexPath(this, p);
+            if (delegate)
+                delegate->didDeselectRowAtIndexPath(this, p);
         }
     }
     selectRow(*target, false, ScrollPosition::None);
-    if (m_tableDelegate)
-        m_tableDelegate->didSelectRowAtIndexPath(this, *target);
+    if (delegate)
+        delegate->didSelectRowAtIndexPath(this, *target);
 }
 
 void TableView::swiped(GestureRecognizer &recognizer)
@@ -823,9 +850,10 @@ void TableView::swiped(GestureRecognizer &recognizer)
 void TableView::openSwipe(const IndexPath &indexPath)
 {
     std::vector<TableViewRowAction> actions;
-    if (m_tableDelegate)
-        actions = m_tableDelegate->editActionsForRowAtIndexPath(this, indexPath);
-    const bool editable = m_dataSource && m_dataSource->canEditRowAtIndexPath(this, indexPath);
+    if (auto delegate = m_tableDelegate.lock())
+        actions = delegate->editActionsForRowAtIndexPath(this, indexPath);
+    const auto dataSource = m_dataSource.lock();
+    const bool editable = dataSource && dataSource->canEditRowAtIndexPath(this, indexPath);
     if (!editable)
         return;
     if (actions.empty()) {
@@ -833,8 +861,8 @@ void TableView::openSwipe(const IndexPath &indexPath)
         remove.style = TableViewRowAction::Style::Destructive;
         remove.title = QStringLiteral("Delete");
         remove.handler = [this](const TableViewRowAction &, const IndexPath &p) {
-            if (m_dataSource)
-                m_dataSource->commitEditingStyle(this, TableViewCellEditingStyle::Delete, p);
+            if (auto source = m_dataSource.lock())
+                source->commitEditingStyle(this, TableViewCellEditingStyle::Delete, p);
         };
         actions.push_back(remove);
     }
@@ -962,13 +990,14 @@ void TableView::reloadSections(const std::vector<int> &sections, RowAnimation an
 
 void TableView::apply(Update &update)
 {
-    if (!m_loaded) {
+    if (!m_loaded || m_dataSource.hasGone()) {
         reloadData();
         return;
     }
     closeSwipedRow();
     const std::vector<Section> old = m_sections;
-    const int newCount = m_dataSource ? std::max(0, m_dataSource->numberOfSectionsInTableView(this)) : 0;
+    const auto dataSource = m_dataSource.lock();
+    const int newCount = dataSource ? std::max(0, dataSource->numberOfSectionsInTableView(this)) : 0;
     // What the data source now says must agree with the changes announced; when it does not,
     // the table reloads rather than show rows that are not there.
     bool consistent = newCount == int(old.size()) - int(update.deletedSections.size()) + int(update.insertedSections.size());
@@ -980,7 +1009,7 @@ void TableView::apply(Update &update)
             if (!sectionMap[s] || update.reloadedSections.count(int(s)))
                 continue;
             const int newSection = *sectionMap[s];
-            const int rows = m_dataSource->numberOfRowsInSection(this, newSection);
+            const int rows = dataSource->numberOfRowsInSection(this, newSection);
             const auto deleted = update.deletedRows.find(int(s));
             const auto inserted = update.insertedRows.find(newSection);
             const int expected = old[s].rows - (deleted == update.deletedRows.end() ? 0 : int(deleted->second.size()))

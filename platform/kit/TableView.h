@@ -152,10 +152,14 @@ public:
     ~TableView() override;
 
     Style style() const { return m_style; }
-    void setDataSource(TableViewDataSource *dataSource) { m_dataSource = dataSource; }
-    TableViewDataSource *dataSource() const { return m_dataSource; }
+    // Both held weakly (see DelegateRef): a data source that has gone leaves the table without
+    // rows, and one that has gone is never called.
+    void setDataSource(const Ref<TableViewDataSource> &dataSource) { m_dataSource.set(dataSource); }
+    void setDataSource(TableViewDataSource *dataSource) { m_dataSource.set(dataSource); }
+    TableViewDataSource *dataSource() const { return m_dataSource.get(); }
+    void setTableDelegate(const Ref<TableViewDelegate> &delegate);
     void setTableDelegate(TableViewDelegate *delegate);
-    TableViewDelegate *tableDelegate() const { return m_tableDelegate; }
+    TableViewDelegate *tableDelegate() const { return m_tableDelegate.get(); }
 
     int rowHeight() const { return m_rowHeight; }
     // AutomaticDimension: each row as tall as its cell wants at the table's width, estimated
@@ -249,6 +253,8 @@ private:
 
     bool shouldRecognizeSimultaneously(GestureRecognizer *, GestureRecognizer *) override { return true; }
     void rebuild();
+    void dropRowsIfDataSourceGone();
+    void forgetRows();
     void buildSection(int index, Section &section);
     void placeSections();
     void layoutRows(bool animatedMoves = false);
@@ -265,8 +271,8 @@ private:
     void apply(Update &update);
 
     Style m_style;
-    TableViewDataSource *m_dataSource = nullptr;
-    TableViewDelegate *m_tableDelegate = nullptr;
+    DelegateRef<TableViewDataSource> m_dataSource;
+    DelegateRef<TableViewDelegate> m_tableDelegate;
     int m_rowHeight = 44;
     int m_estimatedRowHeight = 44;
     int m_sectionHeaderHeight = -1;

@@ -40,14 +40,24 @@ QWidget *createDefaultView()
 
 ViewController::ViewController() = default;
 
+// C++ has run the derived screen's destructors before this one: its members are gone while its
+// view still stands. Nothing in the view can call into it: delegate references to it follow its
+// shared lifetime, which ended before any destructor ran, and a table whose data source has gone
+// has no rows. So the view goes last, after it has stopped naming this controller and after the
+// child screens have taken their own views out of it: a child that is held elsewhere keeps its
+// view (it would otherwise load a second one), and one that is not deletes its view in its own
+// destructor, while it is still whole.
 ViewController::~ViewController()
 {
-    for (const auto &child : m_children)
+    QWidget *root = m_view;
+    if (root)
+        root->setProperty(ControllerProperty, QVariant());
+    for (const auto &child : m_children) {
         child->m_parent.reset();
-    if (m_view) {
-        m_view->setProperty(ControllerProperty, QVariant());
-        delete m_view.data();
+        if (QWidget *childView = child->m_view; root && childView && root->isAncestorOf(childView))
+            view::removeFromSuperview(childView);
     }
+    delete root;
 }
 
 QWidget *ViewController::view()
@@ -258,23 +268,17 @@ ViewController *ViewController::presentingViewController() const
 
 void ViewController::setTransitioningDelegate(const Ref<TransitioningDelegate> &delegate)
 {
-    m_transitioningDelegate = delegate;
-    m_ownTransitioningDelegate = nullptr;
-    m_hasSharedTransitioningDelegate = bool(delegate);
+    m_transitioningDelegate.set(delegate);
 }
 
 void ViewController::setTransitioningDelegate(TransitioningDelegate *delegate)
 {
-    m_transitioningDelegate.reset();
-    m_hasSharedTransitioningDelegate = false;
-    m_ownTransitioningDelegate = delegate;
+    m_transitioningDelegate.set(delegate);
 }
 
 TransitioningDelegate *ViewController::transitioningDelegate() const
 {
-    if (m_hasSharedTransitioningDelegate)
-        return m_transitioningDelegate.lock().get();
-    return m_ownTransitioningDelegate;
+    return m_transitioningDelegate.get();
 }
 
 PresentationController *ViewController::presentationController() const
@@ -385,7 +389,14 @@ ViewController *ViewController::controllerForView(const QWidget *view)
     if (!view)
         return nullptr;
     const QVariant value = view->property(ControllerProperty);
-    return value.isValid() ? reinterpret_cast<ViewController *>(value.value<quintptr>()) : nullptr;
+    auto *controller = value.isValid() ? reinterpret_cast<ViewController *>(value.value<quintptr>()) : nullptr;
+    // A screen whose last shared reference has gone is being destroyed: it controls nothing.
+    if (controller) {
+        const std::weak_ptr<const void> lifetime = controller->sharedLifetime();
+        if (detail::hasSharedOwner(lifetime) && lifetime.expired())
+            return nullptr;
+    }
+    return controller;
 }
 
 } // namespace kit

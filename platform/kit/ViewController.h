@@ -35,11 +35,14 @@ class Presenter;
 
 // A screen: owns its view (loaded on first access), gets the lifecycle callbacks, holds child
 // screens, and presents and dismisses other screens inside the window.
-class ViewController : public std::enable_shared_from_this<ViewController>
+class ViewController : public std::enable_shared_from_this<ViewController>, public SharedLifetime
 {
 public:
     ViewController();
     virtual ~ViewController();
+    // Ends when the last shared reference goes, so delegate references to a screen read "gone"
+    // before its destructors run.
+    std::weak_ptr<const void> sharedLifetime() const final { return weak_from_this(); }
     ViewController(const ViewController &) = delete;
     ViewController &operator=(const ViewController &) = delete;
 
@@ -103,9 +106,9 @@ public:
     void setModalPresentationStyle(ModalPresentationStyle style) { m_modalPresentationStyle = style; }
     ModalTransitionStyle modalTransitionStyle() const { return m_modalTransitionStyle; }
     void setModalTransitionStyle(ModalTransitionStyle style) { m_modalTransitionStyle = style; }
-    // Held weakly.
+    // Held weakly (see DelegateRef): a screen given as a plain pointer, this one included, is
+    // followed through its lifetime; any other plain pointer must outlive this screen.
     void setTransitioningDelegate(const Ref<TransitioningDelegate> &delegate);
-    // For a delegate that this controller is, or owns.
     void setTransitioningDelegate(TransitioningDelegate *delegate);
     TransitioningDelegate *transitioningDelegate() const;
     bool definesPresentationContext() const { return m_definesPresentationContext; }
@@ -148,7 +151,8 @@ public:
     // The window this screen's view is in, or nullptr.
     Window *window() const;
 
-    // The controller that owns `view` (the view itself, not a subview), or nullptr.
+    // The controller that owns `view` (the view itself, not a subview), or nullptr; also nullptr
+    // once that controller's last shared reference has gone.
     static ViewController *controllerForView(const QWidget *view);
     // Typed access to a shared reference of this controller.
     template <class T>
@@ -191,9 +195,7 @@ private:
     bool m_beingDismissed = false;
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
     ModalTransitionStyle m_modalTransitionStyle = ModalTransitionStyle::CoverVertical;
-    WeakRef<TransitioningDelegate> m_transitioningDelegate;
-    TransitioningDelegate *m_ownTransitioningDelegate = nullptr;
-    bool m_hasSharedTransitioningDelegate = false;
+    DelegateRef<TransitioningDelegate> m_transitioningDelegate;
     bool m_definesPresentationContext = false;
     Ref<TransitionCoordinator> m_coordinator;
 

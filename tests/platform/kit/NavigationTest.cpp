@@ -289,3 +289,31 @@ TEST(Navigation, PushWhileArriving_GivesTheNewTopTheWholeAppearance)
     EXPECT_TRUE(log->contains(QStringLiteral("second:didAppear")));
     EXPECT_FALSE(log->contains(QStringLiteral("first:didAppear")));
 }
+
+TEST(Navigation, RootGivenToTheConstructor_StandsOnTheStackBeforeTheViewLoads)
+{
+    auto log = newLog();
+    auto root = recording(QStringLiteral("root"), log);
+    auto second = recording(QStringLiteral("second"), log);
+    auto navigation = std::make_shared<NavigationController>(root);
+    // A push before anything else keeps the root beneath.
+    navigation->pushViewController(second, false);
+    const NavigationController &reader = *navigation;
+    EXPECT_EQ(reader.viewControllers(), (std::vector<Ref<ViewController>>{root, second}));
+    EXPECT_EQ(reader.topViewController(), second.get());
+    EXPECT_EQ(root->navigationController(), navigation.get());
+    EXPECT_EQ(second->navigationController(), navigation.get());
+    EXPECT_FALSE(navigation->isViewLoaded());
+
+    test::Harness harness;
+    harness.setRootViewController(navigation);
+    EXPECT_EQ(harness.navigationTitles(navigation.get()), (QStringList{QStringLiteral("root"), QStringLiteral("second")}));
+
+    // The getters read the root before it is a child, and change nothing.
+    auto other = std::make_shared<NavigationController>(recording(QStringLiteral("other"), log));
+    const NavigationController &otherReader = *other;
+    ASSERT_EQ(otherReader.viewControllers().size(), 1u);
+    EXPECT_EQ(otherReader.topViewController(), otherReader.viewControllers().front().get());
+    EXPECT_EQ(otherReader.topViewController()->parentViewController(), nullptr);
+    EXPECT_TRUE(other->childViewControllers().empty());
+}

@@ -318,6 +318,68 @@ TEST(Presentation, OverCurrentContext_CoversTheContextScreenOnly)
     EXPECT_EQ(panel->view()->size(), QSize(300, 400));
 }
 
+namespace presentation_test {
+
+QRect rectInWindow(QWidget *view, test::Harness &harness)
+{
+    return QRect(view->mapTo(&harness.window(), QPoint(0, 0)), view->size());
+}
+
+// A root screen with a child that defines the presentation context, at (100, 200) and 300 by
+// 400, following the root's size.
+Ref<ViewController> contextScreen(test::Harness &harness, const Ref<ViewController> &root)
+{
+    harness.setRootViewController(root);
+    auto context = std::make_shared<ViewController>();
+    root->addChildViewController(context);
+    view::addSubview(root->view(), context->view());
+    view::setFrame(context->view(), QRect(100, 200, 300, 400));
+    context->didMoveToParentViewController(root.get());
+    context->setDefinesPresentationContext(true);
+    return context;
+}
+
+} // namespace presentation_test
+
+TEST(Presentation, CurrentContext_KeepsCoveringTheContextItHidWhenTheWindowResizes)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto root = std::make_shared<ViewController>();
+    auto context = contextScreen(harness, root);
+    auto panel = std::make_shared<ViewController>();
+    panel->setModalPresentationStyle(ModalPresentationStyle::CurrentContext);
+    context->present(panel, true);
+    harness.flush();
+    ASSERT_FALSE(context->view()->isVisible()) << "a current-context presentation hides what it covers";
+    ASSERT_EQ(rectInWindow(panel->view(), harness), QRect(100, 200, 300, 400));
+
+    harness.rotate(Orientation::Landscape, false);
+    const QRect moved = rectInWindow(context->view(), harness);
+    ASSERT_NE(moved.size(), QSize(300, 400)) << "the context follows the window";
+    EXPECT_EQ(rectInWindow(panel->view(), harness), moved);
+
+    panel->dismiss(false);
+    harness.flush();
+    EXPECT_TRUE(context->view()->isVisible());
+}
+
+TEST(Presentation, ContextPresentationWhoseContextLeftTheWindow_CoversTheWindowWhenItResizes)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto root = std::make_shared<ViewController>();
+    auto context = contextScreen(harness, root);
+    auto panel = std::make_shared<ViewController>();
+    panel->setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
+    context->present(panel, false);
+    harness.flush();
+    ASSERT_EQ(rectInWindow(panel->view(), harness), QRect(100, 200, 300, 400));
+
+    view::removeFromSuperview(context->view());
+    harness.rotate(Orientation::Landscape, false);
+    EXPECT_EQ(rectInWindow(panel->view(), harness), harness.window().rect());
+    EXPECT_EQ(context->presentedViewController(), panel.get());
+}
+
 TEST(Presentation, DismissWithNothingPresented_StillRunsCompletion)
 {
     test::Harness harness;
