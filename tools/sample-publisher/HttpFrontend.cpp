@@ -118,6 +118,10 @@ void HttpFrontend::installRoutes()
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {
         logRequest(request, response);
+    });
+    // The journal entry is written before the reply goes out (the logger runs after it), so a
+    // client that has its reply always finds its request in the journal.
+    server.set_post_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
         if (!m_journal || pathOf(request).startsWith(QLatin1String(kControlPrefix)))
             return;
         QList<QPair<QByteArray, QByteArray>> headers;
