@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/store/Model.h"
+#include "platform/store/StoreErrors.h"
 
 #include <QString>
 
@@ -30,9 +31,9 @@ public:
     using StoreOptions = platform::store::StoreOptions;
 
     // Error codes of failed opens (domain NSCocoaErrorDomain).
-    static constexpr int IncompatibleModelError = 134100;
-    static constexpr int MigrationError = 134110;
-    static constexpr int InvalidFileError = 259;
+    static constexpr int IncompatibleModelError = platform::store::IncompatibleModelError;
+    static constexpr int MigrationError = platform::store::MigrationError;
+    static constexpr int InvalidFileError = platform::store::InvalidFileError;
 
     explicit Coordinator(std::shared_ptr<const Model> model);
     ~Coordinator();
@@ -40,12 +41,12 @@ public:
     Coordinator &operator=(const Coordinator &) = delete;
 
     const std::shared_ptr<const Model> &model() const { return m_model; }
-    bool addSQLiteStore(const QString &path, const StoreOptions &options = StoreOptions(), Error *error = nullptr);
+    [[nodiscard]] bool addSQLiteStore(const QString &path, const StoreOptions &options = StoreOptions(), Error *error = nullptr);
     bool hasStore() const { return !m_path.isEmpty(); }
     QString storePath() const { return m_path; }
 
     // For contexts.
-    std::unique_ptr<SqliteConnection> openConnection(Error *error) const;
+    [[nodiscard]] std::unique_ptr<SqliteConnection> openConnection(Error *error) const;
     qint64 nextPrimaryKey(const EntityDescription *root);
 
 private:

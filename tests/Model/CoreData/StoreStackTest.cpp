@@ -192,7 +192,7 @@ TEST_F(StoreStackTest, SaveRoutine_FailedBackgroundSave_CallsCompletionOnceWithN
 TEST_F(StoreStackTest, SaveRoutine_FailedMainSave_CallsCompletionWithNo)
 {
     ZLCoreData::emptyGridColumn(); // unsaved on the main context
-    ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())); // opens its connection
+    ASSERT_GE(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0); // opens its connection
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO Away")), 0);
     platform::log::Capture capture;
     int calls = 0;
@@ -306,7 +306,7 @@ TEST_F(StoreStackTest, Wipe_LetsQueuedBackgroundWorkFinishFirst)
     const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
     background->perform([background, &ran] {
         insertDataItem(background, QStringLiteral("late"));
-        background->save();
+        EXPECT_TRUE(background->save()); // runs before the wipe, on the store it still has
         ran = true;
     });
     ZLCoreData::reCreateDataBase();
@@ -314,10 +314,12 @@ TEST_F(StoreStackTest, Wipe_LetsQueuedBackgroundWorkFinishFirst)
     EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0);
     EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM ZLDataItem")), 0);
     // The old background context cannot write anywhere any more.
-    Error error;
-    EXPECT_FALSE(background->insertNewObject(ZLDataItem::entityName()));
-    EXPECT_TRUE(background->executeFetchRequest(FetchRequest(ZLDataItem::entityName()), &error).isEmpty());
-    EXPECT_TRUE(error);
+    background->performAndWait([&background] {
+        Error error;
+        EXPECT_FALSE(background->insertNewObject(ZLDataItem::entityName()));
+        EXPECT_TRUE(background->executeFetchRequest(FetchRequest(ZLDataItem::entityName()), &error).isEmpty());
+        EXPECT_TRUE(error);
+    });
 }
 
 TEST_F(StoreStackTest, Rebuild_WithoutStoreFile_ChangesNothing)
@@ -461,7 +463,7 @@ TEST_F(StoreStackTest, IncompatibleStoreFile_ShowsTheFatalAlertAndBlocks)
 
 TEST_F(StoreStackTest, SaveContext_RetriesOnceAndLogsBothFailures)
 {
-    ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName()));
+    ASSERT_GE(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0);
     ZLCoreData::emptyGridColumn();
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO Away")), 0);
     platform::log::Capture capture;
