@@ -119,7 +119,7 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
     }
     if (options.fileProtectionComplete)
         protect(path);
-    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, false, error);
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, false, options.busyTimeoutMilliseconds, error);
     if (!connection || !createOrMigrate(*connection, options, error))
         return false;
     if (options.fileProtectionComplete)
@@ -139,6 +139,7 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
         m_keys[root]->store(maxKey);
     }
     m_path = path;
+    m_busyTimeout = options.busyTimeoutMilliseconds;
     return true;
 }
 
@@ -232,7 +233,7 @@ std::unique_ptr<SqliteConnection> Coordinator::openConnection(Error *error) cons
         setError(error, Error(storeErrorDomain(), StoreRequestError, QStringLiteral("The coordinator has no store")));
         return nullptr;
     }
-    return SqliteConnection::open(m_path, false, error);
+    return SqliteConnection::open(m_path, false, m_busyTimeout, error);
 }
 
 qint64 Coordinator::nextPrimaryKey(const EntityDescription *root)

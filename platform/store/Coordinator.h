@@ -21,6 +21,8 @@ struct StoreOptions
     bool inferMappingAutomatically = true;
     // The file and its companions are readable by this user only.
     bool fileProtectionComplete = true;
+    // How long a statement waits for another connection's lock before it fails as busy.
+    int busyTimeoutMilliseconds = 10000;
 };
 
 // The persistent store coordinator: one model over one SQLite file. Opening the file creates or
@@ -53,6 +55,7 @@ private:
     bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);
     std::shared_ptr<const Model> m_model;
     QString m_path;
+    int m_busyTimeout = 10000;
     std::unordered_map<const EntityDescription *, std::unique_ptr<std::atomic<qint64>>> m_keys;
 };
 

@@ -44,7 +44,7 @@ const QString &storeErrorDomain()
     return domain;
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bool create, Error *error)
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bool create, int busyTimeoutMilliseconds, Error *error)
 {
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
@@ -54,7 +54,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
         return nullptr;
     }
     sqlite3_extended_result_codes(connection->m_db, 1);
-    sqlite3_busy_timeout(connection->m_db, 10000);
+    sqlite3_busy_timeout(connection->m_db, busyTimeoutMilliseconds);
     sqlite3_create_function_v2(connection->m_db, "zl_text", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &textMatch, nullptr, nullptr, nullptr);
     if (!connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)

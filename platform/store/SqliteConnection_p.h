@@ -70,7 +70,7 @@ public:
     // Idle statements kept for reuse; the cache never holds more, whatever the data.
     static constexpr int IdleStatementLimit = 48;
 
-    [[nodiscard]] static std::unique_ptr<SqliteConnection> open(const QString &path, bool create, Error *error);
+    [[nodiscard]] static std::unique_ptr<SqliteConnection> open(const QString &path, bool create, int busyTimeoutMilliseconds, Error *error);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
