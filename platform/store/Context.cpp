@@ -268,11 +268,9 @@ ReadOutcome Context::loadSnapshot(const EntityDescription *root, qint64 key, Sna
                 return;
             }
             if (o->m_fault)
-                outcome = parent->fulfillFault(o.get());
-            if (outcome == ReadOutcome::Failed) {
-                setError(error, parent->m_readFailure.value_or(readFailedError(QStringLiteral("An object could not be read"))));
+                outcome = parent->fulfillFault(o.get(), error);
+            if (outcome == ReadOutcome::Failed)
                 return;
-            }
             if (!o->m_context)
                 outcome = ReadOutcome::Missing;
             else
@@ -357,7 +355,7 @@ Ref<ManagedObject> Context::objectWithID(const ObjectID &id)
     return object(id.root, id.key);
 }
 
-ReadOutcome Context::fulfillFault(ManagedObject *object)
+ReadOutcome Context::fulfillFault(ManagedObject *object, Error *failure)
 {
     if (!object->m_fault)
         return ReadOutcome::Found;
@@ -381,6 +379,7 @@ ReadOutcome Context::fulfillFault(ManagedObject *object)
     case ReadOutcome::Failed:
         // Says nothing about the row: the object stays a fault and its next use reads again.
         noteReadFailure(error);
+        setError(failure, error);
         break;
     }
     return outcome;
@@ -404,6 +403,7 @@ void Context::loadToMany(ManagedObject *object, int relationship)
             }
             if (!o)
                 return;
+            parent->m_readFailure.reset();
             keys = o->toManySet(relationship).keys.sorted();
             // The parent leaves a set it could not read unread.
             if (!o->m_toMany[size_t(relationship)]->loaded) {

@@ -191,7 +191,8 @@ private:
     ManagedObject *createInstance(const EntityDescription *entity, qint64 key);
     ReadOutcome loadSnapshot(const EntityDescription *root, qint64 key, Snapshot *snapshot, Error *error);
     Snapshot snapshotOf(const ManagedObject *object) const;
-    ReadOutcome fulfillFault(ManagedObject *object);
+    // Failed: the object stays a fault; the failure is noted and, with `error`, set there too.
+    ReadOutcome fulfillFault(ManagedObject *object, Error *error = nullptr);
     void loadToMany(ManagedObject *object, int relationship);
     // (owner key, member key) of the relationship's stored members for those owners; members not
     // registered yet are materialized from the same rows. False with `error` set when the store

@@ -212,8 +212,7 @@ bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::ve
                 return;
             }
             for (const Ref<ManagedObject> &o : *objects) {
-                if (o->m_fault && parent->fulfillFault(o.get()) == ReadOutcome::Failed) {
-                    setError(error, parent->m_readFailure.value_or(requestError(QStringLiteral("An object could not be read"))));
+                if (o->m_fault && parent->fulfillFault(o.get(), error) == ReadOutcome::Failed) {
                     ok = false;
                     return;
                 }
