@@ -1,8 +1,8 @@
 #include "platform/store/Context.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/store/QueryCompiler_p.h"
 #include "platform/store/Coordinator.h"
+#include "platform/store/QueryCompiler_p.h"
 #include "platform/store/RowReader_p.h"
 #include "platform/store/SqliteConnection_p.h"
 #include "platform/store/StorageValue_p.h"
