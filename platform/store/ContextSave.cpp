@@ -60,12 +60,12 @@ bool Context::validate(Error *error) const
 
 namespace {
 
-// Steps a write statement and resets it, so the next object can use it at once.
+// Steps a write statement and resets it, so the next object can use it at once. Its bindings
+// stay: every use binds every parameter again, and text buffers are reused that way.
 bool stepWrite(sqlite3_stmt *s)
 {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
     return rc == SQLITE_DONE;
 }
 
