@@ -14,18 +14,26 @@ class CellViewModelTest : public SampleDataItemTest
 {
 };
 
+// What reset() clears and a new model starts without.
+void expectTheNineFieldsClear(const CellViewModel &model)
+{
+    EXPECT_FALSE(model.metaDataColumn());
+    EXPECT_FALSE(model.diCell());
+    EXPECT_FALSE(model.diRow());
+    EXPECT_FALSE(model.imageTaskQ());
+    EXPECT_FALSE(model.mapTaskQ());
+    EXPECT_FALSE(model.sharedCache());
+    EXPECT_FALSE(model.imageCancelToken());
+    EXPECT_FALSE(model.mapCancelToken());
+    EXPECT_FALSE(model.imageTaskQCancelled());
+    EXPECT_FALSE(model.mapTaskQCancelled());
+    EXPECT_TRUE(model.columnType().isNull());
+}
+
 TEST(CellViewModel, New_HasNothingSetAndZeroes)
 {
     const CellViewModelRef model = CellViewModel::create();
-    EXPECT_FALSE(model->metaDataColumn());
-    EXPECT_FALSE(model->diCell());
-    EXPECT_FALSE(model->diRow());
-    EXPECT_FALSE(model->imageTaskQ());
-    EXPECT_FALSE(model->mapTaskQ());
-    EXPECT_FALSE(model->sharedCache());
-    EXPECT_FALSE(model->imageTaskQCancelled());
-    EXPECT_FALSE(model->mapTaskQCancelled());
-    EXPECT_TRUE(model->columnType().isNull());
+    expectTheNineFieldsClear(*model);
     EXPECT_EQ(model->wantedWidth(), 0);
     EXPECT_EQ(model->rightPadding(), 0);
     EXPECT_FALSE(model->isLast());
@@ -70,15 +78,7 @@ TEST_F(CellViewModelTest, ResetAndDuplicate_ClearOrCopyTheNineFieldsAndLeaveTheR
     EXPECT_EQ(action.columnType(), "Navigation");
 
     model->reset();
-    EXPECT_FALSE(model->metaDataColumn());
-    EXPECT_FALSE(model->diCell());
-    EXPECT_FALSE(model->diRow());
-    EXPECT_FALSE(model->imageTaskQ());
-    EXPECT_FALSE(model->mapTaskQ());
-    EXPECT_FALSE(model->sharedCache());
-    EXPECT_FALSE(model->imageCancelToken());
-    EXPECT_FALSE(model->mapCancelToken());
-    EXPECT_TRUE(model->columnType().isNull());
+    expectTheNineFieldsClear(*model);
     EXPECT_EQ(model->rightPadding(), 10);
     EXPECT_EQ(model->wantedWidth(), 44);
     EXPECT_TRUE(model->isLast());

@@ -57,6 +57,29 @@ TEST(BaseCell, CellModel_EveryAssignmentDrawsThenEndsTheFirstUse)
     EXPECT_EQ(cell.cellModel(), model);
 }
 
+class Owner : public ZLTemplatesBaseTableViewCellDelegate
+{
+public:
+    int moreText = 0;
+    void ZLTemplateCelldidPressMore(ZLTemplatesBaseTableViewCell *, const CellViewModelRef &) override { ++moreText; }
+};
+
+TEST(BaseCell, Delegate_HeldWithoutOwnershipAndOptionalOperationsDoNothing)
+{
+    ZLTemplatesBaseTableViewCell cell;
+    auto owner = std::make_shared<Owner>();
+    cell.setDelegate(owner);
+    ASSERT_EQ(cell.delegate(), owner.get());
+    cell.delegate()->ZLTemplateCelldidPressMore(&cell, nullptr);
+    // An operation the owner does not take is the base's no-op.
+    cell.delegate()->ZLTemplateCell(&cell, nullptr, KOVPanItemType(0));
+    EXPECT_EQ(owner->moreText, 1);
+    std::weak_ptr<Owner> gone = owner;
+    owner.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(cell.delegate());
+}
+
 TEST(BaseCell, AwakeFromNib_NoSelectionLookAndTheSkinBackground)
 {
     ZLTemplatesBaseTableViewCell cell;
