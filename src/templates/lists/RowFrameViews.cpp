@@ -1,0 +1,77 @@
+#include "templates/lists/RowFrameViews.h"
+
+#include "templates/lists/RoundView.h"
+
+#include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+
+RowLayerView::RowLayerView(QWidget *parent) : QWidget(parent)
+{
+}
+
+void RowLayerView::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    updateMask();
+}
+
+void RowLayerView::setClipsToBounds(bool clips)
+{
+    m_clipsToBounds = clips;
+    updateMask();
+}
+
+void RowLayerView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+void RowLayerView::updateMask()
+{
+    // Children are clipped to the bounds anyway; the rounded shape needs a mask.
+    if (!m_clipsToBounds || m_cornerRadius <= 0 || width() <= 0 || height() <= 0) {
+        clearMask();
+        return;
+    }
+    const QPainterPath path = RoundView::pathFor(QRectF(rect()), RoundView::AllCorners, m_cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+HairlineView::HairlineView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HairlineView::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+void HairlineView::setThickness(double thickness)
+{
+    m_thickness = thickness;
+    update();
+}
+
+void HairlineView::paintEvent(QPaintEvent *)
+{
+    // Never thinner than one pixel of what it is drawn on: a grab at scale 1 still shows the
+    // line a 2x screen draws in one device pixel.
+    const double thickness = std::max(m_thickness, 1.0 / std::max(1.0, devicePixelRatioF()));
+    QPainter painter(this);
+    painter.fillRect(QRectF(0, height() - thickness, width(), thickness), m_color);
+}
+
+RowFrameRootView::RowFrameRootView(QWidget *parent) : kit::LayoutView(parent)
+{
+}
+
+void RowFrameRootView::layoutSubviews()
+{
+    ++m_passes;
+    if (m_layout)
+        m_layout(size());
+}
