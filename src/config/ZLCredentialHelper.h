@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The credential store's clearing of outside-service credentials: the Salesforce tokens and
 // settings, and the Box client settings kept per Box credential, all in the secure store.
@@ -25,6 +26,15 @@ public:
     };
     // The type under which the catalogue import stores Box credentials.
     static inline const QString kBoxType = QStringLiteral("Box.Net");
+
+    // The gateway's tokens and per-server settings in the secure store.
+    static inline const QString kGateTokenKey = QStringLiteral("zlgatetoken");
+    static inline const QString kGateRefreshKey = QStringLiteral("zlgaterefresh");
+    static inline const QString kGateExpirationKey = QStringLiteral("zltokenexpiration");
+    static inline const QString kGateClientIDsKey = QStringLiteral("zlgatecid");
+    static inline const QString kGateClientSecretsKey = QStringLiteral("zlgatecss");
+    static inline const QString kGateEnvironmentsKey = QStringLiteral("zlgateenv");
+    static inline const QString kGateVersionsKey = QStringLiteral("zlgatevers");
 
     static inline const QString kSFTokenKey = QStringLiteral("zlsftoken");
     static inline const QString kSFRefreshTokenKey = QStringLiteral("zlsfrefreshtoken");
@@ -49,6 +59,17 @@ public:
     static void clearAllCreds();
     // Removes the Box client settings of the given Box credentials; others are passed over.
     static void clearCredentials(const QList<StoredCredential> &credentials);
+
+    // The stored gateway access and refresh tokens.
+    static std::optional<QString> tagAccessToken();
+    static std::optional<QString> tagRefreshToken();
+    // The client id and secret stored for exactly this authentication server address.
+    static std::optional<QString> tagCIDValueForUrl(const QString &url);
+    static std::optional<QString> tagCSValueForUrl(const QString &url);
+    // Stores the access token, and the refresh token and the expiry (now plus `expiration`
+    // seconds) when given; what is not given stays as stored.
+    static void saveGatewayCredsWithExpiration(const QString &accessToken, const std::optional<QString> &refreshToken,
+                                               std::optional<double> expiration);
 
     static void setStoredBoxCredentials(StoredBoxCredentials source);
     static void setSalesforceCookieClearer(SalesforceCookieClearer clearer);

@@ -44,8 +44,19 @@ public:
     // The text under `key` in the managed configuration; null when absent or not a text.
     QString stringConfigForKey(const QString &key) const;
 
+    // Requests go through the authentication gateway: enrolled, and the installed configuration
+    // asks for it (set when its servers are applied).
+    bool useGatewayAuth() const { return isEnrolled() && m_useAuth; }
+    void setUseAuth(bool useAuth) { m_useAuth = useAuth; }
+    // The request headers the managed configuration prescribes; empty unless enrolled without
+    // manual server configuration.
+    QVariantMap mdmHeaders() const;
+
     // Managed colour key -> hex colour text, as last stored; empty when nothing is stored.
     QVariantMap colorsDict() const;
     // Stores the managed colours (an empty map removes them).
     bool setColorsDict(const QVariantMap &colors);
+
+private:
+    bool m_useAuth = false;
 };
