@@ -67,7 +67,8 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 } // namespace
 
 // The shared state of a session and its tasks. Everything that touches Qt's network objects runs
-// on m_networkQueue, whose thread owns them.
+// on m_networkQueue, whose thread owns them. Every job queued on the session's queues holds the
+// core: the queue ends with the core, and a job still waiting on an ended queue would be lost.
 class SessionCore : public std::enable_shared_from_this<SessionCore>
 {
 public:
@@ -132,7 +133,7 @@ public:
                     tasks.append(task);
             }
         }
-        m_delegateQueue->async([tasks, completion = std::move(completion)] { completion(tasks); });
+        m_delegateQueue->async([self = shared_from_this(), tasks, completion = std::move(completion)] { completion(tasks); });
     }
 
     void invalidate(bool cancelTasks, std::weak_ptr<Session> session)
@@ -168,7 +169,7 @@ public:
                 self->m_manager->clearAccessCache();
                 self->m_manager->clearConnectionCache();
             }
-            self->m_delegateQueue->async(std::move(completion));
+            self->m_delegateQueue->async([self, completion = std::move(completion)] { completion(); });
         });
     }
 
@@ -384,14 +385,14 @@ private:
                     failure = URLError::make(URLError::Unknown, task->m_request->url());
                 }
             }
-            m_delegateQueue->async([downloadCompletion, location, response, failure] {
+            m_delegateQueue->async([self = shared_from_this(), downloadCompletion, location, response, failure] {
                 if (downloadCompletion)
                     downloadCompletion(location, failure ? std::nullopt : response, failure);
                 if (!location.isEmpty())
                     QFile::remove(location);
             });
         } else {
-            m_delegateQueue->async([dataCompletion, data, response, error] {
+            m_delegateQueue->async([self = shared_from_this(), dataCompletion, data, response, error] {
                 if (dataCompletion)
                     dataCompletion(data, response, error);
             });
@@ -415,7 +416,7 @@ private:
         }
         if (!delegate)
             return;
-        m_delegateQueue->async([delegate, session] {
+        m_delegateQueue->async([self = shared_from_this(), delegate, session] {
             if (const auto s = session.lock())
                 delegate->didBecomeInvalid(*s);
         });

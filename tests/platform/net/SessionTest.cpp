@@ -270,6 +270,42 @@ TEST_F(SessionTest, CancelBeforeResume_CompletesOnceWithCancelled)
     EXPECT_TRUE(publisher.recordedRequests().isEmpty());
 }
 
+TEST_F(SessionTest, DroppedSession_StillCompletesItsTasksOnce)
+{
+    // The session's own queue delivers; nothing but the running tasks keeps the session alive.
+    session = Session::create(SessionConfiguration::ephemeralSessionConfiguration());
+    ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "hold"}, {"count", 2}}));
+    Recorder finishing;
+    Recorder cancelled;
+    start(post(QStringLiteral("Report"), applicationsBody()), finishing);
+    start(post(QStringLiteral("Report"), applicationsBody()), cancelled);
+    ASSERT_EQ(publisher.waitForHeld(2), 2);
+    SessionRef last = std::exchange(session, nullptr);
+    last->invalidateAndCancel();
+    last.reset();
+    ASSERT_TRUE(cancelled.waitForCompletion());
+    EXPECT_EQ(cancelled.outcome().error.code(), URLError::Cancelled);
+    publisher.releaseHeld();
+    ASSERT_TRUE(finishing.waitForCompletion());
+    dispatch::runMainFor(100);
+    EXPECT_EQ(finishing.outcome().calls, 1);
+    EXPECT_EQ(cancelled.outcome().calls, 1);
+}
+
+TEST_F(SessionTest, DroppedSession_WithoutCancel_LetsItsTaskFinish)
+{
+    session = Session::create(SessionConfiguration::ephemeralSessionConfiguration());
+    ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "hold"}}));
+    Recorder recorder;
+    start(post(QStringLiteral("Report"), applicationsBody()), recorder);
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    session.reset();
+    publisher.releaseHeld();
+    ASSERT_TRUE(recorder.waitForCompletion());
+    EXPECT_FALSE(recorder.outcome().error);
+    EXPECT_EQ(recorder.outcome().response->statusCode, 200);
+}
+
 class InvalidationDelegate : public SessionDelegate
 {
 public:
