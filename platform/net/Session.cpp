@@ -295,7 +295,7 @@ private:
         const std::shared_ptr<Session> session = m_sessionForDelegate.lock();
         if (!delegate || !session)
             return ChallengeDisposition::PerformDefaultHandling;
-        if (m_delegateQueue->isCurrent()) {
+        if (m_delegateQueue == m_networkQueue) {
             ChallengeDisposition answer = ChallengeDisposition::PerformDefaultHandling;
             delegate->didReceiveChallenge(*session, challenge, [&answer](ChallengeDisposition d) { answer = d; });
             return answer;
@@ -423,7 +423,11 @@ private:
     }
 
     std::shared_ptr<SessionDelegate> m_delegate;
-    std::shared_ptr<CookieStorage> m_cookies;
+
+public:
+    const std::shared_ptr<CookieStorage> m_cookies;
+
+private:
     QNetworkAccessManager *m_manager = nullptr;
     std::atomic<quint64> m_nextTaskIdentifier{1};
     mutable QMutex m_mutex;
@@ -527,6 +531,11 @@ void Session::finishTasksAndInvalidate()
 bool Session::isInvalidated() const
 {
     return m_core->isInvalidated();
+}
+
+std::shared_ptr<CookieStorage> Session::cookieStorage() const
+{
+    return m_core->m_cookies;
 }
 
 void Session::reset(std::function<void()> completion)

@@ -82,6 +82,8 @@ public:
     void finishTasksAndInvalidate();
     bool isInvalidated() const;
 
+    // Where the session's cookies live (its own for an ephemeral configuration).
+    std::shared_ptr<CookieStorage> cookieStorage() const;
     // Forgets the session's cookies and its cached connections and credentials; `completion`
     // runs on the delegate queue.
     void reset(std::function<void()> completion);

@@ -123,4 +123,59 @@ TEST_F(Purposes, EveryPurpose_ArrivesAtItsPathWithTheRequestIDAndTheBody)
     }
 }
 
+TEST_F(Purposes, Replies_OfEveryShapeReachTheCallerAsSent)
+{
+    // Judging "Status" is the caller's business; the transport hands over body and status as sent.
+    ServerManager &client = ServerManager::defaultManager();
+    const struct
+    {
+        const char *name;
+        QJsonObject fault; // empty: the publisher's own answer
+        QJsonObject body;
+        int httpStatus;
+        std::function<void(const QByteArray &)> check;
+    } cases[] = {
+        {"success", {}, {{"OS", "IOS"}, {"Device", "ipad"}}, 200,
+         [](const QByteArray &data) {
+             const QJsonObject reply = QJsonDocument::fromJson(data).object();
+             EXPECT_EQ(reply.value(QLatin1String("Status")).toInt(), 1);
+             EXPECT_TRUE(reply.value(QLatin1String("Applications")).isArray());
+         }},
+        {"failure with a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":0,"Msg":"No access."})"}},
+         {}, 200,
+         [](const QByteArray &data) {
+             const QJsonObject reply = QJsonDocument::fromJson(data).object();
+             EXPECT_EQ(reply.value(QLatin1String("Status")).toInt(), 0);
+             EXPECT_EQ(reply.value(QLatin1String("Msg")).toString(), QLatin1String("No access."));
+             EXPECT_FALSE(reply.contains(QLatin1String("Data")));
+         }},
+        {"HTTP error", {{"fault", "error"}, {"httpStatus", 503}}, {}, 503,
+         [](const QByteArray &data) {
+             EXPECT_EQ(QJsonDocument::fromJson(data).object().value(QLatin1String("Msg")).toString(),
+                       QLatin1String("Injected failure"));
+         }},
+        {"not JSON", {{"fault", "malformed"}}, {}, 200,
+         [](const QByteArray &data) { EXPECT_TRUE(QJsonDocument::fromJson(data).isNull()); }},
+    };
+    for (const auto &c : cases) {
+        if (!c.fault.isEmpty()) {
+            QJsonObject fault = c.fault;
+            fault.insert(QStringLiteral("purpose"), 1);
+            ASSERT_TRUE(publisher.injectFault(fault)) << c.name;
+        }
+        auto request = client.dataRequestToUrl(client.urlForPurpose(ServerPurpose::ApplicationsList),
+                                               QJsonDocument(c.body).toJson());
+        request->setValue(request->requestID(), QStringLiteral("RequestID"));
+        std::optional<std::pair<QByteArray, int>> got;
+        client.serverDataSession()->dataTask(request, [&got](const QByteArray &data, const std::optional<platform::net::Response> &response,
+                                                             const platform::Error &) {
+            const int status = response ? response->statusCode : 0;
+            dispatch::Queue::main()->async([&got, data, status] { got = std::make_pair(data, status); });
+        })->resume();
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return got.has_value(); })) << c.name;
+        EXPECT_EQ(got->second, c.httpStatus) << c.name;
+        c.check(got->first);
+    }
+}
+
 } // namespace

@@ -450,6 +450,20 @@ TEST(Cookies, EphemeralSessionsKeepTheirOwnAndResetClearsThem)
     EXPECT_TRUE(first->cookies().isEmpty());
 }
 
+TEST_F(SessionTest, Reset_ForgetsTheSessionsCookiesAndAnswersOnce)
+{
+    const QUrl site = publisher.baseUrl();
+    session->cookieStorage()->setCookiesFromUrl({QNetworkCookie("session", "abc")}, site);
+    ASSERT_EQ(session->cookieStorage()->cookiesForUrl(site).size(), 1);
+    EXPECT_NE(session->cookieStorage(), CookieStorage::shared());
+    int calls = 0;
+    session->reset([&] { ++calls; });
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return calls > 0; }));
+    dispatch::runMainFor(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(session->cookieStorage()->cookies().isEmpty());
+}
+
 TEST(URLErrors, QtFailuresMapToTheCodesCallersTestFor)
 {
     const std::pair<QNetworkReply::NetworkError, int> cases[] = {
