@@ -1,6 +1,7 @@
 #include "platform/net/Session.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
 
@@ -62,6 +63,21 @@ QNetworkRequest::CacheLoadControl cacheControlFor(CachePolicy policy)
 bool isTransportFailure(QNetworkReply::NetworkError error)
 {
     return error != QNetworkReply::NoError && int(error) < 100;
+}
+
+// A header that would change the shape of the request on the wire (a name that is not an HTTP
+// token, a value with a line break) is not sent.
+bool isSendableHeader(const QByteArray &name, const QByteArray &value)
+{
+    static const QByteArray kTokenPunctuation("!#$%&'*+-.^_`|~");
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alphanumeric && !kTokenPunctuation.contains(c))
+            return false;
+    }
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
 }
 
 } // namespace
@@ -207,8 +223,14 @@ private:
         }
         task->m_started = true;
         QNetworkRequest networkRequest(request.url());
-        for (const auto &[name, value] : request.allHTTPHeaderFields())
-            networkRequest.setRawHeader(name.toLatin1(), value.toUtf8());
+        for (const auto &[name, value] : request.allHTTPHeaderFields()) {
+            const QByteArray rawName = name.toUtf8();
+            const QByteArray rawValue = value.toUtf8();
+            if (isSendableHeader(rawName, rawValue))
+                networkRequest.setRawHeader(rawName, rawValue);
+            else
+                ZLOG_WARNING(QStringLiteral("header %1 left out: not sendable as given").arg(QString::fromUtf8(rawName.toPercentEncoding())));
+        }
         networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, cacheControlFor(request.cachePolicy()));
         if (request.cachePolicy() == CachePolicy::ReloadIgnoringLocalAndRemoteCacheData
             || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData)

@@ -128,6 +128,21 @@ TEST_F(SessionTest, DataTask_Post_ArrivesWithHeadersAndBodyAndAnswersOnTheGivenQ
     EXPECT_EQ(entry.value(QLatin1String("json")).toObject(), applicationsBody());
 }
 
+TEST_F(SessionTest, DataTask_HeadersThatWouldReshapeTheRequest_AreLeftOut)
+{
+    Recorder recorder;
+    auto request = post(QStringLiteral("Application"), applicationsBody());
+    request->setValue(QStringLiteral("a\r\nInjected: 1"), QStringLiteral("X-Value"));
+    request->setValue(QStringLiteral("b"), QStringLiteral("X Name"));
+    request->setValue(QStringLiteral("fine"), QStringLiteral("X-Fine"));
+    start(request, recorder);
+    ASSERT_TRUE(recorder.waitForCompletion());
+    const QJsonObject headers = publisher.recordedRequests().at(0).toObject().value(QLatin1String("headers")).toObject();
+    EXPECT_EQ(headers.value(QLatin1String("X-Fine")).toString(), QLatin1String("fine"));
+    for (const char *absent : {"X-Value", "Injected", "X Name"})
+        EXPECT_FALSE(headers.contains(QLatin1String(absent))) << absent;
+}
+
 TEST_F(SessionTest, DataTask_WithoutDelegateQueue_AnswersOffTheMainThread)
 {
     session = Session::create(SessionConfiguration::ephemeralSessionConfiguration());
