@@ -25,7 +25,8 @@ namespace platform::net {
 // |   TemporaryNetworkFailureError,                    |       |                         |
 // |   NetworkSessionFailedError,                       |       |                         |
 // |   BackgroundRequestNotAllowedError                 |       |                         |
-// | InsecureRedirectError, ProtocolFailure             | -1011 | BadServerResponse       |
+// | InsecureRedirectError (also a redirect to another  | -1011 | BadServerResponse       |
+// |   origin, which is never followed), ProtocolFailure|       |                         |
 // | ProxyAuthenticationRequiredError                   | -1013 | UserAuthenticationRequired |
 // | ProtocolUnknownError                               | -1002 | UnsupportedURL          |
 // | SslHandshakeFailedError                            | -1200 | SecureConnectionFailed  |
