@@ -15,6 +15,8 @@
 #include <QMutexLocker>
 #include <QUrl>
 
+#include <algorithm>
+
 using platform::net::Session;
 using platform::net::SessionConfiguration;
 
