@@ -65,6 +65,21 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && int(error) < 100;
 }
 
+// Qt now and then ends a reply whose connection closed before the announced length without an
+// error; a body shorter than its Content-Length is a lost connection, never a complete reply.
+bool isCutShort(QNetworkReply *reply, const QByteArray &data)
+{
+    if (reply->operation() == QNetworkAccessManager::HeadOperation)
+        return false;
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    // A compressed body is measured before Qt inflates it.
+    if (!known || !(encoding.isEmpty() || encoding == "identity"))
+        return false;
+    return data.size() < announced;
+}
+
 // A header that would change the shape of the request on the wire (a name that is not an HTTP
 // token, a value with a line break) is not sent.
 bool isSendableHeader(const QByteArray &name, const QByteArray &value)
@@ -374,6 +389,8 @@ private:
             error = URLError::make(URLError::Cancelled, reply->url());
         else if (isTransportFailure(networkError) || (!response && networkError != QNetworkReply::NoError))
             error = URLError::make(URLError::codeFor(networkError), reply->url());
+        else if (isCutShort(reply, data))
+            error = URLError::make(URLError::NetworkConnectionLost, reply->url());
         if (error)
             response.reset();
         finish(task, error ? QByteArray() : data, response, error);

@@ -226,7 +226,7 @@ TEST_F(GatewaySignIn, TransportFailures_ReachTheCompletionUnchanged)
     ASSERT_TRUE(publisher.injectFault({{"path", "token"}, {"fault", "close"}}));
     const SignInOutcome cut = signIn(kDemoUser, kDemoPassword);
     EXPECT_EQ(cut.error.domain(), URLError::Domain);
-    EXPECT_EQ(cut.error.code(), URLError::NetworkConnectionLost);
+    EXPECT_EQ(cut.error.code(), URLError::NetworkConnectionLost) << cut.error.localizedDescription().toStdString();
 
     setSettings({{PlistHandler::TimeOutKey, 1}});
     ASSERT_TRUE(publisher.injectFault({{"path", "token"}, {"fault", "hold"}}));

@@ -193,6 +193,19 @@ TEST_F(SessionTest, Replies_HttpErrorsAndGarbage_AreResponsesAndTransportFailure
     }
 }
 
+TEST_F(SessionTest, CutReply_IsALostConnectionEveryTime)
+{
+    // Qt sometimes ends such a reply without an error; repeated so that a regression shows.
+    ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "close"}, {"count", 25}}));
+    for (int round = 0; round < 25; ++round) {
+        Recorder recorder;
+        start(post(QStringLiteral("Report"), applicationsBody()), recorder);
+        ASSERT_TRUE(recorder.waitForCompletion()) << round;
+        EXPECT_EQ(recorder.outcome().error.code(), URLError::NetworkConnectionLost) << round;
+        EXPECT_TRUE(recorder.outcome().data.isEmpty()) << round;
+    }
+}
+
 TEST_F(SessionTest, DataTask_NoActivityForItsTimeOut_FailsWithTimedOutOnce)
 {
     ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "hold"}}));
