@@ -14,7 +14,8 @@ namespace {
 
 const QString kSavedUrlsKey = QStringLiteral("savedUrls");
 
-// The credential store answers a null text for "nothing stored".
+// The credential store answers a null text where a per-server or selected-server value is
+// absent; an empty one is a value (an empty routing header is still sent).
 std::optional<QString> present(const QString &text)
 {
     if (text.isNull())
@@ -40,7 +41,11 @@ bool managedGatewayAuth()
 
 std::optional<QString> accessToken()
 {
-    return present(ZLCredentialHelper::tagAccessToken());
+    // Nothing stored reads as the empty text, and an empty token is no token.
+    const QString token = ZLCredentialHelper::tagAccessToken();
+    if (token.isEmpty())
+        return std::nullopt;
+    return token;
 }
 
 std::optional<QString> selectedEnvironment()

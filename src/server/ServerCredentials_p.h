@@ -16,6 +16,7 @@ QList<QPair<QString, QString>> managedHeaders();
 // The managed configuration asks for gateway authentication.
 bool managedGatewayAuth();
 
+// The gateway access token; none when nothing, or an empty text, is stored.
 std::optional<QString> accessToken();
 // The routing environment and version stored for the selected authentication server, else the
 // skin's defaults when that server is the default one.

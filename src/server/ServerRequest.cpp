@@ -3,10 +3,10 @@
 #include "Model/Guid.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
+#include "Model/ZLCredentialOrigins.h"
 #include "server/RequestHeaders.h"
 #include "server/ServerCredentials_p.h"
 #include "server/ServerManager.h"
-#include "server/ServerOrigin.h"
 
 using platform::net::CachePolicy;
 
@@ -34,9 +34,10 @@ void ServerRequest::addAuthHeaders()
     static const QString kManagedRequestIDHeader = QStringLiteral("gws-requestid");
     // Tokens and the managed headers go to the publisher and the gateway only, never to another
     // host that server data names.
-    const QStringList credentialOrigins{ServerManager::defaultManager().baseUrl(),
-                                        SkinManager::defaultManager().urls().gatewaySelectedUrl()};
-    if (!ServerOrigin::isCredentialOrigin(url(), credentialOrigins))
+    const QList<QUrl> credentialOrigins{
+        QUrl(ServerManager::defaultManager().baseUrl(), QUrl::StrictMode),
+        QUrl(SkinManager::defaultManager().urls().gatewaySelectedUrl(), QUrl::StrictMode)};
+    if (!ZLCredentialOrigins::mayReceiveCredentials(url(), credentialOrigins))
         return;
 
     const QList<QPair<QString, QString>> managed = ServerCredentials::managedHeaders();
@@ -52,7 +53,7 @@ void ServerRequest::addAuthHeaders()
 
     const std::optional<QString> token = ServerCredentials::accessToken();
     const QString bearerHeader = urls.gatewayHeader();
-    if (token && !token->isEmpty() && !bearerHeader.isEmpty())
+    if (token && !bearerHeader.isEmpty())
         setValue(QStringLiteral("Bearer ") + *token, bearerHeader);
 
     const QString trackHeader = urls.gatewayTrackHeader();

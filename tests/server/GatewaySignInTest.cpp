@@ -99,7 +99,7 @@ TEST_F(GatewaySignIn, RefusedGrants_ReportTheServersDescription)
         EXPECT_EQ(outcome.error.domain(), QLatin1String("Zenlark")) << c.name;
         EXPECT_EQ(outcome.error.code(), 555) << c.name;
         EXPECT_EQ(outcome.error.localizedDescription(), QLatin1String(c.message)) << c.name;
-        EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isNull()) << c.name;
+        EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isEmpty()) << c.name;
     }
 }
 
@@ -202,9 +202,8 @@ TEST_F(GatewaySignIn, ReplyShapes_DecideTheOutcomeWhateverTheHttpStatus)
             EXPECT_EQ(outcome.error.localizedDescription(), QLatin1String(c.message)) << c.name;
         else
             EXPECT_FALSE(outcome.error) << c.name;
-        EXPECT_EQ(ZLCredentialHelper::tagAccessToken(),
-                  c.storedToken ? std::optional<QString>(QLatin1String(c.storedToken)) : std::nullopt)
-            << c.name;
+        // Nothing stored reads as the empty text.
+        EXPECT_EQ(ZLCredentialHelper::tagAccessToken(), QLatin1String(c.storedToken ? c.storedToken : "")) << c.name;
     }
 }
 
@@ -216,8 +215,8 @@ TEST_F(GatewaySignIn, ReplyWithOnlyAToken_KeepsTheEarlierRefreshTokenAndExpiry)
                                        {"body", R"({"access_token":"T2","expires_in":"3600"})"}}));
     const SignInOutcome outcome = signIn(kDemoUser, kDemoPassword);
     EXPECT_FALSE(outcome.error);
-    EXPECT_EQ(ZLCredentialHelper::tagAccessToken(), std::optional<QString>(QStringLiteral("T2")));
-    EXPECT_EQ(ZLCredentialHelper::tagRefreshToken(), std::optional<QString>(QStringLiteral("R0")));
+    EXPECT_EQ(ZLCredentialHelper::tagAccessToken(), QLatin1String("T2"));
+    EXPECT_EQ(ZLCredentialHelper::tagRefreshToken(), QLatin1String("R0"));
     EXPECT_EQ(storedExpiry(), std::optional<double>(1700000000.5));
 }
 
@@ -256,7 +255,7 @@ TEST_F(GatewaySignIn, Cancelled_ReportsNothingAndTurnsTheIndicatorOff)
     publisher.releaseHeld();
     dispatch::runMainFor(300);
     EXPECT_EQ(outcome.calls, 0);
-    EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isNull());
+    EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isEmpty());
 }
 
 } // namespace

@@ -113,16 +113,42 @@ TEST_F(RequestConstruction, ManagedHeaders_ReplaceEverySkinHeader)
         QMap<QString, QString> expected;
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
             expected.insert(it.key(), QString(it.value()).replace(QStringLiteral("{id}"), requestID));
-        EXPECT_EQ(headers, expected) << c.name;
+        EXPECT_EQ(headers.toStdMap(), expected.toStdMap()) << c.name;
     }
 }
 
 TEST_F(RequestConstruction, ManagedGatewayAuth_SendsTheTokenAfterTheTemplate)
 {
-    installManaged({{"UseManualServerConfigs", false}, {"Authorization", "Bearer {Token}"}});
+    skinGateway({{QStringLiteral("GatewayTrackHeader"), QStringLiteral("X-Track")}});
+    installManaged({{"UseManualServerConfigs", false}, {"Authorization", "Bearer {Token}"}, {"APIVersion", "2"}});
     ZLMDMManager::defaultManager().setUseAuth(true);
+    const struct
+    {
+        const char *name;
+        QVariant token; // invalid: none stored
+        QMap<QString, QString> expected; // "{id}" stands for the request identifier
+    } cases[] = {
+        {"token", "tok123", {{"Authorization", "Bearer tok123"}, {"gws-version", "2"}, {"gws-requestid", "{id}"}}},
+        {"empty token", "", {{"gws-version", "2"}, {"gws-requestid", "{id}"}}},
+        {"no token", QVariant(), {{"gws-version", "2"}, {"gws-requestid", "{id}"}}},
+    };
+    for (const auto &c : cases) {
+        if (c.token.isValid())
+            ASSERT_TRUE(Coffer::setString(c.token.toString(), ZLCredentialHelper::kGateTokenKey));
+        else
+            (void)Coffer::removeValueForKey(ZLCredentialHelper::kGateTokenKey);
+        QString requestID;
+        const QMap<QString, QString> headers = gatewayHeaders(&requestID);
+        QMap<QString, QString> expected;
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
+            expected.insert(it.key(), QString(it.value()).replace(QStringLiteral("{id}"), requestID));
+        EXPECT_EQ(headers.toStdMap(), expected.toStdMap()) << c.name;
+    }
+
+    // Without the flag the managed template is not applied, and no skin bearer comes instead.
+    ZLMDMManager::defaultManager().setUseAuth(false);
     ASSERT_TRUE(Coffer::setString(QStringLiteral("tok123"), ZLCredentialHelper::kGateTokenKey));
-    EXPECT_EQ(gatewayHeaders().value(QStringLiteral("Authorization")), QLatin1String("Bearer tok123"));
+    EXPECT_FALSE(gatewayHeaders().contains(QStringLiteral("Authorization")));
 }
 
 TEST_F(RequestConstruction, SkinHeaders_BearerTrackingAndRouting)
@@ -134,7 +160,7 @@ TEST_F(RequestConstruction, SkinHeaders_BearerTrackingAndRouting)
         QVariantMap skin;
         QVariant token;           // invalid: none stored
         QString selected;         // the selected authentication server, null for the default
-        QVariantMap environments; // stored per address
+        QVariant environments;    // stored per address; invalid: no dictionary stored
         QMap<QString, QString> expected;
     } cases[] = {
         {"bearer", {}, "tok123", {}, {}, {{"Authorization", "Bearer tok123"}}},
@@ -145,14 +171,18 @@ TEST_F(RequestConstruction, SkinHeaders_BearerTrackingAndRouting)
         {"tracking with prefix", {{"GatewayTrackHeader", "X-Track"}, {"GatewayTrackPrefix", "zl-"}}, QVariant(), {}, {},
          {{"X-Track", "zl-{id}"}}},
         {"empty tracking name", {{"GatewayTrackHeader", ""}, {"GatewayTrackPrefix", "zl-"}}, QVariant(), {}, {}, {}},
-        {"routing off", {{"GatewayEnvironmentHeader", "X-Env"}}, QVariant(), other, {{other, "qa"}}, {}},
+        {"routing off", {{"GatewayEnvironmentHeader", "X-Env"}}, QVariant(), other, QVariantMap{{other, "qa"}}, {}},
         {"routing of the default server", {{"GatewayEnvironment", true}, {"GatewayEnvironmentHeader", "X-Env"},
                                            {"GatewayVersionHeader", "X-Ver"}},
-         QVariant(), {}, {}, {{"X-Env", "production"}, {"X-Ver", "1"}}},
+         QVariant(), {}, QVariant(), {{"X-Env", "production"}, {"X-Ver", "1"}}},
+        // Once environments are stored, the default server's own entry counts: none, no header.
+        {"default server missing from the stored environments",
+         {{"GatewayEnvironment", true}, {"GatewayEnvironmentHeader", "X-Env"}, {"GatewayVersionHeader", "X-Ver"}},
+         QVariant(), {}, QVariantMap{{other, "qa"}}, {{"X-Ver", "1"}}},
         {"stored empty environment", {{"GatewayEnvironment", true}, {"GatewayEnvironmentHeader", "X-Env"}}, QVariant(),
-         other, {{other, ""}}, {{"X-Env", ""}}},
+         other, QVariantMap{{other, ""}}, {{"X-Env", ""}}},
         {"empty environment header name", {{"GatewayEnvironment", true}, {"GatewayEnvironmentHeader", ""}}, QVariant(),
-         other, {{other, "qa"}}, {}},
+         other, QVariantMap{{other, "qa"}}, {}},
     };
     for (const auto &c : cases) {
         skinGateway(c.skin);
@@ -164,13 +194,16 @@ TEST_F(RequestConstruction, SkinHeaders_BearerTrackingAndRouting)
             (void)Coffer::removeValueForKey(SkinUrls::kGatewaySelectedStoreKey);
         else
             ASSERT_TRUE(Coffer::setString(c.selected, SkinUrls::kGatewaySelectedStoreKey));
-        ASSERT_TRUE(Coffer::setDict(c.environments, ZLCredentialHelper::kGateEnvironmentKey));
+        if (c.environments.isValid())
+            ASSERT_TRUE(Coffer::setDict(c.environments.toMap(), ZLCredentialHelper::kGateEnvironmentKey));
+        else
+            (void)Coffer::removeValueForKey(ZLCredentialHelper::kGateEnvironmentKey);
         QString requestID;
         const QMap<QString, QString> headers = gatewayHeaders(&requestID);
         QMap<QString, QString> expected;
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
             expected.insert(it.key(), QString(it.value()).replace(QStringLiteral("{id}"), requestID));
-        EXPECT_EQ(headers, expected) << c.name;
+        EXPECT_EQ(headers.toStdMap(), expected.toStdMap()) << c.name;
     }
 }
 

@@ -28,9 +28,20 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Failures show header names and values as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace servertest {
 
@@ -92,6 +103,13 @@ protected:
             {QStringLiteral("GatewayHeader"), QStringLiteral("Authorization")},
             {QStringLiteral("GatewayDefaultEnv"), QStringLiteral("production")},
             {QStringLiteral("GatewayDefaultVer"), QStringLiteral("1")},
+            // Every header key the client reads is given: a key the list lacks would be looked up
+            // in the default list, which is read once per process, from the package of whichever
+            // test first needed it.
+            {QStringLiteral("GatewayEnvironmentHeader"), QStringLiteral("")},
+            {QStringLiteral("GatewayVersionHeader"), QStringLiteral("")},
+            {QStringLiteral("GatewayTrackHeader"), QStringLiteral("")},
+            {QStringLiteral("GatewayTrackPrefix"), QStringLiteral("")},
         };
         for (auto it = overrides.begin(); it != overrides.end(); ++it) {
             if (it.value().isValid())
@@ -133,12 +151,19 @@ protected:
         ASSERT_TRUE(Coffer::setDict(secrets, ZLCredentialHelper::kGateClientSecretKey));
     }
 
+    // Installs a managed configuration as the device-management system does and waits until the
+    // manager has taken it in (on a later main-queue turn). Then sets "allowManualConfig" from
+    // "UseManualServerConfigs" as the managed server-list application does when the login screen
+    // runs it; "useAuth" stays with the test (setUseAuth).
     static void installManaged(const QVariantMap &configuration)
     {
+        ZLMDMManager &manager = ZLMDMManager::defaultManager();
         platform::UserDefaults::standard().setValue(ZLMDMManager::kMDM_ConfigurationKey, configuration);
-        // The manager takes the change in on a later main-queue turn.
         ASSERT_TRUE(platform::dispatch::runMainUntil(
-            [&] { return ZLMDMManager::defaultManager().configDict() == configuration; }, 5000));
+            [&] { return manager.isEnrolled() && manager.configDict() == configuration; }, 5000));
+        const QVariant allowManual = configuration.value(ZLMDMManager::ConfigKeys::kAllowManualConfig);
+        if (allowManual.typeId() == QMetaType::Bool)
+            manager.setAllowManualConfig(allowManual.toBool());
     }
 
     // The requests the publisher answered, control routes aside.
@@ -168,8 +193,13 @@ private:
                                    QStringLiteral("savedUrls")})
             (void)Coffer::removeValueForKey(key);
         platform::UserDefaults::standard().remove(SkinUrls::kUseGatewayDefaultsKey);
+        // The manager leaves enrolment on a later main-queue turn; its flags keep what the last
+        // server-list application set, so they go back to their first values here.
+        ZLMDMManager &manager = ZLMDMManager::defaultManager();
         platform::UserDefaults::standard().remove(ZLMDMManager::kMDM_ConfigurationKey);
-        ZLMDMManager::defaultManager().setUseAuth(false);
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !manager.isEnrolled(); }, 5000));
+        manager.setUseAuth(false);
+        manager.setAllowManualConfig(true);
         QFile::remove(PlistHandler::userPlistPath());
     }
 
