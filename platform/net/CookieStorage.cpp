@@ -1,0 +1,58 @@
+#include "platform/net/CookieStorage.h"
+
+#include <QDateTime>
+#include <QMutexLocker>
+#include <QNetworkCookieJar>
+
+namespace platform::net {
+
+namespace {
+
+// Qt's jar holds the rules for which cookie goes where; this one only lends them.
+class RuleJar : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::allCookies;
+    using QNetworkCookieJar::setAllCookies;
+};
+
+} // namespace
+
+std::shared_ptr<CookieStorage> CookieStorage::shared()
+{
+    static const std::shared_ptr<CookieStorage> storage = std::make_shared<CookieStorage>();
+    return storage;
+}
+
+QList<QNetworkCookie> CookieStorage::cookies() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_cookies;
+}
+
+QList<QNetworkCookie> CookieStorage::cookiesForUrl(const QUrl &url) const
+{
+    RuleJar jar;
+    {
+        QMutexLocker lock(&m_mutex);
+        jar.setAllCookies(m_cookies);
+    }
+    return jar.cookiesForUrl(url);
+}
+
+void CookieStorage::setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url)
+{
+    QMutexLocker lock(&m_mutex);
+    RuleJar jar;
+    jar.setAllCookies(m_cookies);
+    jar.setCookiesFromUrl(cookies, url);
+    m_cookies = jar.allCookies();
+}
+
+void CookieStorage::deleteAllCookies()
+{
+    QMutexLocker lock(&m_mutex);
+    m_cookies.clear();
+}
+
+} // namespace platform::net

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QNetworkCookie>
+#include <QUrl>
+
+#include <memory>
+
+namespace platform::net {
+
+// Cookies that sessions share: the process-wide store of default sessions, or one store per
+// ephemeral session. Held in memory only; safe from any thread.
+class CookieStorage
+{
+public:
+    static std::shared_ptr<CookieStorage> shared();
+
+    QList<QNetworkCookie> cookies() const;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const;
+    // Stores the cookies a response to `url` set, as a browser's cookie jar accepts them.
+    void setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url);
+    void deleteAllCookies();
+
+private:
+    mutable QMutex m_mutex;
+    QList<QNetworkCookie> m_cookies;
+};
+
+} // namespace platform::net

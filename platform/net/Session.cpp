@@ -1,0 +1,585 @@
+#include "platform/net/Session.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/NetError.h"
+#include "platform/net/Request.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUuid>
+
+#include <atomic>
+
+namespace platform::net {
+
+namespace {
+
+std::atomic<quint64> g_nextSessionNumber{1};
+
+// Lends the session's cookie store to Qt's network layer.
+class StorageJar final : public QNetworkCookieJar
+{
+public:
+    explicit StorageJar(std::shared_ptr<CookieStorage> storage) : m_storage(std::move(storage)) {}
+
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const override { return m_storage->cookiesForUrl(url); }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url) override
+    {
+        m_storage->setCookiesFromUrl(cookies, url);
+        return true;
+    }
+
+private:
+    std::shared_ptr<CookieStorage> m_storage;
+};
+
+QNetworkRequest::CacheLoadControl cacheControlFor(CachePolicy policy)
+{
+    switch (policy) {
+    case CachePolicy::ReloadIgnoringLocalCacheData:
+    case CachePolicy::ReloadIgnoringLocalAndRemoteCacheData:
+        return QNetworkRequest::AlwaysNetwork;
+    case CachePolicy::ReturnCacheDataElseLoad:
+        return QNetworkRequest::PreferCache;
+    case CachePolicy::ReturnCacheDataDontLoad:
+        return QNetworkRequest::AlwaysCache;
+    case CachePolicy::UseProtocolCachePolicy:
+        break;
+    }
+    return QNetworkRequest::PreferNetwork;
+}
+
+// Network-layer failures (codes below 100) mean no usable response; content, protocol and
+// server errors come with an HTTP status, which the caller judges.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && int(error) < 100;
+}
+
+// Qt now and then ends a reply whose connection closed before the announced length without an
+// error; a body shorter than its Content-Length is a lost connection, never a complete reply.
+bool isCutShort(QNetworkReply *reply, const QByteArray &data)
+{
+    if (reply->operation() == QNetworkAccessManager::HeadOperation)
+        return false;
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    // A compressed body is measured before Qt inflates it.
+    if (!known || !(encoding.isEmpty() || encoding == "identity"))
+        return false;
+    return data.size() < announced;
+}
+
+// A header that would change the shape of the request on the wire (a name that is not an HTTP
+// token, a value with a line break) is not sent.
+bool isSendableHeader(const QByteArray &name, const QByteArray &value)
+{
+    static const QByteArray kTokenPunctuation("!#$%&'*+-.^_`|~");
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alphanumeric && !kTokenPunctuation.contains(c))
+            return false;
+    }
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
+}
+
+} // namespace
+
+// The shared state of a session and its tasks. Everything that touches Qt's network objects runs
+// on m_networkQueue, whose thread owns them. Every job queued on the session's queues holds the
+// core: the queue ends with the core, and a job still waiting on an ended queue would be lost.
+class SessionCore : public std::enable_shared_from_this<SessionCore>
+{
+public:
+    SessionCore(const SessionConfiguration &configuration, std::shared_ptr<SessionDelegate> delegate,
+                dispatch::QueueRef delegateQueue)
+        : m_configuration(configuration)
+        , m_networkQueue(dispatch::Queue::createSerial(
+              QStringLiteral("net.session.%1").arg(g_nextSessionNumber.fetch_add(1))))
+        , m_delegateQueue(delegateQueue ? std::move(delegateQueue) : m_networkQueue)
+        , m_delegate(std::move(delegate))
+        , m_cookies(configuration.cookieStorageForNewSession())
+    {
+    }
+
+    ~SessionCore()
+    {
+        // The manager belongs to the network thread; a deferred delete still runs when that
+        // thread ends with the queue.
+        if (m_manager)
+            m_manager->deleteLater();
+    }
+
+    TaskRef makeTask(Task::Kind kind, std::shared_ptr<Request> request, QByteArray body, DataCompletion data,
+                     DownloadCompletion download)
+    {
+        auto task = TaskRef(new Task(shared_from_this(), m_nextTaskIdentifier.fetch_add(1), kind, std::move(request),
+                                     std::move(body)));
+        task->m_dataCompletion = std::move(data);
+        task->m_downloadCompletion = std::move(download);
+        QMutexLocker lock(&m_mutex);
+        m_tasks.append(task);
+        return task;
+    }
+
+    void resume(const TaskRef &task)
+    {
+        Task::State expected = Task::State::Suspended;
+        if (!task->m_state.compare_exchange_strong(expected, Task::State::Running))
+            return;
+        m_networkQueue->async([self = shared_from_this(), task] { self->start(task); });
+    }
+
+    void cancel(const TaskRef &task)
+    {
+        Task::State state = task->m_state.load();
+        while (state == Task::State::Suspended || state == Task::State::Running) {
+            if (task->m_state.compare_exchange_weak(state, Task::State::Canceling))
+                break;
+        }
+        if (state == Task::State::Completed || state == Task::State::Canceling)
+            return;
+        m_networkQueue->async([self = shared_from_this(), task] { self->abort(task); });
+    }
+
+    void getTasks(std::function<void(const QList<TaskRef> &)> completion)
+    {
+        QList<TaskRef> tasks;
+        {
+            QMutexLocker lock(&m_mutex);
+            for (const TaskRef &task : m_tasks) {
+                if (task->m_state.load() != Task::State::Completed)
+                    tasks.append(task);
+            }
+        }
+        m_delegateQueue->async([self = shared_from_this(), tasks, completion = std::move(completion)] { completion(tasks); });
+    }
+
+    void invalidate(bool cancelTasks, std::weak_ptr<Session> session)
+    {
+        QList<TaskRef> tasks;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_invalidated)
+                return;
+            m_invalidated = true;
+            m_session = std::move(session);
+            tasks = m_tasks;
+        }
+        if (cancelTasks) {
+            for (const TaskRef &task : tasks)
+                cancel(task);
+        }
+        // Queued behind the cancellations, so it sees the list they leave.
+        m_networkQueue->async([self = shared_from_this()] { self->notifyInvalidIfDone(); });
+    }
+
+    bool isInvalidated() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_invalidated;
+    }
+
+    void reset(std::function<void()> completion)
+    {
+        m_networkQueue->async([self = shared_from_this(), completion = std::move(completion)]() mutable {
+            self->m_cookies->deleteAllCookies();
+            if (self->m_manager) {
+                self->m_manager->clearAccessCache();
+                self->m_manager->clearConnectionCache();
+            }
+            self->m_delegateQueue->async([self, completion = std::move(completion)] { completion(); });
+        });
+    }
+
+    const SessionConfiguration m_configuration;
+    const dispatch::QueueRef m_networkQueue;
+    const dispatch::QueueRef m_delegateQueue;
+    std::weak_ptr<Session> m_sessionForDelegate;
+
+private:
+    QNetworkAccessManager *manager()
+    {
+        if (!m_manager) {
+            m_manager = new QNetworkAccessManager;
+            m_manager->setCookieJar(new StorageJar(m_cookies));
+            // Keeps request headers (credentials among them) on the origin they were meant for.
+            m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        }
+        return m_manager;
+    }
+
+    void start(const TaskRef &task)
+    {
+        if (task->m_finished || task->m_state.load() == Task::State::Canceling) {
+            finish(task, {}, std::nullopt, URLError::make(URLError::Cancelled, task->m_request->url()));
+            return;
+        }
+        if (isInvalidated()) {
+            finish(task, {}, std::nullopt, URLError::make(URLError::Cancelled, task->m_request->url()));
+            return;
+        }
+        const Request &request = *task->m_request;
+        if (!request.url().isValid() || request.url().scheme().isEmpty()) {
+            finish(task, {}, std::nullopt, URLError::make(URLError::BadURL, request.url()));
+            return;
+        }
+        task->m_started = true;
+        QNetworkRequest networkRequest(request.url());
+        for (const auto &[name, value] : request.allHTTPHeaderFields()) {
+            const QByteArray rawName = name.toUtf8();
+            const QByteArray rawValue = value.toUtf8();
+            if (isSendableHeader(rawName, rawValue))
+                networkRequest.setRawHeader(rawName, rawValue);
+            else
+                ZLOG_WARNING(QStringLiteral("header %1 left out: not sendable as given").arg(QString::fromUtf8(rawName.toPercentEncoding())));
+        }
+        networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, cacheControlFor(request.cachePolicy()));
+        if (request.cachePolicy() == CachePolicy::ReloadIgnoringLocalAndRemoteCacheData
+            || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData)
+            networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+        const QByteArray body = task->m_kind == Task::Kind::Upload ? task->m_uploadBody : request.httpBody();
+        const QByteArray verb = request.httpMethod().toLatin1().toUpper();
+        QNetworkReply *reply = nullptr;
+        if (verb == "GET" && body.isEmpty())
+            reply = manager()->get(networkRequest);
+        else if (verb == "HEAD")
+            reply = manager()->head(networkRequest);
+        else
+            reply = manager()->sendCustomRequest(networkRequest, verb, body);
+        task->m_reply = reply;
+
+        // The time-out counts from the last sign of activity, as the platform's request time-out.
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        timer->setInterval(int(qMin(request.timeoutInterval() * 1000.0, 2.0e9)));
+        task->m_idleTimer = timer;
+        std::weak_ptr<Task> weakTask = task;
+        QObject::connect(timer, &QTimer::timeout, reply, [weakTask, reply] {
+            if (const TaskRef t = weakTask.lock()) {
+                t->m_timedOut = true;
+                reply->abort();
+            }
+        });
+        auto activity = [timer] { timer->start(); };
+        QObject::connect(reply, &QNetworkReply::readyRead, timer, activity);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, timer, activity);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, timer, activity);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, activity);
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                         [self = weak_from_this(), weakTask, reply](const QList<QSslError> &errors) {
+                             const auto core = self.lock();
+                             const TaskRef t = weakTask.lock();
+                             if (core && t)
+                                 core->answerTrust(t, reply, errors);
+                         });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [self = weak_from_this(), weakTask, reply] {
+            const auto core = self.lock();
+            const TaskRef t = weakTask.lock();
+            if (core && t)
+                core->replyFinished(t, reply);
+            reply->deleteLater();
+        });
+        timer->start();
+    }
+
+    void abort(const TaskRef &task)
+    {
+        if (task->m_finished)
+            return;
+        if (task->m_reply) {
+            // Emits finished at once, which completes the task as cancelled.
+            task->m_reply->abort();
+            return;
+        }
+        if (!task->m_started)
+            finish(task, {}, std::nullopt, URLError::make(URLError::Cancelled, task->m_request->url()));
+    }
+
+    void answerTrust(const TaskRef &task, QNetworkReply *reply, const QList<QSslError> &errors)
+    {
+        TrustChallenge challenge;
+        challenge.host = reply->url().host();
+        challenge.port = reply->url().port(reply->url().scheme() == QLatin1String("https") ? 443 : 80);
+        challenge.errors = errors;
+        challenge.certificateChain = reply->sslConfiguration().peerCertificateChain();
+        const ChallengeDisposition disposition = askDelegate(challenge);
+        if (disposition == ChallengeDisposition::UseCredential)
+            reply->ignoreSslErrors(errors);
+        else
+            task->m_trustRefused = true;
+    }
+
+    // Qt needs the answer before the signal returns. The delegate answers on its own queue while
+    // this network thread waits; when the delegate queue is this very thread, it is asked inline.
+    ChallengeDisposition askDelegate(const TrustChallenge &challenge)
+    {
+        const std::shared_ptr<SessionDelegate> delegate = currentDelegate();
+        const std::shared_ptr<Session> session = m_sessionForDelegate.lock();
+        if (!delegate || !session)
+            return ChallengeDisposition::PerformDefaultHandling;
+        if (m_delegateQueue == m_networkQueue) {
+            ChallengeDisposition answer = ChallengeDisposition::PerformDefaultHandling;
+            delegate->didReceiveChallenge(*session, challenge, [&answer](ChallengeDisposition d) { answer = d; });
+            return answer;
+        }
+        auto answer = std::make_shared<std::atomic<int>>(int(ChallengeDisposition::PerformDefaultHandling));
+        auto done = std::make_shared<dispatch::Semaphore>(0);
+        m_delegateQueue->async([delegate, session, challenge, answer, done] {
+            bool answered = false;
+            delegate->didReceiveChallenge(*session, challenge, [answer, done, &answered](ChallengeDisposition d) {
+                if (answered)
+                    return;
+                answered = true;
+                answer->store(int(d));
+                done->signal();
+            });
+            if (!answered) // an answer that never comes counts as the standard check
+                done->signal();
+        });
+        done->wait(30000);
+        return ChallengeDisposition(answer->load());
+    }
+
+    std::shared_ptr<SessionDelegate> currentDelegate() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_delegate;
+    }
+
+    void replyFinished(const TaskRef &task, QNetworkReply *reply)
+    {
+        task->m_reply = nullptr;
+        if (task->m_idleTimer)
+            task->m_idleTimer->stop();
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        std::optional<Response> response;
+        if (statusAttribute.isValid()) {
+            Response head;
+            head.url = reply->url();
+            head.statusCode = statusAttribute.toInt();
+            for (const auto &pair : reply->rawHeaderPairs())
+                head.headers.append({pair.first, pair.second});
+            response = head;
+        }
+        const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
+        const QNetworkReply::NetworkError networkError = reply->error();
+        Error error;
+        if (task->m_state.load() == Task::State::Canceling && !task->m_timedOut)
+            error = URLError::make(URLError::Cancelled, reply->url());
+        else if (task->m_timedOut)
+            error = URLError::make(URLError::TimedOut, reply->url());
+        else if (task->m_trustRefused)
+            error = URLError::make(URLError::ServerCertificateUntrusted, reply->url());
+        else if (networkError == QNetworkReply::OperationCanceledError)
+            error = URLError::make(URLError::Cancelled, reply->url());
+        else if (isTransportFailure(networkError) || (!response && networkError != QNetworkReply::NoError))
+            error = URLError::make(URLError::codeFor(networkError), reply->url());
+        else if (isCutShort(reply, data))
+            error = URLError::make(URLError::NetworkConnectionLost, reply->url());
+        if (error)
+            response.reset();
+        finish(task, error ? QByteArray() : data, response, error);
+    }
+
+    void finish(const TaskRef &task, const QByteArray &data, const std::optional<Response> &response,
+                const Error &error)
+    {
+        if (task->m_finished)
+            return;
+        task->m_finished = true;
+        task->m_state.store(Task::State::Completed);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_tasks.removeOne(task);
+        }
+        DataCompletion dataCompletion = std::move(task->m_dataCompletion);
+        DownloadCompletion downloadCompletion = std::move(task->m_downloadCompletion);
+        task->m_dataCompletion = nullptr;
+        task->m_downloadCompletion = nullptr;
+        if (task->m_kind == Task::Kind::Download) {
+            QString location;
+            Error failure = error;
+            if (!failure) {
+                QDir().mkpath(FileLocations::cachesFolder());
+                location = QDir(FileLocations::cachesFolder())
+                               .filePath(QStringLiteral("download-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+                QFile file(location);
+                if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+                    location.clear();
+                    failure = URLError::make(URLError::Unknown, task->m_request->url());
+                }
+            }
+            m_delegateQueue->async([self = shared_from_this(), downloadCompletion, location, response, failure] {
+                if (downloadCompletion)
+                    downloadCompletion(location, failure ? std::nullopt : response, failure);
+                if (!location.isEmpty())
+                    QFile::remove(location);
+            });
+        } else {
+            m_delegateQueue->async([self = shared_from_this(), dataCompletion, data, response, error] {
+                if (dataCompletion)
+                    dataCompletion(data, response, error);
+            });
+        }
+        notifyInvalidIfDone();
+    }
+
+    void notifyInvalidIfDone()
+    {
+        std::shared_ptr<SessionDelegate> delegate;
+        std::weak_ptr<Session> session;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!m_invalidated || !m_tasks.isEmpty() || m_invalidNotified)
+                return;
+            m_invalidNotified = true;
+            // The delegate is let go once the session is invalid.
+            delegate = std::move(m_delegate);
+            m_delegate.reset();
+            session = m_session;
+        }
+        if (!delegate)
+            return;
+        m_delegateQueue->async([self = shared_from_this(), delegate, session] {
+            if (const auto s = session.lock())
+                delegate->didBecomeInvalid(*s);
+        });
+    }
+
+    std::shared_ptr<SessionDelegate> m_delegate;
+
+public:
+    const std::shared_ptr<CookieStorage> m_cookies;
+
+private:
+    QNetworkAccessManager *m_manager = nullptr;
+    std::atomic<quint64> m_nextTaskIdentifier{1};
+    mutable QMutex m_mutex;
+    QList<TaskRef> m_tasks;
+    bool m_invalidated = false;
+    bool m_invalidNotified = false;
+    std::weak_ptr<Session> m_session;
+};
+
+// --- Task --------------------------------------------------------------------------------------
+
+Task::Task(std::shared_ptr<SessionCore> core, quint64 identifier, Kind kind, std::shared_ptr<Request> request,
+           QByteArray uploadBody)
+    : m_core(std::move(core))
+    , m_identifier(identifier)
+    , m_kind(kind)
+    , m_request(std::move(request))
+    , m_uploadBody(std::move(uploadBody))
+{
+}
+
+Task::~Task() = default;
+
+void Task::resume()
+{
+    m_core->resume(shared_from_this());
+}
+
+void Task::cancel()
+{
+    m_core->cancel(shared_from_this());
+}
+
+// --- SessionDelegate ---------------------------------------------------------------------------
+
+SessionDelegate::~SessionDelegate() = default;
+
+void SessionDelegate::didReceiveChallenge(Session &, const TrustChallenge &,
+                                          const std::function<void(ChallengeDisposition)> &completionHandler)
+{
+    completionHandler(ChallengeDisposition::PerformDefaultHandling);
+}
+
+void SessionDelegate::didBecomeInvalid(Session &) {}
+
+// --- Session -----------------------------------------------------------------------------------
+
+std::shared_ptr<Session> Session::create(const SessionConfiguration &configuration,
+                                         std::shared_ptr<SessionDelegate> delegate, dispatch::QueueRef delegateQueue)
+{
+    auto core = std::make_shared<SessionCore>(configuration, std::move(delegate), std::move(delegateQueue));
+    std::shared_ptr<Session> session(new Session(core));
+    core->m_sessionForDelegate = session;
+    return session;
+}
+
+Session::Session(std::shared_ptr<SessionCore> core) : m_core(std::move(core)) {}
+
+Session::~Session() = default;
+
+const SessionConfiguration &Session::configuration() const
+{
+    return m_core->m_configuration;
+}
+
+const dispatch::QueueRef &Session::delegateQueue() const
+{
+    return m_core->m_delegateQueue;
+}
+
+TaskRef Session::dataTask(std::shared_ptr<Request> request, DataCompletion completion)
+{
+    return m_core->makeTask(Task::Kind::Data, std::move(request), {}, std::move(completion), nullptr);
+}
+
+TaskRef Session::uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion)
+{
+    return m_core->makeTask(Task::Kind::Upload, std::move(request), body, std::move(completion), nullptr);
+}
+
+TaskRef Session::downloadTask(std::shared_ptr<Request> request, DownloadCompletion completion)
+{
+    return m_core->makeTask(Task::Kind::Download, std::move(request), {}, nullptr, std::move(completion));
+}
+
+void Session::getTasks(std::function<void(const QList<TaskRef> &)> completion)
+{
+    m_core->getTasks(std::move(completion));
+}
+
+void Session::invalidateAndCancel()
+{
+    m_core->invalidate(true, m_core->m_sessionForDelegate);
+}
+
+void Session::finishTasksAndInvalidate()
+{
+    m_core->invalidate(false, m_core->m_sessionForDelegate);
+}
+
+bool Session::isInvalidated() const
+{
+    return m_core->isInvalidated();
+}
+
+std::shared_ptr<CookieStorage> Session::cookieStorage() const
+{
+    return m_core->m_cookies;
+}
+
+void Session::reset(std::function<void()> completion)
+{
+    m_core->reset(std::move(completion));
+}
+
+} // namespace platform::net

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Error.h"
+#include "platform/net/SessionConfiguration.h"
+#include "platform/net/Task.h"
+
+#include <QList>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace platform::net {
+
+class Request;
+class Session;
+class SessionCore;
+
+// A server's certificate that did not pass the standard check.
+struct TrustChallenge
+{
+    QString host;
+    int port = 0;
+    QList<QSslError> errors;
+    QList<QSslCertificate> certificateChain;
+};
+
+enum class ChallengeDisposition {
+    // The standard check decides: an untrusted certificate fails the task (-1202).
+    PerformDefaultHandling,
+    // The certificate is accepted for this connection.
+    UseCredential,
+    // The task fails (-1202).
+    CancelAuthenticationChallenge,
+};
+
+// What a session asks of its owner. Calls run on the session's delegate queue.
+class SessionDelegate
+{
+public:
+    virtual ~SessionDelegate();
+    // The default performs the standard check.
+    virtual void didReceiveChallenge(Session &session, const TrustChallenge &challenge,
+                                     const std::function<void(ChallengeDisposition)> &completionHandler);
+    // The session was invalidated and its last task has completed.
+    virtual void didBecomeInvalid(Session &session);
+};
+
+// A networking session: makes data, upload and download tasks, lists the running ones, cancels
+// one or all. Transfers run on a thread of the session's own; completions and delegate calls
+// run on its delegate queue, by default a serial queue of its own (never the main thread), or
+// the queue given. Nothing here blocks the calling thread.
+class Session
+{
+public:
+    // The delegate is kept until the session is invalidated.
+    static std::shared_ptr<Session> create(const SessionConfiguration &configuration,
+                                           std::shared_ptr<SessionDelegate> delegate = nullptr,
+                                           dispatch::QueueRef delegateQueue = nullptr);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    const SessionConfiguration &configuration() const;
+    const dispatch::QueueRef &delegateQueue() const;
+
+    TaskRef dataTask(std::shared_ptr<Request> request, DataCompletion completion);
+    // Sends `body` in place of the request's own body.
+    TaskRef uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion);
+    TaskRef downloadTask(std::shared_ptr<Request> request, DownloadCompletion completion);
+
+    // The tasks not yet completed, in the order they were made, delivered on the delegate queue.
+    void getTasks(std::function<void(const QList<TaskRef> &tasks)> completion);
+
+    // Cancels every task (each completes with -999) and refuses new ones: a task made later
+    // completes with -999 as soon as it is resumed.
+    void invalidateAndCancel();
+    // Lets running tasks end and refuses new ones.
+    void finishTasksAndInvalidate();
+    bool isInvalidated() const;
+
+    // Where the session's cookies live (its own for an ephemeral configuration).
+    std::shared_ptr<CookieStorage> cookieStorage() const;
+    // Forgets the session's cookies and its cached connections and credentials; `completion`
+    // runs on the delegate queue.
+    void reset(std::function<void()> completion);
+
+private:
+    explicit Session(std::shared_ptr<SessionCore> core);
+    std::shared_ptr<SessionCore> m_core;
+};
+
+using SessionRef = std::shared_ptr<Session>;
+
+} // namespace platform::net

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/net/Response.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+class QTimer;
+
+namespace platform::net {
+
+class Request;
+class SessionCore;
+
+// Body, response head (none when no response arrived) and error (null on success). An HTTP
+// status of 400 or more is a response, not an error.
+using DataCompletion = std::function<void(const QByteArray &data, const std::optional<Response> &response,
+                                          const Error &error)>;
+// The body lies in a file at `location`, removed when the completion returns; the empty text on
+// failure.
+using DownloadCompletion = std::function<void(const QString &location, const std::optional<Response> &response,
+                                              const Error &error)>;
+
+// One transfer of a session. Made suspended; resume() starts it. Its completion runs exactly
+// once on the session's delegate queue: with the reply, or with the failure, also after
+// cancel() (code -999) and after its time-out (code -1001).
+class Task : public std::enable_shared_from_this<Task>
+{
+public:
+    enum class Kind { Data, Upload, Download };
+    enum class State { Suspended, Running, Canceling, Completed };
+
+    ~Task();
+    Task(const Task &) = delete;
+    Task &operator=(const Task &) = delete;
+
+    quint64 taskIdentifier() const { return m_identifier; }
+    Kind kind() const { return m_kind; }
+    // The request the task was made with, with its own type (a subclass stays one).
+    const std::shared_ptr<Request> &originalRequest() const { return m_request; }
+    State state() const { return m_state.load(); }
+
+    void resume();
+    // Safe from any thread; a completed task stays as it was.
+    void cancel();
+
+private:
+    friend class SessionCore;
+    Task(std::shared_ptr<SessionCore> core, quint64 identifier, Kind kind, std::shared_ptr<Request> request,
+         QByteArray uploadBody);
+
+    std::shared_ptr<SessionCore> m_core;
+    const quint64 m_identifier;
+    const Kind m_kind;
+    const std::shared_ptr<Request> m_request;
+    std::atomic<State> m_state{State::Suspended};
+
+    // Touched on the session's network queue only.
+    QByteArray m_uploadBody;
+    DataCompletion m_dataCompletion;
+    DownloadCompletion m_downloadCompletion;
+    QNetworkReply *m_reply = nullptr;
+    QTimer *m_idleTimer = nullptr;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_timedOut = false;
+    bool m_trustRefused = false;
+};
+
+using TaskRef = std::shared_ptr<Task>;
+
+} // namespace platform::net

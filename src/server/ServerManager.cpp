@@ -1,0 +1,333 @@
+#include "server/ServerManager.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLUser.h"
+#include "Model/Plist/PlistHandler.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
+#include "Model/ZLFormats.h"
+#include "platform/foundation/Bundle.h"
+#include "server/ServerCredentials_p.h"
+#include "server/ServerMethod.h"
+#include "server/ServerRequest.h"
+#include "server/ServerSessionDelegate_p.h"
+
+#include <QMutexLocker>
+#include <QUrl>
+
+#include <algorithm>
+
+using platform::net::Session;
+using platform::net::SessionConfiguration;
+
+namespace {
+
+constexpr double kDefaultTimeOut = 60.0;
+
+} // namespace
+
+ServerManager &ServerManager::defaultManager()
+{
+    static ServerManager manager;
+    return manager;
+}
+
+ServerManager::ServerManager()
+    : m_sessionDelegate(std::make_shared<ServerSessionDelegate>())
+{
+}
+
+// --- Values derived from the store, the settings, the skin and the managed configuration ------
+
+QString ServerManager::baseUrl() const
+{
+    QString address = ZLCoreData::organizationUrl();
+    const QVariant server = PlistHandler::getPlistDictionary().value(PlistHandler::ServerKey);
+    if (server.typeId() == QMetaType::QString && server.toString().toLower() == QLatin1String("zl qa")) {
+        const QString qa = SkinManager::defaultManager().urls().qaUrl();
+        address = qa.isNull() ? QStringLiteral("") : qa;
+    }
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    return address;
+}
+
+QString ServerManager::hostUrl() const
+{
+    const QUrl url(baseUrl(), QUrl::StrictMode);
+    return url.isValid() ? url.host() : QStringLiteral("");
+}
+
+bool ServerManager::isHostValid() const
+{
+    return ZLFormats::isValidUrl(baseUrl());
+}
+
+double ServerManager::timeOut() const
+{
+    const QVariant value = PlistHandler::getPlistDictionary().value(PlistHandler::TimeOutKey);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        // Zero (or less) would mean "no time-out" to a network layer: it stands for the default.
+        const qint64 seconds = value.toLongLong();
+        return seconds > 0 ? double(seconds) : kDefaultTimeOut;
+    }
+    default:
+        return kDefaultTimeOut;
+    }
+}
+
+QString ServerManager::appVersion() const
+{
+    const QVariant version = platform::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString"));
+    if (version.typeId() != QMetaType::QString)
+        return QStringLiteral("");
+    return ZLFormats::getFormatedVersion(version.toString());
+}
+
+QString ServerManager::userName() const
+{
+    const auto user = ZLCoreData::currentLogin();
+    if (!user)
+        return QStringLiteral("");
+    const QString name = user->userName();
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+QString ServerManager::password() const
+{
+    const QString name = userName();
+    if (name == sampleAccountUserName())
+        return sampleAccountPassword();
+    return ServerCredentials::storedPassword(name);
+}
+
+QString ServerManager::sampleAccountUserName()
+{
+    return QStringLiteral(ZENLARK_SAMPLE_ACCOUNT_USER);
+}
+
+QString ServerManager::sampleAccountPassword()
+{
+    return QStringLiteral(ZENLARK_SAMPLE_ACCOUNT_PASSWORD);
+}
+
+bool ServerManager::useGateway() const
+{
+    if (ServerCredentials::managedGatewayAuth())
+        return true;
+    return SkinManager::defaultManager().urls().useGatway();
+}
+
+void ServerManager::resetProdUrl()
+{
+    const QString production = SkinManager::defaultManager().urls().productionUrl();
+    // Without a production address there is nothing sound to put back.
+    if (production.isNull())
+        return;
+    const std::optional<QStringList> saved = ServerCredentials::savedServerUrls();
+    if (!saved || saved->isEmpty()) {
+        ZLCoreData::changeOrgUrl(production);
+        return;
+    }
+    const QString current = ZLCoreData::organizationUrl();
+    const QString withoutSlash = current.endsWith(QLatin1Char('/')) ? current.chopped(1) : current;
+    const bool isSaved = !current.isNull()
+        && std::any_of(saved->begin(), saved->end(),
+                       [&](const QString &address) { return address == current || address == withoutSlash; });
+    if (!isSaved)
+        ZLCoreData::changeOrgUrl(production);
+}
+
+// --- Sessions ---------------------------------------------------------------------------------
+
+SessionConfiguration ServerManager::sessionConfiguration()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_sessionConfiguration)
+        m_sessionConfiguration = SessionConfiguration::ephemeralSessionConfiguration();
+    return *m_sessionConfiguration;
+}
+
+void ServerManager::setSessionConfiguration(const SessionConfiguration &configuration)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sessionConfiguration = configuration;
+}
+
+ServerManager::SessionRef ServerManager::makeSession()
+{
+    // No delegate queue of the client's own: each session answers on a serial queue of its own.
+    return Session::create(sessionConfiguration(), m_sessionDelegate);
+}
+
+ServerManager::SessionRef ServerManager::serverSession()
+{
+    return makeSession();
+}
+
+ServerManager::SessionRef ServerManager::serverQSession()
+{
+    return makeSession();
+}
+
+ServerManager::SessionRef ServerManager::newUploadSession()
+{
+    return makeSession();
+}
+
+ServerManager::SessionRef ServerManager::sessionField(SessionRef &field, SessionRef (ServerManager::*make)())
+{
+    // Made outside the lock: making one reads the configuration, which takes it too.
+    {
+        QMutexLocker lock(&m_mutex);
+        if (field)
+            return field;
+    }
+    SessionRef made = (this->*make)();
+    QMutexLocker lock(&m_mutex);
+    if (!field)
+        field = std::move(made);
+    return field;
+}
+
+void ServerManager::replaceSession(SessionRef &field, SessionRef (ServerManager::*make)())
+{
+    SessionRef replacement = (this->*make)();
+    SessionRef old;
+    {
+        QMutexLocker lock(&m_mutex);
+        old = std::exchange(field, std::move(replacement));
+    }
+    if (old)
+        old->invalidateAndCancel();
+}
+
+#define ZL_SESSION_FIELD(getter, setter, member, maker)                                                               \
+    ServerManager::SessionRef ServerManager::getter()                                                                 \
+    {                                                                                                                 \
+        return sessionField(member, &ServerManager::maker);                                                          \
+    }                                                                                                                 \
+    void ServerManager::setter(SessionRef session)                                                                    \
+    {                                                                                                                 \
+        QMutexLocker lock(&m_mutex);                                                                                  \
+        member = std::move(session);                                                                                  \
+    }
+
+ZL_SESSION_FIELD(serverDataSession, setServerDataSession, m_serverDataSession, serverSession)
+ZL_SESSION_FIELD(serverParametersSession, setServerParametersSession, m_serverParametersSession, serverQSession)
+ZL_SESSION_FIELD(serverParametersSearchSession, setServerParametersSearchSession, m_serverParametersSearchSession,
+                 serverSession)
+ZL_SESSION_FIELD(pollingSession, setPollingSession, m_pollingSession, serverSession)
+ZL_SESSION_FIELD(serverImagesSession, setServerImagesSession, m_serverImagesSession, serverSession)
+ZL_SESSION_FIELD(serverHEADSession, setServerHEADSession, m_serverHEADSession, serverSession)
+ZL_SESSION_FIELD(uploadSession, setUploadSession, m_uploadSession, newUploadSession)
+
+#undef ZL_SESSION_FIELD
+
+void ServerManager::cancelPolling()
+{
+    replaceSession(m_pollingSession, &ServerManager::serverSession);
+}
+
+void ServerManager::cancelDataTasks()
+{
+    replaceSession(m_serverDataSession, &ServerManager::serverSession);
+}
+
+void ServerManager::cancelImagesTasks()
+{
+    replaceSession(m_serverImagesSession, &ServerManager::serverSession);
+}
+
+void ServerManager::cancelHeadTasks()
+{
+    replaceSession(m_serverHEADSession, &ServerManager::serverSession);
+}
+
+void ServerManager::cancelParametersTasks()
+{
+    replaceSession(m_serverParametersSession, &ServerManager::serverQSession);
+}
+
+void ServerManager::cancelParametersSearchTask()
+{
+    replaceSession(m_serverParametersSearchSession, &ServerManager::serverSession);
+}
+
+void ServerManager::cancelAllTasks()
+{
+    cancelDataTasks();
+    cancelParametersTasks();
+    cancelImagesTasks();
+    cancelHeadTasks();
+}
+
+void ServerManager::cancelParameterTaskWithID(const QString &identifier, std::function<void()> comp)
+{
+    if (identifier.isEmpty()) {
+        if (comp)
+            comp();
+        return;
+    }
+    serverParametersSession()->getTasks([identifier, comp = std::move(comp)](const QList<platform::net::TaskRef> &tasks) {
+        for (const platform::net::TaskRef &task : tasks) {
+            if (task->kind() != platform::net::Task::Kind::Data)
+                continue;
+            const auto request = std::dynamic_pointer_cast<ServerRequest>(task->originalRequest());
+            if (request && request->callbackID() == identifier) {
+                task->cancel();
+                break;
+            }
+        }
+        if (comp)
+            comp();
+    });
+}
+
+// --- Requests ---------------------------------------------------------------------------------
+
+std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    if (url.isEmpty() || !address.isValid())
+        return nullptr;
+    auto request = std::make_shared<ServerRequest>(
+        address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
+    request->setHTTPMethod(QStringLiteral("POST"));
+    request->setHTTPBody(body);
+    return request;
+}
+
+QString ServerManager::urlForPurpose(ServerPurpose purpose) const
+{
+    return baseUrl() + ServerMethod::valuesForPurpose(purpose).method.rawValue();
+}
+
+std::optional<QString> ServerManager::urlForPurpose(qint64 purpose) const
+{
+    const std::optional<ServerPurpose> known = serverPurposeWithRawValue(purpose);
+    if (!known)
+        return std::nullopt;
+    return urlForPurpose(*known);
+}
+
+// --- Errors and the activity indicator --------------------------------------------------------
+
+platform::Error ServerManager::errorWithDescription(const QString &description)
+{
+    return platform::Error(ErrorDomain, ErrorCode, description);
+}
+
+platform::Error ServerManager::generalError()
+{
+    return errorWithDescription(QStringLiteral("Error receiving data"));
+}
+
+void ServerManager::turnStatusBarNetIndicatorOn(bool on)
+{
+    m_networkIndicator.store(on);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/net/Session.h"
+
+// The delegate of every session the server client makes.
+class ServerSessionDelegate : public platform::net::SessionDelegate
+{
+public:
+    // Certificates are checked the standard way; no host is excepted.
+    void didReceiveChallenge(platform::net::Session &session, const platform::net::TrustChallenge &challenge,
+                             const std::function<void(platform::net::ChallengeDisposition)> &completionHandler) override;
+};
