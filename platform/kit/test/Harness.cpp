@@ -309,6 +309,18 @@ bool Harness::pressReturn(QWidget *widget)
     return true;
 }
 
+void Harness::pressKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = Screen::main().widget();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+    flush();
+}
+
 QWidget *Harness::find(const QString &accessibilityIdentifier) const
 {
     if (accessibilityIdentifier.isEmpty())

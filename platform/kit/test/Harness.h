@@ -65,6 +65,8 @@ public:
     bool releasePan();
     bool type(QWidget *widget, const QString &text);
     bool pressReturn(QWidget *widget);
+    // A key pressed and let go, sent to the focused widget (the screen when none has focus).
+    void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The shown widget with this accessibility identifier (object name), or nullptr.
     QWidget *find(const QString &accessibilityIdentifier) const;
 
