@@ -295,6 +295,7 @@ void ScrollView::settle(double velocityY, double velocityX)
         delegate->scrollViewDidEndDragging(this, moves);
     if (!moves)
         return;
+    stopScrollAnimation();
     m_decelerating = true;
     const QPoint from = m_offset;
     QPointer<ScrollView> guard(this);
@@ -413,11 +414,13 @@ bool RefreshControl::refreshFromUser()
         return false;
     beginRefreshing();
     QPointer<RefreshControl> guard(this);
-    m_scrollView->setContentOffset(QPoint(m_scrollView->contentOffset().x(), m_scrollView->minimumOffset().y()), true);
-    if (guard && m_action) {
+    if (m_action) {
         auto action = m_action;
         action();
     }
+    // Shown as a completed pull leaves it, unless the action has ended the refresh already.
+    if (guard && m_refreshing && m_scrollView)
+        m_scrollView->setContentOffset(QPoint(m_scrollView->contentOffset().x(), m_scrollView->minimumOffset().y()), true);
     return true;
 }
 
@@ -494,9 +497,11 @@ void RefreshControl::endRefreshing()
     m_refreshing = false;
     QMargins inset = m_scrollView->contentInset();
     inset.setTop(inset.top() - Height);
-    const bool atTop = m_scrollView->contentOffset().y() <= m_scrollView->minimumOffset().y();
     m_scrollView->m_inset = inset;
-    if (atTop && !m_scrollView->isDragging())
+    // Anywhere above the content's top (shown below the control, or on its way there), the
+    // content goes back up.
+    const bool aboveTop = m_scrollView->contentOffset().y() < m_scrollView->minimumOffset().y();
+    if (aboveTop && !m_scrollView->isDragging())
         m_scrollView->setContentOffset(QPoint(m_scrollView->contentOffset().x(), -inset.top()), true);
     update();
 }

@@ -5,6 +5,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/PageViewController.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/Storyboard.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
@@ -481,4 +482,139 @@ TEST_F(SteppedPagerFixture, Grab_ThreePagesMidSwipe)
     EXPECT_TRUE(harness.saveGrab(folder + QStringLiteral("/pager-mid-swipe.png")));
     harness.releasePan();
     harness.advance(0.5);
+}
+
+namespace pager_test {
+
+// A pager that, as a report screen's does, makes itself its scroll view's delegate when it
+// loads and lets the shown page say whether a swipe may begin.
+class ReportPager : public PageViewController, public ScrollViewDelegate
+{
+public:
+    int dragsAsked = 0;
+    void viewDidLoad() override
+    {
+        PageViewController::viewDidLoad();
+        for (QWidget *child : view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (auto *scroll = dynamic_cast<ScrollView *>(child))
+                scroll->setDelegate(static_cast<ScrollViewDelegate *>(this));
+    }
+    void scrollViewWillBeginDragging(ScrollView *scroll) override
+    {
+        ++dragsAsked;
+        scroll->setScrollEnabled(true);
+    }
+};
+
+ScrollView *firstScrollView(QWidget *view)
+{
+    if (auto *scroll = dynamic_cast<ScrollView *>(view))
+        return scroll;
+    for (QWidget *child : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (ScrollView *found = firstScrollView(child))
+            return found;
+    return nullptr;
+}
+
+// A screen that embeds the pager through a segue and is its data source and delegate, given
+// as itself.
+class HostScreen : public ViewController, public PageViewControllerDataSource, public PageViewControllerDelegate
+{
+public:
+    Ref<ReportPager> pager;
+    QPointer<ScrollView> pagerScroll;
+    std::vector<Ref<Page>> pages;
+    std::vector<bool> turns;
+    std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+
+    void prepareForSegue(StoryboardSegue &segue, const QVariant &) override
+    {
+        if (segue.identifier() != QStringLiteral("pageControllerSegue"))
+            return;
+        pager = std::dynamic_pointer_cast<ReportPager>(segue.destinationRef());
+        pager->setDataSource(this);
+        pager->setDelegate(this);
+    }
+    void viewDidLoad() override
+    {
+        pagerScroll = firstScrollView(pager->view());
+        for (int i = 0; i < 3; ++i)
+            pages.push_back(std::make_shared<Page>(QStringLiteral("Tab %1").arg(i + 1), QColor(200, 200, 40 * i), log));
+        pager->setViewControllers({pages[0]}, PageViewController::NavigationDirection::Forward, false);
+    }
+    int indexOf(ViewController *page) const
+    {
+        for (int i = 0; i < int(pages.size()); ++i)
+            if (pages[size_t(i)].get() == page)
+                return i;
+        return -1;
+    }
+    Ref<ViewController> viewControllerBeforeViewController(PageViewController *, ViewController *page) override
+    {
+        const int i = indexOf(page);
+        return i > 0 ? pages[size_t(i - 1)] : nullptr;
+    }
+    Ref<ViewController> viewControllerAfterViewController(PageViewController *, ViewController *page) override
+    {
+        const int i = indexOf(page);
+        return i >= 0 && i + 1 < int(pages.size()) ? pages[size_t(i + 1)] : nullptr;
+    }
+    void didFinishAnimating(PageViewController *, bool, const std::vector<Ref<ViewController>> &, bool completed) override
+    {
+        turns.push_back(completed);
+    }
+};
+
+} // namespace pager_test
+
+TEST(PagerEmbedTest, EmbeddedBySegue_ItsScrollViewIsFoundAndSwipesReachTheHost)
+{
+    const QString board = QStringLiteral("PagerEmbedTest");
+    SceneSpec host;
+    host.identifier = QStringLiteral("Host");
+    host.create = [] { return std::make_shared<HostScreen>(); };
+    host.buildView = [](ViewController &controller) {
+        auto *root = new QWidget;
+        root->resize(375, 667);
+        auto *container = new QWidget(root);
+        container->setObjectName(QStringLiteral("pagerContainer"));
+        container->setGeometry(0, 64, 375, 603);
+        view::setAutoresizingMask(container, view::FlexibleWidth | view::FlexibleHeight);
+        controller.setView(root);
+    };
+    Storyboard::registerScene(board, host);
+    Storyboard::registerScene(board, {QStringLiteral("Pager"), [] { return std::make_shared<ReportPager>(); }, {}, {}});
+    SegueSpec embed;
+    embed.identifier = QStringLiteral("pageControllerSegue");
+    embed.destination = QStringLiteral("Pager");
+    embed.kind = SegueKind::Embed;
+    embed.containerView = QStringLiteral("pagerContainer");
+    Storyboard::registerSegue(board, QStringLiteral("Host"), embed);
+    {
+        test::Harness harness;
+        auto screen = std::dynamic_pointer_cast<HostScreen>(
+            Storyboard::storyboardWithName(board)->instantiateViewControllerWithIdentifier(QStringLiteral("Host")));
+        ASSERT_NE(screen, nullptr);
+        harness.setRootViewController(screen);
+        ASSERT_NE(screen->pager, nullptr);
+        EXPECT_EQ(screen->pagerScroll.data(), screen->pager->scrollView());
+        EXPECT_EQ(screen->pages[0]->view()->size(), QSize(375, 603));
+        EXPECT_EQ(screen->pages[0]->appearance(), ViewController::Appearance::Appeared);
+
+        harness.pan(QPoint(300, 400), QPoint(50, 400));
+        EXPECT_EQ(screen->pager->dragsAsked, 1);
+        EXPECT_EQ(screen->pager->viewControllers().front(), screen->pages[1]);
+        EXPECT_EQ(screen->turns, (std::vector<bool>{true}));
+        harness.pan(QPoint(300, 400), QPoint(250, 400), 1.0);
+        EXPECT_EQ(screen->turns, (std::vector<bool>{true, false}));
+        EXPECT_EQ(screen->pager->viewControllers().front(), screen->pages[1]);
+
+        // The host goes: the pager's data source and delegate go with it.
+        WeakRef<ReportPager> pager = screen->pager;
+        harness.setRootViewController(std::make_shared<ViewController>());
+        screen.reset();
+        harness.flush();
+        EXPECT_TRUE(pager.expired());
+    }
+    Storyboard::unregisterStoryboard(board);
 }

@@ -134,6 +134,26 @@ TEST_P(RefreshKindTest, PullPastTheHeight_Refreshes)
     EXPECT_EQ(screen->scroll->contentOffset().y(), -RefreshControl::Height);
 }
 
+TEST_P(RefreshKindTest, ActionThatEndsAtOnce_LetsTheContentGoBack)
+{
+    auto screen = std::make_shared<RefreshingScreen>(GetParam().kind);
+    harness.setRootViewController(screen);
+    RefreshControl *refresh = screen->refresh;
+    refresh->setAction([screen, refresh] {
+        ++screen->refreshed;
+        refresh->endRefreshing();
+    });
+    harness.pressKey(Qt::Key_F5);
+    EXPECT_EQ(screen->refreshed, 1);
+    EXPECT_FALSE(refresh->isRefreshing());
+    EXPECT_EQ(screen->scroll->contentOffset().y(), 0);
+    harness.pan(QPoint(200, 150), QPoint(200, 400), 0.5, 10);
+    EXPECT_EQ(screen->refreshed, 2);
+    EXPECT_FALSE(refresh->isRefreshing());
+    EXPECT_EQ(screen->scroll->contentOffset().y(), 0);
+    EXPECT_EQ(screen->scroll->contentInset().top(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RefreshKindTest,
                          ::testing::Values(KindCase{"Table", Kind::Table}, KindCase{"Collection", Kind::Collection},
                                            KindCase{"ScrollView", Kind::Plain}),
