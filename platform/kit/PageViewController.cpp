@@ -7,8 +7,6 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/View.h"
 
-#include "platform/foundation/Log.h"
-
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -297,21 +295,18 @@ void PageViewController::endSwipeNow()
         pan->setEnabled(false);
         pan->setEnabled(enabled);
     }
+    // Stopping the settling settles the swipe, and then sets the offset it stopped at: lay out
+    // again.
     if (m_swiping)
         m_scroll->setContentOffset(m_scroll->contentOffset());
     settleSwipe();
+    layoutPages();
 }
 
 void PageViewController::setViewControllers(std::vector<Ref<ViewController>> controllers, NavigationDirection direction,
                                             bool animated, Completion completion)
 {
     std::erase(controllers, nullptr);
-    if (controllers.empty()) {
-        ZLOG_WARNING(QStringLiteral("a pager was given no page to show"));
-        completeLater(completion, false);
-        return;
-    }
-    const Ref<ViewController> target = controllers.front();
     if (m_slide) {
         if (Ref<Animation> animation = m_slide->animation)
             animation->stop(false);
@@ -319,6 +314,24 @@ void PageViewController::setViewControllers(std::vector<Ref<ViewController>> con
             endSlide(m_slide, false);
     }
     endSwipeNow();
+    if (controllers.empty()) {
+        // Nothing to show (a report without pages): the pager empties rather than keep a page
+        // whose data may have gone.
+        const std::vector<Ref<ViewController>> old = std::move(m_shown);
+        m_shown.clear();
+        m_strip.clear();
+        for (const auto &page : old) {
+            if (isOnScreen()) {
+                page->beginAppearanceTransition(false, false);
+                page->endAppearanceTransition();
+            }
+            dropPage(page);
+        }
+        layoutPages();
+        completeLater(completion, true);
+        return;
+    }
+    const Ref<ViewController> target = controllers.front();
     const Ref<ViewController> previous = m_shown.empty() ? nullptr : m_shown.front();
     if (target == previous) {
         layoutPages();

@@ -52,10 +52,10 @@ public:
 
     // The shown page, or none.
     const std::vector<Ref<ViewController>> &viewControllers() const { return m_shown; }
-    // Shows the first of `controllers` (a scrolling pager shows one). Animated, it slides in from
-    // the side of `direction`; the shown pages are the new ones at once. The completion runs on
-    // a later turn: finished false when another setViewControllers cut the slide short (the new
-    // page is shown all the same) or when nothing was given.
+    // Shows the first of `controllers` (a scrolling pager shows one); an empty list empties the
+    // pager. Animated, the page slides in from the side of `direction`; the shown pages are the
+    // new ones at once. The completion runs on a later turn: finished false when another
+    // setViewControllers cut the slide short (the new page is shown all the same).
     void setViewControllers(std::vector<Ref<ViewController>> controllers, NavigationDirection direction, bool animated,
                             Completion completion = {});
 

@@ -196,7 +196,11 @@ void Harness::advance(double seconds)
 void Harness::sendMouse(int type, const QPoint &screenPoint, bool pressed)
 {
     QWidget *screen = Screen::main().widget();
-    QWidget *target = (type == QEvent::MouseButtonPress || !m_panTarget) ? screen->childAt(screenPoint) : m_panTarget;
+    QWidget *target = (type == QEvent::MouseButtonPress || !m_panTarget) ? screen->childAt(screenPoint) : m_panTarget.data();
+    // The widget a drag began on may have left the screen meanwhile (a page set away under the
+    // finger); the rest of the drag goes to what is there now.
+    if (target && target != screen && !screen->isAncestorOf(target))
+        target = screen->childAt(screenPoint);
     if (!target)
         target = screen;
     if (type == QEvent::MouseButtonPress)

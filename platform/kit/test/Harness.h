@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -115,7 +116,7 @@ private:
     QList<platform::Notification> m_notifications;
     QPoint m_panPoint;
     bool m_panning = false;
-    QWidget *m_panTarget = nullptr;
+    QPointer<QWidget> m_panTarget;
 };
 
 } // namespace kit::test

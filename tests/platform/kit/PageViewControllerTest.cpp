@@ -298,14 +298,46 @@ TEST_F(PagerFixture, DataSourceGone_SwipesDoNothing)
     EXPECT_EQ(pager->scrollView()->contentOffset().x(), 0);
 }
 
-TEST_F(PagerFixture, SetViewControllers_WithNothing_CompletesUnfinishedAndKeepsThePage)
+TEST_F(PagerFixture, SetViewControllers_WithNothing_EmptiesThePager)
 {
     std::optional<bool> finished;
     pager->setViewControllers({}, PageViewController::NavigationDirection::Forward, true, [&](bool f) { finished = f; });
+    EXPECT_TRUE(pager->viewControllers().empty());
+    EXPECT_TRUE(pager->childViewControllers().empty());
+    EXPECT_EQ(leftOf(0), std::nullopt);
+    EXPECT_EQ(*log, (QStringList{QStringLiteral("Page 1:disappear")}));
     EXPECT_FALSE(finished.has_value());
     harness.flush();
-    EXPECT_EQ(finished, false);
-    EXPECT_EQ(shown(), QStringLiteral("Page 1"));
+    EXPECT_EQ(finished, true);
+    // Nothing to swipe from.
+    drag(300, 50);
+    EXPECT_TRUE(pager->viewControllers().empty());
+    EXPECT_TRUE(source->asked.isEmpty());
+    pager->setViewControllers({source->pages[1]}, PageViewController::NavigationDirection::Forward, true);
+    harness.flush();
+    EXPECT_EQ(shown(), QStringLiteral("Page 2"));
+    EXPECT_EQ(leftOf(1), 0);
+}
+
+TEST_F(SteppedPagerFixture, SetDuringAUserDrag_EndsTheSwipeAndShowsTheNewPage)
+{
+    drag(300, 150, 0.5, false);
+    ASSERT_TRUE(leftOf(1).has_value());
+    std::optional<bool> finished;
+    pager->setViewControllers({source->pages[2]}, PageViewController::NavigationDirection::Forward, false, [&](bool f) { finished = f; });
+    EXPECT_EQ(shown(), QStringLiteral("Page 3"));
+    EXPECT_EQ(leftOf(2), 0);
+    EXPECT_EQ(leftOf(1), std::nullopt);
+    EXPECT_EQ(leftOf(0), std::nullopt);
+    harness.releasePan();
+    harness.advance(0.5);
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(shown(), QStringLiteral("Page 3"));
+    EXPECT_EQ(leftOf(2), 0);
+    EXPECT_EQ(pager->childViewControllers().size(), 1u);
+    // The swipe had shown a neighbour; it ended where it began.
+    ASSERT_EQ(source->turns.size(), 1u);
+    EXPECT_FALSE(source->turns[0].completed);
 }
 
 TEST_F(PagerFixture, SetViewControllers_NotAnimated_ShowsAtOnceAndCompletesOnALaterTurn)
