@@ -257,26 +257,23 @@ void ScrollView::panned()
     }
 }
 
-// The page to rest on: the nearest one, or the neighbour of the page the drag began on in the
-// direction of a flick.
+// The page to rest on: the nearest one, or the next one in the direction of a flick.
 QPoint ScrollView::pagedTarget(double velocityY, double velocityX) const
 {
-    auto along = [](int offset, int start, int size, double velocity, int low, int high) {
+    auto along = [](int offset, int size, double velocity, int low, int high) {
         if (size <= 0)
             return std::clamp(offset, low, high);
         const double position = double(offset) / size;
-        const int startPage = int(std::lround(double(start) / size));
         int page = int(std::lround(position));
         if (velocity < -FlickVelocity)
             page = int(std::floor(position)) + 1;
         else if (velocity > FlickVelocity)
             page = int(std::ceil(position)) - 1;
-        page = std::clamp(page, startPage - 1, startPage + 1);
         return std::clamp(page * size, low, high);
     };
     const QPoint low = minimumOffset(), high = maximumOffset();
-    return QPoint(along(m_offset.x(), m_dragStart.x(), width(), velocityX, low.x(), high.x()),
-                  along(m_offset.y(), m_dragStart.y(), height(), velocityY, low.y(), high.y()));
+    return QPoint(along(m_offset.x(), width(), velocityX, low.x(), high.x()),
+                  along(m_offset.y(), height(), velocityY, low.y(), high.y()));
 }
 
 void ScrollView::settle(double velocityY, double velocityX)

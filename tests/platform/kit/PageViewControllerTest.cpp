@@ -650,3 +650,45 @@ TEST(PagerEmbedTest, EmbeddedBySegue_ItsScrollViewIsFoundAndSwipesReachTheHost)
     }
     Storyboard::unregisterStoryboard(board);
 }
+
+namespace pager_test {
+
+struct PagingCase
+{
+    const char *name;
+    int from;         // the drag across the second page, in x
+    int to;
+    double seconds;
+    int restingPage;
+};
+
+class PagingScrollViewTest : public ::testing::TestWithParam<PagingCase>
+{
+};
+
+} // namespace pager_test
+
+TEST_P(PagingScrollViewTest, Release_RestsOnAWholePage)
+{
+    const PagingCase c = GetParam();
+    test::Harness harness;
+    auto screen = std::make_shared<ViewController>();
+    harness.setRootViewController(screen);
+    auto *scroll = new ScrollView(screen->view());
+    scroll->setGeometry(screen->view()->rect());
+    scroll->setContentSize(QSize(375 * 4, 667));
+    scroll->setBounces(false);
+    scroll->setPagingEnabled(true);
+    scroll->show();
+    scroll->setContentOffset(QPoint(375, 0));
+    harness.pan(QPoint(c.from, 300), QPoint(c.to, 300), c.seconds, 10);
+    EXPECT_EQ(scroll->contentOffset(), QPoint(375 * c.restingPage, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, PagingScrollViewTest,
+                         ::testing::Values(PagingCase{"ShortSlowDragStays", 300, 200, 1.0, 1},
+                                           PagingCase{"PastHalfWaySlowlyTurns", 300, 80, 1.5, 2},
+                                           PagingCase{"ShortFlickTurns", 300, 250, 0.1, 2},
+                                           PagingCase{"ShortFlickBackTurnsBack", 300, 350, 0.1, 0},
+                                           PagingCase{"SlowlyPastHalfWayBackTurnsBack", 100, 300, 1.5, 0}),
+                         [](const ::testing::TestParamInfo<PagingCase> &info) { return std::string(info.param.name); });
