@@ -17,6 +17,8 @@ namespace {
 constexpr double TapSlop = 10.0;
 constexpr double PanThreshold = 10.0;
 constexpr double EdgeWidth = 20.0;
+// Milliseconds after the last move within which a release keeps the pan's speed.
+constexpr qint64 ReleaseVelocityWindow = 100;
 
 // Holds a view's recognizers; a child object, so it goes with the view.
 class RecognizerHolder : public QObject
@@ -412,7 +414,7 @@ bool PanGestureRecognizer::move(const QPointF &global, qint64 milliseconds)
     if (state() == State::Possible) {
         if (QLineF(m_start, global).length() < PanThreshold)
             return false;
-        if (!shouldBegin()) {
+        if (!acceptsMotion(global - m_start) || !shouldBegin()) {
             m_tracking = false;
             return false;
         }
@@ -432,11 +434,13 @@ bool PanGestureRecognizer::release(const QPointF &global, qint64 milliseconds)
         return false;
     m_tracking = false;
     m_global = global;
+    // A mouse is usually let go where it last moved: such a release adds no motion, and the
+    // speed of the moves before it stands, unless the pointer rested there for a while.
     const qint64 elapsed = milliseconds - m_previousTime;
-    if (elapsed > 0 && elapsed < 100)
-        m_velocity = (global - m_previous) * (1000.0 / double(elapsed));
-    else if (elapsed >= 100)
+    if (elapsed >= ReleaseVelocityWindow)
         m_velocity = QPointF();
+    else if (elapsed > 0 && global != m_previous)
+        m_velocity = (global - m_previous) * (1000.0 / double(elapsed));
     if (state() == State::Began || state() == State::Changed) {
         setState(State::Ended);
         reset();

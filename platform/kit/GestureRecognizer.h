@@ -136,6 +136,9 @@ public:
 
 protected:
     virtual bool acceptsStart(const QPointF &global) const;
+    // Asked once the pointer has moved far enough to begin: whether a pan that far (screen
+    // points since the press) is this recognizer's at all. Refused, it leaves the touch alone.
+    virtual bool acceptsMotion(const QPointF & /*translation*/) const { return true; }
 
 private:
     QPointF m_start;

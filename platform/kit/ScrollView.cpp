@@ -3,8 +3,12 @@
 #include "platform/kit/Animation_p.h"
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/View.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -24,13 +28,28 @@ int rubberBand(int excess)
     return int(std::lround(excess * 0.5));
 }
 
+constexpr double PageSettleTime = 0.3;
+
 } // namespace
+
+// The scroll view's own pan, which asks the view whether a drag is its to take.
+class detail::ScrollPan : public PanGestureRecognizer
+{
+public:
+    ScrollPan(ScrollView *owner, Action action) : PanGestureRecognizer(std::move(action)), m_owner(owner) {}
+
+protected:
+    bool acceptsMotion(const QPointF &translation) const override { return m_owner->shouldBeginPan(translation); }
+
+private:
+    ScrollView *m_owner;
+};
 
 ScrollView::ScrollView(QWidget *parent) : QWidget(parent), m_content(new QWidget(this))
 {
     m_content->setObjectName(QStringLiteral("kit.scroll.content"));
     m_content->setGeometry(0, 0, width(), height());
-    m_pan = std::make_shared<PanGestureRecognizer>([this](GestureRecognizer &) { panned(); });
+    m_pan = std::make_shared<detail::ScrollPan>(this, [this](GestureRecognizer &) { panned(); });
     addGestureRecognizer(this, m_pan);
 }
 
@@ -174,6 +193,23 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+bool ScrollView::canScrollHorizontally() const
+{
+    return m_contentSize.width() > width() - m_inset.left() - m_inset.right();
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return m_alwaysBounceVertical || m_bounces || m_contentSize.height() > height() - m_inset.top() - m_inset.bottom();
+}
+
+bool ScrollView::shouldBeginPan(const QPointF &translation) const
+{
+    if (std::abs(translation.x()) > std::abs(translation.y()))
+        return canScrollHorizontally();
+    return canScrollVertically();
+}
+
 void ScrollView::panned()
 {
     const QPointF translation = m_pan->translationInView(this);
@@ -182,14 +218,17 @@ void ScrollView::panned()
         stopScrollAnimation();
         m_decelerating = false;
         m_dragging = true;
+        dragWillBegin();
         m_dragStart = m_offset;
         if (auto delegate = m_delegate.lock())
             delegate->scrollViewWillBeginDragging(this);
+        // The delegate may have turned scrolling off, which ended this drag already.
+        if (!m_dragging || !m_pan->isActive())
+            return;
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
-        const bool horizontal = m_contentSize.width() > width() - m_inset.left() - m_inset.right();
-        const bool vertical = m_alwaysBounceVertical || m_bounces
-                              || m_contentSize.height() > height() - m_inset.top() - m_inset.bottom();
+        const bool horizontal = canScrollHorizontally();
+        const bool vertical = canScrollVertically();
         QPoint wanted = m_dragStart - QPoint(horizontal ? int(std::lround(translation.x())) : 0,
                                              vertical ? int(std::lround(translation.y())) : 0);
         const QPoint limit = clamped(wanted);
@@ -204,6 +243,8 @@ void ScrollView::panned()
     }
     case GestureRecognizer::State::Ended:
     case GestureRecognizer::State::Cancelled: {
+        if (!m_dragging)
+            break;
         m_dragging = false;
         if (m_refresh)
             m_refresh->released();
@@ -216,24 +257,47 @@ void ScrollView::panned()
     }
 }
 
+// The page to rest on: the nearest one, or the next one in the direction of a flick.
+QPoint ScrollView::pagedTarget(double velocityY, double velocityX) const
+{
+    auto along = [](int offset, int size, double velocity, int low, int high) {
+        if (size <= 0)
+            return std::clamp(offset, low, high);
+        const double position = double(offset) / size;
+        int page = int(std::lround(position));
+        if (velocity < -FlickVelocity)
+            page = int(std::floor(position)) + 1;
+        else if (velocity > FlickVelocity)
+            page = int(std::ceil(position)) - 1;
+        return std::clamp(page * size, low, high);
+    };
+    const QPoint low = minimumOffset(), high = maximumOffset();
+    return QPoint(along(m_offset.x(), width(), velocityX, low.x(), high.x()),
+                  along(m_offset.y(), height(), velocityY, low.y(), high.y()));
+}
+
 void ScrollView::settle(double velocityY, double velocityX)
 {
     QPoint target = clamped(m_offset);
     const bool outside = target != m_offset;
     const bool flick = !outside && (std::abs(velocityY) > FlickVelocity || std::abs(velocityX) > FlickVelocity);
-    if (flick)
+    if (m_pagingEnabled)
+        target = pagedTarget(velocityY, velocityX);
+    else if (flick)
         target = clamped(m_offset - QPoint(int(std::lround(velocityX * DecelerationTime / 2)),
                                            int(std::lround(velocityY * DecelerationTime / 2))));
     const bool moves = target != m_offset;
+    dragDidEnd(moves);
     if (auto delegate = m_delegate.lock())
         delegate->scrollViewDidEndDragging(this, moves);
     if (!moves)
         return;
+    stopScrollAnimation();
     m_decelerating = true;
     const QPoint from = m_offset;
     QPointer<ScrollView> guard(this);
     auto animation = std::make_shared<Animation>(
-        outside ? BounceBackTime : DecelerationTime, 0, TimingCurve::easeOut(),
+        m_pagingEnabled ? PageSettleTime : outside ? BounceBackTime : DecelerationTime, 0, TimingCurve::easeOut(),
         [guard, from, target](double p) {
             if (guard)
                 guard->applyOffset(from + (target - from) * p);
@@ -242,6 +306,9 @@ void ScrollView::settle(double velocityY, double velocityX)
             if (!guard)
                 return;
             guard->m_decelerating = false;
+            guard->decelerationDidEnd();
+            if (!guard)
+                return;
             if (auto delegate = guard->m_delegate.lock())
                 delegate->scrollViewDidEndDecelerating(guard);
         });
@@ -249,10 +316,127 @@ void ScrollView::settle(double velocityY, double velocityX)
     detail::startAnimation(animation);
 }
 
+namespace {
+
+std::vector<QPointer<RefreshControl>> &liveRefreshControls()
+{
+    static std::vector<QPointer<RefreshControl>> controls;
+    return controls;
+}
+
+// F5, seen before any widget: a desktop stands in for the pull with the refresh key.
+class RefreshKeyFilter : public QObject
+{
+public:
+    static void install()
+    {
+        static RefreshKeyFilter *filter = nullptr;
+        if (!filter && qApp) {
+            filter = new RefreshKeyFilter;
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F5 || key->isAutoRepeat()
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        RefreshControl *control = RefreshControl::forRefreshKey();
+        if (!control)
+            return false;
+        control->refreshFromUser();
+        return true;
+    }
+};
+
+// Whether `view` is shown and what a finger at the centre of its visible part would touch.
+bool isOnTopAtItsCentre(QWidget *view)
+{
+    if (!view || !view->isVisible() || !view::isTakingTouches(view))
+        return false;
+    QWidget *top = view->window();
+    QRect visible = view->rect();
+    for (QWidget *ancestor = view->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        visible = visible.intersected(QRect(view->mapFrom(ancestor, QPoint(0, 0)), ancestor->size()));
+        if (ancestor == top)
+            break;
+    }
+    if (visible.isEmpty())
+        return false;
+    const QPoint centre = view->mapTo(top, visible.center());
+    QWidget *hit = top->childAt(centre);
+    return hit && (hit == view || view->isAncestorOf(hit));
+}
+
+} // namespace
+
 RefreshControl::RefreshControl(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("kit.refresh"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    RefreshKeyFilter::install();
+    auto &live = liveRefreshControls();
+    std::erase_if(live, [](const QPointer<RefreshControl> &c) { return !c; });
+    live.push_back(this);
+}
+
+RefreshControl::~RefreshControl()
+{
+    std::erase_if(liveRefreshControls(), [this](const QPointer<RefreshControl> &c) { return !c || c == this; });
+}
+
+RefreshControl *RefreshControl::forRefreshKey()
+{
+    std::vector<RefreshControl *> shown;
+    for (const QPointer<RefreshControl> &control : liveRefreshControls())
+        if (control && control->m_scrollView && control->isEnabled() && isOnTopAtItsCentre(control->m_scrollView))
+            shown.push_back(control);
+    if (shown.empty())
+        return nullptr;
+    if (QWidget *focus = QApplication::focusWidget())
+        for (RefreshControl *control : shown)
+            if (control->m_scrollView->isAncestorOf(focus))
+                return control;
+    return shown.front();
+}
+
+bool RefreshControl::refreshFromUser()
+{
+    if (m_refreshing || !m_scrollView)
+        return false;
+    beginRefreshing();
+    QPointer<RefreshControl> guard(this);
+    if (m_action) {
+        auto action = m_action;
+        action();
+    }
+    // Shown as a completed pull leaves it, unless the action has ended the refresh already.
+    if (guard && m_refreshing && m_scrollView)
+        m_scrollView->setContentOffset(QPoint(m_scrollView->contentOffset().x(), m_scrollView->minimumOffset().y()), true);
+    return true;
+}
+
+void RefreshControl::setTitle(const QString &title)
+{
+    m_title = title;
+    update();
+}
+
+void RefreshControl::setTitleFont(const QFont &font)
+{
+    m_titleFont = font;
+    update();
+}
+
+void RefreshControl::setTitleColor(const QColor &color)
+{
+    m_titleColor = color;
+    update();
 }
 
 void RefreshControl::attach(ScrollView *scrollView)
@@ -285,8 +469,11 @@ void RefreshControl::released()
     if (!start)
         return;
     beginRefreshing();
-    if (m_action)
-        m_action();
+    if (m_action) {
+        // The action may end the refresh, or take the table away, at once.
+        auto action = m_action;
+        action();
+    }
 }
 
 void RefreshControl::beginRefreshing()
@@ -307,9 +494,11 @@ void RefreshControl::endRefreshing()
     m_refreshing = false;
     QMargins inset = m_scrollView->contentInset();
     inset.setTop(inset.top() - Height);
-    const bool atTop = m_scrollView->contentOffset().y() <= m_scrollView->minimumOffset().y();
     m_scrollView->m_inset = inset;
-    if (atTop && !m_scrollView->isDragging())
+    // Anywhere above the content's top (shown below the control, or on its way there), the
+    // content goes back up.
+    const bool aboveTop = m_scrollView->contentOffset().y() < m_scrollView->minimumOffset().y();
+    if (aboveTop && !m_scrollView->isDragging())
         m_scrollView->setContentOffset(QPoint(m_scrollView->contentOffset().x(), -inset.top()), true);
     update();
 }
@@ -321,7 +510,13 @@ void RefreshControl::paintEvent(QPaintEvent *)
     // Spokes that fill in as the pull grows, all of them while refreshing.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(width() / 2.0, height() / 2.0);
+    const bool titled = m_refreshing && !m_title.isEmpty();
+    const QPointF centre(width() / 2.0, titled ? 20.0 : height() / 2.0);
+    if (titled) {
+        painter.setFont(m_titleFont);
+        painter.setPen(m_titleColor);
+        painter.drawText(QRect(0, 34, width(), height() - 34), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_title);
+    }
     const int spokes = 12;
     const int shown = m_refreshing ? spokes : std::min(spokes, m_pull * spokes / Height);
     for (int i = 0; i < shown; ++i) {

@@ -2,6 +2,8 @@
 
 #include "platform/kit/Ref.h"
 
+#include <QColor>
+#include <QFont>
 #include <QMargins>
 #include <QPoint>
 #include <QSize>
@@ -15,6 +17,10 @@ class Animation;
 class PanGestureRecognizer;
 class RefreshControl;
 class ScrollView;
+
+namespace detail {
+class ScrollPan;
+} // namespace detail
 
 class ScrollViewDelegate
 {
@@ -57,6 +63,10 @@ public:
     void setScrollEnabled(bool enabled);
     bool scrollsToTop() const { return m_scrollsToTop; }
     void setScrollsToTop(bool scrolls) { m_scrollsToTop = scrolls; }
+    // Released, the content comes to rest on a multiple of the view's size (a page), the next
+    // one when flicked.
+    bool isPagingEnabled() const { return m_pagingEnabled; }
+    void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
 
@@ -82,6 +92,14 @@ protected:
     // Called whenever the offset or size changed, before the delegate hears of it: tables and
     // collections lay out their visible cells here.
     virtual void contentOffsetChanged() {}
+    // A kind of scroll view hears its drags before the delegate does, so the delegate stays free
+    // for whoever uses it.
+    virtual void dragWillBegin() {}
+    virtual void dragDidEnd(bool /*willDecelerate*/) {}
+    virtual void decelerationDidEnd() {}
+    // Whether a drag that has moved by `translation` is this view's: by default only along an
+    // axis it can scroll, so a vertical list inside a horizontal pager leaves it sideways swipes.
+    virtual bool shouldBeginPan(const QPointF &translation) const;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
@@ -90,6 +108,9 @@ private:
     void panned();
     void settle(double velocityY, double velocityX);
     void stopScrollAnimation();
+    QPoint pagedTarget(double velocityY, double velocityX) const;
+    bool canScrollHorizontally() const;
+    bool canScrollVertically() const;
     QPoint clamped(const QPoint &offset) const;
 
     QWidget *m_content;
@@ -100,6 +121,7 @@ private:
     bool m_alwaysBounceVertical = false;
     bool m_scrollEnabled = true;
     bool m_scrollsToTop = true;
+    bool m_pagingEnabled = false;
     bool m_dragging = false;
     bool m_decelerating = false;
     QPoint m_dragStart;
@@ -108,20 +130,37 @@ private:
     DelegateRef<ScrollViewDelegate> m_delegate;
     RefreshControl *m_refresh = nullptr;
     friend class RefreshControl;
+    friend class detail::ScrollPan;
 };
 
 // Pull-to-refresh: pulled beyond its height and let go, it begins refreshing (the content stays
-// pushed down below it) and runs its action; endRefreshing() lets the content go back.
+// pushed down below it) and runs its action; endRefreshing() lets the content go back. On the
+// desktop, F5 does the same for the control whose scroll view is on top where it stands.
 class RefreshControl : public QWidget
 {
 public:
     explicit RefreshControl(QWidget *parent = nullptr);
+    ~RefreshControl() override;
     void setAction(std::function<void()> action) { m_action = std::move(action); }
     bool isRefreshing() const { return m_refreshing; }
     void beginRefreshing();
     void endRefreshing();
     void setTintColor(const QColor &color);
+    QColor tintColor() const { return m_tint; }
+    // Drawn under the spinner while refreshing, as plain text.
+    void setTitle(const QString &title);
+    QString title() const { return m_title; }
+    void setTitleFont(const QFont &font);
+    void setTitleColor(const QColor &color);
+    ScrollView *scrollView() const { return m_scrollView; }
     static constexpr int Height = 60;
+
+    // The kit's: what F5 does. The control that F5 reaches (or nullptr): one whose scroll view is
+    // shown and on top at its centre, the one holding the focus first.
+    static RefreshControl *forRefreshKey();
+    // Begins refreshing and runs the action, as a completed pull does; false when it is
+    // refreshing already or belongs to no scroll view.
+    bool refreshFromUser();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -138,6 +177,9 @@ private:
     bool m_armed = false;
     int m_pull = 0;
     QColor m_tint = QColor(120, 120, 120);
+    QString m_title;
+    QFont m_titleFont;
+    QColor m_titleColor = QColor(120, 120, 120);
 };
 
 } // namespace kit

@@ -60,7 +60,9 @@ void dragHorizontally(const QPoint &from, int distance, int finalStep)
     Finger finger;
     finger.press(from);
     finger.moveTo(from + QPoint(distance - finalStep, 0));
-    finger.releaseAt(from + QPoint(distance, 0));
+    // Without a final step the finger rests before it lets go: a release soon after the moves
+    // keeps their speed, as a mouse let go where it stopped does.
+    finger.releaseAt(from + QPoint(distance, 0), finalStep == 0 ? 150 : 10);
 }
 
 QString grabPath(const QString &name)

@@ -196,7 +196,11 @@ void Harness::advance(double seconds)
 void Harness::sendMouse(int type, const QPoint &screenPoint, bool pressed)
 {
     QWidget *screen = Screen::main().widget();
-    QWidget *target = (type == QEvent::MouseButtonPress || !m_panTarget) ? screen->childAt(screenPoint) : m_panTarget;
+    QWidget *target = (type == QEvent::MouseButtonPress || !m_panTarget) ? screen->childAt(screenPoint) : m_panTarget.data();
+    // The widget a drag began on may have left the screen meanwhile (a page set away under the
+    // finger); the rest of the drag goes to what is there now.
+    if (target && target != screen && !screen->isAncestorOf(target))
+        target = screen->childAt(screenPoint);
     if (!target)
         target = screen;
     if (type == QEvent::MouseButtonPress)
@@ -307,6 +311,18 @@ bool Harness::pressReturn(QWidget *widget)
     QApplication::sendEvent(widget, &release);
     flush();
     return true;
+}
+
+void Harness::pressKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = Screen::main().widget();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+    flush();
 }
 
 QWidget *Harness::find(const QString &accessibilityIdentifier) const

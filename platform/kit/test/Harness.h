@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,8 @@ public:
     bool releasePan();
     bool type(QWidget *widget, const QString &text);
     bool pressReturn(QWidget *widget);
+    // A key pressed and let go, sent to the focused widget (the screen when none has focus).
+    void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // The shown widget with this accessibility identifier (object name), or nullptr.
     QWidget *find(const QString &accessibilityIdentifier) const;
 
@@ -113,7 +116,7 @@ private:
     QList<platform::Notification> m_notifications;
     QPoint m_panPoint;
     bool m_panning = false;
-    QWidget *m_panTarget = nullptr;
+    QPointer<QWidget> m_panTarget;
 };
 
 } // namespace kit::test

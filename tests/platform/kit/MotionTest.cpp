@@ -7,6 +7,8 @@
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,59 @@ TEST_F(MotionFixture, Pan_ReportsTranslationVelocityAndStates)
     harness.releasePan();
     EXPECT_EQ(states.seen.back(), GestureRecognizer::State::Ended);
 }
+
+struct ReleaseCase
+{
+    const char *name;
+    int releaseMotion;     // points the release moves beyond the last move
+    qint64 releaseAfter;   // milliseconds after the last move
+    double velocity;       // points per second seen at the end
+};
+
+class PanReleaseTest : public MotionFixture, public ::testing::WithParamInterface<ReleaseCase>
+{
+};
+
+// Mouse events with chosen timestamps: moves of 16 points every 16 ms (1000 points per second),
+// then the release.
+TEST_P(PanReleaseTest, VelocityAtRelease)
+{
+    const ReleaseCase c = GetParam();
+    QPointF ended;
+    auto pan = std::make_shared<PanGestureRecognizer>([&](GestureRecognizer &r) {
+        if (r.state() == GestureRecognizer::State::Ended)
+            ended = static_cast<PanGestureRecognizer &>(r).velocityInView();
+    });
+    addGestureRecognizer(screen->area, pan);
+    QWidget *area = screen->area;
+    qint64 time = 700000;
+    auto send = [area](QEvent::Type type, QPoint local, qint64 at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(local), QPointF(local), QPointF(area->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+        event.setTimestamp(quint64(at));
+        QApplication::sendEvent(area, &event);
+    };
+    QPoint point(100, 100);
+    send(QEvent::MouseButtonPress, point, time);
+    for (int i = 0; i < 5; ++i) {
+        time += 16;
+        point += QPoint(16, 0);
+        send(QEvent::MouseMove, point, time);
+    }
+    send(QEvent::MouseButtonRelease, point + QPoint(c.releaseMotion, 0), time + c.releaseAfter);
+    EXPECT_EQ(pan->state(), GestureRecognizer::State::Possible);
+    EXPECT_NEAR(ended.x(), c.velocity, 1);
+    EXPECT_NEAR(ended.y(), 0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, PanReleaseTest,
+                         ::testing::Values(ReleaseCase{"WhereItLastMovedAtOnce", 0, 8, 1000},
+                                           ReleaseCase{"WhereItLastMovedJustInsideTheWindow", 0, 99, 1000},
+                                           ReleaseCase{"WhereItLastMovedAfterARest", 0, 100, 0},
+                                           ReleaseCase{"WithMotionOfItsOwn", 20, 10, 2000},
+                                           ReleaseCase{"WithMotionAfterARest", 20, 150, 0}),
+                         [](const ::testing::TestParamInfo<ReleaseCase> &info) { return std::string(info.param.name); });
 
 TEST_F(MotionFixture, DisablingAPanMidGesture_CancelsItAndReEnablingWaitsForTheNextTouch)
 {
