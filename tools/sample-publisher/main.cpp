@@ -2,6 +2,7 @@
 // the app talks to, on loopback by default.
 
 #include "DataItemGenerator.h"
+#include "FakeNotificationHub.h"
 #include "FaultInjector.h"
 #include "HttpFrontend.h"
 #include "PasswordHash.h"
@@ -179,6 +180,12 @@ int main(int argc, char **argv)
 
     samplepublisher::RequestJournal journal;
     samplepublisher::HttpFrontend frontend(*data, service, tokens, faults, recordRequests ? &journal : nullptr);
+    QString hubError;
+    std::optional<samplepublisher::FakeNotificationHub> hub = samplepublisher::FakeNotificationHub::load(dataFolder, &hubError);
+    if (!hubError.isEmpty())
+        return fail(hubError);
+    if (hub)
+        frontend.setNotificationHub(&*hub);
 
     const int bound = frontend.bind(host, port);
     if (bound < 0)
