@@ -140,6 +140,7 @@ void MainReportsMenuViewController::setupCollection()
             refreshDataSource(control);
     });
     grid->setRefreshControl(refresh);
+    grid->reloadData();
 }
 
 kit::RefreshControl *MainReportsMenuViewController::refreshControl() const

@@ -107,12 +107,12 @@ void ReportsMenuCollectionViewCell::resizeEvent(QResizeEvent *event)
     kit::CollectionViewCell::resizeEvent(event);
     // The frame style is drawn by the cell itself around its content view.
     contentView()->setGeometry(m_border ? rect().adjusted(1, 1, -1, -1) : m_shadow ? rect().adjusted(0, 0, -1, -1) : rect());
-    constexpr int GlyphSide = 44;
+    constexpr int GlyphSide = 32;
     const int y = (contentView()->height() - GlyphSide) / 2;
     if (m_glyphLabel)
-        kit::view::setFrame(m_glyphLabel, QRect(12, y, GlyphSide, GlyphSide));
+        kit::view::setFrame(m_glyphLabel, QRect(10, y, GlyphSide, GlyphSide));
     if (m_titleLabel)
-        kit::view::setFrame(m_titleLabel, QRect(12 + GlyphSide + 8, 8, qMax(0, contentView()->width() - GlyphSide - 32), contentView()->height() - 16));
+        kit::view::setFrame(m_titleLabel, QRect(10 + GlyphSide + 8, 8, qMax(0, contentView()->width() - GlyphSide - 26), contentView()->height() - 16));
 }
 
 void ReportsMenuCollectionViewCell::paintEvent(QPaintEvent *event)

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QUrl>
-#include <QUrlQuery>
 #include <QXmlStreamReader>
 
 namespace samplepublisher {
@@ -47,11 +46,26 @@ bool FakeNotificationHub::isAuthorized(const QString &resource, const QByteArray
     const QByteArray prefix = "SharedAccessSignature ";
     if (!authorization.startsWith(prefix))
         return false;
-    const QUrlQuery fields(QString::fromLatin1(authorization.mid(prefix.size())));
-    const QByteArray sr = fields.queryItemValue(QStringLiteral("sr"), QUrl::FullyEncoded).toLatin1();
-    const QByteArray se = fields.queryItemValue(QStringLiteral("se"), QUrl::FullyEncoded).toLatin1();
-    const QString skn = fields.queryItemValue(QStringLiteral("skn"), QUrl::FullyDecoded);
-    const QByteArray sig = QByteArray::fromPercentEncoding(fields.queryItemValue(QStringLiteral("sig"), QUrl::FullyEncoded).toLatin1());
+    // The fields as sent: the resource is compared in its encoded form, which is what was signed.
+    QByteArray sr, se, sig;
+    QString skn;
+    for (const QByteArray &field : authorization.mid(prefix.size()).split('&')) {
+        const qsizetype equals = field.indexOf('=');
+        if (equals <= 0)
+            continue;
+        const QByteArray name = field.left(equals);
+        const QByteArray value = field.mid(equals + 1);
+        // The HTTP library hands header values over percent-decoded; the signature covers the
+        // encoded resource, so it is encoded again (decoding twice changes nothing here).
+        if (name == "sr")
+            sr = QUrl::toPercentEncoding(QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+        else if (name == "se")
+            se = value;
+        else if (name == "sig")
+            sig = QByteArray::fromPercentEncoding(value);
+        else if (name == "skn")
+            skn = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+    }
     if (skn != m_keyName || sr != QUrl::toPercentEncoding(resource.toLower()))
         return false;
     bool ok = false;
