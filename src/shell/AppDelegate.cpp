@@ -32,13 +32,16 @@ void launchStep(int number, const char *what)
     ZLOG_DEBUG(QStringLiteral("launch step %1: %2").arg(number).arg(QLatin1String(what)));
 }
 
-// A system alert over whatever is on top. During the launch the first screen is not up yet:
-// the alert then waits one turn for it.
-void showSystemAlert(const QString &title, const QString &message, const QString &button, bool mayWait = true)
+// A system alert over whatever is on top. During the launch the first screen is not up yet (and
+// start-up work may turn the event loop before it is): the alert then waits for it, a bounded
+// number of short waits.
+void showSystemAlert(const QString &title, const QString &message, const QString &button, int waitsLeft = 40)
 {
     kit::ViewController *top = kit::Application::shared().topViewController();
-    if (!top && mayWait) {
-        platform::dispatch::Queue::main()->async([title, message, button] { showSystemAlert(title, message, button, false); });
+    if (!top && waitsLeft > 0) {
+        platform::dispatch::Queue::main()->after(50, [title, message, button, waitsLeft] {
+            showSystemAlert(title, message, button, waitsLeft - 1);
+        });
         return;
     }
     if (!top) {

@@ -189,6 +189,19 @@ TEST_P(ReportsMenu, OneFolder_NoHeaderAndFullInsets)
     EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("reports-menu-one-folder-%1").arg(QLatin1String(GetParam().name)))));
 }
 
+TEST_P(ReportsMenu, RotationAsksForEveryTileSizeAgain)
+{
+    harness.rotate(kit::Orientation::Landscape, false);
+    harness.flush();
+    const kit::TraitCollection traits = menu->traitCollection();
+    const int width = menu->view()->width();
+    const int columns = MainReportsMenuViewController::columnsForTraits(traits, width);
+    EXPECT_EQ(columns, GetParam().device.idiom == kit::UserInterfaceIdiom::Pad ? 4 : 3);
+    EXPECT_NEAR(menu->itemWidth(), (width - 32.0 - (columns - 1) * 16.0) / columns, 0.01);
+    EXPECT_EQ(tile(0, 0)->width(), int(menu->itemWidth()));
+    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("reports-menu-landscape-%1").arg(QLatin1String(GetParam().name)))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ReportsMenu,
                          ::testing::Values(ProfileCase{"tablet", kit::DeviceProfile::tablet(), 3, (768.0 - 32 - 32) / 3, 70},
                                            ProfileCase{"phone", kit::DeviceProfile::phone(), 2, 163.5, 50}),
