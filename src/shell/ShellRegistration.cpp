@@ -1,6 +1,7 @@
 #include "shell/ShellRegistration.h"
 
 #include "shell/ReportsMenuCollectionViewCell.h"
+#include "shell/SolidMenuCell.h"
 
 #include "platform/kit/Nib.h"
 
@@ -14,4 +15,5 @@ void registerShellInterfaceFiles()
     kit::Nib::registerNib(ReportsHeaderCollectionReusableView::NibName, [](const kit::NibOwner &) {
         return QList<QWidget *>{ReportsHeaderCollectionReusableView::build()};
     });
+    kit::Nib::registerNib(SolidMenuCell::NibName, [](const kit::NibOwner &) { return QList<QWidget *>{SolidMenuCell::build()}; });
 }

@@ -2,6 +2,7 @@
 
 #include "shell/MainReportsMenuViewController.h"
 #include "shell/ReportsMenuCollectionViewCell.h"
+#include "shell/SolidMenuCell.h"
 
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLReport.h"
@@ -296,6 +297,33 @@ TEST_F(ReportTile, GlyphFontOnlyFromAKnownFamily_ColourFromTheBackground_TextsCl
     EXPECT_EQ(cell->glyphLabel()->text(), QString(""));
     EXPECT_EQ(cell->hasShadow(), SkinManager::defaultManager().colors().isDefaultAppearance());
     EXPECT_NE(cell->hasShadow(), cell->hasBorder());
+}
+
+TEST_F(ReportTile, SolidMenuRow_HairlinesHiddenUpperSeparatorAndReuse)
+{
+    std::unique_ptr<SolidMenuCell> row(kit::Nib::loadFirst<SolidMenuCell>(SolidMenuCell::NibName));
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->sepHeight(), 0.5);
+    EXPECT_DOUBLE_EQ(row->upSepHeight(), 0.5);
+    EXPECT_TRUE(row->upperSeparator()->isHidden());
+    row->textLabel()->setText(QStringLiteral("Raw data"));
+    row->textLabel()->setTextColor(Qt::red);
+    row->upperSeparator()->setHidden(false);
+    row->setLeftPadSeparator(0);
+    row->prepareForReuse();
+    EXPECT_EQ(row->textLabel()->text(), QString(""));
+    EXPECT_TRUE(row->upperSeparator()->isHidden());
+    EXPECT_EQ(row->leftPadSeparator(), 15);
+    row->resize(300, 44);
+    EXPECT_EQ(kit::view::frame(row->separator()).left(), 15);
+}
+
+TEST_P(ReportsMenu, AnimatedReloadFadesOutReloadsAndFadesIn)
+{
+    menu->refreshDataAndReloadWithSearchTerm(QString(""), true);
+    harness.flush();
+    EXPECT_DOUBLE_EQ(kit::view::alpha(grid()), 1.0);
+    EXPECT_EQ(grid()->numberOfSections(), 2);
 }
 
 } // namespace
