@@ -318,6 +318,21 @@ TEST_F(ReportTile, SolidMenuRow_HairlinesHiddenUpperSeparatorAndReuse)
     EXPECT_EQ(kit::view::frame(row->separator()).left(), 15);
 }
 
+TEST_P(ReportsMenu, HiddenReports_GetNoTile_AndAFolderOfHiddenReportsNoSection)
+{
+    for (const char *id : {"SALES_MONTHLY", "SALES_BY_REGION", "SALES_ORDERS"})
+        ZLCoreData::reportWithID(QLatin1String(id))->setIsHidden(true);
+    platform::Error error;
+    ASSERT_TRUE(ZLCoreData::mainContext()->save(&error));
+    EXPECT_EQ(grid()->numberOfSections(), 2) << "the grid shows what it read until the next reload";
+    menu->refreshDataAndReloadWithSearchTerm(QString(""), false);
+    harness.flush();
+    ASSERT_EQ(grid()->numberOfSections(), 1);
+    EXPECT_EQ(grid()->numberOfItemsInSection(0), 1);
+    EXPECT_EQ(tile(0, 0)->titleLabel()->text(), QStringLiteral("Customers"));
+    EXPECT_FALSE(grid()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath::forItem(0, 0)));
+}
+
 TEST_P(ReportsMenu, AnimatedReloadFadesOutReloadsAndFadesIn)
 {
     menu->refreshDataAndReloadWithSearchTerm(QString(""), true);

@@ -8,6 +8,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/Nib.h"
 
 namespace shelltest {
 namespace {
@@ -66,6 +67,14 @@ TEST_F(Startup, TwelveStepsInOrder_StoreOpenedSettingsMigratedBadgeResetSkinAppl
     EXPECT_TRUE(platform::crash::CrashReporter::shared().isStarted());
     EXPECT_EQ(PushNotifHandler::defaultHandler().deviceToken(), QByteArray::fromHex("a1b2c3d4e5f60718"));
     EXPECT_TRUE(platform::app::Application::shared().isRegisteredForRemoteNotifications());
+}
+
+TEST_F(Startup, ProcessPreparation_RegistersTheInterfaceFilesOfEveryArea)
+{
+    for (const char *nib : {"ReportsMenuCollectionViewCell", "ReportsHeaderCollectionReusableView", "SolidMenuCell",
+                            "ZLEmptyStateView", "SmartPanItemView"})
+        EXPECT_TRUE(kit::Nib::isRegistered(QLatin1String(nib))) << nib;
+    EXPECT_EQ(platform::app::ShortcutItems::launchArgumentKey(), ZLQuickActionsManager::kQuickActionAppID);
 }
 
 TEST_F(Startup, EveryLaunchStoresAFreshExecutionIdentifier)
