@@ -30,19 +30,22 @@ QString SingleInstance::serverName()
         QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Sha256).toHex().left(16)));
 }
 
-bool SingleInstance::handOff(const LaunchRequest &request, int timeoutMilliseconds)
+SingleInstance::HandOff SingleInstance::handOff(const LaunchRequest &request, int timeoutMilliseconds)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName());
-    if (!socket.waitForConnected(timeoutMilliseconds))
-        return false;
+    if (!socket.waitForConnected(timeoutMilliseconds)) {
+        const bool nobody = socket.error() == QLocalSocket::ServerNotFoundError
+            || socket.error() == QLocalSocket::ConnectionRefusedError;
+        return nobody ? HandOff::NobodyListens : HandOff::NoAnswer;
+    }
     socket.write(QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact) + '\n');
     if (!socket.waitForBytesWritten(timeoutMilliseconds))
-        return false;
+        return HandOff::NoAnswer;
     // The running instance answers once it has read the request.
     const bool answered = socket.waitForReadyRead(timeoutMilliseconds) && socket.readAll().startsWith("ok");
     socket.disconnectFromServer();
-    return answered;
+    return answered ? HandOff::Taken : HandOff::NoAnswer;
 }
 
 bool SingleInstance::listen(Receiver receiver)

@@ -21,11 +21,14 @@ public:
     // The socket's name for the current data folder.
     static QString serverName();
 
-    // Hands `request` to a running instance; true when one took it.
-    static bool handOff(const LaunchRequest &request, int timeoutMilliseconds = 2000);
+    enum class HandOff { Taken, NobodyListens, NoAnswer };
+    // Hands `request` to a running instance. NoAnswer: one holds the socket but did not take the
+    // request in time (it may be busy); its socket must not be taken from it.
+    static HandOff handOff(const LaunchRequest &request, int timeoutMilliseconds = 2000);
 
-    // Starts listening; each request that arrives goes to `receiver` on the main thread.
-    // False when the socket could not be opened (the app then runs on alone).
+    // Starts listening; each request that arrives goes to `receiver` on the main thread. A socket
+    // file nobody listens on (left by an instance that did not end cleanly) is replaced. False
+    // when the socket could not be opened (the app then runs on alone).
     bool listen(Receiver receiver);
     void close();
 

@@ -93,9 +93,16 @@ int main(int argc, char *argv[])
         parser.value(options.push), parser.value(options.shortcut), parser.value(options.localNotification),
         QDir::currentPath());
     // One instance per data folder: a later start hands its request to the running one.
-    if (platform::app::SingleInstance::handOff(request)) {
+    switch (platform::app::SingleInstance::handOff(request)) {
+    case platform::app::SingleInstance::HandOff::Taken:
         ZLOG(QStringLiteral("handed over to the running instance"));
         return 0;
+    case platform::app::SingleInstance::HandOff::NoAnswer:
+        // Two instances on one store would overwrite each other's work.
+        ZLOG_ERROR(QStringLiteral("Another instance uses this data folder but did not answer"));
+        return 1;
+    case platform::app::SingleInstance::HandOff::NobodyListens:
+        break;
     }
     platform::app::SingleInstance instance;
     instance.listen([](const platform::app::LaunchRequest &received) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace platform::app;
@@ -171,21 +172,21 @@ TEST_F(ApplicationLife, NotificationRegistrationsAnswerOnALaterTurn)
 
 TEST_F(ApplicationLife, SecondStartHandsItsRequestToTheRunningInstance)
 {
-    EXPECT_FALSE(SingleInstance::handOff(LaunchRequest{}, 300)) << "nobody listens yet";
+    EXPECT_EQ(SingleInstance::handOff(LaunchRequest{}, 300), SingleInstance::HandOff::NobodyListens);
     SingleInstance instance;
     std::vector<LaunchRequest> received;
     ASSERT_TRUE(instance.listen([&](const LaunchRequest &request) { received.push_back(request); }));
 
-    bool handedOff = false;
-    bool done = false;
+    SingleInstance::HandOff handedOff = SingleInstance::HandOff::NoAnswer;
+    std::atomic<bool> done{false};
     std::thread second([&] {
         handedOff = SingleInstance::handOff(LaunchRequest{QStringLiteral("/tmp/p.json"), QStringLiteral("SALES"), QString()});
         done = true;
     });
-    const bool finished = runUntil([&] { return done; });
+    const bool finished = runUntil([&] { return done.load(); });
     second.join();
     ASSERT_TRUE(finished);
-    EXPECT_TRUE(handedOff);
+    EXPECT_EQ(handedOff, SingleInstance::HandOff::Taken);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].shortcutID, QStringLiteral("SALES"));
     EXPECT_EQ(received[0].pushFile, QStringLiteral("/tmp/p.json"));
