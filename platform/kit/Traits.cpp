@@ -6,17 +6,17 @@ namespace kit {
 
 DeviceProfile DeviceProfile::phone()
 {
-    return {QStringLiteral("phone"), UserInterfaceIdiom::Phone, QSize(375, 667), 2.0, QString()};
+    return {QStringLiteral("phone"), UserInterfaceIdiom::Phone, QSize(375, 667), 2.0, QString(), ForceTouchCapability::Unavailable};
 }
 
 DeviceProfile DeviceProfile::smallPhone()
 {
-    return {QStringLiteral("small phone"), UserInterfaceIdiom::Phone, QSize(320, 568), 2.0, QString()};
+    return {QStringLiteral("small phone"), UserInterfaceIdiom::Phone, QSize(320, 568), 2.0, QString(), ForceTouchCapability::Unavailable};
 }
 
 DeviceProfile DeviceProfile::tablet()
 {
-    return {QStringLiteral("tablet"), UserInterfaceIdiom::Pad, QSize(768, 1024), 2.0, QString()};
+    return {QStringLiteral("tablet"), UserInterfaceIdiom::Pad, QSize(768, 1024), 2.0, QString(), ForceTouchCapability::Unavailable};
 }
 
 QSize DeviceProfile::sizeFor(Orientation orientation) const
@@ -29,6 +29,7 @@ TraitCollection traitsFor(const DeviceProfile &profile, const QSize &windowSize)
     TraitCollection traits;
     traits.userInterfaceIdiom = profile.idiom;
     traits.displayScale = profile.scale;
+    traits.forceTouchCapability = profile.forceTouchCapability;
     if (profile.idiom == UserInterfaceIdiom::Pad) {
         // Split view: the narrow slices of a tablet behave as a phone does.
         const int deviceShortSide = std::min(profile.portraitSize.width(), profile.portraitSize.height());

@@ -31,6 +31,8 @@ struct DeviceProfile
     double scale = 2.0;
     // The hardware identifier the profile stands for ("iPad5,3"); empty for the host's own.
     QString machine;
+    // Whether the screen reads the pressure of a touch (home-screen shortcuts need it).
+    ForceTouchCapability forceTouchCapability = ForceTouchCapability::Unavailable;
 
     static DeviceProfile phone();      // 375 x 667, scale 2
     static DeviceProfile smallPhone(); // 320 x 568, scale 2

@@ -1,19 +1,26 @@
-// The app's entry point: the application object and its one window, which stands for the
-// device screen.
+// The app's entry point: the application object with the application delegate, one running
+// instance per data folder, and the one window, which stands for the device screen.
 
+#include "shell/AppDelegate.h"
+#include "shell/ShellServices.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/LaunchOptions.h"
+#include "platform/app/ShortcutItems.h"
+#include "platform/app/SingleInstance.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalTime.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/Window.h"
 
 #include <QApplication>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QCommandLineParser>
-#include <QLabel>
-#include <QMainWindow>
+#include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
-
-#include <cstdio>
+#include <QWidget>
 
 namespace {
 
@@ -40,50 +47,102 @@ QString describeApplication()
     return version;
 }
 
-void addOptions(QCommandLineParser &parser, const QCommandLineOption &quitAfter)
+struct Options
 {
-    parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption(quitAfter);
-}
+    QCommandLineOption quitAfter{QStringLiteral("quit-after"), QStringLiteral("Quit after <milliseconds> (for smoke tests)."),
+                                 QStringLiteral("milliseconds")};
+    QCommandLineOption push{QStringLiteral("push"), QStringLiteral("Open with the push payload in <file> (JSON)."),
+                            QStringLiteral("file")};
+    QCommandLineOption shortcut{QStringLiteral("shortcut"), QStringLiteral("Open with the home-screen shortcut of <app-id>."),
+                                QStringLiteral("app-id")};
+    QCommandLineOption localNotification{QStringLiteral("local-notification"),
+                                         QStringLiteral("Open with the local notification in <file> (JSON)."),
+                                         QStringLiteral("file")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({quitAfter, push, shortcut, localNotification});
+    }
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     platform::cacheLocalTimeZone();
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("Quit after <milliseconds> (for smoke tests)."),
-                                       QStringLiteral("milliseconds"));
+    const Options options;
     if (asksOnlyForText(argc, argv)) {
         QCoreApplication textOnly(argc, argv);
         describeApplication();
         QCommandLineParser parser;
-        addOptions(parser, quitAfter);
+        options.addTo(parser);
         parser.process(textOnly); // prints and exits
         return 0;
     }
 
     QApplication app(argc, argv);
     const QString version = describeApplication();
-    const QVariantMap info = platform::Bundle::main().infoDictionary();
-
     QCommandLineParser parser;
-    addOptions(parser, quitAfter);
+    options.addTo(parser);
     parser.process(app);
 
-    QMainWindow window;
-    window.setWindowTitle(info.value(QStringLiteral("CFBundleDisplayName"), QStringLiteral("Zenlark")).toString());
-    auto *placeholder = new QLabel(window.windowTitle(), &window);
-    placeholder->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(placeholder);
-    window.resize(1024, 768);
-    window.show();
+    const platform::app::LaunchRequest request = platform::app::LaunchRequest::fromValues(
+        parser.value(options.push), parser.value(options.shortcut), parser.value(options.localNotification),
+        QDir::currentPath());
+    // One instance per data folder: a later start hands its request to the running one.
+    switch (platform::app::SingleInstance::handOff(request)) {
+    case platform::app::SingleInstance::HandOff::Taken:
+        ZLOG(QStringLiteral("handed over to the running instance"));
+        return 0;
+    case platform::app::SingleInstance::HandOff::NoAnswer:
+        // Two instances on one store would overwrite each other's work.
+        ZLOG_ERROR(QStringLiteral("Another instance uses this data folder but did not answer"));
+        return 1;
+    case platform::app::SingleInstance::HandOff::NobodyListens:
+        break;
+    }
+    platform::app::SingleInstance instance;
+    instance.listen([](const platform::app::LaunchRequest &received) {
+        if (QWidget *screen = kit::Screen::main().widget()) {
+            screen->show();
+            screen->raise();
+            screen->activateWindow();
+        }
+        platform::app::Application::shared().handle(platform::app::LaunchOptions::fromRequest(received));
+    });
 
-    if (parser.isSet(quitAfter))
-        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, &QApplication::quit);
+    AppDelegate::prepareProcess();
+    platform::app::ShortcutItems::restore();
+
+    // The desktop always offers the entry's actions, so the device counts as one with force touch.
+    kit::DeviceProfile profile = kit::DeviceProfile::tablet();
+    profile.forceTouchCapability = kit::ForceTouchCapability::Available;
+    kit::Screen::main().setProfile(profile);
+    const QVariantMap info = platform::Bundle::main().infoDictionary();
+    kit::Screen::main().widget()->setWindowTitle(info.value(QStringLiteral("CFBundleDisplayName"), QStringLiteral("Zenlark")).toString());
+    kit::Screen::main().show();
+    // The delegate first: it owns the store. The first screen comes after the launch, which
+    // opens the store at its step.
+    platform::app::Application &application = platform::app::Application::shared();
+    application.setDelegate(std::make_shared<AppDelegate>());
+    application.followWindowActivation();
+    kit::Ref<kit::Window> window = kit::Window::create(kit::Window::LevelNormal);
+    application.launch(platform::app::LaunchOptions::fromRequest(request));
+    window->setRootViewController(ShellServices::shared().callMakeFirstScreen());
+    window->makeKeyAndVisible();
+
+    if (parser.isSet(options.quitAfter))
+        QTimer::singleShot(parser.value(options.quitAfter).toInt(), &app, &QApplication::quit);
 
     ZLOG(QStringLiteral("started, version %1").arg(version));
-    return app.exec();
+    const int status = app.exec();
+    instance.close();
+    // Screens first, then the delegate with the store, while the application object still runs
+    // the queues they finish their work on.
+    window.reset();
+    application.setDelegate(nullptr);
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "HttpFrontend.h"
 
+#include "FakeNotificationHub.h"
 #include "FaultInjector.h"
 #include "MethodTable.h"
 #include "PublisherData.h"
@@ -159,6 +160,9 @@ void HttpFrontend::installRoutes()
     server.Get(R"(/_control/(.+))", control);
     server.Post(R"(/_control/(.+))", control);
     server.Delete(R"(/_control/(.+))", control);
+    auto hub = [this](const httplib::Request &request, httplib::Response &response) { this->hub(request, response); };
+    server.Post(R"(/hub/([^/]+)/registrations/?)", hub);
+    server.Delete(R"(/hub/([^/]+)/registrations/?)", hub);
     server.Post(R"(/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         publisherRequest(request, response);
     });
@@ -403,7 +407,30 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
             m_journal->clear();
         return answer(200, {{QStringLiteral("requests"), m_journal->entries()}});
     }
+    if (what == QLatin1String("hub-registrations") && m_hub) {
+        if (request.method == "DELETE")
+            m_hub->clear();
+        return answer(200, {{QStringLiteral("registrations"), m_hub->registrationsJson()}});
+    }
     answer(404, {{QStringLiteral("error"), QStringLiteral("unknown control")}});
+}
+
+void HttpFrontend::hub(const httplib::Request &request, httplib::Response &response)
+{
+    if (!m_hub || QString::fromStdString(request.matches[1].str()) != m_hub->hubName()) {
+        response.status = 404;
+        return;
+    }
+    // What the client signed: this address without its query.
+    const QString resource = QStringLiteral("http://%1%2").arg(QString::fromStdString(request.get_header_value("Host")),
+                                                              QString::fromStdString(request.path));
+    const QByteArray authorization = header(request, "Authorization");
+    const FakeNotificationHub::Answer answer =
+        request.method == "DELETE"
+            ? m_hub->unregisterDevice(resource, authorization, QString::fromStdString(request.get_param_value("deviceToken")))
+            : m_hub->registerDevice(resource, authorization, QByteArray::fromStdString(request.body));
+    response.status = answer.httpStatus;
+    response.set_content(answer.body.toStdString(), "application/atom+xml; charset=utf-8");
 }
 
 } // namespace samplepublisher

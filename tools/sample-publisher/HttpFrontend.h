@@ -12,6 +12,7 @@ struct Response;
 
 namespace samplepublisher {
 
+class FakeNotificationHub;
 class FaultInjector;
 class PublisherData;
 class PublisherService;
@@ -34,6 +35,8 @@ public:
     // Serves until stop() is called from another thread.
     bool run();
     void stop();
+    // The notification hub answered under /hub/; none when not given.
+    void setNotificationHub(FakeNotificationHub *hub) { m_hub = hub; }
 
 private:
     void installRoutes();
@@ -45,12 +48,14 @@ private:
     void image(const httplib::Request &request, httplib::Response &response);
     void token(const httplib::Request &request, httplib::Response &response);
     void control(const httplib::Request &request, httplib::Response &response);
+    void hub(const httplib::Request &request, httplib::Response &response);
 
     PublisherData &m_data;
     PublisherService &m_service;
     TokenService &m_tokens;
     FaultInjector &m_faults;
     RequestJournal *m_journal;
+    FakeNotificationHub *m_hub = nullptr;
     std::unique_ptr<httplib::Server> m_server;
     QString m_baseUrl;
 };

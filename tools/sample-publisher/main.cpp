@@ -2,6 +2,7 @@
 // the app talks to, on loopback by default.
 
 #include "DataItemGenerator.h"
+#include "FakeNotificationHub.h"
 #include "FaultInjector.h"
 #include "HttpFrontend.h"
 #include "PasswordHash.h"
@@ -33,7 +34,8 @@ const char *kUsage =
     "       zenlark-sample-publisher --generate-data-item ROWSxCOLUMNS [--id ID] [--update-id ID]\n"
     "                                [--output FILE]\n"
     "\n"
-    "  --data DIR            the data folder to serve (server.json, users.json, applications/, ...)\n"
+    "  --data DIR            the data folder to serve (server.json, users.json, applications/, ...;\n"
+    "                        hub.json adds the notification hub at /hub/)\n"
     "  --host HOST           the address to listen on (default 127.0.0.1)\n"
     "  --port N              the port; 0 picks a free one (default 0). The first line printed is\n"
     "                        \"listening on HOST:PORT\".\n"
@@ -179,6 +181,12 @@ int main(int argc, char **argv)
 
     samplepublisher::RequestJournal journal;
     samplepublisher::HttpFrontend frontend(*data, service, tokens, faults, recordRequests ? &journal : nullptr);
+    QString hubError;
+    std::optional<samplepublisher::FakeNotificationHub> hub = samplepublisher::FakeNotificationHub::load(dataFolder, &hubError);
+    if (!hubError.isEmpty())
+        return fail(hubError);
+    if (hub)
+        frontend.setNotificationHub(&*hub);
 
     const int bound = frontend.bind(host, port);
     if (bound < 0)

@@ -71,6 +71,11 @@ QVariantMap PlistHandler::getPlistDictionary()
 
 void PlistHandler::WriteToPlistWithDictionary(const QVariantMap &dictionary)
 {
+    (void)writeToPlistWithDictionary(dictionary); // the writer logs its failures
+}
+
+platform::Error PlistHandler::writeToPlistWithDictionary(const QVariantMap &dictionary)
+{
     const QString path = userPlistPath();
     const QVariantMap current = getPlistDictionary();
 
@@ -90,13 +95,28 @@ void PlistHandler::WriteToPlistWithDictionary(const QVariantMap &dictionary)
     const QByteArray data = platform::PropertyList::toData(merged, platform::PropertyList::Format::Xml, &error);
     if (data.isEmpty()) {
         ZLOG_ERROR(QStringLiteral("Error in saveData: %1").arg(error.localizedDescription()));
-        return;
+        return error ? error
+                     : platform::Error(platform::PropertyList::ErrorDomain, platform::PropertyList::ReadError,
+                                       QStringLiteral("The settings could not be serialised"));
     }
 
     // Atomic, so that a reader sees either the old or the new file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         ZLOG_WARNING(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+        return platform::Error(QStringLiteral("ZLSettings"), 1,
+                               QStringLiteral("The settings could not be saved: %1").arg(file.errorString()));
+    }
+    return {};
+}
+
+QVariantMap PlistHandler::packageDefaults()
+{
+    const QString path = platform::Bundle::main().pathForResource(QStringLiteral("Settings"), QStringLiteral("plist"));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return platform::PropertyList::fromData(file.readAll()).toMap();
 }
 
 void PlistHandler::turnRememberMe(bool rememberMe)
@@ -104,17 +124,24 @@ void PlistHandler::turnRememberMe(bool rememberMe)
     WriteToPlistWithDictionary({{RememberMeKey, rememberMe}});
 }
 
-bool PlistHandler::updatePlistVersionIfNeeded()
+bool PlistHandler::updatePlistVersionIfNeeded(platform::Error *error)
 {
-    QVariantMap settings = getPlistDictionary();
-    const QVariant version = settings.value(PlistVersionKey);
+    const QVariantMap old = getPlistDictionary();
+    const QVariant version = old.value(PlistVersionKey);
     if (version.typeId() == QMetaType::QString && version.toString() == CurrentPlistVersion)
         return false;
 
-    // Read first, then remove: the values written back are those of the old file.
-    if (QFile::exists(userPlistPath()) && !QFile::remove(userPlistPath()))
-        ZLOG_WARNING(QStringLiteral("Could not remove the old settings list"));
+    // The old file is never removed first: a write that failed after a removal lost the
+    // server, the time-out and Remember me. The package defaults fill what the old file
+    // lacks, as they would once it was gone.
+    QVariantMap settings = packageDefaults();
+    for (auto it = old.begin(); it != old.end(); ++it)
+        settings.insert(it.key(), it.value());
+    if (!zlplisthandler::isCompleteOrganizationServer(old.value(OrganizationServerKey))
+        && zlplisthandler::isCompleteOrganizationServer(packageDefaults().value(OrganizationServerKey)))
+        settings.insert(OrganizationServerKey, packageDefaults().value(OrganizationServerKey));
     settings.insert(PlistVersionKey, CurrentPlistVersion);
-    WriteToPlistWithDictionary(settings);
-    return true;
+    const platform::Error written = writeToPlistWithDictionary(settings);
+    platform::setError(error, written);
+    return !written;
 }

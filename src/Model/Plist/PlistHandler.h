@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -33,13 +35,20 @@ public:
     // and "ServerUrl" are both non-empty texts. A key found neither in `dictionary` nor in the
     // current settings is left out.
     static void WriteToPlistWithDictionary(const QVariantMap &dictionary);
+    // The same, answering why nothing was written; the old file then stays as it was.
+    [[nodiscard]] static platform::Error writeToPlistWithDictionary(const QVariantMap &dictionary);
 
     static void turnRememberMe(bool rememberMe);
 
-    // For the launch sequence: when the stored "PlistVersion" is not "2.0", removes the user's
-    // file and writes it again with "PlistVersion" "2.0" and every other kept value as it was.
+    // For the launch sequence: when the stored "PlistVersion" is not "2.0", writes the file again
+    // with "PlistVersion" "2.0", every kept value as it was and, for a kept key the old file
+    // lacks, the package default. The new file replaces the old one in one step, so a failed
+    // write (reported through `error`) leaves the old file and its settings as they were.
     // Answers whether the file was rewritten.
-    static bool updatePlistVersionIfNeeded();
+    static bool updatePlistVersionIfNeeded(platform::Error *error = nullptr);
+
+    // The package's default settings.
+    static QVariantMap packageDefaults();
 
     // "Settings.plist" in the documents folder, whether or not it exists yet.
     static QString userPlistPath();

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFile>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,6 +224,52 @@ TEST_F(SettingsList, Migration_NoUserFileAndCurrentDefault_WritesNothing)
 {
     EXPECT_FALSE(PlistHandler::updatePlistVersionIfNeeded());
     EXPECT_FALSE(QFile::exists(PlistHandler::userPlistPath()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsList, Migration_FailedWriteKeepsTheOldFileAndItsSettings)
+{
+    // An old file whose time-out reads as an infinite real: it cannot be written back, so the
+    // migration's write fails after the file was read.
+    installUserFile(QStringLiteral("old-version.plist"));
+    QFile file(PlistHandler::userPlistPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype at = text.indexOf("<key>TimeOut</key>");
+    ASSERT_GE(at, 0);
+    const qsizetype valueStart = text.indexOf('<', at + 18);
+    const qsizetype valueEnd = text.indexOf('>', text.indexOf("</", valueStart)) + 1;
+    text.replace(valueStart, valueEnd - valueStart, "<real>inf</real>");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    const QVariantMap before = userFile();
+    if (!std::isinf(before.value("TimeOut").toDouble()))
+        GTEST_SKIP() << "this property-list reader gives no infinite real";
+
+    platform::log::Capture capture;
+    platform::Error error;
+    EXPECT_FALSE(PlistHandler::updatePlistVersionIfNeeded(&error));
+    EXPECT_TRUE(error) << "the failure is reported";
+    ASSERT_TRUE(QFile::exists(PlistHandler::userPlistPath())) << "the old file is never removed first";
+    EXPECT_EQ(userFile(), before) << "the server and Remember me survive";
+    EXPECT_EQ(userFile().value("Server").toString(), QStringLiteral("ZL Publisher"));
+    EXPECT_TRUE(userFile().value("Remember me").toBool());
+}
+
+TEST_F(SettingsList, Migration_KeyMissingFromTheOldFile_TakesThePackageDefault)
+{
+    installUserFile(QStringLiteral("old-version.plist"));
+    QVariantMap stored = userFile();
+    stored.remove("TimeOut");
+    ASSERT_TRUE(platform::PropertyList::toFile(stored, PlistHandler::userPlistPath()));
+    EXPECT_TRUE(PlistHandler::updatePlistVersionIfNeeded());
+    EXPECT_EQ(userFile().value("TimeOut").toInt(), 45);
+    EXPECT_EQ(userFile().value("Server").toString(), QStringLiteral("ZL Publisher"));
 }
 
 } // namespace

@@ -201,6 +201,14 @@ public:
     }
     bool clearRecordedRequests() { return control("requests", {}, "DELETE") == 200; }
 
+    // The device registrations the notification hub (configured by "hub.json") has recorded.
+    QJsonArray hubRegistrations()
+    {
+        QJsonObject reply;
+        control("hub-registrations", {}, "GET", &reply);
+        return reply.value(QLatin1String("registrations")).toArray();
+    }
+
 private:
     static bool copyFolder(const QString &from, const QString &to)
     {

@@ -1,0 +1,227 @@
+#include "shell/AppDelegate.h"
+
+#include "shell/PushNotifHandler.h"
+#include "shell/ShellRegistration.h"
+#include "shell/ZLAnalyticsManager.h"
+#include "shell/ZLQuickActionsManager.h"
+
+#include "Model/CoreData/StoreStack.h"
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLUser.h"
+#include "Model/Face/ZLAppSettingsViewController.h"
+#include "Model/Guid.h"
+#include "Model/Plist/PlistHandler.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
+#include "config/ZLMDMManager.h"
+#include "ui/UiRegistration.h"
+
+#include "platform/app/ShortcutItems.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertController.h"
+#include "platform/kit/ViewController.h"
+
+namespace {
+
+void launchStep(int number, const char *what)
+{
+    ZLOG_DEBUG(QStringLiteral("launch step %1: %2").arg(number).arg(QLatin1String(what)));
+}
+
+// A system alert over whatever is on top. During the launch the first screen is not up yet (and
+// start-up work may turn the event loop before it is): the alert then waits for it, a bounded
+// number of short waits.
+void showSystemAlert(const QString &title, const QString &message, const QString &button, int waitsLeft = 40)
+{
+    kit::ViewController *top = kit::Application::shared().topViewController();
+    if (!top && waitsLeft > 0) {
+        platform::dispatch::Queue::main()->after(50, [title, message, button, waitsLeft] {
+            showSystemAlert(title, message, button, waitsLeft - 1);
+        });
+        return;
+    }
+    if (!top) {
+        ZLOG_WARNING(QStringLiteral("No screen to show an alert on"));
+        return;
+    }
+    auto alert = kit::AlertController::create(title, message, kit::AlertController::Style::Alert);
+    alert->addAction(kit::AlertAction::create(button, kit::AlertAction::Style::Cancel));
+    top->present(alert, true);
+}
+
+} // namespace
+
+void AppDelegate::prepareProcess()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    SkinFonts::registerFonts();
+    ZLCoreData::registerCredentialSources();
+    ZLAppSettingsViewController::install();
+    registerUiInterfaceFiles();
+    registerShellInterfaceFiles();
+    platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
+        platform::app::Application::shared().deliverLocalNotification(notification);
+    });
+    StoreStack::setFatalAlertPresenter([](const QString &title, const QString &message, const QString &button) {
+        showSystemAlert(title, message, button);
+    });
+    platform::app::ShortcutItems::setLaunchArgumentKey(ZLQuickActionsManager::kQuickActionAppID);
+}
+
+AppDelegate::AppDelegate() : m_store(std::make_unique<StoreStack>())
+{
+    StoreStack::setShared(m_store.get());
+}
+
+AppDelegate::~AppDelegate()
+{
+    StoreStack::setShared(nullptr);
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptions &options)
+{
+    platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    const platform::Bundle &bundle = platform::Bundle::main();
+    platform::app::Application &application = platform::app::Application::shared();
+
+    launchStep(1, "execution identifier");
+    defaults.setValue(ExecIDKey, Guid::randomGuid().stringValue());
+
+    launchStep(2, "analytics switch");
+    ZLAnalyticsManager::setEnableAnalytics(!bundle.boolForInfoDictionaryKey(QStringLiteral("ZLDisableAnalytics")));
+
+    launchStep(3, "store merge subscription");
+    ZLCoreData::stack().registerCoreDataMergeNotif();
+
+    launchStep(4, "settings migration");
+    configurePlist();
+
+    launchStep(5, "push switch");
+    PushNotifHandler &push = PushNotifHandler::defaultHandler();
+    push.setEnablePush(!bundle.boolForInfoDictionaryKey(QStringLiteral("ZLDisablePush")));
+
+    launchStep(6, "notification settings");
+    application.registerUserNotificationSettings(platform::app::NotificationTypeBadge | platform::app::NotificationTypeSound
+                                                 | platform::app::NotificationTypeAlert);
+
+    launchStep(7, "launching push");
+    if (push.enablePush() && options.remoteNotification) {
+        QVariantMap payload = *options.remoteNotification;
+        payload.insert(PushNotifHandler::ShowAlertKey, false);
+        push.addPendingPush(payload);
+    }
+
+    launchStep(8, "launching local notification");
+    if (options.localNotification)
+        presentNotification(*options.localNotification);
+
+    launchStep(9, "badge");
+    application.setApplicationIconBadgeNumber(0);
+
+    launchStep(10, "skin appearance");
+    SkinManager::updateUIAppearance();
+
+    launchStep(11, "crash and usage reporting");
+    ZLAnalyticsManager::defaultManager().startPlinth();
+
+    launchStep(12, "home-screen shortcuts");
+    if (!ZLQuickActionsManager::isQuickActionsAvailable())
+        return true;
+    ZLQuickActionsManager &quickActions = ZLQuickActionsManager::defaultManager();
+    if (options.shortcutItem)
+        quickActions.addPendingActionDict(options.shortcutItem->userInfo);
+    const bool isLogedIn = defaults.boolean(IsLogedInKey);
+    if (kit::Application::shared().shortcutItems().empty() && isLogedIn)
+        quickActions.updateShourtCutItems();
+    const platform::store::Ref<ZLUser> login = ZLCoreData::currentLogin();
+    const QString userName = login ? login->userName() : QString();
+    if (!isLogedIn || userName.isEmpty())
+        quickActions.clearAllQuickActions();
+    return !options.shortcutItem;
+}
+
+void AppDelegate::configurePlist()
+{
+    platform::Error error;
+    PlistHandler::updatePlistVersionIfNeeded(&error);
+    if (error)
+        ZLOG_ERROR(QStringLiteral("The settings were not migrated and stay as they were: %1").arg(error.localizedDescription()));
+}
+
+void AppDelegate::presentNotification(const platform::notify::LocalNotification &notification)
+{
+    showSystemAlert(notification.alertTitle, notification.alertBody, QStringLiteral("OK"));
+}
+
+void AppDelegate::willTerminate()
+{
+    const bool gatewayMode = ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();
+    if (gatewayMode)
+        return;
+    const platform::store::Ref<ZLUser> login = ZLCoreData::currentLogin();
+    const QString userName = login ? login->userName() : QString();
+    const bool rememberMe = PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
+    const QString sample = sampleAccountUserName();
+    if (!rememberMe || (!sample.isEmpty() && userName == sample))
+        ZLQuickActionsManager::defaultManager().clearAllQuickActions();
+}
+
+void AppDelegate::performActionForShortcutItem(const kit::ShortcutItem &item, std::function<void(bool)> completion)
+{
+    ZLQuickActionsManager::defaultManager().didRecieveQuickActionDict(item.userInfo);
+    if (completion)
+        completion(true);
+}
+
+void AppDelegate::didReceiveLocalNotification(const platform::notify::LocalNotification &notification)
+{
+    presentNotification(notification);
+    platform::app::Application::shared().setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
+{
+    PushNotifHandler &push = PushNotifHandler::defaultHandler();
+    if (!push.enablePush())
+        return;
+    QVariantMap copy = payload;
+    if (m_didEnterForground)
+        copy.insert(PushNotifHandler::ShowAlertKey, false);
+    push.didRecviePushNotification(copy);
+    platform::app::Application::shared().setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::didRegisterUserNotificationSettings(int)
+{
+    if (PushNotifHandler::defaultHandler().enablePush())
+        platform::app::Application::shared().registerForRemoteNotifications();
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)
+{
+    PushNotifHandler &push = PushNotifHandler::defaultHandler();
+    push.saveDeviceToken(token);
+    push.didRegisterToAPNS();
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const platform::Error &error)
+{
+    PushNotifHandler &push = PushNotifHandler::defaultHandler();
+    if (!push.enablePush())
+        return;
+    ZLOG_ERROR(QStringLiteral("Failed to get token, error: %1").arg(error.localizedDescription()));
+    push.failedToRegisterToAPNS();
+}
+
+QString AppDelegate::sampleAccountUserName()
+{
+    const QVariant value = platform::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("ZLSampleAccountUserName"));
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}

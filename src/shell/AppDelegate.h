@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/app/Application.h"
+
+#include <QString>
+
+#include <memory>
+
+class StoreStack;
+
+// The application delegate: prepares the process at launch (a fresh execution identifier, the
+// analytics and push switches, the store, the settings migration, notifications, the push or
+// notification that launched the app, the badge, the skin, crash reporting and the home-screen
+// shortcuts) and answers the application object's lifecycle, notification and shortcut calls.
+// It builds no screen. Main thread only.
+class AppDelegate : public platform::app::ApplicationDelegate
+{
+public:
+    static inline const QString ExecIDKey = QStringLiteral("execid");
+    static inline const QString IsLogedInKey = QStringLiteral("isLogedIn");
+
+    // What the process needs before the delegate launches: the credential store's sources, the
+    // settings page and permission prompts, the receiver of local notifications and the
+    // interface files. Calling it again does nothing more.
+    static void prepareProcess();
+
+    // The delegate owns the store stack and makes it the shared one while it lives, so the
+    // store closes before the application object goes.
+    AppDelegate();
+    ~AppDelegate() override;
+
+    bool didFinishLaunchingWithOptions(const platform::app::LaunchOptions &options) override;
+    void configurePlist();
+    void presentNotification(const platform::notify::LocalNotification &notification);
+
+    void willResignActive() override {}
+    void didEnterBackground() override {}
+    void willEnterForeground() override { m_didEnterForground = true; }
+    void didBecomeActive() override { m_didEnterForground = false; }
+    void willTerminate() override;
+    bool openURL(const QUrl &) override { return true; }
+    void performActionForShortcutItem(const kit::ShortcutItem &item, std::function<void(bool)> completion) override;
+    void didReceiveLocalNotification(const platform::notify::LocalNotification &notification) override;
+    void didReceiveRemoteNotification(const QVariantMap &payload) override;
+    void didRegisterUserNotificationSettings(int types) override;
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token) override;
+    void didFailToRegisterForRemoteNotificationsWithError(const platform::Error &error) override;
+
+    bool didEnterForground() const { return m_didEnterForground; }
+
+    // The sign-in name of the built-in sample account ("ZLSampleAccountUserName" of the bundle).
+    static QString sampleAccountUserName();
+
+private:
+    std::unique_ptr<StoreStack> m_store;
+    bool m_didEnterForground = false;
+};

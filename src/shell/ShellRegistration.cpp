@@ -1,0 +1,19 @@
+#include "shell/ShellRegistration.h"
+
+#include "shell/ReportsMenuCollectionViewCell.h"
+#include "shell/SolidMenuCell.h"
+
+#include "platform/kit/Nib.h"
+
+void registerShellInterfaceFiles()
+{
+    if (kit::Nib::isRegistered(ReportsMenuCollectionViewCell::NibName))
+        return;
+    kit::Nib::registerNib(ReportsMenuCollectionViewCell::NibName, [](const kit::NibOwner &) {
+        return QList<QWidget *>{ReportsMenuCollectionViewCell::build()};
+    });
+    kit::Nib::registerNib(ReportsHeaderCollectionReusableView::NibName, [](const kit::NibOwner &) {
+        return QList<QWidget *>{ReportsHeaderCollectionReusableView::build()};
+    });
+    kit::Nib::registerNib(SolidMenuCell::NibName, [](const kit::NibOwner &) { return QList<QWidget *>{SolidMenuCell::build()}; });
+}

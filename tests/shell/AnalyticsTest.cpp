@@ -1,0 +1,63 @@
+#include "ShellTestSupport.h"
+
+#include "shell/ZLAnalyticsManager.h"
+
+namespace shelltest {
+namespace {
+
+class Analytics : public ShellTest
+{
+protected:
+    void TearDown() override
+    {
+        ZLAnalyticsManager::setEnableAnalytics(true);
+        ShellTest::TearDown();
+    }
+    static platform::crash::CrashReporter &reporter() { return platform::crash::CrashReporter::shared(); }
+};
+
+TEST_F(Analytics, StartsOneTurnLater_AttributesReplaceEarlierValues_InstallSourceIsTheConstant)
+{
+    TemporaryBundle bundle({{"ZLSource", "AppCenter"}});
+    ZLAnalyticsManager &manager = ZLAnalyticsManager::defaultManager();
+    manager.startPlinth();
+    EXPECT_FALSE(reporter().isStarted());
+    ASSERT_TRUE(runUntil([] { return reporter().isStarted(); }));
+    EXPECT_EQ(reporter().attributes().value("Install Source").toString(), QStringLiteral("Developer"));
+
+    manager.logPlinthUser(QStringLiteral("ann"));
+    manager.logPlinthApp(QString(""));
+    manager.logPlinthScreen(QStringLiteral("LoginViewController"));
+    manager.logPlinthScreen(QStringLiteral("MainScreenViewController"));
+    manager.logPlinthTab(QStringLiteral("Detailed"));
+    manager.logPlinthError(platform::Error(QStringLiteral("ZL"), 2, QStringLiteral("x")));
+    EXPECT_EQ(reporter().userName(), QStringLiteral("ann"));
+    EXPECT_EQ(reporter().attributes().value("Current Application").toString(), QString(""));
+    EXPECT_EQ(reporter().attributes().value("Current Screen").toString(), QStringLiteral("MainScreenViewController"));
+    EXPECT_EQ(reporter().attributes().value("Current Tab").toString(), QStringLiteral("Detailed"));
+    EXPECT_EQ(reporter().recordedErrors().size(), 1);
+}
+
+TEST_F(Analytics, InstallSourceNeedsATextEntry)
+{
+    TemporaryBundle bundle({{"ZLSource", 3}});
+    ZLAnalyticsManager::defaultManager().startPlinth();
+    ASSERT_TRUE(runUntil([] { return reporter().isStarted(); }));
+    EXPECT_FALSE(reporter().attributes().contains("Install Source"));
+}
+
+TEST_F(Analytics, SwitchedOff_NothingReachesTheService)
+{
+    ZLAnalyticsManager::setEnableAnalytics(false);
+    ZLAnalyticsManager &manager = ZLAnalyticsManager::defaultManager();
+    manager.startPlinth();
+    manager.logPlinthUser(QStringLiteral("ann"));
+    manager.logPlinthReport(QStringLiteral("Orders"));
+    platform::dispatch::runMainFor(50);
+    EXPECT_FALSE(reporter().isStarted());
+    EXPECT_TRUE(reporter().userName().isNull());
+    EXPECT_TRUE(reporter().attributes().isEmpty());
+}
+
+} // namespace
+} // namespace shelltest

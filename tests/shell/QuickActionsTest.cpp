@@ -1,0 +1,177 @@
+#include "ShellTestSupport.h"
+
+#include "Model/Plist/PlistHandler.h"
+
+namespace shelltest {
+namespace {
+
+QVariantMap appShortcut(const QString &appID)
+{
+    return {{ZLQuickActionsManager::kQuickActionAppID, appID}};
+}
+
+kit::ShortcutItem shortcutItem(const QString &appID)
+{
+    kit::ShortcutItem item;
+    item.type = ZLQuickActionsManager::kQuickActionAppType;
+    item.localizedTitle = appID;
+    item.userInfo = appShortcut(appID);
+    return item;
+}
+
+class QuickActions : public ShellTest
+{
+protected:
+    std::shared_ptr<int> observer = std::make_shared<int>(0);
+    std::vector<QVariantMap> received;
+    void observe()
+    {
+        ZLQuickActionsManager::defaultManager().registerObserver(observer,
+                                                                 [this](const QVariantMap &dict) { received.push_back(dict); });
+    }
+};
+
+TEST_F(QuickActions, ShortcutThatLaunchedTheApp_WaitsForTheObserverAndReachesItOnce)
+{
+    platform::app::LaunchOptions options;
+    options.shortcutItem = shortcutItem(QStringLiteral("OPS"));
+    EXPECT_FALSE(launch(options)) << "the launch handled the shortcut itself";
+    ZLQuickActionsManager &manager = ZLQuickActionsManager::defaultManager();
+    EXPECT_EQ(manager.pendingAppID(), QStringLiteral("OPS"));
+    EXPECT_EQ(manager.pendingAppID(), QStringLiteral("OPS")) << "reading does not clear it";
+
+    observe();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], appShortcut(QStringLiteral("OPS")));
+    EXPECT_FALSE(manager.pendingAppID());
+
+    auto later = std::make_shared<int>(0);
+    int again = 0;
+    manager.registerObserver(later, [&](const QVariantMap &) { ++again; });
+    EXPECT_EQ(again, 0);
+}
+
+TEST_F(QuickActions, ShortcutWhileRunning_GoesToTheObserverAtOnce)
+{
+    launch();
+    platform::app::Application &app = platform::app::Application::shared();
+    app.becomeActive();
+    bool handled = false;
+    app.performShortcut(shortcutItem(QStringLiteral("SALES")), [&](bool ok) { handled = ok; });
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(received.empty()) << "no observer yet: the shortcut is dropped";
+
+    observe();
+    app.performShortcut(shortcutItem(QStringLiteral("SALES")), [&](bool ok) { handled = ok; });
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], appShortcut(QStringLiteral("SALES")));
+
+    // A second start of the program with --shortcut: the kept item is found by its application.
+    fillStoreFromSamplePublisher();
+    ZLQuickActionsManager::defaultManager().updateShourtCutItems();
+    app.enterBackground();
+    app.handle(platform::app::LaunchOptions::fromRequest(
+        platform::app::LaunchRequest::fromValues({}, QStringLiteral("OPS"), {}, QDir::tempPath())));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], appShortcut(QStringLiteral("OPS")));
+    EXPECT_EQ(app.applicationState(), platform::app::ApplicationState::Active);
+}
+
+TEST_F(QuickActions, LaunchWhileSignedIn_BuildsOneItemPerApplicationByName)
+{
+    fillStoreFromSamplePublisher();
+    platform::UserDefaults::standard().setValue(AppDelegate::IsLogedInKey, true);
+    launch();
+    const std::vector<kit::ShortcutItem> items = platform::app::ShortcutItems::items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].localizedTitle, QStringLiteral("Field Operations"));
+    EXPECT_EQ(items[0].localizedSubtitle, QStringLiteral("My tasks"));
+    EXPECT_EQ(items[0].userInfo, appShortcut(QStringLiteral("OPS")));
+    EXPECT_EQ(items[1].localizedTitle, QStringLiteral("Sales"));
+    EXPECT_EQ(items[1].localizedSubtitle, QStringLiteral("Customers , Orders , Monthly sales , Sales by region"));
+    EXPECT_EQ(items[0].type, QStringLiteral("kQuickActionAppType"));
+    EXPECT_EQ(items[0].iconTemplateName, QStringLiteral("e900")) << "the package has no image e996";
+
+    QFile entry(platform::app::ShortcutItems::desktopEntryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Name=Field Operations\nExec=")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" --shortcut \"OPS\"\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" --shortcut \"SALES\"\n")));
+}
+
+TEST_F(QuickActions, LaunchSignedOut_ClearsTheItems)
+{
+    fillStoreFromSamplePublisher();
+    platform::app::ShortcutItems::set({shortcutItem(QStringLiteral("SALES"))});
+    platform::UserDefaults::standard().setValue(AppDelegate::IsLogedInKey, false);
+    launch();
+    EXPECT_TRUE(platform::app::ShortcutItems::items().empty());
+}
+
+TEST_F(QuickActions, LaunchSignedInWithoutStoredUser_RebuildsNothingAndClears)
+{
+    platform::UserDefaults::standard().setValue(AppDelegate::IsLogedInKey, true);
+    launch();
+    EXPECT_TRUE(platform::app::ShortcutItems::items().empty());
+}
+
+struct TerminationCase
+{
+    const char *name;
+    bool rememberMe;
+    const char *userName;
+    bool kept;
+};
+
+class QuickActionsAtTermination : public QuickActions, public ::testing::WithParamInterface<TerminationCase>
+{
+};
+
+TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser)
+{
+    const TerminationCase &c = GetParam();
+    TemporaryBundle bundle({{"ZLSampleAccountUserName", "demo@zenlark.example"}});
+    fillStoreFromSamplePublisher(QString::fromUtf8(c.userName));
+    PlistHandler::turnRememberMe(c.rememberMe);
+    launch();
+    platform::app::ShortcutItems::set({shortcutItem(QStringLiteral("OPS"))});
+    platform::app::Application::shared().terminate();
+    EXPECT_EQ(platform::app::ShortcutItems::items().size(), c.kept ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickActionsAtTermination,
+                         ::testing::Values(TerminationCase{"RememberedRegularUser", true, "field.agent@zenlark.example", true},
+                                           TerminationCase{"NotRemembered", false, "field.agent@zenlark.example", false},
+                                           TerminationCase{"SampleAccount", true, "demo@zenlark.example", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class QuickActionsWithoutForceTouch : public ShellTest
+{
+protected:
+    QuickActionsWithoutForceTouch() : ShellTest(withForceTouch(kit::DeviceProfile::tablet(), false)) {}
+};
+
+TEST_F(QuickActionsWithoutForceTouch, NothingIsKeptPostedBuiltOrCleared)
+{
+    fillStoreFromSamplePublisher();
+    platform::app::ShortcutItems::set({shortcutItem(QStringLiteral("SALES"))});
+    platform::UserDefaults::standard().setValue(AppDelegate::IsLogedInKey, false);
+    platform::app::LaunchOptions options;
+    options.shortcutItem = shortcutItem(QStringLiteral("OPS"));
+    EXPECT_TRUE(launch(options));
+    ZLQuickActionsManager &manager = ZLQuickActionsManager::defaultManager();
+    EXPECT_FALSE(manager.pendingAppID());
+    auto observer = std::make_shared<int>(0);
+    int received = 0;
+    manager.registerObserver(observer, [&](const QVariantMap &) { ++received; });
+    manager.didRecieveQuickActionDict(appShortcut(QStringLiteral("OPS")));
+    manager.updateShourtCutItems();
+    manager.clearAllQuickActions();
+    EXPECT_EQ(received, 0);
+    ASSERT_EQ(platform::app::ShortcutItems::items().size(), 1u);
+    EXPECT_EQ(platform::app::ShortcutItems::items()[0].localizedTitle, QStringLiteral("SALES"));
+}
+
+} // namespace
+} // namespace shelltest

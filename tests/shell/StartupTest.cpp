@@ -1,0 +1,157 @@
+#include "ShellTestSupport.h"
+
+#include "shell/ZLAnalyticsManager.h"
+
+#include "Model/Guid.h"
+#include "Model/Plist/PlistHandler.h"
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/kit/Nib.h"
+
+namespace shelltest {
+namespace {
+
+class Startup : public ShellTest
+{
+};
+
+QStringList launchSteps(const platform::log::Capture &capture)
+{
+    QStringList steps;
+    for (const QString &line : capture.lines()) {
+        const qsizetype at = line.indexOf(QLatin1String("launch step "));
+        if (at >= 0)
+            steps << line.mid(at + 12);
+    }
+    return steps;
+}
+
+TEST_F(Startup, TwelveStepsInOrder_StoreOpenedSettingsMigratedBadgeResetSkinApplied)
+{
+    ASSERT_TRUE(platform::PropertyList::toFile(QVariantMap{{"PlistVersion", "1.0"},
+                                                           {"Server", "ZL Publisher"},
+                                                           {"TimeOut", 30},
+                                                           {"Remember me", true},
+                                                           {"Obsolete", "dropped"}},
+                                               PlistHandler::userPlistPath()));
+    platform::app::Application::shared().setApplicationIconBadgeNumber(7);
+    ASSERT_FALSE(QFile::exists(storePath()));
+    const SkinBarAppearance before = SkinManager::appearance();
+
+    platform::log::Capture capture;
+    EXPECT_TRUE(launch());
+
+    EXPECT_EQ(launchSteps(capture),
+              QStringList({"1: execution identifier", "2: analytics switch", "3: store merge subscription",
+                           "4: settings migration", "5: push switch", "6: notification settings", "7: launching push",
+                           "8: launching local notification", "9: badge", "10: skin appearance",
+                           "11: crash and usage reporting", "12: home-screen shortcuts"}));
+    EXPECT_TRUE(QFile::exists(storePath())) << "the store opens at the merge subscription";
+    const QVariantMap settings = PlistHandler::getPlistDictionary();
+    EXPECT_EQ(settings.value("PlistVersion").toString(), QStringLiteral("2.0"));
+    EXPECT_EQ(settings.value("Server").toString(), QStringLiteral("ZL Publisher"));
+    EXPECT_EQ(settings.value("TimeOut").toInt(), 30);
+    EXPECT_TRUE(settings.value("Remember me").toBool());
+    EXPECT_FALSE(settings.contains("Obsolete"));
+    EXPECT_EQ(platform::app::Application::shared().applicationIconBadgeNumber(), 0);
+    const SkinBarAppearance after = SkinManager::appearance();
+    EXPECT_FALSE(before.navigationBarTintColor.isValid());
+    EXPECT_EQ(after.navigationBarTintColor, SkinManager::defaultManager().colors().navigationBarButtonColor());
+    EXPECT_TRUE(Guid::guidFromString(platform::UserDefaults::standard().string(AppDelegate::ExecIDKey)));
+    EXPECT_EQ(PushNotifHandler::defaultHandler().registrationDateToAPNS(), PushNotifHandler::Never);
+
+    // One turn on: reporting has started and the platform has answered with the device token.
+    ASSERT_TRUE(runUntil([] { return PushNotifHandler::defaultHandler().registrationDateToAPNS() != PushNotifHandler::Never; }));
+    EXPECT_TRUE(platform::crash::CrashReporter::shared().isStarted());
+    EXPECT_EQ(PushNotifHandler::defaultHandler().deviceToken(), QByteArray::fromHex("a1b2c3d4e5f60718"));
+    EXPECT_TRUE(platform::app::Application::shared().isRegisteredForRemoteNotifications());
+}
+
+TEST_F(Startup, ProcessPreparation_RegistersTheInterfaceFilesOfEveryArea)
+{
+    for (const char *nib : {"ReportsMenuCollectionViewCell", "ReportsHeaderCollectionReusableView", "SolidMenuCell",
+                            "ZLEmptyStateView", "SmartPanItemView"})
+        EXPECT_TRUE(kit::Nib::isRegistered(QLatin1String(nib))) << nib;
+    EXPECT_EQ(platform::app::ShortcutItems::launchArgumentKey(), ZLQuickActionsManager::kQuickActionAppID);
+}
+
+TEST_F(Startup, EveryLaunchStoresAFreshExecutionIdentifier)
+{
+    launch();
+    const QString first = platform::UserDefaults::standard().string(AppDelegate::ExecIDKey);
+    launch();
+    EXPECT_NE(platform::UserDefaults::standard().string(AppDelegate::ExecIDKey), first);
+}
+
+TEST_F(Startup, PushAndAnalyticsSwitchedOff_NotificationSettingsStillRegistered)
+{
+    TemporaryBundle bundle({{"ZLDisablePush", true}, {"ZLDisableAnalytics", true}});
+    platform::app::LaunchOptions options;
+    options.remoteNotification = QVariantMap{{"aps", QVariantMap{{"alert", "Hi"}, {"reportID", "R1"}}}};
+    launch(options);
+    EXPECT_FALSE(PushNotifHandler::defaultHandler().pendingPush());
+    EXPECT_FALSE(ZLAnalyticsManager::enableAnalytics());
+    platform::dispatch::runMainFor(100);
+    EXPECT_EQ(platform::app::Application::shared().registeredNotificationTypes(), 7);
+    EXPECT_FALSE(platform::app::Application::shared().isRegisteredForRemoteNotifications());
+    EXPECT_FALSE(platform::crash::CrashReporter::shared().isStarted());
+
+    platform::app::Application::shared().setApplicationIconBadgeNumber(4);
+    platform::app::Application::shared().deliverRemoteNotification(*options.remoteNotification);
+    EXPECT_EQ(platform::app::Application::shared().applicationIconBadgeNumber(), 4) << "a push that is ignored leaves the badge";
+}
+
+TEST_F(Startup, LocalNotificationAtLaunchAndWhileRunning_IsShownAndResetsTheBadge)
+{
+    platform::notify::LocalNotification notification;
+    notification.alertTitle = QStringLiteral("Reminder");
+    notification.alertBody = QStringLiteral("Synchronise your tasks");
+    platform::app::LaunchOptions options;
+    options.localNotification = notification;
+    launch(options);
+    ASSERT_TRUE(runUntil([&] { return harness.currentAlert() != nullptr; }));
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Reminder"));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Synchronise your tasks"));
+    EXPECT_EQ(harness.alertActionTitles(), QStringList({"OK"}));
+    ASSERT_TRUE(harness.currentAlert()->triggerAction(QStringLiteral("OK")));
+    harness.flush();
+    ASSERT_FALSE(harness.currentAlert());
+
+    // While running, the notification centre hands a fired notification to the delegate.
+    platform::app::Application::shared().setApplicationIconBadgeNumber(2);
+    notification.alertBody = QStringLiteral("Again");
+    platform::notify::LocalNotificationCenter::shared().scheduleLocalNotification(notification);
+    ASSERT_TRUE(runUntil([&] { return harness.currentAlert() != nullptr; }));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Again"));
+    EXPECT_EQ(platform::app::Application::shared().applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(Startup, OpeningAnAddressAnswersYesAndChangesNothing)
+{
+    launch();
+    EXPECT_TRUE(platform::app::Application::shared().openURL(QUrl(QStringLiteral("zenlark://open"))));
+}
+
+TEST_F(Startup, ServicesNotWiredIn_CompleteWithFailureOnALaterTurn)
+{
+    int refreshed = 0;
+    int opened = 0;
+    ShellServices::shared().callRefreshCatalogue([&](bool ok) {
+        EXPECT_FALSE(ok);
+        ++refreshed;
+    });
+    ShellServices::shared().callOpenReport({}, [&](bool ok) {
+        EXPECT_FALSE(ok);
+        ++opened;
+    });
+    EXPECT_EQ(refreshed + opened, 0);
+    ASSERT_TRUE(runUntil([&] { return refreshed == 1 && opened == 1; }));
+    platform::dispatch::runMainFor(30);
+    EXPECT_EQ(refreshed + opened, 2);
+    EXPECT_TRUE(ShellServices::shared().callMakeFirstScreen());
+}
+
+} // namespace
+} // namespace shelltest
