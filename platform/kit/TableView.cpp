@@ -14,6 +14,19 @@
 
 namespace kit {
 
+TableViewHeaderFooterView::TableViewHeaderFooterView(const QString &reuseIdentifier, QWidget *parent)
+    : QWidget(parent)
+    , m_reuseIdentifier(reuseIdentifier)
+    , m_contentView(new QWidget(this))
+{
+}
+
+void TableViewHeaderFooterView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_contentView->setGeometry(rect());
+}
+
 namespace {
 
 constexpr int CellMargin = 15;

@@ -19,6 +19,25 @@ namespace kit {
 
 class TableView;
 
+// A section header or footer: its views go into contentView(), which fills it; per-section
+// state is reset in prepareForReuse().
+class TableViewHeaderFooterView : public QWidget
+{
+public:
+    explicit TableViewHeaderFooterView(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    QWidget *contentView() const { return m_contentView; }
+    virtual void prepareForReuse() {}
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_reuseIdentifier;
+    QWidget *m_contentView = nullptr;
+};
+
 // One row's widget. Subclasses add their views to contentView() and reset per-row state in
 // prepareForReuse(), which runs each time the table hands the cell out again.
 class TableViewCell : public QWidget

@@ -162,3 +162,31 @@ void ReportsHeaderCollectionReusableView::resizeEvent(QResizeEvent *event)
     if (m_titleLabel)
         kit::view::setFrame(m_titleLabel, QRect(16, 0, qMax(0, width() - 32), height() - 8));
 }
+
+ReportsMenuHeaderView::ReportsMenuHeaderView(QWidget *parent)
+    : kit::TableViewHeaderFooterView(QString(), parent)
+{
+}
+
+ReportsMenuHeaderView *ReportsMenuHeaderView::build()
+{
+    auto *header = new ReportsMenuHeaderView();
+    auto *label = new kit::Label(QString(), header->contentView());
+    kit::view::setAccessibilityIdentifier(label, QStringLiteral("reportsMenuHeaderLabel"));
+    header->setHeaderLabel(label);
+    return header;
+}
+
+void ReportsMenuHeaderView::awakeFromNib()
+{
+    if (m_headerLabel)
+        m_headerLabel->setTextColor(ZLFormats::colorWithHexString(QStringLiteral("#636363")));
+    kit::view::setBackgroundColor(contentView(), Qt::transparent);
+}
+
+void ReportsMenuHeaderView::prepareForReuse()
+{
+    kit::TableViewHeaderFooterView::prepareForReuse();
+    if (m_headerLabel)
+        m_headerLabel->setText(QStringLiteral(""));
+}

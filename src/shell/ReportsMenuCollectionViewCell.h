@@ -3,6 +3,7 @@
 #include "shell/CellAppearanceModel.h"
 
 #include "platform/kit/CollectionView.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/Nib.h"
 
 #include <QPointer>
@@ -77,4 +78,22 @@ protected:
 
 private:
     QPointer<kit::Label> m_titleLabel;
+};
+
+// The reports menu's table section header, made only from its interface file.
+class ReportsMenuHeaderView : public kit::TableViewHeaderFooterView, public kit::Awakable
+{
+public:
+    static inline const QString NibName = QStringLiteral("ReportsMenuHeaderView");
+
+    explicit ReportsMenuHeaderView(QWidget *parent = nullptr);
+    kit::Label *headerLabel() const { return m_headerLabel; }
+    void setHeaderLabel(kit::Label *label) { m_headerLabel = label; }
+    void awakeFromNib() override;
+    void prepareForReuse() override;
+
+    static ReportsMenuHeaderView *build();
+
+private:
+    QPointer<kit::Label> m_headerLabel;
 };

@@ -15,5 +15,8 @@ void registerShellInterfaceFiles()
     kit::Nib::registerNib(ReportsHeaderCollectionReusableView::NibName, [](const kit::NibOwner &) {
         return QList<QWidget *>{ReportsHeaderCollectionReusableView::build()};
     });
+    kit::Nib::registerNib(ReportsMenuHeaderView::NibName, [](const kit::NibOwner &) {
+        return QList<QWidget *>{ReportsMenuHeaderView::build()};
+    });
     kit::Nib::registerNib(SolidMenuCell::NibName, [](const kit::NibOwner &) { return QList<QWidget *>{SolidMenuCell::build()}; });
 }

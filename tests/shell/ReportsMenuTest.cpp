@@ -318,6 +318,19 @@ TEST_F(ReportTile, SolidMenuRow_HairlinesHiddenUpperSeparatorAndReuse)
     EXPECT_EQ(kit::view::frame(row->separator()).left(), 15);
 }
 
+
+TEST_F(ReportTile, MenuHeader_GreyLabelClearContentAndEmptiedOnReuse)
+{
+    std::unique_ptr<ReportsMenuHeaderView> header(kit::Nib::loadFirst<ReportsMenuHeaderView>(ReportsMenuHeaderView::NibName));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(header->headerLabel());
+    EXPECT_EQ(header->headerLabel()->textColor(), QColor(0x63, 0x63, 0x63));
+    EXPECT_EQ(kit::view::backgroundColor(header->contentView()), QColor(Qt::transparent));
+    header->headerLabel()->setText(QStringLiteral("Sales"));
+    header->prepareForReuse();
+    EXPECT_EQ(header->headerLabel()->text(), QString(""));
+}
+
 TEST_P(ReportsMenu, HiddenReports_GetNoTile_AndAFolderOfHiddenReportsNoSection)
 {
     for (const char *id : {"SALES_MONTHLY", "SALES_BY_REGION", "SALES_ORDERS"})

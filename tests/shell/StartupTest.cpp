@@ -71,7 +71,7 @@ TEST_F(Startup, TwelveStepsInOrder_StoreOpenedSettingsMigratedBadgeResetSkinAppl
 
 TEST_F(Startup, ProcessPreparation_RegistersTheInterfaceFilesOfEveryArea)
 {
-    for (const char *nib : {"ReportsMenuCollectionViewCell", "ReportsHeaderCollectionReusableView", "SolidMenuCell",
+    for (const char *nib : {"ReportsMenuCollectionViewCell", "ReportsHeaderCollectionReusableView", "ReportsMenuHeaderView", "SolidMenuCell",
                             "ZLEmptyStateView", "SmartPanItemView"})
         EXPECT_TRUE(kit::Nib::isRegistered(QLatin1String(nib))) << nib;
     EXPECT_EQ(platform::app::ShortcutItems::launchArgumentKey(), ZLQuickActionsManager::kQuickActionAppID);
