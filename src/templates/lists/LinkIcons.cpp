@@ -3,6 +3,7 @@
 #include "Model/ZLFormats.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -96,14 +98,26 @@ QImage serviceGlyphImage(QChar glyph)
     return image;
 }
 
+bool hasServiceGlyph(QChar glyph)
+{
+    const QFont font(QStringLiteral("social"));
+    return QFontInfo(font).family().compare(QLatin1String("social"), Qt::CaseInsensitive) == 0
+        && QFontMetricsF(font).inFont(glyph);
+}
+
 QImage companyIconForUrl(const QString &link)
 {
+    std::optional<QChar> glyph;
     if (!link.isNull()) {
         if (matchesHosts(link, oneDriveHosts()))
-            return serviceGlyphImage(QChar(0xE800));
-        if (matchesHosts(link, dropBoxHosts()))
-            return serviceGlyphImage(QChar(0xE801));
+            glyph = QChar(0xE800);
+        else if (matchesHosts(link, dropBoxHosts()))
+            glyph = QChar(0xE801);
     }
+    // Without the service font another font would draw an empty box for the glyph; the plain
+    // link icon says more.
+    if (glyph && hasServiceGlyph(*glyph))
+        return serviceGlyphImage(*glyph);
     return ZLFormats::imageNamed(QStringLiteral("url_icon"));
 }
 

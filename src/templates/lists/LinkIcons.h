@@ -14,8 +14,12 @@ namespace linkicons {
 QString hostNameForUrl(const QString &link);
 
 // The service glyph, black on a transparent 32 by 32 point picture, for a OneDrive link (tested
-// first) or a Dropbox link; the package image "url_icon" for any other link and for none.
+// first) or a Dropbox link; the package image "url_icon" for any other link, for none, and
+// where the service font ("social") that draws the glyphs is not installed.
 QImage companyIconForUrl(const QString &link);
+
+// Whether the installed service font draws the glyph.
+bool hasServiceGlyph(QChar glyph);
 
 // The glyph alone, drawn as the service icon is; for the tests and the artwork tool.
 QImage serviceGlyphImage(QChar glyph);

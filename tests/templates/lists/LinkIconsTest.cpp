@@ -43,15 +43,19 @@ TEST(HostNames, NoLinkGivesNone)
 
 TEST(CompanyIcons, ServiceLinksGetTheirGlyphOthersThePlainLinkIcon)
 {
+    const QImage plain = ZLFormats::imageNamed(QStringLiteral("url_icon"));
+    EXPECT_FALSE(plain.isNull());
+    const QImage oneDriveGlyph = linkicons::serviceGlyphImage(QChar(0xE800));
+    EXPECT_EQ(oneDriveGlyph.size(), QSize(64, 64));
+    EXPECT_EQ(oneDriveGlyph.devicePixelRatio(), 2);
+    // The package has no service font: its glyphs would be empty boxes, so links keep the plain icon.
+    const bool font = linkicons::hasServiceGlyph(QChar(0xE800));
     const QImage oneDrive = linkicons::companyIconForUrl(QStringLiteral("https://1drv.ms/f/s!abc"));
-    EXPECT_EQ(oneDrive.size(), QSize(64, 64));
-    EXPECT_EQ(oneDrive, linkicons::serviceGlyphImage(QChar(0xE800)));
+    EXPECT_EQ(oneDrive, font ? oneDriveGlyph : plain);
     // A link that names both services is OneDrive's.
     EXPECT_EQ(linkicons::companyIconForUrl(QStringLiteral("https://onedrive.live.com/?from=https://dropbox.com")), oneDrive);
     EXPECT_EQ(linkicons::companyIconForUrl(QStringLiteral("https://www.dropbox.com/s/x")),
-              linkicons::serviceGlyphImage(QChar(0xE801)));
-    const QImage plain = ZLFormats::imageNamed(QStringLiteral("url_icon"));
-    EXPECT_FALSE(plain.isNull());
+              linkicons::hasServiceGlyph(QChar(0xE801)) ? linkicons::serviceGlyphImage(QChar(0xE801)) : plain);
     EXPECT_EQ(linkicons::companyIconForUrl(QStringLiteral("https://www.example.com")), plain);
     // Without a scheme the service patterns do not match.
     EXPECT_EQ(linkicons::companyIconForUrl(QStringLiteral("dropbox.com/s/x")), plain);

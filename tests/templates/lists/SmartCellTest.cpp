@@ -253,11 +253,12 @@ TEST_F(SmartCellTest, PopoversPointAtTheIconInTheCellsCoordinates)
 TEST_F(SmartCellTest, TheCompanyIconArrivesForTheRowItWasMadeFor)
 {
     cell->setCellModel(cellModel({QStringLiteral("URL"), QStringLiteral("https://1drv.ms/f/s!abc")}));
-    const QImage generic = cell->iconImageView()->image();
+    EXPECT_EQ(cell->iconImageView()->image(), cell->maskedImage(QStringLiteral("url_icon"), false));
+    // Cleared here, so that only the work's result can set it again.
+    cell->iconImageView()->setImage({});
     const QImage company = ZLFormats::maskedIcon(linkicons::companyIconForUrl(QStringLiteral("https://1drv.ms/f/s!abc")),
                                                  SkinManager::defaultManager().colors().cellSelectedColor());
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return cell->iconImageView()->image() == company; }));
-    EXPECT_NE(generic, company);
 }
 
 TEST_F(SmartCellTest, ALateCompanyIconIsDroppedWhenTheCellShowsAnotherRow)
