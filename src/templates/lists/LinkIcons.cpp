@@ -3,6 +3,7 @@
 #include "Model/ZLFormats.h"
 
 #include <QFont>
+#include <QMutex>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -48,6 +49,17 @@ bool matchesHosts(const QString &link, const QStringList &hosts)
 {
     const QRegularExpression pattern(linkPatternForHosts(hosts));
     return pattern.isValid() && pattern.match(link).hasMatch();
+}
+
+// The package image, read once it is found: link rows ask for it at every fill, from any thread.
+QImage plainLinkIcon()
+{
+    static QMutex mutex;
+    static QImage icon;
+    QMutexLocker lock(&mutex);
+    if (icon.isNull())
+        icon = ZLFormats::imageNamed(QStringLiteral("url_icon"));
+    return icon;
 }
 
 constexpr int kIconPoints = 32;
@@ -118,7 +130,7 @@ QImage companyIconForUrl(const QString &link)
     // link icon says more.
     if (glyph && hasServiceGlyph(*glyph))
         return serviceGlyphImage(*glyph);
-    return ZLFormats::imageNamed(QStringLiteral("url_icon"));
+    return plainLinkIcon();
 }
 
 } // namespace linkicons

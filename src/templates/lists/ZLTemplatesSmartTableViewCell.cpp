@@ -21,6 +21,7 @@
 #include "platform/kit/View.h"
 
 #include <QFontMetrics>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -118,10 +119,27 @@ KOVPanContainer *ZLTemplatesSmartTableViewCell::panContainer() const
     return dynamic_cast<KOVPanContainer *>(kit::view::viewWithTag(containerView(), PanTag));
 }
 
+QImage ZLTemplatesSmartTableViewCell::rowIcon(const QString &name, bool isEmpty) const
+{
+    // Every fill of a row would otherwise read and recolour the package image again: a scroll
+    // frame fills a screen of rows. Keyed by the colour too, so a changed skin draws anew.
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    const QColor color = isEmpty ? colors.cellDisabledColor() : colors.cellSelectedColor();
+    static QHash<QString, QImage> icons;
+    const QString key = name + QLatin1Char('|') + QString::number(color.rgba(), 16);
+    auto found = icons.constFind(key);
+    if (found != icons.constEnd())
+        return *found;
+    const QImage image = maskedImage(name, isEmpty);
+    if (!image.isNull())
+        icons.insert(key, image);
+    return image;
+}
+
 void ZLTemplatesSmartTableViewCell::typeIcon(const QString &name, bool isEmpty)
 {
     if (m_iconImageView)
-        m_iconImageView->setImage(maskedImage(name, isEmpty));
+        m_iconImageView->setImage(rowIcon(name, isEmpty));
 }
 
 void ZLTemplatesSmartTableViewCell::setSwipeGesturesEnabled(bool enabled)
@@ -207,7 +225,7 @@ void ZLTemplatesSmartTableViewCell::draw()
         if (!onlyWithValue || !value.isEmpty()) {
             model->setColumnType(QStringLiteral("Navigation"));
             if (m_navImageView)
-                m_navImageView->setImage(maskedImage(QStringLiteral("navigation_icon_arrow"), false));
+                m_navImageView->setImage(rowIcon(QStringLiteral("navigation_icon_arrow"), false));
         } else if (m_navImageView) {
             m_navImageView->setImage({});
         }

@@ -128,6 +128,8 @@ protected:
     void layoutSubviews() override;
 
 private:
+    // maskedImage(_:isEmpty:) of the name, kept once made. Main thread.
+    QImage rowIcon(const QString &name, bool isEmpty) const;
     void typeIcon(const QString &name, bool isEmpty);
     void setSwipeGesturesEnabled(bool enabled);
     void startCompanyIcon(const QString &rawValue);

@@ -12,6 +12,7 @@
 
 #include "platform/kit/Application.h"
 #include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
@@ -392,14 +393,17 @@ TEST_F(ItemsTableTest, ItemsArePlacedRightToLeftFromTheContent)
 
 TEST_F(ItemsTableTest, StartingToDragClosesOpenPanels)
 {
-    show({{QStringLiteral("Address"), QStringLiteral("Lisbon")}});
+    std::vector<ColumnSpec> specs(12, ColumnSpec{QStringLiteral("Email"), QStringLiteral("a@b.c")});
+    specs.front() = {QStringLiteral("Address"), QStringLiteral("Lisbon")};
+    show(specs);
     auto *cell = cellAt<ZLTemplatesSmartTableViewCell>(0);
     ASSERT_TRUE(cell && cell->panContainer());
     cell->panContainer()->animateOpen(0);
     harness.advance(0.5);
     ASSERT_GT(kit::view::frame(cell->panContainer()->content()).x(), 0);
     harness.recordNotifications({kPanItemClose});
-    table->scrollViewWillBeginDragging(table);
+    const QPoint start = table->mapTo(kit::Screen::main().widget(), QPoint(200, 500));
+    ASSERT_TRUE(harness.pan(start, start - QPoint(0, 120)));
     harness.advance(1.5);
     EXPECT_EQ(harness.notifications(kPanItemClose).size(), 1);
     EXPECT_EQ(kit::view::frame(cell->panContainer()->content()).x(), 0);
