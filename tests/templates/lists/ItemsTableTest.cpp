@@ -409,6 +409,22 @@ TEST_F(ItemsTableTest, StartingToDragClosesOpenPanels)
     EXPECT_EQ(kit::view::frame(cell->panContainer()->content()).x(), 0);
 }
 
+TEST_F(ItemsTableTest, MoreTextFromACellReachesTheOwnerAndResetEmptiesTheOpenedRows)
+{
+    show({{QStringLiteral("Text"), QStringLiteral("x")}});
+    auto *plain = cellAt<ZLTemplatesPlainTableViewCell>(0);
+    ASSERT_TRUE(plain);
+    table->ZLTemplateCelldidPressMore(plain, plain->cellModel());
+    ASSERT_EQ(owner.events.size(), 1u);
+    EXPECT_EQ(owner.events[0].what, "more");
+    EXPECT_EQ(owner.events[0].model, plain->cellModel());
+
+    table->setOpenedCellsIndexesArray({1, 2});
+    table->reset();
+    EXPECT_TRUE(table->openedCellsIndexesArray().isEmpty());
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+}
+
 TEST_F(ItemsTableTest, WithoutAnOwnerEveryEventIsDropped)
 {
     table->setModelDelegate(static_cast<ZLTemplateItemsTableViewDelegate *>(nullptr));

@@ -270,6 +270,15 @@ TEST_F(SmartCellTest, ALateCompanyIconIsDroppedWhenTheCellShowsAnotherRow)
     EXPECT_EQ(cell->iconImageView()->image(), cell->maskedImage(QStringLiteral("email_icon"), false));
 }
 
+// The shared skin is the default appearance: the row keeps its interface file's spacing and top.
+TEST_F(SmartCellTest, DefaultAppearanceKeepsTheInterfaceFilesSpacingAndTop)
+{
+    ASSERT_TRUE(SkinManager::defaultManager().colors().isDefaultAppearance());
+    EXPECT_EQ(cell->textSpacingConstraint()->constant(), 2);
+    EXPECT_EQ(cell->helperViewTop()->constant(), 12);
+    EXPECT_EQ(kit::view::backgroundColor(cell->cellContainerView()), SkinManager::defaultManager().colors().cellBackgroundColor());
+}
+
 TEST_F(SmartCellTest, WithoutAModelOnlyTheSeparatorFollowsItsFlag)
 {
     cell->setNeedSeparator(true);
