@@ -41,6 +41,10 @@ protected:
         approval.status = 2;
         ColumnSpec sent{QStringLiteral("Text"), QStringLiteral("Reorder"), {}, {}, QStringLiteral("A2")};
         sent.status = 4;
+        ColumnSpec failed{QStringLiteral("Text"), QStringLiteral("Credit hold"), {}, {}, QStringLiteral("A3")};
+        failed.status = 3;
+        ColumnSpec waiting{QStringLiteral("Text"), QStringLiteral("Ship today"), {}, {}, QStringLiteral("A4")};
+        waiting.status = 1;
         return {
             named({QStringLiteral("Text"), QStringLiteral("Northwind Traders")}, "Account"),
             named({QStringLiteral("Phone"), QStringLiteral("+351 912 000 111"), QStringLiteral("mobile")}, "Mobile"),
@@ -53,6 +57,8 @@ protected:
             named({QStringLiteral("Text"), QStringLiteral("Open orders"), {}, {}, {}, true}, "Orders"),
             named(approval, "Approval"),
             named(sent, "Reorder"),
+            named(failed, "Credit"),
+            named(waiting, "Shipping"),
             named({QStringLiteral("KPI"), QStringLiteral("12")}, "Trend"),
         };
     }
