@@ -25,42 +25,6 @@ kit::Ref<kit::LayoutConstraint> constraint(RowFrameRootView *root, const char *i
     return c;
 }
 
-// The plain text row: content view > frame root > master container > back view > container
-// view > title and value; the separator along the root's bottom. The constants are a middle
-// row's with no side margins, the value five lines.
-QList<QWidget *> buildPlainCell(const kit::NibOwner &)
-{
-    auto *cell = new ZLTemplatesPlainTableViewCell;
-    cell->resize(375, 70);
-    auto *root = new RowFrameRootView(cell->contentView());
-    auto *master = new RowLayerView(root);
-    auto *back = new RowLayerView(master);
-    auto *container = new QWidget(back);
-    auto *title = new kit::Label({}, container);
-    auto *value = new AttributedLabel(container);
-    value->setNumberOfLines(5);
-    auto *separator = new HairlineView(root);
-
-    cell->setFrameRoot(root);
-    cell->setLowwerRound(constraint(root, "lowwerRound", -8));
-    cell->setUpperRound(constraint(root, "upperRound", -8));
-    cell->setInnerUper(constraint(root, "innerUper", 8));
-    cell->setInnerLowwer(constraint(root, "innerLowwer", 8));
-    cell->setMasterContainer(master);
-    cell->setBackView(back);
-    cell->setSeparatorHeight(constraint(root, "separatorHeight", 1));
-    cell->setSeperatorView(separator);
-    cell->setContainerLeft(constraint(root, "containerLeft", 0));
-    cell->setContainerRight(constraint(root, "containerRight", 0));
-    cell->setContainerView(container);
-    cell->setTitleLabel(title);
-    cell->setSubTitleLabel(value);
-    cell->setTextSpacingConstraint(constraint(root, "textSpacingConstraint", 4));
-    cell->setHelperViewTop(constraint(root, "helperViewTop", 10));
-    root->setGeometry(cell->contentView()->rect());
-    return {cell};
-}
-
 // The card outlets every row carries, with a middle row's constants and no side margins.
 template <class Cell>
 QWidget *buildCardFrame(Cell *cell, RowFrameRootView *root)
@@ -82,6 +46,25 @@ QWidget *buildCardFrame(Cell *cell, RowFrameRootView *root)
     cell->setContainerRight(constraint(root, "containerRight", 0));
     cell->setContainerView(container);
     return container;
+}
+
+// The plain text row: content view > frame root > master container > back view > container
+// view > title and value; the separator along the root's bottom. The value shows five lines.
+QList<QWidget *> buildPlainCell(const kit::NibOwner &)
+{
+    auto *cell = new ZLTemplatesPlainTableViewCell;
+    cell->resize(375, 70);
+    auto *root = new RowFrameRootView(cell->contentView());
+    QWidget *container = buildCardFrame(cell, root);
+    auto *title = new kit::Label({}, container);
+    auto *value = new AttributedLabel(container);
+    value->setNumberOfLines(5);
+    cell->setTitleLabel(title);
+    cell->setSubTitleLabel(value);
+    cell->setTextSpacingConstraint(constraint(root, "textSpacingConstraint", 4));
+    cell->setHelperViewTop(constraint(root, "helperViewTop", 10));
+    root->setGeometry(cell->contentView()->rect());
+    return {cell};
 }
 
 // The smart row: the card's container view > the row content (which a swipe panel slides) >
