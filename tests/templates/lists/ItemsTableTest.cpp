@@ -315,6 +315,23 @@ TEST_F(ItemsTableTest, SwipeRowsTakeNoSelectionOtherRowsSendTheirAnchor)
     EXPECT_EQ(owner.events[0].model, email->cellModel());
 }
 
+TEST_F(ItemsTableTest, TappingAnEmailRowSelectsItTappingAPhoneRowOpensItsPanel)
+{
+    show({{QStringLiteral("Email"), QStringLiteral("a@b.c")}, {QStringLiteral("Phone"), QStringLiteral("555")}});
+    auto *email = cellAt<ZLTemplatesSmartTableViewCell>(0);
+    auto *phone = cellAt<ZLTemplatesSmartTableViewCell>(1);
+    ASSERT_TRUE(email && phone && phone->panContainer());
+    ASSERT_TRUE(harness.tap(email));
+    harness.flush();
+    ASSERT_EQ(owner.events.size(), 1u);
+    EXPECT_EQ(owner.events[0].what, "select");
+    EXPECT_EQ(owner.events[0].origin, email);
+    ASSERT_TRUE(harness.tap(phone->panContainer()->content()));
+    harness.advance(1.5);
+    EXPECT_EQ(owner.events.size(), 1u);
+    EXPECT_EQ(kit::view::frame(phone->panContainer()->content()).x(), 160);
+}
+
 TEST_F(ItemsTableTest, ACutPlainValueAsksForTheFullTextAndNothingElse)
 {
     show({{QStringLiteral("Text"), QStringLiteral("Lisbon")},
