@@ -1,5 +1,5 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
-// avatars and the placeholders. Run by hand when the artwork changes; the build uses the
+// avatars, the placeholders and the list rows' icons. Run by hand when the artwork changes; the build uses the
 // committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -95,6 +95,128 @@ QImage camera()
     return image;
 }
 
+// The list rows' type icons: dark shapes on transparent, which the rows recolour.
+QImage rowIcon(const std::function<void(QPainter &, qreal)> &draw, int points = 24)
+{
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x33, 0x33, 0x33);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    draw(p, points * kScale);
+    return image;
+}
+
+QPen strokePen(qreal width)
+{
+    QPen pen(QColor(0x33, 0x33, 0x33), width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void addressPin(QPainter &p, qreal s)
+{
+    QPainterPath pin;
+    pin.moveTo(s * 0.5, s * 0.95);
+    pin.cubicTo(s * 0.18, s * 0.58, s * 0.16, s * 0.42, s * 0.16, s * 0.38);
+    pin.arcTo(QRectF(s * 0.16, s * 0.04, s * 0.68, s * 0.68), 180, -180);
+    pin.cubicTo(s * 0.84, s * 0.42, s * 0.82, s * 0.58, s * 0.5, s * 0.95);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(s * 0.5, s * 0.38), s * 0.13, s * 0.13);
+    p.drawPath(pin.subtracted(hole));
+}
+
+void folder(QPainter &p, qreal s)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(s * 0.06, s * 0.3, s * 0.88, s * 0.56), s * 0.06, s * 0.06);
+    path.addRoundedRect(QRectF(s * 0.06, s * 0.18, s * 0.38, s * 0.2), s * 0.05, s * 0.05);
+    p.drawPath(path.simplified());
+}
+
+void envelope(QPainter &p, qreal s)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(s * 0.06, s * 0.2, s * 0.88, s * 0.6), s * 0.06, s * 0.06);
+    QPainterPath flap;
+    flap.moveTo(s * 0.1, s * 0.26);
+    flap.lineTo(s * 0.5, s * 0.56);
+    flap.lineTo(s * 0.9, s * 0.26);
+    QPainterPathStroker stroker;
+    stroker.setWidth(s * 0.07);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    p.drawPath(body.subtracted(stroker.createStroke(flap)));
+}
+
+void mobilePhone(QPainter &p, qreal s)
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(s * 0.26, s * 0.04, s * 0.48, s * 0.92), s * 0.08, s * 0.08);
+    QPainterPath screen;
+    screen.addRect(QRectF(s * 0.32, s * 0.14, s * 0.36, s * 0.64));
+    QPainterPath button;
+    button.addEllipse(QPointF(s * 0.5, s * 0.87), s * 0.04, s * 0.04);
+    p.drawPath(body.subtracted(screen).subtracted(button));
+}
+
+void handset(QPainter &p, qreal s)
+{
+    QPainterPath path;
+    path.moveTo(s * 0.22, s * 0.08);
+    path.lineTo(s * 0.38, s * 0.08);
+    path.lineTo(s * 0.46, s * 0.3);
+    path.lineTo(s * 0.36, s * 0.4);
+    path.cubicTo(s * 0.42, s * 0.54, s * 0.48, s * 0.6, s * 0.6, s * 0.66);
+    path.lineTo(s * 0.7, s * 0.56);
+    path.lineTo(s * 0.92, s * 0.64);
+    path.lineTo(s * 0.92, s * 0.8);
+    path.cubicTo(s * 0.92, s * 0.88, s * 0.86, s * 0.94, s * 0.78, s * 0.94);
+    path.cubicTo(s * 0.4, s * 0.9, s * 0.1, s * 0.6, s * 0.06, s * 0.22);
+    path.cubicTo(s * 0.06, s * 0.14, s * 0.12, s * 0.08, s * 0.22, s * 0.08);
+    p.drawPath(path);
+}
+
+void linkRings(QPainter &p, qreal s)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(strokePen(s * 0.1));
+    p.save();
+    p.translate(s * 0.5, s * 0.5);
+    p.rotate(-45);
+    p.drawRoundedRect(QRectF(-s * 0.42, -s * 0.14, s * 0.46, s * 0.28), s * 0.14, s * 0.14);
+    p.drawRoundedRect(QRectF(-s * 0.04, -s * 0.14, s * 0.46, s * 0.28), s * 0.14, s * 0.14);
+    p.restore();
+}
+
+void chevron(QPainter &p, qreal s)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(strokePen(s * 0.14));
+    p.drawPolyline(QPolygonF({QPointF(s * 0.34, s * 0.14), QPointF(s * 0.7, s * 0.5), QPointF(s * 0.34, s * 0.86)}));
+}
+
+// A cloud badge in its own colours; the row does not recolour it.
+QImage cloudBadge()
+{
+    const int points = 44;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    QPainterPath cloud;
+    cloud.addEllipse(QRectF(s * 0.08, s * 0.36, s * 0.34, s * 0.34));
+    cloud.addEllipse(QRectF(s * 0.24, s * 0.2, s * 0.36, s * 0.4));
+    cloud.addEllipse(QRectF(s * 0.46, s * 0.26, s * 0.32, s * 0.34));
+    cloud.addEllipse(QRectF(s * 0.6, s * 0.38, s * 0.32, s * 0.32));
+    cloud.addRect(QRectF(s * 0.25, s * 0.5, s * 0.5, s * 0.2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x00, 0xA1, 0xE0));
+    p.drawPath(cloud.simplified());
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -126,6 +248,15 @@ int main(int argc, char *argv[])
         {"employee_other@2x.png", avatar(QColor(0x8A, 0x92, 0x9C), {})},
         {"image_placeholder@2x.png", placeholder()},
         {"picker_camera@2x.png", camera()},
+        {"address_icon@2x.png", rowIcon(addressPin)},
+        {"icon_folder@2x.png", rowIcon(folder)},
+        {"email_icon@2x.png", rowIcon(envelope)},
+        {"phone_icon@2x.png", rowIcon(mobilePhone)},
+        {"land_phone_icon@2x.png", rowIcon(handset)},
+        {"url_icon@2x.png", rowIcon(linkRings)},
+        {"navigation_icon_arrow@2x.png", rowIcon(chevron, 14)},
+        {"arrow_icon@2x.png", rowIcon(chevron, 14)},
+        {"Salesforce@2x.png", cloudBadge()},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "templates/lists/ZLGroupedRowFrame.h"
+#include "templates/lists/ZLTemplatesBaseTableViewCell.h"
+
+#include "ui/KOVPanContainer.h"
+
+#include "platform/kit/ImageView.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class SmartPanItemView;
+
+// Which image-picker sources the device has; the Box row lists Camera and Photos by it. The
+// desktop's photo library is its files; it has no camera source.
+struct ImagePickerSources
+{
+    enum class Source { camera, photoLibrary };
+    using Check = std::function<bool(Source)>;
+    static bool isSourceTypeAvailable(Source source);
+    // Tests replace the check; an empty one restores the device's.
+    static void setCheck(Check check);
+};
+
+// The list row of contact and link columns (phone, address, e-mail, link, deep link, Box folder,
+// and every column that opens another report): the column's name over the value or a text made
+// from it, an icon for the column type and the navigation arrow. Phone, address and Box rows
+// carry a swipe panel of actions whose taps go to the row's owner. Loaded from the interface
+// file of its name.
+class ZLTemplatesSmartTableViewCell : public ZLTemplatesBaseTableViewCell,
+                                      public KOVPanContainerViewDataSource,
+                                      public KOVPanContainerViewDelegate
+{
+public:
+    static inline const QString NibName = QStringLiteral("ZLTemplatesSmartTableViewCell");
+    // The tag of the swipe panel inside the container view.
+    static constexpr int PanTag = 987;
+    static constexpr double ItemWidth = 80;
+
+    explicit ZLTemplatesSmartTableViewCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
+    ~ZLTemplatesSmartTableViewCell() override;
+
+    // Outlets, connected by the interface file; their connection applies the skin's styling.
+    kit::ImageView *navImageView() const { return m_navImageView; }
+    void setNavImageView(kit::ImageView *view) { m_navImageView = view; }
+    kit::LayoutConstraint *lowwerRound() const { return m_frame.lowwerRound(); }
+    void setLowwerRound(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setLowwerRound(c); }
+    kit::LayoutConstraint *upperRound() const { return m_frame.upperRound(); }
+    void setUpperRound(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setUpperRound(c); }
+    kit::LayoutConstraint *innerUper() const { return m_frame.innerUper(); }
+    void setInnerUper(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setInnerUper(c); }
+    kit::LayoutConstraint *innerLowwer() const { return m_frame.innerLowwer(); }
+    void setInnerLowwer(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setInnerLowwer(c); }
+    RowLayerView *masterContainer() const { return m_frame.masterContainer(); }
+    void setMasterContainer(RowLayerView *view) { m_frame.setMasterContainer(view); }
+    RowLayerView *backView() const { return m_frame.backView(); }
+    void setBackView(RowLayerView *view) { m_frame.setBackView(view); }
+    kit::LayoutConstraint *separatorHeight() const { return m_frame.separatorHeight(); }
+    void setSeparatorHeight(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setSeparatorHeight(c); }
+    HairlineView *seperatorView() const { return m_frame.seperatorView(); }
+    void setSeperatorView(HairlineView *view) { m_frame.setSeperatorView(view); }
+    kit::LayoutConstraint *containerLeft() const { return m_frame.containerLeft(); }
+    void setContainerLeft(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setContainerLeft(c); }
+    kit::LayoutConstraint *containerRight() const { return m_frame.containerRight(); }
+    void setContainerRight(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setContainerRight(c); }
+    // The row's content, which the swipe panel slides; the skin's cell background.
+    QWidget *cellContainerView() const { return m_cellContainerView; }
+    void setCellContainerView(QWidget *view);
+    QWidget *containerView() const { return m_frame.containerView(); }
+    void setContainerView(QWidget *view) { m_frame.setContainerView(view); }
+    kit::Label *titleLabel() const { return m_frame.titleLabel(); }
+    void setTitleLabel(kit::Label *label) { m_frame.setTitleLabel(label, titleTextColor()); }
+    kit::Label *subTitleLabel() const { return m_subTitleLabel; }
+    // The skin's subtitle font and general text colour.
+    void setSubTitleLabel(kit::Label *label);
+    kit::ImageView *iconImageView() const { return m_iconImageView; }
+    void setIconImageView(kit::ImageView *view) { m_iconImageView = view; }
+    kit::LayoutConstraint *iconImageViewWidth() const { return m_iconImageViewWidth.lock().get(); }
+    // The interface file's constant is the one a reused cell returns to.
+    void setIconImageViewWidth(const kit::Ref<kit::LayoutConstraint> &c);
+    kit::LayoutConstraint *iconImageTrailing() const { return m_iconImageTrailing.lock().get(); }
+    void setIconImageTrailing(const kit::Ref<kit::LayoutConstraint> &c);
+    kit::LayoutConstraint *textSpacingConstraint() const { return m_textSpacingConstraint.lock().get(); }
+    // 0 in the second appearance.
+    void setTextSpacingConstraint(const kit::Ref<kit::LayoutConstraint> &c);
+    kit::LayoutConstraint *helperViewTop() const { return m_helperViewTop.lock().get(); }
+    // 11.5 in the second appearance.
+    void setHelperViewTop(const kit::Ref<kit::LayoutConstraint> &c);
+    RowFrameRootView *frameRoot() const { return m_frameRoot; }
+    void setFrameRoot(RowFrameRootView *root);
+    bool hasPan() const { return m_hasPan; }
+    // The swipe panel, once built.
+    KOVPanContainer *panContainer() const;
+
+    void draw() override;
+    void configureForList() override;
+    void configureFirst() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::First); }
+    void configureMiddle() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Middle); }
+    void configureLast() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Last); }
+    void configureSingle() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Single); }
+    // The icon's frame, in the cell's coordinates.
+    QRect popUpSourceRect() const override;
+    void prepareForReuse() override;
+
+    // The swipe panel: built once, for a row with items.
+    void addPanView();
+    std::vector<KOVPanContainerItem> containerItems(KOVPanContainer *container) override;
+    std::vector<KOVPanContainerItem> phoneItems() const;
+    std::vector<KOVPanContainerItem> addressItems() const;
+    std::vector<KOVPanContainerItem> boxItems() const;
+    KOVPanContainerItemView *viewForItem(const KOVPanContainerItem &item) override;
+    SmartPanItemView *itemViewForPanContainer(const KOVPanContainerItem &item);
+    void didTapItem(KOVPanContainer *container, const KOVPanContainerItem &item) override;
+    void didTapContainer(KOVPanContainer *) override {}
+
+    int heightForWidth(int width) const override;
+
+    static constexpr int TextInset = 16;
+    static constexpr int BottomPadding = 12;
+    static constexpr int IconSize = 24;
+    static constexpr int ArrowSize = 14;
+    static constexpr int MinimumContentHeight = 60;
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    // maskedImage(_:isEmpty:) of the name, kept once made. Main thread.
+    QImage rowIcon(const QString &name, bool isEmpty) const;
+    void typeIcon(const QString &name, bool isEmpty);
+    void setSwipeGesturesEnabled(bool enabled);
+    void startCompanyIcon(const QString &rawValue);
+    void layOutContent(const QSize &size);
+    int titleHeight() const;
+    int subtitleHeight() const;
+
+    QPointer<kit::ImageView> m_navImageView;
+    ZLGroupedRowFrame m_frame;
+    QPointer<QWidget> m_cellContainerView;
+    QPointer<kit::Label> m_subTitleLabel;
+    QPointer<kit::ImageView> m_iconImageView;
+    std::weak_ptr<kit::LayoutConstraint> m_iconImageViewWidth;
+    std::weak_ptr<kit::LayoutConstraint> m_iconImageTrailing;
+    double m_loadedIconWidth = IconSize;
+    double m_loadedIconTrailing = 12;
+    std::weak_ptr<kit::LayoutConstraint> m_textSpacingConstraint;
+    std::weak_ptr<kit::LayoutConstraint> m_helperViewTop;
+    QPointer<RowFrameRootView> m_frameRoot;
+    bool m_hasPan = false;
+};

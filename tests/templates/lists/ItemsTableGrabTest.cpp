@@ -1,0 +1,124 @@
+// A mixed items table for people to look at: grabs at the tablet and phone profiles, as a list
+// table and as a detail pane, go to /tmp/items-grabs. They check what the rows show, not pixels.
+
+#include "RowCellsTestSupport.h"
+
+#include "templates/lists/ZLTemplateItemsTableView.h"
+#include "templates/lists/ZLTemplatesActionTableViewCell.h"
+#include "templates/lists/ZLTemplatesSmartTableViewCell.h"
+
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+
+#include "platform/kit/View.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/test/Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace templatestest {
+namespace {
+
+struct ItemsProfile
+{
+    const char *name;
+    kit::DeviceProfile device;
+};
+
+class ItemsGrabs : public RowCellsTest, public ::testing::WithParamInterface<ItemsProfile>
+{
+protected:
+    kit::test::Harness harness{GetParam().device};
+    kit::Ref<kit::ViewController> root = std::make_shared<kit::ViewController>();
+
+    std::vector<ColumnSpec> mixedRow()
+    {
+        auto named = [](ColumnSpec spec, const char *name) {
+            spec.name = QString::fromUtf8(name);
+            return spec;
+        };
+        ColumnSpec approval{QStringLiteral("Text"), QStringLiteral("Discount 5%"), {}, {}, QStringLiteral("A1")};
+        approval.status = 2;
+        ColumnSpec sent{QStringLiteral("Text"), QStringLiteral("Reorder"), {}, {}, QStringLiteral("A2")};
+        sent.status = 4;
+        ColumnSpec failed{QStringLiteral("Text"), QStringLiteral("Credit hold"), {}, {}, QStringLiteral("A3")};
+        failed.status = 3;
+        ColumnSpec waiting{QStringLiteral("Text"), QStringLiteral("Ship today"), {}, {}, QStringLiteral("A4")};
+        waiting.status = 1;
+        return {
+            named({QStringLiteral("Text"), QStringLiteral("Northwind Traders")}, "Account"),
+            named({QStringLiteral("Phone"), QStringLiteral("+351 912 000 111"), QStringLiteral("mobile")}, "Mobile"),
+            named({QStringLiteral("Phone"), QStringLiteral("")}, "Office"),
+            named({QStringLiteral("Email"), QStringLiteral("ana.lima@example.com")}, "E-mail"),
+            named({QStringLiteral("Address"), QStringLiteral("Rua Augusta 10, Lisbon")}, "Address"),
+            named({QStringLiteral("URL"), QStringLiteral("https://www.dropbox.com/s/quarterly")}, "Shared files"),
+            named({QStringLiteral("BoxFolder"), QStringLiteral("https://app.box.com/files/0/f/123/Quarterly")}, "Box folder"),
+            named({QStringLiteral("DeepLink"), QStringLiteral("sf://001"), {}, QStringLiteral("salesforce")}, "CRM record"),
+            named({QStringLiteral("Text"), QStringLiteral("Open orders"), {}, {}, {}, true}, "Orders"),
+            named(approval, "Approval"),
+            named(sent, "Reorder"),
+            named(failed, "Credit"),
+            named(waiting, "Shipping"),
+            named({QStringLiteral("KPI"), QStringLiteral("12")}, "Trend"),
+        };
+    }
+
+    ZLTemplateItemsTableView *showTable(bool detailed)
+    {
+        harness.setRootViewController(root);
+        QWidget *view = root->view();
+        const QColor ground = SkinManager::defaultManager().colors().containerBackgroundColor();
+        kit::view::setBackgroundColor(view, ground);
+        auto *table = new ZLTemplateItemsTableView(view);
+        QRect frame = view->rect();
+        if (detailed)
+            frame.adjust(12, 12, -12, 0);
+        table->setGeometry(frame);
+        kit::view::setBackgroundColor(table, ground);
+        table->setSeparatorStyleNone(true);
+        table->setIsDetailed(detailed);
+        table->show();
+        table->setRowsModels({rowModel(mixedRow())});
+        harness.flush();
+        platform::dispatch::runMainFor(150);
+        harness.flush();
+        return table;
+    }
+
+    void save(const QString &what)
+    {
+        const QString path = itemsGrabPath(QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name)));
+        harness.flush();
+        EXPECT_TRUE(harness.saveGrab(path)) << path.toStdString();
+    }
+};
+
+TEST_P(ItemsGrabs, MixedListTable)
+{
+    ZLTemplateItemsTableView *table = showTable(false);
+    auto *mobile = dynamic_cast<ZLTemplatesSmartTableViewCell *>(table->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(mobile);
+    EXPECT_FALSE(mobile->iconImageView()->image().isNull());
+    EXPECT_TRUE(mobile->panContainer());
+    auto *approval = dynamic_cast<ZLTemplatesActionTableViewCell *>(table->cellForRowAtIndexPath({0, 9}));
+    ASSERT_TRUE(approval);
+    EXPECT_FALSE(approval->statusLabel()->attributedText().isEmpty());
+    save(QStringLiteral("list"));
+}
+
+TEST_P(ItemsGrabs, MixedDetailPaneWithAnOpenPanel)
+{
+    ZLTemplateItemsTableView *table = showTable(true);
+    auto *address = dynamic_cast<ZLTemplatesSmartTableViewCell *>(table->cellForRowAtIndexPath({0, 4}));
+    ASSERT_TRUE(address && address->panContainer());
+    address->panContainer()->animateOpen(0);
+    harness.advance(0.5);
+    save(QStringLiteral("detail"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ItemsGrabs,
+                         ::testing::Values(ItemsProfile{"tablet", kit::DeviceProfile::tablet()}, ItemsProfile{"phone", kit::DeviceProfile::phone()}),
+                         [](const ::testing::TestParamInfo<ItemsProfile> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace templatestest
