@@ -34,7 +34,77 @@ struct PlistDeleter
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-QVariant toVariant(plist_t node, int depth)
+// libplist's key getter copies a key as a C string and aborts the process when the key holds a NUL
+// character, and it has no getter that takes the length: lists that could hold such a text are
+// refused before they are parsed. A NUL is refused in values too, as the writer could not keep it.
+enum class Screening { Clean, HoldsNul, Malformed };
+
+quint64 bigEndian(const uchar *bytes, int count)
+{
+    quint64 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The binary form: every object the offset table lists is looked at, and each string object
+// (ASCII, UTF-16 or UTF-8) is searched for a NUL character.
+Screening screenBinary(const QByteArray &data)
+{
+    constexpr qsizetype headerSize = 8;
+    constexpr qsizetype trailerSize = 32;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const auto size = quint64(data.size());
+    if (size < quint64(headerSize + trailerSize))
+        return Screening::Malformed;
+    const uchar *trailer = bytes + size - trailerSize;
+    const int offsetSize = trailer[6];
+    const quint64 objectCount = bigEndian(trailer + 8, 8);
+    const quint64 tableOffset = bigEndian(trailer + 24, 8);
+    const quint64 tableEnd = size - trailerSize;
+    if (offsetSize < 1 || offsetSize > 8 || tableOffset < quint64(headerSize) || tableOffset > tableEnd
+        || objectCount > (tableEnd - tableOffset) / quint64(offsetSize))
+        return Screening::Malformed;
+    for (quint64 i = 0; i < objectCount; ++i) {
+        const quint64 offset = bigEndian(bytes + tableOffset + i * quint64(offsetSize), offsetSize);
+        if (offset < quint64(headerSize) || offset >= tableOffset)
+            return Screening::Malformed;
+        const int kind = bytes[offset] >> 4;
+        if (kind != 0x5 && kind != 0x6 && kind != 0x7)
+            continue;
+        quint64 count = bytes[offset] & 0x0f;
+        quint64 at = offset + 1;
+        if (count == 0x0f) {
+            // The length follows as an integer object of 1, 2, 4 or 8 bytes.
+            if (at >= tableOffset || (bytes[at] >> 4) != 0x1 || (bytes[at] & 0x0f) > 3)
+                return Screening::Malformed;
+            const int width = 1 << (bytes[at] & 0x0f);
+            if (tableOffset - at - 1 < quint64(width))
+                return Screening::Malformed;
+            count = bigEndian(bytes + at + 1, width);
+            at += 1 + quint64(width);
+        }
+        const quint64 unit = kind == 0x6 ? 2 : 1;
+        if (count > (tableOffset - at) / unit)
+            return Screening::Malformed;
+        for (quint64 k = 0; k < count; ++k) {
+            const uchar *c = bytes + at + k * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0))
+                return Screening::HoldsNul;
+        }
+    }
+    return Screening::Clean;
+}
+
+Screening screen(const QByteArray &data)
+{
+    if (data.startsWith("bplist00"))
+        return screenBinary(data);
+    // The XML form: a NUL byte is never well-formed XML, and the reader refuses "&#0;" itself.
+    return data.contains('\0') ? Screening::HoldsNul : Screening::Clean;
+}
+
+QVariant toVariant(plist_t node, int depth, bool *holdsNul)
 {
     if (!node || depth > 512)
         return {};
@@ -55,16 +125,16 @@ QVariant toVariant(plist_t node, int depth)
         plist_get_real_val(node, &value);
         return value;
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char *value = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &value);
-        else
-            plist_get_key_val(node, &value);
-        const QString text = QString::fromUtf8(value ? value : "");
-        free(value);
-        return text;
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char *value = plist_get_string_ptr(node, &length);
+        if (!value)
+            return QString();
+        if (qstrnlen(value, length) != length) {
+            *holdsNul = true;
+            return {};
+        }
+        return QString::fromUtf8(value, qsizetype(length));
     }
     case PLIST_DATA: {
         char *value = nullptr;
@@ -84,8 +154,11 @@ QVariant toVariant(plist_t node, int depth)
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
         list.reserve(qsizetype(count));
-        for (uint32_t i = 0; i < count; ++i)
-            list.append(toVariant(plist_array_get_item(node, i), depth + 1));
+        for (uint32_t i = 0; i < count; ++i) {
+            list.append(toVariant(plist_array_get_item(node, i), depth + 1, holdsNul));
+            if (*holdsNul)
+                return {};
+        }
         return list;
     }
     case PLIST_DICT: {
@@ -98,10 +171,14 @@ QVariant toVariant(plist_t node, int depth)
             plist_dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1));
+            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1, holdsNul));
             free(key);
+            if (*holdsNul)
+                break;
         }
         free(it);
+        if (*holdsNul)
+            return {};
         return map;
     }
     case PLIST_UID: {
@@ -113,6 +190,8 @@ QVariant toVariant(plist_t node, int depth)
         return {};
     }
 }
+
+QString nulProblem() { return QStringLiteral("a text holding a NUL character"); }
 
 plist_t fromVariant(const QVariant &value, QString *problem)
 {
@@ -139,8 +218,14 @@ plist_t fromVariant(const QVariant &value, QString *problem)
         }
         return plist_new_real(d);
     }
-    case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.contains(QChar(0))) {
+            *problem = nulProblem();
+            return nullptr;
+        }
+        return plist_new_string(text.toUtf8().constData());
+    }
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
         return plist_new_data(data.constData(), uint64_t(data.size()));
@@ -182,8 +267,10 @@ plist_t fromVariant(const QVariant &value, QString *problem)
         plist_t dict = plist_new_dict();
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            plist_t child = fromVariant(it.value(), problem);
+            plist_t child = it.key().contains(QChar(0)) ? nullptr : fromVariant(it.value(), problem);
             if (!child) {
+                if (problem->isEmpty())
+                    *problem = nulProblem();
                 plist_free(dict);
                 return nullptr;
             }
@@ -197,6 +284,11 @@ plist_t fromVariant(const QVariant &value, QString *problem)
     }
 }
 
+QString holdsNulDescription()
+{
+    return QStringLiteral("The property list holds a text with a NUL character, which it cannot read.");
+}
+
 } // namespace
 
 QVariant PropertyList::fromData(const QByteArray &data, Error *error)
@@ -205,14 +297,25 @@ QVariant PropertyList::fromData(const QByteArray &data, Error *error)
         setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list is empty.")));
         return {};
     }
+    const Screening screening = screen(data);
     plist_t root = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (screening == Screening::Clean)
+        plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     PlistPtr guard(root);
+    if (screening == Screening::HoldsNul) {
+        setError(error, Error(ErrorDomain, ReadError, holdsNulDescription()));
+        return {};
+    }
     if (!root) {
         setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list is malformed.")));
         return {};
     }
-    QVariant value = toVariant(root, 0);
+    bool holdsNul = false;
+    QVariant value = toVariant(root, 0, &holdsNul);
+    if (holdsNul) {
+        setError(error, Error(ErrorDomain, ReadError, holdsNulDescription()));
+        return {};
+    }
     if (!value.isValid())
         setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list holds no value.")));
     return value;

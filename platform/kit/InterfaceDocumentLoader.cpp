@@ -7,10 +7,13 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QSet>
 #include <QUiLoader>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <optional>
 
 namespace kit {
 
@@ -28,6 +31,71 @@ platform::Error disallowedClassError(const QString &className)
                              .arg(className));
 }
 
+// An element open while the document is screened.
+struct OpenElement
+{
+    QString name;
+    QString className;
+    int layouts = 0;          // of a <widget>: its <layout> children
+    QSet<int> usedFormCells;  // of a form <layout>: row * 2 + column of each cell its items fill
+};
+
+platform::Error layoutError(const QString &description)
+{
+    return documentError(InterfaceDocumentLoader::UnbuildableDocumentError,
+                         QStringLiteral("The interface document cannot be built: %1").arg(description));
+}
+
+// One of an <item>'s cell attributes: absent (`fallback`), or a whole number in [lowest, highest].
+std::optional<int> cellAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name, int fallback,
+                                 int lowest, int highest)
+{
+    if (!attributes.hasAttribute(name))
+        return fallback;
+    bool ok = false;
+    const int value = attributes.value(name).toInt(&ok);
+    if (!ok || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+// Checks where a layout's <item> goes: a grid or form layout gets only cells inside
+// MaximumLayoutLines (Qt would allocate every row and column up to the largest, and takes a
+// negative one as "to the last"), and a form layout's cell only once (a second item for it
+// would not be taken, nor freed).
+bool screenItem(const QXmlStreamAttributes &attributes, OpenElement &layout, platform::Error *error)
+{
+    constexpr int lines = InterfaceDocumentLoader::MaximumLayoutLines;
+    const std::optional<int> row = cellAttribute(attributes, QLatin1StringView("row"), 0, 0, lines - 1);
+    const std::optional<int> column = cellAttribute(attributes, QLatin1StringView("column"), 0, 0, lines - 1);
+    const std::optional<int> rowSpan = cellAttribute(attributes, QLatin1StringView("rowspan"), 1, 1, lines);
+    const std::optional<int> columnSpan = cellAttribute(attributes, QLatin1StringView("colspan"), 1, 1, lines);
+    if (!row || !column || !rowSpan || !columnSpan || *row + *rowSpan > lines || *column + *columnSpan > lines) {
+        setError(error, layoutError(QStringLiteral("a layout item's row, column or span is not a number from 0 to %1")
+                                        .arg(lines - 1)));
+        return false;
+    }
+    if (layout.className != u"QFormLayout")
+        return true;
+    // A form row has a label cell (column 0) and a field cell; an item spanning columns fills both.
+    const bool spans = *columnSpan > 1;
+    const bool label = spans || *column == 0;
+    const bool field = spans || *column != 0;
+    const int labelCell = *row * 2;
+    const int fieldCell = *row * 2 + 1;
+    if ((label && layout.usedFormCells.contains(labelCell)) || (field && layout.usedFormCells.contains(fieldCell))) {
+        setError(error, layoutError(QStringLiteral("two form layout items are in row %1, column %2")
+                                        .arg(*row)
+                                        .arg(label ? 0 : 1)));
+        return false;
+    }
+    if (label)
+        layout.usedFormCells.insert(labelCell);
+    if (field)
+        layout.usedFormCells.insert(fieldCell);
+    return true;
+}
+
 // Checks the document before anything is built from it and answers it without its <connections>:
 // the loader would connect the signals and slots that section names, between any of the objects
 // it builds.
@@ -36,6 +104,7 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
     QXmlStreamReader reader(document);
     QByteArray screened;
     QXmlStreamWriter writer(&screened);
+    QList<OpenElement> open;
     int depth = 0;
     int connectionsDepth = 0; // the depth of the <connections> element being left out, else 0
     while (!reader.atEnd()) {
@@ -61,6 +130,15 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
                 setError(error, disallowedClassError(className));
                 return {};
             }
+            if (!open.isEmpty() && open.last().name == u"widget" && name == u"layout" && ++open.last().layouts > 1) {
+                // The widget would keep its first layout, and the second would be freed by no one.
+                setError(error, layoutError(QStringLiteral("a widget has more than one layout")));
+                return {};
+            }
+            if (!open.isEmpty() && open.last().name == u"layout" && name == u"item"
+                && !screenItem(reader.attributes(), open.last(), error))
+                return {};
+            open.append(OpenElement{name.toString(), className, 0, {}});
         }
         // A document type declaration only brings entity definitions, which the reader has already
         // applied to the text.
@@ -69,6 +147,8 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
             if (depth == connectionsDepth)
                 connectionsDepth = 0;
             --depth;
+            if (!open.isEmpty())
+                open.removeLast();
         }
         if (!leftOut && !reader.hasError())
             writer.writeCurrentToken(reader);

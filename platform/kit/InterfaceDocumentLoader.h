@@ -31,6 +31,9 @@ public:
     // Larger or deeper documents are refused before anything is built: no card comes near them.
     static constexpr qsizetype MaximumDocumentSize = 1024 * 1024;
     static constexpr int MaximumElementDepth = 256;
+    // The rows, and the columns, a grid or form layout may have: an item's row plus its row span,
+    // and its column plus its column span, are at most this. Far more than a card shows.
+    static constexpr int MaximumLayoutLines = 256;
 
     static const QStringList &allowedWidgetClasses();
     static const QStringList &allowedLayoutClasses();

@@ -98,6 +98,72 @@ TEST(PropertyList, MalformedOrTruncatedInput_GivesAnError)
     }
 }
 
+namespace {
+
+// A binary list of `objects` (the first is the top one) whose references and offsets take a byte.
+QByteArray binaryList(const QList<QByteArray> &objects)
+{
+    QByteArray list("bplist00");
+    QByteArray offsets;
+    for (const QByteArray &object : objects) {
+        offsets += char(list.size());
+        list += object;
+    }
+    const qsizetype tableOffset = list.size();
+    list += offsets;
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = char(objects.size());
+    trailer[31] = char(tableOffset);
+    return list + trailer;
+}
+
+} // namespace
+
+TEST(PropertyList, TextsHoldingANulCharacter_AreRefusedWithAnError)
+{
+    const QByteArray utf16WithNul("\x62\x00\xe9\x00\x00", 5); // "é\0"
+    const QByteArray yes("\x09", 1);
+    const struct
+    {
+        const char *name;
+        QByteArray input;
+    } cases[] = {
+        {"XML text", QByteArray("<string>\0</string>", 18)},
+        {"XML key", QByteArray("<plist><dict><key>a\0b</key><true/></dict></plist>", 51)},
+        {"binary UTF-16 text", binaryList({utf16WithNul})},
+        {"binary UTF-16 key", binaryList({QByteArray("\xd1\x01\x02", 3), utf16WithNul, yes})},
+        {"binary ASCII key", binaryList({QByteArray("\xd1\x01\x02", 3), QByteArray("\x53" "a\0b", 4), yes})},
+        {"binary text in an array", binaryList({QByteArray("\xa2\x01\x02", 3), yes, QByteArray("\x52\0\0", 3)})},
+    };
+    for (const auto &c : cases) {
+        Error error;
+        EXPECT_FALSE(PropertyList::fromData(c.input, &error).isValid()) << c.name;
+        EXPECT_EQ(error.domain(), PropertyList::ErrorDomain) << c.name;
+        EXPECT_EQ(error.code(), PropertyList::ReadError) << c.name;
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("NUL"))) << c.name;
+    }
+    // The same lists without the NUL read as they stand.
+    const QVariantMap key = PropertyList::fromData(binaryList({QByteArray("\xd1\x01\x02", 3),
+                                                               QByteArray("\x61\x00\xe9", 3), yes}))
+                                .toMap();
+    EXPECT_EQ(key.value(QStringLiteral("\u00e9")), QVariant(true));
+    EXPECT_EQ(PropertyList::fromData(binaryList({QByteArray("\x53" "abc", 4)})), QVariant(QStringLiteral("abc")));
+}
+
+TEST(PropertyList, WritingATextHoldingANulCharacter_GivesAnError)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    for (const QVariant &value : {QVariant(nul), QVariant(QVariantMap{{nul, 1}}), QVariant(QVariantList{1, nul})}) {
+        Error error;
+        EXPECT_TRUE(PropertyList::toData(value, PropertyList::Format::Binary, &error).isEmpty());
+        EXPECT_EQ(error.code(), PropertyList::WriteError);
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("NUL")))
+            << error.localizedDescription().toStdString();
+    }
+}
+
 TEST(PropertyList, ValuesItCannotHold_GiveAnError)
 {
     Error error;

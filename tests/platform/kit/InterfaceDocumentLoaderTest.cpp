@@ -142,6 +142,72 @@ TEST(InterfaceDocumentLoaderTest, MalformedTooLargeOrForeignDocuments_AreRefused
     }
 }
 
+namespace {
+
+QByteArray layoutCard(const QByteArray &layoutClass, const QByteArray &items)
+{
+    return cardWith("<layout class=\"" + layoutClass + "\" name=\"cells\">" + items + "</layout>");
+}
+
+QByteArray labelItem(const QByteArray &cell)
+{
+    return "<item " + cell + "><widget class=\"QLabel\"/></item>";
+}
+
+} // namespace
+
+TEST(InterfaceDocumentLoaderTest, LayoutCellsOutsideTheBoundsOrUsedTwice_AreRefused)
+{
+    const QByteArray twoGrids = cardWith("<layout class=\"QGridLayout\">" + labelItem("row=\"0\" column=\"0\"")
+                                         + "</layout><layout class=\"QGridLayout\">" + labelItem("row=\"0\" column=\"0\"")
+                                         + "</layout>");
+    const QByteArray twoForms = cardWith("<layout class=\"QFormLayout\"/><layout class=\"QFormLayout\">"
+                                         + labelItem("row=\"0\" column=\"0\"") + "</layout>");
+    const QByteArray documents[] = {
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"-1\"")),
+        layoutCard("QGridLayout", labelItem("row=\"-1\" column=\"0\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"100000000\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"30000000\"")),
+        layoutCard("QGridLayout", labelItem("row=\"256\" column=\"0\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"0\" rowspan=\"-1\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"0\" colspan=\"0\"")),
+        layoutCard("QGridLayout", labelItem("row=\"200\" column=\"0\" rowspan=\"57\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"250\" colspan=\"7\"")),
+        layoutCard("QGridLayout", labelItem("row=\"one\" column=\"0\"")),
+        layoutCard("QFormLayout", labelItem("row=\"-1\" column=\"0\"")),
+        layoutCard("QFormLayout", labelItem("row=\"0\" column=\"1\"") + labelItem("row=\"0\" column=\"1\"")),
+        layoutCard("QFormLayout", labelItem("row=\"0\" column=\"0\"") + labelItem("row=\"0\" column=\"0\" colspan=\"2\"")),
+        layoutCard("QFormLayout", labelItem("row=\"3\" column=\"0\" colspan=\"2\"") + labelItem("row=\"3\" column=\"1\"")),
+        twoGrids,
+        twoForms,
+    };
+    for (const QByteArray &document : documents) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(document, &error)) << document.toStdString();
+        EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain) << document.toStdString();
+        EXPECT_EQ(error.code(), InterfaceDocumentLoader::UnbuildableDocumentError) << document.toStdString();
+    }
+}
+
+TEST(InterfaceDocumentLoaderTest, LayoutCellsInsideTheBounds_Load)
+{
+    const QByteArray documents[] = {
+        layoutCard("QGridLayout", labelItem("row=\"255\" column=\"255\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"0\" rowspan=\"256\" colspan=\"256\"")
+                                      + labelItem("row=\"0\" column=\"0\"")),
+        layoutCard("QFormLayout", labelItem("row=\"0\" column=\"0\"") + labelItem("row=\"0\" column=\"1\"")
+                                      + labelItem("row=\"1\" column=\"0\" colspan=\"2\"")),
+        cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QWidget\"><layout class=\"QHBoxLayout\">"
+                 + labelItem("") + "</layout></widget></item>" + labelItem("") + "</layout>"),
+    };
+    for (const QByteArray &document : documents) {
+        platform::Error error;
+        const std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(document, &error);
+        ASSERT_TRUE(card) << document.toStdString() << ": " << error.localizedDescription().toStdString();
+        EXPECT_FALSE(card->sizeHint().isEmpty()) << document.toStdString();
+    }
+}
+
 TEST(InterfaceDocumentLoaderTest, DocumentNib_BuildsAFreshCardEachTime_AndNothingFromARefusedOrMissingFile)
 {
     const QDir folder(tests::dataRoot());
