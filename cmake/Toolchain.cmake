@@ -2,6 +2,16 @@
 
 add_compile_options(-Wall -Wextra)
 
+# The fuzz build: every target gets coverage for libFuzzer and both sanitizers, and any finding
+# of UndefinedBehaviorSanitizer stops the run as a crash would.
+if(ZENLARK_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZENLARK_BUILD_FUZZERS needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" ZENLARK_HAVE_LLD)
 if(ZENLARK_HAVE_LLD)
