@@ -23,7 +23,7 @@ packages=(
   # running the app without a display
   xvfb xauth
   # the fuzz targets under fuzz/ (clang's libFuzzer and sanitizers)
-  clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()
