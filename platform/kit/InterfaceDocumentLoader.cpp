@@ -138,7 +138,9 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
             if (!open.isEmpty() && open.last().name == u"layout" && name == u"item"
                 && !screenItem(reader.attributes(), open.last(), error))
                 return {};
-            open.append(OpenElement{name.toString(), className, 0, {}});
+            // A stacked widget comes with the layout that stacks its pages.
+            const int ownLayouts = name == u"widget" && className == u"QStackedWidget" ? 1 : 0;
+            open.append(OpenElement{name.toString(), className, ownLayouts, {}});
         }
         // A document type declaration only brings entity definitions, which the reader has already
         // applied to the text.

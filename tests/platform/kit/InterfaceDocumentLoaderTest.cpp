@@ -180,6 +180,8 @@ TEST(InterfaceDocumentLoaderTest, LayoutCellsOutsideTheBoundsOrUsedTwice_AreRefu
         layoutCard("QFormLayout", labelItem("row=\"3\" column=\"0\" colspan=\"2\"") + labelItem("row=\"3\" column=\"1\"")),
         twoGrids,
         twoForms,
+        cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QStackedWidget\"><layout class=\"QVBoxLayout\">"
+                 + labelItem("") + "</layout></widget></item></layout>"),
     };
     for (const QByteArray &document : documents) {
         platform::Error error;
