@@ -11,7 +11,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -37,7 +39,11 @@ using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 // libplist's key getter copies a key as a C string and aborts the process when the key holds a NUL
 // character, and it has no getter that takes the length: lists that could hold such a text are
 // refused before they are parsed. A NUL is refused in values too, as the writer could not keep it.
-enum class Screening { Clean, HoldsNul, Malformed };
+// Lists nested deeper than this are refused too; libplist takes time by the square of the depth
+// to read a binary one.
+constexpr int MaximumNesting = 512;
+
+enum class Screening { Clean, HoldsNul, TooDeep, Malformed };
 
 quint64 bigEndian(const uchar *bytes, int count)
 {
@@ -47,8 +53,9 @@ quint64 bigEndian(const uchar *bytes, int count)
     return value;
 }
 
-// The binary form: every object the offset table lists is looked at, and each string object
-// (ASCII, UTF-16 or UTF-8) is searched for a NUL character.
+// The binary form: every object the offset table lists is looked at, each string object (ASCII,
+// UTF-16 or UTF-8) is searched for a NUL character, and the containers' references are followed
+// from the top object to measure the nesting.
 Screening screenBinary(const QByteArray &data)
 {
     constexpr qsizetype headerSize = 8;
@@ -59,23 +66,35 @@ Screening screenBinary(const QByteArray &data)
         return Screening::Malformed;
     const uchar *trailer = bytes + size - trailerSize;
     const int offsetSize = trailer[6];
+    const int referenceSize = trailer[7];
     const quint64 objectCount = bigEndian(trailer + 8, 8);
+    const quint64 topObject = bigEndian(trailer + 16, 8);
     const quint64 tableOffset = bigEndian(trailer + 24, 8);
     const quint64 tableEnd = size - trailerSize;
-    if (offsetSize < 1 || offsetSize > 8 || tableOffset < quint64(headerSize) || tableOffset > tableEnd
-        || objectCount > (tableEnd - tableOffset) / quint64(offsetSize))
+    if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8
+        || tableOffset < quint64(headerSize) || tableOffset > tableEnd
+        || objectCount > (tableEnd - tableOffset) / quint64(offsetSize) || topObject >= objectCount)
         return Screening::Malformed;
+
+    struct Container
+    {
+        quint64 referencesAt = 0;
+        quint64 references = 0;
+    };
+    std::vector<Container> containers(objectCount);
     for (quint64 i = 0; i < objectCount; ++i) {
         const quint64 offset = bigEndian(bytes + tableOffset + i * quint64(offsetSize), offsetSize);
         if (offset < quint64(headerSize) || offset >= tableOffset)
             return Screening::Malformed;
         const int kind = bytes[offset] >> 4;
-        if (kind != 0x5 && kind != 0x6 && kind != 0x7)
+        const bool isText = kind == 0x5 || kind == 0x6 || kind == 0x7;
+        const bool isContainer = kind == 0xa || kind == 0xc || kind == 0xd; // array, set, dictionary
+        if (!isText && !isContainer)
             continue;
         quint64 count = bytes[offset] & 0x0f;
         quint64 at = offset + 1;
         if (count == 0x0f) {
-            // The length follows as an integer object of 1, 2, 4 or 8 bytes.
+            // The count follows as an integer object of 1, 2, 4 or 8 bytes.
             if (at >= tableOffset || (bytes[at] >> 4) != 0x1 || (bytes[at] & 0x0f) > 3)
                 return Screening::Malformed;
             const int width = 1 << (bytes[at] & 0x0f);
@@ -83,6 +102,14 @@ Screening screenBinary(const QByteArray &data)
                 return Screening::Malformed;
             count = bigEndian(bytes + at + 1, width);
             at += 1 + quint64(width);
+        }
+        if (isContainer) {
+            // A dictionary lists its keys' references, then its values'.
+            const quint64 perEntry = kind == 0xd ? 2 : 1;
+            if (count > (tableOffset - at) / quint64(referenceSize) / perEntry)
+                return Screening::Malformed;
+            containers[i] = {at, count * perEntry};
+            continue;
         }
         const quint64 unit = kind == 0x6 ? 2 : 1;
         if (count > (tableOffset - at) / unit)
@@ -92,6 +119,48 @@ Screening screenBinary(const QByteArray &data)
             if (c[0] == 0 && (unit == 1 || c[1] == 0))
                 return Screening::HoldsNul;
         }
+    }
+
+    // The height of each object below it (0 for one holding nothing), found depth first without
+    // recursion; an object reached again while it is being walked holds itself.
+    constexpr int unvisited = -1;
+    constexpr int onPath = -2;
+    std::vector<int> height(objectCount, unvisited);
+    struct Step
+    {
+        quint64 object;
+        quint64 next;
+        int height;
+    };
+    std::vector<Step> path{{topObject, 0, 0}};
+    height[topObject] = onPath;
+    while (!path.empty()) {
+        Step &step = path.back();
+        const Container &container = containers[step.object];
+        if (step.next == container.references) {
+            const int done = step.height;
+            height[step.object] = done;
+            path.pop_back();
+            if (!path.empty())
+                path.back().height = std::max(path.back().height, done + 1);
+            continue;
+        }
+        const quint64 child =
+            bigEndian(bytes + container.referencesAt + step.next * quint64(referenceSize), referenceSize);
+        ++step.next;
+        if (child >= objectCount || height[child] == onPath)
+            return Screening::Malformed;
+        // `path.size()` is the depth of the child, counting the top object's as 0.
+        if (height[child] != unvisited) {
+            if (qsizetype(path.size()) + height[child] > MaximumNesting)
+                return Screening::TooDeep;
+            step.height = std::max(step.height, height[child] + 1);
+            continue;
+        }
+        if (qsizetype(path.size()) > MaximumNesting)
+            return Screening::TooDeep;
+        height[child] = onPath;
+        path.push_back({child, 0, 0});
     }
     return Screening::Clean;
 }
@@ -104,10 +173,14 @@ Screening screen(const QByteArray &data)
     return data.contains('\0') ? Screening::HoldsNul : Screening::Clean;
 }
 
-QVariant toVariant(plist_t node, int depth, bool *holdsNul)
+QVariant toVariant(plist_t node, int depth, Screening *refusal)
 {
-    if (!node || depth > 512)
+    if (!node)
         return {};
+    if (depth > MaximumNesting) {
+        *refusal = Screening::TooDeep;
+        return {};
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -131,10 +204,18 @@ QVariant toVariant(plist_t node, int depth, bool *holdsNul)
         if (!value)
             return QString();
         if (qstrnlen(value, length) != length) {
-            *holdsNul = true;
+            *refusal = Screening::HoldsNul;
             return {};
         }
         return QString::fromUtf8(value, qsizetype(length));
+    }
+    case PLIST_KEY: {
+        // A key outside a dictionary (the XML form allows one); the screening kept NUL out of it.
+        char *value = nullptr;
+        plist_get_key_val(node, &value);
+        const QString text = QString::fromUtf8(value ? value : "");
+        free(value);
+        return text;
     }
     case PLIST_DATA: {
         char *value = nullptr;
@@ -155,8 +236,8 @@ QVariant toVariant(plist_t node, int depth, bool *holdsNul)
         const uint32_t count = plist_array_get_size(node);
         list.reserve(qsizetype(count));
         for (uint32_t i = 0; i < count; ++i) {
-            list.append(toVariant(plist_array_get_item(node, i), depth + 1, holdsNul));
-            if (*holdsNul)
+            list.append(toVariant(plist_array_get_item(node, i), depth + 1, refusal));
+            if (*refusal != Screening::Clean)
                 return {};
         }
         return list;
@@ -171,13 +252,13 @@ QVariant toVariant(plist_t node, int depth, bool *holdsNul)
             plist_dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1, holdsNul));
+            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1, refusal));
             free(key);
-            if (*holdsNul)
+            if (*refusal != Screening::Clean)
                 break;
         }
         free(it);
-        if (*holdsNul)
+        if (*refusal != Screening::Clean)
             return {};
         return map;
     }
@@ -284,9 +365,13 @@ plist_t fromVariant(const QVariant &value, QString *problem)
     }
 }
 
-QString holdsNulDescription()
+QString refusalDescription(Screening refusal)
 {
-    return QStringLiteral("The property list holds a text with a NUL character, which it cannot read.");
+    if (refusal == Screening::HoldsNul)
+        return QStringLiteral("The property list holds a text with a NUL character, which it cannot read.");
+    if (refusal == Screening::TooDeep)
+        return QStringLiteral("The property list nests values more than %1 levels deep.").arg(MaximumNesting);
+    return QStringLiteral("The property list is malformed.");
 }
 
 } // namespace
@@ -297,23 +382,18 @@ QVariant PropertyList::fromData(const QByteArray &data, Error *error)
         setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list is empty.")));
         return {};
     }
-    const Screening screening = screen(data);
+    Screening refusal = screen(data);
     plist_t root = nullptr;
-    if (screening == Screening::Clean)
+    if (refusal == Screening::Clean)
         plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     PlistPtr guard(root);
-    if (screening == Screening::HoldsNul) {
-        setError(error, Error(ErrorDomain, ReadError, holdsNulDescription()));
-        return {};
-    }
-    if (!root) {
-        setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list is malformed.")));
-        return {};
-    }
-    bool holdsNul = false;
-    QVariant value = toVariant(root, 0, &holdsNul);
-    if (holdsNul) {
-        setError(error, Error(ErrorDomain, ReadError, holdsNulDescription()));
+    if (refusal == Screening::Clean && !root)
+        refusal = Screening::Malformed;
+    QVariant value;
+    if (refusal == Screening::Clean)
+        value = toVariant(root, 0, &refusal);
+    if (refusal != Screening::Clean) {
+        setError(error, Error(ErrorDomain, ReadError, refusalDescription(refusal)));
         return {};
     }
     if (!value.isValid())

@@ -100,23 +100,42 @@ TEST(PropertyList, MalformedOrTruncatedInput_GivesAnError)
 
 namespace {
 
-// A binary list of `objects` (the first is the top one) whose references and offsets take a byte.
-QByteArray binaryList(const QList<QByteArray> &objects)
+QByteArray bigEndian(quint64 value, int width)
+{
+    QByteArray bytes(width, '\0');
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = char(value & 0xff);
+    return bytes;
+}
+
+// A binary list of `objects`, the first the top one, whose references take `referenceSize` bytes.
+QByteArray binaryList(const QList<QByteArray> &objects, int referenceSize = 1)
 {
     QByteArray list("bplist00");
     QByteArray offsets;
     for (const QByteArray &object : objects) {
-        offsets += char(list.size());
+        offsets += bigEndian(quint64(list.size()), 4);
         list += object;
     }
     const qsizetype tableOffset = list.size();
-    list += offsets;
-    QByteArray trailer(32, '\0');
-    trailer[6] = 1;
-    trailer[7] = 1;
-    trailer[15] = char(objects.size());
-    trailer[31] = char(tableOffset);
-    return list + trailer;
+    return list + offsets + QByteArray(6, '\0') + char(4) + char(referenceSize)
+           + bigEndian(quint64(objects.size()), 8) + bigEndian(0, 8) + bigEndian(quint64(tableOffset), 8);
+}
+
+// `levels` arrays, each holding the next, the innermost holding true (at depth `levels`).
+QByteArray nestedBinaryList(int levels)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < levels; ++i)
+        objects.append("\xa1" + bigEndian(quint64(i + 1), 2));
+    objects.append("\x09");
+    return binaryList(objects, 2);
+}
+
+QByteArray nestedXmlList(int levels)
+{
+    return "<plist>" + QByteArray("<array>").repeated(levels) + "<true/>" + QByteArray("</array>").repeated(levels)
+           + "</plist>";
 }
 
 } // namespace
@@ -150,6 +169,35 @@ TEST(PropertyList, TextsHoldingANulCharacter_AreRefusedWithAnError)
                                 .toMap();
     EXPECT_EQ(key.value(QStringLiteral("\u00e9")), QVariant(true));
     EXPECT_EQ(PropertyList::fromData(binaryList({QByteArray("\x53" "abc", 4)})), QVariant(QStringLiteral("abc")));
+}
+
+TEST(PropertyList, ListsNestedTooDeeply_AreRefusedWithAnError)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray input;
+    } cases[] = {
+        {"binary, one level too deep", nestedBinaryList(513)},
+        {"binary, far too deep", nestedBinaryList(60000)},
+        {"XML, one level too deep", nestedXmlList(513)},
+    };
+    for (const auto &c : cases) {
+        Error error;
+        EXPECT_FALSE(PropertyList::fromData(c.input, &error).isValid()) << c.name;
+        EXPECT_EQ(error.code(), PropertyList::ReadError) << c.name;
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("512"))) << c.name;
+    }
+    for (const QByteArray &input : {nestedBinaryList(512), nestedXmlList(512)}) {
+        Error error;
+        QVariant value = PropertyList::fromData(input, &error);
+        ASSERT_FALSE(error) << error.localizedDescription().toStdString();
+        for (int level = 0; level < 512; ++level) {
+            ASSERT_EQ(value.toList().size(), 1) << level;
+            value = value.toList().constFirst();
+        }
+        EXPECT_EQ(value, QVariant(true));
+    }
 }
 
 TEST(PropertyList, WritingATextHoldingANulCharacter_GivesAnError)
