@@ -47,16 +47,22 @@ platform::Error layoutError(const QString &description)
 }
 
 // One of an <item>'s cell attributes: absent (`fallback`), or a whole number in [lowest, highest].
+// Attributes count by their local name, as the document reader takes them ("x:row" is a row), and
+// one given twice is refused.
 std::optional<int> cellAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name, int fallback,
                                  int lowest, int highest)
 {
-    if (!attributes.hasAttribute(name))
-        return fallback;
-    bool ok = false;
-    const int value = attributes.value(name).toInt(&ok);
-    if (!ok || value < lowest || value > highest)
-        return std::nullopt;
-    return value;
+    std::optional<int> found;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.name() != name)
+            continue;
+        bool ok = false;
+        const int value = attribute.value().toInt(&ok);
+        if (found || !ok || value < lowest || value > highest)
+            return std::nullopt;
+        found = value;
+    }
+    return found ? found : fallback;
 }
 
 // Checks where a layout's <item> goes: a grid or form layout gets only cells inside

@@ -174,6 +174,8 @@ TEST(InterfaceDocumentLoaderTest, LayoutCellsOutsideTheBoundsOrUsedTwice_AreRefu
         layoutCard("QGridLayout", labelItem("row=\"200\" column=\"0\" rowspan=\"57\"")),
         layoutCard("QGridLayout", labelItem("row=\"0\" column=\"250\" colspan=\"7\"")),
         layoutCard("QGridLayout", labelItem("row=\"one\" column=\"0\"")),
+        layoutCard("QGridLayout", labelItem("xmlns:x=\"urn:a\" row=\"0\" x:column=\"-1\"")),
+        layoutCard("QGridLayout", labelItem("xmlns:x=\"urn:a\" row=\"0\" column=\"0\" x:column=\"1\"")),
         layoutCard("QFormLayout", labelItem("row=\"-1\" column=\"0\"")),
         layoutCard("QFormLayout", labelItem("row=\"0\" column=\"1\"") + labelItem("row=\"0\" column=\"1\"")),
         layoutCard("QFormLayout", labelItem("row=\"0\" column=\"0\"") + labelItem("row=\"0\" column=\"0\" colspan=\"2\"")),
@@ -199,6 +201,7 @@ TEST(InterfaceDocumentLoaderTest, LayoutCellsInsideTheBounds_Load)
                                       + labelItem("row=\"0\" column=\"0\"")),
         layoutCard("QFormLayout", labelItem("row=\"0\" column=\"0\"") + labelItem("row=\"0\" column=\"1\"")
                                       + labelItem("row=\"1\" column=\"0\" colspan=\"2\"")),
+        layoutCard("QFormLayout", labelItem("xmlns:x=\"urn:a\" x:row=\"2\" column=\"0\"")),
         cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QWidget\"><layout class=\"QHBoxLayout\">"
                  + labelItem("") + "</layout></widget></item>" + labelItem("") + "</layout>"),
     };
