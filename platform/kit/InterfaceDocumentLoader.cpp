@@ -102,6 +102,68 @@ bool screenItem(const QXmlStreamAttributes &attributes, OpenElement &layout, pla
     return true;
 }
 
+// Whether `text`, a pixmap's or an icon's file, is one of the application's resources (or nothing).
+bool namesOnlyResources(QStringView text)
+{
+    const QStringView path = text.trimmed();
+    return path.isEmpty() || path.startsWith(u":/");
+}
+
+// Whether every url() of a style sheet names one of the application's resources. Escapes are
+// refused, as one could spell "url" without its letters.
+bool styleSheetNamesOnlyResources(const QString &styleSheet)
+{
+    if (styleSheet.contains(QLatin1Char('\\')))
+        return false;
+    for (qsizetype at = styleSheet.indexOf(u"url", 0, Qt::CaseInsensitive); at >= 0;
+         at = styleSheet.indexOf(u"url", at + 3, Qt::CaseInsensitive)) {
+        qsizetype i = at + 3;
+        while (i < styleSheet.size() && styleSheet.at(i).isSpace())
+            ++i;
+        if (i == styleSheet.size() || styleSheet.at(i) != QLatin1Char('('))
+            continue;
+        ++i;
+        while (i < styleSheet.size() && (styleSheet.at(i).isSpace() || styleSheet.at(i) == QLatin1Char('"')
+                                         || styleSheet.at(i) == QLatin1Char('\'')))
+            ++i;
+        if (!QStringView(styleSheet).mid(i).startsWith(u":/"))
+            return false;
+    }
+    return true;
+}
+
+// A text of the document that names files the loader reads while it builds or the card while it
+// is laid out: the path of a <pixmap> or of an <iconset>'s images, or a style sheet. A card must
+// not make the application read a file its server names (a pipe would stop it for good).
+struct FileText
+{
+    int depth = 0; // of the element holding it, else 0
+    bool styleSheet = false;
+    QString text;  // collected across the reader's pieces until the element, or an icon's state, ends
+};
+
+bool fileTextAllowed(const FileText &fileText)
+{
+    return fileText.styleSheet ? styleSheetNamesOnlyResources(fileText.text) : namesOnlyResources(fileText.text);
+}
+
+bool isStyleSheetProperty(QStringView name, const QXmlStreamAttributes &attributes)
+{
+    if (name != u"property")
+        return false;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.name() == u"name" && attribute.value() == u"styleSheet")
+            return true;
+    }
+    return false;
+}
+
+platform::Error disallowedFileError()
+{
+    return documentError(InterfaceDocumentLoader::DisallowedFileError,
+                         QStringLiteral("The interface document names a file outside the application's resources"));
+}
+
 // Checks the document before anything is built from it and answers it without its <connections>:
 // the loader would connect the signals and slots that section names, between any of the objects
 // it builds.
@@ -111,6 +173,7 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
     QByteArray screened;
     QXmlStreamWriter writer(&screened);
     QList<OpenElement> open;
+    FileText fileText;
     int depth = 0;
     int connectionsDepth = 0; // the depth of the <connections> element being left out, else 0
     while (!reader.atEnd()) {
@@ -144,6 +207,18 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
             if (!open.isEmpty() && open.last().name == u"layout" && name == u"item"
                 && !screenItem(reader.attributes(), open.last(), error))
                 return {};
+            if (fileText.depth != 0) {
+                // An icon's states each name a file.
+                if (!fileTextAllowed(fileText)) {
+                    setError(error, disallowedFileError());
+                    return {};
+                }
+                fileText.text.clear();
+            } else if (name == u"pixmap" || name == u"iconset") {
+                fileText = {depth, false, {}};
+            } else if (isStyleSheetProperty(name, reader.attributes())) {
+                fileText = {depth, true, {}};
+            }
             // A stacked widget comes with the layout that stacks its pages.
             const int ownLayouts = name == u"widget" && className == u"QStackedWidget" ? 1 : 0;
             open.append(OpenElement{name.toString(), className, ownLayouts, {}});
@@ -151,6 +226,17 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
         // A document type declaration only brings entity definitions, which the reader has already
         // applied to the text.
         const bool leftOut = connectionsDepth != 0 || token == QXmlStreamReader::DTD;
+        if (token == QXmlStreamReader::Characters && fileText.depth != 0)
+            fileText.text += reader.text();
+        if (token == QXmlStreamReader::EndElement && fileText.depth != 0) {
+            if (!fileTextAllowed(fileText)) {
+                setError(error, disallowedFileError());
+                return {};
+            }
+            fileText.text.clear();
+            if (depth == fileText.depth)
+                fileText = {};
+        }
         if (token == QXmlStreamReader::EndElement) {
             if (depth == connectionsDepth)
                 connectionsDepth = 0;

@@ -213,6 +213,51 @@ TEST(InterfaceDocumentLoaderTest, LayoutCellsInsideTheBounds_Load)
     }
 }
 
+namespace {
+
+QByteArray labelWith(const QByteArray &property, const QByteArray &value)
+{
+    return cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QLabel\"><property name=\"" + property + "\">" + value
+                    + "</property></widget></item></layout>");
+}
+
+} // namespace
+
+TEST(InterfaceDocumentLoaderTest, FilesOutsideTheResources_AreRefused)
+{
+    const QByteArray documents[] = {
+        labelWith("pixmap", "<pixmap>/etc/hostname</pixmap>"),
+        labelWith("pixmap", "<pixmap>images/photo.png</pixmap>"),
+        labelWith("pixmap", "<pixmap resource=\"card.qrc\">  /tmp/photo.png</pixmap>"),
+        cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset><normaloff>:/a.png</normaloff>"
+                 "<normalon>/etc/hostname</normalon></iconset></property></widget>"),
+        cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset>/etc/hostname</iconset></property></widget>"),
+        labelWith("styleSheet", "<string>background-image: url(/etc/hostname)</string>"),
+        labelWith("styleSheet", "<string>QLabel { border-image: URL ( \"/etc/hostname\" ) }</string>"),
+        labelWith("styleSheet", "<string>image: url(:/a.png); background: u&#x72;l(/etc/hostname)</string>"),
+        labelWith("styleSheet", "<string>image: u\\72l(/etc/hostname)</string>"),
+        labelWith("styleSheet", "<string><![CDATA[image: url('/etc/hostname')]]></string>"),
+    };
+    for (const QByteArray &document : documents) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(document, &error)) << document.toStdString();
+        EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain) << document.toStdString();
+        EXPECT_EQ(error.code(), InterfaceDocumentLoader::DisallowedFileError) << document.toStdString();
+    }
+    const QByteArray allowed[] = {
+        labelWith("pixmap", "<pixmap>:/images/photo.png</pixmap>"),
+        cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset theme=\"edit-copy\"><normaloff>:/a.png</normaloff>"
+                 "</iconset></property></widget>"),
+        labelWith("styleSheet", "<string>color: red; background-image: url( ':/images/card.png' )</string>"),
+        labelWith("styleSheet", "<string>QLabel { border: 1px solid gray }</string>"),
+    };
+    for (const QByteArray &document : allowed) {
+        platform::Error error;
+        EXPECT_TRUE(InterfaceDocumentLoader::load(document, &error))
+            << document.toStdString() << ": " << error.localizedDescription().toStdString();
+    }
+}
+
 TEST(InterfaceDocumentLoaderTest, DocumentNib_BuildsAFreshCardEachTime_AndNothingFromARefusedOrMissingFile)
 {
     const QDir folder(tests::dataRoot());
