@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 
 #include <plist/plist.h>
 
@@ -39,8 +40,8 @@ using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 // libplist's key getter copies a key as a C string and aborts the process when the key holds a NUL
 // character, and it has no getter that takes the length: lists that could hold such a text are
 // refused before they are parsed. A NUL is refused in values too, as the writer could not keep it.
-// Lists nested deeper than this are refused too; libplist takes time by the square of the depth
-// to read a binary one.
+// Lists nested deeper than this are refused too: libplist frees a list by recursion, and takes time
+// by the square of the depth to read a binary one.
 constexpr int MaximumNesting = 512;
 
 enum class Screening { Clean, HoldsNul, TooDeep, Malformed };
@@ -165,12 +166,29 @@ Screening screenBinary(const QByteArray &data)
     return Screening::Clean;
 }
 
+// The XML form: a NUL byte is never well-formed XML (and libplist refuses "&#0;" itself), and the
+// nesting is measured before libplist reads the list, whose freeing recurses once per level: a
+// list a few hundred thousand levels deep ends the process. Its element nesting is the list's and
+// two more (the <plist> element and the innermost value's own).
+Screening screenXml(const QByteArray &data)
+{
+    if (data.contains('\0'))
+        return Screening::HoldsNul;
+    QXmlStreamReader reader(data);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaximumNesting + 2)
+            return Screening::TooDeep;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return reader.hasError() ? Screening::Malformed : Screening::Clean;
+}
+
 Screening screen(const QByteArray &data)
 {
-    if (data.startsWith("bplist00"))
-        return screenBinary(data);
-    // The XML form: a NUL byte is never well-formed XML, and the reader refuses "&#0;" itself.
-    return data.contains('\0') ? Screening::HoldsNul : Screening::Clean;
+    return data.startsWith("bplist00") ? screenBinary(data) : screenXml(data);
 }
 
 QVariant toVariant(plist_t node, int depth, Screening *refusal)

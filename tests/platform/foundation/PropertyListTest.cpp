@@ -181,6 +181,7 @@ TEST(PropertyList, ListsNestedTooDeeply_AreRefusedWithAnError)
         {"binary, one level too deep", nestedBinaryList(513)},
         {"binary, far too deep", nestedBinaryList(60000)},
         {"XML, one level too deep", nestedXmlList(513)},
+        {"XML, deeper than libplist can free", nestedXmlList(300000)},
     };
     for (const auto &c : cases) {
         Error error;
