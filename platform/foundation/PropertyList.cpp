@@ -1,12 +1,12 @@
 #include "platform/foundation/PropertyList.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimeZone>
-#include <QXmlStreamReader>
 
 #include <plist/plist.h>
 
@@ -168,22 +168,49 @@ Screening screenBinary(const QByteArray &data)
 
 // The XML form: a NUL byte is never well-formed XML (and libplist refuses "&#0;" itself), and the
 // nesting is measured before libplist reads the list, whose freeing recurses once per level: a
-// list a few hundred thousand levels deep ends the process. Its element nesting is the list's and
-// two more (the <plist> element and the innermost value's own).
+// list a few hundred thousand levels deep ends the process. The elements are counted as libplist
+// finds them (it is laxer than XML: control characters pass), and the nesting is the list's and two
+// more (the <plist> element and the innermost value's own). An end tag never takes the count below
+// zero, so none can hide the start tags after it.
 Screening screenXml(const QByteArray &data)
 {
     if (data.contains('\0'))
         return Screening::HoldsNul;
-    QXmlStreamReader reader(data);
+    const QByteArrayView text(data);
+    const auto skipPast = [&](qsizetype from, QByteArrayView marker) {
+        const qsizetype found = text.indexOf(marker, from);
+        return found < 0 ? text.size() : found + marker.size();
+    };
     int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > MaximumNesting + 2)
-            return Screening::TooDeep;
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
+    qsizetype at = 0;
+    while (at < text.size() && (at = text.indexOf('<', at)) >= 0) {
+        const QByteArrayView rest = text.sliced(at);
+        if (rest.startsWith("<!--")) {
+            at = skipPast(at + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            at = skipPast(at + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            at = skipPast(at + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            at = skipPast(at + 2, ">");
+        } else if (rest.startsWith("</")) {
+            depth = std::max(0, depth - 1);
+            at = skipPast(at + 2, ">");
+        } else {
+            // A start tag ends at the first ">" outside double quotes (libplist knows no single ones).
+            qsizetype end = at + 1;
+            bool quoted = false;
+            for (; end < text.size() && (quoted || text[end] != '>'); ++end) {
+                if (text[end] == '"')
+                    quoted = !quoted;
+            }
+            const bool empty = end < text.size() && text[end - 1] == '/';
+            if (!empty && ++depth > MaximumNesting + 2)
+                return Screening::TooDeep;
+            at = end + 1;
+        }
     }
-    return reader.hasError() ? Screening::Malformed : Screening::Clean;
+    return Screening::Clean;
 }
 
 Screening screen(const QByteArray &data)

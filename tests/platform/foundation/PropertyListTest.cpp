@@ -182,6 +182,9 @@ TEST(PropertyList, ListsNestedTooDeeply_AreRefusedWithAnError)
         {"binary, far too deep", nestedBinaryList(60000)},
         {"XML, one level too deep", nestedXmlList(513)},
         {"XML, deeper than libplist can free", nestedXmlList(300000)},
+        {"XML, after end tags that close nothing", QByteArray("</array>").repeated(600) + nestedXmlList(600)},
+        {"XML, beside comments and quotes", "<!-- > --><plist x=\">\"><?pi >?>" + QByteArray("<array><!-- </array> -->").repeated(600)
+                                                 + QByteArray("</array>").repeated(600) + "</plist>"},
     };
     for (const auto &c : cases) {
         Error error;
@@ -198,6 +201,17 @@ TEST(PropertyList, ListsNestedTooDeeply_AreRefusedWithAnError)
             value = value.toList().constFirst();
         }
         EXPECT_EQ(value, QVariant(true));
+    }
+}
+
+TEST(PropertyList, TextsWithControlCharacters_SurviveBothForms)
+{
+    // Not XML characters, and yet libplist writes and reads them: the nesting check must not refuse them.
+    const QVariantMap value{{QStringLiteral("k\u0001"), QStringLiteral("\u0001\u001b\uffff <array> \"</array>\"")}};
+    for (const PropertyList::Format format : {PropertyList::Format::Xml, PropertyList::Format::Binary}) {
+        Error error;
+        EXPECT_EQ(PropertyList::fromData(PropertyList::toData(value, format), &error), QVariant(value));
+        EXPECT_FALSE(error) << error.localizedDescription().toStdString();
     }
 }
 
