@@ -77,8 +77,9 @@ bool screenItem(const QXmlStreamAttributes &attributes, OpenElement &layout, pla
     const std::optional<int> rowSpan = cellAttribute(attributes, QLatin1StringView("rowspan"), 1, 1, lines);
     const std::optional<int> columnSpan = cellAttribute(attributes, QLatin1StringView("colspan"), 1, 1, lines);
     if (!row || !column || !rowSpan || !columnSpan || *row + *rowSpan > lines || *column + *columnSpan > lines) {
-        setError(error, layoutError(QStringLiteral("a layout item's row, column or span is not a number from 0 to %1")
-                                        .arg(lines - 1)));
+        setError(error, layoutError(QStringLiteral("a layout item's cell is not a number, or not within the first %1 "
+                                                   "rows and columns")
+                                        .arg(lines)));
         return false;
     }
     if (layout.className != u"QFormLayout")
