@@ -22,6 +22,8 @@ packages=(
   python3
   # running the app without a display
   xvfb xauth
+  # the fuzz targets under fuzz/ (clang's libFuzzer and sanitizers)
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()

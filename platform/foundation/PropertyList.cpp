@@ -1,5 +1,6 @@
 #include "platform/foundation/PropertyList.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -34,10 +37,195 @@ struct PlistDeleter
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-QVariant toVariant(plist_t node, int depth)
+// libplist's key getter copies a key as a C string and aborts the process when the key holds a NUL
+// character, and it has no getter that takes the length: lists that could hold such a text are
+// refused before they are parsed. A NUL is refused in values too, as the writer could not keep it.
+// Lists nested deeper than this are refused too: libplist frees a list by recursion, and takes time
+// by the square of the depth to read a binary one.
+constexpr int MaximumNesting = 512;
+
+enum class Screening { Clean, HoldsNul, TooDeep, Malformed };
+
+quint64 bigEndian(const uchar *bytes, int count)
 {
-    if (!node || depth > 512)
+    quint64 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The binary form: every object the offset table lists is looked at, each string object (ASCII,
+// UTF-16 or UTF-8) is searched for a NUL character, and the containers' references are followed
+// from the top object to measure the nesting.
+Screening screenBinary(const QByteArray &data)
+{
+    constexpr qsizetype headerSize = 8;
+    constexpr qsizetype trailerSize = 32;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const auto size = quint64(data.size());
+    if (size < quint64(headerSize + trailerSize))
+        return Screening::Malformed;
+    const uchar *trailer = bytes + size - trailerSize;
+    const int offsetSize = trailer[6];
+    const int referenceSize = trailer[7];
+    const quint64 objectCount = bigEndian(trailer + 8, 8);
+    const quint64 topObject = bigEndian(trailer + 16, 8);
+    const quint64 tableOffset = bigEndian(trailer + 24, 8);
+    const quint64 tableEnd = size - trailerSize;
+    if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8
+        || tableOffset < quint64(headerSize) || tableOffset > tableEnd
+        || objectCount > (tableEnd - tableOffset) / quint64(offsetSize) || topObject >= objectCount)
+        return Screening::Malformed;
+
+    struct Container
+    {
+        quint64 referencesAt = 0;
+        quint64 references = 0;
+    };
+    std::vector<Container> containers(objectCount);
+    for (quint64 i = 0; i < objectCount; ++i) {
+        const quint64 offset = bigEndian(bytes + tableOffset + i * quint64(offsetSize), offsetSize);
+        if (offset < quint64(headerSize) || offset >= tableOffset)
+            return Screening::Malformed;
+        const int kind = bytes[offset] >> 4;
+        const bool isText = kind == 0x5 || kind == 0x6 || kind == 0x7;
+        const bool isContainer = kind == 0xa || kind == 0xc || kind == 0xd; // array, set, dictionary
+        if (!isText && !isContainer)
+            continue;
+        quint64 count = bytes[offset] & 0x0f;
+        quint64 at = offset + 1;
+        if (count == 0x0f) {
+            // The count follows as an integer object of 1, 2, 4 or 8 bytes.
+            if (at >= tableOffset || (bytes[at] >> 4) != 0x1 || (bytes[at] & 0x0f) > 3)
+                return Screening::Malformed;
+            const int width = 1 << (bytes[at] & 0x0f);
+            if (tableOffset - at - 1 < quint64(width))
+                return Screening::Malformed;
+            count = bigEndian(bytes + at + 1, width);
+            at += 1 + quint64(width);
+        }
+        if (isContainer) {
+            // A dictionary lists its keys' references, then its values'.
+            const quint64 perEntry = kind == 0xd ? 2 : 1;
+            if (count > (tableOffset - at) / quint64(referenceSize) / perEntry)
+                return Screening::Malformed;
+            containers[i] = {at, count * perEntry};
+            continue;
+        }
+        const quint64 unit = kind == 0x6 ? 2 : 1;
+        if (count > (tableOffset - at) / unit)
+            return Screening::Malformed;
+        for (quint64 k = 0; k < count; ++k) {
+            const uchar *c = bytes + at + k * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0))
+                return Screening::HoldsNul;
+        }
+    }
+
+    // The height of each object below it (0 for one holding nothing), found depth first without
+    // recursion; an object reached again while it is being walked holds itself.
+    constexpr int unvisited = -1;
+    constexpr int onPath = -2;
+    std::vector<int> height(objectCount, unvisited);
+    struct Step
+    {
+        quint64 object;
+        quint64 next;
+        int height;
+    };
+    std::vector<Step> path{{topObject, 0, 0}};
+    height[topObject] = onPath;
+    while (!path.empty()) {
+        Step &step = path.back();
+        const Container &container = containers[step.object];
+        if (step.next == container.references) {
+            const int done = step.height;
+            height[step.object] = done;
+            path.pop_back();
+            if (!path.empty())
+                path.back().height = std::max(path.back().height, done + 1);
+            continue;
+        }
+        const quint64 child =
+            bigEndian(bytes + container.referencesAt + step.next * quint64(referenceSize), referenceSize);
+        ++step.next;
+        if (child >= objectCount || height[child] == onPath)
+            return Screening::Malformed;
+        // `path.size()` is the depth of the child, counting the top object's as 0.
+        if (height[child] != unvisited) {
+            if (qsizetype(path.size()) + height[child] > MaximumNesting)
+                return Screening::TooDeep;
+            step.height = std::max(step.height, height[child] + 1);
+            continue;
+        }
+        if (qsizetype(path.size()) > MaximumNesting)
+            return Screening::TooDeep;
+        height[child] = onPath;
+        path.push_back({child, 0, 0});
+    }
+    return Screening::Clean;
+}
+
+// The XML form: a NUL byte is never well-formed XML (and libplist refuses "&#0;" itself), and the
+// nesting is measured before libplist reads the list, whose freeing recurses once per level: a
+// list a few hundred thousand levels deep ends the process. The elements are counted as libplist
+// finds them (it is laxer than XML: control characters pass), and the nesting is the list's and two
+// more (the <plist> element and the innermost value's own). An end tag never takes the count below
+// zero, so none can hide the start tags after it.
+Screening screenXml(const QByteArray &data)
+{
+    if (data.contains('\0'))
+        return Screening::HoldsNul;
+    const QByteArrayView text(data);
+    const auto skipPast = [&](qsizetype from, QByteArrayView marker) {
+        const qsizetype found = text.indexOf(marker, from);
+        return found < 0 ? text.size() : found + marker.size();
+    };
+    int depth = 0;
+    qsizetype at = 0;
+    while (at < text.size() && (at = text.indexOf('<', at)) >= 0) {
+        const QByteArrayView rest = text.sliced(at);
+        if (rest.startsWith("<!--")) {
+            at = skipPast(at + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            at = skipPast(at + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            at = skipPast(at + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            at = skipPast(at + 2, ">");
+        } else if (rest.startsWith("</")) {
+            depth = std::max(0, depth - 1);
+            at = skipPast(at + 2, ">");
+        } else {
+            // A start tag ends at the first ">" outside double quotes (libplist knows no single ones).
+            qsizetype end = at + 1;
+            bool quoted = false;
+            for (; end < text.size() && (quoted || text[end] != '>'); ++end) {
+                if (text[end] == '"')
+                    quoted = !quoted;
+            }
+            const bool empty = end < text.size() && text[end - 1] == '/';
+            if (!empty && ++depth > MaximumNesting + 2)
+                return Screening::TooDeep;
+            at = end + 1;
+        }
+    }
+    return Screening::Clean;
+}
+
+Screening screen(const QByteArray &data)
+{
+    return data.startsWith("bplist00") ? screenBinary(data) : screenXml(data);
+}
+
+QVariant toVariant(plist_t node, int depth, Screening *refusal)
+{
+    if (!node)
         return {};
+    if (depth > MaximumNesting) {
+        *refusal = Screening::TooDeep;
+        return {};
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -55,13 +243,21 @@ QVariant toVariant(plist_t node, int depth)
         plist_get_real_val(node, &value);
         return value;
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char *value = plist_get_string_ptr(node, &length);
+        if (!value)
+            return QString();
+        if (qstrnlen(value, length) != length) {
+            *refusal = Screening::HoldsNul;
+            return {};
+        }
+        return QString::fromUtf8(value, qsizetype(length));
+    }
     case PLIST_KEY: {
+        // A key outside a dictionary (the XML form allows one); the screening kept NUL out of it.
         char *value = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &value);
-        else
-            plist_get_key_val(node, &value);
+        plist_get_key_val(node, &value);
         const QString text = QString::fromUtf8(value ? value : "");
         free(value);
         return text;
@@ -84,8 +280,11 @@ QVariant toVariant(plist_t node, int depth)
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
         list.reserve(qsizetype(count));
-        for (uint32_t i = 0; i < count; ++i)
-            list.append(toVariant(plist_array_get_item(node, i), depth + 1));
+        for (uint32_t i = 0; i < count; ++i) {
+            list.append(toVariant(plist_array_get_item(node, i), depth + 1, refusal));
+            if (*refusal != Screening::Clean)
+                return {};
+        }
         return list;
     }
     case PLIST_DICT: {
@@ -98,10 +297,14 @@ QVariant toVariant(plist_t node, int depth)
             plist_dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1));
+            map.insert(QString::fromUtf8(key), toVariant(value, depth + 1, refusal));
             free(key);
+            if (*refusal != Screening::Clean)
+                break;
         }
         free(it);
+        if (*refusal != Screening::Clean)
+            return {};
         return map;
     }
     case PLIST_UID: {
@@ -113,6 +316,8 @@ QVariant toVariant(plist_t node, int depth)
         return {};
     }
 }
+
+QString nulProblem() { return QStringLiteral("a text holding a NUL character"); }
 
 plist_t fromVariant(const QVariant &value, QString *problem)
 {
@@ -139,8 +344,14 @@ plist_t fromVariant(const QVariant &value, QString *problem)
         }
         return plist_new_real(d);
     }
-    case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.contains(QChar(0))) {
+            *problem = nulProblem();
+            return nullptr;
+        }
+        return plist_new_string(text.toUtf8().constData());
+    }
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
         return plist_new_data(data.constData(), uint64_t(data.size()));
@@ -182,8 +393,10 @@ plist_t fromVariant(const QVariant &value, QString *problem)
         plist_t dict = plist_new_dict();
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            plist_t child = fromVariant(it.value(), problem);
+            plist_t child = it.key().contains(QChar(0)) ? nullptr : fromVariant(it.value(), problem);
             if (!child) {
+                if (problem->isEmpty())
+                    *problem = nulProblem();
                 plist_free(dict);
                 return nullptr;
             }
@@ -197,6 +410,15 @@ plist_t fromVariant(const QVariant &value, QString *problem)
     }
 }
 
+QString refusalDescription(Screening refusal)
+{
+    if (refusal == Screening::HoldsNul)
+        return QStringLiteral("The property list holds a text with a NUL character, which it cannot read.");
+    if (refusal == Screening::TooDeep)
+        return QStringLiteral("The property list nests values more than %1 levels deep.").arg(MaximumNesting);
+    return QStringLiteral("The property list is malformed.");
+}
+
 } // namespace
 
 QVariant PropertyList::fromData(const QByteArray &data, Error *error)
@@ -205,14 +427,20 @@ QVariant PropertyList::fromData(const QByteArray &data, Error *error)
         setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list is empty.")));
         return {};
     }
+    Screening refusal = screen(data);
     plist_t root = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (refusal == Screening::Clean)
+        plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     PlistPtr guard(root);
-    if (!root) {
-        setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list is malformed.")));
+    if (refusal == Screening::Clean && !root)
+        refusal = Screening::Malformed;
+    QVariant value;
+    if (refusal == Screening::Clean)
+        value = toVariant(root, 0, &refusal);
+    if (refusal != Screening::Clean) {
+        setError(error, Error(ErrorDomain, ReadError, refusalDescription(refusal)));
         return {};
     }
-    QVariant value = toVariant(root, 0);
     if (!value.isValid())
         setError(error, Error(ErrorDomain, ReadError, QStringLiteral("The property list holds no value.")));
     return value;

@@ -18,11 +18,13 @@ public:
     static inline const QString ErrorDomain = QStringLiteral("PropertyListErrorDomain");
     enum ErrorCode { ReadError = 1, WriteError = 2, FileError = 3 };
 
-    // Reads either form. A malformed or truncated list answers an invalid QVariant and sets `error`.
+    // Reads either form. A malformed or truncated list, one holding a text with a NUL character and
+    // one nested more than 512 levels deep answer an invalid QVariant and set `error`.
     static QVariant fromData(const QByteArray &data, Error *error = nullptr);
     static QVariant fromFile(const QString &path, Error *error = nullptr);
 
-    // Answers empty data and sets `error` for values a property list cannot hold.
+    // Answers empty data and sets `error` for values a property list cannot hold (texts with a NUL
+    // character among them).
     static QByteArray toData(const QVariant &value, Format format = Format::Xml, Error *error = nullptr);
     // Writes atomically: a temporary file in the same folder, then a rename.
     static bool toFile(const QVariant &value, const QString &path, Format format = Format::Xml,

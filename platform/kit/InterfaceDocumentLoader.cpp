@@ -7,10 +7,13 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QSet>
 #include <QUiLoader>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <optional>
 
 namespace kit {
 
@@ -28,6 +31,140 @@ platform::Error disallowedClassError(const QString &className)
                              .arg(className));
 }
 
+// An element open while the document is screened.
+struct OpenElement
+{
+    QString name;
+    QString className;
+    int layouts = 0;          // of a <widget>: its <layout> children
+    QSet<int> usedFormCells;  // of a form <layout>: row * 2 + column of each cell its items fill
+};
+
+platform::Error layoutError(const QString &description)
+{
+    return documentError(InterfaceDocumentLoader::UnbuildableDocumentError,
+                         QStringLiteral("The interface document cannot be built: %1").arg(description));
+}
+
+// One of an <item>'s cell attributes: absent (`fallback`), or a whole number in [lowest, highest].
+// Attributes count by their local name, as the document reader takes them ("x:row" is a row), and
+// one given twice is refused.
+std::optional<int> cellAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name, int fallback,
+                                 int lowest, int highest)
+{
+    std::optional<int> found;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.name() != name)
+            continue;
+        bool ok = false;
+        const int value = attribute.value().toInt(&ok);
+        if (found || !ok || value < lowest || value > highest)
+            return std::nullopt;
+        found = value;
+    }
+    return found ? found : fallback;
+}
+
+// Checks where a layout's <item> goes: a grid or form layout gets only cells inside
+// MaximumLayoutLines (Qt would allocate every row and column up to the largest, and takes a
+// negative one as "to the last"), and a form layout's cell only once (a second item for it
+// would not be taken, nor freed).
+bool screenItem(const QXmlStreamAttributes &attributes, OpenElement &layout, platform::Error *error)
+{
+    constexpr int lines = InterfaceDocumentLoader::MaximumLayoutLines;
+    const std::optional<int> row = cellAttribute(attributes, QLatin1StringView("row"), 0, 0, lines - 1);
+    const std::optional<int> column = cellAttribute(attributes, QLatin1StringView("column"), 0, 0, lines - 1);
+    const std::optional<int> rowSpan = cellAttribute(attributes, QLatin1StringView("rowspan"), 1, 1, lines);
+    const std::optional<int> columnSpan = cellAttribute(attributes, QLatin1StringView("colspan"), 1, 1, lines);
+    if (!row || !column || !rowSpan || !columnSpan || *row + *rowSpan > lines || *column + *columnSpan > lines) {
+        setError(error, layoutError(QStringLiteral("a layout item's cell is not a number, or not within the first %1 "
+                                                   "rows and columns")
+                                        .arg(lines)));
+        return false;
+    }
+    if (layout.className != u"QFormLayout")
+        return true;
+    // A form row has a label cell (column 0) and a field cell; an item spanning columns fills both.
+    const bool spans = *columnSpan > 1;
+    const bool label = spans || *column == 0;
+    const bool field = spans || *column != 0;
+    const int labelCell = *row * 2;
+    const int fieldCell = *row * 2 + 1;
+    if ((label && layout.usedFormCells.contains(labelCell)) || (field && layout.usedFormCells.contains(fieldCell))) {
+        setError(error, layoutError(QStringLiteral("two form layout items are in row %1, column %2")
+                                        .arg(*row)
+                                        .arg(label ? 0 : 1)));
+        return false;
+    }
+    if (label)
+        layout.usedFormCells.insert(labelCell);
+    if (field)
+        layout.usedFormCells.insert(fieldCell);
+    return true;
+}
+
+// Whether `text`, a pixmap's or an icon's file, is one of the application's resources (or nothing).
+bool namesOnlyResources(QStringView text)
+{
+    const QStringView path = text.trimmed();
+    return path.isEmpty() || path.startsWith(u":/");
+}
+
+// Whether every url() of a style sheet names one of the application's resources. Escapes are
+// refused, as one could spell "url" without its letters.
+bool styleSheetNamesOnlyResources(const QString &styleSheet)
+{
+    if (styleSheet.contains(QLatin1Char('\\')))
+        return false;
+    for (qsizetype at = styleSheet.indexOf(u"url", 0, Qt::CaseInsensitive); at >= 0;
+         at = styleSheet.indexOf(u"url", at + 3, Qt::CaseInsensitive)) {
+        qsizetype i = at + 3;
+        while (i < styleSheet.size() && styleSheet.at(i).isSpace())
+            ++i;
+        if (i == styleSheet.size() || styleSheet.at(i) != QLatin1Char('('))
+            continue;
+        ++i;
+        while (i < styleSheet.size() && (styleSheet.at(i).isSpace() || styleSheet.at(i) == QLatin1Char('"')
+                                         || styleSheet.at(i) == QLatin1Char('\'')))
+            ++i;
+        if (!QStringView(styleSheet).mid(i).startsWith(u":/"))
+            return false;
+    }
+    return true;
+}
+
+// A text of the document that names files the loader reads while it builds or the card while it
+// is laid out: the path of a <pixmap> or of an <iconset>'s images, or a style sheet. A card must
+// not make the application read a file its server names (a pipe would stop it for good).
+struct FileText
+{
+    int depth = 0; // of the element holding it, else 0
+    bool styleSheet = false;
+    QString text;  // collected across the reader's pieces until the element, or an icon's state, ends
+};
+
+bool fileTextAllowed(const FileText &fileText)
+{
+    return fileText.styleSheet ? styleSheetNamesOnlyResources(fileText.text) : namesOnlyResources(fileText.text);
+}
+
+bool isStyleSheetProperty(QStringView name, const QXmlStreamAttributes &attributes)
+{
+    if (name != u"property")
+        return false;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.name() == u"name" && attribute.value() == u"styleSheet")
+            return true;
+    }
+    return false;
+}
+
+platform::Error disallowedFileError()
+{
+    return documentError(InterfaceDocumentLoader::DisallowedFileError,
+                         QStringLiteral("The interface document names a file outside the application's resources"));
+}
+
 // Checks the document before anything is built from it and answers it without its <connections>:
 // the loader would connect the signals and slots that section names, between any of the objects
 // it builds.
@@ -36,6 +173,8 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
     QXmlStreamReader reader(document);
     QByteArray screened;
     QXmlStreamWriter writer(&screened);
+    QList<OpenElement> open;
+    FileText fileText;
     int depth = 0;
     int connectionsDepth = 0; // the depth of the <connections> element being left out, else 0
     while (!reader.atEnd()) {
@@ -61,14 +200,50 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
                 setError(error, disallowedClassError(className));
                 return {};
             }
+            if (!open.isEmpty() && open.last().name == u"widget" && name == u"layout" && ++open.last().layouts > 1) {
+                // The widget would keep its first layout, and the second would be freed by no one.
+                setError(error, layoutError(QStringLiteral("a widget has more than one layout")));
+                return {};
+            }
+            if (!open.isEmpty() && open.last().name == u"layout" && name == u"item"
+                && !screenItem(reader.attributes(), open.last(), error))
+                return {};
+            if (fileText.depth != 0) {
+                // An icon's states each name a file.
+                if (!fileTextAllowed(fileText)) {
+                    setError(error, disallowedFileError());
+                    return {};
+                }
+                fileText.text.clear();
+            } else if (name == u"pixmap" || name == u"iconset") {
+                fileText = {depth, false, {}};
+            } else if (isStyleSheetProperty(name, reader.attributes())) {
+                fileText = {depth, true, {}};
+            }
+            // A stacked widget comes with the layout that stacks its pages.
+            const int ownLayouts = name == u"widget" && className == u"QStackedWidget" ? 1 : 0;
+            open.append(OpenElement{name.toString(), className, ownLayouts, {}});
         }
         // A document type declaration only brings entity definitions, which the reader has already
         // applied to the text.
         const bool leftOut = connectionsDepth != 0 || token == QXmlStreamReader::DTD;
+        if (token == QXmlStreamReader::Characters && fileText.depth != 0)
+            fileText.text += reader.text();
+        if (token == QXmlStreamReader::EndElement && fileText.depth != 0) {
+            if (!fileTextAllowed(fileText)) {
+                setError(error, disallowedFileError());
+                return {};
+            }
+            fileText.text.clear();
+            if (depth == fileText.depth)
+                fileText = {};
+        }
         if (token == QXmlStreamReader::EndElement) {
             if (depth == connectionsDepth)
                 connectionsDepth = 0;
             --depth;
+            if (!open.isEmpty())
+                open.removeLast();
         }
         if (!leftOut && !reader.hasError())
             writer.writeCurrentToken(reader);

@@ -16,7 +16,8 @@ namespace kit {
 
 // Builds widgets from Qt Designer documents that come from outside the application (the server's
 // cards), so that such a document can only lay out plain widgets: no designer plugin is loaded, only
-// the classes of the allow-lists are made, no signal is connected and labels show plain text.
+// the classes of the allow-lists are made, no signal is connected, labels show plain text and images
+// come only from the application's own resources (":/...").
 class InterfaceDocumentLoader
 {
 public:
@@ -26,11 +27,15 @@ public:
         MalformedDocumentError = 2,
         DisallowedClassError = 3,
         UnbuildableDocumentError = 4,
+        DisallowedFileError = 5,
     };
 
     // Larger or deeper documents are refused before anything is built: no card comes near them.
     static constexpr qsizetype MaximumDocumentSize = 1024 * 1024;
     static constexpr int MaximumElementDepth = 256;
+    // The rows, and the columns, a grid or form layout may have: an item's row plus its row span,
+    // and its column plus its column span, are at most this. Far more than a card shows.
+    static constexpr int MaximumLayoutLines = 256;
 
     static const QStringList &allowedWidgetClasses();
     static const QStringList &allowedLayoutClasses();

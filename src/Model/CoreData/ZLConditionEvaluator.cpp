@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -57,6 +58,43 @@ std::optional<int> wholeNumber(const QString &text)
 }
 
 QDate localDay(const QDateTime &moment) { return moment.toLocalTime().date(); }
+
+// Whether a number too far out of range for a double lies below one (it reads as 0) or above (it
+// reads as infinity). The decimal exponent of its first significant digit decides, not the sign
+// of its written exponent: "0.000…01" has none, and "1000…0e-5" is huge with a negative one.
+bool liesBelowOne(const std::string &digits)
+{
+    qint64 integerDigits = 0;
+    qint64 fractionZeros = 0;
+    bool inFraction = false;
+    bool significant = false;
+    size_t i = 0;
+    for (; i < digits.size() && digits[i] != 'e' && digits[i] != 'E'; ++i) {
+        if (digits[i] == '.') {
+            inFraction = true;
+            continue;
+        }
+        significant = significant || digits[i] != '0';
+        if (!significant)
+            fractionZeros += inFraction ? 1 : 0;
+        else if (!inFraction)
+            ++integerDigits;
+    }
+    if (!significant)
+        return true;
+    qint64 exponent = 0;
+    bool negativeExponent = false;
+    if (i < digits.size()) {
+        ++i;
+        if (i < digits.size() && (digits[i] == '+' || digits[i] == '-'))
+            negativeExponent = digits[i++] == '-';
+        // Held below 10^12, more than any text has digits, so that the exponent still decides.
+        for (; i < digits.size(); ++i)
+            exponent = std::min<qint64>(exponent * 10 + (digits[i] - '0'), 1'000'000'000'000);
+    }
+    const qint64 leading = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
+    return leading + (negativeExponent ? -exponent : exponent) < 0;
+}
 
 } // namespace
 
@@ -129,7 +167,7 @@ double ZLConditionEvaluator::leadingNumber(const QString &text)
     double value = 0.0;
     const auto result = std::from_chars(number.digits.data(), number.digits.data() + number.digits.size(), value);
     if (result.ec == std::errc::result_out_of_range)
-        value = number.digits.front() == '0' ? 0.0 : HUGE_VAL;
+        value = liesBelowOne(number.digits) ? 0.0 : HUGE_VAL;
     return number.negative ? -value : value;
 }
 

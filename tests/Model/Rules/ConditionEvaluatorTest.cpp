@@ -4,6 +4,12 @@
 
 #include <QDateTime>
 
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, EvaluatorCases,
                                            Case{0, 4, "1,5", "1", true}, // the comma ends the number
                                            Case{0, 5, "3", "3.0", false}, Case{0, 5, "", "1", true},
                                            Case{0, 4, ".5", "0.5", true}, Case{0, 6, "1", "1", false},
-                                           Case{0, -1, "1", "0", false}));
+                                           Case{0, -1, "1", "0", false},
+                                           // beyond a double's range: the exponent's sign decides
+                                           Case{0, 0, "1e-400", "1000", false}, Case{0, 0, "01e400", "1000", true},
+                                           Case{0, 2, "-1e400", "-1000", true}));
 
 INSTANTIATE_TEST_SUITE_P(Texts, EvaluatorCases,
                          ::testing::Values(Case{1, 0, "Hello World", "WORLD", true},
@@ -107,6 +116,31 @@ TEST(DynamicDates, EvaluateConditionType_ComparesWithTodayShiftedByTheTestDays)
         EXPECT_EQ(ZLConditionEvaluator::defaultEvaluator().evaluateConditionType(c.category, c.op, c.subject, c.test),
                   c.holds)
             << ::testing::PrintToString(c);
+}
+
+// C's reader in the C locale, whatever locale the process runs in.
+double cLocaleReader(const std::string &text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+TEST(ConditionEvaluator, LeadingNumber_ReadsAsCsReaderInTheCLocale)
+{
+    const std::string zeros(330, '0');
+    const std::string cases[] = {
+        "1e-400", "01e400", "1e400", "-1e-400", "-01e400", "0e999999", "1e-310", "2e-324", "4.9e-324",
+        "1.7976931348623157e308", "1.7976931348623159e308", "0." + zeros + "1", "0." + zeros + "1e400",
+        "1" + zeros + "e-5", "1" + zeros + "e-700", "0.0001e-320", "10e-325", "1e99999999999999999999",
+        "1e-99999999999999999999", "  12abc", "\t-0", "-0.0e-999", "abc", "", "+.5e-3x", "1e", "1e+",
+        "5.", ".", "-", "007", "1.5E+3", "3.25,5", "-.e5",
+    };
+    for (const std::string &text : cases) {
+        const double expected = cLocaleReader(text);
+        const double read = ZLConditionEvaluator::leadingNumber(QString::fromStdString(text));
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    }
 }
 
 TEST(ConditionEvaluator, DefaultEvaluator_IsOneInstance)

@@ -98,6 +98,135 @@ TEST(PropertyList, MalformedOrTruncatedInput_GivesAnError)
     }
 }
 
+namespace {
+
+QByteArray bigEndian(quint64 value, int width)
+{
+    QByteArray bytes(width, '\0');
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = char(value & 0xff);
+    return bytes;
+}
+
+// A binary list of `objects`, the first the top one, whose references take `referenceSize` bytes.
+QByteArray binaryList(const QList<QByteArray> &objects, int referenceSize = 1)
+{
+    QByteArray list("bplist00");
+    QByteArray offsets;
+    for (const QByteArray &object : objects) {
+        offsets += bigEndian(quint64(list.size()), 4);
+        list += object;
+    }
+    const qsizetype tableOffset = list.size();
+    return list + offsets + QByteArray(6, '\0') + char(4) + char(referenceSize)
+           + bigEndian(quint64(objects.size()), 8) + bigEndian(0, 8) + bigEndian(quint64(tableOffset), 8);
+}
+
+// `levels` arrays, each holding the next, the innermost holding true (at depth `levels`).
+QByteArray nestedBinaryList(int levels)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i < levels; ++i)
+        objects.append("\xa1" + bigEndian(quint64(i + 1), 2));
+    objects.append("\x09");
+    return binaryList(objects, 2);
+}
+
+QByteArray nestedXmlList(int levels)
+{
+    return "<plist>" + QByteArray("<array>").repeated(levels) + "<true/>" + QByteArray("</array>").repeated(levels)
+           + "</plist>";
+}
+
+} // namespace
+
+TEST(PropertyList, TextsHoldingANulCharacter_AreRefusedWithAnError)
+{
+    const QByteArray utf16WithNul("\x62\x00\xe9\x00\x00", 5); // "é\0"
+    const QByteArray yes("\x09", 1);
+    const struct
+    {
+        const char *name;
+        QByteArray input;
+    } cases[] = {
+        {"XML text", QByteArray("<string>\0</string>", 18)},
+        {"XML key", QByteArray("<plist><dict><key>a\0b</key><true/></dict></plist>", 51)},
+        {"binary UTF-16 text", binaryList({utf16WithNul})},
+        {"binary UTF-16 key", binaryList({QByteArray("\xd1\x01\x02", 3), utf16WithNul, yes})},
+        {"binary ASCII key", binaryList({QByteArray("\xd1\x01\x02", 3), QByteArray("\x53" "a\0b", 4), yes})},
+        {"binary text in an array", binaryList({QByteArray("\xa2\x01\x02", 3), yes, QByteArray("\x52\0\0", 3)})},
+    };
+    for (const auto &c : cases) {
+        Error error;
+        EXPECT_FALSE(PropertyList::fromData(c.input, &error).isValid()) << c.name;
+        EXPECT_EQ(error.domain(), PropertyList::ErrorDomain) << c.name;
+        EXPECT_EQ(error.code(), PropertyList::ReadError) << c.name;
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("NUL"))) << c.name;
+    }
+    // The same lists without the NUL read as they stand.
+    const QVariantMap key = PropertyList::fromData(binaryList({QByteArray("\xd1\x01\x02", 3),
+                                                               QByteArray("\x61\x00\xe9", 3), yes}))
+                                .toMap();
+    EXPECT_EQ(key.value(QStringLiteral("\u00e9")), QVariant(true));
+    EXPECT_EQ(PropertyList::fromData(binaryList({QByteArray("\x53" "abc", 4)})), QVariant(QStringLiteral("abc")));
+}
+
+TEST(PropertyList, ListsNestedTooDeeply_AreRefusedWithAnError)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray input;
+    } cases[] = {
+        {"binary, one level too deep", nestedBinaryList(513)},
+        {"binary, far too deep", nestedBinaryList(60000)},
+        {"XML, one level too deep", nestedXmlList(513)},
+        {"XML, deeper than libplist can free", nestedXmlList(300000)},
+        {"XML, after end tags that close nothing", QByteArray("</array>").repeated(600) + nestedXmlList(600)},
+        {"XML, beside comments and quotes", "<!-- > --><plist x=\">\"><?pi >?>" + QByteArray("<array><!-- </array> -->").repeated(600)
+                                                 + QByteArray("</array>").repeated(600) + "</plist>"},
+    };
+    for (const auto &c : cases) {
+        Error error;
+        EXPECT_FALSE(PropertyList::fromData(c.input, &error).isValid()) << c.name;
+        EXPECT_EQ(error.code(), PropertyList::ReadError) << c.name;
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("512"))) << c.name;
+    }
+    for (const QByteArray &input : {nestedBinaryList(512), nestedXmlList(512)}) {
+        Error error;
+        QVariant value = PropertyList::fromData(input, &error);
+        ASSERT_FALSE(error) << error.localizedDescription().toStdString();
+        for (int level = 0; level < 512; ++level) {
+            ASSERT_EQ(value.toList().size(), 1) << level;
+            value = value.toList().constFirst();
+        }
+        EXPECT_EQ(value, QVariant(true));
+    }
+}
+
+TEST(PropertyList, TextsWithControlCharacters_SurviveBothForms)
+{
+    // Not XML characters, and yet libplist writes and reads them: the nesting check must not refuse them.
+    const QVariantMap value{{QStringLiteral("k\u0001"), QStringLiteral("\u0001\u001b\uffff <array> \"</array>\"")}};
+    for (const PropertyList::Format format : {PropertyList::Format::Xml, PropertyList::Format::Binary}) {
+        Error error;
+        EXPECT_EQ(PropertyList::fromData(PropertyList::toData(value, format), &error), QVariant(value));
+        EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+    }
+}
+
+TEST(PropertyList, WritingATextHoldingANulCharacter_GivesAnError)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    for (const QVariant &value : {QVariant(nul), QVariant(QVariantMap{{nul, 1}}), QVariant(QVariantList{1, nul})}) {
+        Error error;
+        EXPECT_TRUE(PropertyList::toData(value, PropertyList::Format::Binary, &error).isEmpty());
+        EXPECT_EQ(error.code(), PropertyList::WriteError);
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("NUL")))
+            << error.localizedDescription().toStdString();
+    }
+}
+
 TEST(PropertyList, ValuesItCannotHold_GiveAnError)
 {
     Error error;

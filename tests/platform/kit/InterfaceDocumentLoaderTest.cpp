@@ -142,6 +142,122 @@ TEST(InterfaceDocumentLoaderTest, MalformedTooLargeOrForeignDocuments_AreRefused
     }
 }
 
+namespace {
+
+QByteArray layoutCard(const QByteArray &layoutClass, const QByteArray &items)
+{
+    return cardWith("<layout class=\"" + layoutClass + "\" name=\"cells\">" + items + "</layout>");
+}
+
+QByteArray labelItem(const QByteArray &cell)
+{
+    return "<item " + cell + "><widget class=\"QLabel\"/></item>";
+}
+
+} // namespace
+
+TEST(InterfaceDocumentLoaderTest, LayoutCellsOutsideTheBoundsOrUsedTwice_AreRefused)
+{
+    const QByteArray twoGrids = cardWith("<layout class=\"QGridLayout\">" + labelItem("row=\"0\" column=\"0\"")
+                                         + "</layout><layout class=\"QGridLayout\">" + labelItem("row=\"0\" column=\"0\"")
+                                         + "</layout>");
+    const QByteArray twoForms = cardWith("<layout class=\"QFormLayout\"/><layout class=\"QFormLayout\">"
+                                         + labelItem("row=\"0\" column=\"0\"") + "</layout>");
+    const QByteArray documents[] = {
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"-1\"")),
+        layoutCard("QGridLayout", labelItem("row=\"-1\" column=\"0\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"100000000\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"30000000\"")),
+        layoutCard("QGridLayout", labelItem("row=\"256\" column=\"0\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"0\" rowspan=\"-1\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"0\" colspan=\"0\"")),
+        layoutCard("QGridLayout", labelItem("row=\"200\" column=\"0\" rowspan=\"57\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"250\" colspan=\"7\"")),
+        layoutCard("QGridLayout", labelItem("row=\"one\" column=\"0\"")),
+        layoutCard("QGridLayout", labelItem("xmlns:x=\"urn:a\" row=\"0\" x:column=\"-1\"")),
+        layoutCard("QGridLayout", labelItem("xmlns:x=\"urn:a\" row=\"0\" column=\"0\" x:column=\"1\"")),
+        layoutCard("QFormLayout", labelItem("row=\"-1\" column=\"0\"")),
+        layoutCard("QFormLayout", labelItem("row=\"0\" column=\"1\"") + labelItem("row=\"0\" column=\"1\"")),
+        layoutCard("QFormLayout", labelItem("row=\"0\" column=\"0\"") + labelItem("row=\"0\" column=\"0\" colspan=\"2\"")),
+        layoutCard("QFormLayout", labelItem("row=\"3\" column=\"0\" colspan=\"2\"") + labelItem("row=\"3\" column=\"1\"")),
+        twoGrids,
+        twoForms,
+        cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QStackedWidget\"><layout class=\"QVBoxLayout\">"
+                 + labelItem("") + "</layout></widget></item></layout>"),
+    };
+    for (const QByteArray &document : documents) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(document, &error)) << document.toStdString();
+        EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain) << document.toStdString();
+        EXPECT_EQ(error.code(), InterfaceDocumentLoader::UnbuildableDocumentError) << document.toStdString();
+    }
+}
+
+TEST(InterfaceDocumentLoaderTest, LayoutCellsInsideTheBounds_Load)
+{
+    const QByteArray documents[] = {
+        layoutCard("QGridLayout", labelItem("row=\"255\" column=\"255\"")),
+        layoutCard("QGridLayout", labelItem("row=\"0\" column=\"0\" rowspan=\"256\" colspan=\"256\"")
+                                      + labelItem("row=\"0\" column=\"0\"")),
+        layoutCard("QFormLayout", labelItem("row=\"0\" column=\"0\"") + labelItem("row=\"0\" column=\"1\"")
+                                      + labelItem("row=\"1\" column=\"0\" colspan=\"2\"")),
+        layoutCard("QFormLayout", labelItem("xmlns:x=\"urn:a\" x:row=\"2\" column=\"0\"")),
+        cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QWidget\"><layout class=\"QHBoxLayout\">"
+                 + labelItem("") + "</layout></widget></item>" + labelItem("") + "</layout>"),
+    };
+    for (const QByteArray &document : documents) {
+        platform::Error error;
+        const std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(document, &error);
+        ASSERT_TRUE(card) << document.toStdString() << ": " << error.localizedDescription().toStdString();
+        EXPECT_FALSE(card->sizeHint().isEmpty()) << document.toStdString();
+    }
+}
+
+namespace {
+
+QByteArray labelWith(const QByteArray &property, const QByteArray &value)
+{
+    return cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QLabel\"><property name=\"" + property + "\">" + value
+                    + "</property></widget></item></layout>");
+}
+
+} // namespace
+
+TEST(InterfaceDocumentLoaderTest, FilesOutsideTheResources_AreRefused)
+{
+    const QByteArray documents[] = {
+        labelWith("pixmap", "<pixmap>/etc/hostname</pixmap>"),
+        labelWith("pixmap", "<pixmap>images/photo.png</pixmap>"),
+        labelWith("pixmap", "<pixmap resource=\"card.qrc\">  /tmp/photo.png</pixmap>"),
+        cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset><normaloff>:/a.png</normaloff>"
+                 "<normalon>/etc/hostname</normalon></iconset></property></widget>"),
+        cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset>/etc/hostname</iconset></property></widget>"),
+        labelWith("styleSheet", "<string>background-image: url(/etc/hostname)</string>"),
+        labelWith("styleSheet", "<string>QLabel { border-image: URL ( \"/etc/hostname\" ) }</string>"),
+        labelWith("styleSheet", "<string>image: url(:/a.png); background: u&#x72;l(/etc/hostname)</string>"),
+        labelWith("styleSheet", "<string>image: u\\72l(/etc/hostname)</string>"),
+        labelWith("styleSheet", "<string><![CDATA[image: url('/etc/hostname')]]></string>"),
+    };
+    for (const QByteArray &document : documents) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(document, &error)) << document.toStdString();
+        EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain) << document.toStdString();
+        EXPECT_EQ(error.code(), InterfaceDocumentLoader::DisallowedFileError) << document.toStdString();
+    }
+    const QByteArray allowed[] = {
+        labelWith("pixmap", "<pixmap>:/images/photo.png</pixmap>"),
+        cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset theme=\"edit-copy\"><normaloff>:/a.png</normaloff>"
+                 "</iconset></property></widget>"),
+        labelWith("styleSheet", "<string>color: red; background-image: url( ':/images/card.png' )</string>"),
+        labelWith("styleSheet", "<string>QLabel { border: 1px solid gray }</string>"),
+    };
+    for (const QByteArray &document : allowed) {
+        platform::Error error;
+        EXPECT_TRUE(InterfaceDocumentLoader::load(document, &error))
+            << document.toStdString() << ": " << error.localizedDescription().toStdString();
+    }
+}
+
 TEST(InterfaceDocumentLoaderTest, DocumentNib_BuildsAFreshCardEachTime_AndNothingFromARefusedOrMissingFile)
 {
     const QDir folder(tests::dataRoot());
