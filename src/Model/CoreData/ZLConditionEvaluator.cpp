@@ -114,6 +114,11 @@ ZLConditionEvaluator::ZLConditionEvaluator()
 
 ZLConditionEvaluator::~ZLConditionEvaluator() = default;
 
+bool ZLConditionEvaluator::LeadingNumberText::liesBelowOne() const
+{
+    return ::liesBelowOne(digits);
+}
+
 ZLConditionEvaluator::LeadingNumberText ZLConditionEvaluator::leadingNumberText(const QString &text)
 {
     LeadingNumberText number;
@@ -167,7 +172,7 @@ double ZLConditionEvaluator::leadingNumber(const QString &text)
     double value = 0.0;
     const auto result = std::from_chars(number.digits.data(), number.digits.data() + number.digits.size(), value);
     if (result.ec == std::errc::result_out_of_range)
-        value = liesBelowOne(number.digits) ? 0.0 : HUGE_VAL;
+        value = number.liesBelowOne() ? 0.0 : HUGE_VAL;
     return number.negative ? -value : value;
 }
 

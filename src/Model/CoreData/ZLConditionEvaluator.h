@@ -87,6 +87,10 @@ public:
         bool negative = false;
         bool negativeExponent = false;
         std::string digits;
+        // Whether a number too large or too small for a double lies below one in magnitude (so
+        // reads as zero, not infinity): its first significant digit's place decides, not the
+        // written exponent's sign.
+        bool liesBelowOne() const;
     };
     static LeadingNumberText leadingNumberText(const QString &text);
 

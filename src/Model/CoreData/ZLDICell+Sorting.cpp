@@ -23,7 +23,7 @@ float ZLDICell::numberSortKey(const QString &value)
         if (std::from_chars(first, last, wide).ec == std::errc())
             number = wide > double(std::numeric_limits<float>::max()) ? std::numeric_limits<float>::infinity() : float(wide);
         else
-            number = text.negativeExponent ? 0.0f : std::numeric_limits<float>::infinity();
+            number = text.liesBelowOne() ? 0.0f : std::numeric_limits<float>::infinity();
     }
     return text.negative ? -number : number;
 }

@@ -222,6 +222,12 @@ TEST_F(CellComparisonTest, NumberSortKey_ReadsTheLeadingSinglePrecisionNumber)
         {"1e50", std::numeric_limits<float>::infinity()},
         {"-1e50", -std::numeric_limits<float>::infinity()},
         {"1e-50", 0.0f},
+        // Beyond a double: the place of the first significant digit decides, not the exponent's sign.
+        {"1e-400", 0.0f},
+        {"01e400", std::numeric_limits<float>::infinity()},
+        {"-1e400", -std::numeric_limits<float>::infinity()},
+        {QStringLiteral("1") + QString(400, QLatin1Char('0')) + QStringLiteral("e-5"), std::numeric_limits<float>::infinity()},
+        {QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1"), 0.0f},
         {"١٢", 0.0f}, // digits of other scripts are not read
     };
     for (const Case &c : cases)
