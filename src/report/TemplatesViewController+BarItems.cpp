@@ -45,6 +45,7 @@
 #include "platform/kit/TabBarController.h"
 #include "platform/kit/View.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QTimeZone>
 
@@ -79,6 +80,19 @@ public:
 // The bar has no system margin to pull items into: negative spaces would push the outermost
 // button past the edge, so the spaces stay at zero.
 constexpr int OuterSpace = 0;
+
+// The image's shape in the bar's colour, as a template image is drawn.
+QImage templateImage(const QImage &image, const QColor &colour)
+{
+    if (image.isNull())
+        return image;
+    QImage tinted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(tinted.rect(), colour);
+    painter.end();
+    return tinted;
+}
 
 bool isSlicedTemplate(ZLTemplate *templ, bool reportHasSlicers)
 {
@@ -139,7 +153,8 @@ void TemplatesViewController::setSlicerButtonImage(bool filled)
 kit::Ref<kit::BarButtonItem> TemplatesViewController::lastReportBarButtonItem()
 {
     if (!m_lastReportBarButtonItem) {
-        m_lastReportBarButtonItem = kit::BarButtonItem::withImage(ZLFormats::imageNamed(QStringLiteral("back_nav")));
+        m_lastReportBarButtonItem = kit::BarButtonItem::withImage(
+            templateImage(ZLFormats::imageNamed(QStringLiteral("back_nav")), SkinManager::defaultManager().colors().navigationBarButtonColor()));
         m_lastReportBarButtonItem->setAccessibilityIdentifier(QStringLiteral("BTNLastReport"));
     }
     return m_lastReportBarButtonItem;

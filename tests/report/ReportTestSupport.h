@@ -22,7 +22,9 @@
 #include "Model/CoreData/ZLSlicer.h"
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
+#include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
@@ -215,6 +217,11 @@ protected:
         screen = std::make_shared<RecordingReportScreen>();
         screen->setReportID(reportID);
         navigation = std::make_shared<kit::NavigationController>(screen);
+        // Styled as the main screen styles its bar.
+        SkinColors &colors = SkinManager::defaultManager().colors();
+        navigation->navigationBar()->setBarTintColor(colors.navigationBarBackgroundColor());
+        navigation->navigationBar()->setTintColor(colors.navigationBarButtonColor());
+        navigation->navigationBar()->setTitleColor(colors.navigationBarTitleColor());
         harness.setRootViewController(navigation);
         harness.flush();
     }
