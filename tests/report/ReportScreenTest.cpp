@@ -5,6 +5,7 @@
 #include "ReportTestSupport.h"
 
 #include "report/ZLSimpleTableViewController.h"
+#include "Model/CoreData/ZLPerformance.h"
 #include "ui/EmptyDataView.h"
 #include "ui/MorphingLabel.h"
 #include "ui/NavigationBarTitleView.h"
@@ -318,4 +319,25 @@ TEST_F(ReportScreenTest, UnknownReport_NoPagesAndAnEmptyTitle)
     EXPECT_TRUE(screen->templatesControllersArray().empty());
     EXPECT_EQ(screen->navigationItem().title(), QString());
     EXPECT_EQ(screen->getCurrentPage(), 0);
+}
+
+TEST_F(ReportScreenTest, ReportBuild_OneTimingRecordPerBuildAndRebuild)
+{
+    storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}});
+    open(QStringLiteral("SALES"));
+    auto builds = [] {
+        int count = 0;
+        for (const auto &record : ZLCoreData::performanceItemsArray())
+            if (record->eventName() == QLatin1String("Report Build") && record->elementID() == QLatin1String("SALES"))
+                ++count;
+        return count;
+    };
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return builds() == 1; }));
+    EXPECT_FALSE(screen->isFirstLoad());
+
+    screen->clearUI();
+    screen->setIsFirstLoad(true);
+    screen->setReport(ZLCoreData::reportWithID(QStringLiteral("SALES")));
+    screen->buildReportUI();
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return builds() == 2; }));
 }

@@ -26,6 +26,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
@@ -162,6 +163,10 @@ protected:
         screen.reset();
         for (const char *type : {"Grid", "Chart", "ActionCollection", "ListCollection"})
             ZLTemplateDispatch::unregisterPageFactory(QLatin1String(type));
+        // Each build writes its timing record on the background context: let it land before
+        // the store goes.
+        ZLCoreData::perfomOnBackContextWaitAndSave([] {}, [](bool) {}, false);
+        platform::dispatch::runMainFor(20);
         SharedStoreTest::TearDown();
     }
 
