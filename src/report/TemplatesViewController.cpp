@@ -315,7 +315,9 @@ void TemplatesViewController::moveAnimatedToPage(int page)
 void TemplatesViewController::updateTitleIndicationForPage(int page)
 {
     NavigationBarTitleView *title = titleView();
-    title->pageControl()->setCurrentPage(page);
+    // The dots stand for every tab, also those without a page: the page's own tab is lit.
+    const bool isPage = page >= 0 && page < int(m_pageTabs.size());
+    title->pageControl()->setCurrentPage(isPage ? m_pageTabs[size_t(page)] : page);
     const QString text = page >= 0 && page < int(m_pages.size()) ? m_pages[size_t(page)]->title() : QString();
     title->label()->setText(text);
     title->setNeedsLayout();
@@ -375,6 +377,7 @@ void TemplatesViewController::navigationBarViewDidTap(NavigationBarTitleView *ti
         popover->setBackgroundColor(SkinManager::defaultManager().colors().cellBackgroundColor());
         popover->setSourceView(title ? title->sourceView() : nullptr);
         popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp);
+        popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(this));
     }
     const int current = getCurrentPage();
     if (current >= 0 && current < int(m_pages.size()) && m_pages[size_t(current)]->isViewLoaded())
@@ -390,6 +393,12 @@ void TemplatesViewController::simpleTableViewControllerDidSelectIndex(ZLSimpleTa
         moveAnimatedToPage(index);
     if (list)
         list->dismiss(true);
+}
+
+std::optional<kit::ModalPresentationStyle> TemplatesViewController::adaptivePresentationStyle(kit::PresentationController *,
+                                                                                              const kit::TraitCollection &)
+{
+    return kit::ModalPresentationStyle::None;
 }
 
 void TemplatesViewController::navigationBarViewDidSwipe(NavigationBarTitleView *, kit::SwipeGestureRecognizer *gesture)

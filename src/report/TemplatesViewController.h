@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/kit/PageViewController.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
@@ -46,6 +47,7 @@ class TemplatesViewController : public kit::ViewController,
                                 public kit::PageViewControllerDelegate,
                                 public NavigationBarTitleViewDelegate,
                                 public ZLSimpleTableViewControllerDelegate,
+                                public kit::PopoverPresentationControllerDelegate,
                                 public ZLTemplateDelegate
 {
 public:
@@ -140,6 +142,9 @@ public:
     void navigationBarViewDidTap(NavigationBarTitleView *view) override;
     void navigationBarViewDidSwipe(NavigationBarTitleView *view, kit::SwipeGestureRecognizer *gesture) override;
     void simpleTableViewControllerDidSelectIndex(ZLSimpleTableViewController *list, int index) override;
+    // The tab list stays a popover on compact widths: full screen it would have no way out.
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *controller,
+                                                                         const kit::TraitCollection &traits) override;
 
     // --- What the pages ask ---
     bool answers(Operation operation) const override;

@@ -38,6 +38,9 @@ TEST_F(ReportScreenTest, Grabs_SeveralTabsAndAnEmptyReport)
         screen->moveToPage(1);
         harness.flush();
         EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tabs-second-%1").arg(QLatin1String(name)))));
+        screen->navigationBarViewDidTap(screen->titleView());
+        harness.flush();
+        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tab-list-%1").arg(QLatin1String(name)))));
         open(QStringLiteral("ONE"));
         EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("one-tab-%1").arg(QLatin1String(name)))));
         open(QStringLiteral("EMPTY"));

@@ -4,6 +4,7 @@
 
 #include "ReportTestSupport.h"
 
+#include "report/ZLMainDelegate.h"
 #include "report/ZLSimpleTableViewController.h"
 #include "Model/CoreData/ZLPerformance.h"
 #include "ui/EmptyDataView.h"
@@ -71,6 +72,9 @@ TEST_F(ReportScreenTest, TabsWithAnUnknownType_PagesKeepTheirTabs)
     ASSERT_TRUE(screen->tabForPage(1));
     EXPECT_EQ(screen->tabForPage(1)->name(), QStringLiteral("Monthly"));
     EXPECT_EQ(screen->templateForPage(1)->templateID(), QStringLiteral("T_3"));
+    screen->moveToPage(1);
+    harness.flush();
+    EXPECT_EQ(screen->titleView()->pageControl()->currentPage(), 2) << "the dot of the page's own tab";
     EXPECT_EQ(screen->pageForTabIndex(1), TemplatesViewController::NotFound);
     EXPECT_EQ(screen->pageForTabIndex(2), 1);
     EXPECT_FALSE(screen->tabForPage(2));
@@ -160,6 +164,12 @@ TEST_F(ReportScreenTest, TitleTap_TabListMovesToThePickedTab)
     screen->simpleTableViewControllerDidSelectIndex(list, 0);
     harness.flush();
     EXPECT_EQ(harness.topViewController(), list) << "the tab on show keeps the list open";
+
+    // On a phone it stays a popover under the title rather than covering the screen.
+    harness.setProfile(kit::DeviceProfile::phone());
+    harness.flush();
+    ASSERT_NE(harness.currentPopover(), nullptr);
+    EXPECT_LT(list->view()->width(), kit::Screen::main().widget()->width());
 
     screen->simpleTableViewControllerDidSelectIndex(list, 1);
     harness.flush();
@@ -340,4 +350,26 @@ TEST_F(ReportScreenTest, ReportBuild_OneTimingRecordPerBuildAndRebuild)
     screen->setReport(ZLCoreData::reportWithID(QStringLiteral("SALES")));
     screen->buildReportUI();
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return builds() == 2; }));
+}
+
+TEST_F(ReportScreenTest, MainScreen_RefreshesItsMenusOnLoadAndBeforeARebuild)
+{
+    struct Menus : ZLMainDelegate
+    {
+        int refreshes = 0;
+        void refreshMenues() override { ++refreshes; }
+    };
+    auto menus = std::make_shared<Menus>();
+    storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}});
+    screen = std::make_shared<RecordingReportScreen>();
+    screen->setReportID(QStringLiteral("SALES"));
+    screen->setDelegate(menus);
+    navigation = std::make_shared<kit::NavigationController>(screen);
+    harness.setRootViewController(navigation);
+    harness.flush();
+    EXPECT_EQ(menus->refreshes, 1);
+    screen->clearUI();
+    EXPECT_EQ(menus->refreshes, 2);
+    menus.reset();
+    screen->clearUI(); // the main screen has gone: nothing to tell
 }
