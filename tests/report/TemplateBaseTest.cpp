@@ -71,6 +71,9 @@ TEST_F(ReportScreenTest, DataItemBroadcast_ReachesEveryObservingPageOnly)
     second.reset();
     TabContainerViewController::postUpdateNotifForDataItem(QStringLiteral("DI_X"));
     EXPECT_EQ(first->updates.size(), 3);
+    first->unRegisterForDataItemID();
+    TabContainerViewController::postUpdateNotifForDataItem(QStringLiteral("DI_Y"));
+    EXPECT_EQ(first->updates.size(), 3);
 }
 
 TEST_F(ReportScreenTest, ReloadWithFilters_TabFilterOnlyWhenAsked)

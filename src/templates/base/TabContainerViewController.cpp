@@ -88,7 +88,9 @@ void TabContainerViewController::registerForDataItemID()
 
 void TabContainerViewController::unRegisterForDataItemID()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this, kUpdateDataItemNotifName);
+    // Observations are keyed by the screen's shared lifetime, which is its ViewController part.
+    platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const kit::ViewController *>(this),
+                                                               kUpdateDataItemNotifName);
 }
 
 void TabContainerViewController::postUpdateNotifForDataItem(const QString &dataItemID)
