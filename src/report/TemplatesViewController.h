@@ -1,0 +1,205 @@
+#pragma once
+
+#include "report/ZLSimpleTableViewController.h"
+#include "templates/base/TabContainerViewController.h"
+#include "templates/base/ZLTemplateDelegate.h"
+#include "ui/NavigationBarTitleView.h"
+
+#include "platform/foundation/Error.h"
+#include "platform/kit/PageViewController.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Ref.h"
+#include "platform/kit/ViewController.h"
+#include "platform/store/Ref.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+class EmptyDataView;
+class TemplatesPageViewController;
+class ZLAction;
+class ZLActivityIndicatorViewController;
+class ZLDIRow;
+class ZLMainDelegate;
+class ZLReport;
+class ZLTab;
+class ZLTemplate;
+
+namespace kit {
+class BarButtonItem;
+}
+
+// The report screen: one opened report, one page per tab of a known template type, in a
+// horizontal pager under a title that names the tab on show. Everything it shows is read from
+// the store by the report's identifier; navigation, refresh and back rebuild it in place.
+//
+// Pages and tabs: a tab whose template type has no page screen gets no page, so a page's
+// position and its tab's position can differ. The screen keeps each page's tab position
+// (pageTabIndexes) and every lookup of a page's tab goes through tabForPage.
+class TemplatesViewController : public kit::ViewController,
+                                public kit::PageViewControllerDataSource,
+                                public kit::PageViewControllerDelegate,
+                                public NavigationBarTitleViewDelegate,
+                                public ZLSimpleTableViewControllerDelegate,
+                                public kit::PopoverPresentationControllerDelegate,
+                                public ZLTemplateDelegate
+{
+public:
+    using Page = kit::Ref<TabContainerViewController>;
+    static constexpr int NotFound = -1;
+    // The delay before the single action of a one-action report opens by itself.
+    static constexpr int SingleActionDelayMilliseconds = 500;
+
+    TemplatesViewController();
+    ~TemplatesViewController() override;
+
+    QString reportID() const { return m_reportID; }
+    void setReportID(const QString &reportID) { m_reportID = reportID; }
+    const platform::store::Ref<ZLReport> &report() const { return m_report; }
+    void setReport(const platform::store::Ref<ZLReport> &report) { m_report = report; }
+    // Held weakly.
+    void setDelegate(ZLMainDelegate *delegate);
+    void setDelegate(const kit::Ref<ZLMainDelegate> &delegate);
+
+    TemplatesPageViewController *pageViewController() const { return m_pageViewController.get(); }
+    kit::ScrollView *pageViewControllerScrollView() const { return m_pageViewControllerScrollView; }
+    const std::vector<Page> &templatesControllersArray() const { return m_pages; }
+    // The tab position of each page, in page order.
+    const std::vector<int> &pageTabIndexes() const { return m_pageTabs; }
+    const TabContainerViewController::SlicersDict &slicersDict() const { return m_slicersDict; }
+    void setSlicersDict(const TabContainerViewController::SlicersDict &slicers) { m_slicersDict = slicers; }
+    bool isFirstLoad() const { return m_isFirstLoad; }
+    void setIsFirstLoad(bool firstLoad) { m_isFirstLoad = firstLoad; }
+    bool overrideNoData() const { return m_overrideNoData; }
+    void setOverrideNoData(bool overrideNoData) { m_overrideNoData = overrideNoData; }
+    // What the screen shows when the report gave no page.
+    EmptyDataView *noDataView() const { return m_noDataView; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    static QWidget *findFirstSubviewOfType(QWidget *view, const std::function<bool(QWidget *)> &isOfType);
+
+    // --- Pages ---
+    // A new page for the template, given its tab's identity; none for a type without a screen.
+    Page tabControllerForModel(const platform::store::Ref<ZLTemplate> &modelObject);
+    void buildReportUI();
+    void clearUI();
+    // 0 while the pager shows nothing; NotFound when it shows a page not among the screen's.
+    int getCurrentPage() const;
+    // The position of `page` among the pages (by identity), or NotFound.
+    int indexOfPage(const kit::ViewController *page) const;
+    // The tab of the page at `page`; none for a position that is not a page.
+    platform::store::Ref<ZLTab> tabForPage(int page) const;
+    platform::store::Ref<ZLTemplate> templateForPage(int page) const;
+    // The page showing the tab at `tabIndex`; NotFound when that tab has no page.
+    int pageForTabIndex(int tabIndex) const;
+    void moveToPage(int page);
+    void moveAnimatedToPage(int page);
+    void updateTitleIndicationForPage(int page);
+
+    // --- Bar items, title, wait screen ---
+    void updateNavigationBarItems();
+    kit::Ref<kit::BarButtonItem> slicerBarButtonItem();
+    kit::Ref<kit::BarButtonItem> lastReportBarButtonItem();
+    kit::Ref<kit::BarButtonItem> menuButton();
+    void setSlicerButtonImage(bool filled);
+    NavigationBarTitleView *titleView();
+    kit::Ref<ZLActivityIndicatorViewController> indicationViewController();
+    // True when the slicer button shows for the page's template.
+    bool showsSlicerButtonForPage(int page) const;
+
+    // Shows the navigation's slicer values that the report does not hold.
+    void alertForBadSlicerValues(const QStringList &values);
+    // Goes back to the previous report of the back stack.
+    void openRecentReport();
+    void backButtonAction();
+
+    // --- Activity center ---
+    void launchLogsGrid();
+    void launchActionsResubmit();
+    void sendLaunchLogsGrid();
+    // The body of the activity history request for `now`: "FromDate" in the Gregorian calendar
+    // with Latin digits, whatever the device's calendar and locale.
+    static QVariantMap activityHistoryBody(const QDateTime &now);
+
+    // --- Pager ---
+    kit::Ref<kit::ViewController> viewControllerBeforeViewController(kit::PageViewController *pager,
+                                                                     kit::ViewController *page) override;
+    kit::Ref<kit::ViewController> viewControllerAfterViewController(kit::PageViewController *pager,
+                                                                    kit::ViewController *page) override;
+    void didFinishAnimating(kit::PageViewController *pager, bool finished,
+                            const std::vector<kit::Ref<kit::ViewController>> &previousViewControllers,
+                            bool completed) override;
+
+    // --- Title ---
+    void navigationBarViewDidTap(NavigationBarTitleView *view) override;
+    void navigationBarViewDidSwipe(NavigationBarTitleView *view, kit::SwipeGestureRecognizer *gesture) override;
+    void simpleTableViewControllerDidSelectIndex(ZLSimpleTableViewController *list, int index) override;
+    // The tab list stays a popover on compact widths: full screen it would have no way out.
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *controller,
+                                                                         const kit::TraitCollection &traits) override;
+
+    // --- What the pages ask ---
+    bool answers(Operation operation) const override;
+    void didSelectNavigationItem(const QVariantMap &navigation) override;
+    void templateRightMenuDidSelectAction(const QString &actionName) override;
+    void launchActionViewControllerWithAction(const platform::store::Ref<ZLAction> &action,
+                                              const platform::store::Ref<ZLDIRow> &row) override;
+    void didTouchOnStatusBar() override;
+
+protected:
+    // Server work that other parts of the program carry out. Each default logs that it cannot
+    // be done yet and completes with a failure on a later turn of the main queue.
+    using ActionCompletion = std::function<void(const platform::Error &error)>;
+    using FormCompletion = std::function<void(const kit::Ref<kit::ViewController> &form, const platform::Error &error)>;
+    // `statusSuccess`: the reply's "Status" is one of the server's success codes.
+    using ReplyCompletion = std::function<void(const QVariantMap &reply, const platform::Error &error, bool statusSuccess)>;
+    // The write-back of an action without parameters, for `row` (or none).
+    virtual void sendActionWriteBack(const platform::store::Ref<ZLAction> &action,
+                                     const platform::store::Ref<ZLDIRow> &row, ActionCompletion completion);
+    // The action form of an action with parameters (its data items requested first).
+    virtual void requestActionForm(const platform::store::Ref<ZLAction> &action,
+                                   const platform::store::Ref<ZLDIRow> &row, FormCompletion completion);
+    // The activity history request.
+    virtual void sendActivityHistoryRequest(const QVariantMap &body, ReplyCompletion completion);
+    // Stores the history reply's data as the current application's data item "History".
+    virtual void saveActivityHistory(const QVariantMap &reply, std::function<void(bool saved)> completion);
+    // The report request of a navigation (drill-down or refresh).
+    virtual void sendNavigationRequest(const QVariantMap &navigation, ActionCompletion completion);
+
+private:
+    void showNoDataState();
+    void hideNoDataState();
+    void openSingleAction(const platform::store::Ref<ZLAction> &action);
+    void finishAction(const platform::Error &error);
+    void showPage(int page, kit::PageViewControllerNavigationDirection direction, bool animated);
+    void refreshButtonAction();
+    // The activity log beside the history grid, in a tab bar; none when either screen is missing.
+    kit::Ref<kit::ViewController> activityCenter();
+    void handleActivityHistoryReply(const QVariantMap &reply, const platform::Error &error, bool statusSuccess);
+    void showPlainAlert(const QString &title, const QString &message);
+
+    QString m_reportID;
+    platform::store::Ref<ZLReport> m_report;
+    kit::DelegateRef<ZLMainDelegate> m_delegate;
+    kit::Ref<TemplatesPageViewController> m_pageViewController;
+    QPointer<kit::ScrollView> m_pageViewControllerScrollView;
+    std::vector<Page> m_pages;
+    std::vector<int> m_pageTabs;
+    QPointer<NavigationBarTitleView> m_titleView;
+    kit::Ref<kit::BarButtonItem> m_menuButton;
+    kit::Ref<kit::BarButtonItem> m_slicerBarButtonItem;
+    kit::Ref<kit::BarButtonItem> m_lastReportBarButtonItem;
+    TabContainerViewController::SlicersDict m_slicersDict;
+    kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
+    QPointer<EmptyDataView> m_noDataView;
+    bool m_isFirstLoad = false;
+    bool m_overrideNoData = false;
+};

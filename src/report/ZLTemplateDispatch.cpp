@@ -1,0 +1,56 @@
+#include "report/ZLTemplateDispatch.h"
+
+#include "Model/CoreData/ZLTemplate.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, ZLTemplateDispatch::Factory> &pageFactories()
+{
+    static QHash<QString, ZLTemplateDispatch::Factory> factories;
+    return factories;
+}
+
+} // namespace
+
+namespace ZLTemplateDispatch {
+
+const QStringList &dispatchedTypes()
+{
+    static const QStringList types{
+        QStringLiteral("Grid"),        QStringLiteral("SimpleGrid"),     QStringLiteral("Chart"),
+        QStringLiteral("PieChart"),    QStringLiteral("ActionCollection"), QStringLiteral("CoverFlow"),
+        QStringLiteral("Dashboard"),   QStringLiteral("Map"),            QStringLiteral("DetailedMap"),
+        QStringLiteral("Card"),        QStringLiteral("ListCollection"), QStringLiteral("EmployeeDirectory"),
+        QStringLiteral("URL"),         QStringLiteral("News"),           QStringLiteral("Survey"),
+        QStringLiteral("DynamicSurvey"),
+    };
+    return types;
+}
+
+bool registerPageFactory(const QString &type, Factory factory)
+{
+    if (!dispatchedTypes().contains(type, Qt::CaseSensitive) || !factory)
+        return false;
+    pageFactories().insert(type, std::move(factory));
+    return true;
+}
+
+void unregisterPageFactory(const QString &type)
+{
+    pageFactories().remove(type);
+}
+
+kit::Ref<TabContainerViewController> pageForTemplate(const platform::store::Ref<ZLTemplate> &modelObject)
+{
+    if (!modelObject)
+        return {};
+    const QString type = modelObject->type();
+    const auto found = pageFactories().constFind(type);
+    if (found == pageFactories().constEnd())
+        return {};
+    return found.value()(modelObject);
+}
+
+} // namespace ZLTemplateDispatch

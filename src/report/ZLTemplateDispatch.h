@@ -1,0 +1,30 @@
+#pragma once
+
+#include "templates/base/TabContainerViewController.h"
+
+#include "platform/kit/Ref.h"
+#include "platform/store/Ref.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ZLTemplate;
+
+// From a tab template's type to the page screen that shows it. The table of types is fixed;
+// each page library registers its screen's factory for its type at start-up, and a type whose
+// screen is not registered gives no page, as an unknown type does.
+namespace ZLTemplateDispatch {
+
+using Factory = std::function<kit::Ref<TabContainerViewController>(const platform::store::Ref<ZLTemplate> &)>;
+
+// The dispatched types in their order; "Survey" and "DynamicSurvey" share one screen.
+const QStringList &dispatchedTypes();
+// False for a type outside the table (compared exactly, case included).
+bool registerPageFactory(const QString &type, Factory factory);
+void unregisterPageFactory(const QString &type);
+// A new page for the template, or none.
+kit::Ref<TabContainerViewController> pageForTemplate(const platform::store::Ref<ZLTemplate> &modelObject);
+
+} // namespace ZLTemplateDispatch

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "templates/base/TemplatesPageViewControllerScrollResponder.h"
+#include "templates/base/ZLTemplateDelegate.h"
+
+#include "Model/CoreData/ZLSlicerValue.h"
+#include "Model/FilterKey.h"
+
+#include "platform/kit/Ref.h"
+#include "platform/kit/ViewController.h"
+#include "platform/store/Ref.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class EmptyDataView;
+class ZLActivityIndicatorViewController;
+class ZLDIRow;
+class ZLEmptyStateView;
+class ZLSlicerValue;
+class ZLTemplate;
+
+namespace kit {
+class GestureRecognizer;
+class RefreshControl;
+class ScrollView;
+} // namespace kit
+
+namespace platform {
+struct Notification;
+}
+
+// The base of every page the report screen shows (one per report tab) and of the detail screens
+// that open from a row. The report screen hands each page its context (template identity,
+// filters, itself as delegate, the pager's gestures); a page overrides the hooks below and uses
+// the shared states (empty state, no data, pull-to-refresh, wait screen).
+class TabContainerViewController : public kit::ViewController, public TemplatesPageViewControllerScrollResponder
+{
+public:
+    // Slicer identifier to the selected values.
+    using SlicersDict = QMap<QString, QList<platform::store::Ref<ZLSlicerValue>>>;
+    // The tab-level filter: a column's key to the chosen value strings.
+    using FilterDict = QHash<FilterKey, QStringList>;
+
+    static inline const QString kUpdateDataItemNotifName = QStringLiteral("kUpdateDataItemNotifName");
+    static inline const QString kUpdateDataItemID = QStringLiteral("kUpdateDataItemID");
+    static constexpr int RefreshControlTag = 111;
+
+    TabContainerViewController();
+    // Titled by the name of the template's tab.
+    explicit TabContainerViewController(const platform::store::Ref<ZLTemplate> &modelObject);
+    ~TabContainerViewController() override;
+
+    // --- Context set by the report screen ---
+    ZLTemplateDelegate *templateDelegate() const { return m_templateDelegate.get(); }
+    // Held weakly.
+    void setTemplateDelegate(ZLTemplateDelegate *delegate) { m_templateDelegate.set(delegate); }
+    QString tabName() const { return m_tabName; }
+    void setTabName(const QString &name) { m_tabName = name; }
+    QString templateID() const { return m_templateID; }
+    void setTemplateID(const QString &templateID) { m_templateID = templateID; }
+    QString templateType() const { return m_templateType; }
+    void setTemplateType(const QString &type) { m_templateType = type; }
+    const SlicersDict &slicersDict() const { return m_slicersDict; }
+    void setSlicersDict(const SlicersDict &slicers) { m_slicersDict = slicers; }
+    const std::optional<FilterDict> &filterDict() const { return m_filterDict; }
+    void setFilterDict(std::optional<FilterDict> filter) { m_filterDict = std::move(filter); }
+    kit::Ref<kit::GestureRecognizer> parentPanGestureRecognizer() const { return m_parentPan.lock(); }
+    void setParentPanGestureRecognizer(const kit::Ref<kit::GestureRecognizer> &pan) { m_parentPan = pan; }
+    kit::ScrollView *pageViewControllerScrollView() const { return m_pageScrollView; }
+    void setPageViewControllerScrollView(kit::ScrollView *scrollView) { m_pageScrollView = scrollView; }
+    std::vector<kit::Ref<kit::GestureRecognizer>> parentGestures() const;
+    void setParentGestures(const std::vector<kit::Ref<kit::GestureRecognizer>> &gestures);
+
+    // Disables the pager's page turning while the page pans content of its own, and enables it
+    // again.
+    void setParentPanEnabled(bool enabled);
+
+    // --- Hooks ---
+    // Applies the slicers and the tab filter to the page's rows.
+    virtual void filter() {}
+    // A data item changed its stored state (the broadcast below); `dataItemID` may be empty.
+    virtual void updateDataItemID(const QString & /*dataItemID*/) {}
+    virtual void scrollToTop() {}
+    bool templatesPageViewControllerShouldBeginScroll(TemplatesPageViewController *pager) override;
+
+    void viewDidLoad() override;
+
+    // Sets the report filter, the tab filter only when `filtersTab`, then filters.
+    void reloadWithReportFilter(const SlicersDict &reportFilter, const std::optional<FilterDict> &tabFilter,
+                                bool filtersTab);
+
+    // --- Data-item update broadcast ---
+    void registerForDataItemID();
+    void unRegisterForDataItemID();
+    // Posts nothing for an empty identifier.
+    static void postUpdateNotifForDataItem(const QString &dataItemID);
+    void didReciveDataItemUpdateNotif(const platform::Notification &notification);
+
+    // --- Empty state and no data ---
+    // The empty state over the page, inset by `insets`; an empty message keeps the view's own.
+    void showEmptyStateView(const QString &message, const QImage &image, const QMargins &insets);
+    void hideEmptyStateView();
+    ZLEmptyStateView *emptyStateView() const { return m_emptyStateView; }
+    virtual void showNoDataLabelWithFrame(const QRect &frame);
+    void showNoDataLabelWithFrame(const QRect &frame, const QString &text);
+    virtual void removeNoDataLabel();
+    EmptyDataView *emptyDataView() const { return m_emptyDataView; }
+
+    // --- Pull-to-refresh ---
+    // A new control whose pull asks the report screen to refresh; the page puts it on its
+    // scroll view.
+    kit::RefreshControl *reportRefreshControl();
+    void refreshReport(kit::RefreshControl *control);
+
+    // A row's detail, through the report screen.
+    void openDetailedForGrid(const platform::store::Ref<ZLTemplate> &grid, const platform::store::Ref<ZLDIRow> &row);
+
+    // The page's wait screen, made on first read.
+    virtual kit::Ref<ZLActivityIndicatorViewController> indicationViewController();
+
+private:
+    kit::DelegateRef<ZLTemplateDelegate> m_templateDelegate;
+    QString m_tabName;
+    QString m_templateID;
+    QString m_templateType;
+    SlicersDict m_slicersDict;
+    std::optional<FilterDict> m_filterDict;
+    kit::WeakRef<kit::GestureRecognizer> m_parentPan;
+    QPointer<kit::ScrollView> m_pageScrollView;
+    std::vector<kit::WeakRef<kit::GestureRecognizer>> m_parentGestures;
+    QPointer<EmptyDataView> m_emptyDataView;
+    QPointer<ZLEmptyStateView> m_emptyStateView;
+    kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
+};

@@ -1,0 +1,49 @@
+// The report screen for people to look at: a report of several tabs at the tablet and phone
+// profiles, and an empty report. Grabs go to /tmp/report-grabs.
+
+#include "ReportTestSupport.h"
+
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+
+#include <QDir>
+
+using namespace reporttest;
+
+namespace {
+
+QString grabPath(const QString &name)
+{
+    QDir().mkpath(QStringLiteral("/tmp/report-grabs"));
+    return QStringLiteral("/tmp/report-grabs/%1.png").arg(name);
+}
+
+} // namespace
+
+TEST_F(ReportScreenTest, Grabs_SeveralTabsAndAnEmptyReport)
+{
+    storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"),
+                {{QStringLiteral("Orders"), QStringLiteral("Grid")},
+                 {QStringLiteral("Gauge"), QStringLiteral("Gauge")},
+                 {QStringLiteral("Monthly"), QStringLiteral("Chart")}},
+                true);
+    storeReport(QStringLiteral("ONE"), QStringLiteral("Orders"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}});
+    storeReport(QStringLiteral("EMPTY"), QStringLiteral("Empty"), {{QStringLiteral("Gauge"), QStringLiteral("Gauge")}});
+    const std::pair<const char *, kit::DeviceProfile> profiles[] = {{"tablet", kit::DeviceProfile::tablet()},
+                                                                    {"phone", kit::DeviceProfile::phone()}};
+    for (const auto &[name, profile] : profiles) {
+        harness.setProfile(profile);
+        open(QStringLiteral("SALES"));
+        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tabs-%1").arg(QLatin1String(name)))));
+        screen->moveToPage(1);
+        harness.flush();
+        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tabs-second-%1").arg(QLatin1String(name)))));
+        screen->navigationBarViewDidTap(screen->titleView());
+        harness.flush();
+        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tab-list-%1").arg(QLatin1String(name)))));
+        open(QStringLiteral("ONE"));
+        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("one-tab-%1").arg(QLatin1String(name)))));
+        open(QStringLiteral("EMPTY"));
+        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("empty-%1").arg(QLatin1String(name)))));
+    }
+}
