@@ -1,6 +1,7 @@
 // The app's entry point: the application object and its one window, which stands for the
 // device screen.
 
+#include "platform/biometrics/Biometrics.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalTime.h"
 #include "platform/foundation/Log.h"
@@ -40,12 +41,22 @@ QString describeApplication()
     return version;
 }
 
+// The fingerprint sensor the desktop lacks: "none", or how each check ends.
+const QCommandLineOption &biometricsOption()
+{
+    static const QCommandLineOption option(QStringLiteral("biometrics"),
+                                           QStringLiteral("Fingerprint stand-in: none, success, failure or cancel."),
+                                           QStringLiteral("outcome"));
+    return option;
+}
+
 void addOptions(QCommandLineParser &parser, const QCommandLineOption &quitAfter)
 {
     parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(quitAfter);
+    parser.addOption(biometricsOption());
 }
 
 } // namespace
@@ -72,6 +83,12 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     addOptions(parser, quitAfter);
     parser.process(app);
+    if (parser.isSet(biometricsOption())
+        && !platform::biometrics::Context::configureFromArguments(
+            {QStringLiteral("--biometrics"), parser.value(biometricsOption())})) {
+        std::fprintf(stderr, "unknown --biometrics value\n");
+        return 2;
+    }
 
     QMainWindow window;
     window.setWindowTitle(info.value(QStringLiteral("CFBundleDisplayName"), QStringLiteral("Zenlark")).toString());
