@@ -90,9 +90,21 @@ int HttpFrontend::bind(const QString &host, int port)
     const int bound = port == 0 ? m_server->bind_to_any_port(address) : (m_server->bind_to_port(address, port) ? port : -1);
     if (bound > 0) {
         const QString shownHost = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
-        m_baseUrl = QStringLiteral("http://%1:%2/").arg(shownHost).arg(bound);
+        m_baseUrl = QStringLiteral("%1://%2:%3/").arg(m_scheme, shownHost).arg(bound);
     }
     return bound;
+}
+
+bool HttpFrontend::useTls(const QString &certificatePath, const QString &keyPath)
+{
+    auto server = std::make_unique<httplib::SSLServer>(QFile::encodeName(certificatePath).constData(),
+                                                       QFile::encodeName(keyPath).constData());
+    if (!server->is_valid())
+        return false;
+    m_server = std::move(server);
+    m_scheme = QStringLiteral("https");
+    installRoutes();
+    return true;
 }
 
 bool HttpFrontend::run()
