@@ -5,6 +5,7 @@
 #include "PublisherData.h"
 #include "PublisherService.h"
 #include "RequestJournal.h"
+#include "SalesforceRoutes.h"
 #include "TokenService.h"
 
 #include <httplib.h>
@@ -165,6 +166,7 @@ void HttpFrontend::installRoutes()
     server.Post("/File/Upload", [this](const httplib::Request &request, httplib::Response &response) {
         upload(request, response);
     });
+    installSalesforceRoutes(server);
     auto control = [this](const httplib::Request &request, httplib::Response &response) {
         this->control(request, response);
     };
