@@ -6,6 +6,7 @@
 #include "platform/kit/test/Harness.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,10 @@ TEST_F(ZLTouchIDManagerTest, TheQuestionIsPutOnceAndYesCountsFromTheNextSignIn)
         EXPECT_EQ(harness.alertMessage(), QStringLiteral("Would you like to use Touch ID when signing in"));
         EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Yes")}));
         EXPECT_EQ(first.calls, 0);
+        if (c.wants) {
+            EXPECT_TRUE(QDir().mkpath(QStringLiteral("/tmp/config-grabs"))
+                        && harness.saveGrab(QStringLiteral("/tmp/config-grabs/touch-id-question.png")));
+        }
         ASSERT_TRUE(harness.triggerAlertAction(QString::fromLatin1(c.button)));
         ASSERT_TRUE(runMainUntil([&] { return first.calls > 0; }));
         EXPECT_EQ(first.value, false);

@@ -214,6 +214,9 @@ TEST_F(SalesforcePopUpTest, AllowingStoresTheTokensOfTheFragment)
     EXPECT_TRUE(address.contains(QStringLiteral("redirect_uri=zenlark-sf%3A%2F%2Foauth%2Fdone"))) << address.toStdString();
     EXPECT_TRUE(address.contains(QStringLiteral("&state="))) << address.toStdString();
     ASSERT_TRUE(waitForPage(popUp));
+    runMainFor(300);
+    EXPECT_TRUE(QDir().mkpath(QStringLiteral("/tmp/server-grabs"))
+                && m_screen->grab().save(QStringLiteral("/tmp/server-grabs/salesforce-sign-in.png")));
 
     run(popUp, QStringLiteral("document.getElementById('allow').submit()"));
     ASSERT_TRUE(runMainUntil([&] { return m_closed; }, 30000));
@@ -221,6 +224,20 @@ TEST_F(SalesforcePopUpTest, AllowingStoresTheTokensOfTheFragment)
     EXPECT_EQ(Coffer::loadStringForKey(Keys::kSFTokenKey), QStringLiteral("A!sample.1"));
     EXPECT_EQ(Coffer::loadStringForKey(Keys::kSFRefreshTokenKey), QStringLiteral("R+sample/1=="));
     EXPECT_EQ(Coffer::loadStringForKey(Keys::kSFInstanceUrlKey), QStringLiteral("https://instance.sample.example"));
+}
+
+TEST_F(SalesforcePopUpTest, ARedirectWithoutARefreshTokenRemovesTheStoredOne)
+{
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("sample-consumer-norefresh"), Keys::kSFClientIDKey));
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("stale"), Keys::kSFRefreshTokenKey));
+    SalesForcePopUp *popUp = open();
+    ASSERT_TRUE(waitForPage(popUp));
+
+    run(popUp, QStringLiteral("document.getElementById('allow').submit()"));
+    ASSERT_TRUE(runMainUntil([&] { return m_closed; }, 30000));
+    EXPECT_EQ(m_statuses, QList<int>{1});
+    EXPECT_EQ(Coffer::loadStringForKey(Keys::kSFTokenKey), QStringLiteral("A!sample.1"));
+    EXPECT_FALSE(Coffer::containsKey(Keys::kSFRefreshTokenKey));
 }
 
 TEST_F(SalesforcePopUpTest, DenyingRemovesTheStoredTokens)

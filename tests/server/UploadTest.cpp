@@ -159,6 +159,18 @@ TEST_F(UploadTest, OnlyStatus200And201CountAsArrived)
     }
 }
 
+TEST_F(UploadTest, InGatewayModeThePhotoCarriesTheGatewayHeaders)
+{
+    setUseGateway(true);
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("gate-token"), ZLCredentialHelper::kGateTokenKey));
+    const auto record = upload({photo(QStringLiteral("g"))});
+    ASSERT_TRUE(finish(record));
+    const QJsonArray sent = uploads();
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject headers = sent.at(0).toObject().value(QLatin1String("headers")).toObject();
+    EXPECT_TRUE(headers.contains(QLatin1String("Authorization")));
+}
+
 TEST_F(UploadTest, ALaterUploadAndTheCancelsLeaveRunningPhotosAlone)
 {
     ASSERT_TRUE(publisher.injectFault({{"path", "File/Upload"}, {"fault", "hold"}}));
