@@ -180,7 +180,8 @@ void SalesForcePopUp::webViewDidFinishLoad(bool ok)
 {
     m_activityIndicator->stopAnimating();
     m_activityIndicator->hide();
-    if (!ok)
+    // The redirect itself ends as a stopped load once it has been taken.
+    if (!ok && !m_closing)
         ZLOG_ERROR(QStringLiteral("ERROR: %1").arg(QStringLiteral("the page could not be loaded")));
 }
 
