@@ -153,6 +153,7 @@ private:
     std::atomic<bool> m_useManualDefaults{true};
     std::shared_ptr<int> m_observerToken;
     std::unique_ptr<ManagedConfigurationFile> m_file;
+
     // --- Imposed servers (ZLMDMManager+Servers.cpp) ---
 public:
     // Secure-store lists kept by the server list screens, and the selected authentication server.
