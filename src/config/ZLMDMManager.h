@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -152,4 +153,36 @@ private:
     std::atomic<bool> m_useManualDefaults{true};
     std::shared_ptr<int> m_observerToken;
     std::unique_ptr<ManagedConfigurationFile> m_file;
+
+    // --- Imposed servers (ZLMDMManager+Servers.cpp) ---
+public:
+    // Secure-store lists kept by the server list screens, and the selected authentication server.
+    static inline const QString kSavedUrlsKey = QStringLiteral("savedUrls");
+    static inline const QString kSavedGatewayUrlsKey = QStringLiteral("savedGatewayUrls");
+    static inline const QString kGatewaySelectedKey = QStringLiteral("ZLGatewaySelected");
+
+    // What imposing the servers changes outside this layer: the organization's publisher address
+    // in the object store and the skin's server settings. The object model installs it
+    // (ZLCoreData::registerCredentialSources); a missing operation is skipped.
+    struct ServerSettings
+    {
+        // The organization's address with exactly one trailing "/" ("/" alone for none).
+        std::function<QString()> organizationUrl;
+        std::function<void(const QString &url)> changeOrgUrl;
+        // The skin's publisher address; null when the skin names none.
+        std::function<QString()> productionUrl;
+        std::function<void()> resetUrls;
+        std::function<void(const QString &url)> setGatewaySelectedUrl;
+        std::function<void(bool useGateway)> setUseGateway;
+    };
+    static void setServerSettings(ServerSettings settings);
+
+    // Imposes (or, while manual changes are allowed, offers) the managed publisher and
+    // authentication servers, checks the publisher address against the saved ones and derives
+    // the server flags. Called by the login screen on the main thread.
+    void applyServersIfNeeded();
+
+private:
+    void applyServersConfigurations();
+    // --- end of imposed servers ---
 };

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ServerRequest;
+class ZLImageAsset;
 
 // The one client of the publisher's JSON interface and of the authentication gateway: the
 // values it derives from the store, the settings list, the skin and the managed configuration,
@@ -115,6 +116,18 @@ public:
 
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);
+
+    // --- Photo upload (ServerManager+Upload.cpp) ---
+    using UploadProgress = std::function<void(qint64 done, qint64 total)>;
+    // None when every photo arrived, else the photos that did not, in the order given.
+    using UploadCompletion = std::function<void(const std::optional<QList<ZLImageAsset>> &failed)>;
+    // Sends each photo as a JPEG of its own to the upload method, all at once, on a session of
+    // the call's own: a later upload and the cancel operations leave it running. `progress`
+    // gets (0, total) before anything is sent, then (arrived so far, total) after each arrival,
+    // from a background queue; `completion` runs once on the main queue. Only HTTP 200 and 201
+    // count as arrived.
+    void uploadImagesAssets(const QList<ZLImageAsset> &assets, UploadProgress progress, UploadCompletion completion);
+    // --- end of photo upload ---
 
 private:
     ServerManager();

@@ -6,7 +6,8 @@
 class ServerSessionDelegate : public platform::net::SessionDelegate
 {
 public:
-    // Certificates are checked the standard way; no host is excepted.
+    // Certificates are checked the standard way, except that the hosts the skin lists as
+    // self-signed exceptions are accepted whatever certificate they present.
     void didReceiveChallenge(platform::net::Session &session, const platform::net::TrustChallenge &challenge,
                              const std::function<void(platform::net::ChallengeDisposition)> &completionHandler) override;
 };

@@ -8,6 +8,7 @@
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/ShortcutItems.h"
 #include "platform/app/SingleInstance.h"
+#include "platform/biometrics/Biometrics.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalTime.h"
 #include "platform/foundation/Log.h"
@@ -58,13 +59,17 @@ struct Options
     QCommandLineOption localNotification{QStringLiteral("local-notification"),
                                          QStringLiteral("Open with the local notification in <file> (JSON)."),
                                          QStringLiteral("file")};
+    // The fingerprint sensor the desktop lacks: "none", or how each check ends.
+    QCommandLineOption biometrics{QStringLiteral("biometrics"),
+                                  QStringLiteral("Fingerprint stand-in: none, success, failure or cancel."),
+                                  QStringLiteral("outcome")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({quitAfter, push, shortcut, localNotification});
+        parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics});
     }
 };
 
@@ -88,6 +93,12 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     options.addTo(parser);
     parser.process(app);
+    if (parser.isSet(options.biometrics)
+        && !platform::biometrics::Context::configureFromArguments(
+            {QStringLiteral("--biometrics"), parser.value(options.biometrics)})) {
+        std::fprintf(stderr, "unknown --biometrics value\n");
+        return 2;
+    }
 
     const platform::app::LaunchRequest request = platform::app::LaunchRequest::fromValues(
         parser.value(options.push), parser.value(options.shortcut), parser.value(options.localNotification),

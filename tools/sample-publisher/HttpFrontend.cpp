@@ -6,6 +6,7 @@
 #include "PublisherData.h"
 #include "PublisherService.h"
 #include "RequestJournal.h"
+#include "SalesforceRoutes.h"
 #include "TokenService.h"
 
 #include <httplib.h>
@@ -91,9 +92,21 @@ int HttpFrontend::bind(const QString &host, int port)
     const int bound = port == 0 ? m_server->bind_to_any_port(address) : (m_server->bind_to_port(address, port) ? port : -1);
     if (bound > 0) {
         const QString shownHost = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
-        m_baseUrl = QStringLiteral("http://%1:%2/").arg(shownHost).arg(bound);
+        m_baseUrl = QStringLiteral("%1://%2:%3/").arg(m_scheme, shownHost).arg(bound);
     }
     return bound;
+}
+
+bool HttpFrontend::useTls(const QString &certificatePath, const QString &keyPath)
+{
+    auto server = std::make_unique<httplib::SSLServer>(QFile::encodeName(certificatePath).constData(),
+                                                       QFile::encodeName(keyPath).constData());
+    if (!server->is_valid())
+        return false;
+    m_server = std::move(server);
+    m_scheme = QStringLiteral("https");
+    installRoutes();
+    return true;
 }
 
 bool HttpFrontend::run()
@@ -154,6 +167,7 @@ void HttpFrontend::installRoutes()
     server.Post("/File/Upload", [this](const httplib::Request &request, httplib::Response &response) {
         upload(request, response);
     });
+    installSalesforceRoutes(server);
     auto control = [this](const httplib::Request &request, httplib::Response &response) {
         this->control(request, response);
     };

@@ -30,6 +30,9 @@ public:
                  FaultInjector &faults, RequestJournal *journal);
     ~HttpFrontend();
 
+    // Serves HTTPS with the certificate and key (PEM files) instead of HTTP; before bind().
+    // False when they cannot be used.
+    bool useTls(const QString &certificatePath, const QString &keyPath);
     // Binds the address; port 0 picks a free one. Gives the bound port, or -1.
     int bind(const QString &host, int port);
     // Serves until stop() is called from another thread.
@@ -58,6 +61,7 @@ private:
     FakeNotificationHub *m_hub = nullptr;
     std::unique_ptr<httplib::Server> m_server;
     QString m_baseUrl;
+    QString m_scheme = QStringLiteral("http");
 };
 
 } // namespace samplepublisher

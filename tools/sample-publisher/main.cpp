@@ -30,6 +30,7 @@ namespace {
 
 const char *kUsage =
     "usage: zenlark-sample-publisher --data DIR [--host HOST] [--port N] [--record-requests]\n"
+    "                                [--tls-cert PEM --tls-key PEM]\n"
     "       zenlark-sample-publisher --hash-password [--strength interactive|minimal]\n"
     "       zenlark-sample-publisher --generate-data-item ROWSxCOLUMNS [--id ID] [--update-id ID]\n"
     "                                [--output FILE]\n"
@@ -40,6 +41,7 @@ const char *kUsage =
     "  --port N              the port; 0 picks a free one (default 0). The first line printed is\n"
     "                        \"listening on HOST:PORT\".\n"
     "  --record-requests     keeps the last requests (secrets masked) for GET /_control/requests\n"
+    "  --tls-cert, --tls-key serve HTTPS with this certificate and private key (PEM files)\n"
     "  --hash-password       reads one password from standard input and prints its salted hash\n"
     "                        for users.json (\"PasswordHash\") or server.json (\"ClientSecretHash\")\n"
     "  --strength            hashing limits: interactive (default) or minimal (test fixtures)\n"
@@ -106,6 +108,8 @@ int main(int argc, char **argv)
     QString itemID = QStringLiteral("LargeDataItem");
     QString updateID = QStringLiteral("large-1");
     QString output;
+    QString tlsCertificate;
+    QString tlsKey;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         auto value = [&](QString *target) {
@@ -138,6 +142,10 @@ int main(int argc, char **argv)
             ok = value(&updateID);
         else if (arg == QLatin1String("--output"))
             ok = value(&output);
+        else if (arg == QLatin1String("--tls-cert"))
+            ok = value(&tlsCertificate);
+        else if (arg == QLatin1String("--tls-key"))
+            ok = value(&tlsKey);
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -153,7 +161,7 @@ int main(int argc, char **argv)
         return hashPasswordFromInput(strength);
     if (!generateSize.isEmpty())
         return generateDataItem(generateSize, itemID, updateID, output);
-    if (dataFolder.isEmpty()) {
+    if (dataFolder.isEmpty() || tlsCertificate.isEmpty() != tlsKey.isEmpty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -181,6 +189,8 @@ int main(int argc, char **argv)
 
     samplepublisher::RequestJournal journal;
     samplepublisher::HttpFrontend frontend(*data, service, tokens, faults, recordRequests ? &journal : nullptr);
+    if (!tlsCertificate.isEmpty() && !frontend.useTls(tlsCertificate, tlsKey))
+        return fail(QStringLiteral("cannot serve HTTPS with %1 and %2").arg(tlsCertificate, tlsKey));
     QString hubError;
     std::optional<samplepublisher::FakeNotificationHub> hub = samplepublisher::FakeNotificationHub::load(dataFolder, &hubError);
     if (!hubError.isEmpty())

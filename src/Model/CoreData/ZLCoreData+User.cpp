@@ -328,4 +328,5 @@ void ZLCoreData::registerCredentialSources()
         return ZLCredentialHelper::GatewayServers{urls.gatewaySelectedUrl(), urls.gatewayDefaultUrl(),
                                                   urls.gatewayEnvDefaultUrl(), urls.gatewayVerDefaultUrl()};
     });
+    registerManagedServerSettings();
 }

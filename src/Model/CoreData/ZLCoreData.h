@@ -113,6 +113,9 @@ public:
     // clears them, and read the skin's authentication servers. Called once at start-up, before
     // any sign-in.
     static void registerCredentialSources();
+    // Lets the managed configuration (a layer below this one) impose its servers on the
+    // organization's address and the skin's server settings; registerCredentialSources calls it.
+    static void registerManagedServerSettings();
     // --- end of organization, user and sign-in state ---
 
     // --- Data items and action dispatch records (ZLCoreData+DataItems.cpp) ---

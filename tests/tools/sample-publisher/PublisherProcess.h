@@ -89,6 +89,8 @@ public:
 
     // The address to listen on; loopback unless a test needs another peer.
     void setHost(const QString &host) { m_listenHost = host; }
+    // Serves HTTPS with the loopback test certificate (self-signed, for 127.0.0.1); before start().
+    void useTls() { m_tls = true; }
 
     // Starts the server and waits for its "listening on HOST:PORT" line.
     bool start(QString *error = nullptr)
@@ -107,9 +109,13 @@ public:
         m_process = std::make_unique<QProcess>();
         // The request log goes to a file: a pipe nobody reads would fill and stall the server.
         m_process->setStandardErrorFile(m_root.filePath(QStringLiteral("server.log")));
-        m_process->start(program, {QStringLiteral("--data"), dataFolder(), QStringLiteral("--host"),
-                                   m_listenHost, QStringLiteral("--port"), QStringLiteral("0"),
-                                   QStringLiteral("--record-requests")});
+        QStringList arguments{QStringLiteral("--data"), dataFolder(), QStringLiteral("--host"),
+                              m_listenHost, QStringLiteral("--port"), QStringLiteral("0"),
+                              QStringLiteral("--record-requests")};
+        if (m_tls)
+            arguments << QStringLiteral("--tls-cert") << sourcePath(QStringLiteral("tests/data/tls/loopback-test-cert.pem"))
+                      << QStringLiteral("--tls-key") << sourcePath(QStringLiteral("tests/data/tls/loopback-test-key.pem"));
+        m_process->start(program, arguments);
         if (!m_process->waitForStarted(10000))
             return failWith(QStringLiteral("the sample publisher did not start"));
         QDeadlineTimer deadline(20000);
@@ -155,7 +161,10 @@ public:
     QString host() const { return m_host; }
 
     // The publisher base address, ending with "/", that method paths are appended to.
-    QUrl baseUrl() const { return QUrl(QStringLiteral("http://%1:%2/").arg(m_host).arg(m_port)); }
+    QUrl baseUrl() const
+    {
+        return QUrl(QStringLiteral("%1://%2:%3/").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"), m_host).arg(m_port));
+    }
     // The authentication server's token endpoint.
     QUrl tokenUrl() const { return url(QStringLiteral("token")); }
     QUrl url(const QString &path) const { return QUrl(baseUrl().toString() + path); }
@@ -236,6 +245,9 @@ private:
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         QPointer<QNetworkReply> networkReply = manager.sendCustomRequest(
             request, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        // The test's own server, on loopback, with the test certificate.
+        if (m_tls)
+            networkReply->ignoreSslErrors();
         platform::dispatch::runMainUntil([&] { return !networkReply || networkReply->isFinished(); }, timeoutMs);
         if (!networkReply || !networkReply->isFinished())
             return 0;
@@ -250,6 +262,7 @@ private:
     bool m_copied = false;
     std::unique_ptr<QProcess> m_process;
     QString m_listenHost = QStringLiteral("127.0.0.1");
+    bool m_tls = false;
     QString m_host;
     int m_port = 0;
 };
