@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -846,7 +847,7 @@ void Context::forget(ManagedObject *object)
 
 bool Context::hasChanges() const
 {
-    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty())
+    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty() || !m_storeWrites.empty())
         return true;
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_updated)
@@ -1531,11 +1532,35 @@ bool Context::writeToStore(Error *error)
         if (!step(s))
             return fail(QStringLiteral("The update of a relationship failed"));
     }
+    m_storeChanges = ChangeSet();
+    for (const StoreWrite &write : m_storeWrites) {
+        if (!write(*db, m_storeChanges, error)) {
+            m_storeChanges = ChangeSet();
+            db->exec(QStringLiteral("ROLLBACK"), nullptr);
+            return false;
+        }
+    }
     if (!db->exec(QStringLiteral("COMMIT"), error)) {
+        m_storeChanges = ChangeSet();
         db->exec(QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
     return true;
+}
+
+void Context::addStoreWrite(StoreWrite write, const ObjectID &owner)
+{
+    ++m_changeGeneration;
+    if (!write)
+        return;
+    m_storeWrites.push_back(std::move(write));
+    if (!owner.isNull())
+        m_storeWriteOwners.push_back(owner);
+}
+
+bool Context::hasStoreWriteFor(const ObjectID &owner) const
+{
+    return std::find(m_storeWriteOwners.begin(), m_storeWriteOwners.end(), owner) != m_storeWriteOwners.end();
 }
 
 bool Context::pushToParent(Error *error)
@@ -1647,6 +1672,9 @@ ChangeSetRef Context::makeChangeSet() const
     for (const Ref<ManagedObject> &o : m_deleted)
         if (o->m_context && !o->m_inserted)
             changes->deleted.push_back(o->objectID());
+    changes->inserted.insert(changes->inserted.end(), m_storeChanges.inserted.begin(), m_storeChanges.inserted.end());
+    changes->updated.insert(changes->updated.end(), m_storeChanges.updated.begin(), m_storeChanges.updated.end());
+    changes->deleted.insert(changes->deleted.end(), m_storeChanges.deleted.begin(), m_storeChanges.deleted.end());
     return changes;
 }
 
@@ -1689,6 +1717,13 @@ bool Context::save(Error *error)
         return false;
     const ChangeSetRef changes = makeChangeSet();
     finishSave();
+    if (!m_storeWrites.empty()) {
+        // This context's own copies of what the store writes replaced are as stale as another's.
+        m_storeWrites.clear();
+    m_storeWriteOwners.clear();
+        const ChangeSet written = std::exchange(m_storeChanges, ChangeSet());
+        mergeChangesFromContextDidSave(written);
+    }
     NotificationCenter::defaultCenter().post(DidSaveNotification, this,
                                              QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
     return true;
@@ -1710,6 +1745,8 @@ void Context::reset()
     m_deleted.clear();
     m_pendingDeletes.clear();
     m_joinChanges.clear();
+    m_storeWrites.clear();
+    m_storeWriteOwners.clear();
     for (auto &entry : objects)
         for (const Ref<ManagedObject> &o : std::as_const(entry.second))
             if (o->m_references.load(std::memory_order_acquire) > 1)
@@ -1765,6 +1802,8 @@ void Context::rollback()
     m_updated.clear();
     m_deleted.clear();
     m_joinChanges.clear();
+    m_storeWrites.clear();
+    m_storeWriteOwners.clear();
     // Sets of untouched objects may still list members that were inserted and are gone now.
     for (auto &entry : m_objects)
         for (const Ref<ManagedObject> &o : std::as_const(entry.second))

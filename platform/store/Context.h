@@ -21,6 +21,7 @@ struct Notification;
 
 namespace platform::store {
 
+class BulkWriter;
 class Coordinator;
 class SqliteConnection;
 
@@ -131,6 +132,13 @@ public:
     QList<QVariantMap> executeDictionaryFetchRequest(const FetchRequest &request, Error *error = nullptr);
 
     bool hasChanges() const;
+    // Writes that go straight to the store without objects (BulkWriter): each runs inside the
+    // next save's transaction, after the objects' own changes, in the order added, and adds what
+    // it wrote to that save's change set. A reset or rollback drops them.
+    // `owner` names the object whose members the write replaces, for hasStoreWriteFor.
+    using StoreWrite = std::function<bool(SqliteConnection &db, ChangeSet &changes, Error *error)>;
+    void addStoreWrite(StoreWrite write, const ObjectID &owner = {});
+    bool hasStoreWriteFor(const ObjectID &owner) const;
     bool save(Error *error = nullptr);
     // Drops every object; objects still referenced become invalid.
     void reset();
@@ -156,6 +164,7 @@ public:
     QList<Ref<ManagedObject>> deletedObjects() const;
 
 private:
+    friend class BulkWriter;
     friend class ManagedObject;
     struct Snapshot
     {
@@ -230,6 +239,9 @@ private:
     QHash<const EntityDescription *, QByteArray> m_entityNames;
     std::unordered_map<const EntityDescription *, const ClassRegistry::Entry *> m_factories;
     QHash<QByteArray, sqlite3_stmt *> m_updateStatements;
+    std::vector<StoreWrite> m_storeWrites;
+    std::vector<ObjectID> m_storeWriteOwners;
+    ChangeSet m_storeChanges; // what the store writes of the running save wrote
 };
 
 } // namespace platform::store
