@@ -132,12 +132,12 @@ bool importSlicerMembers(const QJsonObject &data, const ZLCoreDataImport::Progre
         const qsizetype m = members->size();
         for (qsizetype k = 1; k <= m; ++k) {
             const QJsonValue member = members->at(k - 1);
-            if (member.isString() && member.toString() != QLatin1String("(ALL)")) {
-                const auto value = background->insert<ZLSlicerValue>();
-                if (value) {
-                    value->setValue(member.toString());
-                    value->setSlicerID(slicerID);
-                }
+            // A member that is not a text has no value to store.
+            if (!member.isString() || member.toString() == QLatin1String("(ALL)"))
+                continue;
+            if (const auto value = background->insert<ZLSlicerValue>()) {
+                value->setValue(member.toString());
+                value->setSlicerID(slicerID);
             }
             reportValue(progress, 0.86f + 0.1f * float(k) / float(m));
         }
