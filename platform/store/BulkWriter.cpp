@@ -216,6 +216,13 @@ bool BulkWriter::Session::deleteLevel(const EntityDescription *root, int level, 
             const RelationshipDescription *inverse = r.inverse;
             const EntityDescription *destination = r.destination;
             if (r.isManyToMany()) {
+                const QString mine = r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST");
+                const QString theirs = r.joinOwner ? QStringLiteral("Z_DST") : QStringLiteral("Z_SRC");
+                if (inverse
+                    && !noteOwners(destination, *inverse,
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(theirs, quotedName(r.joinTable), mine, inKeys),
+                                   error))
+                    return false;
                 if (!run(QStringLiteral("DELETE FROM %1 WHERE %2 %3")
                              .arg(quotedName(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"), inKeys),
                          error))
@@ -245,7 +252,10 @@ bool BulkWriter::Session::deleteLevel(const EntityDescription *root, int level, 
             }
             if (!r.toMany && inverse && inverse->toMany) {
                 // The objects these point at lose members: contexts that merge read their sets again.
-                if (!noteOwners(root, r, *inverse, inKeys, error))
+                if (!noteOwners(destination, *inverse,
+                                QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK %3")
+                                    .arg(quotedName(r.columnName), quotedName(root->tableName()), inKeys),
+                                error))
                     return false;
                 continue;
             }
@@ -274,13 +284,11 @@ bool BulkWriter::Session::deleteLevel(const EntityDescription *root, int level, 
     return run(QStringLiteral("DELETE FROM %1 WHERE Z_PK %2").arg(quotedName(root->tableName()), inKeys), error);
 }
 
-bool BulkWriter::Session::noteOwners(const EntityDescription *root, const RelationshipDescription &r,
-                                     const RelationshipDescription &inverse, const QString &inKeys, Error *error)
+bool BulkWriter::Session::noteOwners(const EntityDescription *destination, const RelationshipDescription &inverse,
+                                     const QString &ownerKeys, Error *error)
 {
-    const EntityDescription *destination = r.destination;
-    sqlite3_stmt *read = m_db.statement(QStringLiteral("SELECT Z_PK, Z_ENT FROM %1 WHERE Z_PK IN (SELECT %2 FROM %3 WHERE Z_PK %4)")
-                                            .arg(quotedName(destination->tableName()), quotedName(r.columnName),
-                                                 quotedName(root->tableName()), inKeys),
+    sqlite3_stmt *read = m_db.statement(QStringLiteral("SELECT Z_PK, Z_ENT FROM %1 WHERE Z_PK IN (%2)")
+                                            .arg(quotedName(destination->tableName()), ownerKeys),
                                         error);
     if (!read)
         return false;

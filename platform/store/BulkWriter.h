@@ -72,8 +72,10 @@ public:
         friend class BulkWriter;
         Session(Context &context, SqliteConnection &db, ChangeSet &changes);
         bool deleteLevel(const EntityDescription *root, int level, Error *error);
-        bool noteOwners(const EntityDescription *root, const RelationshipDescription &r,
-                        const RelationshipDescription &inverse, const QString &inKeys, Error *error);
+        // Notes, as changed in their `inverse` set, the objects of `destination` whose keys the
+        // query gives.
+        bool noteOwners(const EntityDescription *destination, const RelationshipDescription &inverse,
+                        const QString &ownerKeys, Error *error);
         bool run(const QString &sql, Error *error, qint64 key = 0, bool bindKey = false);
         Context &m_context;
         SqliteConnection &m_db;
