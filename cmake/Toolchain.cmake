@@ -2,6 +2,17 @@
 
 add_compile_options(-Wall -Wextra)
 
+# The fuzz build: every target gets coverage for libFuzzer and both sanitizers, and any finding
+# of UndefinedBehaviorSanitizer stops the run as a crash would.
+if(ZENLARK_BUILD_FUZZERS)
+  # 16 is the first to capture structured bindings in lambdas, which the tree does.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 16)
+    message(FATAL_ERROR "ZENLARK_BUILD_FUZZERS needs clang 16 or later (CC=clang-16 CXX=clang++-16)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" ZENLARK_HAVE_LLD)
 if(ZENLARK_HAVE_LLD)

@@ -74,7 +74,7 @@ function(zenlark_test target)
   target_precompile_headers(${target} REUSE_FROM zenlark_pch_test)
   # A unity source counts as a header for this warning, and test fixtures in an anonymous
   # namespace (which TEST_F classes derive from) are the usual form: nothing leaks across files.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENLARK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -222,6 +222,7 @@ TEST_F(CatalogueImportTest, Credentials_WriteTheirSecureEntries_AndReplaceTheEar
     EXPECT_EQ(user->externalCredentialWithID(QStringLiteral("BX1"))->type(), QStringLiteral("Box.Net"));
     EXPECT_EQ(Coffer::loadStringForKey(QStringLiteral("zlsfredirecturl")), QStringLiteral("zl://sf"));
     EXPECT_EQ(Coffer::loadStringForKey(QStringLiteral("zlsfclientid")), QStringLiteral("ck"));
+    EXPECT_EQ(ZLCoreDataImport::defaultSalesforceAuthURL(), QStringLiteral("https://login.salesforce.com"));
     EXPECT_EQ(Coffer::loadStringForKey(QStringLiteral("zlsfauthurl")), ZLCoreDataImport::defaultSalesforceAuthURL());
     EXPECT_EQ(Coffer::loadStringForKey(QStringLiteral("BX1zlboxclientid")), QStringLiteral("bk"));
     EXPECT_EQ(Coffer::loadStringForKey(QStringLiteral("BX1zlboxclientsecret")), QStringLiteral("bs"));
