@@ -593,7 +593,7 @@ void Context::forget(ManagedObject *object)
 
 bool Context::hasChanges() const
 {
-    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty())
+    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty() || !m_storeWrites.empty())
         return true;
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_updated)
@@ -654,6 +654,8 @@ void Context::reset()
     m_deleted.clear();
     m_pendingDeletes.clear();
     m_joinChanges.clear();
+    m_storeWrites.clear();
+    m_storeWriteOwners.clear();
     for (auto &entry : objects)
         for (const Ref<ManagedObject> &o : std::as_const(entry.second))
             if (o->m_references.load(std::memory_order_acquire) > 1)
@@ -711,6 +713,8 @@ void Context::rollback()
     m_updated.clear();
     m_deleted.clear();
     m_joinChanges.clear();
+    m_storeWrites.clear();
+    m_storeWriteOwners.clear();
     // Sets of untouched objects may still list members that were inserted and are gone now.
     for (auto &entry : m_objects)
         for (const Ref<ManagedObject> &o : std::as_const(entry.second))

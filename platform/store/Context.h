@@ -21,6 +21,7 @@ struct Notification;
 
 namespace platform::store {
 
+class BulkWriter;
 class Coordinator;
 class SqliteConnection;
 struct Snapshot;
@@ -138,6 +139,13 @@ public:
     [[nodiscard]] QList<QVariantMap> executeDictionaryFetchRequest(const FetchRequest &request, Error *error = nullptr);
 
     bool hasChanges() const;
+    // Writes that go straight to the store without objects (BulkWriter): each runs inside the
+    // next save's transaction, after the objects' own changes, in the order added, and adds what
+    // it wrote to that save's change set. A reset or rollback drops them.
+    // `owner` names the object whose members the write replaces, for hasStoreWriteFor.
+    using StoreWrite = std::function<bool(SqliteConnection &db, ChangeSet &changes, Error *error)>;
+    void addStoreWrite(StoreWrite write, const ObjectID &owner = {});
+    bool hasStoreWriteFor(const ObjectID &owner) const;
     // Writes every change in one transaction (or hands them to the parent context); on failure
     // nothing is written, the changes stay unsaved, and `error` says why.
     [[nodiscard]] bool save(Error *error = nullptr);
@@ -166,6 +174,7 @@ public:
     QList<Ref<ManagedObject>> deletedObjects() const;
 
 private:
+    friend class BulkWriter;
     friend class ManagedObject;
     struct JoinChange
     {
@@ -250,6 +259,9 @@ private:
     // the pending changes that can touch it.
     std::unordered_map<const EntityDescription *, std::vector<ManagedObject *>> m_changedByRoot;
     std::unordered_map<const EntityDescription *, const ClassRegistry::Entry *> m_factories;
+    std::vector<StoreWrite> m_storeWrites;
+    std::vector<ObjectID> m_storeWriteOwners;
+    ChangeSet m_storeChanges; // what the store writes of the running save wrote
 };
 
 } // namespace platform::store

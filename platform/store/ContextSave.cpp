@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 #include <sqlite3.h>
@@ -94,8 +95,36 @@ bool Context::writeToStore(Error *error)
     Transaction transaction(*db);
     if (!transaction.begin(error))
         return false;
-    return writeInserts(*db, error) && writeUpdates(*db, error) && writeDeletes(*db, error) && writeJoins(*db, error)
-           && transaction.commit(error);
+    if (!(writeInserts(*db, error) && writeUpdates(*db, error) && writeDeletes(*db, error) && writeJoins(*db, error)))
+        return false;
+    m_storeChanges = ChangeSet();
+    for (const StoreWrite &write : m_storeWrites) {
+        if (!write(*db, m_storeChanges, error)) {
+            m_storeChanges = ChangeSet();
+            return false;
+        }
+    }
+    if (!transaction.commit(error)) {
+        m_storeChanges = ChangeSet();
+        return false;
+    }
+    return true;
+}
+
+void Context::addStoreWrite(StoreWrite write, const ObjectID &owner)
+{
+    checkQueue();
+    ++m_changeGeneration;
+    if (!write)
+        return;
+    m_storeWrites.push_back(std::move(write));
+    if (!owner.isNull())
+        m_storeWriteOwners.push_back(owner);
+}
+
+bool Context::hasStoreWriteFor(const ObjectID &owner) const
+{
+    return std::find(m_storeWriteOwners.begin(), m_storeWriteOwners.end(), owner) != m_storeWriteOwners.end();
 }
 
 bool Context::writeInserts(SqliteConnection &db, Error *error)
@@ -397,6 +426,9 @@ ChangeSetRef Context::makeChangeSet() const
     for (const Ref<ManagedObject> &o : m_deleted)
         if (o->m_context && !o->m_inserted)
             changes->deleted.push_back(o->objectID());
+    changes->inserted.insert(changes->inserted.end(), m_storeChanges.inserted.begin(), m_storeChanges.inserted.end());
+    changes->updated.insert(changes->updated.end(), m_storeChanges.updated.begin(), m_storeChanges.updated.end());
+    changes->deleted.insert(changes->deleted.end(), m_storeChanges.deleted.begin(), m_storeChanges.deleted.end());
     return changes;
 }
 
@@ -440,6 +472,13 @@ bool Context::save(Error *error)
         return false;
     const ChangeSetRef changes = makeChangeSet();
     finishSave();
+    if (!m_storeWrites.empty()) {
+        // This context's own copies of what the store writes replaced are as stale as another's.
+        m_storeWrites.clear();
+        m_storeWriteOwners.clear();
+        const ChangeSet written = std::exchange(m_storeChanges, ChangeSet());
+        mergeChangesFromContextDidSave(written);
+    }
     NotificationCenter::defaultCenter().post(DidSaveNotification, this,
                                              QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
     return true;

@@ -39,6 +39,20 @@ QSet<QString> tableColumns(SqliteConnection &connection, const QString &table)
     return columns;
 }
 
+// Whether an attribute is stored as the file recorded it. A whole number may widen (int16 to
+// int32 to int64): SQLite keeps every INTEGER in 64 bits, so the stored values stay as they are.
+bool sameStoredForm(const QString &stored, const AttributeDescription &attribute)
+{
+    const QString form = storedAttributeForm(attribute);
+    if (stored == form)
+        return true;
+    static const QStringList widening{QStringLiteral("int16"), QStringLiteral("int32"), QStringLiteral("int64")};
+    const qsizetype space = stored.indexOf(QLatin1Char(' '));
+    const int storedRank = int(widening.indexOf(stored.left(space)));
+    const int modelRank = int(widening.indexOf(attributeTypeName(attribute.type)));
+    return space > 0 && storedRank >= 0 && modelRank >= storedRank && stored.mid(space + 1) == attribute.columnName;
+}
+
 // Checks that every entity, attribute and relationship the file knows is still in the model
 // with the same meaning; only additions are migrated.
 bool compatible(const QVariantMap &stored, const Model &model, QString *why)
@@ -58,7 +72,7 @@ bool compatible(const QVariantMap &stored, const Model &model, QString *why)
         const QVariantMap attributes = e.value(QStringLiteral("attributes")).toMap();
         for (auto a = attributes.constBegin(); a != attributes.constEnd(); ++a) {
             const AttributeDescription *attribute = entity->attribute(a.key());
-            if (!attribute || storedAttributeForm(*attribute) != a.value().toString()) {
+            if (!attribute || !sameStoredForm(a.value().toString(), *attribute)) {
                 *why = QStringLiteral("%1.%2 was removed or changed its type").arg(it.key(), a.key());
                 return false;
             }

@@ -15,7 +15,7 @@ QList<Ref<ZLDICell>> ZLDIColumn::cellsArray() const
 {
     struct Keyed
     {
-        int rowID;
+        qint64 rowID;
         Ref<ZLDICell> cell;
     };
     std::vector<Keyed> keyed;

@@ -1,0 +1,28 @@
+// Every committed input of the import fuzz target through the same entry the fuzzer calls: each
+// must come back, with every completion once, without sanitizers too.
+
+#include "fuzz/import/ImportTarget.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ImportFuzzReplay, EveryCommittedInput_ComesBack)
+{
+    const QDir folder(tests::sourcePath(QStringLiteral("fuzz/import/corpus")));
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray input = file.readAll();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(fuzz::importReply(reinterpret_cast<const uint8_t *>(input.constData()), size_t(input.size())), 0);
+    }
+}
+
+} // namespace

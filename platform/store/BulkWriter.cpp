@@ -1,0 +1,442 @@
+#include "platform/store/BulkWriter.h"
+
+#include "platform/store/Context.h"
+#include "platform/store/Coordinator.h"
+#include "platform/store/Model.h"
+#include "platform/store/SqliteConnection_p.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace platform::store {
+
+namespace {
+
+// Delete rules can chain (rows take their cells along); a model whose cascades loop ends here.
+constexpr int kMaximumCascadeDepth = 8;
+
+QString quotedName(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString keyTable(int level)
+{
+    return QStringLiteral("temp.zbulk_keys_%1").arg(level);
+}
+
+void failWith(Error *error, const QString &message)
+{
+    if (error)
+        *error = Error(storeErrorDomain(), Context::FetchError, message);
+}
+
+// The column of a member (attribute or to-one relationship), or the empty text.
+QString memberColumn(const EntityDescription *entity, const QString &member)
+{
+    if (const AttributeDescription *a = entity->attribute(member))
+        return a->columnName;
+    if (const RelationshipDescription *r = entity->relationship(member); r && !r->toMany)
+        return r->columnName;
+    return {};
+}
+
+// "Z_ENT IN ('A','B')" for the entity and its subentities. The names come from the model.
+QString familyCondition(const EntityDescription *entity, const QString &alias = {})
+{
+    QStringList names;
+    for (const EntityDescription *e : entity->family()) {
+        QString name = e->name();
+        name.replace(QLatin1Char('\''), QStringLiteral("''"));
+        names << QLatin1Char('\'') + name + QLatin1Char('\'');
+    }
+    const QString column = alias.isEmpty() ? QStringLiteral("Z_ENT") : alias + QStringLiteral(".Z_ENT");
+    return column + QStringLiteral(" IN (") + names.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool stepDone(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+} // namespace
+
+BulkWriter::Insert::~Insert()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void BulkWriter::Insert::bindText(int member, const QString &text)
+{
+    if (member < 0 || member >= m_memberCount)
+        return;
+    if (text.isNull())
+        sqlite3_bind_null(m_statement, member + 3);
+    else
+        sqlite3_bind_text16(m_statement, member + 3, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+void BulkWriter::Insert::bindInteger(int member, qint64 value)
+{
+    if (member >= 0 && member < m_memberCount)
+        sqlite3_bind_int64(m_statement, member + 3, value);
+}
+
+void BulkWriter::Insert::bindNull(int member)
+{
+    if (member >= 0 && member < m_memberCount)
+        sqlite3_bind_null(m_statement, member + 3);
+}
+
+bool BulkWriter::Insert::step(qint64 key, Error *error)
+{
+    sqlite3_bind_int64(m_statement, 1, key);
+    sqlite3_bind_text(m_statement, 2, m_entityName.constData(), int(m_entityName.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(m_statement);
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = m_db->lastError(QStringLiteral("The insert of a %1 failed").arg(QString::fromUtf8(m_entityName)));
+        return false;
+    }
+    m_changes->inserted.push_back(ObjectID{m_entity->root(), key});
+    return true;
+}
+
+BulkWriter::Session::Session(Context &context, SqliteConnection &db, ChangeSet &changes)
+    : m_context(context), m_db(db), m_changes(changes)
+{
+}
+
+BulkWriter::Session::~Session()
+{
+    for (const std::unique_ptr<Insert> &insert : m_inserts)
+        sqlite3_reset(insert->m_statement);
+}
+
+BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const QStringList &members, Error *error)
+{
+    const EntityDescription *entity = m_context.model().entity(entityName);
+    if (!entity) {
+        failWith(error, QStringLiteral("no entity named %1 in the model").arg(entityName));
+        return nullptr;
+    }
+    QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    for (const QString &member : members) {
+        const QString column = memberColumn(entity, member);
+        if (column.isEmpty()) {
+            failWith(error, QStringLiteral("%1 has no member %2 to write").arg(entityName, member));
+            return nullptr;
+        }
+        columns << quotedName(column);
+        marks << QStringLiteral("?");
+    }
+    sqlite3_stmt *statement = m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(quotedName(entity->tableName()), columns.join(QLatin1Char(',')),
+                                                      marks.join(QLatin1Char(','))),
+                                             error).release();
+    if (!statement)
+        return nullptr;
+    auto insert = std::make_unique<Insert>();
+    insert->m_statement = statement;
+    insert->m_entity = entity;
+    insert->m_entityName = entityName.toUtf8();
+    insert->m_changes = &m_changes;
+    insert->m_db = &m_db;
+    insert->m_memberCount = int(members.size());
+    m_inserts.push_back(std::move(insert));
+    return m_inserts.back().get();
+}
+
+bool BulkWriter::Session::run(const QString &sql, Error *error, qint64 key, bool bindKey)
+{
+    BorrowedStatement statementHeld = m_db.borrow(sql, error);
+    if (!statementHeld)
+        return false;
+    sqlite3_stmt *statement = statementHeld.get();
+    StatementScope scope(statement);
+    if (bindKey)
+        sqlite3_bind_int64(statement, 1, key);
+    if (!stepDone(statement)) {
+        if (error)
+            *error = m_db.lastError(QStringLiteral("A bulk write failed"));
+        return false;
+    }
+    return true;
+}
+
+bool BulkWriter::Session::deleteMembers(const QString &entityName, const QString &relationship, qint64 ownerKey,
+                                        Error *error)
+{
+    const EntityDescription *entity = m_context.model().entity(entityName);
+    const RelationshipDescription *r = entity ? entity->relationship(relationship) : nullptr;
+    if (!r || r->toMany) {
+        failWith(error, QStringLiteral("%1 has no to-one relationship %2").arg(entityName, relationship));
+        return false;
+    }
+    const QString level0 = keyTable(0);
+    return run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY)").arg(level0), error)
+           && run(QStringLiteral("DELETE FROM %1").arg(level0), error)
+           && run(QStringLiteral("INSERT INTO %1 SELECT Z_PK FROM %2 WHERE %3 = ? AND %4")
+                      .arg(level0, quotedName(entity->tableName()), quotedName(r->columnName), familyCondition(entity)),
+                  error, ownerKey, true)
+           && deleteLevel(entity->root(), 0, error);
+}
+
+// Deletes the objects of `root`'s table whose keys fill the level's key table, after applying
+// the delete rules of every relationship of the root's family to them.
+bool BulkWriter::Session::deleteLevel(const EntityDescription *root, int level, Error *error)
+{
+    if (level >= kMaximumCascadeDepth) {
+        failWith(error, QStringLiteral("The delete rules of %1 cascade too deep").arg(root->name()));
+        return false;
+    }
+    const QString keys = keyTable(level);
+    const QString inKeys = QStringLiteral("IN (SELECT k FROM %1)").arg(keys);
+    {
+        BorrowedStatement readHeld = m_db.borrow(QStringLiteral("SELECT k FROM %1").arg(keys), error);
+        if (!readHeld)
+            return false;
+        sqlite3_stmt *read = readHeld.get();
+        StatementScope scope(read);
+        int rc;
+        while ((rc = sqlite3_step(read)) == SQLITE_ROW)
+            m_changes.deleted.push_back(ObjectID{root, sqlite3_column_int64(read, 0)});
+        if (rc != SQLITE_DONE) {
+            if (error)
+                *error = m_db.lastError(QStringLiteral("A bulk delete could not read its keys"));
+            return false;
+        }
+    }
+    QSet<QString> done;
+    for (const EntityDescription *entity : root->family()) {
+        for (const RelationshipDescription &r : entity->relationships()) {
+            if (done.contains(r.name) || !r.destination)
+                continue;
+            done.insert(r.name);
+            const RelationshipDescription *inverse = r.inverse;
+            const EntityDescription *destination = r.destination;
+            if (r.isManyToMany()) {
+                const QString mine = r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST");
+                const QString theirs = r.joinOwner ? QStringLiteral("Z_DST") : QStringLiteral("Z_SRC");
+                if (inverse
+                    && !noteOwners(destination, *inverse,
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(theirs, quotedName(r.joinTable), mine, inKeys),
+                                   error))
+                    return false;
+                if (!run(QStringLiteral("DELETE FROM %1 WHERE %2 %3")
+                             .arg(quotedName(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"), inKeys),
+                         error))
+                    return false;
+                continue;
+            }
+            if (r.toMany && inverse) {
+                // The members point at these objects through the inverse's column.
+                const QString where = QStringLiteral("%1 %2").arg(quotedName(inverse->columnName), inKeys);
+                if (r.deleteRule == DeleteRule::Cascade) {
+                    const QString next = keyTable(level + 1);
+                    if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY)").arg(next), error)
+                        || !run(QStringLiteral("DELETE FROM %1").arg(next), error)
+                        || !run(QStringLiteral("INSERT INTO %1 SELECT Z_PK FROM %2 WHERE %3 AND %4")
+                                    .arg(next, quotedName(destination->tableName()), where, familyCondition(destination)),
+                                error)
+                        || !deleteLevel(destination->root(), level + 1, error))
+                        return false;
+                } else if (r.deleteRule == DeleteRule::Nullify) {
+                    if (!run(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 AND %4")
+                                 .arg(quotedName(destination->tableName()), quotedName(inverse->columnName), where,
+                                      familyCondition(destination)),
+                             error))
+                        return false;
+                }
+                continue;
+            }
+            if (!r.toMany && inverse && inverse->toMany) {
+                // The objects these point at lose members: contexts that merge read their sets again.
+                if (!noteOwners(destination, *inverse,
+                                QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK %3")
+                                    .arg(quotedName(r.columnName), quotedName(root->tableName()), inKeys),
+                                error))
+                    return false;
+                continue;
+            }
+            if (!r.toMany && inverse && !inverse->toMany) {
+                // One to one: the other side keeps a column of its own.
+                const QString pointing = QStringLiteral("%1 %2").arg(quotedName(inverse->columnName), inKeys);
+                if (r.deleteRule == DeleteRule::Cascade) {
+                    const QString next = keyTable(level + 1);
+                    if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY)").arg(next), error)
+                        || !run(QStringLiteral("DELETE FROM %1").arg(next), error)
+                        || !run(QStringLiteral("INSERT INTO %1 SELECT Z_PK FROM %2 WHERE %3 AND %4")
+                                    .arg(next, quotedName(destination->tableName()), pointing, familyCondition(destination)),
+                                error)
+                        || !deleteLevel(destination->root(), level + 1, error))
+                        return false;
+                } else if (r.deleteRule == DeleteRule::Nullify) {
+                    if (!run(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 AND %4")
+                                 .arg(quotedName(destination->tableName()), quotedName(inverse->columnName), pointing,
+                                      familyCondition(destination)),
+                             error))
+                        return false;
+                }
+            }
+        }
+    }
+    return run(QStringLiteral("DELETE FROM %1 WHERE Z_PK %2").arg(quotedName(root->tableName()), inKeys), error);
+}
+
+bool BulkWriter::Session::noteOwners(const EntityDescription *destination, const RelationshipDescription &inverse,
+                                     const QString &ownerKeys, Error *error)
+{
+    BorrowedStatement readHeld = m_db.borrow(QStringLiteral("SELECT Z_PK, Z_ENT FROM %1 WHERE Z_PK IN (%2)")
+                                            .arg(quotedName(destination->tableName()), ownerKeys),
+                                        error);
+    if (!readHeld)
+        return false;
+    sqlite3_stmt *read = readHeld.get();
+    StatementScope scope(read);
+    const Model &model = m_context.model();
+    int rc;
+    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read, 1)),
+                                               sqlite3_column_bytes(read, 1));
+        if (const EntityDescription *entity = model.entity(name))
+            noteToManyChanged(ObjectID{destination->root(), sqlite3_column_int64(read, 0)}, entity, {inverse.name});
+    }
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = m_db.lastError(QStringLiteral("A bulk delete could not read the owners"));
+        return false;
+    }
+    return true;
+}
+
+void BulkWriter::Session::noteToManyChanged(const ObjectID &owner, const EntityDescription *entity,
+                                            const QStringList &relationships)
+{
+    if (owner.isNull() || !entity)
+        return;
+    ChangeSet::Change change;
+    change.id = owner;
+    change.entity = entity;
+    for (const QString &name : relationships) {
+        const int index = entity->relationshipIndex(name);
+        if (index < 0 || !entity->relationships()[size_t(index)].toMany)
+            continue;
+        change.relationships.push_back(index);
+        change.toOneKeys.push_back(0);
+    }
+    if (!change.relationships.empty())
+        m_changes.updated.push_back(std::move(change));
+}
+
+bool BulkWriter::supports(const Context &context)
+{
+    return !context.parent() && context.coordinator() && context.coordinator()->hasStore() && !context.isDetached();
+}
+
+void BulkWriter::addWrite(Context &context, const ObjectID &owner, Write write)
+{
+    if (!write)
+        return;
+    Context *target = &context;
+    context.addStoreWrite(
+        [target, write = std::move(write)](SqliteConnection &db, ChangeSet &changes, Error *error) {
+            Session session(*target, db, changes);
+            return write(session, error);
+        },
+        owner);
+}
+
+bool BulkWriter::hasPendingWrites(const Context &context, const ObjectID &owner)
+{
+    return context.hasStoreWriteFor(owner);
+}
+
+qint64 BulkWriter::newKey(Context &context, const QString &entityName)
+{
+    const EntityDescription *entity = context.model().entity(entityName);
+    if (!entity || !supports(context))
+        return 0;
+    return context.coordinator()->nextPrimaryKey(entity->root());
+}
+
+std::optional<std::vector<BulkWriter::StoredRow>> BulkWriter::readMembers(Context &context, const QString &entityName,
+                                                                          const QString &relationship, qint64 ownerKey,
+                                                                          const QStringList &members, Error *error,
+                                                                          const QString &viaEntity,
+                                                                          const QString &viaRelationship)
+{
+    const Model &model = context.model();
+    const EntityDescription *entity = model.entity(entityName);
+    const RelationshipDescription *r = entity ? entity->relationship(relationship) : nullptr;
+    if (!r || r->toMany) {
+        failWith(error, QStringLiteral("%1 has no to-one relationship %2").arg(entityName, relationship));
+        return std::nullopt;
+    }
+    QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
+    for (const QString &member : members) {
+        const QString column = memberColumn(entity, member);
+        if (column.isEmpty()) {
+            failWith(error, QStringLiteral("%1 has no member %2 to read").arg(entityName, member));
+            return std::nullopt;
+        }
+        columns << quotedName(column);
+    }
+    QString owner = QStringLiteral("= ?");
+    if (!viaEntity.isEmpty()) {
+        const EntityDescription *via = model.entity(viaEntity);
+        const RelationshipDescription *vr = via ? via->relationship(viaRelationship) : nullptr;
+        if (!vr || vr->toMany) {
+            failWith(error, QStringLiteral("%1 has no to-one relationship %2").arg(viaEntity, viaRelationship));
+            return std::nullopt;
+        }
+        owner = QStringLiteral("IN (SELECT Z_PK FROM %1 WHERE %2 = ? AND %3)")
+                    .arg(quotedName(via->tableName()), quotedName(vr->columnName), familyCondition(via));
+    }
+    SqliteConnection *db = context.connection(error);
+    if (!db)
+        return std::nullopt;
+    BorrowedStatement statementHeld = db->borrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4 AND %5 ORDER BY Z_PK")
+                                                .arg(columns.join(QLatin1Char(',')), quotedName(entity->tableName()),
+                                                     quotedName(r->columnName), owner, familyCondition(entity)),
+                                            error);
+    if (!statementHeld)
+        return std::nullopt;
+    sqlite3_stmt *statement = statementHeld.get();
+    StatementScope scope(statement);
+    sqlite3_bind_int64(statement, 1, ownerKey);
+    std::vector<StoredRow> rows;
+    QByteArray lastName;
+    const EntityDescription *lastEntity = nullptr;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        StoredRow row;
+        row.key = sqlite3_column_int64(statement, 0);
+        const char *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
+        const int nameSize = sqlite3_column_bytes(statement, 1);
+        if (!lastEntity || lastName != QByteArrayView(name, nameSize)) {
+            lastName = QByteArray(name, nameSize);
+            lastEntity = model.entity(QString::fromUtf8(lastName));
+        }
+        row.entity = lastEntity;
+        row.values.reserve(size_t(members.size()));
+        for (int i = 0; i < members.size(); ++i)
+            row.values.push_back(columnValue(statement, i + 2));
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = db->lastError(QStringLiteral("A bulk read of %1 failed").arg(entityName));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+} // namespace platform::store

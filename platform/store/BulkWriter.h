@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/store/ObjectID.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace platform::store {
+
+class Context;
+class EntityDescription;
+class SqliteConnection;
+struct RelationshipDescription;
+struct ChangeSet;
+
+// Rows written straight into the store, without an object per row, for imports of large tables.
+// The writes are added to a context and run inside that context's next save, in its transaction,
+// so they commit or roll back with the objects' own changes. The save's change set names what
+// they inserted and deleted and the owners whose to-many sets changed, so every context that
+// merges it (the saving one included) reads those again from the store, as objects, on demand.
+// The SQL is made from the model's names only; every value is bound.
+class BulkWriter
+{
+public:
+    // One prepared insert into an entity's table, binding the chosen members (attributes and
+    // to-one relationships, by name) in the order given.
+    class Insert
+    {
+    public:
+        Insert() = default;
+        ~Insert();
+        Insert(const Insert &) = delete;
+        Insert &operator=(const Insert &) = delete;
+        void bindText(int member, const QString &text);
+        void bindInteger(int member, qint64 value);
+        void bindNull(int member);
+        // Writes the row under `key` (from newKey) with the bound members; the members not
+        // bound since the last step are null.
+        [[nodiscard]] bool step(qint64 key, Error *error);
+
+    private:
+        friend class BulkWriter;
+        sqlite3_stmt *m_statement = nullptr;
+        const EntityDescription *m_entity = nullptr;
+        QByteArray m_entityName;
+        ChangeSet *m_changes = nullptr;
+        SqliteConnection *m_db = nullptr;
+        int m_memberCount = 0;
+    };
+
+    // What a write works with inside the save.
+    class Session
+    {
+    public:
+        ~Session();
+        // Nothing, with `error` set, when the entity or a member is not in the model.
+        Insert *insert(const QString &entityName, const QStringList &members, Error *error);
+        // Deletes every stored object of the entity (and its subentities) whose to-one
+        // `relationship` holds `ownerKey`, with what the model's delete rules take along
+        // (cascades, nullified references, join-table entries).
+        [[nodiscard]] bool deleteMembers(const QString &entityName, const QString &relationship, qint64 ownerKey,
+                                         Error *error);
+        // Makes merging contexts read the object's to-many relationships again.
+        void noteToManyChanged(const ObjectID &owner, const EntityDescription *entity, const QStringList &relationships);
+
+    private:
+        friend class BulkWriter;
+        Session(Context &context, SqliteConnection &db, ChangeSet &changes);
+        bool deleteLevel(const EntityDescription *root, int level, Error *error);
+        // Notes, as changed in their `inverse` set, the objects of `destination` whose keys the
+        // query gives.
+        bool noteOwners(const EntityDescription *destination, const RelationshipDescription &inverse,
+                        const QString &ownerKeys, Error *error);
+        bool run(const QString &sql, Error *error, qint64 key = 0, bool bindKey = false);
+        Context &m_context;
+        SqliteConnection &m_db;
+        ChangeSet &m_changes;
+        std::vector<std::unique_ptr<Insert>> m_inserts;
+    };
+
+    using Write = std::function<bool(Session &session, Error *error)>;
+
+    // Only a context over the store file itself takes bulk writes (not a child context).
+    static bool supports(const Context &context);
+    // Adds the write, which replaces members of `owner`, to the context's next save. Context's
+    // queue only.
+    static void addWrite(Context &context, const ObjectID &owner, Write write);
+    // Whether the context's next save runs a bulk write for that owner: until then the store
+    // does not show what it will hold.
+    static bool hasPendingWrites(const Context &context, const ObjectID &owner);
+    // A new primary key for a row of the entity, never handed out twice; 0 without a store.
+    static qint64 newKey(Context &context, const QString &entityName);
+
+    // One stored row as read: its key, its entity, and the requested members' stored values.
+    struct StoredRow
+    {
+        qint64 key = 0;
+        const EntityDescription *entity = nullptr;
+        std::vector<QVariant> values;
+    };
+    // The stored objects of an entity's family whose to-one `relationship` holds `ownerKey`, by
+    // key; with `viaEntity`, those whose relationship points at one of the `viaEntity` objects
+    // whose `viaRelationship` holds it (the cells of a data item's rows, for instance). Reads
+    // the store as saved, not the context's unsaved changes; nothing, with `error` set, when the
+    // read fails.
+    static std::optional<std::vector<StoredRow>> readMembers(Context &context, const QString &entityName,
+                                                             const QString &relationship, qint64 ownerKey,
+                                                             const QStringList &members, Error *error,
+                                                             const QString &viaEntity = {},
+                                                             const QString &viaRelationship = {});
+};
+
+} // namespace platform::store

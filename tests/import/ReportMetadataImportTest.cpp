@@ -1,0 +1,239 @@
+#include "tests/import/ImportTestSupport.h"
+
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLSlicer.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/CoreData/ZLTemplate.h"
+#include "import/ZLImportReader.h"
+#include "platform/foundation/Log.h"
+
+namespace importtest {
+namespace {
+
+class ReportMetadataImportTest : public ImportTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        // What a kind's body does with the key the report import reads afterwards.
+        for (const char *word : {"Grid", "ListCollection", "Chart", "URL", "Map", "ActionCollection"})
+            ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), [](const Ref<ZLTemplate> &made, const QJsonObject &dict,
+                                                                            const Ref<ZLReport> &) {
+                made->setDataItemID(ZLImportReader::text(dict, QLatin1StringView("DataItemID")));
+                return !dict.contains(QLatin1String("Reject"));
+            });
+        ZLCoreDataImport::setSlicerParser([](const QJsonObject &dict) {
+            if (!dict.value(QLatin1String("ID")).isString())
+                return Ref<ZLSlicer>();
+            Ref<ZLSlicer> slicer = ZLCoreData::backgroundContext()->insert<ZLSlicer>();
+            slicer->setSlicerID(dict.value(QLatin1String("ID")).toString());
+            return slicer;
+        });
+    }
+
+    void TearDown() override
+    {
+        for (const char *word : {"Grid", "ListCollection", "Chart", "URL", "Map", "ActionCollection"})
+            ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), {});
+        ZLCoreDataImport::setSlicerParser({});
+        ImportTest::TearDown();
+    }
+
+    // A stored report "R1" with `tabs` tabs, made through the catalogue and metadata imports.
+    void storeReport(int tabs = 0)
+    {
+        importCatalogue(json(R"({"Applications": [{"ApplicationID": "A1", "Folders": [{"FolderName": "F", "Reports": [{"ReportID": "R1"}]}]}]})"));
+        if (tabs > 0)
+            importMetadata(metadataWithTabs(tabs), QStringLiteral("R1"));
+    }
+
+    static QJsonObject metadataWithTabs(int tabs, const QString &reportID = QStringLiteral("R1"))
+    {
+        QJsonArray list;
+        for (int i = 1; i <= tabs; ++i)
+            list.append(QJsonObject{{QStringLiteral("TabName"), QStringLiteral("T%1").arg(i)},
+                                    {QStringLiteral("TabTitle"), QStringLiteral("Tab %1").arg(i)},
+                                    {QStringLiteral("TabOrdinal"), i},
+                                    {QStringLiteral("Template"), QJsonObject{{QStringLiteral("ID"), QStringLiteral("TP%1").arg(i)},
+                                                                             {QStringLiteral("Type"), QStringLiteral("Grid")}}}});
+        return QJsonObject{{QStringLiteral("ReportID"), reportID}, {QStringLiteral("ReportName"), QStringLiteral("Report one")},
+                           {QStringLiteral("ReportUpdateID"), QStringLiteral("u-%1").arg(tabs)}, {QStringLiteral("Tabs"), list}};
+    }
+
+    static QStringList tabNames(const QString &reportID = QStringLiteral("R1"))
+    {
+        QStringList names;
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
+        if (report)
+            for (const Ref<ZLTab> &tab : report->tabsArray())
+                names << tab->name();
+        return names;
+    }
+};
+
+TEST_F(ReportMetadataImportTest, SamplePublisherReports_AreReadBackWithTabsTemplatesAndDataItems)
+{
+    importCatalogue(Publisher::shared().catalogue());
+    const QStringList reportIDs = Publisher::shared().data().reportIDs();
+    ASSERT_FALSE(reportIDs.isEmpty());
+    for (const QString &reportID : reportIDs) {
+        const QJsonObject reply = Publisher::shared().report(reportID);
+        const CompletionRecord data = importReportData(reply.value(QLatin1String("Data")).toObject());
+        EXPECT_TRUE(data.flag) << reportID.toStdString();
+        const QJsonObject metadata = reply.value(QLatin1String("ReportMetaData")).toObject();
+        const CompletionRecord done = importMetadata(metadata, reportID);
+        EXPECT_EQ(done.calls, 1);
+        EXPECT_TRUE(done.onMainThread);
+        EXPECT_TRUE(done.flag) << reportID.toStdString();
+
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->reportUpdateID(), metadata.value(QLatin1String("ReportUpdateID")).toString());
+        EXPECT_EQ(report->reportDescription(), metadata.value(QLatin1String("ReportDescription")).toString());
+        const QJsonArray tabs = metadata.value(QLatin1String("Tabs")).toArray();
+        ASSERT_EQ(report->tabsCount(), tabs.size()) << reportID.toStdString();
+        const QList<Ref<ZLTab>> stored = report->tabsArray();
+        for (qsizetype i = 0; i < tabs.size(); ++i) {
+            const QJsonObject tab = tabs.at(i).toObject();
+            const QJsonObject shown = tab.value(QLatin1String("Template")).toObject();
+            EXPECT_EQ(stored.at(i)->name(), tab.value(QLatin1String("TabName")).toString());
+            ASSERT_TRUE(stored.at(i)->template_());
+            EXPECT_EQ(stored.at(i)->template_()->templateID(), shown.value(QLatin1String("ID")).toString());
+            EXPECT_EQ(stored.at(i)->template_()->type(), shown.value(QLatin1String("Type")).toString());
+            const QString dataItemID = shown.value(QLatin1String("DataItemID")).toString();
+            if (!dataItemID.isEmpty()) {
+                EXPECT_TRUE(report->dataItemWithID(dataItemID)) << dataItemID.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ReportMetadataImportTest, FourTabs_ReportProgressInTheGivenSteps)
+{
+    storeReport();
+    ProgressRecord progress;
+    const CompletionRecord done = importMetadata(metadataWithTabs(4), QStringLiteral("R1"), progress.callback());
+    EXPECT_TRUE(done.flag);
+    expectProgress(progress.taken(), {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.85f, 1.0f});
+    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")}));
+    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->name(), QStringLiteral("Report one"));
+}
+
+TEST_F(ReportMetadataImportTest, EmptyMetadata_AnswersAtOnceFromTheStoredReport)
+{
+    importCatalogue(json(R"({"Applications": [{"ApplicationID": "A1", "Folders": [{"FolderName": "F", "Reports": [
+        {"ReportID": "R1"}, {"ReportID": "R2"}, {"ReportID": "R"}]}]}]})"));
+    importMetadata(metadataWithTabs(2), QStringLiteral("R1"));
+    importMetadata(metadataWithTabs(1, QStringLiteral("R")), QStringLiteral("R"));
+    struct Case
+    {
+        const char *reportID;
+        bool flag;
+    };
+    const Case cases[] = {{"R1", true}, {"R2", false}, {"UNKNOWN", false}, {"R", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reportID);
+        ProgressRecord progress;
+        CompletionRecord record;
+        ZLCoreDataImport::saveReport({}, QString::fromLatin1(c.reportID), progress.callback(), record.callback());
+        EXPECT_EQ(record.calls, 1); // before the call returned
+        EXPECT_EQ(record.flag, c.flag);
+        EXPECT_TRUE(progress.taken().empty());
+        record.wait();
+        EXPECT_EQ(record.calls, 1);
+    }
+    EXPECT_EQ(tabNames().size(), 2);
+}
+
+TEST_F(ReportMetadataImportTest, MetadataWithoutReportID_KeepsTheStoredMetadata)
+{
+    storeReport(2);
+    ProgressRecord progress;
+    const CompletionRecord done = importMetadata(json(R"({"ReportName": "other", "Tabs": []})"), QStringLiteral("R1"), progress.callback());
+    expectProgress(progress.taken(), {0.1f, 1.0f});
+    EXPECT_TRUE(done.flag);
+    EXPECT_EQ(tabNames().size(), 2);
+    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->name(), QStringLiteral("Report one"));
+}
+
+TEST_F(ReportMetadataImportTest, ReportNotStored_StoresNothingAndSaysNo)
+{
+    ProgressRecord progress;
+    const CompletionRecord done = importMetadata(metadataWithTabs(2, QStringLiteral("R9")), QStringLiteral("R9"), progress.callback());
+    EXPECT_FALSE(done.flag);
+    expectProgress(progress.taken(), {0.1f, 0.2f, 0.3f, 0.4f, 0.85f, 1.0f});
+    EXPECT_EQ(countOf<ZLTab>(), 0);
+    EXPECT_EQ(countOf<ZLTemplate>(), 0);
+}
+
+TEST_F(ReportMetadataImportTest, TabsThatCannotBeRead_AreLeftOut_AndRejectedTemplatesLeaveNoRow)
+{
+    storeReport();
+    const CompletionRecord done = importMetadata(json(R"({"ReportID": "R1", "Tabs": [
+        {"TabTitle": "no name", "Template": {"ID": "X1", "Type": "Grid"}},
+        {"TabName": "NoTemplate", "Template": "Grid"},
+        {"TabName": "Calendar", "Template": {"ID": "X2", "Type": "Calendar"}},
+        {"TabName": "LowerCase", "Template": {"ID": "X3", "Type": "grid"}},
+        {"TabName": "NoID", "Template": {"Type": "Grid"}},
+        {"TabName": "Rejected", "Template": {"ID": "X4", "Type": "Grid", "Reject": true}},
+        {"TabName": "Kept", "TabTitle": "Kept tab", "TabOrdinal": 7, "Template": {"ID": "X5", "Type": "Chart", "DataItemID": "NOT_STORED"}},
+        {"TabName": "Titled", "TabTitle": "Tab", "Template": {"ID": "X6", "Type": "ActionCollection", "TemplateTitle": "Own"}}]})"),
+                                                 QStringLiteral("R1"));
+    EXPECT_TRUE(done.flag);
+    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("Titled"), QStringLiteral("Kept")}));
+    EXPECT_EQ(countOf<ZLTemplate>(), 2);
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R1"));
+    const Ref<ZLTab> kept = report->tabsArray().last();
+    EXPECT_EQ(kept->ordinal(), 7);
+    EXPECT_EQ(kept->template_()->title(), QStringLiteral("Kept tab"));
+    EXPECT_EQ(report->tabsArray().first()->template_()->title(), QStringLiteral("Own"));
+    EXPECT_EQ(report->dataItemsCount(), 0);
+}
+
+TEST_F(ReportMetadataImportTest, ReplacingTabs_DropsTheOldTabsAndSlicers_AReportWithoutTabsKeepsItsSlicers)
+{
+    storeReport();
+    importMetadata(json(R"({"ReportID": "R1", "ReportSharedSlicers": [{"ID": "S1"}, {"Name": "no id"}]})"), QStringLiteral("R1"));
+    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->slicersCount(), 1);
+    importMetadata(json(R"({"ReportID": "R1", "ReportSharedSlicers": [{"ID": "S2"}],
+        "Tabs": [{"TabName": "T", "Template": {"ID": "X", "Type": "Grid"}}]})"), QStringLiteral("R1"));
+    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->slicersCount(), 2);
+    importMetadata(json(R"({"ReportID": "R1", "ReportSharedSlicers": [{"ID": "S3"}],
+        "Tabs": [{"TabName": "U", "Template": {"ID": "Y", "Type": "Grid"}}]})"), QStringLiteral("R1"));
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R1"));
+    ASSERT_EQ(report->slicersCount(), 1);
+    EXPECT_EQ(report->slicers().first()->slicerID(), QStringLiteral("S3"));
+    EXPECT_EQ(tabNames(), QStringList{QStringLiteral("U")});
+    EXPECT_EQ(countOf<ZLTab>(), 1);
+    EXPECT_EQ(countOf<ZLTemplate>(), 1);
+}
+
+TEST_F(ReportMetadataImportTest, AnotherReportIDInTheReply_RenamesTheReport_AndSaysNo)
+{
+    storeReport(1);
+    const CompletionRecord done = importMetadata(metadataWithTabs(2, QStringLiteral("R2")), QStringLiteral("R1"));
+    EXPECT_FALSE(done.flag);
+    EXPECT_FALSE(ZLCoreData::reportWithID(QStringLiteral("R1")));
+    EXPECT_EQ(tabNames(QStringLiteral("R2")).size(), 2);
+}
+
+TEST_F(ReportMetadataImportTest, FailedSave_ReportsTheEndAndSaysNoOnce)
+{
+    storeReport(1);
+    openConnections();
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLTab RENAME TO Away")), SQLITE_OK);
+    platform::log::Capture capture;
+    ProgressRecord progress;
+    const CompletionRecord done = importMetadata(metadataWithTabs(3), QStringLiteral("R1"), progress.callback());
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.onMainThread);
+    EXPECT_FALSE(done.flag);
+    ASSERT_FALSE(progress.taken().empty());
+    EXPECT_EQ(progress.taken().back(), 1.0f);
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error saving Report")));
+}
+
+} // namespace
+} // namespace importtest
