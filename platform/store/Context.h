@@ -4,16 +4,16 @@
 #include "platform/foundation/Error.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
+#include "platform/store/StoreErrors.h"
 
 #include <QHash>
 #include <QList>
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace platform {
 struct Notification;
@@ -23,6 +23,10 @@ namespace platform::store {
 
 class Coordinator;
 class SqliteConnection;
+struct Snapshot;
+struct EntityStatements;
+struct RelationshipStatements;
+enum class ReadOutcome;
 
 // What one save wrote: carried by the did-save notification and merged into other contexts.
 struct ChangeSet
@@ -61,10 +65,10 @@ public:
     static inline const QString DetailedErrorsKey = QStringLiteral("NSDetailedErrors");
     static inline const QString ValidationKeyKey = QStringLiteral("NSValidationErrorKey");
     static inline const QString ValidationObjectKey = QStringLiteral("NSValidationErrorObject");
-    static constexpr int ValidationMissingMandatoryPropertyError = 1570;
-    static constexpr int ValidationMultipleErrorsError = 1560;
-    static constexpr int ObjectNotFoundError = 133000;
-    static constexpr int FetchError = 134060;
+    static constexpr int ValidationMissingMandatoryPropertyError = platform::store::ValidationMissingMandatoryPropertyError;
+    static constexpr int ValidationMultipleErrorsError = platform::store::ValidationMultipleErrorsError;
+    static constexpr int ObjectNotFoundError = platform::store::ObjectNotFoundError;
+    static constexpr int FetchError = StoreRequestError;
 
     static std::shared_ptr<Context> create(ConcurrencyType type, std::shared_ptr<Coordinator> coordinator);
     static std::shared_ptr<Context> createChild(ConcurrencyType type, std::shared_ptr<Context> parent);
@@ -92,31 +96,34 @@ public:
     void processPendingChanges();
 
     // Fetches see this context's unsaved inserts, updates and deletes. On failure they answer
-    // an empty list and set `error`.
-    QList<Ref<ManagedObject>> executeFetchRequest(const FetchRequest &request, Error *error = nullptr);
+    // an empty list and set `error`; a fetch fails too when an object it had to read on the way
+    // (a fault, a to-many relationship) could not be read. Such objects stay valid and are read
+    // again at their next use; only objects whose rows are gone become invalid.
+    [[nodiscard]] QList<Ref<ManagedObject>> executeFetchRequest(const FetchRequest &request, Error *error = nullptr);
     template <class T>
-    QList<Ref<T>> fetch(const FetchRequest &request, Error *error = nullptr)
+    [[nodiscard]] QList<Ref<T>> fetch(const FetchRequest &request, Error *error = nullptr)
     {
         return ManagedObject::castList<T>(executeFetchRequest(request, error));
     }
     template <class T>
-    QList<Ref<T>> fetch(const Predicate &predicate = {}, Error *error = nullptr)
+    [[nodiscard]] QList<Ref<T>> fetch(const Predicate &predicate = {}, Error *error = nullptr)
     {
         return fetch<T>(FetchRequest(T::entityName()).where(predicate), error);
     }
     // The one object that matches; nothing when none or several do.
     template <class T>
-    Ref<T> fetchOne(const Predicate &predicate = {}, Error *error = nullptr)
+    [[nodiscard]] Ref<T> fetchOne(const Predicate &predicate = {}, Error *error = nullptr)
     {
         return exactlyOne(fetch<T>(FetchRequest(T::entityName()).where(predicate).limit(2), error));
     }
     // -1 on failure.
-    qint64 countForFetchRequest(const FetchRequest &request, Error *error = nullptr);
+    [[nodiscard]] qint64 countForFetchRequest(const FetchRequest &request, Error *error = nullptr);
 
     // Reads one to-many relationship of many objects of one entity in a few queries instead of
     // one per object, so walking them afterwards costs nothing more. Objects whose relationship
     // is already read, inserted ones and those of other contexts are passed over; a child
-    // context reads through its parent as before, one object at a time.
+    // context reads through its parent as before, one object at a time. When the store cannot
+    // be read the relationships stay unread and are read at their first use.
     void prefetchToMany(const QList<Ref<ManagedObject>> &objects, const QString &relationshipName);
     template <class T>
     void prefetchToMany(const QList<Ref<T>> &objects, const QString &relationshipName)
@@ -128,10 +135,12 @@ public:
         prefetchToMany(all, relationshipName);
     }
     // One map per object (or per distinct combination) holding the request's properties.
-    QList<QVariantMap> executeDictionaryFetchRequest(const FetchRequest &request, Error *error = nullptr);
+    [[nodiscard]] QList<QVariantMap> executeDictionaryFetchRequest(const FetchRequest &request, Error *error = nullptr);
 
     bool hasChanges() const;
-    bool save(Error *error = nullptr);
+    // Writes every change in one transaction (or hands them to the parent context); on failure
+    // nothing is written, the changes stay unsaved, and `error` says why.
+    [[nodiscard]] bool save(Error *error = nullptr);
     // Drops every object; objects still referenced become invalid.
     void reset();
     // Resets and closes the store connection for good (the store's files are about to go);
@@ -148,8 +157,9 @@ public:
     void mergeChangesFromContextDidSave(const ChangeSet &changes);
     static ChangeSetRef changeSetFromNotification(const Notification &notification);
 
-    // The object with that identity, loaded when it is not registered yet; nothing when gone.
-    Ref<ManagedObject> objectWithID(const ObjectID &id);
+    // The object with that identity, loaded when it is not registered yet; nothing when gone
+    // or when the store cannot be read (logged).
+    [[nodiscard]] Ref<ManagedObject> objectWithID(const ObjectID &id);
     QList<Ref<ManagedObject>> registeredObjects() const;
     QList<Ref<ManagedObject>> insertedObjects() const;
     QList<Ref<ManagedObject>> updatedObjects() const;
@@ -157,13 +167,6 @@ public:
 
 private:
     friend class ManagedObject;
-    struct Snapshot
-    {
-        const EntityDescription *entity = nullptr;
-        qint64 key = 0;
-        std::vector<QVariant> values;
-        std::vector<qint64> toOne;
-    };
     struct JoinChange
     {
         const RelationshipDescription *relationship; // the owning side
@@ -171,22 +174,31 @@ private:
         qint64 destination;
         bool add;
     };
-    struct Query;
 
     Context(ConcurrencyType type, std::shared_ptr<Coordinator> coordinator, std::shared_ptr<Context> parent);
 
     SqliteConnection *connection(Error *error);
+    // A context is used on its own queue only; debug builds stop at the first use elsewhere.
+    void checkQueue() const;
+    EntityStatements &statementsOf(const EntityDescription *entity);
+    RelationshipStatements &statementsOf(const RelationshipDescription *relationship);
+    // Remembers a failed read for the fetch or count that caused it, and logs it.
+    void noteReadFailure(const Error &error);
     Ref<ManagedObject> object(const EntityDescription *root, qint64 key);
+    ReadOutcome find(const EntityDescription *root, qint64 key, Ref<ManagedObject> *found, Error *error);
     ManagedObject *registered(const EntityDescription *root, qint64 key) const;
     Ref<ManagedObject> materialize(Snapshot &&snapshot);
     ManagedObject *createInstance(const EntityDescription *entity, qint64 key);
-    bool loadSnapshot(const EntityDescription *root, qint64 key, Snapshot *snapshot);
+    ReadOutcome loadSnapshot(const EntityDescription *root, qint64 key, Snapshot *snapshot, Error *error);
     Snapshot snapshotOf(const ManagedObject *object) const;
-    void fulfillFault(ManagedObject *object);
+    // Failed: the object stays a fault; the failure is noted and, with `error`, set there too.
+    ReadOutcome fulfillFault(ManagedObject *object, Error *error = nullptr);
     void loadToMany(ManagedObject *object, int relationship);
     // (owner key, member key) of the relationship's stored members for those owners; members not
-    // registered yet are materialized from the same rows.
-    std::vector<std::pair<qint64, qint64>> readMembers(const RelationshipDescription &relationship, const std::vector<qint64> &owners);
+    // registered yet are materialized from the same rows. False with `error` set when the store
+    // could not be read.
+    bool readMembers(const RelationshipDescription &relationship, const std::vector<qint64> &owners,
+                     std::vector<std::pair<qint64, qint64>> *members, Error *error);
     // Adds the stored members to a to-many set, leaving out those this context moved or deleted.
     void addLoadedMembers(ManagedObject *object, int relationship, const std::vector<qint64> &keys);
     void objectDidChange(ManagedObject *object);
@@ -196,6 +208,7 @@ private:
     void noteChanged(ManagedObject *object) { m_changedByRoot[object->entity()->root()].push_back(object); }
 
     std::optional<QList<Ref<ManagedObject>>> fetchObjects(const FetchRequest &request, Error *error);
+    std::optional<QList<Ref<ManagedObject>>> fetchObjectsOnce(const FetchRequest &request, Error *error);
     bool fetchSnapshots(const FetchRequest &request, bool pushDown, std::vector<Snapshot> *out, Error *error);
     bool canPushDown(const FetchRequest &request, const EntityDescription *entity) const;
     bool evaluate(const Predicate &predicate, ManagedObject *object);
@@ -205,6 +218,10 @@ private:
     bool validate(Error *error) const;
     bool writeToStore(Error *error);
     bool pushToParent(Error *error);
+    bool writeInserts(SqliteConnection &db, Error *error);
+    bool writeUpdates(SqliteConnection &db, Error *error);
+    bool writeDeletes(SqliteConnection &db, Error *error);
+    bool writeJoins(SqliteConnection &db, Error *error);
     ChangeSetRef makeChangeSet() const;
     void finishSave();
 
@@ -217,6 +234,12 @@ private:
     bool m_detached = false;
     quint64 m_changeGeneration = 0;
     std::unique_ptr<SqliteConnection> m_connection;
+    // The fixed statements, per entity and relationship (so bounded by the model); declared
+    // after the connection, so they are finalized before it closes.
+    std::unordered_map<const EntityDescription *, std::unique_ptr<EntityStatements>> m_entityStatements;
+    std::unordered_map<const RelationshipDescription *, std::unique_ptr<RelationshipStatements>> m_relationshipStatements;
+    // The first read that failed since the running fetch began.
+    std::optional<Error> m_readFailure;
     std::unordered_map<const EntityDescription *, QHash<qint64, Ref<ManagedObject>>> m_objects;
     std::vector<Ref<ManagedObject>> m_inserted;
     std::vector<Ref<ManagedObject>> m_updated;
@@ -226,10 +249,7 @@ private:
     // Changed objects by inheritance root (held by the lists above), so a fetch looks only at
     // the pending changes that can touch it.
     std::unordered_map<const EntityDescription *, std::vector<ManagedObject *>> m_changedByRoot;
-    QHash<const EntityDescription *, sqlite3_stmt *> m_insertStatements;
-    QHash<const EntityDescription *, QByteArray> m_entityNames;
     std::unordered_map<const EntityDescription *, const ClassRegistry::Entry *> m_factories;
-    QHash<QByteArray, sqlite3_stmt *> m_updateStatements;
 };
 
 } // namespace platform::store

@@ -14,13 +14,6 @@ namespace platform::store {
 
 namespace {
 
-QString quotedIdentifier(const QString &name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
 QString sqlType(const EntityDescription *root, int column)
 {
     const QString &type = root->tableColumnTypes().at(column);
@@ -38,13 +31,11 @@ Error incompatible(const QString &why)
 QSet<QString> tableColumns(SqliteConnection &connection, const QString &table)
 {
     QSet<QString> columns;
-    sqlite3_stmt *s = nullptr;
-    const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table)).toUtf8();
-    if (sqlite3_prepare_v2(connection.handle(), sql.constData(), -1, &s, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(s) == SQLITE_ROW)
-            columns.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
-    }
-    sqlite3_finalize(s);
+    Error ignored;
+    const Statement s = connection.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)), &ignored);
+    if (s)
+        while (sqlite3_step(s.get()) == SQLITE_ROW)
+            columns.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))));
     return columns;
 }
 
@@ -109,11 +100,11 @@ Coordinator::~Coordinator() = default;
 bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &options, Error *error)
 {
     if (!m_model) {
-        setError(error, Error(storeErrorDomain(), 134070, QStringLiteral("The coordinator has no model")));
+        setError(error, Error(storeErrorDomain(), NoModelError, QStringLiteral("The coordinator has no model")));
         return false;
     }
     if (hasStore()) {
-        setError(error, Error(storeErrorDomain(), 134080, QStringLiteral("The coordinator already has a store")));
+        setError(error, Error(storeErrorDomain(), StoreAlreadyAddedError, QStringLiteral("The coordinator already has a store")));
         return false;
     }
     const bool existed = QFileInfo::exists(path);
@@ -121,14 +112,14 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
         // Created empty first, so SQLite gives its companions the same owner-only mode.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
-            setError(error, Error(storeErrorDomain(), 512, QStringLiteral("The store file %1 cannot be created").arg(path)));
+            setError(error, Error(storeErrorDomain(), FileWriteError, QStringLiteral("The store file %1 cannot be created").arg(path)));
             return false;
         }
         file.close();
     }
     if (options.fileProtectionComplete)
         protect(path);
-    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, false, error);
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, false, options.busyTimeoutMilliseconds, error);
     if (!connection || !createOrMigrate(*connection, options, error))
         return false;
     if (options.fileProtectionComplete)
@@ -136,25 +127,29 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
 
     for (const EntityDescription *root : m_model->roots()) {
         qint64 maxKey = 0;
-        sqlite3_stmt *s = connection->statement(QStringLiteral("SELECT MAX(Z_PK) FROM %1").arg(quotedIdentifier(root->tableName())), error);
+        const BorrowedStatement s = connection->borrow(QStringLiteral("SELECT MAX(Z_PK) FROM %1").arg(quoted(root->tableName())), error);
         if (!s)
             return false;
-        StatementScope scope(s);
-        if (sqlite3_step(s) == SQLITE_ROW)
-            maxKey = sqlite3_column_int64(s, 0);
+        const int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_ROW) {
+            setError(error, connection->lastError(QStringLiteral("The store's keys cannot be read")));
+            return false;
+        }
+        maxKey = sqlite3_column_int64(s.get(), 0);
         m_keys[root]->store(maxKey);
     }
     m_path = path;
+    m_busyTimeout = options.busyTimeoutMilliseconds;
     return true;
 }
 
 bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error)
 {
     // BEGIN fails on a file that is not a database, which is the clearest test for one.
-    if (!connection.exec(QStringLiteral("BEGIN IMMEDIATE"), error))
+    Transaction transaction(connection);
+    if (!transaction.begin(error))
         return false;
     auto fail = [&](const Error &e) {
-        connection.exec(QStringLiteral("ROLLBACK"), nullptr);
         setError(error, e);
         return false;
     };
@@ -162,20 +157,18 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
     const QSet<QString> metadataColumns = tableColumns(connection, QStringLiteral("Z_METADATA"));
     QVariantMap stored;
     if (!metadataColumns.isEmpty()) {
-        sqlite3_stmt *s = connection.statement(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 1"), &stepError);
+        const BorrowedStatement s = connection.borrow(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 1"), &stepError);
         if (!s)
             return fail(stepError);
-        StatementScope scope(s);
-        if (sqlite3_step(s) == SQLITE_ROW)
-            stored = QJsonDocument::fromJson(columnValue(s, 0).toString().toUtf8()).toVariant().toMap();
+        if (sqlite3_step(s.get()) == SQLITE_ROW)
+            stored = QJsonDocument::fromJson(columnValue(s.get(), 0).toString().toUtf8()).toVariant().toMap();
         if (stored.isEmpty())
             return fail(incompatible(QStringLiteral("the store's model record is unreadable")));
     } else {
-        sqlite3_stmt *s = connection.statement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table'"), &stepError);
+        const BorrowedStatement s = connection.borrow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table'"), &stepError);
         if (!s)
             return fail(stepError);
-        StatementScope scope(s);
-        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0)
+        if (sqlite3_step(s.get()) == SQLITE_ROW && sqlite3_column_int(s.get(), 0) > 0)
             return fail(incompatible(QStringLiteral("the file holds tables of another program")));
     }
     QString why;
@@ -188,28 +181,28 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
 
     QStringList statements;
     for (const EntityDescription *root : m_model->roots()) {
-        const QString table = quotedIdentifier(root->tableName());
+        const QString table = quoted(root->tableName());
         const QSet<QString> existing = tableColumns(connection, root->tableName());
         const QStringList &columns = root->tableColumns();
         if (existing.isEmpty()) {
             QStringList defs{QStringLiteral("Z_PK INTEGER PRIMARY KEY"), QStringLiteral("Z_ENT TEXT NOT NULL")};
             for (int i = 0; i < columns.size(); ++i)
-                defs << quotedIdentifier(columns.at(i)) + QLatin1Char(' ') + sqlType(root, i);
+                defs << quoted(columns.at(i)) + QLatin1Char(' ') + sqlType(root, i);
             statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", ")));
         } else {
             for (int i = 0; i < columns.size(); ++i)
                 if (!existing.contains(columns.at(i)))
-                    statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quotedIdentifier(columns.at(i)), sqlType(root, i));
+                    statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quoted(columns.at(i)), sqlType(root, i));
         }
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_ENT)").arg(quotedIdentifier(root->tableName() + QStringLiteral("_Z_ENT")), table);
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_ENT)").arg(quoted(root->tableName() + QStringLiteral("_Z_ENT")), table);
         for (const QString &column : root->indexedColumns())
             statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                              .arg(quotedIdentifier(root->tableName() + QLatin1Char('_') + column), table, quotedIdentifier(column));
+                              .arg(quoted(root->tableName() + QLatin1Char('_') + column), table, quoted(column));
     }
     for (const Model::JoinTable &join : m_model->joinTables()) {
         statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Z_SRC INTEGER NOT NULL, Z_DST INTEGER NOT NULL, PRIMARY KEY (Z_SRC, Z_DST))")
-                          .arg(quotedIdentifier(join.name));
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_DST)").arg(quotedIdentifier(join.name + QStringLiteral("_DST")), quotedIdentifier(join.name));
+                          .arg(quoted(join.name));
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (Z_DST)").arg(quoted(join.name + QStringLiteral("_DST")), quoted(join.name));
     }
     if (metadataColumns.isEmpty())
         statements << QStringLiteral("CREATE TABLE Z_METADATA (Z_VERSION TEXT, Z_SCHEMA TEXT NOT NULL)");
@@ -219,16 +212,15 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
     if (changed) {
         if (!connection.exec(QStringLiteral("DELETE FROM Z_METADATA"), &stepError))
             return fail(stepError);
-        sqlite3_stmt *s = connection.statement(QStringLiteral("INSERT INTO Z_METADATA (Z_VERSION, Z_SCHEMA) VALUES (?, ?)"), &stepError);
+        const BorrowedStatement s = connection.borrow(QStringLiteral("INSERT INTO Z_METADATA (Z_VERSION, Z_SCHEMA) VALUES (?, ?)"), &stepError);
         if (!s)
             return fail(stepError);
-        StatementScope scope(s);
-        bindValue(s, 1, m_model->version());
-        bindValue(s, 2, QString::fromUtf8(QJsonDocument::fromVariant(schema).toJson(QJsonDocument::Compact)));
-        if (sqlite3_step(s) != SQLITE_DONE)
+        bindValue(s.get(), 1, m_model->version());
+        bindValue(s.get(), 2, QString::fromUtf8(QJsonDocument::fromVariant(schema).toJson(QJsonDocument::Compact)));
+        if (sqlite3_step(s.get()) != SQLITE_DONE)
             return fail(connection.lastError(QStringLiteral("The store's model record cannot be written")));
     }
-    if (!connection.exec(QStringLiteral("COMMIT"), &stepError))
+    if (!transaction.commit(&stepError))
         return fail(stepError);
     if (!stored.isEmpty() && changed)
         ZLOG(QStringLiteral("store migrated to the current model"));
@@ -238,10 +230,10 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
 std::unique_ptr<SqliteConnection> Coordinator::openConnection(Error *error) const
 {
     if (!hasStore()) {
-        setError(error, Error(storeErrorDomain(), 134060, QStringLiteral("The coordinator has no store")));
+        setError(error, Error(storeErrorDomain(), StoreRequestError, QStringLiteral("The coordinator has no store")));
         return nullptr;
     }
-    return SqliteConnection::open(m_path, false, error);
+    return SqliteConnection::open(m_path, false, m_busyTimeout, error);
 }
 
 qint64 Coordinator::nextPrimaryKey(const EntityDescription *root)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/store/Model.h"
+#include "platform/store/StoreErrors.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ struct StoreOptions
     bool inferMappingAutomatically = true;
     // The file and its companions are readable by this user only.
     bool fileProtectionComplete = true;
+    // How long a statement waits for another connection's lock before it fails as busy.
+    int busyTimeoutMilliseconds = 10000;
 };
 
 // The persistent store coordinator: one model over one SQLite file. Opening the file creates or
@@ -30,9 +33,9 @@ public:
     using StoreOptions = platform::store::StoreOptions;
 
     // Error codes of failed opens (domain NSCocoaErrorDomain).
-    static constexpr int IncompatibleModelError = 134100;
-    static constexpr int MigrationError = 134110;
-    static constexpr int InvalidFileError = 259;
+    static constexpr int IncompatibleModelError = platform::store::IncompatibleModelError;
+    static constexpr int MigrationError = platform::store::MigrationError;
+    static constexpr int InvalidFileError = platform::store::InvalidFileError;
 
     explicit Coordinator(std::shared_ptr<const Model> model);
     ~Coordinator();
@@ -40,18 +43,19 @@ public:
     Coordinator &operator=(const Coordinator &) = delete;
 
     const std::shared_ptr<const Model> &model() const { return m_model; }
-    bool addSQLiteStore(const QString &path, const StoreOptions &options = StoreOptions(), Error *error = nullptr);
+    [[nodiscard]] bool addSQLiteStore(const QString &path, const StoreOptions &options = StoreOptions(), Error *error = nullptr);
     bool hasStore() const { return !m_path.isEmpty(); }
     QString storePath() const { return m_path; }
 
     // For contexts.
-    std::unique_ptr<SqliteConnection> openConnection(Error *error) const;
+    [[nodiscard]] std::unique_ptr<SqliteConnection> openConnection(Error *error) const;
     qint64 nextPrimaryKey(const EntityDescription *root);
 
 private:
     bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);
     std::shared_ptr<const Model> m_model;
     QString m_path;
+    int m_busyTimeout = 10000;
     std::unordered_map<const EntityDescription *, std::unique_ptr<std::atomic<qint64>>> m_keys;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/store/Model.h"
 
+#include "platform/store/StoreErrors.h"
 #include "platform/store/ValueTransformer.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ const QString errorDomain = QStringLiteral("ZLStoreErrorDomain");
 
 Error modelError(const QString &message)
 {
-    return Error(errorDomain, 134000, message);
+    return Error(errorDomain, InvalidModelError, message);
 }
 
 bool parseType(const QString &text, AttributeType *type)

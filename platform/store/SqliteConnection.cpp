@@ -1,6 +1,12 @@
 #include "platform/store/SqliteConnection_p.h"
 
+#include "platform/store/StoreErrors.h"
+
+#include "platform/foundation/Log.h"
+
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace platform::store {
 
@@ -25,13 +31,20 @@ void textMatch(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 } // namespace
 
+QString quoted(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 const QString &storeErrorDomain()
 {
     static const QString domain = QStringLiteral("NSCocoaErrorDomain");
     return domain;
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bool create, Error *error)
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bool create, int busyTimeoutMilliseconds, Error *error)
 {
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
@@ -41,7 +54,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
         return nullptr;
     }
     sqlite3_extended_result_codes(connection->m_db, 1);
-    sqlite3_busy_timeout(connection->m_db, 10000);
+    sqlite3_busy_timeout(connection->m_db, busyTimeoutMilliseconds);
     sqlite3_create_function_v2(connection->m_db, "zl_text", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &textMatch, nullptr, nullptr, nullptr);
     if (!connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
@@ -53,8 +66,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
 
 SqliteConnection::~SqliteConnection()
 {
-    for (sqlite3_stmt *s : std::as_const(m_statements))
-        sqlite3_finalize(s);
+    for (const Idle &idle : m_idle)
+        sqlite3_finalize(idle.statement);
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -63,8 +76,7 @@ Error SqliteConnection::lastError(const QString &context) const
 {
     const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-    // 256: the file could not be read or written; 259: it is not a store of ours.
-    const int cocoaCode = (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ? 259 : 256;
+    const int cocoaCode = (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ? InvalidFileError : FileReadError;
     return Error(storeErrorDomain(), cocoaCode,
                  QVariantMap{{Error::LocalizedDescriptionKey, context + QStringLiteral(": ") + message},
                              {QStringLiteral("NSSQLiteErrorDomain"), code}});
@@ -81,19 +93,111 @@ bool SqliteConnection::exec(const QString &sql, Error *error)
     return true;
 }
 
-sqlite3_stmt *SqliteConnection::statement(const QString &sql, Error *error)
+Statement SqliteConnection::prepare(const QString &sql, Error *error)
 {
-    auto it = m_statements.constFind(sql);
-    if (it != m_statements.constEnd())
-        return it.value();
     sqlite3_stmt *s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
         setError(error, lastError(QStringLiteral("The store could not prepare \"%1\"").arg(sql.left(80))));
-        return nullptr;
+        return Statement();
     }
-    m_statements.insert(sql, s);
-    return s;
+    return Statement(s);
+}
+
+BorrowedStatement SqliteConnection::borrow(const QString &sql, Error *error)
+{
+    for (auto it = m_idle.rbegin(); it != m_idle.rend(); ++it) {
+        if (it->sql == sql) {
+            sqlite3_stmt *s = it->statement;
+            m_idle.erase(std::next(it).base());
+            return BorrowedStatement(this, sql, s);
+        }
+    }
+    Statement prepared = prepare(sql, error);
+    if (!prepared)
+        return BorrowedStatement();
+    return BorrowedStatement(this, sql, prepared.release());
+}
+
+void SqliteConnection::giveBack(QString sql, sqlite3_stmt *statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (int(m_idle.size()) >= IdleStatementLimit) {
+        sqlite3_finalize(m_idle.front().statement);
+        m_idle.erase(m_idle.begin());
+    }
+    m_idle.push_back({std::move(sql), statement});
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_statement);
+        m_statement = std::exchange(other.m_statement, nullptr);
+    }
+    return *this;
+}
+
+BorrowedStatement::~BorrowedStatement()
+{
+    giveBack();
+}
+
+BorrowedStatement::BorrowedStatement(BorrowedStatement &&other) noexcept
+    : m_connection(std::exchange(other.m_connection, nullptr)), m_sql(std::move(other.m_sql)),
+      m_statement(std::exchange(other.m_statement, nullptr))
+{
+}
+
+BorrowedStatement &BorrowedStatement::operator=(BorrowedStatement &&other) noexcept
+{
+    if (this != &other) {
+        giveBack();
+        m_connection = std::exchange(other.m_connection, nullptr);
+        m_sql = std::move(other.m_sql);
+        m_statement = std::exchange(other.m_statement, nullptr);
+    }
+    return *this;
+}
+
+void BorrowedStatement::giveBack()
+{
+    if (m_statement && m_connection)
+        m_connection->giveBack(std::move(m_sql), m_statement);
+    else if (m_statement)
+        sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_connection = nullptr;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        Error ignored;
+        if (!m_connection.exec(QStringLiteral("ROLLBACK"), &ignored))
+            ZLOG_ERROR(ignored.localizedDescription());
+    }
+}
+
+bool Transaction::begin(Error *error)
+{
+    m_open = m_connection.exec(QStringLiteral("BEGIN IMMEDIATE"), error);
+    return m_open;
+}
+
+bool Transaction::commit(Error *error)
+{
+    if (!m_open || !m_connection.exec(QStringLiteral("COMMIT"), error))
+        return false;
+    m_open = false;
+    return true;
 }
 
 StatementScope::~StatementScope()

@@ -3,35 +3,102 @@
 #include "platform/foundation/Error.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform::store {
 
-// One SQLite connection with its prepared statements, used by one context's queue only.
+class SqliteConnection;
+
+// Owns one prepared statement for as long as its user keeps it (a context's fixed statements).
+class Statement
+{
+public:
+    Statement() = default;
+    explicit Statement(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~Statement();
+    Statement(Statement &&other) noexcept : m_statement(std::exchange(other.m_statement, nullptr)) {}
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement; }
+    explicit operator bool() const { return m_statement != nullptr; }
+    sqlite3_stmt *release() { return std::exchange(m_statement, nullptr); }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// A statement whose text varies with the request, borrowed from the connection's small cache
+// of recently used texts (or prepared when none is idle) and given back, reset, when the holder
+// ends. Two holders of one text never share a statement.
+class BorrowedStatement
+{
+public:
+    BorrowedStatement() = default;
+    ~BorrowedStatement();
+    BorrowedStatement(BorrowedStatement &&other) noexcept;
+    BorrowedStatement &operator=(BorrowedStatement &&other) noexcept;
+    BorrowedStatement(const BorrowedStatement &) = delete;
+    BorrowedStatement &operator=(const BorrowedStatement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement; }
+    explicit operator bool() const { return m_statement != nullptr; }
+
+private:
+    friend class SqliteConnection;
+    BorrowedStatement(SqliteConnection *connection, QString sql, sqlite3_stmt *statement)
+        : m_connection(connection), m_sql(std::move(sql)), m_statement(statement) {}
+    void giveBack();
+    SqliteConnection *m_connection = nullptr;
+    QString m_sql;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// One SQLite connection, used by one context's queue only.
 class SqliteConnection
 {
 public:
-    static std::unique_ptr<SqliteConnection> open(const QString &path, bool create, Error *error);
+    // Idle statements kept for reuse; the cache never holds more, whatever the data.
+    static constexpr int IdleStatementLimit = 48;
+
+    [[nodiscard]] static std::unique_ptr<SqliteConnection> open(const QString &path, bool create, int busyTimeoutMilliseconds, Error *error);
     ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
 
     sqlite3 *handle() const { return m_db; }
-    bool exec(const QString &sql, Error *error);
-    // A cached statement, reset and cleared; nullptr with `error` set when it does not compile.
-    sqlite3_stmt *statement(const QString &sql, Error *error);
+    [[nodiscard]] bool exec(const QString &sql, Error *error);
+    // A statement kept by its caller; empty with `error` set when it does not compile.
+    [[nodiscard]] Statement prepare(const QString &sql, Error *error);
+    // A statement for one use; empty with `error` set when it does not compile.
+    [[nodiscard]] BorrowedStatement borrow(const QString &sql, Error *error);
     Error lastError(const QString &context) const;
+    int idleStatementCount() const { return int(m_idle.size()); }
 
 private:
+    friend class BorrowedStatement;
+    struct Idle
+    {
+        QString sql;
+        sqlite3_stmt *statement;
+    };
     SqliteConnection() = default;
+    void giveBack(QString sql, sqlite3_stmt *statement);
     sqlite3 *m_db = nullptr;
-    QHash<QString, sqlite3_stmt *> m_statements;
+    // Most recently given back last.
+    std::vector<Idle> m_idle;
 };
 
-// Resets a cached statement when the scope ends, so its locks are released.
+// Resets a kept statement when the scope ends, so its locks are released.
 class StatementScope
 {
 public:
@@ -44,10 +111,29 @@ private:
     sqlite3_stmt *m_statement;
 };
 
+// A write transaction that rolls back unless it was committed.
+class Transaction
+{
+public:
+    explicit Transaction(SqliteConnection &connection) : m_connection(connection) {}
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    [[nodiscard]] bool begin(Error *error);
+    [[nodiscard]] bool commit(Error *error);
+
+private:
+    SqliteConnection &m_connection;
+    bool m_open = false;
+};
+
 // Binds a storage value (null, integer, double, text, bytes) to parameter `index` (1-based).
 void bindValue(sqlite3_stmt *statement, int index, const QVariant &value);
 // Reads column `index` as the storage value it holds.
 QVariant columnValue(sqlite3_stmt *statement, int index);
+// A table or column name as an SQL identifier.
+QString quoted(const QString &name);
 
 const QString &storeErrorDomain();
 

@@ -193,5 +193,8 @@ void ZLCoreData::deleteReportWithID(const QString &reportID)
         ZLOG(QStringLiteral("Report id:%1 not found").arg(reportID));
     for (const Ref<ZLReport> &report : reports)
         main->deleteObject(report.get());
-    main->save();
+    // The caller hears nothing of a failure; the deletions stay pending on the main context for
+    // its next save, and the log says why this one failed.
+    if (!main->save(&error))
+        ZLOG_ERROR(QStringLiteral("Report id:%1 delete save error: %2").arg(reportID, error.localizedDescription()));
 }

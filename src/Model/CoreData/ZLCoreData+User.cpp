@@ -134,7 +134,11 @@ void ZLCoreData::deleteOrganization()
         return;
     for (const Ref<ZLOrganization> &organization : main->fetch<ZLOrganization>())
         main->deleteObject(organization.get());
-    main->save();
+    // The caller hears nothing of a failure; the deletions stay pending on the main context for
+    // its next save, and the log says why this one failed.
+    Error error;
+    if (!main->save(&error))
+        ZLOG_ERROR(QStringLiteral("delete org save error: %1").arg(error.localizedDescription()));
 }
 
 ZLCoreData::Ref<ZLOrganization> ZLCoreData::currentOrganization()

@@ -7,6 +7,7 @@
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLOrganization.h"
+#include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLUser.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -15,6 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -192,7 +196,7 @@ TEST_F(StoreStackTest, SaveRoutine_FailedBackgroundSave_CallsCompletionOnceWithN
 TEST_F(StoreStackTest, SaveRoutine_FailedMainSave_CallsCompletionWithNo)
 {
     ZLCoreData::emptyGridColumn(); // unsaved on the main context
-    ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())); // opens its connection
+    ASSERT_GE(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0); // opens its connection
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO Away")), 0);
     platform::log::Capture capture;
     int calls = 0;
@@ -306,7 +310,7 @@ TEST_F(StoreStackTest, Wipe_LetsQueuedBackgroundWorkFinishFirst)
     const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
     background->perform([background, &ran] {
         insertDataItem(background, QStringLiteral("late"));
-        background->save();
+        EXPECT_TRUE(background->save()); // runs before the wipe, on the store it still has
         ran = true;
     });
     ZLCoreData::reCreateDataBase();
@@ -314,10 +318,12 @@ TEST_F(StoreStackTest, Wipe_LetsQueuedBackgroundWorkFinishFirst)
     EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0);
     EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM ZLDataItem")), 0);
     // The old background context cannot write anywhere any more.
-    Error error;
-    EXPECT_FALSE(background->insertNewObject(ZLDataItem::entityName()));
-    EXPECT_TRUE(background->executeFetchRequest(FetchRequest(ZLDataItem::entityName()), &error).isEmpty());
-    EXPECT_TRUE(error);
+    background->performAndWait([&background] {
+        Error error;
+        EXPECT_FALSE(background->insertNewObject(ZLDataItem::entityName()));
+        EXPECT_TRUE(background->executeFetchRequest(FetchRequest(ZLDataItem::entityName()), &error).isEmpty());
+        EXPECT_TRUE(error);
+    });
 }
 
 TEST_F(StoreStackTest, Rebuild_WithoutStoreFile_ChangesNothing)
@@ -461,7 +467,7 @@ TEST_F(StoreStackTest, IncompatibleStoreFile_ShowsTheFatalAlertAndBlocks)
 
 TEST_F(StoreStackTest, SaveContext_RetriesOnceAndLogsBothFailures)
 {
-    ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName()));
+    ASSERT_GE(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0);
     ZLCoreData::emptyGridColumn();
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO Away")), 0);
     platform::log::Capture capture;
@@ -473,4 +479,44 @@ TEST_F(StoreStackTest, SaveContext_RetriesOnceAndLogsBothFailures)
     stack->saveContext();
     EXPECT_FALSE(capture.contains(QStringLiteral("Unresolved error")));
     EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM ZLGridColumn")), 1);
+}
+
+// The gateway's deletes answer nothing, yet a save that fails says so in the log, and the
+// deletion stays pending on the main context, so the next save writes it.
+TEST_F(StoreStackTest, GatewayDeletes_FailedSave_LogsAndLeavesTheDeletionToTheNextSave)
+{
+    struct Case
+    {
+        const char *name;
+        QString table;
+        std::function<void()> arrange;
+        std::function<void()> remove;
+        QString logged;
+    };
+    const std::vector<Case> cases{
+        {"organization", QStringLiteral("ZLOrganization"),
+         [] { ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")); },
+         [] { ZLCoreData::deleteOrganization(); }, QStringLiteral("delete org save error: ")},
+        {"report", QStringLiteral("ZLReport"),
+         [] {
+             ZLCoreData::mainContext()->insert<ZLReport>()->setReportID(QStringLiteral("R1"));
+             ASSERT_TRUE(ZLCoreData::mainContext()->save());
+         },
+         [] { ZLCoreData::deleteReportWithID(QStringLiteral("R1")); }, QStringLiteral("Report id:R1 delete save error: ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        ASSERT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)), 1);
+        ASSERT_EQ(rawSql(QStringLiteral("CREATE TRIGGER injected BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(c.table)), 0);
+        platform::log::Capture capture;
+        c.remove();
+        EXPECT_TRUE(capture.contains(c.logged + QStringLiteral("The delete of a %1 failed: injected").arg(c.table)))
+            << capture.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)), 1);
+        EXPECT_TRUE(ZLCoreData::mainContext()->hasChanges());
+        ASSERT_EQ(rawSql(QStringLiteral("DROP TRIGGER injected")), 0);
+        EXPECT_TRUE(ZLCoreData::mainContext()->save());
+        EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)), 0);
+    }
 }

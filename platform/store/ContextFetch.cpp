@@ -1,0 +1,426 @@
+#include "platform/store/Context.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/store/Coordinator.h"
+#include "platform/store/QueryCompiler_p.h"
+#include "platform/store/RowReader_p.h"
+#include "platform/store/SqliteConnection_p.h"
+#include "platform/store/StorageValue_p.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace platform::store {
+
+// ---- fetching
+
+QVariant Context::storageAt(ManagedObject *object, const QString &keyPath, const AttributeDescription **attribute)
+{
+    *attribute = nullptr;
+    Ref<ManagedObject> current(object);
+    const QStringList parts = keyPath.split(QLatin1Char('.'));
+    for (int i = 0; i < parts.size() - 1; ++i) {
+        const RelationshipDescription *r = current->m_entity->relationship(parts.at(i));
+        if (!r || r->toMany)
+            return {};
+        current = current->toOne(r->index);
+        if (!current)
+            return {};
+    }
+    const QString &last = parts.last();
+    if (const AttributeDescription *a = current->m_entity->attribute(last)) {
+        *attribute = a;
+        return toStorage(*a, current->attributeValue(a->index));
+    }
+    if (last == QLatin1String("self"))
+        return current->m_key;
+    if (const RelationshipDescription *r = current->m_entity->relationship(last); r && !r->toMany) {
+        const Ref<ManagedObject> target = current->toOne(r->index);
+        return target ? QVariant(target->m_key) : QVariant();
+    }
+    return {};
+}
+
+bool Context::evaluate(const Predicate &predicate, ManagedObject *object)
+{
+    if (predicate.isEmpty())
+        return true;
+    const Predicate::Node &n = predicate.node();
+    using Op = Predicate::Op;
+    switch (n.op) {
+    case Op::True: return true;
+    case Op::False: return false;
+    case Op::And:
+        for (const Predicate &c : n.children)
+            if (!evaluate(c, object))
+                return false;
+        return true;
+    case Op::Or:
+        for (const Predicate &c : n.children)
+            if (evaluate(c, object))
+                return true;
+        return false;
+    case Op::Not:
+        return !evaluate(n.children.front(), object);
+    case Op::Any: {
+        Ref<ManagedObject> owner(object);
+        const QStringList parts = n.keyPath.split(QLatin1Char('.'));
+        for (int i = 0; owner && i < parts.size() - 1; ++i) {
+            const RelationshipDescription *r = owner->m_entity->relationship(parts.at(i));
+            owner = r && !r->toMany ? owner->toOne(r->index) : Ref<ManagedObject>();
+        }
+        if (!owner)
+            return false;
+        const RelationshipDescription *r = owner->m_entity->relationship(parts.last());
+        if (!r || !r->toMany)
+            return false;
+        for (const Ref<ManagedObject> &member : owner->toMany(r->index))
+            if (evaluate(n.children.front(), member.get()))
+                return true;
+        return false;
+    }
+    default:
+        break;
+    }
+    const AttributeDescription *attribute = nullptr;
+    const QVariant value = storageAt(object, n.keyPath, &attribute);
+    switch (n.op) {
+    case Op::IsNull:
+        return !value.isValid();
+    case Op::Equal:
+    case Op::NotEqual: {
+        const QVariant operand = operandFor(attribute, n.value);
+        const bool equal = (!operand.isValid() && !value.isValid())
+                           || (operand.isValid() && value.isValid() && compareStorage(value, operand) == 0);
+        return n.op == Op::Equal ? equal : !equal;
+    }
+    case Op::Less:
+    case Op::LessOrEqual:
+    case Op::Greater:
+    case Op::GreaterOrEqual: {
+        const QVariant operand = operandFor(attribute, n.value);
+        if (!operand.isValid() || !value.isValid())
+            return false;
+        const int c = compareStorage(value, operand);
+        return n.op == Op::Less ? c < 0 : n.op == Op::LessOrEqual ? c <= 0 : n.op == Op::Greater ? c > 0 : c >= 0;
+    }
+    case Op::In:
+        for (const QVariant &item : n.list) {
+            const QVariant operand = operandFor(attribute, item);
+            if (!operand.isValid() ? !value.isValid() : (value.isValid() && compareStorage(value, operand) == 0))
+                return true;
+        }
+        return false;
+    case Op::BeginsWith:
+    case Op::Contains: {
+        if (!value.isValid() || !n.value.isValid() || n.value.isNull())
+            return false;
+        const QString text = value.toString();
+        const Qt::CaseSensitivity cs = n.sensitivity == CaseSensitivity::Insensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return n.op == Op::BeginsWith ? text.startsWith(n.value.toString(), cs) : text.contains(n.value.toString(), cs);
+    }
+    default:
+        return false;
+    }
+}
+
+void Context::sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDescriptor> &sorts)
+{
+    if (sorts.isEmpty() || objects.size() < 2)
+        return;
+    // Keys are read once per object, not once per comparison.
+    struct Keyed
+    {
+        Ref<ManagedObject> object;
+        std::vector<QVariant> keys;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(objects.size()));
+    for (const Ref<ManagedObject> &o : objects) {
+        Keyed k{o, {}};
+        for (const SortDescriptor &s : sorts) {
+            const AttributeDescription *a = nullptr;
+            k.keys.push_back(storageAt(o.get(), s.key, &a));
+        }
+        keyed.push_back(std::move(k));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &x, const Keyed &y) {
+        for (int i = 0; i < sorts.size(); ++i) {
+            const int c = compareStorage(x.keys[size_t(i)], y.keys[size_t(i)]);
+            if (c != 0)
+                return sorts.at(i).ascending ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        objects[i] = keyed[size_t(i)].object;
+}
+
+bool Context::canPushDown(const FetchRequest &request, const EntityDescription *entity) const
+{
+    if (m_parent)
+        return false;
+    if (request.predicate.followsRelationships())
+        return m_inserted.empty() && m_updated.empty() && m_deleted.empty();
+    const auto changed = m_changedByRoot.find(entity->root());
+    return changed == m_changedByRoot.end() || changed->second.empty();
+}
+
+namespace {
+
+Error requestError(const QString &message)
+{
+    return Error(storeErrorDomain(), StoreRequestError, message);
+}
+
+// The statement of a compiled fetch with its values bound; empty with `error` set on failure.
+BorrowedStatement prepareFetch(SqliteConnection &db, const CompiledFetch &fetch, Error *error)
+{
+    if (!fetch.error.isEmpty()) {
+        setError(error, requestError(fetch.error));
+        return {};
+    }
+    BorrowedStatement s = db.borrow(fetch.sql, error);
+    if (!s)
+        return {};
+    for (int i = 0; i < fetch.binds.size(); ++i)
+        bindValue(s.get(), i + 1, fetch.binds.at(i));
+    return s;
+}
+
+} // namespace
+
+bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::vector<Snapshot> *out, Error *error)
+{
+    const EntityDescription *entity = m_model->entity(request.entityName);
+    if (m_parent) {
+        bool ok = true;
+        Context *parent = m_parent.get();
+        FetchRequest copy = request;
+        if (!pushDown) {
+            copy.fetchLimit = 0;
+            copy.fetchOffset = 0;
+        }
+        parent->performAndWait([&] {
+            const std::optional<QList<Ref<ManagedObject>>> objects = parent->fetchObjects(copy, error);
+            if (!objects) {
+                ok = false;
+                return;
+            }
+            for (const Ref<ManagedObject> &o : *objects) {
+                if (o->m_fault && parent->fulfillFault(o.get(), error) == ReadOutcome::Failed) {
+                    ok = false;
+                    return;
+                }
+                if (o->m_context)
+                    out->push_back(parent->snapshotOf(o.get()));
+            }
+        });
+        return ok;
+    }
+    SqliteConnection *db = connection(error);
+    if (!db)
+        return false;
+    const EntityDescription *root = entity->root();
+    FetchPlan plan;
+    plan.withPredicate = pushDown || !request.predicate.followsRelationships();
+    plan.ordered = pushDown;
+    const BorrowedStatement statement = prepareFetch(*db, compileFetch(*m_model, request, entity, plan), error);
+    if (!statement)
+        return false;
+    sqlite3_stmt *s = statement.get();
+    RowReader reader(*m_model, root);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Snapshot snapshot;
+        snapshot.key = reader.key(s);
+        const EntityDescription *rowEntity = reader.entity(s);
+        if (!rowEntity)
+            continue;
+        snapshot.entity = rowEntity;
+        // A registered object keeps its own values; only new ones need theirs decoded.
+        const ManagedObject *known = registered(root, snapshot.key);
+        if (!known || known->m_fault)
+            RowReader::decode(s, rowEntity, &snapshot);
+        out->push_back(std::move(snapshot));
+    }
+    if (rc != SQLITE_DONE) {
+        setError(error, db->lastError(QStringLiteral("The fetch of %1 failed").arg(request.entityName)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QList<Ref<ManagedObject>>> Context::fetchObjects(const FetchRequest &request, Error *error)
+{
+    // A read that fails on the way (a fault, a relationship) fails the whole fetch: its answer
+    // would leave those objects out.
+    m_readFailure.reset();
+    std::optional<QList<Ref<ManagedObject>>> result = fetchObjectsOnce(request, error);
+    if (result && m_readFailure) {
+        setError(error, *m_readFailure);
+        result.reset();
+    }
+    m_readFailure.reset();
+    return result;
+}
+
+std::optional<QList<Ref<ManagedObject>>> Context::fetchObjectsOnce(const FetchRequest &request, Error *error)
+{
+    const EntityDescription *entity = m_model->entity(request.entityName);
+    if (!entity) {
+        setError(error, requestError(QStringLiteral("no entity named %1 in the model").arg(request.entityName)));
+        return std::nullopt;
+    }
+    processPendingChanges();
+    const bool pushDown = canPushDown(request, entity);
+    std::vector<Snapshot> snapshots;
+    if (!fetchSnapshots(request, pushDown, &snapshots, error))
+        return std::nullopt;
+    QList<Ref<ManagedObject>> result;
+    result.reserve(qsizetype(snapshots.size()));
+    QSet<qint64> seen;
+    const bool everyRowNeedsCheck = !pushDown && request.predicate.followsRelationships() && !m_parent;
+    for (Snapshot &snapshot : snapshots) {
+        Ref<ManagedObject> o = materialize(std::move(snapshot));
+        if (!o || !o->m_context || o->m_deleted)
+            continue;
+        if (!pushDown) {
+            seen.insert(o->m_key);
+            if ((everyRowNeedsCheck || o->hasChanges()) && !evaluate(request.predicate, o.get()))
+                continue;
+        }
+        result.append(std::move(o));
+    }
+    if (!pushDown) {
+        const std::vector<const EntityDescription *> family =
+            request.includesSubentities ? entity->family() : std::vector<const EntityDescription *>{entity};
+        auto inFamily = [&](const ManagedObject *o) {
+            return std::find(family.begin(), family.end(), o->m_entity) != family.end();
+        };
+        if (auto changed = m_changedByRoot.find(entity->root()); changed != m_changedByRoot.end()) {
+            const std::vector<ManagedObject *> candidates = changed->second;
+            for (ManagedObject *o : candidates) {
+                if (!o->m_context || o->m_deleted || !inFamily(o) || seen.contains(o->m_key))
+                    continue;
+                seen.insert(o->m_key);
+                if (evaluate(request.predicate, o))
+                    result.append(Ref<ManagedObject>(o));
+            }
+        }
+        sortObjects(result, request.sortDescriptors);
+        if (request.fetchOffset > 0)
+            result = result.mid(request.fetchOffset);
+        if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
+            result.resize(request.fetchLimit);
+    }
+    return result;
+}
+
+QList<Ref<ManagedObject>> Context::executeFetchRequest(const FetchRequest &request, Error *error)
+{
+    checkQueue();
+    std::optional<QList<Ref<ManagedObject>>> result = fetchObjects(request, error);
+    return result ? *result : QList<Ref<ManagedObject>>();
+}
+
+qint64 Context::countForFetchRequest(const FetchRequest &request, Error *error)
+{
+    checkQueue();
+    const EntityDescription *entity = m_model->entity(request.entityName);
+    if (!entity) {
+        setError(error, requestError(QStringLiteral("no entity named %1 in the model").arg(request.entityName)));
+        return -1;
+    }
+    processPendingChanges();
+    if (!canPushDown(request, entity)) {
+        const std::optional<QList<Ref<ManagedObject>>> objects = fetchObjects(request, error);
+        return objects ? objects->size() : -1;
+    }
+    SqliteConnection *db = connection(error);
+    if (!db)
+        return -1;
+    FetchPlan plan;
+    plan.shape = FetchShape::Count;
+    const BorrowedStatement statement = prepareFetch(*db, compileFetch(*m_model, request, entity, plan), error);
+    if (!statement)
+        return -1;
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+        setError(error, db->lastError(QStringLiteral("The count of %1 failed").arg(request.entityName)));
+        return -1;
+    }
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &request, Error *error)
+{
+    checkQueue();
+    QList<QVariantMap> result;
+    const EntityDescription *entity = m_model->entity(request.entityName);
+    if (!entity) {
+        setError(error, requestError(QStringLiteral("no entity named %1 in the model").arg(request.entityName)));
+        return result;
+    }
+    QStringList properties = request.propertiesToFetch;
+    if (properties.isEmpty())
+        for (const AttributeDescription &a : entity->attributes())
+            properties << a.name;
+    for (const QString &p : properties)
+        if (!entity->attribute(p)) {
+            setError(error, requestError(QStringLiteral("%1 is not an attribute of %2").arg(p, entity->name())));
+            return result;
+        }
+    processPendingChanges();
+    if (!canPushDown(request, entity)) {
+        const std::optional<QList<Ref<ManagedObject>>> objects = fetchObjects(request, error);
+        if (!objects)
+            return result;
+        QSet<QString> seen;
+        for (const Ref<ManagedObject> &o : *objects) {
+            QVariantMap row;
+            QString signature;
+            for (const QString &p : properties) {
+                const QVariant v = o->valueForKey(p);
+                if (v.isValid())
+                    row.insert(p, v);
+                signature += (v.isValid() ? QStringLiteral("1") : QStringLiteral("0")) + v.toString() + QChar(0x1f);
+            }
+            if (request.returnsDistinctResults && seen.contains(signature))
+                continue;
+            seen.insert(signature);
+            result.append(row);
+        }
+        return result;
+    }
+    SqliteConnection *db = connection(error);
+    if (!db)
+        return result;
+    FetchPlan plan;
+    plan.shape = FetchShape::Properties;
+    plan.properties = properties;
+    const BorrowedStatement statement = prepareFetch(*db, compileFetch(*m_model, request, entity, plan), error);
+    if (!statement)
+        return result;
+    sqlite3_stmt *s = statement.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        QVariantMap row;
+        for (int i = 0; i < properties.size(); ++i) {
+            const QVariant v = fromStorage(*entity->attribute(properties.at(i)), columnValue(s, i));
+            if (v.isValid())
+                row.insert(properties.at(i), v);
+        }
+        result.append(row);
+    }
+    if (rc != SQLITE_DONE) {
+        setError(error, db->lastError(QStringLiteral("The fetch of %1 failed").arg(request.entityName)));
+        result.clear();
+    }
+    return result;
+}
+
+} // namespace platform::store

@@ -1,0 +1,449 @@
+#include "platform/store/Context.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/store/ContextStatements_p.h"
+#include "platform/store/Coordinator.h"
+#include "platform/store/RowReader_p.h"
+#include "platform/store/SqliteConnection_p.h"
+#include "platform/store/StorageValue_p.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include <sqlite3.h>
+
+namespace platform::store {
+
+// ---- saving
+
+bool Context::validate(Error *error) const
+{
+    QVariantList details;
+    auto check = [&](const Ref<ManagedObject> &o) {
+        if (!o->m_context || o->m_deleted)
+            return;
+        for (const AttributeDescription &a : o->m_entity->attributes()) {
+            if (a.optional)
+                continue;
+            const QVariant &v = o->m_values[size_t(a.index)];
+            if (!v.isValid() || v.isNull())
+                details.append(QVariantMap{
+                    {QStringLiteral("domain"), storeErrorDomain()},
+                    {QStringLiteral("code"), ValidationMissingMandatoryPropertyError},
+                    {QStringLiteral("userInfo"),
+                     QVariantMap{{Error::LocalizedDescriptionKey, QStringLiteral("%1 is a required value.").arg(a.name)},
+                                 {ValidationKeyKey, a.name},
+                                 {ValidationObjectKey, QStringLiteral("%1 %2").arg(o->m_entity->name()).arg(o->m_key)}}}});
+        }
+    };
+    for (const Ref<ManagedObject> &o : m_inserted)
+        check(o);
+    for (const Ref<ManagedObject> &o : m_updated)
+        if (o->m_updated)
+            check(o);
+    if (details.isEmpty())
+        return true;
+    if (details.size() == 1) {
+        const QVariantMap only = details.first().toMap();
+        setError(error, Error(storeErrorDomain(), ValidationMissingMandatoryPropertyError, only.value(QStringLiteral("userInfo")).toMap()));
+    } else {
+        setError(error, Error(storeErrorDomain(), ValidationMultipleErrorsError,
+                              QVariantMap{{Error::LocalizedDescriptionKey, QStringLiteral("Multiple validation errors occurred.")},
+                                          {DetailedErrorsKey, details}}));
+    }
+    return false;
+}
+
+namespace {
+
+// Steps a write statement and resets it, so the next object can use it at once. Its bindings
+// stay: every use binds every parameter again, and text buffers are reused that way.
+bool stepWrite(sqlite3_stmt *s)
+{
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+}
+
+void bindKey(sqlite3_stmt *s, int index, qint64 key)
+{
+    if (key)
+        sqlite3_bind_int64(s, index, key);
+    else
+        sqlite3_bind_null(s, index);
+}
+
+Error notFoundInParent(const ObjectID &id, const QString &what)
+{
+    return Error(storeErrorDomain(), ObjectNotFoundError,
+                 QStringLiteral("The %1 %2 %3 is not in the parent context any more").arg(what, id.root ? id.root->name() : QString()).arg(id.key));
+}
+
+} // namespace
+
+bool Context::writeToStore(Error *error)
+{
+    SqliteConnection *db = connection(error);
+    if (!db)
+        return false;
+    // Rolls back on every way out but the commit, so a failed save leaves the file as it was.
+    Transaction transaction(*db);
+    if (!transaction.begin(error))
+        return false;
+    return writeInserts(*db, error) && writeUpdates(*db, error) && writeDeletes(*db, error) && writeJoins(*db, error)
+           && transaction.commit(error);
+}
+
+bool Context::writeInserts(SqliteConnection &db, Error *error)
+{
+    for (const Ref<ManagedObject> &o : m_inserted) {
+        if (!o->m_context || o->m_deleted)
+            continue;
+        const EntityDescription *entity = o->m_entity;
+        EntityStatements &statements = statementsOf(entity);
+        sqlite3_stmt *s = fixedStatement(statements.insert, db, [&] {
+            QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
+            QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+            for (const AttributeDescription &a : entity->attributes()) {
+                columns << quoted(a.columnName);
+                marks << QStringLiteral("?");
+            }
+            for (const RelationshipDescription &r : entity->relationships())
+                if (!r.toMany) {
+                    columns << quoted(r.columnName);
+                    marks << QStringLiteral("?");
+                }
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }, error);
+        if (!s)
+            return false;
+        int i = 1;
+        sqlite3_bind_int64(s, i++, o->m_key);
+        sqlite3_bind_text(s, i++, statements.name.constData(), int(statements.name.size()), SQLITE_STATIC);
+        for (const AttributeDescription &a : entity->attributes())
+            bindAttribute(s, i++, a, o->m_values[size_t(a.index)]);
+        for (const RelationshipDescription &r : entity->relationships())
+            if (!r.toMany)
+                bindKey(s, i++, o->m_toOne[size_t(r.index)]);
+        if (!stepWrite(s)) {
+            setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Context::writeUpdates(SqliteConnection &db, Error *error)
+{
+    for (const Ref<ManagedObject> &o : m_updated) {
+        if (!o->m_context || !o->m_updated || o->m_deleted)
+            continue;
+        const EntityDescription *entity = o->m_entity;
+        QStringList sets;
+        for (const AttributeDescription &a : entity->attributes())
+            if (o->m_changedAttributes[size_t(a.index)])
+                sets << quoted(a.columnName) + QStringLiteral(" = ?");
+        for (const RelationshipDescription &r : entity->relationships())
+            if (!r.toMany && o->m_changedRelationships[size_t(r.index)])
+                sets << quoted(r.columnName) + QStringLiteral(" = ?");
+        if (sets.isEmpty())
+            continue;
+        // The text varies with the changed columns: borrowed per use from the connection's
+        // bounded cache, where the common combinations stay prepared.
+        const BorrowedStatement statement =
+            db.borrow(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(quoted(entity->tableName()), sets.join(QStringLiteral(", "))), error);
+        sqlite3_stmt *s = statement.get();
+        if (!s)
+            return false;
+        int i = 1;
+        for (const AttributeDescription &a : entity->attributes())
+            if (o->m_changedAttributes[size_t(a.index)])
+                bindAttribute(s, i++, a, o->m_values[size_t(a.index)]);
+        for (const RelationshipDescription &r : entity->relationships())
+            if (!r.toMany && o->m_changedRelationships[size_t(r.index)])
+                bindKey(s, i++, o->m_toOne[size_t(r.index)]);
+        sqlite3_bind_int64(s, i, o->m_key);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            setError(error, db.lastError(QStringLiteral("The update of a %1 failed").arg(entity->name())));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Context::writeDeletes(SqliteConnection &db, Error *error)
+{
+    for (const Ref<ManagedObject> &o : m_deleted) {
+        if (!o->m_context || o->m_inserted)
+            continue;
+        const EntityDescription *entity = o->m_entity;
+        sqlite3_stmt *s = fixedStatement(statementsOf(entity->root()).remove, db, [&] {
+            return QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quoted(entity->tableName()));
+        }, error);
+        if (!s)
+            return false;
+        sqlite3_bind_int64(s, 1, o->m_key);
+        if (!stepWrite(s)) {
+            setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
+            return false;
+        }
+        for (const RelationshipDescription &r : entity->relationships()) {
+            if (!r.isManyToMany())
+                continue;
+            sqlite3_stmt *j = fixedStatement(statementsOf(&r).joinRemoveAll, db, [&] {
+                return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(quoted(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
+            }, error);
+            if (!j)
+                return false;
+            sqlite3_bind_int64(j, 1, o->m_key);
+            if (!stepWrite(j)) {
+                setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Context::writeJoins(SqliteConnection &db, Error *error)
+{
+    for (const JoinChange &change : m_joinChanges) {
+        RelationshipStatements &statements = statementsOf(change.relationship);
+        const QString table = quoted(change.relationship->joinTable);
+        sqlite3_stmt *s = change.add ? fixedStatement(statements.joinAdd, db, [&] {
+            return QStringLiteral("INSERT OR IGNORE INTO %1 (Z_SRC, Z_DST) VALUES (?, ?)").arg(table);
+        }, error)
+                                     : fixedStatement(statements.joinRemove, db, [&] {
+            return QStringLiteral("DELETE FROM %1 WHERE Z_SRC = ? AND Z_DST = ?").arg(table);
+        }, error);
+        if (!s)
+            return false;
+        sqlite3_bind_int64(s, 1, change.source);
+        sqlite3_bind_int64(s, 2, change.destination);
+        if (!stepWrite(s)) {
+            setError(error, db.lastError(QStringLiteral("The update of a relationship failed")));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Context::pushToParent(Error *error)
+{
+    Context *parent = m_parent.get();
+    struct Pushed
+    {
+        Snapshot snapshot;
+        std::bitset<EntityDescription::MaximumMembers> attributes;
+        std::bitset<EntityDescription::MaximumMembers> relationships;
+        bool inserted;
+        std::vector<std::pair<int, std::vector<qint64>>> manyToMany;
+    };
+    std::vector<Pushed> pushed;
+    std::vector<ObjectID> deleted;
+    auto collect = [&](const Ref<ManagedObject> &o, bool inserted) {
+        Pushed p{snapshotOf(o.get()), o->m_changedAttributes, o->m_changedRelationships, inserted, {}};
+        for (const RelationshipDescription &r : o->m_entity->relationships())
+            if (r.isManyToMany() && (inserted || o->m_changedRelationships[size_t(r.index)])) {
+                p.manyToMany.emplace_back(r.index, o->toManySet(r.index).keys.sorted());
+            }
+        pushed.push_back(std::move(p));
+    };
+    for (const Ref<ManagedObject> &o : m_inserted)
+        if (o->m_context && !o->m_deleted)
+            collect(o, true);
+    for (const Ref<ManagedObject> &o : m_updated)
+        if (o->m_context && o->m_updated && !o->m_deleted)
+            collect(o, false);
+    for (const Ref<ManagedObject> &o : m_deleted)
+        if (o->m_context && !o->m_inserted)
+            deleted.push_back(o->objectID());
+    QVariantList failures;
+    parent->performAndWait([&] {
+        // Every object the changes touch is looked up before anything changes, so a push that
+        // cannot be done whole changes nothing.
+        QSet<ObjectID> arriving;
+        for (const Pushed &p : pushed)
+            if (p.inserted)
+                arriving.insert(ObjectID{p.snapshot.entity->root(), p.snapshot.key});
+        auto need = [&](const EntityDescription *root, qint64 key, const QString &what) {
+            if (!key || arriving.contains(ObjectID{root, key}))
+                return;
+            Ref<ManagedObject> o;
+            Error readError;
+            const ReadOutcome outcome = parent->find(root, key, &o, &readError);
+            if (outcome == ReadOutcome::Found && o->m_context && !o->m_deleted)
+                return;
+            const Error failure = outcome == ReadOutcome::Failed ? readError : notFoundInParent(ObjectID{root, key}, what);
+            failures.append(QVariantMap{{QStringLiteral("domain"), failure.domain()},
+                                        {QStringLiteral("code"), failure.code()},
+                                        {QStringLiteral("userInfo"), failure.userInfo()}});
+        };
+        for (const Pushed &p : pushed) {
+            const EntityDescription *entity = p.snapshot.entity;
+            if (!p.inserted)
+                need(entity->root(), p.snapshot.key, QStringLiteral("changed object"));
+            for (const RelationshipDescription &r : entity->relationships())
+                if (!r.toMany && (p.inserted || p.relationships[size_t(r.index)]))
+                    need(r.destination->root(), p.snapshot.toOne[size_t(r.index)], QStringLiteral("related object"));
+            for (const auto &[index, keys] : p.manyToMany) {
+                const RelationshipDescription &r = entity->relationships()[size_t(index)];
+                for (qint64 k : keys)
+                    need(r.destination->root(), k, QStringLiteral("related object"));
+            }
+        }
+        for (const ObjectID &id : deleted) {
+            Ref<ManagedObject> o;
+            Error readError;
+            // Already gone from the parent is as good as deleted; an unreadable one is not.
+            if (parent->find(id.root, id.key, &o, &readError) == ReadOutcome::Failed)
+                failures.append(QVariantMap{{QStringLiteral("domain"), readError.domain()},
+                                            {QStringLiteral("code"), readError.code()},
+                                            {QStringLiteral("userInfo"), readError.userInfo()}});
+        }
+        if (!failures.isEmpty())
+            return;
+        // New objects first, so relationships between them find both ends.
+        for (Pushed &p : pushed) {
+            if (!p.inserted || parent->registered(p.snapshot.entity->root(), p.snapshot.key))
+                continue;
+            ManagedObject *o = parent->createInstance(p.snapshot.entity, p.snapshot.key);
+            o->m_inserted = true;
+            for (const RelationshipDescription &r : p.snapshot.entity->relationships())
+                if (r.toMany) {
+                    o->m_toMany[size_t(r.index)] = std::make_unique<ManagedObject::ToManySet>();
+                    o->m_toMany[size_t(r.index)]->loaded = true;
+                }
+            parent->m_inserted.emplace_back(o);
+            parent->noteChanged(o);
+        }
+        for (Pushed &p : pushed) {
+            Ref<ManagedObject> o = parent->object(p.snapshot.entity->root(), p.snapshot.key);
+            if (!o)
+                continue;
+            for (const AttributeDescription &a : p.snapshot.entity->attributes())
+                if (p.inserted || p.attributes[size_t(a.index)])
+                    o->setAttributeValue(a.index, p.snapshot.values[size_t(a.index)]);
+            for (const RelationshipDescription &r : p.snapshot.entity->relationships()) {
+                if (r.toMany || !(p.inserted || p.relationships[size_t(r.index)]))
+                    continue;
+                const qint64 key = p.snapshot.toOne[size_t(r.index)];
+                Ref<ManagedObject> target = key ? parent->object(r.destination->root(), key) : Ref<ManagedObject>();
+                o->setToOne(r.index, target.get());
+            }
+            for (const auto &[index, keys] : p.manyToMany) {
+                const RelationshipDescription &r = p.snapshot.entity->relationships()[size_t(index)];
+                const std::unordered_set<qint64> wanted(keys.begin(), keys.end());
+                const std::vector<qint64> members = o->toManySet(index).keys.sorted();
+                const std::unordered_set<qint64> current(members.begin(), members.end());
+                for (qint64 k : current)
+                    if (!wanted.count(k))
+                        o->removeToMany(index, parent->object(r.destination->root(), k).get());
+                for (qint64 k : wanted)
+                    if (!current.count(k))
+                        o->addToMany(index, parent->object(r.destination->root(), k).get());
+            }
+        }
+        for (const ObjectID &id : deleted)
+            if (Ref<ManagedObject> o = parent->objectWithID(id))
+                parent->deleteObject(o.get());
+    });
+    if (failures.isEmpty())
+        return true;
+    const QVariantMap first = failures.first().toMap();
+    if (failures.size() == 1)
+        setError(error, Error(first.value(QStringLiteral("domain")).toString(), first.value(QStringLiteral("code")).toInt(),
+                              first.value(QStringLiteral("userInfo")).toMap()));
+    else
+        setError(error, Error(storeErrorDomain(), first.value(QStringLiteral("code")).toInt(),
+                              QVariantMap{{Error::LocalizedDescriptionKey,
+                                           QStringLiteral("%1 changes could not be handed to the parent context").arg(failures.size())},
+                                          {DetailedErrorsKey, failures}}));
+    return false;
+}
+
+ChangeSetRef Context::makeChangeSet() const
+{
+    auto changes = std::make_shared<ChangeSet>();
+    auto describe = [](const Ref<ManagedObject> &o, bool all) {
+        ChangeSet::Change c;
+        c.id = o->objectID();
+        c.entity = o->m_entity;
+        for (size_t i = 0; i < o->m_values.size(); ++i)
+            if (all || o->m_changedAttributes[i]) {
+                c.attributes.push_back(int(i));
+                c.values.push_back(o->m_values[i]);
+            }
+        for (size_t i = 0; i < o->m_toOne.size(); ++i)
+            if (all || o->m_changedRelationships[i]) {
+                c.relationships.push_back(int(i));
+                c.toOneKeys.push_back(o->m_toOne[i]);
+            }
+        return c;
+    };
+    changes->inserted.reserve(m_inserted.size());
+    for (const Ref<ManagedObject> &o : m_inserted)
+        if (o->m_context && !o->m_deleted)
+            changes->inserted.push_back(o->objectID());
+    for (const Ref<ManagedObject> &o : m_updated)
+        if (o->m_context && o->m_updated && !o->m_deleted)
+            changes->updated.push_back(describe(o, false));
+    for (const Ref<ManagedObject> &o : m_deleted)
+        if (o->m_context && !o->m_inserted)
+            changes->deleted.push_back(o->objectID());
+    return changes;
+}
+
+void Context::finishSave()
+{
+    for (const Ref<ManagedObject> &o : m_inserted)
+        o->m_inserted = false;
+    for (const Ref<ManagedObject> &o : m_updated)
+        o->m_updated = false;
+    for (auto *list : {&m_inserted, &m_updated}) {
+        for (const Ref<ManagedObject> &o : *list) {
+            if (!o->m_context)
+                continue;
+            o->m_changedAttributes.reset();
+            o->m_changedRelationships.reset();
+        }
+    }
+    std::vector<Ref<ManagedObject>> deleted = std::move(m_deleted);
+    m_deleted.clear();
+    m_changedByRoot.clear();
+    m_inserted.clear();
+    m_updated.clear();
+    m_joinChanges.clear();
+    for (const Ref<ManagedObject> &o : deleted) {
+        if (!o->m_context)
+            continue;
+        forget(o.get());
+        invalidate(o.get());
+    }
+}
+
+bool Context::save(Error *error)
+{
+    checkQueue();
+    processPendingChanges();
+    if (!hasChanges())
+        return true;
+    if (!validate(error))
+        return false;
+    if (m_parent ? !pushToParent(error) : !writeToStore(error))
+        return false;
+    const ChangeSetRef changes = makeChangeSet();
+    finishSave();
+    NotificationCenter::defaultCenter().post(DidSaveNotification, this,
+                                             QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
+    return true;
+}
+
+
+} // namespace platform::store

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/store/SqliteConnection_p.h"
+
+#include <QByteArray>
+
+namespace platform::store {
+
+// A context's fixed statements of one entity, prepared at their first use.
+struct EntityStatements
+{
+    QByteArray name; // the Z_ENT value, UTF-8
+    Statement insert;
+    Statement selectByKey; // of a root: its row by Z_PK, as RowReader reads it
+    Statement remove;
+};
+
+// A context's fixed statements of one to-many relationship. The owners whose members are read
+// are bound as one JSON array, so the text is the same for any number of them.
+struct RelationshipStatements
+{
+    Statement members;
+    // Many-to-many, on the owning side: the join table's rows.
+    Statement joinAdd;
+    Statement joinRemove;
+    // Many-to-many: every join row of one object on this side.
+    Statement joinRemoveAll;
+};
+
+// The statement in `slot`, prepared from `sql()` the first time; null with `error` set when it
+// does not compile.
+template <class MakeSql>
+sqlite3_stmt *fixedStatement(Statement &slot, SqliteConnection &connection, MakeSql &&sql, Error *error)
+{
+    if (!slot)
+        slot = connection.prepare(sql(), error);
+    return slot.get();
+}
+
+} // namespace platform::store

@@ -1,0 +1,398 @@
+// The store when SQLite fails: statements made to fail by triggers, tables taken away under a
+// live context, a second connection holding the write lock, a file that cannot be opened.
+
+#include "StoreTestSupport.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/store/SqliteConnection_p.h"
+
+#include <QFile>
+
+#include <functional>
+
+#include <sqlite3.h>
+
+using namespace storetest;
+using platform::Error;
+
+namespace {
+
+// A second connection on the store file, as another process would hold one.
+class RawConnection
+{
+public:
+    explicit RawConnection(const QString &path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, 2000);
+    }
+    ~RawConnection() { sqlite3_close_v2(m_db); }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    int exec(const QString &sql) { return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    qint64 number(const QString &sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        qint64 result = -1;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            result = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return result;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// A store whose busy waits are short, a main context on it, and a raw connection beside it.
+class StoreFaultTest : public ::testing::Test
+{
+protected:
+    StoreFaultTest()
+    {
+        coordinator = std::make_shared<Coordinator>(testModel());
+        StoreOptions options;
+        options.busyTimeoutMilliseconds = 50;
+        Error error;
+        EXPECT_TRUE(coordinator->addSQLiteStore(path, options, &error)) << error.localizedDescription().toStdString();
+        main = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        raw = std::make_unique<RawConnection>(path);
+    }
+
+    // A book with two chapters, saved, read back into a fresh context as unread objects.
+    Ref<Book> savedBookWithChapters()
+    {
+        Ref<Book> book = main->insert<Book>();
+        book->setTitle(QStringLiteral("Dune"));
+        for (int i = 1; i <= 2; ++i) {
+            Ref<Chapter> chapter = main->insert<Chapter>();
+            chapter->setOrdinal(i);
+            chapter->setBook(book);
+        }
+        EXPECT_TRUE(main->save());
+        main->reset();
+        return main->fetchOne<Book>();
+    }
+
+    // Makes every statement on `table` fail (a statement that no longer compiles) until restored.
+    void takeAway(const QString &table) { ASSERT_EQ(raw->exec(QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(table)), SQLITE_OK); }
+    void giveBack(const QString &table) { ASSERT_EQ(raw->exec(QStringLiteral("ALTER TABLE Away RENAME TO %1").arg(table)), SQLITE_OK); }
+
+    QString path = freshStorePath();
+    std::shared_ptr<Coordinator> coordinator;
+    std::shared_ptr<Context> main;
+    std::unique_ptr<RawConnection> raw;
+    platform::log::Capture capture; // failed reads log; keep the test output quiet
+};
+
+} // namespace
+
+TEST_F(StoreFaultTest, FailedFaultRead_FailsTheFetchKeepsTheObjectAndALaterReadSucceeds)
+{
+    Ref<Book> book = savedBookWithChapters();
+    ASSERT_TRUE(book);
+    const QList<Ref<Chapter>> chapters = book->chapters();
+    ASSERT_EQ(chapters.size(), 2);
+    main->refreshObject(book.get(), false); // its next use reads its row again
+    chapters.first()->setHeading(QStringLiteral("Changed")); // the fetch then evaluates in memory
+
+    takeAway(QStringLiteral("Book"));
+    Error error;
+    const QList<Ref<Chapter>> found = main->fetch<Chapter>(Key(QStringLiteral("book.title")) == QStringLiteral("Dune"), &error);
+    EXPECT_TRUE(found.isEmpty());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error.code(), FileReadError);
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("no such table"))) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(book->isValid());
+    EXPECT_TRUE(book->isFault());
+
+    giveBack(QStringLiteral("Book"));
+    error = Error();
+    EXPECT_EQ(main->fetch<Chapter>(Key(QStringLiteral("book.title")) == QStringLiteral("Dune"), &error).size(), 2);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(book->title(), QStringLiteral("Dune"));
+    EXPECT_FALSE(book->isFault());
+}
+
+TEST_F(StoreFaultTest, FailedOrMissingRow_OnlyAMissingRowInvalidatesTheObject)
+{
+    struct Case
+    {
+        const char *name;
+        bool rowDeleted;
+        bool validAfterwards;
+    };
+    for (const Case &c : {Case{"read fails", false, true}, Case{"row gone", true, false}}) {
+        SCOPED_TRACE(c.name);
+        main->reset();
+        ASSERT_EQ(raw->exec(QStringLiteral("DELETE FROM Library")), SQLITE_OK);
+        Ref<Library> library = main->insert<Library>();
+        library->setName(QStringLiteral("City"));
+        ASSERT_TRUE(main->save());
+        main->refreshObject(library.get(), false);
+        if (c.rowDeleted)
+            ASSERT_EQ(raw->exec(QStringLiteral("DELETE FROM Library")), SQLITE_OK);
+        else
+            takeAway(QStringLiteral("Library"));
+        EXPECT_EQ(library->name(), c.validAfterwards ? QStringLiteral("City") : QString());
+        EXPECT_EQ(library->isValid(), c.validAfterwards);
+        if (!c.rowDeleted) {
+            EXPECT_TRUE(library->isFault()); // read again at the next use
+            giveBack(QStringLiteral("Library"));
+            EXPECT_EQ(library->name(), QStringLiteral("City"));
+            EXPECT_FALSE(library->isFault());
+        }
+    }
+}
+
+TEST_F(StoreFaultTest, FailedToManyRead_FailsTheCountAndIsReadAgainLater)
+{
+    Ref<Book> book = savedBookWithChapters();
+    ASSERT_TRUE(book);
+    book->setPages(10); // a pending change: the count evaluates in memory
+    takeAway(QStringLiteral("Chapter"));
+    Error error;
+    const qint64 count = main->countForFetchRequest(
+        FetchRequest(Book::entityName()).where(Key(QStringLiteral("chapters")).any(Key(QStringLiteral("ordinal")) == 2)), &error);
+    EXPECT_EQ(count, -1);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error.code(), FileReadError);
+    EXPECT_TRUE(book->isValid());
+
+    giveBack(QStringLiteral("Chapter"));
+    error = Error();
+    EXPECT_EQ(main->countForFetchRequest(
+                  FetchRequest(Book::entityName()).where(Key(QStringLiteral("chapters")).any(Key(QStringLiteral("ordinal")) == 2)), &error),
+              1);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(book->chaptersCount(), 2);
+}
+
+TEST_F(StoreFaultTest, FailedFetchStatement_AnswersAnErrorNotAnEmptyResult)
+{
+    Ref<Book> book = savedBookWithChapters();
+    ASSERT_TRUE(book);
+    takeAway(QStringLiteral("Chapter"));
+    struct Case
+    {
+        const char *name;
+        std::function<bool(Error *)> failed;
+    };
+    const std::vector<Case> cases{
+        {"fetch", [&](Error *e) { return main->fetch<Chapter>(Predicate(), e).isEmpty(); }},
+        {"count", [&](Error *e) { return main->countForFetchRequest(FetchRequest(Chapter::entityName()), e) == -1; }},
+        {"dictionary", [&](Error *e) {
+             return main->executeDictionaryFetchRequest(FetchRequest(Chapter::entityName()).properties({QStringLiteral("ordinal")}), e).isEmpty();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Error error;
+        EXPECT_TRUE(c.failed(&error));
+        EXPECT_TRUE(error);
+    }
+    giveBack(QStringLiteral("Chapter"));
+    EXPECT_EQ(main->fetch<Chapter>().size(), 2);
+}
+
+TEST_F(StoreFaultTest, UnopenableFile_FetchAndSaveOfANewContextAnswerErrors)
+{
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".aside")));
+    auto other = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    Error error;
+    EXPECT_TRUE(other->fetch<Book>(Predicate(), &error).isEmpty());
+    EXPECT_TRUE(error);
+    error = Error();
+    EXPECT_EQ(other->countForFetchRequest(FetchRequest(Book::entityName()), &error), -1);
+    EXPECT_TRUE(error);
+    Ref<Book> book = other->insert<Book>();
+    book->setTitle(QStringLiteral("Nowhere"));
+    error = Error();
+    EXPECT_FALSE(other->save(&error));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(other->hasChanges());
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".aside"), path));
+}
+
+// A trigger per table and operation that aborts the statement: the save fails, nothing of it
+// reaches the file, the changes stay unsaved, and the same save succeeds once the fault is gone.
+TEST_F(StoreFaultTest, AbortedStatement_SaveFailsWritesNothingAndCanBeRepeated)
+{
+    Ref<Book> kept = main->insert<Book>();
+    kept->setTitle(QStringLiteral("Kept"));
+    Ref<Chapter> old = main->insert<Chapter>();
+    old->setBook(kept);
+    Ref<Author> author = main->insert<Author>();
+    author->setName(QStringLiteral("Herbert"));
+    ASSERT_TRUE(main->save());
+    const QString joinTable = testModel()->entity(Book::entityName())->relationship(QStringLiteral("authors"))->joinTable;
+
+    struct Case
+    {
+        QString table;
+        const char *operation;
+    };
+    const std::vector<Case> cases{{QStringLiteral("Book"), "INSERT"},
+                                  {QStringLiteral("Chapter"), "INSERT"},
+                                  {QStringLiteral("Book"), "UPDATE"},
+                                  {QStringLiteral("Chapter"), "DELETE"},
+                                  {joinTable, "INSERT"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table.toStdString() + " " + c.operation);
+        // One save touching every table: a new book with a chapter, a changed book, a deleted
+        // chapter, a new author link.
+        Ref<Book> added = main->insert<Book>();
+        added->setTitle(QStringLiteral("Added"));
+        Ref<Chapter> chapter = main->insert<Chapter>();
+        chapter->setBook(added);
+        kept->setPages(kept->pages() + 1);
+        main->deleteObject(old.get());
+        kept->addAuthorsObject(author.get());
+
+        ASSERT_EQ(raw->exec(QStringLiteral("CREATE TRIGGER injected BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                               .arg(QLatin1String(c.operation), c.table)),
+                  SQLITE_OK);
+        const qint64 booksBefore = raw->number(QStringLiteral("SELECT COUNT(*) FROM Book"));
+        const qint64 pagesBefore = raw->number(QStringLiteral("SELECT pages FROM Book WHERE title = 'Kept'"));
+        Error error;
+        EXPECT_FALSE(main->save(&error));
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("injected fault"))) << error.localizedDescription().toStdString();
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), booksBefore);
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Chapter")), 1);
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT pages FROM Book WHERE title = 'Kept'")), pagesBefore);
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(joinTable)), 0);
+        EXPECT_TRUE(main->hasChanges());
+        EXPECT_TRUE(added->isInserted());
+
+        ASSERT_EQ(raw->exec(QStringLiteral("DROP TRIGGER injected")), SQLITE_OK);
+        ASSERT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), booksBefore + 1);
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(joinTable)), 1);
+        // Back to the starting point for the next case.
+        kept->removeAuthorsObject(author.get());
+        main->deleteObject(added.get());
+        old = main->insert<Chapter>();
+        old->setBook(kept);
+        ASSERT_TRUE(main->save());
+    }
+}
+
+TEST_F(StoreFaultTest, WriteLockHeldElsewhere_SaveFailsBusyAndSucceedsOnceReleased)
+{
+    Ref<Book> book = main->insert<Book>();
+    book->setTitle(QStringLiteral("Waiting"));
+    ASSERT_EQ(raw->exec(QStringLiteral("BEGIN IMMEDIATE")), SQLITE_OK);
+    Error error;
+    EXPECT_FALSE(main->save(&error));
+    EXPECT_EQ(error.code(), FileReadError);
+    EXPECT_EQ(error.userInfo().value(QStringLiteral("NSSQLiteErrorDomain")).toInt() & 0xff, SQLITE_BUSY);
+    EXPECT_TRUE(book->isInserted());
+    ASSERT_EQ(raw->exec(QStringLiteral("COMMIT")), SQLITE_OK);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), 0);
+
+    ASSERT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), 1);
+}
+
+TEST_F(StoreFaultTest, ChildSaveThatCannotPush_AnswersFalseAndChangesNothingInTheParent)
+{
+    Ref<Library> library = main->insert<Library>();
+    library->setName(QStringLiteral("City"));
+    ASSERT_TRUE(main->save());
+    main->reset(); // the parent holds no copy: the push has to read the row
+    struct Case
+    {
+        const char *name;
+        bool rowDeleted; // else: the parent cannot read it
+        int code;
+    };
+    for (const Case &c : {Case{"read fails", false, FileReadError}, Case{"row gone", true, ObjectNotFoundError}}) {
+        SCOPED_TRACE(c.name);
+        main->reset();
+        ASSERT_EQ(raw->exec(QStringLiteral("DELETE FROM Library; DELETE FROM Book")), SQLITE_OK);
+        Ref<Library> stored = main->insert<Library>();
+        stored->setName(QStringLiteral("City"));
+        ASSERT_TRUE(main->save());
+        main->reset();
+
+        auto child = Context::createChild(Context::ConcurrencyType::MainQueue, main);
+        Ref<Library> mine = child->fetchOne<Library>();
+        ASSERT_TRUE(mine);
+        mine->setName(QStringLiteral("Town"));
+        Ref<Book> added = child->insert<Book>();
+        added->setTitle(QStringLiteral("New"));
+        added->setLibrary(mine);
+        main->reset();
+        if (c.rowDeleted)
+            ASSERT_EQ(raw->exec(QStringLiteral("DELETE FROM Library")), SQLITE_OK);
+        else
+            takeAway(QStringLiteral("Library"));
+
+        Error error;
+        EXPECT_FALSE(child->save(&error));
+        EXPECT_EQ(error.code(), c.code) << error.localizedDescription().toStdString();
+        EXPECT_FALSE(main->hasChanges()); // not even the new book arrived
+        EXPECT_TRUE(child->hasChanges());
+        if (!c.rowDeleted)
+            giveBack(QStringLiteral("Library"));
+    }
+}
+
+TEST(StoreConnection, VaryingTextsKeepABoundedCacheAndNoTwoHoldersShareAStatement)
+{
+    Error error;
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(freshStorePath(), true, 50, &error);
+    ASSERT_TRUE(connection) << error.localizedDescription().toStdString();
+    for (int i = 0; i < 3 * SqliteConnection::IdleStatementLimit; ++i) {
+        const BorrowedStatement s = connection->borrow(QStringLiteral("SELECT %1").arg(i), &error);
+        ASSERT_TRUE(s);
+    }
+    EXPECT_EQ(connection->idleStatementCount(), SqliteConnection::IdleStatementLimit);
+    {
+        const BorrowedStatement first = connection->borrow(QStringLiteral("SELECT 1"), &error);
+        const BorrowedStatement second = connection->borrow(QStringLiteral("SELECT 1"), &error);
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first.get(), second.get());
+    }
+    EXPECT_LE(connection->idleStatementCount(), SqliteConnection::IdleStatementLimit);
+    EXPECT_FALSE(connection->borrow(QStringLiteral("SELECT FROM nowhere"), &error));
+    EXPECT_TRUE(error);
+}
+
+TEST_F(StoreFaultTest, PrefetchOfManyOwners_ReadsEveryOwnersMembersThroughOneStatementText)
+{
+    std::vector<Ref<Book>> books;
+    for (int i = 0; i < 1100; ++i) {
+        Ref<Book> book = main->insert<Book>();
+        book->setTitle(QString::number(i));
+        Ref<Chapter> chapter = main->insert<Chapter>();
+        chapter->setOrdinal(i);
+        chapter->setBook(book);
+        books.push_back(book);
+    }
+    ASSERT_TRUE(main->save());
+    main->reset();
+    const QList<Ref<Book>> fetched = main->fetch<Book>();
+    ASSERT_EQ(fetched.size(), 1100);
+    main->prefetchToMany(fetched, QStringLiteral("chapters"));
+    takeAway(QStringLiteral("Chapter")); // everything needed is read already
+    for (const Ref<Book> &book : fetched) {
+        const QList<Ref<Chapter>> chapters = book->chapters();
+        ASSERT_EQ(chapters.size(), 1);
+        EXPECT_EQ(QString::number(chapters.first()->ordinal()), book->title());
+    }
+    giveBack(QStringLiteral("Chapter"));
+}
+
+#ifndef QT_NO_DEBUG
+TEST_F(StoreFaultTest, ContextUsedOffItsQueue_StopsDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto background = Context::create(Context::ConcurrencyType::PrivateQueue, coordinator);
+    EXPECT_DEATH((void)background->fetch<Book>(), "own queue");
+    EXPECT_DEATH((void)background->insert<Book>(), "own queue");
+    // On its queue all is well.
+    background->performAndWait([&] { EXPECT_TRUE(background->fetch<Book>().isEmpty()); });
+}
+#endif
