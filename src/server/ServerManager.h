@@ -157,6 +157,28 @@ public:
     void validateRules(AuthCompletion completion);
     void checkPassword(AuthCompletion completion);
 
+    // Posts `bodyObject` (with a fresh "RequestID" in a dictionary body) to the purpose's
+    // address and waits for the reply on the calling worker: the decoded reply, or the empty
+    // dictionary for every failure. No token renewal, retry or performance record. Refused
+    // with a logged error on the main thread, which must never wait for the network.
+    QJsonObject syncRequestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject);
+    QJsonObject syncRequestForPurpose(qint64 purpose, const QJsonValue &bodyObject);
+
+    // A HEAD probe of the publisher base address; `completion` runs once on the main queue with
+    // true only when the publisher answered (with any HTTP status). A time-out, a refused
+    // connection or no network is offline; an unusable base address is offline at once.
+    void isConnectedToPublisher(std::function<void(bool online)> completion);
+    // One plain HEAD request; `completionHandler` runs on the HEAD session's queue. Nothing
+    // happens for a text that is no URL.
+    void headRequestToUrl(const QString &url, platform::net::DataCompletion completionHandler);
+    // The first of the text, "https://" + text and "http://" + text that answers a HEAD probe,
+    // with the probe's response; (none, error, none) otherwise. Runs on the HEAD session's queue,
+    // except the immediate "Unsupported URL" ending.
+    void correctUrlIfExists(const QString &url,
+                            std::function<void(const std::optional<QString> &url, const platform::Error &error,
+                                               const std::optional<platform::net::Response> &response)>
+                                completion);
+
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);
 
@@ -196,6 +218,8 @@ private:
     bool isCurrentParametersSession(const SessionRef &session) const;
 
     mutable QMutex m_mutex;
+    // The publisher address as the main thread last read it, for reads on other threads.
+    mutable QString m_lastMainBaseUrl;
     std::optional<platform::net::SessionConfiguration> m_sessionConfiguration;
     std::shared_ptr<platform::net::SessionDelegate> m_sessionDelegate;
     SessionRef m_serverDataSession;
