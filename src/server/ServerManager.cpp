@@ -36,6 +36,7 @@ ServerManager &ServerManager::defaultManager()
 ServerManager::ServerManager()
     : m_sessionDelegate(std::make_shared<ServerSessionDelegate>())
 {
+    registerImageLoader();
 }
 
 // --- Values derived from the store, the settings, the skin and the managed configuration ------

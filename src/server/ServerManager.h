@@ -7,6 +7,7 @@
 #include "server/ZLAuthStatus.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -178,6 +179,15 @@ public:
                             std::function<void(const std::optional<QString> &url, const platform::Error &error,
                                                const std::optional<platform::net::Response> &response)>
                                 completion);
+
+    // Loads an image; `completion` runs once on the main queue with the image, or a null image
+    // for a failed load or bytes that are no image. Nothing is called for a text that is no URL
+    // or a cancelled load. The gateway headers go only to the publisher's and the gateway's
+    // origins, never to another host an image address names.
+    void loadImageFromUrl(const QString &url, std::function<void(const QImage &image)> completion);
+    // Makes the client the screens' image loader (ZLImageLoader); the client does it when it is
+    // first made, start-up may do it earlier.
+    static void registerImageLoader();
 
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);
