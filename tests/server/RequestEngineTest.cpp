@@ -218,6 +218,37 @@ TEST_F(RequestEngine, RefusedRenewal_EndsByTheGatewayRulesWithoutALoop)
     }
 }
 
+TEST_F(RequestEngine, RefreshForm_CarriesTheClientPairOnlyWhenBothAreStored)
+{
+    const struct
+    {
+        const char *name;
+        QVariant clientID;
+        QVariant clientSecret;
+        QStringList fields;
+    } cases[] = {
+        {"both", kClientID, kClientSecret, {"client_id", "client_secret", "grant_type", "refresh_token"}},
+        {"no secret", kClientID, QVariant(), {"grant_type", "refresh_token"}},
+        {"neither", QVariant(), QVariant(), {"grant_type", "refresh_token"}},
+    };
+    for (const auto &c : cases) {
+        setUseGateway(true);
+        storeClient(publisher.tokenUrl().toString(), c.clientID, c.clientSecret);
+        (void)Coffer::removeValueForKey(ZLCredentialHelper::kGateRefreshKey);
+        publisher.clearRecordedRequests();
+        int calls = 0;
+        client().refreshGatewayToken([&](const platform::Error &) { ++calls; }, false);
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return calls > 0; })) << c.name;
+        const QJsonObject entry = journal().at(0).toObject();
+        EXPECT_EQ(entry.value(QLatin1String("path")).toString(), QLatin1String("/token")) << c.name;
+        QStringList fields = entry.value(QLatin1String("form")).toObject().keys();
+        fields.sort();
+        EXPECT_EQ(fields, c.fields) << c.name;
+        EXPECT_EQ(entry.value(QLatin1String("form")).toObject().value(QLatin1String("grant_type")).toString(),
+                  QLatin1String("refresh_token"));
+    }
+}
+
 TEST_F(RequestEngine, OverlappingRenewals_ShareOneRefresh)
 {
     signIn();
