@@ -3,6 +3,7 @@
 
 #include "tests/server/ServerTestSupport.h"
 
+#include "Model/CoreData/ZLPerformance.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/Screen.h"
 
@@ -365,6 +366,27 @@ TEST_F(RequestEngine, Replies_OfEveryShape)
         }
         EXPECT_FALSE(client().isNetworkActivityIndicatorVisible()) << c.name;
     }
+}
+
+TEST_F(RequestEngine, PerformanceRecord_ForEveryDecodedReplyAndNoneForFailures)
+{
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200},
+                                       {"body", "{\"Status\":51062,\"Data\":{}}"}}));
+    const quint64 before = ZLCoreData::performanceCount();
+    settle(send(ServerPurpose::RegularReport, QJsonObject{{"ReportID", "R1"}}));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return ZLCoreData::performanceCount() == before + 1; }));
+    const QList<platform::store::Ref<ZLPerformance>> records = ZLCoreData::performanceItemsArray();
+    ASSERT_FALSE(records.isEmpty());
+    const platform::store::Ref<ZLPerformance> record = records.first();
+    EXPECT_EQ(record->eventName(), QLatin1String("Report Request -> (Data)"));
+    EXPECT_EQ(record->methodName(), QLatin1String("Report"));
+    EXPECT_EQ(record->elementID(),
+              journal().last().toObject().value(QLatin1String("headers")).toObject().value(QLatin1String("RequestID")).toString());
+
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "malformed"}}));
+    settle(send(ServerPurpose::RegularReport, QJsonObject{{"ReportID", "R1"}}));
+    dispatch::runMainFor(300);
+    EXPECT_EQ(ZLCoreData::performanceCount(), before + 1);
 }
 
 TEST_F(RequestEngine, UnwritableBodyAndUnknownPurpose_EndWithTheGeneralErrorOnce)
