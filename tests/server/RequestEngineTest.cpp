@@ -36,7 +36,17 @@ protected:
     void TearDown() override
     {
         ServerManager::setCredentialPrompt(nullptr);
+        drainStoreWork();
         ServerTest::TearDown();
+    }
+
+    // Performance records are written on the store's background queue after the reply; they
+    // must be in before the store goes.
+    static void drainStoreWork()
+    {
+        if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
+            background->performAndWait([] {});
+        dispatch::runMainFor(20);
     }
 
     static ServerManager &client() { return ServerManager::defaultManager(); }

@@ -21,6 +21,20 @@ struct RulesOutcome
 class SignInRules : public ServerTest
 {
 protected:
+    void TearDown() override
+    {
+        drainStoreWork();
+        ServerTest::TearDown();
+    }
+
+    // Performance records are written on the store's background queue after the reply; they
+    // must be in before the store goes.
+    static void drainStoreWork()
+    {
+        if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
+            background->performAndWait([] {});
+        dispatch::runMainFor(20);
+    }
     static ServerManager &client() { return ServerManager::defaultManager(); }
 
     std::shared_ptr<RulesOutcome> validate()
