@@ -7,6 +7,7 @@
 #include "Model/SkinUrls.h"
 #include "Model/ZLFormats.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "server/ServerCredentials_p.h"
 #include "server/ServerMethod.h"
 #include "server/ServerRequest.h"
@@ -35,12 +36,19 @@ ServerManager &ServerManager::defaultManager()
 ServerManager::ServerManager()
     : m_sessionDelegate(std::make_shared<ServerSessionDelegate>())
 {
+    registerImageLoader();
 }
 
 // --- Values derived from the store, the settings, the skin and the managed configuration ------
 
 QString ServerManager::baseUrl() const
 {
+    // The store's main context is used on the main thread only; a worker (the layout import's
+    // synchronous requests) gets the address the main thread read last.
+    if (!platform::dispatch::Queue::main()->isCurrent()) {
+        QMutexLocker lock(&m_mutex);
+        return m_lastMainBaseUrl.isNull() ? QStringLiteral("/") : m_lastMainBaseUrl;
+    }
     QString address = ZLCoreData::organizationUrl();
     const QVariant server = PlistHandler::getPlistDictionary().value(PlistHandler::ServerKey);
     if (server.typeId() == QMetaType::QString && server.toString().toLower() == QLatin1String("zl qa")) {
@@ -49,6 +57,8 @@ QString ServerManager::baseUrl() const
     }
     if (!address.endsWith(QLatin1Char('/')))
         address += QLatin1Char('/');
+    QMutexLocker lock(&m_mutex);
+    m_lastMainBaseUrl = address;
     return address;
 }
 

@@ -2,9 +2,15 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/net/Session.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "server/ServerPurpose.h"
+#include "server/ZLAuthStatus.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QMutex>
 #include <QString>
 
@@ -13,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class ServerRequest;
 class ZLImageAsset;
 
@@ -29,10 +36,21 @@ class ServerManager
 public:
     using SessionRef = platform::net::SessionRef;
     using GatewayCompletion = std::function<void(const platform::Error &error)>;
+    // A decoded reply gives (reply, response, no error); every failure (none, none, error).
+    using ReplyCompletion = std::function<void(const std::optional<QJsonObject> &reply,
+                                               const std::optional<platform::net::Response> &response,
+                                               const platform::Error &error)>;
+    using AuthCompletion =
+        std::function<void(ZLAuthStatus status, const std::optional<QString> &message, const platform::Error &error)>;
+    // Asks the user to sign in to the gateway again: `completion` after a successful new
+    // sign-in, `cancel` when the user gives up. The login screens register it.
+    using CredentialPrompt =
+        std::function<void(const QString &defaultUserName, std::function<void()> cancel, std::function<void()> completion)>;
 
     static constexpr qint64 maxPollingCount = 20;
     static constexpr double pollingInterval = 2.0;
     static inline const QString kServerManagerParametersActive = QStringLiteral("isQActive");
+    static inline const QString kOperationsPost = QStringLiteral("operationsPost");
     static inline const QString ErrorDomain = QStringLiteral("Zenlark");
     static constexpr int ErrorCode = 555;
 
@@ -114,6 +132,64 @@ public:
     // request reports nothing.
     void authenticateGatewayUsername(const QString &username, const QString &password, GatewayCompletion completion);
 
+    // Renews the gateway access token with the refresh-token grant and stores the new set.
+    // `completion` runs on the main queue: no error once new tokens are stored or the user has
+    // signed in again through the credential prompt (only when `demandCreds`), else the error; a
+    // cancelled transfer reports nothing. Renewals that overlap share one request and one prompt.
+    void refreshGatewayToken(GatewayCompletion completion, bool demandCreds);
+    // nullptr removes the prompt; a refusal that would open it then ends as "Unauthorized".
+    static void setCredentialPrompt(CredentialPrompt prompt);
+
+    // Posts `bodyObject` as JSON to the purpose's address, renewing an expired or refused gateway
+    // token first (at most once per call), and hands the decoded reply to `completion` on the
+    // main queue; a cancelled request calls nothing. The reply's "Status" is the caller's to
+    // judge with isStatusSuccess.
+    void requestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion);
+    // The same for a bare integer; one outside 0 to 20 ends with generalError.
+    void requestForPurpose(qint64 purpose, const QJsonValue &bodyObject, ReplyCompletion completion);
+    // Exactly the application statuses that mean success.
+    static bool isStatusSuccess(qint64 status);
+
+    // "operationsPost" on the main queue: whether parameter-list requests are in flight.
+    static void registerForParametersUpdates(const QObject *observer, platform::NotificationCenter::Handler handler);
+    static void unRegisterForParametersUpdates(const QObject *observer);
+
+    // The sign-in rules: the password expiry (for the "zl" gateway method) and the app version.
+    // `completion` runs once on the main queue; a cancelled request calls nothing.
+    void validateRules(AuthCompletion completion);
+    void checkPassword(AuthCompletion completion);
+
+    // Posts `bodyObject` (with a fresh "RequestID" in a dictionary body) to the purpose's
+    // address and waits for the reply on the calling worker: the decoded reply, or the empty
+    // dictionary for every failure. No token renewal, retry or performance record. Refused
+    // with a logged error on the main thread, which must never wait for the network.
+    QJsonObject syncRequestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject);
+    QJsonObject syncRequestForPurpose(qint64 purpose, const QJsonValue &bodyObject);
+
+    // A HEAD probe of the publisher base address; `completion` runs once on the main queue with
+    // true only when the publisher answered (with any HTTP status). A time-out, a refused
+    // connection or no network is offline; an unusable base address is offline at once.
+    void isConnectedToPublisher(std::function<void(bool online)> completion);
+    // One plain HEAD request; `completionHandler` runs on the HEAD session's queue. Nothing
+    // happens for a text that is no URL.
+    void headRequestToUrl(const QString &url, platform::net::DataCompletion completionHandler);
+    // The first of the text, "https://" + text and "http://" + text that answers a HEAD probe,
+    // with the probe's response; (none, error, none) otherwise. Runs on the HEAD session's queue,
+    // except the immediate "Unsupported URL" ending.
+    void correctUrlIfExists(const QString &url,
+                            std::function<void(const std::optional<QString> &url, const platform::Error &error,
+                                               const std::optional<platform::net::Response> &response)>
+                                completion);
+
+    // Loads an image; `completion` runs once on the main queue with the image, or a null image
+    // for a failed load or bytes that are no image. Nothing is called for a text that is no URL
+    // or a cancelled load. The gateway headers go only to the publisher's and the gateway's
+    // origins, never to another host an image address names.
+    void loadImageFromUrl(const QString &url, std::function<void(const QImage &image)> completion);
+    // Makes the client the screens' image loader (ZLImageLoader); the client does it when it is
+    // first made, start-up may do it earlier.
+    static void registerImageLoader();
+
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);
 
@@ -148,7 +224,25 @@ private:
     void handleGatewayTokenReply(const QByteArray &data, const platform::Error &error,
                                  const GatewayCompletion &completion);
 
+    // Token refresh (ServerManager+Refresh.cpp).
+    void refreshTagToken(GatewayCompletion completion, bool demandCreds);
+    void refreshZlToken(GatewayCompletion completion, bool demandCreds);
+    void sendRefreshGrant(bool tagMethod, bool demandCreds);
+    QByteArray tagRefreshTokenBoby() const;
+    QByteArray zlRefreshTokenBoby() const;
+    void handleRefreshReply(const QByteArray &data, const platform::Error &error, bool tagMethod, bool demandCreds);
+    void finishRefresh(const platform::Error &error);
+
+    // Request engine (ServerManager+Engine.cpp).
+    void sendForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion,
+                        bool refreshed);
+    bool tokenCountsAsExpired() const;
+    void postParametersUpdated(bool active);
+    bool isCurrentParametersSession(const SessionRef &session) const;
+
     mutable QMutex m_mutex;
+    // The publisher address as the main thread last read it, for reads on other threads.
+    mutable QString m_lastMainBaseUrl;
     std::optional<platform::net::SessionConfiguration> m_sessionConfiguration;
     std::shared_ptr<platform::net::SessionDelegate> m_sessionDelegate;
     SessionRef m_serverDataSession;
@@ -159,4 +253,11 @@ private:
     SessionRef m_serverHEADSession;
     SessionRef m_uploadSession;
     std::atomic<bool> m_networkIndicator{false};
+
+    // The renewal in flight and the callers waiting on it; the access token that a renewal gave
+    // without a lifetime, which counts as valid until the publisher refuses it.
+    mutable QMutex m_refreshMutex;
+    bool m_refreshRunning = false;
+    QList<GatewayCompletion> m_refreshWaiters;
+    QString m_tokenValidUntilRefused;
 };

@@ -1,0 +1,219 @@
+// 1,000 small requests of one purpose (the version rules) to the sample publisher on loopback,
+// through the server client's request engine and through a bare QNetworkAccessManager that
+// posts the same body with the same headers and decodes the same JSON reply; one at a time and
+// 8 at a time. Prints requests per second for both and the ratio of their times.
+//
+//     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R]
+
+#include "Model/CoreData/StoreStack.h"
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/Guid.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileLocations.h"
+#include "server/ServerManager.h"
+#include "tests/tools/sample-publisher/PublisherProcess.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace tests {
+
+QString sourcePath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
+    if (root.isEmpty())
+        root = QStringLiteral(ZENLARK_SOURCE_DIR);
+    return root + QLatin1Char('/') + relative;
+}
+
+} // namespace tests
+
+namespace {
+
+const QJsonObject kBody{{QStringLiteral("Version"), QStringLiteral("2005001")}};
+
+// User and system CPU seconds of this process so far.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing
+{
+    double seconds = -1;
+    double cpu = 0;
+};
+
+// Runs `count` requests with at most `parallel` in flight; `send(done)` starts one and calls
+// done(ok) when it has its reply. Answers the wall-clock seconds taken (negative on failure) and
+// the client's CPU seconds.
+Timing run(int count, int parallel, const std::function<void(std::function<void(bool)>)> &send)
+{
+    int started = 0;
+    int finished = 0;
+    bool failed = false;
+    std::function<void()> startOne;
+    startOne = [&] {
+        ++started;
+        send([&](bool ok) {
+            ++finished;
+            failed = failed || !ok;
+            if (started < count)
+                startOne();
+        });
+    };
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < std::min(parallel, count); ++i)
+        startOne();
+    platform::dispatch::runMainUntil([&] { return finished == count; }, 600000);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    return {failed || finished != count ? -1.0 : seconds, cpuSeconds() - cpuBefore};
+}
+
+void engineSend(std::function<void(bool)> done)
+{
+    ServerManager::defaultManager().requestForPurpose(
+        ServerPurpose::Validation, kBody,
+        [done = std::move(done)](const std::optional<QJsonObject> &reply, const auto &, const platform::Error &) {
+            done(reply.has_value());
+        });
+}
+
+struct BareClient
+{
+    QNetworkAccessManager manager;
+    QUrl url;
+
+    void send(std::function<void(bool)> done)
+    {
+        // The same body the engine writes: the caller's keys with "OS" and "Device".
+        QJsonObject body = kBody;
+        body.insert(QStringLiteral("OS"), QStringLiteral("IOS"));
+        body.insert(QStringLiteral("Device"), QStringLiteral("ipad"));
+        QNetworkRequest request(url);
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Content-Type", "application/json");
+        request.setRawHeader("RequestID", Guid::randomGuid().description().toUtf8());
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setTransferTimeout(60000);
+        QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+            const QByteArray data = reply->readAll();
+            const bool ok = reply->error() == QNetworkReply::NoError && QJsonDocument::fromJson(data).isObject();
+            reply->deleteLater();
+            done(ok);
+        });
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZENLARK_SECURE_STORE", "file");
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zenlark-bench-XXXXXX"));
+    qputenv("ZENLARK_HOME", root.path().toUtf8());
+    qputenv("ZENLARK_MANAGED_CONFIG", (root.path() + QStringLiteral("/Managed/managed.plist")).toUtf8());
+    platform::FileLocations::setRoot(root.path());
+    QApplication app(argc, argv);
+    platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources")));
+
+    int requests = 1000;
+    int rounds = 3;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--requests"))
+            requests = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--rounds"))
+            rounds = std::max(1, args.at(i + 1).toInt());
+    }
+
+    tests::PublisherProcess publisher;
+    QString error;
+    if (!publisher.start(&error)) {
+        std::fprintf(stderr, "the sample publisher did not start: %s\n", qPrintable(error));
+        return 1;
+    }
+    StoreStack stack;
+    StoreStack::setShared(&stack);
+    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"),
+                                        publisher.baseUrl().toString());
+
+    ServerManager &client = ServerManager::defaultManager();
+    BareClient bare;
+    bare.url = QUrl(client.urlForPurpose(ServerPurpose::Validation));
+    auto bareSend = [&](std::function<void(bool)> done) { bare.send(std::move(done)); };
+
+    // Warm both up: connections open, code paths paged in.
+    run(50, 8, engineSend);
+    run(50, 8, bareSend);
+
+    std::printf("%d requests of purpose %lld (%s), %d rounds, median of the rounds\n", requests,
+                qint64(ServerPurpose::Validation), qPrintable(bare.url.path()), rounds);
+    bool allOk = true;
+    for (const int parallel : {1, 8}) {
+        std::vector<double> engineTimes;
+        std::vector<double> bareTimes;
+        std::vector<double> engineCpu;
+        std::vector<double> bareCpu;
+        for (int r = 0; r < rounds; ++r) {
+            // Alternated, so a slow patch of the machine hits both.
+            const Timing engine = run(requests, parallel, engineSend);
+            const Timing plain = run(requests, parallel, bareSend);
+            if (engine.seconds < 0 || plain.seconds < 0) {
+                std::fprintf(stderr, "a request failed (%d at a time)\n", parallel);
+                allOk = false;
+                break;
+            }
+            engineTimes.push_back(engine.seconds);
+            bareTimes.push_back(plain.seconds);
+            engineCpu.push_back(engine.cpu);
+            bareCpu.push_back(plain.cpu);
+        }
+        if (engineTimes.empty())
+            continue;
+        const double engine = median(engineTimes);
+        const double plain = median(bareTimes);
+        std::printf("%d at a time: requestForPurpose %.0f req/s (%.3f s), bare QNetworkAccessManager %.0f req/s "
+                    "(%.3f s), time ratio %.2fx\n",
+                    parallel, requests / engine, engine, requests / plain, plain, engine / plain);
+        // Loopback time is mostly waiting on the peer; the client's own work shows in its CPU.
+        const double cpuEngine = median(engineCpu);
+        const double cpuPlain = median(bareCpu);
+        std::printf("%d at a time: client CPU per request %.0f us (engine) vs %.0f us (bare), ratio %.2fx\n",
+                    parallel, cpuEngine / requests * 1e6, cpuPlain / requests * 1e6,
+                    cpuPlain > 0 ? cpuEngine / cpuPlain : 0.0);
+    }
+    // Let the performance records settle before the store goes.
+    platform::dispatch::runMainFor(500);
+    client.cancelAllTasks();
+    StoreStack::setShared(nullptr);
+    return allOk ? 0 : 1;
+}

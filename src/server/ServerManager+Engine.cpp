@@ -1,0 +1,282 @@
+#include "server/ServerManager.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/Guid.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
+#include "config/Coffer.h"
+#include "config/ZLCredentialHelper.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/kit/Screen.h"
+#include "platform/net/NetError.h"
+#include "server/ServerMethod.h"
+#include "server/ServerRequest.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutexLocker>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<qint64, 23> kSuccessStatuses{51018, 51019, 51020, 51025, 51026, 51059, 51060, 51061,
+                                                  51062, 51041, 51068, 51067, 51069, 51075, 51077, 51078,
+                                                  51084, 51085, 51086, 51087, 51091, 2,     1};
+[[maybe_unused]] constexpr std::array<qint64, 5> kFailStatuses{0, 51017, 51043, 51066, 51090};
+
+// Work that must run on the main queue: at once when already there.
+void onMainQueue(platform::dispatch::Work work)
+{
+    if (platform::dispatch::Queue::main()->isCurrent())
+        work();
+    else
+        platform::dispatch::Queue::main()->async(std::move(work));
+}
+
+QString deviceIdiomName()
+{
+    return kit::Screen::main().profile().idiom == kit::UserInterfaceIdiom::Pad
+        ? QStringLiteral("ipad")
+        : QStringLiteral("iphone");
+}
+
+// "Status" as an integer; absent or not a whole number is 0.
+qint64 replyStatus(const QJsonObject &reply)
+{
+    const QJsonValue status = reply.value(QLatin1String("Status"));
+    if (!status.isDouble())
+        return 0;
+    const double number = status.toDouble();
+    const qint64 whole = status.toInteger();
+    return double(whole) == number ? whole : 0;
+}
+
+struct EngineCall
+{
+    ServerPurpose purpose;
+    QJsonValue body;
+    ServerManager::ReplyCompletion completion;
+    bool refreshed = false;
+    QDateTime start;
+    QString requestID;
+};
+
+} // namespace
+
+bool ServerManager::isStatusSuccess(qint64 status)
+{
+    return std::find(kSuccessStatuses.begin(), kSuccessStatuses.end(), status) != kSuccessStatuses.end();
+}
+
+void ServerManager::requestForPurpose(qint64 purpose, const QJsonValue &bodyObject, ReplyCompletion completion)
+{
+    const std::optional<ServerPurpose> known = serverPurposeWithRawValue(purpose);
+    if (!known) {
+        onMainQueue([completion = std::move(completion)] {
+            if (completion)
+                completion(std::nullopt, std::nullopt, generalError());
+        });
+        return;
+    }
+    requestForPurpose(*known, bodyObject, std::move(completion));
+}
+
+void ServerManager::requestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion)
+{
+    sendForPurpose(purpose, bodyObject, std::move(completion), false);
+}
+
+bool ServerManager::tokenCountsAsExpired() const
+{
+    const QString token = ZLCredentialHelper::tagAccessToken();
+    {
+        QMutexLocker lock(&m_refreshMutex);
+        if (!token.isEmpty() && token == m_tokenValidUntilRefused)
+            return false;
+    }
+    // No expiry, or one that is not a number, cannot show the token to be valid: one renewal
+    // settles it.
+    const QString text = Coffer::loadStringForKey(ZLCredentialHelper::kTokenExpirationKey);
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok)
+        return true;
+    return seconds * 1000.0 <= double(QDateTime::currentMSecsSinceEpoch());
+}
+
+void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion,
+                                   bool refreshed)
+{
+    auto call = std::make_shared<EngineCall>();
+    call->purpose = purpose;
+    call->body = bodyObject;
+    call->completion = std::move(completion);
+    call->refreshed = refreshed;
+    call->start = QDateTime::currentDateTime();
+
+    auto fail = [call](const platform::Error &error) {
+        ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false);
+        onMainQueue([call, error] {
+            if (call->completion)
+                call->completion(std::nullopt, std::nullopt, error);
+        });
+    };
+    // Renewing after a refusal or before sending: either way at most once per call, so a
+    // gateway that keeps refusing cannot hold the request in a loop.
+    auto refreshThenResend = [call] {
+        ServerManager::defaultManager().refreshGatewayToken(
+            [call](const platform::Error &error) {
+                ServerManager &client = ServerManager::defaultManager();
+                if (error) {
+                    client.turnStatusBarNetIndicatorOn(false);
+                    if (call->completion)
+                        call->completion(std::nullopt, std::nullopt, error);
+                    return;
+                }
+                client.sendForPurpose(call->purpose, call->body, std::move(call->completion), true);
+            },
+            true);
+    };
+
+    // A token only matters to requests that carry one.
+    if (!refreshed && useGateway() && tokenCountsAsExpired()) {
+        refreshThenResend();
+        return;
+    }
+
+    call->requestID = Guid::randomGuid().description();
+    QString parameterID = QStringLiteral("");
+    QJsonValue body = bodyObject;
+    if (body.isObject()) {
+        QJsonObject object = body.toObject();
+        const QJsonValue parameter = object.value(QLatin1String("ParameterID"));
+        if (parameter.isString())
+            parameterID = parameter.toString();
+        object.insert(QStringLiteral("OS"), QStringLiteral("IOS"));
+        object.insert(QStringLiteral("Device"), deviceIdiomName());
+        body = object;
+    }
+    // Only an object or an array is a JSON text the publisher reads.
+    if (!body.isObject() && !body.isArray())
+        return fail(generalError());
+    const QByteArray json = body.isObject() ? QJsonDocument(body.toObject()).toJson(QJsonDocument::Indented)
+                                            : QJsonDocument(body.toArray()).toJson(QJsonDocument::Indented);
+    const std::shared_ptr<ServerRequest> request = dataRequestToUrl(urlForPurpose(purpose), json);
+    if (!request)
+        return fail(generalError());
+    request->setRequestID(call->requestID);
+    request->setValue(call->requestID, QStringLiteral("RequestID"));
+    if (useGateway())
+        request->addAuthHeaders();
+
+    SessionRef session;
+    switch (purpose) {
+    case ServerPurpose::ParameterizedParameterDataItem:
+        session = serverParametersSession();
+        postParametersUpdated(true);
+        request->setCallbackID(parameterID);
+        break;
+    case ServerPurpose::ParameterizedParameterSearch:
+        session = serverParametersSearchSession();
+        break;
+    case ServerPurpose::WriteBackStatus:
+        session = pollingSession();
+        break;
+    default:
+        session = serverDataSession();
+        break;
+    }
+
+    std::weak_ptr<platform::net::Session> weakSession = session;
+    auto task = session->dataTask(request, [call, weakSession, refreshThenResend](
+                                               const QByteArray &data,
+                                               const std::optional<platform::net::Response> &response,
+                                               const platform::Error &error) {
+        ServerManager &client = ServerManager::defaultManager();
+        if (const SessionRef ended = weakSession.lock(); ended && client.isCurrentParametersSession(ended)) {
+            ended->getTasks([](const QList<platform::net::TaskRef> &tasks) {
+                ServerManager::defaultManager().postParametersUpdated(!tasks.isEmpty());
+            });
+        }
+        auto failOnMain = [call](const platform::Error &failure) {
+            platform::dispatch::Queue::main()->async([call, failure] {
+                ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false);
+                if (call->completion)
+                    call->completion(std::nullopt, std::nullopt, failure);
+            });
+        };
+        if (error) {
+            if (platform::net::URLError::isCancelled(error)) {
+                platform::dispatch::Queue::main()->async(
+                    [] { ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false); });
+                return;
+            }
+            return failOnMain(error);
+        }
+        if (data.isEmpty())
+            return failOnMain(generalError());
+        // Decoded here, on the session's queue, so a large reply never holds the main queue.
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject())
+            return failOnMain(generalError());
+        const int httpStatus = response && response->statusCode > 0 ? response->statusCode : 200;
+        const float sizeKB = float(data.size()) / 1024.0f;
+        platform::dispatch::Queue::main()->async([call, reply = document.object(), response, httpStatus, sizeKB,
+                                                  refreshThenResend] {
+            ServerManager &client = ServerManager::defaultManager();
+            const qint64 status = replyStatus(reply);
+            if (client.useGateway() && !call->refreshed) {
+                bool refused = false;
+                if (SkinManager::defaultManager().urls().gatewayMethod().toLower() == QLatin1String("tag")) {
+                    const QJsonValue serverError = reply.value(QLatin1String("error"));
+                    const QJsonValue description = reply.value(QLatin1String("error_description"));
+                    refused = serverError.isString() && !serverError.toString().isEmpty() && description.isString()
+                        && description.toString().toLower().contains(QLatin1String("unauthorized"));
+                } else {
+                    refused = httpStatus == 401;
+                }
+                if (refused) {
+                    refreshThenResend();
+                    return;
+                }
+            }
+            client.turnStatusBarNetIndicatorOn(false);
+            const ServerMethod::Values values = ServerMethod::valuesForPurpose(call->purpose);
+            ZLCoreData::createPerformance(call->start, values.name, 2, QStringLiteral(""), call->requestID, false,
+                                          sizeKB, true, values.method.rawValue(), values.group,
+                                          {{QStringLiteral("Status"), status}});
+            if (call->completion)
+                call->completion(reply, response, platform::Error());
+        });
+    });
+    task->resume();
+    turnStatusBarNetIndicatorOn(true);
+}
+
+bool ServerManager::isCurrentParametersSession(const SessionRef &session) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_serverParametersSession == session;
+}
+
+void ServerManager::postParametersUpdated(bool active)
+{
+    platform::dispatch::Queue::main()->async([active] {
+        platform::NotificationCenter::defaultCenter().post(kOperationsPost, nullptr,
+                                                          {{kServerManagerParametersActive, active}});
+    });
+}
+
+void ServerManager::registerForParametersUpdates(const QObject *observer, platform::NotificationCenter::Handler handler)
+{
+    platform::NotificationCenter::defaultCenter().addObserver(observer, kOperationsPost, std::move(handler));
+}
+
+void ServerManager::unRegisterForParametersUpdates(const QObject *observer)
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(observer, kOperationsPost);
+}

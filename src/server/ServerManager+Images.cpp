@@ -1,0 +1,60 @@
+#include "server/ServerManager.h"
+
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
+#include "Model/ZLCredentialOrigins.h"
+#include "Model/ZLImageLoader.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/net/NetError.h"
+#include "server/ServerRequest.h"
+
+#include <QUrl>
+
+namespace {
+
+// The screens' image loader, through the process-wide client.
+class ServerImageLoader final : public ZLImageLoader
+{
+public:
+    void loadImageFromUrl(const QString &url, Completion completion) override
+    {
+        ServerManager::defaultManager().loadImageFromUrl(url, std::move(completion));
+    }
+};
+
+} // namespace
+
+void ServerManager::registerImageLoader()
+{
+    static ServerImageLoader loader;
+    ZLImageLoader::registerLoader(&loader);
+}
+
+void ServerManager::loadImageFromUrl(const QString &url, std::function<void(const QImage &image)> completion)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    if (url.isEmpty() || !address.isValid())
+        return;
+    auto request = std::make_shared<ServerImageRequest>(
+        address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
+    // Image addresses come from server data and may name any host: the user's token goes only
+    // where it belongs.
+    const QList<QUrl> trusted{QUrl(baseUrl()), QUrl(SkinManager::defaultManager().urls().gatewaySelectedUrl())};
+    if (useGateway() && ZLCredentialOrigins::mayReceiveCredentials(address, trusted))
+        request->addAuthHeaders();
+    serverImagesSession()
+        ->dataTask(request,
+                   [completion = std::move(completion)](const QByteArray &data,
+                                                        const std::optional<platform::net::Response> &,
+                                                        const platform::Error &error) {
+                       if (platform::net::URLError::isCancelled(error))
+                           return;
+                       // Decoded here, so the main queue only receives the finished image.
+                       const QImage image = error || data.isEmpty() ? QImage() : QImage::fromData(data);
+                       platform::dispatch::Queue::main()->async([completion, image] {
+                           if (completion)
+                               completion(image);
+                       });
+                   })
+        ->resume();
+}

@@ -1,0 +1,100 @@
+#include "server/ServerManager.h"
+
+#include "Model/Guid.h"
+#include "Model/ZLFormats.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/net/NetError.h"
+#include "server/RequestHeaders.h"
+#include "server/ServerRequest.h"
+
+#include <QUrl>
+
+using platform::net::URLError;
+
+namespace {
+
+bool isURLLoadingError(const platform::Error &error, int code)
+{
+    return error.domain() == URLError::Domain && error.code() == code;
+}
+
+} // namespace
+
+void ServerManager::isConnectedToPublisher(std::function<void(bool online)> completion)
+{
+    auto report = [completion = std::move(completion)](bool online) {
+        platform::dispatch::Queue::main()->async([completion, online] {
+            if (completion)
+                completion(online);
+        });
+    };
+    const QString requestID = Guid::randomGuid().description();
+    const QUrl url(baseUrl(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return report(false);
+    auto request = std::make_shared<ServerRequest>(
+        url, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
+    request->setHTTPMethod(RequestHeaders::kHeadType);
+    request->setRequestID(requestID);
+    request->setValue(requestID, QStringLiteral("RequestID"));
+    if (useGateway())
+        request->addAuthHeaders();
+    // Only an answer from the publisher shows it can be reached; a time-out says nothing of the
+    // kind. The probe never holds its caller: the answer comes back on the main queue.
+    serverDataSession()
+        ->dataTask(request, [report](const QByteArray &, const std::optional<platform::net::Response> &response,
+                                     const platform::Error &error) { report(!error && response.has_value()); })
+        ->resume();
+}
+
+void ServerManager::headRequestToUrl(const QString &url, platform::net::DataCompletion completionHandler)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    if (url.isEmpty() || !address.isValid())
+        return;
+    auto request = std::make_shared<platform::net::Request>(
+        address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
+    request->setHTTPMethod(RequestHeaders::kHeadType);
+    serverHEADSession()->dataTask(request, std::move(completionHandler))->resume();
+}
+
+void ServerManager::correctUrlIfExists(
+    const QString &url,
+    std::function<void(const std::optional<QString> &url, const platform::Error &error,
+                       const std::optional<platform::net::Response> &response)>
+        completion)
+{
+    const bool textIsValid = ZLFormats::isValidUrl(url);
+    QString candidate = url;
+    if (!ZLFormats::isValidUrl(candidate))
+        candidate = QStringLiteral("https://") + url;
+    if (!ZLFormats::isValidUrl(candidate))
+        candidate = QStringLiteral("http://") + url;
+    if (!ZLFormats::isValidUrl(candidate)) {
+        if (completion)
+            completion(std::nullopt, errorWithDescription(QStringLiteral("Unsupported URL")), std::nullopt);
+        return;
+    }
+    const QString second = textIsValid ? url : QStringLiteral("http://") + url;
+    headRequestToUrl(candidate, [candidate, second, completion](const QByteArray &,
+                                                                const std::optional<platform::net::Response> &response,
+                                                                const platform::Error &error) {
+        if (!completion)
+            return;
+        if (!error || error.domain() != URLError::Domain)
+            return completion(candidate, platform::Error(), response);
+        if (!isURLLoadingError(error, URLError::UnsupportedURL)
+            && !isURLLoadingError(error, URLError::ServerCertificateUntrusted))
+            return completion(std::nullopt, error, std::nullopt);
+        ServerManager::defaultManager().headRequestToUrl(
+            second, [second, completion](const QByteArray &, const std::optional<platform::net::Response> &retried,
+                                         const platform::Error &retryError) {
+                if (!retryError || retryError.domain() != URLError::Domain)
+                    return completion(second, platform::Error(), retried);
+                if (isURLLoadingError(retryError, URLError::UnsupportedURL))
+                    return completion(std::nullopt, errorWithDescription(QStringLiteral("Unsupported URL")),
+                                      std::nullopt);
+                completion(std::nullopt, retryError, std::nullopt);
+            });
+    });
+}
