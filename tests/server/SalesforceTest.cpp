@@ -7,6 +7,8 @@
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/Window.h"
+#include "platform/kit/test/Harness.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -364,6 +366,27 @@ TEST_F(SalesforcePopUpTest, AFailedLoadIsLoggedWithItsDescriptionAndThePopUpStay
     EXPECT_TRUE(popUp->activityIndicator()->isHidden());
     EXPECT_TRUE(m_statuses.isEmpty());
     EXPECT_FALSE(m_closed);
+}
+
+TEST_F(SalesforcePopUpTest, PullingThePageDownReloadsIt)
+{
+    kit::test::Harness harness;
+    SalesForcePopUp *popUp = open();
+    popUp->setParent(&harness.window());
+    popUp->setGeometry(harness.window().rect());
+    popUp->show();
+    ASSERT_TRUE(waitForPage(popUp));
+    int starts = 0;
+    QObject::connect(popUp->SalesWebView(), &QWebEngineView::loadStarted, popUp, [&starts] { ++starts; });
+    m_loaded = false;
+
+    const QPoint top = popUp->SalesWebView()->mapTo(&harness.window(), QPoint(popUp->SalesWebView()->width() / 2, 40));
+    ASSERT_TRUE(harness.pan(top, top + QPoint(0, 2 * kit::RefreshControl::Height + 40)));
+    ASSERT_TRUE(waitForPage(popUp));
+    EXPECT_GE(starts, 1);
+    EXPECT_FALSE(popUp->webScrollView()->refreshControl()->isRefreshing());
+    EXPECT_TRUE(m_statuses.isEmpty());
+    delete popUp;
 }
 
 } // namespace
