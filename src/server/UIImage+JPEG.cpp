@@ -1,8 +1,10 @@
 #include "server/UIImage+JPEG.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
 #include <QStringList>
 
@@ -221,4 +223,71 @@ std::optional<QByteArray> UIImageJPEG::JPEGDataWithFilename(const QImage &image,
     if (!properties)
         return std::nullopt;
     return JPEGDataWithMetaData(image, *properties, fileName, userComment, imageDescription);
+}
+
+namespace {
+
+void answerFromLocalFile(const QUrl &address, std::function<void(UIImageJPEG::PhotoLibraryAnswer)> answer)
+{
+    platform::dispatch::Queue::main()->async([address, answer = std::move(answer)] {
+        UIImageJPEG::PhotoLibraryAnswer reply;
+        QFile file(address.isLocalFile() ? address.toLocalFile() : QString());
+        if (!address.isLocalFile() || !file.open(QIODevice::ReadOnly)) {
+            reply.failure = QStringLiteral("no photo-library item at %1").arg(address.toDisplayString(QUrl::RemoveUserInfo));
+        } else {
+            reply.metadata = UIImageJPEG::propertiesOfData(file.readAll());
+        }
+        answer(std::move(reply));
+    });
+}
+
+UIImageJPEG::PhotoLibraryLookup &photoLibraryLookup()
+{
+    static UIImageJPEG::PhotoLibraryLookup lookup = answerFromLocalFile;
+    return lookup;
+}
+
+} // namespace
+
+void UIImageJPEG::setPhotoLibraryLookup(PhotoLibraryLookup lookup)
+{
+    photoLibraryLookup() = lookup ? std::move(lookup) : PhotoLibraryLookup(answerFromLocalFile);
+}
+
+void UIImageJPEG::JPEGDataWithMetaDataFromImagePickerInfo(const QImage &image, const std::optional<UIImagePickerInfo> &info,
+                                                          const std::optional<QString> &fileName,
+                                                          const std::optional<QString> &userComment,
+                                                          const std::optional<QString> &imageDescription,
+                                                          std::function<void(std::optional<QByteArray>)> completion)
+{
+    auto fallback = [image, fileName, userComment, imageDescription]() -> std::optional<QByteArray> {
+        if (const std::optional<QVariantMap> own = createJPEGMataDataDict(image))
+            return JPEGDataWithMetaData(image, *own, fileName, userComment, imageDescription);
+        return JPEGRepresentation(image);
+    };
+    if (!info) {
+        completion(fallback());
+        return;
+    }
+    const QVariant metadata = info->value(UIImagePickerControllerMediaMetadata);
+    if (metadata.typeId() == QMetaType::QVariantMap) {
+        completion(JPEGDataWithMetaData(image, metadata.toMap(), fileName, userComment, imageDescription));
+        return;
+    }
+    const QVariant address = info->value(UIImagePickerControllerMediaURL);
+    if (address.typeId() == QMetaType::QUrl && address.toUrl().isValid()) {
+        photoLibraryLookup()(address.toUrl(), [image, fileName, userComment, imageDescription, fallback,
+                                               completion = std::move(completion)](PhotoLibraryAnswer answer) {
+            if (answer.failure) {
+                ZLOG_ERROR(*answer.failure);
+                completion(fallback());
+            } else if (answer.metadata) {
+                completion(JPEGDataWithMetaData(image, *answer.metadata, fileName, userComment, imageDescription));
+            } else {
+                completion(fallback());
+            }
+        });
+        return;
+    }
+    completion(fallback());
 }

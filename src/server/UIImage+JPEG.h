@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // JPEG bytes of an image with its metadata and three values of the caller: a user comment
@@ -16,8 +18,30 @@
 // IFD ("UserComment", "ImageDescription", ...) to their values as text, and kCIFFDictionary.
 // The encoder always reports an Exif and a TIFF group, so a comment or description always has
 // its group to go into.
+//
+// An image-picker result is a dictionary: the capture's own properties dictionary under
+// UIImagePickerControllerMediaMetadata, or the picked photo-library item's address (a QUrl)
+// under UIImagePickerControllerMediaURL.
+using UIImagePickerInfo = QVariantMap;
+
 struct UIImageJPEG
 {
+    static inline const QString UIImagePickerControllerMediaMetadata = QStringLiteral("UIImagePickerControllerMediaMetadata");
+    static inline const QString UIImagePickerControllerMediaURL = QStringLiteral("UIImagePickerControllerMediaURL");
+
+    // What the photo library answers for an item's address: the item's properties dictionary
+    // (none when the item or its metadata is missing), or, when the lookup failed, why.
+    struct PhotoLibraryAnswer
+    {
+        std::optional<QVariantMap> metadata;
+        std::optional<QString> failure;
+    };
+    using PhotoLibraryLookup = std::function<void(const QUrl &address, std::function<void(PhotoLibraryAnswer)> answer)>;
+    // The photo library the picker entry asks. By default it reads the item's file when the
+    // address is a local file and fails for any other address; it answers on the main queue,
+    // later. An empty lookup restores that.
+    static void setPhotoLibraryLookup(PhotoLibraryLookup lookup);
+
     static inline const QString kExifDictionary = QStringLiteral("{Exif}");
     static inline const QString kTIFFDictionary = QStringLiteral("{TIFF}");
     static inline const QString kCIFFDictionary = QStringLiteral("{CIFF}");
@@ -43,6 +67,16 @@ struct UIImageJPEG
     static std::optional<QByteArray> JPEGDataWithFilename(const QImage &image, const std::optional<QString> &fileName,
                                                           const std::optional<QString> &userComment,
                                                           const std::optional<QString> &imageDescription);
+    // JPEG bytes carrying the metadata of the capture itself: the picker result's properties
+    // dictionary, else the photo-library item's, else (no result, no usable key, or no item
+    // metadata) the image's own properties with the three values, or its plain encoding when
+    // those cannot be read. `completion` runs exactly once: before returning, except for a
+    // library address, where it runs on the main queue with the library's answer.
+    static void JPEGDataWithMetaDataFromImagePickerInfo(const QImage &image, const std::optional<UIImagePickerInfo> &info,
+                                                        const std::optional<QString> &fileName,
+                                                        const std::optional<QString> &userComment,
+                                                        const std::optional<QString> &imageDescription,
+                                                        std::function<void(std::optional<QByteArray>)> completion);
     // The properties dictionary with the three values merged in, as JPEGDataWithMetaData writes it.
     static QVariantMap mergedProperties(const QVariantMap &properties, const std::optional<QString> &fileName,
                                         const std::optional<QString> &userComment,

@@ -3,7 +3,17 @@
 #include "server/salesforce/SFHandler.h"
 #include "server/salesforce/SalesForcePopUp.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/Nib.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/Window.h"
+#include "platform/kit/test/Harness.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTcpServer>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -268,6 +278,22 @@ TEST_F(SalesforcePopUpTest, APageCannotInjectTokens)
     EXPECT_FALSE(Coffer::containsKey(Keys::kSFTokenKey));
 }
 
+TEST_F(SalesforcePopUpTest, APageAnsweredWithAnHttpErrorLogsItsStatusAndNoFailure)
+{
+    platform::log::Capture log;
+    SalesForcePopUp *popUp = open();
+    ASSERT_TRUE(waitForPage(popUp));
+    m_loaded = false;
+    bool finished = false;
+    QObject::connect(popUp->SalesWebView(), &QWebEngineView::loadFinished, popUp, [&finished] { finished = true; });
+    popUp->SalesWebView()->load(QUrl(publisher.baseUrl().toString() + QStringLiteral("nothing-here")));
+    ASSERT_TRUE(runMainUntil([&] { return finished; }, 30000));
+    runMainFor(100);
+    EXPECT_TRUE(log.contains(QStringLiteral("Response Status 404"))) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines(platform::log::Level::Error).filter(QStringLiteral("ERROR: ")).isEmpty());
+    EXPECT_FALSE(m_closed);
+}
+
 TEST_F(SalesforcePopUpTest, CancelReportsOnceAndCloses)
 {
     SalesForcePopUp *popUp = open();
@@ -275,6 +301,92 @@ TEST_F(SalesforcePopUpTest, CancelReportsOnceAndCloses)
     popUp->cancelButton()->click();
     ASSERT_TRUE(runMainUntil([&] { return m_closed; }, 10000));
     EXPECT_EQ(m_statuses, QList<int>{3});
+}
+
+TEST_F(SalesforcePopUpTest, ThePopUpComesFromItsInterfaceFileWithARefreshControl)
+{
+    SalesForcePopUp *popUp = open();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_TRUE(kit::Nib::isRegistered(SalesForcePopUp::NibName));
+    EXPECT_NE(popUp->containerView(), nullptr);
+    EXPECT_NE(popUp->activityIndicator(), nullptr);
+    ASSERT_NE(popUp->webScrollView(), nullptr);
+    EXPECT_TRUE(popUp->webScrollView()->isAncestorOf(popUp->SalesWebView()));
+    kit::RefreshControl *refresh = popUp->webScrollView()->refreshControl();
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->title(), QStringLiteral("Refreshing..."));
+    EXPECT_EQ(refresh->tintColor(), QColor(Qt::white));
+    // The file's own instance carries the skin's cancel button and hears nobody yet.
+    std::unique_ptr<SalesForcePopUp> bare(kit::Nib::loadFirst<SalesForcePopUp>(SalesForcePopUp::NibName));
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(bare->cancelButton()->styleSheet().contains(QStringLiteral("background-color")));
+}
+
+TEST_F(SalesforcePopUpTest, F5ReloadsThePageAndTheControlGoesBack)
+{
+    platform::log::Capture log;
+    SalesForcePopUp *popUp = open();
+    ASSERT_TRUE(waitForPage(popUp));
+    EXPECT_TRUE(log.contains(QStringLiteral("Response Status 200"))) << log.lines().join('\n').toStdString();
+    kit::RefreshControl *refresh = popUp->webScrollView()->refreshControl();
+    EXPECT_EQ(kit::RefreshControl::forRefreshKey(), refresh);
+
+    int starts = 0;
+    QObject::connect(popUp->SalesWebView(), &QWebEngineView::loadStarted, popUp, [&starts] { ++starts; });
+    m_loaded = false;
+    QWidget *target = popUp->SalesWebView()->focusProxy() ? popUp->SalesWebView()->focusProxy() : popUp->SalesWebView();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_FALSE(refresh->isRefreshing());
+    ASSERT_TRUE(waitForPage(popUp));
+    EXPECT_GE(starts, 1);
+    EXPECT_TRUE(m_statuses.isEmpty());
+    EXPECT_FALSE(m_closed);
+}
+
+TEST_F(SalesforcePopUpTest, AFailedLoadIsLoggedWithItsDescriptionAndThePopUpStays)
+{
+    // A loopback port that nothing listens on any more.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("http://127.0.0.1:%1").arg(port), Keys::kSFAuthUrlKey));
+    platform::log::Capture log;
+    SalesForcePopUp *popUp = open();
+    bool failed = false;
+    QObject::connect(popUp->SalesWebView(), &QWebEngineView::loadFinished, popUp, [&failed](bool ok) { failed = !ok; });
+    ASSERT_TRUE(runMainUntil([&] { return failed; }, 30000));
+    runMainFor(200);
+    const QStringList errors = log.lines(platform::log::Level::Error).filter(QStringLiteral("ERROR: "));
+    ASSERT_EQ(errors.size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(errors.first().trimmed().endsWith(QStringLiteral("ERROR:")));
+    EXPECT_TRUE(popUp->activityIndicator()->isHidden());
+    EXPECT_TRUE(m_statuses.isEmpty());
+    EXPECT_FALSE(m_closed);
+}
+
+TEST_F(SalesforcePopUpTest, PullingThePageDownReloadsIt)
+{
+    kit::test::Harness harness;
+    SalesForcePopUp *popUp = open();
+    popUp->setParent(&harness.window());
+    popUp->setGeometry(harness.window().rect());
+    popUp->show();
+    ASSERT_TRUE(waitForPage(popUp));
+    int starts = 0;
+    QObject::connect(popUp->SalesWebView(), &QWebEngineView::loadStarted, popUp, [&starts] { ++starts; });
+    m_loaded = false;
+
+    const QPoint top = popUp->SalesWebView()->mapTo(&harness.window(), QPoint(popUp->SalesWebView()->width() / 2, 40));
+    ASSERT_TRUE(harness.pan(top, top + QPoint(0, 2 * kit::RefreshControl::Height + 40)));
+    ASSERT_TRUE(waitForPage(popUp));
+    EXPECT_GE(starts, 1);
+    EXPECT_FALSE(popUp->webScrollView()->refreshControl()->isRefreshing());
+    EXPECT_TRUE(m_statuses.isEmpty());
+    delete popUp;
 }
 
 } // namespace

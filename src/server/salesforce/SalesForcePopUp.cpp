@@ -2,11 +2,14 @@
 
 #include "Model/Guid.h"
 #include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/Nib.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/View.h"
 #include "server/ServerManager.h"
 
@@ -14,6 +17,7 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWebEngineCookieStore>
 #include <QWebEngineLoadingInfo>
@@ -79,6 +83,37 @@ private:
     QPointer<SalesForcePopUp> m_popUp;
 };
 
+// The web view fills the scroll view; the scroll view only lends it the pull above the page
+// (the page scrolls itself) and the refresh control that the pull, or F5, sets off.
+class WebPageScrollView : public kit::ScrollView
+{
+public:
+    explicit WebPageScrollView(QWidget *parent) : kit::ScrollView(parent) { setAlwaysBounceVertical(true); }
+
+    void holdPage(QWidget *page)
+    {
+        m_page = page;
+        fitPage();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        kit::ScrollView::resizeEvent(event);
+        fitPage();
+    }
+
+private:
+    void fitPage()
+    {
+        setContentSize(size());
+        if (m_page)
+            m_page->setGeometry(QRect(QPoint(0, 0), size()));
+    }
+
+    QPointer<QWidget> m_page;
+};
+
 QString popUpStoredText(const QString &key)
 {
     const QString text = Coffer::loadStringForKey(key);
@@ -103,47 +138,73 @@ QWebEngineProfile *SalesForcePopUp::sharedProfile()
 
 SalesForcePopUp::SalesForcePopUp(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("SalesForcePopUp"));
+    setObjectName(NibName);
     setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
+}
+
+SalesForcePopUp *SalesForcePopUp::build()
+{
+    auto *popUp = new SalesForcePopUp;
+    auto *layout = new QVBoxLayout(popUp);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_containerView = new QWidget(this);
-    auto *bar = new QHBoxLayout(m_containerView);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_containerView);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    popUp->m_containerView = new QWidget(popUp);
+    auto *bar = new QHBoxLayout(popUp->m_containerView);
+    popUp->m_cancelButton = new QPushButton(QStringLiteral("Cancel"), popUp->m_containerView);
+    popUp->m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    bar->addWidget(popUp->m_cancelButton);
+    bar->addStretch();
+    popUp->m_activityIndicator = new kit::ActivityIndicatorView(kit::ActivityIndicatorView::Style::Gray, popUp->m_containerView);
+    bar->addWidget(popUp->m_activityIndicator);
+    layout->addWidget(popUp->m_containerView);
+
+    auto *scroll = new WebPageScrollView(popUp);
+    popUp->m_webScrollView = scroll;
+    popUp->m_webView = new QWebEngineView(scroll->contentView());
+    popUp->m_webView->setPage(new SalesforcePage(sharedProfile(), popUp));
+    scroll->holdPage(popUp->m_webView);
+    layout->addWidget(scroll, 1);
+    return popUp;
+}
+
+void SalesForcePopUp::awakeFromNib()
+{
     SkinColors &colors = SkinManager::defaultManager().colors();
     m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; padding: 8px 16px; }")
                                       .arg(colors.containerBackgroundColor().name(QColor::HexArgb),
                                            colors.cellGeneralTextColor().name(QColor::HexArgb)));
-    bar->addWidget(m_cancelButton);
-    bar->addStretch();
-    m_activityIndicator = new kit::ActivityIndicatorView(kit::ActivityIndicatorView::Style::Gray, m_containerView);
-    bar->addWidget(m_activityIndicator);
-    layout->addWidget(m_containerView);
-
-    m_webView = new QWebEngineView(this);
-    m_webView->setPage(new SalesforcePage(sharedProfile(), this));
-    layout->addWidget(m_webView, 1);
-
-    cookieLedger();
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelButtonAction(m_cancelButton); });
-    // A server's redirect to an address of the app's own scheme is not offered to the page's
-    // navigation check; the engine stops at it, and says where.
-    connect(m_webView->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
-            takeRedirect(info.url());
-    });
+}
+
+void SalesForcePopUp::becomeWebViewDelegate()
+{
+    cookieLedger();
+    connect(m_webView->page(), &QWebEnginePage::loadingChanged, this, &SalesForcePopUp::webViewLoadingChanged);
     connect(m_webView, &QWebEngineView::loadStarted, this, &SalesForcePopUp::webViewDidStartLoad);
     connect(m_webView, &QWebEngineView::loadFinished, this, &SalesForcePopUp::webViewDidFinishLoad);
+}
+
+void registerSalesforceInterfaceFiles()
+{
+    if (kit::Nib::isRegistered(SalesForcePopUp::NibName))
+        return;
+    kit::Nib::registerNib(SalesForcePopUp::NibName, [](const kit::NibOwner &) {
+        return QList<QWidget *>{SalesForcePopUp::build()};
+    });
 }
 
 SalesForcePopUp::~SalesForcePopUp() = default;
 
 SalesForcePopUp *SalesForcePopUp::initPopUpWithCompletionBlock(StatusBlock completion)
 {
-    auto *popUp = new SalesForcePopUp;
+    registerSalesforceInterfaceFiles();
+    auto *popUp = kit::Nib::loadFirst<SalesForcePopUp>(NibName);
+    if (!popUp) {
+        ZLOG_WARNING(QStringLiteral("the interface file %1 gives no sign-in pop-up").arg(NibName));
+        return nullptr;
+    }
+    popUp->becomeWebViewDelegate();
     popUp->loadAuthScreen();
     popUp->m_activityIndicator->hide();
     popUp->m_sendStatusBlock = std::move(completion);
@@ -152,6 +213,16 @@ SalesForcePopUp *SalesForcePopUp::initPopUpWithCompletionBlock(StatusBlock compl
 
 void SalesForcePopUp::loadAuthScreen()
 {
+    auto *refresh = new kit::RefreshControl;
+    QPointer<kit::RefreshControl> control(refresh);
+    refresh->setAction([this, control] { handleRefresh(control); });
+    refresh->setTintColor(Qt::white);
+    refresh->setTitle(QStringLiteral("Refreshing..."));
+    if (std::optional<QFont> font = SkinManager::defaultManager().fonts().cellSubTitle())
+        refresh->setTitleFont(*font);
+    refresh->setTitleColor(Qt::white);
+    m_webScrollView->setRefreshControl(refresh);
+
     const QString clientID = popUpStoredText(ZLCredentialHelper::kSFClientIDKey);
     m_redirectURL = popUpStoredText(ZLCredentialHelper::kSFRedirectUrlKey);
     const QString authorizationBase = popUpStoredText(ZLCredentialHelper::kSFAuthUrlKey);
@@ -165,9 +236,11 @@ void SalesForcePopUp::loadAuthScreen()
     m_webView->load(m_authorizationUrl);
 }
 
-void SalesForcePopUp::handleRefresh()
+void SalesForcePopUp::handleRefresh(kit::RefreshControl *refreshControl)
 {
     m_webView->reload();
+    if (refreshControl)
+        refreshControl->endRefreshing();
 }
 
 void SalesForcePopUp::webViewDidStartLoad()
@@ -176,13 +249,35 @@ void SalesForcePopUp::webViewDidStartLoad()
     m_activityIndicator->startAnimating();
 }
 
-void SalesForcePopUp::webViewDidFinishLoad(bool ok)
+void SalesForcePopUp::webViewDidFinishLoad(bool)
 {
     m_activityIndicator->stopAnimating();
     m_activityIndicator->hide();
-    // The redirect itself ends as a stopped load once it has been taken.
-    if (!ok && !m_closing)
-        ZLOG_ERROR(QStringLiteral("ERROR: %1").arg(QStringLiteral("the page could not be loaded")));
+}
+
+void SalesForcePopUp::webViewLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    // The engine gives the main frame's HTTP status with the finished (or refused) load.
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() > 0)
+        ZLOG(QStringLiteral("Response Status %1").arg(info.errorCode()));
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        return;
+    // A server's redirect to an address of the app's own scheme is not offered to the page's
+    // navigation check; the engine stops at it, and says where.
+    if (takeRedirect(info.url()) || m_closing || info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+        return;
+    // A page the server answered with an HTTP error has loaded all the same; its status is
+    // logged above.
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return;
+    QString description = info.errorString();
+    if (description.isEmpty())
+        description = QStringLiteral("the page %1 could not be loaded (error %2)")
+                          .arg(info.url().toDisplayString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo))
+                          .arg(info.errorCode());
+    ZLOG_ERROR(QStringLiteral("ERROR: %1").arg(description));
 }
 
 bool SalesForcePopUp::isRedirectAddress(const QUrl &url) const
