@@ -15,6 +15,7 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "config/ZLMDMManager.h"
+#include "server/ServerManager.h"
 #include "ui/UiRegistration.h"
 
 #include "platform/app/ShortcutItems.h"
@@ -63,6 +64,9 @@ void AppDelegate::prepareProcess()
     prepared = true;
     SkinFonts::registerFonts();
     ZLCoreData::registerCredentialSources();
+    // Row and tile images load through the server client, which adds credentials for the
+    // publisher's and the gateway's origins only.
+    ServerManager::registerImageLoader();
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();
