@@ -167,9 +167,45 @@ TEST_F(PopupFixture, SizeChange_AsksTheDelegateForTheFrameAgain)
     EXPECT_EQ(controller()->dimmingView()->geometry(), QRect(0, 0, 1024, 768));
 }
 
-TEST_F(PopupFixture, OriginalRect_IsTheDelegatesFrameOrZero)
+TEST_F(PopupFixture, OriginalRect_WithoutTheScreensAnswerIsZero)
 {
     EXPECT_EQ(popup->originalRectForView(), QRect());
     popup->setDelegate(static_cast<PopupViewControllerDelegate *>(nullptr));
     EXPECT_EQ(popup->originalRectForView(), QRect());
+}
+
+TEST_F(PopupFixture, ZoomFromStartPointDismissal_ShrinksToTheLatestPresentationsPoint)
+{
+    presenter->type = PopupAnimationZoomFromStartPoint;
+    presenter->rect = QRect(40, 300, 300, 200);
+    presenter->present(popup, true);
+    harness.advance(1.0);
+    presenter->dismiss(true);
+    harness.advance(1.0);
+
+    auto later = std::make_shared<SizedPopup>();
+    later->setModalPresentationStyle(ModalPresentationStyle::Custom);
+    later->setTransitioningDelegate(transitioning);
+    presenter->rect = QRect(100, 300, 300, 200);
+    presenter->present(later, true);
+    harness.advance(1.0);
+    EXPECT_EQ(PopupViewControllerAnimator::startPoint(), QPoint(100, 300));
+    QPointer<QWidget> view = later->view();
+    presenter->dismiss(true);
+    harness.advance(0.01);
+    harness.advance(1.0);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    // Collapsed on the later popup's start point, and taken out of the container.
+    ASSERT_TRUE(view);
+    EXPECT_NEAR(view::center(view).x() + view::transform(view).dx(), 100, 0.5);
+    EXPECT_EQ(view->parentWidget(), nullptr);
+}
+
+TEST_F(PopupFixture, SizeChangeWithoutADelegateRect_KeepsTheFrameComputedBeforePresenting)
+{
+    presenter->present(popup, true);
+    harness.advance(1.0);
+    harness.rotate(Orientation::Landscape);
+    harness.advance(1.0);
+    EXPECT_EQ(popup->view()->geometry(), QRect(100, 100, 300, 200));
 }
