@@ -48,7 +48,9 @@ class TemplatesViewController : public kit::ViewController,
                                 public NavigationBarTitleViewDelegate,
                                 public ZLSimpleTableViewControllerDelegate,
                                 public kit::PopoverPresentationControllerDelegate,
-                                public ZLTemplateDelegate
+                                public ZLTemplateDelegate,
+                                public PopupViewControllerDelegate,
+                                public PopupViewPresentationControllerDelegate
 {
 public:
     using Page = kit::Ref<TabContainerViewController>;
@@ -154,6 +156,23 @@ public:
                                               const platform::store::Ref<ZLDIRow> &row) override;
     void didTouchOnStatusBar() override;
 
+    // --- Popups ---
+    // Shown at once.
+    void presentPopup(const kit::Ref<PopupViewController> &popup);
+    // Dismisses `controller` and then lets go of the popup's transitioning object.
+    void dismissPickersViewController(kit::ViewController *controller);
+    const kit::Ref<PopupViewControllerTransitioning> &popupTransitioningDelegate() const { return m_transitioningDelegate; }
+    std::optional<QRect> frameForPopupViewController(PopupViewController *popup, const kit::TraitCollection &traits) override;
+    void popupViewControllerDidCancel(PopupViewController *popup) override;
+    // The tab list's pick: the popup closes and the screen moves to the picked page.
+    void popupPlaneTableViewControllerDidSelectResultsArray(PopupViewController *popup, const QList<int> &results) override;
+    std::optional<QColor> backgroundColorForPopup(kit::ViewController *popup) override;
+    double animationDurationForPopup(kit::ViewController *popup) override;
+    unsigned animationTypeForPopup(kit::ViewController *popup) override;
+    std::optional<QRect> popupViewPresentationControllerRectForPopupForTraitCollection(
+        kit::PresentationController *controller, const kit::TraitCollection &traits) override;
+    void clearPopupTransitioningDelegate() override { m_transitioningDelegate.reset(); }
+
 protected:
     // Server work that other parts of the program carry out. Each default logs that it cannot
     // be done yet and completes with a failure on a later turn of the main queue.
@@ -202,4 +221,5 @@ private:
     QPointer<EmptyDataView> m_noDataView;
     bool m_isFirstLoad = false;
     bool m_overrideNoData = false;
+    kit::Ref<PopupViewControllerTransitioning> m_transitioningDelegate;
 };

@@ -13,14 +13,18 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLViewExtensions.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/Application.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/MainTurn.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/View.h"
+#include "platform/kit/Window.h"
 
 TabContainerViewController::TabContainerViewController() = default;
 
@@ -202,4 +206,137 @@ kit::Ref<ZLActivityIndicatorViewController> TabContainerViewController::indicati
     if (!m_indicationViewController)
         m_indicationViewController = ZLActivityIndicatorViewController::createFromStoryBoard();
     return m_indicationViewController;
+}
+
+// --- Popups ---
+
+namespace {
+
+// A point of `view` in the key window's coordinates; the point as it is without a key window.
+QPoint popupPointInKeyWindow(QWidget *view, const QPoint &point)
+{
+    const kit::Window *window = kit::Application::shared().keyWindow();
+    if (!view || !window)
+        return point;
+    return window->mapFromGlobal(view->mapToGlobal(point));
+}
+
+} // namespace
+
+QRect TabContainerViewController::popupFrame(QWidget *screenView, PopupViewController *popup,
+                                             const kit::TraitCollection &traits, PopupPlacement placement)
+{
+    if (!screenView || !popup)
+        return {};
+    QSize size = popup->sizeForTraitCollection(traits);
+    const int tallest = screenView->height() - 40;
+    if (size.height() > tallest)
+        size.setHeight(tallest);
+
+    switch (popup->anchorType()) {
+    case PopupAnchorTop: {
+        const QPoint topLeft((screenView->width() - size.width()) / 2, 20);
+        return QRect(popupPointInKeyWindow(screenView, topLeft), size);
+    }
+    case PopupAnchorAtOriginatingView: {
+        QPoint origin = popup->originatingView() ? ZLViewExtensions::keyWindowOrigin(popup->originatingView()) : QPoint();
+        origin += QPoint(placement.originatingViewOffset, placement.originatingViewOffset);
+        return QRect(origin, size);
+    }
+    case PopupAnchorAlongOriginatingView: {
+        QWidget *originating = popup->originatingView();
+        if (!originating)
+            return {};
+        QRect frame = ZLViewExtensions::keyWindowFrame(originating);
+        if (placement.alongFromScreenEdge)
+            frame.moveLeft(ZLViewExtensions::keyWindowOrigin(screenView).x());
+        frame.setWidth(screenView->width());
+        popup->setContentSize(frame.size());
+        return frame;
+    }
+    default: {
+        const kit::Window *window = kit::Application::shared().keyWindow();
+        const QSize area = window ? window->size() : screenView->size();
+        return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+    }
+    }
+}
+
+unsigned TabContainerViewController::popupAnimationTypeForAnchor(unsigned anchor)
+{
+    switch (anchor) {
+    case PopupAnchorAtOriginatingView:
+        return PopupAnimationZoomFromStartPoint;
+    case PopupAnchorAlongOriginatingView:
+        return PopupAnimationSlideFromRight;
+    default:
+        return PopupAnimationZoom;
+    }
+}
+
+void TabContainerViewController::presentPopup(const kit::Ref<PopupViewController> &popup)
+{
+    if (!popup)
+        return;
+    auto transitioning = std::make_shared<PopupViewControllerTransitioning>();
+    transitioning->setPopupDelegate(this);
+    transitioning->setDesiredFrame(frameForPopupViewController(popup.get(), traitCollection()).value_or(QRect()));
+    m_transitioningDelegate = transitioning;
+    popup->setModalPresentationStyle(kit::ModalPresentationStyle::Custom);
+    popup->setTransitioningDelegate(transitioning);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    kit::runLater([weak, popup] {
+        if (auto self = weak.lock())
+            self->present(popup, true);
+    });
+}
+
+void TabContainerViewController::dismissPickersViewController(kit::ViewController *controller)
+{
+    if (!controller)
+        return;
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    controller->dismiss(true, [weak] {
+        if (auto self = std::dynamic_pointer_cast<TabContainerViewController>(weak.lock()))
+            self->m_transitioningDelegate.reset();
+    });
+}
+
+std::optional<QRect> TabContainerViewController::frameForPopupViewController(PopupViewController *popup,
+                                                                             const kit::TraitCollection &traits)
+{
+    return popupFrame(view(), popup, traits, {});
+}
+
+void TabContainerViewController::popupViewControllerDidCancel(PopupViewController *popup)
+{
+    dismissPickersViewController(popup);
+}
+
+std::optional<QColor> TabContainerViewController::backgroundColorForPopup(kit::ViewController *popup)
+{
+    if (auto *shown = dynamic_cast<PopupViewController *>(popup))
+        return shown->preferredBackgroundColor();
+    return SkinManager::defaultManager().colors().popupBackgroundColor();
+}
+
+double TabContainerViewController::animationDurationForPopup(kit::ViewController *popup)
+{
+    auto *shown = dynamic_cast<PopupViewController *>(popup);
+    return shown ? shown->preferredAnimationDuration() : 0;
+}
+
+unsigned TabContainerViewController::animationTypeForPopup(kit::ViewController *popup)
+{
+    auto *shown = dynamic_cast<PopupViewController *>(popup);
+    return popupAnimationTypeForAnchor(shown ? shown->anchorType() : PopupAnchorCentered);
+}
+
+std::optional<QRect> TabContainerViewController::popupViewPresentationControllerRectForPopupForTraitCollection(
+    kit::PresentationController *controller, const kit::TraitCollection &traits)
+{
+    auto *popup = dynamic_cast<PopupViewController *>(controller ? controller->presentedViewController() : nullptr);
+    if (!popup)
+        return QRect(0, 0, 100, 100);
+    return frameForPopupViewController(popup, traits);
 }

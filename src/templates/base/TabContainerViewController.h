@@ -2,6 +2,8 @@
 
 #include "templates/base/TemplatesPageViewControllerScrollResponder.h"
 #include "templates/base/ZLTemplateDelegate.h"
+#include "ui/PopupViewController.h"
+#include "ui/PopupViewControllerTransitioning.h"
 
 #include "Model/CoreData/ZLSlicerValue.h"
 #include "Model/FilterKey.h"
@@ -42,7 +44,10 @@ struct Notification;
 // that open from a row. The report screen hands each page its context (template identity,
 // filters, itself as delegate, the pager's gestures); a page overrides the hooks below and uses
 // the shared states (empty state, no data, pull-to-refresh, wait screen).
-class TabContainerViewController : public kit::ViewController, public TemplatesPageViewControllerScrollResponder
+class TabContainerViewController : public kit::ViewController,
+                                   public TemplatesPageViewControllerScrollResponder,
+                                   public PopupViewControllerDelegate,
+                                   public PopupViewPresentationControllerDelegate
 {
 public:
     // Slicer identifier to the selected values.
@@ -127,6 +132,36 @@ public:
     // The page's wait screen, made on first read.
     virtual kit::Ref<ZLActivityIndicatorViewController> indicationViewController();
 
+    // --- Popups ---
+    // Shown on the next turn of the main queue, so after the event that asked for it.
+    void presentPopup(const kit::Ref<PopupViewController> &popup);
+    // Dismisses `controller` and then lets go of the popup's transitioning object.
+    void dismissPickersViewController(kit::ViewController *controller);
+    // The transitioning object of the popup on show; the popup refers to it only weakly.
+    const kit::Ref<PopupViewControllerTransitioning> &popupTransitioningDelegate() const { return m_transitioningDelegate; }
+    std::optional<QRect> frameForPopupViewController(PopupViewController *popup, const kit::TraitCollection &traits) override;
+    void popupViewControllerDidCancel(PopupViewController *popup) override;
+    std::optional<QColor> backgroundColorForPopup(kit::ViewController *popup) override;
+    double animationDurationForPopup(kit::ViewController *popup) override;
+    unsigned animationTypeForPopup(kit::ViewController *popup) override;
+    std::optional<QRect> popupViewPresentationControllerRectForPopupForTraitCollection(
+        kit::PresentationController *controller, const kit::TraitCollection &traits) override;
+    void clearPopupTransitioningDelegate() override { m_transitioningDelegate.reset(); }
+
+    // The popup rules both the pages and the report screen follow, over the screen's view
+    // `screenView`, in key-window coordinates. The report screen places a popup at its
+    // originating view 5 points further down and right, and a full-width one from its own left
+    // edge rather than the originating view's.
+    struct PopupPlacement
+    {
+        int originatingViewOffset = 0;
+        bool alongFromScreenEdge = false;
+    };
+    static QRect popupFrame(QWidget *screenView, PopupViewController *popup, const kit::TraitCollection &traits,
+                            PopupPlacement placement);
+    // Anchor at the originating view zooms from it, anchor along it slides in, others zoom.
+    static unsigned popupAnimationTypeForAnchor(unsigned anchor);
+
 private:
     kit::DelegateRef<ZLTemplateDelegate> m_templateDelegate;
     QString m_tabName;
@@ -140,4 +175,5 @@ private:
     QPointer<EmptyDataView> m_emptyDataView;
     QPointer<ZLEmptyStateView> m_emptyStateView;
     kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
+    kit::Ref<PopupViewControllerTransitioning> m_transitioningDelegate;
 };

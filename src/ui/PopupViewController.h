@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/kit/Ref.h"
+#include "platform/kit/Traits.h"
+#include "platform/kit/ViewController.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+class PopupViewController;
+
+// Where the presenting screen places a popup; the popup only carries the value.
+enum PopupAnchor : unsigned {
+    PopupAnchorCentered = 0,
+    PopupAnchorTop = 1,
+    PopupAnchorAtOriginatingView = 2,
+    PopupAnchorAlongOriginatingView = 3,
+};
+
+// What a popup asks of the screen that shows it, and what it reports back. Every answer is
+// optional: the defaults stand for a screen that does not implement it.
+class PopupViewControllerDelegate
+{
+public:
+    virtual ~PopupViewControllerDelegate() = default;
+    // The popup's frame in key-window coordinates; nothing when the screen does not place popups.
+    virtual std::optional<QRect> frameForPopupViewController(PopupViewController * /*popup*/,
+                                                             const kit::TraitCollection & /*traits*/)
+    {
+        return std::nullopt;
+    }
+    virtual void popupViewControllerDidCancel(PopupViewController * /*popup*/) {}
+    virtual void popupViewControllerDidSelectResultsArray(PopupViewController * /*popup*/, const QList<int> & /*results*/) {}
+    // The plain single-choice table's result: the picked row numbers.
+    virtual void popupPlaneTableViewControllerDidSelectResultsArray(PopupViewController * /*popup*/,
+                                                                    const QList<int> & /*results*/)
+    {
+    }
+};
+
+// The base of the small controllers shown over a report page through
+// PopupViewControllerTransitioning. Concrete popups give their size for a trait collection and
+// set how they want to appear (anchor, dimming colour, duration).
+class PopupViewController : public kit::ViewController
+{
+public:
+    PopupViewController();
+    ~PopupViewController() override;
+
+    PopupViewControllerDelegate *delegate() const { return m_delegate.get(); }
+    // Held weakly.
+    void setDelegate(PopupViewControllerDelegate *delegate) { m_delegate.set(delegate); }
+    void setDelegate(const kit::Ref<PopupViewControllerDelegate> &delegate) { m_delegate.set(delegate); }
+
+    unsigned anchorType() const { return m_anchorType; }
+    void setAnchorType(unsigned anchor) { m_anchorType = anchor; }
+    // Nothing means no colour: the dimming is then fully transparent.
+    std::optional<QColor> preferredBackgroundColor() const { return m_preferredBackgroundColor; }
+    void setPreferredBackgroundColor(std::optional<QColor> colour) { m_preferredBackgroundColor = colour; }
+    double preferredAnimationDuration() const { return m_preferredAnimationDuration; }
+    void setPreferredAnimationDuration(double seconds) { m_preferredAnimationDuration = seconds; }
+    QSize contentSize() const { return m_contentSize; }
+    void setContentSize(const QSize &size) { m_contentSize = size; }
+    // The view the popup belongs to (a cell or a button); held weakly.
+    QWidget *originatingView() const { return m_originatingView; }
+    void setOriginatingView(QWidget *view) { m_originatingView = view; }
+    bool wasMoveByKeyBoard() const { return m_wasMoveByKeyBoard; }
+    void setWasMoveByKeyBoard(bool moved) { m_wasMoveByKeyBoard = moved; }
+
+    // Moves the popup's view to `rect` from wherever it stands now.
+    void animateChangeToRect(const QRect &rect, double duration);
+    // The screen's frame for this popup at its own traits; the zero rectangle without an answer.
+    QRect originalRectForView();
+    // The size the popup wants; every concrete popup gives its own.
+    virtual QSize sizeForTraitCollection(const kit::TraitCollection &traits) const;
+
+private:
+    kit::DelegateRef<PopupViewControllerDelegate> m_delegate;
+    unsigned m_anchorType = PopupAnchorCentered;
+    std::optional<QColor> m_preferredBackgroundColor;
+    double m_preferredAnimationDuration = 0;
+    QSize m_contentSize;
+    QPointer<QWidget> m_originatingView;
+    bool m_wasMoveByKeyBoard = false;
+};
