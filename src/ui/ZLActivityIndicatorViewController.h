@@ -2,18 +2,15 @@
 
 #include "ui/ZLAlertBaseViewController.h"
 
+#include "platform/kit/BlurView.h"
+#include "platform/kit/ImageView.h"
+
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <functional>
 #include <vector>
-
-class QProgressBar;
-class QPushButton;
-
-namespace kit {
-class BlurView;
-class ImageView;
-} // namespace kit
 
 // The app-wide wait screen: a dimmed panel with an endless frame animation, an optional blurred
 // backdrop, a progress bar shown once progress is reported and a cancel button. Screens that
