@@ -206,7 +206,7 @@ QList<Ref<ZLDIRow>> ZLDataItem::sortRows(const QList<Ref<ZLDIRow>> &rows, const 
     return sortedByKeys(rows, keys, isAsc, &TextKey::less);
 }
 
-QList<Ref<ZLDIRow>> ZLDataItem::rowsWithIDs(const QSet<int> &rowIDs) const
+QList<Ref<ZLDIRow>> ZLDataItem::rowsWithIDs(const QSet<qint64> &rowIDs) const
 {
     const Rows all = rowsArray();
     Rows found;
@@ -216,11 +216,11 @@ QList<Ref<ZLDIRow>> ZLDataItem::rowsWithIDs(const QSet<int> &rowIDs) const
     return found.isEmpty() ? all : found;
 }
 
-QList<Ref<ZLDIRow>> ZLDataItem::rowsIntersectionArrayOfIdsSets(const QList<QSet<int>> &idsSets) const
+QList<Ref<ZLDIRow>> ZLDataItem::rowsIntersectionArrayOfIdsSets(const QList<QSet<qint64>> &idsSets) const
 {
     if (idsSets.isEmpty())
         return rowsArray();
-    QSet<int> common = idsSets.first();
+    QSet<qint64> common = idsSets.first();
     for (qsizetype i = 1; i < idsSets.size(); ++i)
         common.intersect(idsSets.at(i));
     return rowsWithIDs(common);

@@ -67,9 +67,9 @@ public:
     QList<platform::store::Ref<ZLDIRow>> sortRows(const QList<platform::store::Ref<ZLDIRow>> &rows,
                                                   const QString &byDIcolumnID, bool isAsc) const;
     // The rows of rowsArray with those identifiers; every row when none has one.
-    QList<platform::store::Ref<ZLDIRow>> rowsWithIDs(const QSet<int> &rowIDs) const;
+    QList<platform::store::Ref<ZLDIRow>> rowsWithIDs(const QSet<qint64> &rowIDs) const;
     // rowsWithIDs of the intersection of the sets; rowsArray for no set.
-    QList<platform::store::Ref<ZLDIRow>> rowsIntersectionArrayOfIdsSets(const QList<QSet<int>> &idsSets) const;
+    QList<platform::store::Ref<ZLDIRow>> rowsIntersectionArrayOfIdsSets(const QList<QSet<qint64>> &idsSets) const;
     // The rows, in rowsArray order or in the given list's, whose cell in the column holds the text.
     QList<platform::store::Ref<ZLDIRow>> rowsArrayForCellValue(const QString &value, const QString &forColumnID) const;
     QList<platform::store::Ref<ZLDIRow>> rowsArrayForCellValue(const QString &value, const QString &forColumnID,

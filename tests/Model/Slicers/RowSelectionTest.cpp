@@ -122,10 +122,12 @@ TEST_F(RowSelectionTest, RowsByIdentifiers_NoMatchOrEmptyIntersectionGivesEveryR
     EXPECT_EQ(ids(item->rowsWithIDs({5, 2})), (QList<int>{2, 5}));
     EXPECT_EQ(ids(item->rowsWithIDs({99})), all);
     EXPECT_EQ(ids(item->rowsWithIDs({})), all);
+    // Row identifiers are 64-bit: one beyond 32 bits is not row 5.
+    EXPECT_EQ(ids(item->rowsWithIDs({(qint64(1) << 32) + 5})), all);
 
     struct Case
     {
-        QList<QSet<int>> sets;
+        QList<QSet<qint64>> sets;
         QList<int> expected;
     };
     const Case cases[] = {
