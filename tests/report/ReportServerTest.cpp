@@ -1,5 +1,6 @@
 // The report screen's server work against the sample publisher on loopback: the activity
-// history request and its store, and the write-back of an action without parameters.
+// history request and its store, and the write-back of an action without parameters, with
+// their failures and cancels.
 
 #include "tests/report/ReportTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
@@ -214,6 +215,30 @@ TEST_F(ReportServerTest, WriteBack_FailuresShowTheirAlertsAfterTheWaitScreen)
         harness.flush();
         EXPECT_EQ(harness.currentAlert(), nullptr) << "one answer only";
     }
+}
+
+TEST_F(ReportServerTest, WriteBack_CancelledFromTheWaitScreenEndsQuietly)
+{
+    storeReport(QStringLiteral("OPS_TASKS"), QStringLiteral("Tasks"),
+                {{QStringLiteral("Tasks"), QStringLiteral("ActionCollection"), 1}, {QStringLiteral("List"), QStringLiteral("Grid")}});
+    const auto actions = SharedStoreTest::main()->fetch<ZLAction>();
+    ASSERT_EQ(actions.size(), 1);
+    actions.front()->setActionID(QStringLiteral("A_COMPLETE"));
+    SharedStoreTest::save();
+    open(QStringLiteral("OPS_TASKS"));
+    screen->useDefaultCallSites = true;
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "hold"}}));
+    screen->launchActionViewControllerWithAction(actions.front(), {});
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    harness.flush();
+    kit::Ref<ZLActivityIndicatorViewController> wait = screen->indicationViewController();
+    ASSERT_NE(wait->presentingViewController(), nullptr);
+    wait->cancelButtonAction();
+    EXPECT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return wait->presentingViewController() == nullptr; }, 5000));
+    publisher.releaseHeld();
+    dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
 
 } // namespace
