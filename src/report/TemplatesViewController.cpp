@@ -31,6 +31,13 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLError.h"
+#include "Model/Guid.h"
+#include "import/ZLCoreDataImport.h"
+#include "server/ServerManager.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetError.h"
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -542,9 +549,16 @@ void TemplatesViewController::openSingleAction(const platform::store::Ref<ZLActi
 void TemplatesViewController::finishAction(const platform::Error &error)
 {
     std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
-    auto report = [error] {
-        if (error)
+    auto report = [weak, error] {
+        // The user's own cancel needs no alert.
+        if (!error || platform::net::URLError::isCancelled(error))
+            return;
+        const QString title = error.userInfo().value(kAlertTitleKey).toString();
+        if (title.isEmpty()) {
             ZLError(error).showErrorMessage();
+        } else if (auto screen = weak.lock()) {
+            screen->showPlainAlert(title, error.localizedDescription());
+        }
     };
     if (auto wait = indicationViewController())
         wait->dismiss(true, report);
@@ -552,16 +566,125 @@ void TemplatesViewController::finishAction(const platform::Error &error)
         report();
 }
 
-// --- Server work done elsewhere ---
+// --- Server work ---
+
+namespace {
+
+// The request engine drops a cancelled request without answering; the screen still needs its
+// one answer, so a request that goes unanswered ends with the cancel error on the main queue.
+class ReplyOnce
+{
+public:
+    using Deliver = std::function<void(const std::optional<QJsonObject> &reply, const platform::Error &error)>;
+    explicit ReplyOnce(Deliver deliver) : m_deliver(std::move(deliver)) {}
+    ReplyOnce(const ReplyOnce &) = delete;
+    ReplyOnce &operator=(const ReplyOnce &) = delete;
+    ~ReplyOnce()
+    {
+        if (!m_deliver)
+            return;
+        platform::dispatch::Queue::main()->async([deliver = std::move(m_deliver)] {
+            deliver(std::nullopt, platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled,
+                                                  QStringLiteral("cancelled")));
+        });
+    }
+    void operator()(const std::optional<QJsonObject> &reply, const platform::Error &error)
+    {
+        if (!m_deliver)
+            return;
+        Deliver deliver = std::move(m_deliver);
+        m_deliver = nullptr;
+        // A failure without an error would read as success further on.
+        if (!reply && !error)
+            deliver(std::nullopt, ServerManager::generalError());
+        else
+            deliver(reply, error);
+    }
+
+private:
+    Deliver m_deliver;
+};
+
+void requestOnce(ServerPurpose purpose, const QJsonObject &body, ReplyOnce::Deliver deliver)
+{
+    auto once = std::make_shared<ReplyOnce>(std::move(deliver));
+    ServerManager::defaultManager().requestForPurpose(
+        purpose, body,
+        [once](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &,
+               const platform::Error &error) { (*once)(reply, error); });
+}
+
+// The reply's "Status" read as an integer, as the server also sends it as text.
+bool replyStatusIsSuccess(const QJsonObject &reply)
+{
+    const QJsonValue status = reply.value(QLatin1String("Status"));
+    if (status.isDouble())
+        return ServerManager::isStatusSuccess(qint64(status.toDouble()));
+    if (status.isString()) {
+        bool ok = false;
+        const qint64 code = status.toString().trimmed().toLongLong(&ok);
+        return ok && ServerManager::isStatusSuccess(code);
+    }
+    return false;
+}
+
+} // namespace
+
+const QString TemplatesViewController::kAlertTitleKey = QStringLiteral("ZLAlertTitle");
+
+QJsonObject TemplatesViewController::actionWriteBackBody(const platform::store::Ref<ZLAction> &action,
+                                                         const platform::store::Ref<ZLDIRow> &row)
+{
+    const platform::store::Ref<ZLTemplate> templ = action ? action->template_() : platform::store::Ref<ZLTemplate>();
+    const platform::store::Ref<ZLTab> tab = templ ? templ->tab() : platform::store::Ref<ZLTab>();
+    const platform::store::Ref<ZLReport> report = tab ? tab->report() : platform::store::Ref<ZLReport>();
+    QJsonArray parameters;
+    if (action) {
+        for (const platform::store::Ref<ZLActionParameter> &parameter : action->fullParametersArray())
+            parameters.append(QJsonObject::fromVariantMap(parameter->actionRequestDict()));
+    }
+    const QJsonObject actionObject{
+        {QStringLiteral("ActionDescription"), QStringLiteral("")},
+        {QStringLiteral("ActionID"), action ? action->actionID() : QString()},
+        {QStringLiteral("ActionName"), action ? action->name() : QString()},
+        {QStringLiteral("ButtonText"), action ? action->buttonText() : QString()},
+        {QStringLiteral("parameters"), parameters},
+    };
+    const QJsonArray rowData = row ? QJsonArray::fromVariantList(row->oldDataArray()) : QJsonArray();
+    return {
+        {QStringLiteral("ApplicationID"), ZLCoreData::currentAppID()},
+        {QStringLiteral("ReportID"), report ? report->reportID() : QString()},
+        {QStringLiteral("TabID"), templ ? templ->templateID() : QString()},
+        {QStringLiteral("TabName"), tab ? tab->name() : QString()},
+        {QStringLiteral("WB_Data"), QJsonObject{{QStringLiteral("Action"), actionObject},
+                                                {QStringLiteral("Rows"), QJsonArray{QJsonObject{{QStringLiteral("Data"), rowData}}}}}},
+    };
+}
 
 void TemplatesViewController::sendActionWriteBack(const platform::store::Ref<ZLAction> &action,
-                                                  const platform::store::Ref<ZLDIRow> &, ActionCompletion completion)
+                                                  const platform::store::Ref<ZLDIRow> &row, ActionCompletion completion)
 {
-    platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                         QStringLiteral("action write-back is not available yet (%1)").arg(action ? action->actionID() : QString()));
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
-        completion(platform::Error(QStringLiteral("Zenlark"), 100, QStringLiteral("Error receiving data.")));
-    });
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), Guid::randomGuid().stringValue());
+    requestOnce(ServerPurpose::WriteBack, actionWriteBackBody(action, row),
+                [completion = std::move(completion)](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                    if (error) {
+                        completion(error);
+                        return;
+                    }
+                    if (!replyStatusIsSuccess(*reply)) {
+                        const QJsonValue msg = reply->value(QLatin1String("Msg"));
+                        const QString message = msg.isString()
+                                                    ? msg.toString()
+                                                    : QStringLiteral("Please check all data has been filled correctly and try again.");
+                        platform::log::write(platform::log::Level::Error, "sendActionWriteBack", __LINE__,
+                                             QStringLiteral("Action failed : %1").arg(message));
+                        completion(platform::Error(QStringLiteral("Zenlark"), 555,
+                                                   QVariantMap{{platform::Error::LocalizedDescriptionKey, message},
+                                                               {kAlertTitleKey, QStringLiteral("Request failed")}}));
+                        return;
+                    }
+                    completion({});
+                });
 }
 
 void TemplatesViewController::requestActionForm(const platform::store::Ref<ZLAction> &action,
@@ -574,20 +697,26 @@ void TemplatesViewController::requestActionForm(const platform::store::Ref<ZLAct
     });
 }
 
-void TemplatesViewController::sendActivityHistoryRequest(const QVariantMap &, ReplyCompletion completion)
+void TemplatesViewController::sendActivityHistoryRequest(const QVariantMap &body, ReplyCompletion completion)
 {
-    platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                         QStringLiteral("activity history request is not available yet"));
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
-        completion({}, platform::Error(QStringLiteral("Zenlark"), 555, QStringLiteral("Error receiving data.")), false);
-    });
+    requestOnce(ServerPurpose::WriteBackHistory, QJsonObject::fromVariantMap(body),
+                [completion = std::move(completion)](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                    if (error) {
+                        completion({}, error, false);
+                        return;
+                    }
+                    completion(reply->toVariantMap(), {}, replyStatusIsSuccess(*reply));
+                });
 }
 
-void TemplatesViewController::saveActivityHistory(const QVariantMap &, std::function<void(bool)> completion)
+void TemplatesViewController::saveActivityHistory(const QVariantMap &reply, std::function<void(bool)> completion)
 {
-    platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                         QStringLiteral("storing the activity history is not available yet"));
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] { completion(false); });
+    // The import answers on its own queue (or at once for an empty reply); the screen reads
+    // its answer on the main queue, on a later turn.
+    ZLCoreDataImport::saveData(QJsonObject::fromVariantMap(reply), QStringLiteral("History"),
+                               [completion = std::move(completion)](bool saved) {
+                                   platform::dispatch::Queue::main()->async([completion, saved] { completion(saved); });
+                               });
 }
 
 void TemplatesViewController::sendNavigationRequest(const QVariantMap &navigation, ActionCompletion completion)

@@ -12,6 +12,8 @@
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
 
+#include <QJsonObject>
+
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
@@ -173,14 +175,21 @@ public:
         kit::PresentationController *controller, const kit::TraitCollection &traits) override;
     void clearPopupTransitioningDelegate() override { m_transitioningDelegate.reset(); }
 
+    // The write-back request body of `action` for `row` (or none).
+    static QJsonObject actionWriteBackBody(const platform::store::Ref<ZLAction> &action,
+                                           const platform::store::Ref<ZLDIRow> &row);
+
 protected:
-    // Server work that other parts of the program carry out. Each default logs that it cannot
-    // be done yet and completes with a failure on a later turn of the main queue.
+    // Server work. Each completion runs once on the main queue, also when the request fails or
+    // is cancelled. The defaults still missing their server side log that and fail on a later
+    // turn of the main queue.
     using ActionCompletion = std::function<void(const platform::Error &error)>;
     using FormCompletion = std::function<void(const kit::Ref<kit::ViewController> &form, const platform::Error &error)>;
     // `statusSuccess`: the reply's "Status" is one of the server's success codes.
     using ReplyCompletion = std::function<void(const QVariantMap &reply, const platform::Error &error, bool statusSuccess)>;
-    // The write-back of an action without parameters, for `row` (or none).
+    // The write-back of an action without parameters, for `row` (or none). A refusal's error
+    // carries the alert title under kAlertTitleKey.
+    static const QString kAlertTitleKey;
     virtual void sendActionWriteBack(const platform::store::Ref<ZLAction> &action,
                                      const platform::store::Ref<ZLDIRow> &row, ActionCompletion completion);
     // The action form of an action with parameters (its data items requested first).

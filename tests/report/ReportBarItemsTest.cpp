@@ -237,13 +237,15 @@ TEST_F(ReportScreenTest, ActivityHistory_RepliesEndInTheirAlerts)
     }
 }
 
-TEST_F(ReportScreenTest, ActivityHistory_UnbuiltRequestFailsOnTheMainQueue)
+TEST_F(ReportScreenTest, ActivityHistory_RequestWithoutAServerFailsOnALaterTurn)
 {
     storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}});
     open(QStringLiteral("SALES"));
     screen->useDefaultCallSites = true;
     screen->sendLaunchLogsGrid();
     EXPECT_EQ(harness.currentAlert(), nullptr) << "the failure arrives on a later turn";
-    harness.flush();
-    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Error receiving data."));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+    EXPECT_EQ(harness.alertTitle(), QString());
+    EXPECT_FALSE(harness.alertMessage().isEmpty());
+    EXPECT_EQ(harness.alertActionTitles(), QStringList{QStringLiteral("OK")});
 }

@@ -95,6 +95,12 @@ public:
     bool historySaved = false;
     bool useDefaultCallSites = false;
 
+    // The history call site itself, with the caller's completion.
+    void requestHistory(const QVariantMap &body, ReplyCompletion completion)
+    {
+        sendActivityHistoryRequest(body, std::move(completion));
+    }
+
 protected:
     void sendActionWriteBack(const Ref<ZLAction> &action, const Ref<ZLDIRow> &row, ActionCompletion completion) override
     {
@@ -115,8 +121,10 @@ protected:
             return TemplatesViewController::sendActivityHistoryRequest(body, std::move(completion));
         completion(historyReply, historyError, historyStatusSuccess);
     }
-    void saveActivityHistory(const QVariantMap &, std::function<void(bool)> completion) override
+    void saveActivityHistory(const QVariantMap &reply, std::function<void(bool)> completion) override
     {
+        if (useDefaultCallSites)
+            return TemplatesViewController::saveActivityHistory(reply, std::move(completion));
         completion(historySaved);
     }
     void sendNavigationRequest(const QVariantMap &navigation, ActionCompletion completion) override
@@ -134,7 +142,10 @@ struct TabSpec
     bool actionParameters = false;
 };
 
-class ReportScreenTest : public SharedStoreTest
+// `Base` is the store fixture underneath: the plain shared store, or one that also runs the
+// sample publisher.
+template <class Base = SharedStoreTest>
+class ReportScreenFixture : public Base
 {
 protected:
     static void SetUpTestSuite()
@@ -149,7 +160,7 @@ protected:
 
     void SetUp() override
     {
-        SharedStoreTest::SetUp();
+        Base::SetUp();
         for (const char *type : {"Grid", "Chart", "ActionCollection", "ListCollection"})
             ZLTemplateDispatch::registerPageFactory(QLatin1String(type), [](const Ref<ZLTemplate> &t) {
                 return std::make_shared<TestPage>(t);
@@ -167,40 +178,40 @@ protected:
         // the store goes.
         ZLCoreData::perfomOnBackContextWaitAndSave([] {}, [](bool) {}, false);
         platform::dispatch::runMainFor(20);
-        SharedStoreTest::TearDown();
+        Base::TearDown();
     }
 
     // A report of the sample publisher's shape: tabs in ordinal order, each with its template.
     static void storeReport(const QString &reportID, const QString &name, const std::vector<TabSpec> &tabs,
                             bool withSlicer = false)
     {
-        Ref<ZLReport> report = main()->insert<ZLReport>();
+        Ref<ZLReport> report = SharedStoreTest::main()->insert<ZLReport>();
         report->setReportID(reportID);
         report->setName(name);
         int ordinal = 1;
         for (const TabSpec &spec : tabs) {
             Ref<ZLTemplate> templ;
             if (spec.type == QLatin1String("Grid"))
-                templ = main()->insert<ZLGrid>();
+                templ = SharedStoreTest::main()->insert<ZLGrid>();
             else if (spec.type == QLatin1String("Chart"))
-                templ = main()->insert<ZLChart>();
+                templ = SharedStoreTest::main()->insert<ZLChart>();
             else
-                templ = main()->insert<ZLTemplate>();
+                templ = SharedStoreTest::main()->insert<ZLTemplate>();
             templ->setTemplateID(QStringLiteral("T_%1").arg(ordinal));
             templ->setType(spec.type);
             for (int a = 0; a < spec.actions; ++a) {
-                Ref<ZLAction> action = main()->insert<ZLAction>();
+                Ref<ZLAction> action = SharedStoreTest::main()->insert<ZLAction>();
                 action->setActionID(QStringLiteral("A%1").arg(a + 1));
                 action->setName(QStringLiteral("Action %1").arg(a + 1));
                 action->setTemplate_(templ);
                 if (spec.actionParameters) {
-                    Ref<ZLActionParameter> parameter = main()->insert<ZLActionParameter>();
+                    Ref<ZLActionParameter> parameter = SharedStoreTest::main()->insert<ZLActionParameter>();
                     parameter->setParameterID(QStringLiteral("P1"));
                     parameter->setType(QStringLiteral("Text"));
                     parameter->setAction(action);
                 }
             }
-            Ref<ZLTab> tab = main()->insert<ZLTab>();
+            Ref<ZLTab> tab = SharedStoreTest::main()->insert<ZLTab>();
             tab->setName(spec.name);
             tab->setTitle(spec.name);
             tab->setOrdinal(ordinal++);
@@ -208,12 +219,12 @@ protected:
             tab->setReport(report);
         }
         if (withSlicer) {
-            Ref<ZLSlicer> slicer = main()->insert<ZLSlicer>();
+            Ref<ZLSlicer> slicer = SharedStoreTest::main()->insert<ZLSlicer>();
             slicer->setSlicerID(QStringLiteral("S1"));
             slicer->setName(QStringLiteral("Region"));
             slicer->setReport(report);
         }
-        save();
+        SharedStoreTest::save();
     }
 
     // Presents the report screen for `reportID` the way the main screen pushes it.
@@ -237,5 +248,7 @@ protected:
     }
     int shownPage() const { return screen->getCurrentPage(); }
 };
+
+using ReportScreenTest = ReportScreenFixture<>;
 
 } // namespace reporttest
