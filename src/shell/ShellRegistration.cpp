@@ -1,5 +1,6 @@
 #include "shell/ShellRegistration.h"
 
+#include "shell/AppsMenuTableViewCell.h"
 #include "shell/ReportsMenuCollectionViewCell.h"
 #include "shell/SolidMenuCell.h"
 
@@ -17,6 +18,9 @@ void registerShellInterfaceFiles()
     });
     kit::Nib::registerNib(ReportsMenuHeaderView::NibName, [](const kit::NibOwner &) {
         return QList<QWidget *>{ReportsMenuHeaderView::build()};
+    });
+    kit::Nib::registerNib(AppsMenuTableViewCell::NibName, [](const kit::NibOwner &) {
+        return QList<QWidget *>{AppsMenuTableViewCell::build()};
     });
     kit::Nib::registerNib(SolidMenuCell::NibName, [](const kit::NibOwner &) { return QList<QWidget *>{SolidMenuCell::build()}; });
 }
