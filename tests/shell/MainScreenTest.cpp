@@ -100,6 +100,18 @@ TEST_P(MainScreen, AppsButtonOpensThePanel_LeftEdgePanToo)
     EXPECT_EQ(panel()->view()->geometry().x(), 0);
 }
 
+TEST_P(MainScreen, RightEdgePanAndSettingsButton_AskForTheSettingsPanel)
+{
+    platform::log::Capture capture;
+    const int width = screen->view()->width();
+    ASSERT_TRUE(harness.pan(QPoint(width - 2, 400), QPoint(width - 200, 400), 0.3, 10, true));
+    harness.flush();
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    harness.flush();
+    EXPECT_FALSE(screen->presentedViewController()) << "the settings panel comes with the settings screens";
+    EXPECT_EQ(capture.lines().filter(QStringLiteral("The settings panel is not wired in yet")).size(), 2);
+}
+
 TEST_P(MainScreen, OneApplicationWithoutDescription_NoButtonAndNoPanel)
 {
     if (ZLCoreData::currentUser()->applicationsArray().size() > 1)
