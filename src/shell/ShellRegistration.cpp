@@ -1,5 +1,7 @@
 #include "shell/ShellRegistration.h"
 
+#include "shell/ApplicationsContainerViewController.h"
+#include "shell/AppsMenuTableViewCell.h"
 #include "shell/ReportsMenuCollectionViewCell.h"
 #include "shell/SolidMenuCell.h"
 
@@ -17,6 +19,10 @@ void registerShellInterfaceFiles()
     });
     kit::Nib::registerNib(ReportsMenuHeaderView::NibName, [](const kit::NibOwner &) {
         return QList<QWidget *>{ReportsMenuHeaderView::build()};
+    });
+    ApplicationsContainerViewController::registerInterfaceFile();
+    kit::Nib::registerNib(AppsMenuTableViewCell::NibName, [](const kit::NibOwner &) {
+        return QList<QWidget *>{AppsMenuTableViewCell::build()};
     });
     kit::Nib::registerNib(SolidMenuCell::NibName, [](const kit::NibOwner &) { return QList<QWidget *>{SolidMenuCell::build()}; });
 }

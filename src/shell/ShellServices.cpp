@@ -1,6 +1,9 @@
 #include "shell/ShellServices.h"
 
 #include "shell/MainReportsMenuViewController.h"
+#include "shell/MainScreenViewController.h"
+
+#include "Model/CoreData/ZLCoreData.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -78,6 +81,12 @@ kit::Ref<kit::ViewController> ShellServices::callMakeFirstScreen() const
     if (makeFirstScreen)
         if (kit::Ref<kit::ViewController> screen = makeFirstScreen())
             return screen;
+    // A user already signed in works from the main screen; without one there is nothing to
+    // show but the store's (empty) menu until the sign-in screen exists.
+    if (ZLCoreData::currentUser()) {
+        ZLOG_WARNING(QStringLiteral("The sign-in screen is not wired in yet; the main screen of the stored user stands in"));
+        return std::make_shared<kit::NavigationController>(std::make_shared<MainScreenViewController>());
+    }
     ZLOG_WARNING(QStringLiteral("The sign-in screen is not wired in yet; the reports menu of the store stands in"));
     auto menu = std::make_shared<StoreMenuController>();
     menu->setTitle(QStringLiteral("Reports"));

@@ -50,6 +50,7 @@ void fillStoreFromSamplePublisher(const QString &userName, const QString &select
         platform::store::Ref<ZLApplication> application = main->insert<ZLApplication>();
         application->setAppID(json.value("ApplicationID").toString());
         application->setName(json.value("ApplicationName").toString());
+        application->setAppDescription(json.value("ApplicationDescription").toString());
         application->setIsDefault(json.value("IsDefault").toBool());
         application->setIsSelected(application->appID() == selected);
         application->setUser(user);

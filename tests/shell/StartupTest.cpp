@@ -2,12 +2,14 @@
 
 #include "shell/ZLAnalyticsManager.h"
 
+#include "Model/CoreData/ZLReport.h"
 #include "Model/Guid.h"
 #include "Model/Plist/PlistHandler.h"
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/AlertController.h"
 #include "platform/kit/Nib.h"
 
 namespace shelltest {

@@ -1,0 +1,471 @@
+#include "shell/MainScreenViewController.h"
+
+#include "shell/AppDelegate.h"
+#include "shell/ApplicationsContainerViewController.h"
+#include "shell/MainReportsMenuViewController.h"
+#include "shell/PushNotifHandler.h"
+#include "shell/ShellServices.h"
+#include "shell/ZLAnalyticsManager.h"
+#include "shell/ZLQuickActionsManager.h"
+
+#include "Model/CoreData/ZLApplication.h"
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLUser.h"
+#include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
+#include "Model/ZLLocationHandler.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/Storyboard.h"
+#include "platform/kit/View.h"
+
+#include <QPushButton>
+#include <QResizeEvent>
+
+using platform::store::Ref;
+
+namespace {
+
+// The frame's root view keeps the embedded reports menu at its own size.
+class MainScreenView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QPointer<QWidget> content;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (content)
+            content->setGeometry(rect());
+    }
+};
+
+QPushButton *glyphButton(const QString &glyph, const QString &identifier, const QMargins &titleInsets)
+{
+    SkinManager &skin = SkinManager::defaultManager();
+    auto *button = new QPushButton(glyph);
+    button->setFixedSize(35, 35);
+    button->setFlat(true);
+    const QColor colour = skin.colors().navigationBarButtonColor();
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 0px; }")
+                              .arg(colour.name()));
+    (void)titleInsets; // the bar places the custom view itself
+    // 35 points of glyph in a 35-point button: the glyph fills the button as on the device.
+    if (std::optional<QFont> font = SkinFonts::fontWithName(ZLSymbolsFont::kFontName, 35)) {
+        font->setPixelSize(30);
+        button->setFont(*font);
+    }
+    kit::view::setAccessibilityIdentifier(button, identifier);
+    return button;
+}
+
+} // namespace
+
+MainScreenViewController::MainScreenViewController()
+{
+    m_appsMenuBarButton = kit::BarButtonItem::withCustomView(new QWidget());
+    m_settingsBarButtonItem = kit::BarButtonItem::withCustomView(new QWidget());
+    m_pendingActionsBarButton = kit::BarButtonItem::withTitle(QString());
+}
+
+MainScreenViewController::~MainScreenViewController()
+{
+    ZLQuickActionsManager::defaultManager().unRegisterObserver(m_observerToken.get());
+    PushNotifHandler::defaultHandler().removePushObserver(m_observerToken.get());
+}
+
+std::shared_ptr<MainScreenViewController> MainScreenViewController::self()
+{
+    return std::static_pointer_cast<MainScreenViewController>(shared_from_this());
+}
+
+void MainScreenViewController::notWiredIn(const char *what) const
+{
+    ZLOG_WARNING(QStringLiteral("%1 is not wired in yet").arg(QLatin1String(what)));
+}
+
+void MainScreenViewController::loadView()
+{
+    auto *root = new MainScreenView();
+    setView(root);
+    // The embedding of the reports menu ("ReportMainMenu"): the menu hands its taps and pulls
+    // to this screen.
+    m_reportsMenuViewController = std::make_shared<MainReportsMenuViewController>();
+    m_reportsMenuViewController->setMainDelegate(std::shared_ptr<ZLMainDelegate>(shared_from_this(), static_cast<ZLMainDelegate *>(this)));
+    addChildViewController(m_reportsMenuViewController);
+    root->content = m_reportsMenuViewController->view();
+    kit::view::addSubview(root, m_reportsMenuViewController->view());
+    m_reportsMenuViewController->didMoveToParentViewController(this);
+    navigationItem().setLeftBarButtonItem(m_appsMenuBarButton);
+    navigationItem().setRightBarButtonItems({m_settingsBarButtonItem, m_pendingActionsBarButton});
+}
+
+void MainScreenViewController::viewDidLoad()
+{
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    // From here on pushes and shortcuts reach this screen; one that launched the app arrives
+    // during these calls.
+    PushNotifHandler &push = PushNotifHandler::defaultHandler();
+    push.registerUserForPushNotifications();
+    push.addPushObserver(m_observerToken, [weak](const PushObject &object) {
+        if (const auto screen = weak.lock())
+            screen->didRecviePushNotification(object);
+    });
+    ZLQuickActionsManager::defaultManager().registerObserver(m_observerToken, [weak](const QVariantMap &info) {
+        if (const auto screen = weak.lock())
+            screen->switchToAppID(info.value(QStringLiteral("appID")).toString());
+    });
+    ZLQuickActionsManager::defaultManager().updateShourtCutItems();
+    setPendingActionsButton();
+    setAppsButton();
+    setSettingsButton();
+    // The sample account is a visit, not a sign-in the next launch should remember.
+    const Ref<ZLUser> login = ZLCoreData::currentLogin();
+    const QString userName = login ? login->userName() : QString();
+    if (userName.isEmpty() || userName != AppDelegate::sampleAccountUserName())
+        platform::UserDefaults::standard().setValue(LoggedInKey, true);
+    navigationItem().setBackBarButtonItem(kit::BarButtonItem::withTitle(QString()));
+    setNavigationItemTitle();
+    kit::view::setBackgroundColor(view(), SkinManager::defaultManager().colors().navigationBarBackgroundColor());
+    m_isFirslLoad = true;
+    ZLLocationHandler::defaultHandler();
+
+    const std::shared_ptr<SideInteractiveControllerPresentingDelegate> presenting(self(), this);
+    m_appsMenuTransitionController = ApplicationsContainerViewController::presentationInteractionController();
+    m_appsMenuTransitionController->registerEdgeGestureToViewController(this, kit::RectEdgeLeft);
+    m_appsMenuTransitionController->setPresentingDelegate(presenting);
+    // The settings panel is not built yet; its edge is watched all the same.
+    m_settingsMenuTransitionController = std::make_shared<SideInteractivePresentationAnimationController>();
+    m_settingsMenuTransitionController->registerEdgeGestureToViewController(this, kit::RectEdgeRight);
+    m_settingsMenuTransitionController->setPresentingDelegate(presenting);
+}
+
+void MainScreenViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    setPendingActionsButton();
+    const bool nothingOver = !presentedViewController();
+    if (!m_isFirslLoad && !m_handlesPush && nothingOver) {
+        if (const auto main = ZLCoreData::mainContext())
+            main->reset();
+        if (m_reportsMenuViewController)
+            m_reportsMenuViewController->refreshDataAndReloadWithSearchTerm(QString(), false);
+    }
+    m_handlesPush = false;
+    ZLAnalyticsManager::defaultManager().logPlinthScreen(ScreenName);
+}
+
+void MainScreenViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    if (kit::NavigationController *navigation = navigationController())
+        if (kit::GestureRecognizer *pop = navigation->interactivePopGestureRecognizer())
+            pop->setEnabled(false);
+    if (m_isFirslLoad) {
+        m_isFirslLoad = false;
+        if (const std::optional<QString> appID = ZLQuickActionsManager::defaultManager().pendingAppID())
+            switchToAppID(*appID);
+        if (const Ref<ZLApplication> application = ZLCoreData::currentApplication())
+            if (const Ref<ZLReport> report = application->selectedReport())
+                didSelectReport(report);
+    }
+    ZLCoreData::deleteAllBackStackItems();
+    if (m_appsMenuTransitionController)
+        m_appsMenuTransitionController->sideGestureEnabled(true);
+    if (m_settingsMenuTransitionController)
+        m_settingsMenuTransitionController->sideGestureEnabled(true);
+    m_onScreen = true;
+    presentPending();
+}
+
+void MainScreenViewController::viewDidDisappear(bool animated)
+{
+    kit::ViewController::viewDidDisappear(animated);
+    m_onScreen = false;
+    if (m_appsMenuTransitionController)
+        m_appsMenuTransitionController->sideGestureEnabled(false);
+    if (m_settingsMenuTransitionController)
+        m_settingsMenuTransitionController->sideGestureEnabled(false);
+}
+
+void MainScreenViewController::presentWhenSettled(const kit::Ref<kit::ViewController> &controller, bool animated)
+{
+    if (!controller)
+        return;
+    if (!m_onScreen || isBeingPresented() || presentedViewController()) {
+        m_pendingPresentations.emplace_back(controller, animated);
+        return;
+    }
+    present(controller, animated, [weak = std::weak_ptr<MainScreenViewController>(self())] {
+        if (const auto screen = weak.lock())
+            screen->presentPending();
+    });
+}
+
+void MainScreenViewController::presentPending()
+{
+    if (m_pendingPresentations.empty() || !m_onScreen || presentedViewController())
+        return;
+    auto [controller, animated] = m_pendingPresentations.front();
+    m_pendingPresentations.erase(m_pendingPresentations.begin());
+    presentWhenSettled(controller, animated);
+}
+
+void MainScreenViewController::setPendingActionsButton()
+{
+    // The dispatch records are not read yet: no action waits.
+    m_pendingActionsBarButton->setEnabled(false);
+}
+
+bool MainScreenViewController::appsButtonIsShown() const
+{
+    return m_appsMenuBarButton && qobject_cast<QPushButton *>(m_appsMenuBarButton->customView());
+}
+
+void MainScreenViewController::hideAppsButton()
+{
+    m_appsMenuBarButton->setCustomView(new QWidget());
+}
+
+void MainScreenViewController::setAppsButton()
+{
+    const Ref<ZLUser> user = ZLCoreData::currentUser();
+    const Ref<ZLApplication> current = ZLCoreData::currentApplication();
+    const int applications = user ? int(user->applicationsArray().size()) : 0;
+    if (applications < 2 && (!current || current->appDescription().isEmpty())) {
+        hideAppsButton();
+        return;
+    }
+    QPushButton *button = glyphButton(SkinManager::defaultManager().fonts().ZLSymbols().appsEmpty(),
+                                      QStringLiteral("appsMenuButton"), QMargins(-20, 0, 0, 0));
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    QObject::connect(button, &QPushButton::clicked, button, [weak] {
+        if (const auto screen = weak.lock())
+            screen->openAppsMenu();
+    });
+    m_appsMenuBarButton->setCustomView(button);
+}
+
+void MainScreenViewController::setSettingsButton()
+{
+    QPushButton *button = glyphButton(SkinManager::defaultManager().fonts().ZLSymbols().settings(),
+                                      QStringLiteral("settingsButton"), QMargins(11, 0, -11, 0));
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    QObject::connect(button, &QPushButton::clicked, button, [weak] {
+        if (const auto screen = weak.lock())
+            screen->openSettingsMenu();
+    });
+    m_settingsBarButtonItem->setCustomView(button);
+}
+
+void MainScreenViewController::setNavigationItemTitle()
+{
+    const Ref<ZLApplication> application = ZLCoreData::currentApplication();
+    const QString name = application ? application->name() : QString();
+    resetNavTitleLabel(name);
+    ZLAnalyticsManager::defaultManager().logPlinthApp(name);
+}
+
+void MainScreenViewController::resetNavTitleLabel(const QString &text)
+{
+    setTitle(text);
+}
+
+void MainScreenViewController::refreshMenues()
+{
+    applicationDidChange();
+}
+
+void MainScreenViewController::applicationDidChange()
+{
+    if (m_reportsMenuViewController)
+        m_reportsMenuViewController->refreshDataAndReloadWithSearchTerm(QString(), false);
+    setNavigationItemTitle();
+}
+
+void MainScreenViewController::appMenuDidChangeApplication(AppsMenuViewController *)
+{
+    applicationDidChange();
+    if (kit::ViewController *panel = presentedViewController())
+        panel->dismiss(true);
+}
+
+bool MainScreenViewController::reportsMenuIsRefreshing() const
+{
+    return m_reportsMenuViewController && m_reportsMenuViewController->isRefreshing();
+}
+
+void MainScreenViewController::presentApplicationsPanel(const std::shared_ptr<SideInteractivePresentationAnimationController> &interaction)
+{
+    auto panel = kit::Storyboard::storyboardWithName(ApplicationsContainerViewController::StoryboardName)
+                     ->instantiate<ApplicationsContainerViewController>(ApplicationsContainerViewController::Identifier);
+    if (!panel)
+        return;
+    panel->setDelegate(std::shared_ptr<AppsMenuViewControllerDelegate>(self(), static_cast<AppsMenuViewControllerDelegate *>(this)));
+    panel->setModalPresentationStyle(kit::ModalPresentationStyle::Custom);
+    if (interaction)
+        panel->setInteractiveTransitionController(interaction);
+    present(panel, true);
+}
+
+void MainScreenViewController::openAppsMenu()
+{
+    if (reportsMenuIsRefreshing())
+        return;
+    presentApplicationsPanel(nullptr);
+}
+
+void MainScreenViewController::openSettingsMenu()
+{
+    notWiredIn("The settings panel");
+}
+
+void MainScreenViewController::sideInteractivePresentationAnimationControllerDidStartInteraction(
+    SideInteractivePresentationAnimationController *controller)
+{
+    if (controller == m_appsMenuTransitionController.get()) {
+        if (reportsMenuIsRefreshing())
+            return;
+        const Ref<ZLUser> user = ZLCoreData::currentUser();
+        const Ref<ZLApplication> current = ZLCoreData::currentApplication();
+        if ((user ? user->applicationsArray().size() : 0) < 2 && (!current || current->appDescription().isEmpty())) {
+            hideAppsButton();
+            return;
+        }
+        presentApplicationsPanel(m_appsMenuTransitionController);
+    } else if (controller == m_settingsMenuTransitionController.get()) {
+        if (!reportsMenuIsRefreshing())
+            openSettingsMenu();
+    }
+}
+
+void MainScreenViewController::settingsContainerViewControllerDidSelectAction(int rawValue)
+{
+    if (rawValue < 1 || rawValue > 5)
+        return;
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    auto run = [weak, rawValue] {
+        const auto screen = weak.lock();
+        if (!screen)
+            return;
+        switch (static_cast<SettingsAction>(rawValue)) {
+        case SettingsAction::performance:
+            screen->launchPerformance();
+            break;
+        case SettingsAction::feedback:
+            screen->launcFeedBack();
+            break;
+        case SettingsAction::activityCenter:
+            screen->launchActionsResubmit();
+            break;
+        case SettingsAction::logout:
+            screen->logout();
+            break;
+        case SettingsAction::privacyPolicy:
+            screen->launcPrivacyPolicy();
+            break;
+        }
+    };
+    if (kit::ViewController *panel = presentedViewController())
+        panel->dismiss(true, run);
+    else
+        run();
+}
+
+void MainScreenViewController::launchPerformance()
+{
+    notWiredIn("The performance log");
+}
+
+void MainScreenViewController::launcFeedBack()
+{
+    notWiredIn("The feedback screen");
+}
+
+void MainScreenViewController::launchActionsResubmit()
+{
+    notWiredIn("The activity center");
+}
+
+void MainScreenViewController::openActionsLog()
+{
+    launchActionsResubmit();
+}
+
+void MainScreenViewController::launchActionsHistory()
+{
+    notWiredIn("The activity log");
+}
+
+void MainScreenViewController::launcPrivacyPolicy()
+{
+    if (kit::ViewController *presented = presentedViewController()) {
+        const std::weak_ptr<MainScreenViewController> weak = self();
+        presented->dismiss(true, [weak] {
+            if (const auto screen = weak.lock())
+                screen->showPrivacyPolicy();
+        });
+        return;
+    }
+    showPrivacyPolicy();
+}
+
+void MainScreenViewController::showPrivacyPolicy()
+{
+    notWiredIn("The in-app browser");
+}
+
+void MainScreenViewController::logout()
+{
+    platform::UserDefaults::standard().setValue(LoggedInKey, false);
+    dismiss(true);
+    PushNotifHandler::defaultHandler().unRegisterUserForPushNotifications();
+    ZLQuickActionsManager::defaultManager().clearAllQuickActions();
+}
+
+void MainScreenViewController::callSegueWithReportID(const QString &reportID)
+{
+    (void)reportID;
+    notWiredIn("The report screen");
+}
+
+void MainScreenViewController::callSegueForOfflineWithReportID(const QString &reportID)
+{
+    callSegueWithReportID(reportID);
+}
+
+void MainScreenViewController::didSelectReport(const Ref<ZLReport> &report)
+{
+    ShellServices::shared().callOpenReport(report, {});
+}
+
+void MainScreenViewController::refershAppsList(std::function<void()> completion)
+{
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    ShellServices::shared().callRefreshCatalogue([weak, completion = std::move(completion)](bool) {
+        if (const auto screen = weak.lock())
+            screen->setAppsButton();
+        if (completion)
+            completion();
+    });
+}
+
+void MainScreenViewController::didRecviePushNotification(const PushObject &)
+{
+    notWiredIn("The push routing");
+}
+
+void MainScreenViewController::switchToAppID(const QString &appID)
+{
+    (void)appID;
+    notWiredIn("The shortcut routing");
+}

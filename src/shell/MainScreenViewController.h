@@ -1,0 +1,124 @@
+#pragma once
+
+#include "shell/AppsMenuViewController.h"
+#include "shell/SideInteractivePresentationAnimationController.h"
+#include "shell/ZLMainDelegate.h"
+
+#include "platform/kit/ViewController.h"
+
+#include <memory>
+#include <vector>
+
+class MainReportsMenuViewController;
+class PushObject;
+namespace kit {
+class BarButtonItem;
+}
+
+// The screen a signed-in user works from: the reports menu of the current application framed by
+// the bar with the applications, settings and pending-actions buttons, and the two side panels
+// that slide in from the screen edges. Pushes and shortcuts reach the app through it.
+class MainScreenViewController : public kit::ViewController,
+                                 public AppsMenuViewControllerDelegate,
+                                 public ZLMainDelegate,
+                                 public SideInteractiveControllerPresentingDelegate
+{
+public:
+    static inline const QString ScreenName = QStringLiteral("MainScreenViewController");
+    static inline const QString LoggedInKey = QStringLiteral("isLogedIn");
+
+    // Settings actions by raw value.
+    enum class SettingsAction { performance = 1, feedback = 2, activityCenter = 3, logout = 4, privacyPolicy = 5 };
+
+    MainScreenViewController();
+    ~MainScreenViewController() override;
+
+    MainReportsMenuViewController *reportsMenuViewController() const { return m_reportsMenuViewController.get(); }
+    bool isFirslLoad() const { return m_isFirslLoad; }
+    bool handlesPush() const { return m_handlesPush; }
+    void setHandlesPush(bool handles) { m_handlesPush = handles; }
+    kit::BarButtonItem *appsMenuBarButton() const { return m_appsMenuBarButton.get(); }
+    kit::BarButtonItem *settingsBarButtonItem() const { return m_settingsBarButtonItem.get(); }
+    kit::BarButtonItem *pendingActionsBarButton() const { return m_pendingActionsBarButton.get(); }
+    SideInteractivePresentationAnimationController *appsMenuTransitionController() const { return m_appsMenuTransitionController.get(); }
+    SideInteractivePresentationAnimationController *settingsMenuTransitionController() const
+    {
+        return m_settingsMenuTransitionController.get();
+    }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void setPendingActionsButton();
+    void setAppsButton();
+    void setSettingsButton();
+    void setNavigationItemTitle();
+    void resetNavTitleLabel(const QString &text);
+    void applicationDidChange();
+    // Whether the applications button shows its glyph (and a pan may open the panel).
+    bool appsButtonIsShown() const;
+
+    void openAppsMenu();
+    void openSettingsMenu();
+    void settingsContainerViewControllerDidSelectAction(int rawValue);
+    void launchPerformance();
+    void launcFeedBack();
+    void launchActionsResubmit();
+    void openActionsLog();
+    void launchActionsHistory();
+    void launcPrivacyPolicy();
+    void showPrivacyPolicy();
+    void logout();
+    void callSegueForOfflineWithReportID(const QString &reportID);
+
+    // Routing of pushes and shortcuts, completed by the routing of a later step.
+    void didRecviePushNotification(const PushObject &push);
+    void switchToAppID(const QString &appID);
+
+    // Presents now, or once the screen is on screen and no transition runs, so nothing asked for
+    // while it loads or appears is lost.
+    void presentWhenSettled(const kit::Ref<kit::ViewController> &controller, bool animated);
+
+    // AppsMenuViewControllerDelegate
+    bool respondsToAppMenuDidChangeApplication() const override { return true; }
+    void appMenuDidChangeApplication(AppsMenuViewController *menu) override;
+
+    // ZLMainDelegate
+    bool respondsToDidSelectReport() const override { return true; }
+    void didSelectReport(const platform::store::Ref<ZLReport> &report) override;
+    bool respondsToRefershAppsList() const override { return true; }
+    void refershAppsList(std::function<void()> completion) override;
+    bool respondsToCallSegueWithReportID() const override { return true; }
+    void callSegueWithReportID(const QString &reportID) override;
+    bool respondsToRefreshMenues() const override { return true; }
+    void refreshMenues() override;
+
+    // SideInteractiveControllerPresentingDelegate
+    void sideInteractivePresentationAnimationControllerDidStartInteraction(
+        SideInteractivePresentationAnimationController *controller) override;
+
+protected:
+    void loadView() override;
+
+private:
+    std::shared_ptr<MainScreenViewController> self();
+    void presentApplicationsPanel(const std::shared_ptr<SideInteractivePresentationAnimationController> &interaction);
+    void hideAppsButton();
+    bool reportsMenuIsRefreshing() const;
+    void presentPending();
+    void notWiredIn(const char *what) const;
+
+    std::shared_ptr<MainReportsMenuViewController> m_reportsMenuViewController;
+    bool m_isFirslLoad = false;
+    bool m_handlesPush = false;
+    std::shared_ptr<kit::BarButtonItem> m_appsMenuBarButton;
+    std::shared_ptr<kit::BarButtonItem> m_settingsBarButtonItem;
+    std::shared_ptr<kit::BarButtonItem> m_pendingActionsBarButton;
+    std::shared_ptr<SideInteractivePresentationAnimationController> m_appsMenuTransitionController;
+    std::shared_ptr<SideInteractivePresentationAnimationController> m_settingsMenuTransitionController;
+    std::vector<std::pair<kit::Ref<kit::ViewController>, bool>> m_pendingPresentations;
+    bool m_onScreen = false;
+    std::shared_ptr<int> m_observerToken = std::make_shared<int>(0);
+};

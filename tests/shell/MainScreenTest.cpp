@@ -1,0 +1,179 @@
+#include "ShellTestSupport.h"
+
+#include "shell/ApplicationsContainerViewController.h"
+#include "shell/AppsMenuViewController.h"
+#include "shell/MainReportsMenuViewController.h"
+#include "shell/MainScreenViewController.h"
+
+#include "Model/CoreData/ZLApplication.h"
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLFolder.h"
+#include "Model/CoreData/ZLUser.h"
+#include "Model/CoreData/ZLReport.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/View.h"
+#include "platform/kit/Window.h"
+
+#include <QDir>
+
+namespace shelltest {
+namespace {
+
+QString mainGrabPath(const QString &name)
+{
+    QDir().mkpath(QStringLiteral("/tmp/shell2-grabs"));
+    return QStringLiteral("/tmp/shell2-grabs/") + name + QStringLiteral(".png");
+}
+
+struct MainCase
+{
+    const char *name;
+    const char *user;
+    kit::DeviceProfile device;
+    QString title;
+    bool loggedIn;
+};
+
+class MainScreen : public ShellTest, public ::testing::WithParamInterface<MainCase>
+{
+protected:
+    MainScreen() : ShellTest(GetParam().device) {}
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        launch();
+        fillStoreFromSamplePublisher(QString::fromLatin1(GetParam().user));
+        platform::UserDefaults::standard().remove(MainScreenViewController::LoggedInKey);
+        ShellServices::shared().openReport = [this](const platform::store::Ref<ZLReport> &report, std::function<void(bool)> done) {
+            opened << report->reportID();
+            if (done)
+                done(true);
+        };
+        screen = std::make_shared<MainScreenViewController>();
+        navigation = std::make_shared<kit::NavigationController>(screen);
+        harness.setRootViewController(navigation);
+        harness.flush();
+    }
+    ApplicationsContainerViewController *panel() const
+    {
+        return dynamic_cast<ApplicationsContainerViewController *>(screen->presentedViewController());
+    }
+
+    QStringList opened;
+    std::shared_ptr<MainScreenViewController> screen;
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+TEST_P(MainScreen, Frame_TitleButtonsMenuAndTheDefaultReport)
+{
+    const MainCase &c = GetParam();
+    EXPECT_EQ(screen->title(), c.title);
+    EXPECT_FALSE(screen->isFirslLoad());
+    EXPECT_TRUE(screen->appsButtonIsShown()) << "two applications, or one with a description";
+    ASSERT_TRUE(screen->reportsMenuViewController());
+    EXPECT_FALSE(screen->reportsMenuViewController()->foldersArray().empty());
+    EXPECT_EQ(platform::UserDefaults::standard().boolean(MainScreenViewController::LoggedInKey), c.loggedIn);
+    EXPECT_FALSE(screen->pendingActionsBarButton()->isEnabled());
+    const platform::store::Ref<ZLReport> selected = ZLCoreData::currentApplication()->selectedReport();
+    if (selected) {
+        EXPECT_EQ(opened, QStringList({selected->reportID()})) << "opened at the first appearance";
+    }
+    EXPECT_TRUE(harness.saveGrab(mainGrabPath(QStringLiteral("main-screen-%1").arg(QLatin1String(c.name)))));
+}
+
+TEST_P(MainScreen, AppsButtonOpensThePanel_LeftEdgePanToo)
+{
+    ASSERT_TRUE(harness.tap(QStringLiteral("appsMenuButton")));
+    harness.flush();
+    ASSERT_TRUE(panel());
+    EXPECT_TRUE(harness.saveGrab(mainGrabPath(QStringLiteral("main-screen-panel-%1").arg(QLatin1String(GetParam().name)))));
+    panel()->done();
+    harness.flush();
+    ASSERT_FALSE(panel());
+
+    ASSERT_TRUE(harness.pan(QPoint(2, 400), QPoint(260, 400), 0.3, 10, true));
+    harness.flush();
+    ASSERT_TRUE(panel());
+    EXPECT_EQ(panel()->view()->geometry().x(), 0);
+}
+
+TEST_P(MainScreen, RightEdgePanAndSettingsButton_AskForTheSettingsPanel)
+{
+    platform::log::Capture capture;
+    const int width = screen->view()->width();
+    ASSERT_TRUE(harness.pan(QPoint(width - 2, 400), QPoint(width - 200, 400), 0.3, 10, true));
+    harness.flush();
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    harness.flush();
+    EXPECT_FALSE(screen->presentedViewController()) << "the settings panel comes with the settings screens";
+    EXPECT_EQ(capture.lines().filter(QStringLiteral("The settings panel is not wired in yet")).size(), 2);
+}
+
+TEST_P(MainScreen, OneApplicationWithoutDescription_NoButtonAndNoPanel)
+{
+    if (ZLCoreData::currentUser()->applicationsArray().size() > 1)
+        GTEST_SKIP() << "two applications always show the button";
+    ZLCoreData::currentApplication()->setAppDescription(QString());
+    screen->setAppsButton();
+    EXPECT_FALSE(screen->appsButtonIsShown());
+    ASSERT_TRUE(harness.pan(QPoint(2, 400), QPoint(260, 400), 0.3, 10, true));
+    harness.flush();
+    EXPECT_FALSE(panel());
+    EXPECT_FALSE(screen->appsButtonIsShown());
+}
+
+TEST_P(MainScreen, SwitchingApplications_TheMenuAndTitleFollow_ThePanelCloses)
+{
+    if (ZLCoreData::currentUser()->applicationsArray().size() < 2)
+        GTEST_SKIP() << "one application has nothing to switch to";
+    screen->openAppsMenu();
+    harness.flush();
+    ASSERT_TRUE(panel());
+    AppsMenuViewController *menu = panel()->appsMenu();
+    ASSERT_TRUE(harness.tap(menu->appsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0))));
+    harness.flush();
+    EXPECT_FALSE(panel());
+    EXPECT_EQ(ZLCoreData::currentAppID(), QStringLiteral("OPS"));
+    EXPECT_EQ(screen->title(), QStringLiteral("Field Operations"));
+    const auto folders = screen->reportsMenuViewController()->foldersArray();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.front()->application()->appID(), QStringLiteral("OPS"));
+}
+
+TEST_P(MainScreen, SettingsActions_LogoutClearsTheFlag_OthersOutsideTheRangeDoNothing)
+{
+    platform::UserDefaults::standard().setValue(MainScreenViewController::LoggedInKey, true);
+    for (int ignored : {0, 6})
+        screen->settingsContainerViewControllerDidSelectAction(ignored);
+    harness.flush();
+    EXPECT_TRUE(platform::UserDefaults::standard().boolean(MainScreenViewController::LoggedInKey));
+    screen->settingsContainerViewControllerDidSelectAction(int(MainScreenViewController::SettingsAction::logout));
+    harness.flush();
+    EXPECT_FALSE(platform::UserDefaults::standard().boolean(MainScreenViewController::LoggedInKey));
+}
+
+TEST_P(MainScreen, PresentationAskedForBeforeTheScreenIsUp_IsQueuedNotDropped)
+{
+    auto fresh = std::make_shared<MainScreenViewController>();
+    auto other = std::make_shared<kit::ViewController>();
+    fresh->loadViewIfNeeded();
+    fresh->presentWhenSettled(other, false);
+    EXPECT_FALSE(fresh->presentedViewController());
+    harness.setRootViewController(std::make_shared<kit::NavigationController>(fresh));
+    harness.flush();
+    EXPECT_EQ(fresh->presentedViewController(), other.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, MainScreen,
+    ::testing::Values(MainCase{"demo_tablet", "demo@zenlark.example", kit::DeviceProfile::tablet(), "Sales", false},
+                      MainCase{"demo_phone", "demo@zenlark.example", kit::DeviceProfile::phone(), "Sales", false},
+                      MainCase{"agent_phone", "field.agent@zenlark.example", kit::DeviceProfile::phone(), "Field Operations", true},
+                      MainCase{"agent_tablet", "field.agent@zenlark.example", kit::DeviceProfile::tablet(), "Field Operations", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace shelltest
