@@ -268,19 +268,30 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
         ZLOG_WARNING(QStringLiteral("Refused to present %1: it is already presented or a child").arg(describe(presented.get())));
         return;
     }
+    // A presentation asked for too early is kept, not dropped: before the presenter's view is in a
+    // window (a screen delivering a pending push from its viewDidLoad), it is made once the
+    // presenter appears; during another presentation or dismissal, once that ends.
+    std::weak_ptr<ViewController> weakSource = keepSource;
+    auto presentLater = [weakSource, presented, animated, completion]() mutable {
+        if (Ref<ViewController> s = weakSource.lock())
+            present(s.get(), presented, animated, std::move(completion));
+    };
     if (!window) {
-        ZLOG_WARNING(QStringLiteral("Refused to present %1 on %2, whose view is not in a window")
-                         .arg(describe(presented.get()), describe(presenter)));
+        ZLOG(QStringLiteral("Presenting %1 once %2 is in a window").arg(describe(presented.get()), describe(presenter)));
+        presenter->m_presentWhenInWindow.push_back(std::move(presentLater));
+        return;
+    }
+    if (isTransitioning(window)) {
+        std::shared_ptr<Presentation> running;
+        for (const auto &other : window->presentations())
+            if (other->phase != Presentation::Phase::Presented)
+                running = other;
+        running->afterTransition.push_back(std::move(presentLater));
         return;
     }
     if (presenter->m_presented) {
         ZLOG_WARNING(QStringLiteral("Refused to present %1 on %2, which is already presenting %3")
                          .arg(describe(presented.get()), describe(presenter), describe(presenter->m_presented.get())));
-        return;
-    }
-    if (isTransitioning(window)) {
-        ZLOG_WARNING(QStringLiteral("Refused to present %1 on %2 while a presentation or dismissal is in progress")
-                         .arg(describe(presented.get()), describe(presenter)));
         return;
     }
 

@@ -352,6 +352,10 @@ void ViewController::endAppearanceTransition()
         m_appearance = Appearance::Appeared;
         viewDidAppear(m_appearanceAnimated);
         forwardAppearance(false, true, m_appearanceAnimated);
+        std::vector<std::function<void()>> pending = std::move(m_presentWhenInWindow);
+        m_presentWhenInWindow.clear();
+        for (std::function<void()> &present : pending)
+            present();
     } else if (m_appearance == Appearance::Disappearing) {
         m_appearance = Appearance::Disappeared;
         viewDidDisappear(m_appearanceAnimated);

@@ -188,6 +188,8 @@ private:
 
     Ref<ViewController> m_presented;
     WeakRef<ViewController> m_presenting;
+    // Presentations asked for before this screen's view was in a window, made once it appears.
+    std::vector<std::function<void()>> m_presentWhenInWindow;
     std::shared_ptr<detail::Presentation> m_presentation; // the presentation this screen is the presented one of
     Ref<PopoverPresentationController> m_popover;
     mutable Ref<PresentationController> m_pendingController;

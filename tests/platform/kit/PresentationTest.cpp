@@ -177,7 +177,7 @@ TEST(Presentation, PresentWhileAlreadyPresenting_IsRefusedWithWarningAndNoComple
     EXPECT_TRUE(harness.warnings().last().contains(QStringLiteral("already presenting")));
 }
 
-TEST(Presentation, PresentDuringTransition_IsRefusedWithWarning)
+TEST(Presentation, PresentDuringTransition_IsMadeOnceTheTransitionEnds)
 {
     test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
     auto root = std::make_shared<ViewController>();
@@ -186,13 +186,30 @@ TEST(Presentation, PresentDuringTransition_IsRefusedWithWarning)
     root->present(first, true);
     harness.advance(0.05);
 
-    // The presented screen may not present while it is still arriving.
-    first->present(std::make_shared<ViewController>(), true);
+    // Asked for while the first is still arriving: kept, and made once it has arrived.
+    auto second = std::make_shared<ViewController>();
+    int completions = 0;
+    first->present(second, true, [&] { ++completions; });
     EXPECT_EQ(first->presentedViewController(), nullptr);
-    ASSERT_FALSE(harness.warnings().isEmpty());
-    EXPECT_TRUE(harness.warnings().last().contains(QStringLiteral("in progress")));
-    harness.advance(1.0);
+    harness.advance(2.0);
     EXPECT_EQ(root->presentedViewController(), first.get());
+    EXPECT_EQ(first->presentedViewController(), second.get());
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(Presentation, PresentBeforeThePresenterIsInAWindow_IsMadeWhenItAppears)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    // A screen that delivers a pending push from its viewDidLoad presents before it is on screen.
+    auto root = std::make_shared<ViewController>();
+    auto panel = std::make_shared<ViewController>();
+    int completions = 0;
+    root->present(panel, false, [&] { ++completions; });
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    harness.setRootViewController(root);
+    harness.advance(1.0);
+    EXPECT_EQ(root->presentedViewController(), panel.get());
+    EXPECT_EQ(completions, 1);
 }
 
 TEST(Presentation, DismissDuringPresentation_WaitsForItThenDismisses)
