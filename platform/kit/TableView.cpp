@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/kit/Nib.h"
+#include "platform/kit/TableView_p.h"
 #include "platform/kit/View.h"
 
 #include <QAbstractButton>
@@ -13,186 +14,6 @@
 #include <set>
 
 namespace kit {
-
-TableViewHeaderFooterView::TableViewHeaderFooterView(const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent)
-    , m_reuseIdentifier(reuseIdentifier)
-    , m_contentView(new QWidget(this))
-{
-}
-
-void TableViewHeaderFooterView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_contentView->setGeometry(rect());
-}
-
-namespace {
-
-constexpr int CellMargin = 15;
-constexpr int PlainTitleHeaderHeight = 28;
-constexpr int GroupedHeaderHeight = 35;
-constexpr int GroupedFooterHeight = 17;
-constexpr int ActionWidth = 74;
-constexpr double RowAnimationTime = 0.3;
-
-QLabel *plainLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-} // namespace
-
-TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_contentView(new QWidget(this))
-{
-    m_contentView->setObjectName(QStringLiteral("kit.cell.content"));
-    m_imageView = plainLabel(m_contentView, QStringLiteral("kit.cell.image"));
-    m_imageView->hide();
-    m_textLabel = plainLabel(m_contentView, QStringLiteral("kit.cell.text"));
-    m_detailLabel = plainLabel(m_contentView, QStringLiteral("kit.cell.detail"));
-    m_detailLabel->setVisible(style != Style::Default);
-    QPalette palette = m_detailLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(142, 142, 147));
-    m_detailLabel->setPalette(palette);
-    setAutoFillBackground(false);
-}
-
-void TableViewCell::prepareForReuse()
-{
-    setHighlighted(false);
-}
-
-void TableViewCell::setAccessoryType(AccessoryType type)
-{
-    m_accessory = type;
-    layoutSubviews();
-    update();
-}
-
-void TableViewCell::setAccessoryView(QWidget *view)
-{
-    if (m_accessoryView == view)
-        return;
-    delete m_accessoryView;
-    m_accessoryView = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    layoutSubviews();
-}
-
-void TableViewCell::setSelected(bool selected, bool)
-{
-    m_selected = selected;
-    update();
-}
-
-void TableViewCell::setHighlighted(bool highlighted, bool)
-{
-    m_highlighted = highlighted;
-    update();
-}
-
-void TableViewCell::setEditing(bool editing, bool)
-{
-    m_editing = editing;
-    layoutSubviews();
-}
-
-int TableViewCell::heightForWidth(int width) const
-{
-    int height = 44;
-    if (m_style == Style::Subtitle)
-        height = 8 + m_textLabel->sizeHint().height() + m_detailLabel->sizeHint().height() + 8;
-    if (m_textLabel->wordWrap())
-        height = std::max(height, m_textLabel->heightForWidth(width - 2 * CellMargin) + 22);
-    return height;
-}
-
-void TableViewCell::resizeEvent(QResizeEvent *)
-{
-    layoutSubviews();
-}
-
-void TableViewCell::layoutSubviews()
-{
-    int right = width();
-    if (m_accessoryView) {
-        const QSize size = m_accessoryView->sizeHint();
-        m_accessoryView->setGeometry(right - CellMargin - size.width(), (height() - size.height()) / 2, size.width(),
-                                     size.height());
-        right -= CellMargin + size.width();
-    } else if (m_accessory != AccessoryType::None) {
-        right -= 33;
-    }
-    m_contentView->setGeometry(0, 0, right, height());
-    int left = CellMargin;
-    if (m_imageView->pixmap().isNull()) {
-        m_imageView->hide();
-    } else {
-        const QSize size = m_imageView->pixmap().deviceIndependentSize().toSize();
-        m_imageView->setGeometry(left, (height() - size.height()) / 2, size.width(), size.height());
-        m_imageView->show();
-        left += size.width() + CellMargin;
-    }
-    const int available = std::max(0, m_contentView->width() - left - CellMargin);
-    if (m_style == Style::Subtitle) {
-        const int h1 = m_textLabel->sizeHint().height(), h2 = m_detailLabel->sizeHint().height();
-        const int top = (height() - h1 - h2) / 2;
-        m_textLabel->setGeometry(left, top, available, h1);
-        m_detailLabel->setGeometry(left, top + h1, available, h2);
-    } else if (m_style == Style::Value1 || m_style == Style::Value2) {
-        const int detail = std::min(available / 2, m_detailLabel->sizeHint().width());
-        m_textLabel->setGeometry(left, 0, available - detail - 4, height());
-        m_detailLabel->setGeometry(left + available - detail, 0, detail, height());
-        m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    } else {
-        m_textLabel->setGeometry(left, 0, available, height());
-    }
-}
-
-void TableViewCell::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
-        painter.fillRect(rect(), m_selectedColor);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int x = width() - CellMargin - 8, y = height() / 2;
-    if (m_accessory == AccessoryType::DisclosureIndicator || m_accessory == AccessoryType::DetailDisclosureButton) {
-        painter.setPen(QPen(QColor(199, 199, 204), 2));
-        painter.drawPolyline(QPolygon({QPoint(x, y - 6), QPoint(x + 6, y), QPoint(x, y + 6)}));
-    } else if (m_accessory == AccessoryType::Checkmark) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawPolyline(QPolygon({QPoint(x - 6, y), QPoint(x - 2, y + 5), QPoint(x + 7, y - 6)}));
-    } else if (m_accessory == AccessoryType::DetailButton) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        painter.drawEllipse(QPoint(x, y), 9, 9);
-        painter.drawText(QRect(x - 9, y - 9, 18, 18), Qt::AlignCenter, QStringLiteral("i"));
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-
-struct TableView::Update
-{
-    std::set<int> deletedSections;
-    std::set<int> insertedSections;
-    std::set<int> reloadedSections;
-    std::map<int, std::set<int>> deletedRows;  // by old section
-    std::map<int, std::set<int>> insertedRows; // by new section
-    std::set<IndexPath> reloadedRows;          // old index paths
-    RowAnimation animation = RowAnimation::Automatic;
-    bool empty() const
-    {
-        return deletedSections.empty() && insertedSections.empty() && reloadedSections.empty() && deletedRows.empty()
-               && insertedRows.empty() && reloadedRows.empty();
-    }
-};
 
 TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style(style)
 {
@@ -312,14 +133,14 @@ void TableView::buildSection(int index, Section &section)
         header = m_sectionHeaderHeight;
     if (header < 0) {
         const bool titled = dataSource && !dataSource->titleForHeaderInSection(this, index).isEmpty();
-        header = m_style == Style::Grouped ? GroupedHeaderHeight : (titled ? PlainTitleHeaderHeight : 0);
+        header = m_style == Style::Grouped ? tableview::GroupedHeaderHeight : (titled ? tableview::PlainTitleHeaderHeight : 0);
     }
     int footer = delegate ? delegate->heightForFooterInSection(this, index) : -1;
     if (footer < 0)
         footer = m_sectionFooterHeight;
     if (footer < 0) {
         const bool titled = dataSource && !dataSource->titleForFooterInSection(this, index).isEmpty();
-        footer = m_style == Style::Grouped ? GroupedFooterHeight : (titled ? PlainTitleHeaderHeight : 0);
+        footer = m_style == Style::Grouped ? tableview::GroupedFooterHeight : (titled ? tableview::PlainTitleHeaderHeight : 0);
     }
     section.header = header;
     section.footer = footer;
@@ -576,7 +397,7 @@ void TableView::layoutRows(bool animatedMoves)
     for (auto &[p, cell] : m_visible) {
         const QRect rect = rectForRowAtIndexPath(p).adjusted(0, 0, 0, m_separatorNone ? 0 : -1);
         if (animatedMoves && view::frame(cell) != rect)
-            animate(RowAnimationTime, [cell, rect] { view::setFrame(cell, rect); });
+            animate(tableview::RowAnimationTime, [cell, rect] { view::setFrame(cell, rect); });
         else if (view::frame(cell) != rect)
             view::setFrame(cell, rect);
     }
@@ -615,9 +436,9 @@ void TableView::layoutHeaders()
                     const QString title = dataSource ? (header ? dataSource->titleForHeaderInSection(this, i)
                                                                : dataSource->titleForFooterInSection(this, i))
                                                      : QString();
-                    auto *label = plainLabel(nullptr, header ? QStringLiteral("kit.table.header") : QStringLiteral("kit.table.footer"));
+                    auto *label = tableview::plainLabel(nullptr, header ? QStringLiteral("kit.table.header") : QStringLiteral("kit.table.footer"));
                     label->setText(m_style == Style::Grouped && header ? title.toUpper() : title);
-                    label->setContentsMargins(CellMargin, 0, CellMargin, m_style == Style::Grouped ? 6 : 0);
+                    label->setContentsMargins(tableview::CellMargin, 0, tableview::CellMargin, m_style == Style::Grouped ? 6 : 0);
                     label->setAlignment(m_style == Style::Grouped ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignLeft | Qt::AlignVCenter);
                     if (m_style == Style::Plain && header)
                         view::setBackgroundColor(label, QColor(247, 247, 247));
@@ -675,7 +496,7 @@ void TableView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     for (const auto &[p, cell] : m_visible) {
         const QRect rect = cell->geometry().translated(contentView()->pos());
-        painter.fillRect(QRect(CellMargin, rect.bottom() + 1, width() - CellMargin, 1), m_separatorColor);
+        painter.fillRect(QRect(tableview::CellMargin, rect.bottom() + 1, width() - tableview::CellMargin, 1), m_separatorColor);
     }
 }
 
@@ -883,7 +704,7 @@ void TableView::openSwipe(const IndexPath &indexPath)
     if (!cell)
         return;
     const QRect rect = rectForRowAtIndexPath(indexPath);
-    const int total = ActionWidth * int(actions.size());
+    const int total = tableview::ActionWidth * int(actions.size());
     m_actionsPanel = new QWidget(contentView());
     m_actionsPanel->setObjectName(QStringLiteral("kit.table.actions"));
     m_actionsPanel->setGeometry(rect.right() + 1 - total, rect.top(), total, rect.height());
@@ -901,8 +722,8 @@ void TableView::openSwipe(const IndexPath &indexPath)
         if (!color.isValid())
             color = action.style == TableViewRowAction::Style::Normal ? QColor(199, 199, 204) : QColor(255, 59, 48);
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; }").arg(color.name()));
-        button->setGeometry(x, 0, ActionWidth, rect.height());
-        x += ActionWidth;
+        button->setGeometry(x, 0, tableview::ActionWidth, rect.height());
+        x += tableview::ActionWidth;
         QObject::connect(button, &QPushButton::clicked, this, [this, action, indexPath] {
             closeSwipedRow();
             if (action.handler)
@@ -929,202 +750,6 @@ void TableView::closeSwipedRow()
     }
     if (auto it = m_visible.find(p); it != m_visible.end())
         view::setFrame(it->second, rectForRowAtIndexPath(p).adjusted(0, 0, 0, m_separatorNone ? 0 : -1));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Batch updates
-
-void TableView::beginUpdates()
-{
-    if (m_updateDepth++ == 0)
-        m_pending = std::make_unique<Update>();
-}
-
-void TableView::endUpdates()
-{
-    if (m_updateDepth == 0)
-        return;
-    if (--m_updateDepth > 0)
-        return;
-    std::unique_ptr<Update> update = std::move(m_pending);
-    apply(*update);
-}
-
-
-void TableView::insertRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation)
-{
-    beginUpdates();
-    for (const IndexPath &p : indexPaths)
-        m_pending->insertedRows[p.section].insert(p.row);
-    m_pending->animation = animation;
-    endUpdates();
-}
-
-void TableView::deleteRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation)
-{
-    beginUpdates();
-    for (const IndexPath &p : indexPaths)
-        m_pending->deletedRows[p.section].insert(p.row);
-    m_pending->animation = animation;
-    endUpdates();
-}
-
-void TableView::insertSections(const std::vector<int> &sections, RowAnimation animation)
-{
-    beginUpdates();
-    m_pending->insertedSections.insert(sections.begin(), sections.end());
-    m_pending->animation = animation;
-    endUpdates();
-}
-
-void TableView::deleteSections(const std::vector<int> &sections, RowAnimation animation)
-{
-    beginUpdates();
-    m_pending->deletedSections.insert(sections.begin(), sections.end());
-    m_pending->animation = animation;
-    endUpdates();
-}
-
-void TableView::reloadRows(const std::vector<IndexPath> &indexPaths, RowAnimation animation)
-{
-    beginUpdates();
-    m_pending->reloadedRows.insert(indexPaths.begin(), indexPaths.end());
-    m_pending->animation = animation;
-    endUpdates();
-}
-
-void TableView::reloadSections(const std::vector<int> &sections, RowAnimation animation)
-{
-    beginUpdates();
-    m_pending->reloadedSections.insert(sections.begin(), sections.end());
-    m_pending->animation = animation;
-    endUpdates();
-}
-
-void TableView::apply(Update &update)
-{
-    if (!m_loaded || m_dataSource.hasGone()) {
-        reloadData();
-        return;
-    }
-    closeSwipedRow();
-    const std::vector<Section> old = m_sections;
-    const auto dataSource = m_dataSource.lock();
-    const int newCount = dataSource ? std::max(0, dataSource->numberOfSectionsInTableView(this)) : 0;
-    // What the data source now says must agree with the changes announced; when it does not,
-    // the table reloads rather than show rows that are not there.
-    bool consistent = newCount == int(old.size()) - int(update.deletedSections.size()) + int(update.insertedSections.size());
-    std::vector<std::optional<int>> sectionMap(old.size());
-    for (size_t s = 0; s < old.size(); ++s)
-        sectionMap[s] = detail::mapIndexThroughUpdate(int(s), update.deletedSections, update.insertedSections);
-    if (consistent) {
-        for (size_t s = 0; s < old.size() && consistent; ++s) {
-            if (!sectionMap[s] || update.reloadedSections.count(int(s)))
-                continue;
-            const int newSection = *sectionMap[s];
-            const int rows = dataSource->numberOfRowsInSection(this, newSection);
-            const auto deleted = update.deletedRows.find(int(s));
-            const auto inserted = update.insertedRows.find(newSection);
-            const int expected = old[s].rows - (deleted == update.deletedRows.end() ? 0 : int(deleted->second.size()))
-                                 + (inserted == update.insertedRows.end() ? 0 : int(inserted->second.size()));
-            consistent = rows == expected;
-        }
-    }
-    if (!consistent) {
-        ZLOG_WARNING(QStringLiteral("The rows announced do not match the data source's counts; reloading the table"));
-        reloadData();
-        return;
-    }
-    auto mapPath = [&](const IndexPath &p) -> std::optional<IndexPath> {
-        if (size_t(p.section) >= sectionMap.size() || !sectionMap[size_t(p.section)])
-            return std::nullopt;
-        if (update.reloadedSections.count(p.section) || update.reloadedRows.count(p))
-            return std::nullopt;
-        const int newSection = *sectionMap[size_t(p.section)];
-        static const std::set<int> none;
-        const auto deleted = update.deletedRows.find(p.section);
-        const auto inserted = update.insertedRows.find(newSection);
-        const auto row = detail::mapIndexThroughUpdate(p.row, deleted == update.deletedRows.end() ? none : deleted->second,
-                                  inserted == update.insertedRows.end() ? none : inserted->second);
-        if (!row)
-            return std::nullopt;
-        return IndexPath{newSection, *row};
-    };
-    // Rebuild the geometry; rows measured before keep their heights.
-    std::vector<Section> sections(static_cast<size_t>(newCount));
-    for (int s = 0; s < newCount; ++s)
-        buildSection(s, sections[size_t(s)]);
-    for (size_t s = 0; s < old.size(); ++s) {
-        if (!sectionMap[s] || old[s].measured.empty())
-            continue;
-        Section &target = sections[size_t(*sectionMap[s])];
-        if (target.measured.empty())
-            continue;
-        for (int r = 0; r < old[s].rows; ++r) {
-            if (!old[s].measured[size_t(r)])
-                continue;
-            const auto mapped = mapPath({int(s), r});
-            if (!mapped)
-                continue;
-            const int height = old[s].rowTops[size_t(r) + 1] - old[s].rowTops[size_t(r)];
-            const int current = target.rowTops[size_t(mapped->row) + 1] - target.rowTops[size_t(mapped->row)];
-            for (size_t i = size_t(mapped->row) + 1; i < target.rowTops.size(); ++i)
-                target.rowTops[i] += height - current;
-            target.measured[size_t(mapped->row)] = 1;
-        }
-    }
-    m_sections = std::move(sections);
-
-    std::vector<IndexPath> selected;
-    for (const IndexPath &p : m_selected)
-        if (auto mapped = mapPath(p))
-            selected.push_back(*mapped);
-    m_selected = std::move(selected);
-
-    const bool animated = update.animation != RowAnimation::None;
-    std::map<IndexPath, TableViewCell *> kept;
-    for (auto &[p, cell] : m_visible) {
-        if (auto mapped = mapPath(p)) {
-            kept.emplace(*mapped, cell);
-            continue;
-        }
-        if (!animated) {
-            enqueue(cell, p);
-            continue;
-        }
-        // Gone rows fade out where they stood, then go back to the queue.
-        QPointer<TableViewCell> guard(cell);
-        const IndexPath at = p;
-        cell->raise();
-        animate(RowAnimationTime, [cell] { view::setAlpha(cell, 0); },
-                [this, guard, at](bool) {
-                    if (!guard)
-                        return;
-                    performWithoutAnimation([&] { view::setAlpha(guard, 1); });
-                    enqueue(guard, at);
-                });
-    }
-    m_visible = std::move(kept);
-    for (auto &[section, view] : m_headers)
-        delete view;
-    m_headers.clear();
-    for (auto &[section, view] : m_footers)
-        delete view;
-    m_footers.clear();
-    std::set<TableViewCell *> before;
-    for (auto &[p, cell] : m_visible)
-        before.insert(cell);
-    placeSections();
-    layoutRows(animated);
-    if (animated) {
-        for (auto &[p, cell] : m_visible) {
-            if (before.count(cell))
-                continue;
-            TableViewCell *fresh = cell;
-            performWithoutAnimation([fresh] { view::setAlpha(fresh, 0); });
-            animate(RowAnimationTime, [fresh] { view::setAlpha(fresh, 1); });
-        }
-    }
 }
 
 } // namespace kit
