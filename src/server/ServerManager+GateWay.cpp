@@ -5,6 +5,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
+#include "server/GatewayTokenReply_p.h"
 #include "server/RequestHeaders.h"
 #include "server/ServerCredentials_p.h"
 
@@ -174,30 +175,43 @@ void ServerManager::handleGatewayTokenReply(const QByteArray &data, const platfo
         if (completion)
             completion(failure);
     };
-    if (data.isEmpty())
+    const GatewayTokenReply reply = GatewayTokenReply::fromData(data);
+    if (!reply.readable)
         return fail(generalError());
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    if (!reply.error.isEmpty())
+        return fail(errorWithDescription(reply.errorDescription.value_or(reply.error)));
+    if (!reply.accessToken)
         return fail(generalError());
-    const QJsonObject reply = document.object();
-
-    const QJsonValue serverError = reply.value(QLatin1String("error"));
-    if (serverError.isString() && !serverError.toString().isEmpty()) {
-        const QJsonValue description = reply.value(QLatin1String("error_description"));
-        return fail(errorWithDescription(description.isString() ? description.toString() : serverError.toString()));
-    }
-    const QJsonValue accessToken = reply.value(QLatin1String("access_token"));
-    if (!accessToken.isString())
-        return fail(generalError());
-
-    const QJsonValue refreshToken = reply.value(QLatin1String("refresh_token"));
-    const QJsonValue expiresIn = reply.value(QLatin1String("expires_in"));
-    ServerCredentials::saveGatewayCreds(accessToken.toString(),
-                                        refreshToken.isString() ? std::optional<QString>(refreshToken.toString())
-                                                                : std::nullopt,
-                                        expiresIn.isDouble() ? std::optional<double>(expiresIn.toDouble())
-                                                             : std::nullopt);
+    reply.saveTokens();
     if (completion)
         completion(platform::Error());
+}
+
+GatewayTokenReply GatewayTokenReply::fromData(const QByteArray &data)
+{
+    GatewayTokenReply reply;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (data.isEmpty() || parseError.error != QJsonParseError::NoError || !document.isObject())
+        return reply;
+    reply.readable = true;
+    const QJsonObject object = document.object();
+    auto text = [&object](const char *key) -> std::optional<QString> {
+        const QJsonValue value = object.value(QLatin1String(key));
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    };
+    reply.error = text("error").value_or(QString());
+    reply.errorDescription = text("error_description");
+    reply.accessToken = text("access_token");
+    reply.refreshToken = text("refresh_token");
+    const QJsonValue expiresIn = object.value(QLatin1String("expires_in"));
+    if (expiresIn.isDouble())
+        reply.expiresIn = expiresIn.toDouble();
+    return reply;
+}
+
+void GatewayTokenReply::saveTokens() const
+{
+    if (accessToken)
+        ServerCredentials::saveGatewayCreds(*accessToken, refreshToken, expiresIn);
 }

@@ -4,14 +4,12 @@
 #include "Model/SkinUrls.h"
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
+#include "server/GatewayTokenReply_p.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QMutexLocker>
 
 using platform::net::Request;
@@ -139,22 +137,17 @@ void ServerManager::handleRefreshReply(const QByteArray &data, const platform::E
         turnStatusBarNetIndicatorOn(false);
         finishRefresh(failure);
     };
-    if (data.isEmpty())
+    const GatewayTokenReply reply = GatewayTokenReply::fromData(data);
+    if (!reply.readable)
         return fail(generalError());
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return fail(generalError());
-    const QJsonObject reply = document.object();
 
-    const QJsonValue serverError = reply.value(QLatin1String("error"));
-    if (serverError.isString() && !serverError.toString().isEmpty()) {
-        const bool hasDescription = reply.value(QLatin1String("error_description")).isString();
+    if (!reply.error.isEmpty()) {
+        const bool hasDescription = reply.errorDescription.has_value();
         const bool prompt = demandCreds && (!tagMethod || hasDescription);
         if (!prompt) {
             if (tagMethod && hasDescription)
                 return fail(errorWithDescription(QStringLiteral("Your session has expired")));
-            return fail(errorWithDescription(serverError.toString()));
+            return fail(errorWithDescription(reply.error));
         }
         CredentialPrompt credentialPrompt;
         {
@@ -188,14 +181,9 @@ void ServerManager::handleRefreshReply(const QByteArray &data, const platform::E
             });
         return;
     }
-    const QJsonValue accessToken = reply.value(QLatin1String("access_token"));
-    if (!accessToken.isString())
+    if (!reply.accessToken)
         return fail(generalError());
-    const QJsonValue refreshToken = reply.value(QLatin1String("refresh_token"));
-    const QJsonValue expiresIn = reply.value(QLatin1String("expires_in"));
-    ZLCredentialHelper::saveGatewayCredsWithExpiration(
-        accessToken.toString(), refreshToken.isString() ? refreshToken.toString() : QString(),
-        expiresIn.isDouble() ? std::optional<double>(expiresIn.toDouble()) : std::nullopt);
+    reply.saveTokens();
     turnStatusBarNetIndicatorOn(false);
     finishRefresh(platform::Error());
 }
