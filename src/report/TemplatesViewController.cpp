@@ -282,14 +282,22 @@ void TemplatesViewController::showPage(int page, Direction direction, bool anima
     });
 }
 
-void TemplatesViewController::moveToPage(int page)
+std::optional<kit::PageViewControllerNavigationDirection> TemplatesViewController::directionToPage(int page) const
 {
     if (page == getCurrentPage() || m_pages.empty() || m_pageViewController->viewControllers().empty())
-        return;
+        return std::nullopt;
     const int current = indexOfPage(m_pageViewController->viewControllers().front().get());
     if (current == NotFound || page == current || page < 0 || page >= int(m_pages.size()))
+        return std::nullopt;
+    return page > current ? Direction::Forward : Direction::Reverse;
+}
+
+void TemplatesViewController::moveToPage(int page)
+{
+    const std::optional<Direction> way = directionToPage(page);
+    if (!way)
         return;
-    const Direction direction = page > current ? Direction::Forward : Direction::Reverse;
+    const Direction direction = *way;
     std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
     platform::dispatch::Queue::main()->async([weak, page, direction] {
         if (auto screen = weak.lock(); screen && page < int(screen->m_pages.size()))
@@ -299,12 +307,10 @@ void TemplatesViewController::moveToPage(int page)
 
 void TemplatesViewController::moveAnimatedToPage(int page)
 {
-    if (page == getCurrentPage() || m_pages.empty() || m_pageViewController->viewControllers().empty())
+    const std::optional<Direction> way = directionToPage(page);
+    if (!way)
         return;
-    const int current = indexOfPage(m_pageViewController->viewControllers().front().get());
-    if (current == NotFound || page == current || page < 0 || page >= int(m_pages.size()))
-        return;
-    const Direction direction = page > current ? Direction::Forward : Direction::Reverse;
+    const Direction direction = *way;
     std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
     std::weak_ptr<kit::ViewController> target = m_pages[size_t(page)];
     m_pageViewController->setViewControllers({m_pages[size_t(page)]}, direction, true, [weak, target, page, direction](bool finished) {

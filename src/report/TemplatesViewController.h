@@ -21,6 +21,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class EmptyDataView;
@@ -208,6 +209,9 @@ private:
     void openSingleAction(const platform::store::Ref<ZLAction> &action);
     void finishAction(const platform::Error &error);
     void showPage(int page, kit::PageViewControllerNavigationDirection direction, bool animated);
+    // The way to `page` from the page on show; nothing when it is that page, out of range, or
+    // no page is shown.
+    std::optional<kit::PageViewControllerNavigationDirection> directionToPage(int page) const;
     void refreshButtonAction();
     // The activity log beside the history grid, in a tab bar; none when either screen is missing.
     kit::Ref<kit::ViewController> activityCenter();
