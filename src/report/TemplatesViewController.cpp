@@ -464,8 +464,8 @@ bool TemplatesViewController::answers(Operation operation) const
     case Operation::TemplateRightMenuDidSelectAction:
     case Operation::LaunchActionViewControllerWithActionAndRow:
     case Operation::DidTouchOnStatusBar:
-        return true;
     case Operation::MoveToDetailedViewWithGridAndRow:
+        return true;
     case Operation::LaunchEmail:
         return false;
     }

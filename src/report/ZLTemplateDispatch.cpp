@@ -12,9 +12,28 @@ QHash<QString, ZLTemplateDispatch::Factory> &pageFactories()
     return factories;
 }
 
+ZLTemplateDispatch::DetailFactory &detailFactory()
+{
+    static ZLTemplateDispatch::DetailFactory factory;
+    return factory;
+}
+
 } // namespace
 
 namespace ZLTemplateDispatch {
+
+void registerDetailFactory(DetailFactory factory)
+{
+    detailFactory() = std::move(factory);
+}
+
+kit::Ref<TabContainerViewController> detailForGridAndRow(const platform::store::Ref<ZLTemplate> &grid,
+                                                         const platform::store::Ref<ZLDIRow> &row)
+{
+    if (!grid || !detailFactory())
+        return {};
+    return detailFactory()(grid, row);
+}
 
 const QStringList &dispatchedTypes()
 {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class ZLDIRow;
 class ZLTemplate;
 
 // From a tab template's type to the page screen that shows it. The table of types is fixed;
@@ -26,5 +27,14 @@ bool registerPageFactory(const QString &type, Factory factory);
 void unregisterPageFactory(const QString &type);
 // A new page for the template, or none.
 kit::Ref<TabContainerViewController> pageForTemplate(const platform::store::Ref<ZLTemplate> &modelObject);
+
+// The detail screen of one row of a grid template that has no card layout for details, made
+// for the template and the row; the list library registers it.
+using DetailFactory = std::function<kit::Ref<TabContainerViewController>(const platform::store::Ref<ZLTemplate> &,
+                                                                         const platform::store::Ref<ZLDIRow> &)>;
+void registerDetailFactory(DetailFactory factory);
+// A new detail screen, or none when none is registered.
+kit::Ref<TabContainerViewController> detailForGridAndRow(const platform::store::Ref<ZLTemplate> &grid,
+                                                         const platform::store::Ref<ZLDIRow> &row);
 
 } // namespace ZLTemplateDispatch

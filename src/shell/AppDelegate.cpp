@@ -17,6 +17,7 @@
 #include "config/ZLMDMManager.h"
 #include "server/ServerManager.h"
 #include "ui/UiRegistration.h"
+#include "templates/lists/ListsRegistration.h"
 
 #include "platform/app/ShortcutItems.h"
 #include "platform/foundation/Bundle.h"
@@ -70,6 +71,7 @@ void AppDelegate::prepareProcess()
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();
+    registerListsPages();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "templates/base/CellViewModel.h"
 #include "templates/base/TemplatesPageViewControllerScrollResponder.h"
 #include "templates/base/ZLTemplateDelegate.h"
 #include "ui/PopupViewController.h"
 #include "ui/PopupViewControllerTransitioning.h"
+#include "ui/EmptyDataView.h"
+#include "ui/KOVPanItemType.h"
+#include "ui/ZLEmptyStateView.h"
 
 #include "Model/CoreData/ZLSlicerValue.h"
 #include "Model/FilterKey.h"
 
 #include "platform/kit/Ref.h"
+// Complete for the inline accessors of the views the page holds.
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
 
@@ -125,6 +133,15 @@ public:
     // scroll view.
     kit::RefreshControl *reportRefreshControl();
     void refreshReport(kit::RefreshControl *control);
+
+    // --- Cell actions (TabContainerViewController+CellActions.cpp) ---
+    // The column-action handler of a tapped cell, the action of a swipe item, the full text of a
+    // cell and the in-app browser. Until their screens exist these log what was asked.
+    virtual void performActionForCellModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect);
+    virtual void performActionForPanItemType(KOVPanItemType itemType, const CellViewModelRef &model, QWidget *originView,
+                                             const QRect &sourceRect);
+    virtual void openMoreTextForCellModel(const CellViewModelRef &model);
+    virtual void openBrowserForurl(const QString &url);
 
     // A row's detail, through the report screen.
     void openDetailedForGrid(const platform::store::Ref<ZLTemplate> &grid, const platform::store::Ref<ZLDIRow> &row);

@@ -3,3 +3,7 @@
 // Registers the list rows' interface files; the app calls it at start-up (once is enough, more
 // is harmless).
 void registerListsInterfaceFiles();
+
+// Registers the list template's page for "ListCollection" tabs and the row detail screen with the
+// report screen, and the interface files; the app calls it at start-up.
+void registerListsPages();
