@@ -7,9 +7,16 @@
 #include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/SkinColors.h"
+#include "Model/SkinDimensions.h"
 #include "Model/SkinManager.h"
 
+#include "templates/lists/ListActionBarStandIn.h"
+#include "templates/lists/ListSeeAllTableViewCell.h"
+#include "templates/lists/ListSpaceTableViewCell.h"
 #include "templates/lists/ZLListCellSelectable.h"
+#include "templates/lists/ZLTemplatesActionTableViewCell.h"
+#include "templates/lists/ZLTemplatesPlainTableViewCell.h"
+#include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 
 #include "ui/KOVPanContainer.h"
 
@@ -78,6 +85,30 @@ void ZLListViewController::viewDidLoad()
     QWidget *root = view();
     kit::view::setBackgroundColor(root, colors.containerBackgroundColor());
     if (m_listTableView) {
+        // The icon, image, map, spark-chart and font-icon columns show as plain rows until their
+        // own rows exist; each keeps its identifier, so its cells are reused only for its kind.
+        const std::pair<QString, QString> registrations[] = {
+            {ListActionBarStandIn::NibName, ListAction},
+            {ListSeeAllTableViewCell::NibName, ListSeeAll},
+            {ListSpaceTableViewCell::NibName, ListSpace},
+            {ZLTemplatesPlainTableViewCell::NibName, PlainCell},
+            {ZLTemplatesPlainTableViewCell::NibName, MapCell},
+            {ZLTemplatesPlainTableViewCell::NibName, IconCell},
+            {ZLTemplatesPlainTableViewCell::NibName, SparkCell},
+            {ZLTemplatesSmartTableViewCell::NibName, SmartCell},
+            {ZLTemplatesSmartTableViewCell::NibName, SmartPhoneCell},
+            {ZLTemplatesSmartTableViewCell::NibName, SmartPhoneCellularCell},
+            {ZLTemplatesSmartTableViewCell::NibName, SmartAddressCell},
+            {ZLTemplatesSmartTableViewCell::NibName, SmartBoxCell},
+            {ZLTemplatesActionTableViewCell::NibName, ActionCell},
+            {ZLTemplatesPlainTableViewCell::NibName, ImageCell},
+            {ZLTemplatesPlainTableViewCell::NibName, FontCell},
+        };
+        for (const auto &[nib, identifier] : registrations)
+            m_listTableView->registerNib(nib, identifier);
+        m_listTableView->setRowHeight(kit::TableView::AutomaticDimension);
+        m_listTableView->setEstimatedRowHeight(int(SkinManager::defaultManager().dimensions().generalRowHeight()));
+        m_listTableView->setSeparatorStyleNone(true);
         m_listTableView->setDataSource(static_cast<kit::TableViewDataSource *>(this));
         m_listTableView->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
         kit::view::setBackgroundColor(m_listTableView, Qt::transparent);
