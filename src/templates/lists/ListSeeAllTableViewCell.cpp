@@ -119,8 +119,10 @@ void ListSeeAllTableViewCell::setSeparatorView(QWidget *view)
     if (const kit::Ref<kit::LayoutConstraint> height = m_separatorHeight.lock())
         height->setConstant(listCardHairline());
     const QColor color = SkinManager::defaultManager().colors().cellSeparatorColor();
-    if (auto *hairline = dynamic_cast<HairlineView *>(view))
+    if (auto *hairline = dynamic_cast<HairlineView *>(view)) {
         hairline->setColor(color);
+        hairline->setThickness(listCardHairline());
+    }
     else
         kit::view::setBackgroundColor(view, color);
 }
@@ -156,7 +158,7 @@ void ListSeeAllTableViewCell::layOut(const QSize &size)
     if (m_rightConerView)
         kit::view::setFrame(m_rightConerView,
                             QRect(card.right() + 1 - cornerSize, card.bottom() + 1 - cornerSize, cornerSize, cornerSize));
-    const int left = int(std::lround(seeAllConstant(m_seeAllLeft, 16)));
+    const int left = int(std::lround(seeAllConstant(m_seeAllLeft, 12)));
     if (m_seeAllLabel)
         kit::view::setFrame(m_seeAllLabel, QRect(card.left() + left, 0, std::max(0, card.width() - left), size.height()));
     if (m_separatorView) {

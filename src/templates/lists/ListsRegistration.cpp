@@ -173,7 +173,7 @@ QList<QWidget *> buildSeeAllCell(const kit::NibOwner &)
     cell->setCardView(card);
     cell->setLeftCornerView(makeCorner(root));
     cell->setRightConerView(makeCorner(root));
-    cell->setSeeAllLeft(constraint(root, "seeAllLeft", 16));
+    cell->setSeeAllLeft(constraint(root, "seeAllLeft", 12));
     cell->setSeparatorLeft(constraint(root, "separatorLeft", 0));
     cell->setSeparatorRight(constraint(root, "separatorRight", 0));
     cell->setSeeAllLabel(label);
