@@ -254,6 +254,13 @@ void ZLListViewController::filter()
         const auto found = m_sectionsMetadataDict.constFind(key);
         m_sectionItems.push_back(found == m_sectionsMetadataDict.constEnd() ? nullptr : &found.value());
     }
+    m_columnHeights.clear();
+    for (const ColumnRef &column : std::as_const(*m_columnsArray)) {
+        ListMetaDataUnit value;
+        value.cellModel = CellViewModel::create();
+        value.cellModel->setMetaDataColumn(column);
+        m_columnHeights.emplace_back(heightForItem(value), estimatedHeightForItem(value));
+    }
     m_showsNoData = std::none_of(m_sectionsDict.cbegin(), m_sectionsDict.cend(), [](const Rows &rows) { return !rows.isEmpty(); });
     // Before the view is loaded there is nothing to show the state on, and reading the view
     // here would load it in the middle of filtering: viewDidLoad applies it instead.
@@ -434,13 +441,21 @@ int ZLListViewController::estimatedHeightForItem(const ListMetaDataUnit &item)
 int ZLListViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
 {
     const ListMetaDataUnit *item = itemAt(indexPath);
-    return item ? heightForItem(*item) : SpacerHeight;
+    if (!item)
+        return SpacerHeight;
+    if (item->metaDatatype == ListMetaDataUnit::Value && item->columnIndex < m_columnHeights.size())
+        return m_columnHeights[size_t(item->columnIndex)].first;
+    return heightForItem(*item);
 }
 
 int ZLListViewController::estimatedHeightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
 {
     const ListMetaDataUnit *item = itemAt(indexPath);
-    return item ? estimatedHeightForItem(*item) : SpacerHeight;
+    if (!item)
+        return SpacerHeight;
+    if (item->metaDatatype == ListMetaDataUnit::Value && item->columnIndex < m_columnHeights.size())
+        return m_columnHeights[size_t(item->columnIndex)].second;
+    return estimatedHeightForItem(*item);
 }
 
 int ZLListViewController::heightForHeaderInSection(kit::TableView *, int)

@@ -220,6 +220,9 @@ private:
     QHash<QString, QList<ListMetaDataUnit>> m_sectionsMetadataDict;
     // The items of each section in key order, for the table's callbacks.
     std::vector<const QList<ListMetaDataUnit> *> m_sectionItems;
+    // Each primary column's row height and estimate, read once per filter: the table asks for
+    // every row's height when it reloads.
+    std::vector<std::pair<int, int>> m_columnHeights;
     bool m_showsNoData = false;
     PageWork m_work{QStringLiteral("list")};
 
