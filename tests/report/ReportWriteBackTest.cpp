@@ -8,7 +8,13 @@
 
 #include "Model/CoreData/ZLActionDispatch.h"
 #include "actions/ZLActionsDispatchCenter.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
 #include "ui/ZLActivityIndicatorViewController.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -20,6 +26,13 @@ class ReportWriteBackTest : public ReportScreenFixture<servertest::ServerTest>
 protected:
     void SetUp() override
     {
+        // More of the tracker's endings, before the publisher starts.
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("reports/OPS_TASKS.json"), [](QJsonObject &report) {
+            QJsonObject writeBacks = report.value(QLatin1String("WriteBacks")).toObject();
+            writeBacks.insert(QStringLiteral("A_SILENT"), QJsonObject{{"PendingPolls", 0}, {"Outcome", "Unhandled"}});
+            writeBacks.insert(QStringLiteral("A_REFUSED"), QJsonObject{{"PendingPolls", 100}, {"Outcome", "Completed"}});
+            report.insert(QStringLiteral("WriteBacks"), writeBacks);
+        }));
         ReportScreenFixture<servertest::ServerTest>::SetUp();
         setUseGateway(false);
         ServerManager::defaultManager().setPollingIntervalForTesting(0.02);
@@ -150,6 +163,64 @@ TEST_F(ReportWriteBackTest, BackgroundAction_ClosesTheWaitScreenOnAcceptanceAndK
     EXPECT_TRUE(screen->navigations.empty()) << "a background write-back never refreshes";
 }
 
+TEST_F(ReportWriteBackTest, BackgroundAction_EveryPollingEndingLeavesOneRecordUnlessCompleted)
+{
+    struct Case
+    {
+        const char *name;
+        const char *action;
+        bool failRequestMidChain;
+        int requests;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"completed", "A_COMPLETE", false, 2, false},
+        {"failed", "A_ESCALATE", false, 3, true},
+        {"not handled", "A_SILENT", false, 1, true},
+        {"status never successful", "A_STUCK", false, 21, true},
+        {"in progress until the last poll", "A_REFUSED", false, 21, true},
+        {"request failed mid-chain", "A_REFUSED", true, 2, true},
+    };
+    Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), QStringLiteral("Background"), false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        action = ZLCoreData::actionWithID(action->actionID());
+        ASSERT_TRUE(action);
+        action->setActionID(QLatin1String(c.action));
+        SharedStoreTest::save();
+        publisher.clearRecordedRequests();
+        if (c.failRequestMidChain) {
+            ASSERT_TRUE(publisher.injectFault({{"purpose", 5}, {"fault", "hold"}}));
+        }
+        screen->launchActionViewControllerWithAction(action, {});
+        if (c.failRequestMidChain) {
+            ASSERT_EQ(publisher.waitForHeld(1), 1);
+            ASSERT_TRUE(publisher.injectFault({{"purpose", 5}, {"fault", "close"}}));
+            publisher.releaseHeld();
+        }
+        if (c.kept) {
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return !records().isEmpty(); }, 20000));
+        } else {
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return statusRequests() >= c.requests; }, 20000));
+        }
+        dispatch::runMainFor(300);
+        harness.flush();
+        EXPECT_FALSE(waitScreenUp());
+        EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+        if (!c.failRequestMidChain) {
+            EXPECT_EQ(statusRequests(), c.requests);
+        }
+        const auto kept = records();
+        ASSERT_EQ(kept.size(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_EQ(kept.front()->status(), int(DispatchStatus::failed));
+            EXPECT_EQ(kept.front()->actionID(), QLatin1String(c.action));
+            EXPECT_EQ(kept.front()->writeBackIDs(), QStringList{QString::number(polledID())});
+            ASSERT_FALSE(ZLActionsDispatchCenter::defaultCenter().deleteActionDispatch(kept.front()->dispatchID()));
+        }
+    }
+}
+
 TEST_F(ReportWriteBackTest, BackgroundAction_ThatCompletesLeavesNoRecord)
 {
     const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), QString(), false);
@@ -193,6 +264,35 @@ TEST_F(ReportWriteBackTest, Offline_KeepsTheActionAsWaitingAndSaysSo)
     EXPECT_LE(placeholder, qint64(std::numeric_limits<qint32>::max()));
     dispatch::runMainFor(100);
     EXPECT_EQ(statusRequests(), 0) << "nothing to poll";
+}
+
+TEST_F(ReportWriteBackTest, Offline_ARecordThatCannotBeKeptIsToldNotHidden)
+{
+    const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), QString(), false);
+    {
+        // Every new record is refused by the store file from here on.
+        const QString table = SharedStoreTest::main()->model().entity(ZLActionDispatch::entityName())->tableName();
+        const QString path =
+            QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        const QString sql = QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table);
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    platform::log::Capture quiet;
+    platform::Error told;
+    int calls = 0;
+    TemplatesViewController::actionWriteBackDidReply(
+        screen, action, TemplatesViewController::actionWriteBackBody(action, {}), std::nullopt,
+        platform::net::URLError::make(platform::net::URLError::NotConnectedToInternet), [&](const platform::Error &error) {
+            ++calls;
+            told = error;
+        });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(told.userInfo().value(QStringLiteral("ZLAlertTitle")).toString(), QStringLiteral("Request failed"));
+    EXPECT_TRUE(told.localizedDescription().startsWith(QStringLiteral("The action could not be kept in the activity center")))
+        << told.localizedDescription().toStdString();
 }
 
 } // namespace
