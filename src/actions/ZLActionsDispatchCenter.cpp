@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isTextMap(const QVariant &value)
+bool isDispatchTextMap(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantMap)
         return false;
@@ -20,12 +20,12 @@ bool isTextMap(const QVariant &value)
     return true;
 }
 
-bool isListOfTextMaps(const QVariant &value)
+bool isListOfDispatchTextMaps(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantList)
         return false;
     const QVariantList list = value.toList();
-    return std::all_of(list.cbegin(), list.cend(), isTextMap);
+    return std::all_of(list.cbegin(), list.cend(), isDispatchTextMap);
 }
 
 } // namespace
@@ -74,10 +74,10 @@ platform::Error ZLActionsDispatchCenter::createDispatchAction(const QString &act
     record->setDispatchDate(QDateTime::currentDateTime());
     record->setActionDodyDict(actionBodyDict);
     const QVariant params = userInfo.value(QStringLiteral("ParamsArray"));
-    if (isListOfTextMaps(params))
+    if (isListOfDispatchTextMaps(params))
         record->setParamsArray(params.toList());
     const QVariant info = userInfo.value(QStringLiteral("ArbitaryInfo"));
-    if (isTextMap(info))
+    if (isDispatchTextMap(info))
         record->setUserInfo(info.toMap());
     record->setWriteBackIDs(WriteBackID ? QStringList{*WriteBackID} : QStringList());
     record->setStatus(int(rawValue(status)));

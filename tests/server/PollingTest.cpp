@@ -223,6 +223,49 @@ TEST_F(PollingTest, EveryEnding_ReportsOnceWithItsStatusNotificationAndCell)
     }
 }
 
+TEST_F(PollingTest, ReplyShapes_DecideByStatusResultMessageAndShowMessage)
+{
+    struct Case
+    {
+        const char *reply; // every status request answers this
+        int requests;
+        DispatchStatus status;
+        QString message;
+        QStringList notifications;
+    };
+    const Case cases[] = {
+        {R"({"Status":0})", 21, DispatchStatus::failed, QStringLiteral("Action timeout expired"), {}},
+        {R"({"Status":0,"Msg":"Busy","ShowMessage":true})", 21, DispatchStatus::failed, QStringLiteral("Busy"),
+         {QStringLiteral("Action execution: Busy")}},
+        // A status sent as text is no status.
+        {R"({"Status":"1","Result":3})", 21, DispatchStatus::failed, QStringLiteral("Action timeout expired"), {}},
+        {R"({"Status":1,"Result":-2,"ShowMessage":true})", 21, DispatchStatus::failed, QStringLiteral(""),
+         {QStringLiteral("Action execution: ")}},
+        {R"({"Status":1})", 21, DispatchStatus::failed, QStringLiteral(""), {}},
+        {R"({"Status":1,"Result":3})", 1, DispatchStatus::completed, QStringLiteral(""), {}},
+        {R"({"Status":1,"Result":3,"Msg":7,"ShowMessage":"yes"})", 1, DispatchStatus::completed, QStringLiteral(""), {}},
+        {R"({"Status":2,"Result":5,"Msg":"Rejected","ShowMessage":true})", 1, DispatchStatus::failed,
+         QStringLiteral("Rejected"), {QStringLiteral("Action execution: Rejected")}},
+        {R"({"Status":51018,"Result":7,"Msg":"Ignored","ShowMessage":true})", 1, DispatchStatus::failed,
+         QStringLiteral("Ignored"), {QStringLiteral("Action execution: Ignored")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply);
+        LocalNotificationCenter::shared().clear();
+        publisher.clearRecordedRequests();
+        ASSERT_TRUE(publisher.injectFault(
+            {{"purpose", 5}, {"fault", "error"}, {"httpStatus", 200}, {"body", QLatin1String(c.reply)}, {"count", 0}}));
+        const auto outcome = poll(900, std::nullopt);
+        settle(outcome);
+        EXPECT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->status, c.status);
+        EXPECT_EQ(outcome->message, c.message);
+        EXPECT_EQ(statusRequests(), c.requests);
+        EXPECT_EQ(notifications(), c.notifications);
+        ASSERT_TRUE(publisher.clearFaults());
+    }
+}
+
 TEST_F(PollingTest, FailedRequestMidChain_EndsFailedWithItsDescriptionWhateverTheServerAsked)
 {
     const qint64 id = acceptedWriteBack(QStringLiteral("A_REFUSED"));

@@ -29,7 +29,7 @@ Predicate cellCoordinates(const QString &dataItemID, const QString &columnID, qi
         && Key("row.rowID") == row;
 }
 
-void completeLater(const ZLCoreData::SaveCompletion &completion)
+void completeCellSaveLater(const ZLCoreData::SaveCompletion &completion)
 {
     if (completion)
         platform::dispatch::Queue::main()->async([completion] { completion(Error()); });
@@ -81,7 +81,7 @@ void ZLCoreData::saveCellColor(const std::optional<QColor> &color, const QString
 {
     const std::optional<qint64> row = cellRowNumber(rowID);
     if (!color || !row)
-        return completeLater(completion);
+        return completeCellSaveLater(completion);
     performOnBackContextAndSaveReporting(
         [color = *color, dataItemID, columnID, row = *row] {
             if (const Ref<ZLDICell> cell = backgroundCellAt(dataItemID, columnID, row))
@@ -95,7 +95,7 @@ void ZLCoreData::saveCellStatus(std::optional<int> status, const QString &dataIt
 {
     const std::optional<qint64> row = cellRowNumber(rowID);
     if (!status || !row)
-        return completeLater(completion);
+        return completeCellSaveLater(completion);
     performOnBackContextAndSaveReporting(
         [status = *status, dataItemID, columnID, row = *row] {
             if (const Ref<ZLDICell> cell = backgroundCellAt(dataItemID, columnID, row))
@@ -107,7 +107,7 @@ void ZLCoreData::saveCellStatus(std::optional<int> status, const QString &dataIt
 void ZLCoreData::saveCellColor(const ObjectID &cell, const std::optional<QColor> &color, SaveCompletion completion)
 {
     if (!color)
-        return completeLater(completion);
+        return completeCellSaveLater(completion);
     performOnBackContextAndSaveReporting(
         [cell, color = *color] {
             if (const Ref<ZLDICell> stored = backgroundCellWithID(cell))
@@ -121,7 +121,7 @@ void ZLCoreData::saveCellColor(const ObjectID &cell, const std::optional<QColor>
 void ZLCoreData::saveCellStatus(const ObjectID &cell, std::optional<int> status, SaveCompletion completion)
 {
     if (!status)
-        return completeLater(completion);
+        return completeCellSaveLater(completion);
     performOnBackContextAndSaveReporting(
         [cell, status = *status] {
             if (const Ref<ZLDICell> stored = backgroundCellWithID(cell))
