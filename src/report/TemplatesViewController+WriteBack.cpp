@@ -13,6 +13,8 @@
 
 #include <QRandomGenerator>
 
+#include <cmath>
+
 namespace {
 
 const QString kWriteBackDefaultMessage = QStringLiteral("Please check all data has been filled correctly and try again.");
@@ -99,11 +101,13 @@ void TemplatesViewController::actionWriteBackDidReply(const std::weak_ptr<Templa
 
     const QJsonValue result = reply->value(QLatin1String("Result"));
     // Without a write-back identifier there is nothing to poll, and nothing left to wait for.
-    if (!result.isDouble()) {
+    // The number is taken as its integer part; one no 64-bit integer holds identifies nothing.
+    const double resultNumber = result.isDouble() ? result.toDouble() : 0.0;
+    if (!result.isDouble() || !std::isfinite(resultNumber) || std::fabs(resultNumber) >= 9.2e18) {
         completion({});
         return;
     }
-    const qint64 writeBackID = qint64(result.toDouble());
+    const qint64 writeBackID = qint64(resultNumber);
     const bool isSync = action && action->waitMode().toLower() == QLatin1String("sync");
     const bool refreshes = action && action->isAutoRefresh();
     const QString actionName = action ? action->name() : QStringLiteral("");

@@ -25,15 +25,20 @@ struct PollChain
 };
 using PollChainRef = std::shared_ptr<PollChain>;
 
-// A JSON number that is a whole number; none for anything else.
+// A whole number that a 64-bit integer holds; none for anything else (converting one beyond
+// that range is undefined).
+std::optional<qint64> pollWholeNumber(double number)
+{
+    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) >= 9.2e18)
+        return std::nullopt;
+    return qint64(number);
+}
+
 std::optional<qint64> pollWholeNumber(const QJsonValue &value)
 {
     if (!value.isDouble())
         return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number)
-        return std::nullopt;
-    return qint64(number);
+    return pollWholeNumber(value.toDouble());
 }
 
 // The data cell a chain records its outcome on, as the caller named it.
@@ -65,12 +70,9 @@ std::optional<PollCellAddress> pollCellAddress(const QVariantMap &data)
     case QMetaType::UShort:
         row = rowID.toLongLong();
         break;
-    case QMetaType::Double: {
-        const double number = rowID.toDouble();
-        if (std::isfinite(number) && std::trunc(number) == number)
-            row = qint64(number);
+    case QMetaType::Double:
+        row = pollWholeNumber(rowID.toDouble());
         break;
-    }
     default:
         break;
     }

@@ -242,6 +242,9 @@ TEST_F(PollingTest, ReplyShapes_DecideByStatusResultMessageAndShowMessage)
         {R"({"Status":1,"Result":-2,"ShowMessage":true})", 21, DispatchStatus::failed, QStringLiteral(""),
          {QStringLiteral("Action execution: ")}},
         {R"({"Status":1})", 21, DispatchStatus::failed, QStringLiteral(""), {}},
+        // Results that are no whole number count as not finished.
+        {R"({"Status":1,"Result":3.5})", 21, DispatchStatus::failed, QStringLiteral(""), {}},
+        {R"({"Status":1,"Result":1e300})", 21, DispatchStatus::failed, QStringLiteral(""), {}},
         {R"({"Status":1,"Result":3})", 1, DispatchStatus::completed, QStringLiteral(""), {}},
         {R"({"Status":1,"Result":3,"Msg":7,"ShowMessage":"yes"})", 1, DispatchStatus::completed, QStringLiteral(""), {}},
         {R"({"Status":2,"Result":5,"Msg":"Rejected","ShowMessage":true})", 1, DispatchStatus::failed,
