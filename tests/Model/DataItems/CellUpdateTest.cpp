@@ -6,7 +6,6 @@
 
 #include "platform/foundation/Dispatch.h"
 
-#include <QThread>
 
 namespace dataitems {
 namespace {
