@@ -45,9 +45,12 @@ protected:
         return record;
     }
 
-    // The report reply: its data items, then its metadata with the templates' actions.
+    // The report reply: its data items, then its metadata with the templates' actions. The
+    // lists the actions choose from are stored already, from the parameters reply that comes
+    // first when a parameterized report opens.
     static void importSampleReport()
     {
+        importSampleParameters();
         const QJsonObject reply = Publisher::shared().report(kReportID);
         EXPECT_TRUE(importReportData(reply.value(QLatin1String("Data")).toObject()).flag);
         EXPECT_TRUE(importMetadata(reply.value(QLatin1String("ReportMetaData")).toObject(), kReportID).flag);
