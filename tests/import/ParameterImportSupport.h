@@ -16,6 +16,15 @@ class SampleParametersTest : public ImportTest
 protected:
     static inline const QString kReportID = QStringLiteral("PRM_SITE_VISITS");
 
+    // The list imports leave their performance records to later background work: it must end
+    // with the store it writes to.
+    void TearDown() override
+    {
+        ZLCoreData::stack().waitForBackgroundWork();
+        platform::dispatch::runMainFor(30);
+        ImportTest::TearDown();
+    }
+
     // The catalogue, with the report's application selected, as when the user opens it.
     static void importSampleCatalogue()
     {
@@ -48,9 +57,10 @@ protected:
     // The report reply: its data items, then its metadata with the templates' actions. The
     // lists the actions choose from are stored already, from the parameters reply that comes
     // first when a parameterized report opens.
-    static void importSampleReport()
+    static void importSampleReport(bool withParameterLists = true)
     {
-        importSampleParameters();
+        if (withParameterLists)
+            importSampleParameters();
         const QJsonObject reply = Publisher::shared().report(kReportID);
         EXPECT_TRUE(importReportData(reply.value(QLatin1String("Data")).toObject()).flag);
         EXPECT_TRUE(importMetadata(reply.value(QLatin1String("ReportMetaData")).toObject(), kReportID).flag);
