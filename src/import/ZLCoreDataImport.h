@@ -81,8 +81,9 @@ public:
 
     // What the template, slicer and action imports hand the report metadata import. Each template
     // kind's own keys are read by its body, which answers false to reject the template; a kind
-    // without a body keeps only the frame's keys. Without a slicer or action parser those
-    // entries are passed over. Set once at start-up, before any import runs.
+    // without a body keeps only the frame's keys. Without a slicer parser slicers are passed
+    // over; actions go to parseAction unless another parser is set. Set once at start-up,
+    // before any import runs.
     using TemplateBody = std::function<bool(const Ref<ZLTemplate> &, const QJsonObject &, const Ref<ZLReport> &)>;
     using SlicerParser = std::function<Ref<ZLSlicer>(const QJsonObject &)>;
     using ActionParser = std::function<Ref<ZLAction>(const QJsonObject &, const Ref<ZLReport> &)>;

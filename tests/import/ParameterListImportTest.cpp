@@ -208,6 +208,27 @@ TEST_F(ParameterListImportTest, StoredList_TakesAnotherStructureWithoutItsRows)
     EXPECT_EQ(list->rowsCount(), 0);
 }
 
+TEST_F(ParameterListImportTest, TwoStoredCopies_CountAsNoneAndRowsWithoutColumnsStayReadable)
+{
+    importSampleParameters();
+    for (int i = 0; i < 2; ++i)
+        main()->insert<ZLReportParameterizedDataItem>()->setDataItemID(QStringLiteral("P_PRM_CONTACT"));
+    save();
+    ListRecord record;
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(
+        json(R"({"DataItemID": "any", "Rows": [{"ID": 1, "C1": "a"}, {"ID": 2, "C1": "b"}]})"), contact()->objectID(), record.callback());
+    EXPECT_TRUE(record.flag);
+    const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(countOf<ZLReportParameterizedDataItem>(), 3) << "a new list beside the two the lookup could not tell apart";
+    EXPECT_EQ(list->columnsCount(), 0);
+    ASSERT_EQ(list->rowsCount(), 2);
+    for (const Ref<ZLDIRow> &row : list->rowsArray()) {
+        ASSERT_EQ(row->cellsCount(), 1);
+        EXPECT_FALSE(row->cells().first()->column());
+    }
+}
+
 TEST_F(ParameterListImportTest, ActionList_JoinsTheApplicationOfTheActionsReport)
 {
     importSampleReport();
