@@ -39,13 +39,6 @@ QString actionParameterEntityFor(const QString &type)
     return kinds.value(type, QStringLiteral("ZLActionParameter"));
 }
 
-template <class Setter>
-void setGivenText(const QJsonObject &dict, QLatin1StringView key, Setter set)
-{
-    if (R::isText(dict, key))
-        set(R::text(dict, key));
-}
-
 // How an import and a copy differ.
 struct ActionParameterRun
 {
@@ -100,8 +93,7 @@ ZLCoreDataImport::Ref<ZLActionParameter> buildActionParameter(const QJsonObject 
     } else if (auto *collection = dynamic_cast<ZLActionDynamicCollectionParameter *>(parameter.get())) {
         if (const std::optional<QJsonObject> object = R::object(dict, QLatin1StringView("DynamicCollectionSource"))) {
             if (const auto source = context->insert<ZLActionDynamicCollectionSource>()) {
-                setGivenText(*object, QLatin1StringView("ID"), [&](const QString &v) { source->setSourceID(v); });
-                setGivenText(*object, QLatin1StringView("SourceType"), [&](const QString &v) { source->setSourceType(v); });
+                ZLParameterFields::readCollectionSource(*source, *object);
                 source->setActionDynamicCollectionParameter(collection);
             }
         }
@@ -112,10 +104,7 @@ ZLCoreDataImport::Ref<ZLActionParameter> buildActionParameter(const QJsonObject 
                     continue;
                 const QJsonObject mapping = entry.toObject();
                 if (const auto source = context->insert<ZLActionParameterizedSource>()) {
-                    setGivenText(mapping, QLatin1StringView("SourceID"), [&](const QString &v) { source->setSourceID(v); });
-                    setGivenText(mapping, QLatin1StringView("SourceType"), [&](const QString &v) { source->setSourceType(v); });
-                    setGivenText(mapping, QLatin1StringView("MapToParameterName"),
-                                 [&](const QString &v) { source->setMapToParameterName(v); });
+                    ZLParameterFields::readMapping(*source, mapping);
                     source->setParameter(searchable);
                 }
             }

@@ -39,14 +39,6 @@ QString reportParameterEntityFor(const QString &type)
     return kinds.value(type, QStringLiteral("ZLReportParameter"));
 }
 
-// Sets a text attribute only when the key holds a text; otherwise it stays unset.
-template <class Setter>
-void setTextIfGiven(const QJsonObject &dict, QLatin1StringView key, Setter set)
-{
-    if (R::isText(dict, key))
-        set(R::text(dict, key));
-}
-
 // The current application's data item for a list kind, when exactly one has its identifier.
 void attachApplicationDataItem(ZLReportParameter &parameter, const platform::store::Ref<ZLApplication> &application)
 {
@@ -128,8 +120,7 @@ ZLCoreDataImport::Ref<ZLReportParameter> ZLCoreDataImport::parseReportParameter(
     } else if (auto *collection = dynamic_cast<ZLReportDynamicCollectionParameter *>(parameter.get())) {
         if (const std::optional<QJsonObject> object = R::object(dict, QLatin1StringView("DynamicCollectionSource"))) {
             if (const auto source = background->insert<ZLReportDynamicCollectionSource>()) {
-                setTextIfGiven(*object, QLatin1StringView("ID"), [&](const QString &v) { source->setSourceID(v); });
-                setTextIfGiven(*object, QLatin1StringView("SourceType"), [&](const QString &v) { source->setSourceType(v); });
+                ZLParameterFields::readCollectionSource(*source, *object);
                 source->setReportDynamicCollectionSourceParameter(collection);
             }
         }
@@ -140,10 +131,7 @@ ZLCoreDataImport::Ref<ZLReportParameter> ZLCoreDataImport::parseReportParameter(
                     continue;
                 const QJsonObject mapping = entry.toObject();
                 if (const auto source = background->insert<ZLReportParameterizedSource>()) {
-                    setTextIfGiven(mapping, QLatin1StringView("SourceID"), [&](const QString &v) { source->setSourceID(v); });
-                    setTextIfGiven(mapping, QLatin1StringView("SourceType"), [&](const QString &v) { source->setSourceType(v); });
-                    setTextIfGiven(mapping, QLatin1StringView("MapToParameterName"),
-                                   [&](const QString &v) { source->setMapToParameterName(v); });
+                    ZLParameterFields::readMapping(*source, mapping);
                     source->setParameter(searchable);
                 }
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/CoreData/ZLParameterCodes.h"
+#include "import/ZLImportReader.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -44,4 +45,26 @@ struct ZLParameterFields
     // Sets `item` as the data item of a parameter of those kinds; false when the parameter is of
     // another kind or the item is not of the kind its relationship holds.
     static bool attachDataItem(ZLParameter &parameter, ZLDataItem *item);
+
+    // A dynamic-collection source object ("ID", "SourceType") and a parameter mapping object
+    // ("SourceID", "SourceType", "MapToParameterName"), on either side: a key that holds no
+    // text leaves its attribute unset.
+    template <class Source>
+    static void readCollectionSource(Source &source, const QJsonObject &dict)
+    {
+        if (ZLImportReader::isText(dict, QLatin1StringView("ID")))
+            source.setSourceID(ZLImportReader::text(dict, QLatin1StringView("ID")));
+        if (ZLImportReader::isText(dict, QLatin1StringView("SourceType")))
+            source.setSourceType(ZLImportReader::text(dict, QLatin1StringView("SourceType")));
+    }
+    template <class Source>
+    static void readMapping(Source &source, const QJsonObject &dict)
+    {
+        if (ZLImportReader::isText(dict, QLatin1StringView("SourceID")))
+            source.setSourceID(ZLImportReader::text(dict, QLatin1StringView("SourceID")));
+        if (ZLImportReader::isText(dict, QLatin1StringView("SourceType")))
+            source.setSourceType(ZLImportReader::text(dict, QLatin1StringView("SourceType")));
+        if (ZLImportReader::isText(dict, QLatin1StringView("MapToParameterName")))
+            source.setMapToParameterName(ZLImportReader::text(dict, QLatin1StringView("MapToParameterName")));
+    }
 };
