@@ -233,6 +233,42 @@ TEST_F(GridTemplatesImportTest, SampleBoard_EveryTemplateKindIsReadBack)
     EXPECT_EQ(actions->dataItemID(), QString());
 }
 
+TEST_F(GridTemplatesImportTest, EverySampleReport_KeepsTheKindAndColumnsOfItsGridAndCoverFlowTemplates)
+{
+    const QStringList gridWords{QStringLiteral("Grid"), QStringLiteral("ListCollection"), QStringLiteral("SimpleGrid"),
+                                QStringLiteral("Dashboard"), QStringLiteral("Card")};
+    int checked = 0;
+    for (const QString &reportID : Publisher::shared().data().reportIDs()) {
+        SCOPED_TRACE(reportID.toStdString());
+        openSampleReport(reportID);
+        const QJsonArray tabs = Publisher::shared().report(reportID).value(QLatin1String("ReportMetaData")).toObject()
+                                    .value(QLatin1String("Tabs")).toArray();
+        for (const QJsonValue &entry : tabs) {
+            const QJsonObject shown = entry.toObject().value(QLatin1String("Template")).toObject();
+            const QString type = shown.value(QLatin1String("Type")).toString();
+            const qsizetype columns = shown.value(QLatin1String("GridColumns")).toArray().size();
+            const Ref<ZLTemplate> stored = templateOfTab(reportID, entry.toObject().value(QLatin1String("TabName")).toString());
+            if (gridWords.contains(type)) {
+                const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(stored);
+                ASSERT_TRUE(grid) << type.toStdString();
+                EXPECT_EQ(grid->columnsArray().size(), columns);
+                EXPECT_EQ(grid->dataItemID(), shown.value(QLatin1String("DataItemID")).toString());
+                ++checked;
+            } else if (type == QLatin1String("CoverFlow")) {
+                const Ref<ZLContacts> flow = platform::store::ref_cast<ZLContacts>(stored);
+                ASSERT_TRUE(flow);
+                EXPECT_EQ(flow->columnsArray().size(), columns);
+                ++checked;
+            } else if (type == QLatin1String("ActionCollection")) {
+                ASSERT_TRUE(stored);
+                EXPECT_EQ(stored->type(), type);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 7);
+}
+
 TEST_F(GridTemplatesImportTest, SampleCards_AreStoredOnceAndKeptForTheSameUpdateID)
 {
     importCatalogue(Publisher::shared().catalogue());
