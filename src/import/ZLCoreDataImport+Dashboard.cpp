@@ -57,13 +57,15 @@ bool isUnsetOrDifferent(const QString &stored, const QString &announced)
 
 } // namespace
 
-ZLCoreDataImport::Ref<ZLDashboardLayout> ZLCoreDataImport::dashboardLayoutWithTemplateIDFromBack(const QString &templateID)
+ZLCoreDataImport::Ref<ZLDashboardLayout> ZLCoreDataImport::dashboardLayoutWithTemplateIDFromBack(const QString &templateID,
+                                                                                                  platform::Error *error)
 {
-    platform::Error error;
+    platform::Error failure;
     const QList<Ref<ZLDashboardLayout>> found =
-        ZLCoreData::backgroundContext()->fetch<ZLDashboardLayout>(Key(ZLDashboardLayout::Keys::templateID) == templateID, &error);
-    if (error) {
-        ZLOG_ERROR(QStringLiteral("DashBoardLayout id:%1 fetch error: %2").arg(templateID, error.localizedDescription()));
+        ZLCoreData::backgroundContext()->fetch<ZLDashboardLayout>(Key(ZLDashboardLayout::Keys::templateID) == templateID, &failure);
+    if (failure) {
+        ZLOG_ERROR(QStringLiteral("DashBoardLayout id:%1 fetch error: %2").arg(templateID, failure.localizedDescription()));
+        platform::setError(error, failure);
         return {};
     }
     return found.isEmpty() ? Ref<ZLDashboardLayout>() : found.first();
@@ -97,7 +99,10 @@ void ZLCoreDataImport::parseDashboardLayout(const Ref<ZLGrid> &grid, const QJson
         return;
     const ContextRef background = ZLCoreData::backgroundContext();
     const QString templateID = R::text(dict, QLatin1StringView("ID"));
-    Ref<ZLDashboardLayout> layout = dashboardLayoutWithTemplateIDFromBack(templateID);
+    platform::Error lookup;
+    Ref<ZLDashboardLayout> layout = dashboardLayoutWithTemplateIDFromBack(templateID, &lookup);
+    if (lookup)
+        return;
     if (!R::isText(dict, QLatin1StringView("LayoutsUpdateID"))) {
         if (layout)
             background->deleteObject(layout.get());

@@ -142,8 +142,11 @@ public:
     // template announces an update ID the store does not have. A failed fetch stores nothing
     // under the new update ID, so the next import asks again.
     static void parseDashboardLayout(const Ref<ZLGrid> &grid, const QJsonObject &dict, const Ref<ZLReport> &report);
-    // The first stored layout with that template ID on the background context, or none.
-    static Ref<ZLDashboardLayout> dashboardLayoutWithTemplateIDFromBack(const QString &templateID);
+    // The first stored layout with that template ID on the background context, or none. A fetch
+    // that fails is logged and sets `error`: the layout step then changes nothing, as a failed
+    // read taken for "none" would store a second layout under the same template ID.
+    static Ref<ZLDashboardLayout> dashboardLayoutWithTemplateIDFromBack(const QString &templateID,
+                                                                        platform::Error *error = nullptr);
     // The layout reply, waited for on the calling worker (never the main thread); the wait ends
     // with the request's time-out. A failure gives the empty dictionary and sets `error`.
     static QJsonObject requestDashboardLayoutForReport(const Ref<ZLReport> &report, const QString &tabID,

@@ -195,4 +195,25 @@ TEST_F(DashboardLayoutRequestTest, TimingOut_EndsTheWaitAndStoresNothing)
     EXPECT_EQ(storedLayouts().first()->updateID(), QStringLiteral("layout-1"));
 }
 
+TEST_F(DashboardLayoutRequestTest, Cancelled_EndsTheWaitAtOnceAndStoresNothing)
+{
+    ASSERT_TRUE(publisher.injectFault({{QStringLiteral("purpose"), 16}, {QStringLiteral("fault"), QStringLiteral("hold")}}));
+    CompletionRecord record;
+    QJsonObject shown{{QStringLiteral("ID"), QStringLiteral("T_BOARD")}, {QStringLiteral("Type"), QStringLiteral("Dashboard")},
+                      {QStringLiteral("LayoutsUpdateID"), QStringLiteral("layout-1")}};
+    ZLCoreDataImport::saveReport(
+        QJsonObject{{QStringLiteral("ReportID"), QStringLiteral("OPS_BOARD")},
+                    {QStringLiteral("Tabs"), QJsonArray{QJsonObject{{QStringLiteral("TabName"), QStringLiteral("Board")},
+                                                                    {QStringLiteral("Template"), shown}}}}},
+        QStringLiteral("OPS_BOARD"), {}, record.callback());
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    // What the report opening does when the user cancels the wait screen.
+    ServerManager::defaultManager().cancelAllTasks();
+    EXPECT_TRUE(record.wait());
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_TRUE(record.flag);
+    EXPECT_TRUE(storedLayouts().isEmpty());
+    publisher.releaseHeld();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "Model/CoreData/ZLConditionOperator.h"
 #include "Model/CoreData/ZLConditionalRule.h"
 #include "Model/CoreData/ZLContacts.h"
+#include "Model/CoreData/ZLDashboardLayout.h"
 #include "Model/CoreData/ZLGauge.h"
 #include "Model/CoreData/ZLGaugeRange.h"
 #include "Model/CoreData/ZLGaugeValue.h"
@@ -392,6 +393,26 @@ TEST_F(GridTemplatesImportTest, CardTemplate_WithoutItsFirstCardIsDroppedAndAMis
         tags << mapping->viewTag();
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags, (QList<qint64>{-3, 12}));
+}
+
+TEST_F(GridTemplatesImportTest, DashboardLayoutLookupThatFails_LeavesTheLayoutsAlone)
+{
+    storeReportR1();
+    openConnections();
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLDashboardLayout RENAME TO ZLDashboardLayoutGone")), SQLITE_OK);
+    platform::log::Capture capture;
+    const CompletionRecord record = importMetadata(metadataWith(json(R"({"ID": "TP", "Type": "Dashboard", "LayoutsUpdateID": "u1"})")),
+                                                   QStringLiteral("R1"));
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLDashboardLayoutGone RENAME TO ZLDashboardLayout")), SQLITE_OK);
+    // Taken for "none", the failed read would have made a second layout for the template ID;
+    // the import goes on without touching the layouts.
+    EXPECT_TRUE(record.flag);
+    EXPECT_TRUE(capture.contains(QStringLiteral("DashBoardLayout id:TP fetch error: ")));
+    EXPECT_FALSE(capture.contains(QStringLiteral("Dashboard layout of TP not fetched")));
+    const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(templateOfTab(QStringLiteral("R1"), QStringLiteral("T")));
+    ASSERT_TRUE(grid);
+    EXPECT_FALSE(grid->dashboardLayout());
+    EXPECT_EQ(countOf<ZLDashboardLayout>(), 0);
 }
 
 TEST_F(GridTemplatesImportTest, Columns_ReadEachKeyWithItsTypeAndDefault)
