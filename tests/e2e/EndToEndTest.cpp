@@ -59,11 +59,20 @@ protected:
         SkinFonts::registerFonts();
         registerUiInterfaceFiles();
         registerListsPages();
+        ZLCoreDataImport::registerGridTemplateImports();
     }
 
     void SetUp() override
     {
         servertest::ServerTest::SetUp();
+        // The package's own look (colours, fonts, images) around the publisher on loopback.
+        QVariantMap look = platform::PropertyList::fromFile(
+                               tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")))
+                               .toMap();
+        for (const QString &serverKey : look.keys())
+            if (serverKey.endsWith(QLatin1String("Url")) || serverKey.startsWith(QLatin1String("Gateway")))
+                look.remove(serverKey);
+        applySkin(look);
         setUseGateway(false);
     }
 
@@ -123,12 +132,13 @@ protected:
         ASSERT_TRUE(reply);
         ASSERT_TRUE(ServerManager::isStatusSuccess(reply->value(QLatin1String("Status")).toInteger()))
             << QJsonDocument(*reply).toJson().toStdString();
+        // The data items first: the templates find theirs by identifier as they are read.
+        const Ref<ZLReport> summary = ZLCoreData::reportWithID(reportID);
+        ASSERT_TRUE(summary);
+        const QJsonObject data = reply->value(QLatin1String("Data")).toObject();
+        ASSERT_TRUE(saved([&](auto done) { ZLCoreDataImport::saveData(data, {}, done, summary); }));
         const QJsonObject metadata = reply->value(QLatin1String("ReportMetaData")).toObject();
         ASSERT_TRUE(saved([&](auto done) { ZLCoreDataImport::saveReport(metadata, reportID, {}, done); }));
-        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
-        ASSERT_TRUE(report);
-        const QJsonObject data = reply->value(QLatin1String("Data")).toObject();
-        ASSERT_TRUE(saved([&](auto done) { ZLCoreDataImport::saveData(data, {}, done, report); }));
     }
 
     // The report screen on the report, at the bottom of a navigation.
@@ -186,13 +196,30 @@ TEST_F(EndToEnd, CustomersList_FromThePublisherThenFromTheStoreOffline)
     table->setContentOffset(QPoint(0, 0));
     harness.flush();
 
-    // A row's detail beside the list, then closed.
-    if (!list->isAllPrinmary()) {
-        EXPECT_TRUE(list->isDetailedOpen());
-        list->templatesTableViewDidClickHeder(list->detailesTableView());
-        harness.flush();
-        EXPECT_FALSE(list->isDetailedOpen());
-    }
+    // A row's detail beside the list: the first row's at once, the second one's on its
+    // "See All", closed by the pane's header.
+    ASSERT_FALSE(list->isAllPrinmary());
+    EXPECT_TRUE(list->isDetailedOpen());
+    const QList<ListMetaDataUnit> items = list->sectionsMetadataDict().value(list->sectionsKeysArray().value(0));
+    int secondSeeAll = -1;
+    for (int i = 0, seen = 0; i < items.size() && secondSeeAll < 0; ++i)
+        if (items[i].metaDatatype == ListMetaDataUnit::SeeAll && ++seen == 2)
+            secondSeeAll = i;
+    ASSERT_GE(secondSeeAll, 0);
+    table->scrollToRow({0, secondSeeAll}, kit::TableView::ScrollPosition::Middle, false);
+    harness.flush();
+    ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({0, secondSeeAll})));
+    harness.flush();
+    ASSERT_TRUE(list->selectedRow());
+    EXPECT_EQ(list->selectedRow().get(), items[secondSeeAll].row.get());
+    ASSERT_EQ(list->currentRowModel()->columnsModels().size(), 5) << "every column of the customer";
+    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customers-tablet.png"));
+    QWidget *close = harness.find(QStringLiteral("detailsHeader.close"));
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(harness.tap(close));
+    harness.flush();
+    EXPECT_FALSE(list->isDetailedOpen());
+    EXPECT_FALSE(list->selectedRow());
 
     // The publisher goes; the report opens from the store.
     publisher.stop();
