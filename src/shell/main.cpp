@@ -2,6 +2,11 @@
 // instance per data folder, and the one window, which stands for the device screen.
 
 #include "shell/AppDelegate.h"
+#include "shell/MainScreenViewController.h"
+
+// Complete for the main screen's inline members.
+#include "Model/CoreData/ZLApplication.h"
+#include "platform/kit/Label.h"
 #include "shell/ShellServices.h"
 
 #include "platform/app/Application.h"
@@ -19,6 +24,7 @@
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
@@ -59,6 +65,10 @@ struct Options
     QCommandLineOption localNotification{QStringLiteral("local-notification"),
                                          QStringLiteral("Open with the local notification in <file> (JSON)."),
                                          QStringLiteral("file")};
+    QCommandLineOption exitWhenMainScreen{
+        QStringLiteral("exit-when-main-screen"),
+        QStringLiteral("Exit with 0 once the main screen shows, with 1 after <milliseconds> without it (for smoke tests)."),
+        QStringLiteral("milliseconds")};
     // The fingerprint sensor the desktop lacks: "none", or how each check ends.
     QCommandLineOption biometrics{QStringLiteral("biometrics"),
                                   QStringLiteral("Fingerprint stand-in: none, success, failure or cancel."),
@@ -70,8 +80,31 @@ struct Options
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics});
+        parser.addOption(exitWhenMainScreen);
     }
 };
+
+// Whether a main screen has appeared in one of the screen's windows, among the presented and
+// child screens.
+bool showsMainScreen(kit::ViewController *controller)
+{
+    if (!controller)
+        return false;
+    if (dynamic_cast<MainScreenViewController *>(controller) && controller->appearance() == kit::ViewController::Appearance::Appeared)
+        return true;
+    for (const kit::Ref<kit::ViewController> &child : controller->childViewControllers())
+        if (showsMainScreen(child.get()))
+            return true;
+    return showsMainScreen(controller->presentedViewController());
+}
+
+bool showsMainScreen()
+{
+    for (kit::Window *window : kit::Screen::main().windows())
+        if (window && showsMainScreen(window->rootViewController().get()))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -145,6 +178,20 @@ int main(int argc, char *argv[])
     window->setRootViewController(ShellServices::shared().callMakeFirstScreen());
     window->makeKeyAndVisible();
 
+    if (parser.isSet(options.exitWhenMainScreen)) {
+        auto *watch = new QTimer(&app);
+        const qint64 limit = QDateTime::currentMSecsSinceEpoch() + parser.value(options.exitWhenMainScreen).toLongLong();
+        QObject::connect(watch, &QTimer::timeout, &app, [limit] {
+            if (showsMainScreen()) {
+                ZLOG(QStringLiteral("the main screen shows"));
+                QCoreApplication::exit(0);
+            } else if (QDateTime::currentMSecsSinceEpoch() > limit) {
+                ZLOG_ERROR(QStringLiteral("the main screen did not show in time"));
+                QCoreApplication::exit(1);
+            }
+        });
+        watch->start(100);
+    }
     if (parser.isSet(options.quitAfter))
         QTimer::singleShot(parser.value(options.quitAfter).toInt(), &app, &QApplication::quit);
 
