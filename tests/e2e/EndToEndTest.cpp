@@ -8,6 +8,7 @@
 #include "import/ZLCoreDataImport.h"
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
+#include "templates/lists/DetailsViewController.h"
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/ZLListViewController.h"
 #include "ui/MorphingLabel.h"
@@ -169,6 +170,16 @@ protected:
     }
 
     kit::test::Harness harness{kit::DeviceProfile::tablet()};
+
+    // The index of the `n`th "See All" among a section's items; -1 when there is none.
+    static int seeAllItem(ZLListViewController *list, int section, int n)
+    {
+        const QList<ListMetaDataUnit> items = list->sectionsMetadataDict().value(list->sectionsKeysArray().value(section));
+        for (int i = 0, seen = 0; i < items.size(); ++i)
+            if (items[i].metaDatatype == ListMetaDataUnit::SeeAll && ++seen == n)
+                return i;
+        return -1;
+    }
     kit::Ref<TemplatesViewController> reportScreen;
     kit::Ref<kit::NavigationController> navigation;
 };
@@ -201,10 +212,7 @@ TEST_F(EndToEnd, CustomersList_FromThePublisherThenFromTheStoreOffline)
     ASSERT_FALSE(list->isAllPrinmary());
     EXPECT_TRUE(list->isDetailedOpen());
     const QList<ListMetaDataUnit> items = list->sectionsMetadataDict().value(list->sectionsKeysArray().value(0));
-    int secondSeeAll = -1;
-    for (int i = 0, seen = 0; i < items.size() && secondSeeAll < 0; ++i)
-        if (items[i].metaDatatype == ListMetaDataUnit::SeeAll && ++seen == 2)
-            secondSeeAll = i;
+    const int secondSeeAll = seeAllItem(list, 0, 2);
     ASSERT_GE(secondSeeAll, 0);
     table->scrollToRow({0, secondSeeAll}, kit::TableView::ScrollPosition::Middle, false);
     harness.flush();
@@ -226,6 +234,43 @@ TEST_F(EndToEnd, CustomersList_FromThePublisherThenFromTheStoreOffline)
     ZLListViewController *offline = openReportScreen(kCustomersReport);
     ASSERT_TRUE(offline);
     EXPECT_EQ(listedCustomers(offline), expected);
+}
+
+// On a phone "See All" opens the row's detail screen over the report, and back leads to the list.
+class EndToEndPhone : public EndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        EndToEnd::SetUp();
+        harness.setProfile(kit::DeviceProfile::phone());
+    }
+};
+
+TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
+{
+    signInAndLoadCatalogue();
+    loadReport(kCustomersReport);
+    ZLListViewController *list = openReportScreen(kCustomersReport);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(listedCustomers(list), publisherCustomers());
+    const int seeAll = seeAllItem(list, 0, 1);
+    ASSERT_GE(seeAll, 0);
+    kit::TableView *table = list->listTableView();
+    table->scrollToRow({0, seeAll}, kit::TableView::ScrollPosition::Middle, false);
+    harness.flush();
+    ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({0, seeAll})));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == 2; }, 5000));
+    auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 5);
+    const Ref<ZLDICell> name = details->row()->DIcellForDIcolumnID(QStringLiteral("C1"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->value(), publisherCustomers().begin()->second);
+    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customer-detail-phone.png"));
+    ASSERT_TRUE(harness.tapBackButton());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == 1; }, 5000));
+    EXPECT_EQ(navigation->topViewController(), reportScreen.get());
 }
 
 } // namespace
