@@ -1,11 +1,17 @@
-// The customers list of the sample publisher end to end: the catalogue and the report come from
-// the publisher on loopback and land in the store, the report screen shows the list, its rows
+// The customers list of the sample publisher end to end: the app's start-up runs, the catalogue
+// and the report come from the publisher on loopback and land in the store, the report screen shows the list, its rows
 // are the publisher's data item, a row's detail opens beside the list and closes again; then the
 // publisher stops and the same report opens from the store.
 
 #include "tests/server/ServerTestSupport.h"
 
 #include "import/ZLCoreDataImport.h"
+#include "shell/AppDelegate.h"
+#include "shell/PushNotifHandler.h"
+#include "shell/ShellServices.h"
+#include "shell/ZLQuickActionsManager.h"
+
+#include "platform/app/Application.h"
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
 #include "templates/lists/DetailsViewController.h"
@@ -55,14 +61,6 @@ std::map<qint64, QString> publisherCustomers()
 class EndToEnd : public servertest::ServerTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        SkinFonts::registerFonts();
-        registerUiInterfaceFiles();
-        registerListsPages();
-        ZLCoreDataImport::registerGridTemplateImports();
-    }
-
     void SetUp() override
     {
         servertest::ServerTest::SetUp();
@@ -75,6 +73,17 @@ protected:
                 look.remove(serverKey);
         applySkin(look);
         setUseGateway(false);
+        // The app's own start-up: every area's registrations, then the launch, whose delegate
+        // owns the store from here on (the same file the fixture's store wrote to).
+        AppDelegate::prepareProcess();
+        PushNotifHandler::resetForTesting();
+        ZLQuickActionsManager::defaultManager().resetForTesting();
+        platform::app::Application::shared().reset();
+        delegate = std::make_shared<AppDelegate>();
+        platform::app::Application::shared().setDelegate(delegate);
+        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+        harness.flush();
+        EXPECT_TRUE(harness.log().contains(QStringLiteral("launch step 12")));
     }
 
     void TearDown() override
@@ -82,6 +91,9 @@ protected:
         navigation.reset();
         reportScreen.reset();
         harness.flush();
+        platform::app::Application::shared().reset();
+        ShellServices::shared().reset();
+        delegate.reset();
         servertest::ServerTest::TearDown();
     }
 
@@ -180,6 +192,7 @@ protected:
                 return i;
         return -1;
     }
+    std::shared_ptr<AppDelegate> delegate;
     kit::Ref<TemplatesViewController> reportScreen;
     kit::Ref<kit::NavigationController> navigation;
 };
