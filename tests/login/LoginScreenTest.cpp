@@ -1,0 +1,6 @@
+#include "LoginTestSupport.h"
+
+namespace logintest {
+namespace {
+} // namespace
+} // namespace logintest
