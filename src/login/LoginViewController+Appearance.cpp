@@ -88,6 +88,13 @@ void LoginViewController::colorScreen()
     const QString userPlaceholder = skin.urls().usernameString();
     styleField(m_loginUserTextField, general, login.textfiledsText(), login.textfiledsPlaceHolder(), userPlaceholder);
     styleField(m_loginPasswordTextField, general, login.textfiledsText(), login.textfiledsPlaceHolder(), QStringLiteral("Password"));
+    // The box the fields sit in, as the interface file draws it.
+    if (m_loginTextFieldsView) {
+        m_loginTextFieldsView->setObjectName(QStringLiteral("loginTextFieldsView"));
+        m_loginTextFieldsView->setAttribute(Qt::WA_StyledBackground, true);
+        m_loginTextFieldsView->setStyleSheet(QStringLiteral("QWidget#loginTextFieldsView { background-color: %1; border: 1px solid %2; border-radius: 4px; }")
+                                                 .arg(cssColor(login.textfiledsBackground()), cssColor(login.textfiledsBorder())));
+    }
     for (QWidget *separator : {m_userSeparator.data(), m_passwordSeparator.data()})
         if (separator)
             kit::view::setBackgroundColor(separator, login.textfiledsPlaceHolder());
