@@ -100,11 +100,14 @@ struct Options
 class FirstFrameWatch : public QObject
 {
 public:
-    FirstFrameWatch(const QElapsedTimer &sinceStart, QWidget *view) : QObject(view), m_sinceStart(sinceStart) {}
+    FirstFrameWatch(const QElapsedTimer &sinceStart, QWidget *view) : QObject(view), m_sinceStart(sinceStart), m_view(view) {}
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (event->type() != QEvent::Paint || m_seen || !m_view || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_view || m_view->isAncestorOf(widget)) {
             m_seen = true;
             // After this paint has been delivered: the frame is drawn.
             QTimer::singleShot(0, qApp, [elapsed = m_sinceStart] {
@@ -118,6 +121,7 @@ public:
 
 private:
     QElapsedTimer m_sinceStart;
+    QPointer<QWidget> m_view;
     bool m_seen = false;
 };
 
@@ -209,7 +213,7 @@ int main(int argc, char *argv[])
         signInWithSampleAccountAtStart();
     kit::Ref<kit::ViewController> first = ShellServices::shared().callMakeFirstScreen();
     if (parser.isSet(options.quitAfterFirstFrame) && first)
-        first->view()->installEventFilter(new FirstFrameWatch(sinceStart, first->view()));
+        qApp->installEventFilter(new FirstFrameWatch(sinceStart, first->view()));
     window->setRootViewController(first);
     window->makeKeyAndVisible();
 
