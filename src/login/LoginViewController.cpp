@@ -361,7 +361,9 @@ void LoginViewController::viewDidAppear(bool animated)
     observeKeyboard(true);
     PlistHandler::WriteToPlistWithDictionary({{PlistHandler::ServerKey, QStringLiteral("OrganizationServer")}});
     if (m_isAutoLogin) {
-        if (gatewayMode() && !ZLCredentialHelper::tagAccessToken().isEmpty())
+        // Without a last gateway user (a device switched to gateway mode after a direct sign-in)
+        // the token names nobody to register: the form's own check answers instead.
+        if (gatewayMode() && !ZLCredentialHelper::tagAccessToken().isEmpty() && !ZLCredentialHelper::gatewayLastUsername().isEmpty())
             autoLoginForGatewayUsingToken();
         else
             submitButtonPressed();

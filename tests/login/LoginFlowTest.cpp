@@ -247,6 +247,33 @@ TEST_F(LoginFlow, GatewayUserWhoStayedSignedIn_SignsInByItselfWithTheStoredToken
         EXPECT_NE(request.toObject().value("path").toString(), QStringLiteral("/token")) << "the stored token stands in";
 }
 
+TEST_F(LoginFlow, GatewayModeWithATokenButNoLastGatewayUser_RegistersNobody)
+{
+    setUseGateway(true);
+    ZLCredentialHelper::saveGatewayCreds(QStringLiteral("some-token"), QStringLiteral("some-refresh"));
+    platform::UserDefaults::standard().setValue(LoginViewController::LoggedInKey, true);
+    publisher.clearRecordedRequests();
+    showLogin();
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Please enter your username and password"));
+    EXPECT_TRUE(journal().isEmpty()) << "no request for a user nobody named";
+    EXPECT_FALSE(ZLCoreData::currentLogin());
+    EXPECT_FALSE(platform::UserDefaults::standard().boolean(LoginViewController::LoggedInKey));
+}
+
+TEST_F(LoginFlow, ManagedConfigurationThatRemembersNobody_RememberMeOffFieldsEmptiedNoPasswordKept)
+{
+    installManaged({{ZLMDMManager::ConfigKeys::kAllowManualConfig, true}});
+    showLogin();
+    signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+    EXPECT_FALSE(PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool());
+    EXPECT_EQ(userField()->text(), QString());
+    EXPECT_EQ(passwordField()->text(), QString());
+    ASSERT_TRUE(runUntil([&] { return Coffer::containsKey(ZLKeptPassword::checkKey(kOpsLead)); }));
+    EXPECT_FALSE(Coffer::containsKey(kOpsLead)) << "the password itself only while remembered";
+}
+
 // --- Offline entry ---
 
 class OfflineEntry : public LoginTest
