@@ -231,6 +231,29 @@ TEST_F(LoginScreen, SampleAccountTappedWhileASignInRuns_StartsNoSecondOne)
     EXPECT_EQ(ZLCoreData::currentLogin()->userName(), kOpsLead);
 }
 
+TEST_F(LoginScreen, PasswordManagerLookup_FillsBothFieldsAndSignsNobodyIn)
+{
+    QString askedFor;
+    LoginViewController::setPasswordManagerBridge(
+        {[] { return true; },
+         [&](const QString &url, kit::ViewController *, QWidget *,
+             std::function<void(const QVariantMap &, const platform::Error &)> completion) {
+             askedFor = url;
+             completion({{"username", kOpsLead}, {"password", kOpsLeadPassword}}, {});
+         }});
+    showLogin();
+    EXPECT_TRUE(screen->vaultlinkButton()->isVisible());
+    EXPECT_EQ(screen->constraint(LoginViewController::Constraints::vaultlinkButtonWidth)->constant(), 22);
+    EXPECT_EQ(screen->constraint(LoginViewController::Constraints::vaultlinkButtonRight)->constant(), 12);
+    EXPECT_EQ(screen->constraint(LoginViewController::Constraints::vaultlinkButtonLeft)->constant(), 4);
+    ASSERT_TRUE(harness.tap(screen->vaultlinkButton()));
+    EXPECT_EQ(askedFor, LoginViewController::productWebAddress);
+    EXPECT_EQ(userField()->text(), kOpsLead);
+    EXPECT_EQ(passwordField()->text(), kOpsLeadPassword);
+    EXPECT_FALSE(screen->isSigningIn());
+    LoginViewController::setPasswordManagerBridge({});
+}
+
 TEST_F(LoginScreen, ManagedConfigurationChangesWhileShown_NewColoursApplyAtOnce)
 {
     showLogin();
