@@ -217,7 +217,6 @@ void LoginViewController::viewDidLoad()
     if (const QVariant duration = bundleValue(QStringLiteral("ZLLogoAnimationDuration")); duration.isValid())
         m_loginLogoImageView->setAnimationDuration(duration.toDouble());
 
-    view()->setAttribute(Qt::WA_NoSystemBackground, false);
     platform::NotificationCenter::defaultCenter().addObserver(
         std::weak_ptr<const void>(m_observerToken), kWillEnterForegroundNotification, [weak](const platform::Notification &) {
             if (const auto screen = weak.lock())
