@@ -204,7 +204,6 @@ void LoginViewController::offlineEntry(const QString &username, const QString &p
     const std::optional<double> elapsed = secondsSinceLogin(user->loginTime());
     const bool recent = elapsed && float(*elapsed) <= float(offlineEntryWindow);
     const bool hasFolders = application->foldersCount() > 0;
-    const std::shared_ptr<LoginViewController> screen = self();
 
     if (gatewayMode()) {
         // The stored token stands for the last gateway user only: a typed name must be that user's,
@@ -222,12 +221,7 @@ void LoginViewController::offlineEntry(const QString &username, const QString &p
             enterOffline();
             return;
         }
-        ZLKeptPassword::check(username, password, [screen](bool passwordMatches) {
-            if (passwordMatches)
-                screen->enterOffline();
-            else
-                screen->refuseOfflineEntry();
-        });
+        enterOfflineWithKeptPassword(username, password);
         return;
     }
 
@@ -235,6 +229,12 @@ void LoginViewController::offlineEntry(const QString &username, const QString &p
         refuseOfflineEntry();
         return;
     }
+    enterOfflineWithKeptPassword(username, password);
+}
+
+void LoginViewController::enterOfflineWithKeptPassword(const QString &username, const QString &password)
+{
+    const std::shared_ptr<LoginViewController> screen = self();
     ZLKeptPassword::check(username, password, [screen](bool passwordMatches) {
         if (passwordMatches)
             screen->enterOffline();

@@ -210,6 +210,8 @@ private:
     void showMessage(const QString &message);
     void offlineEntry(const QString &username, const QString &password);
     void enterOffline();
+    // The offline entry once the typed password proves to be the one of the last online sign-in.
+    void enterOfflineWithKeptPassword(const QString &username, const QString &password);
     void refuseOfflineEntry();
     void observeKeyboard(bool observe);
     void setFieldIcon(QLineEdit *textField, bool selected);
