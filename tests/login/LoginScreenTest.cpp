@@ -219,6 +219,7 @@ TEST_F(LoginScreen, SampleAccountTappedWhileASignInRuns_StartsNoSecondOne)
     showLogin();
     publisher.injectFault({{"path", "token"}, {"fault", "hold"}});
     signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
     ASSERT_TRUE(screen->isSigningIn());
     screen->loghinUsingSampleAccount();
     screen->submitButtonPressed();
