@@ -35,6 +35,10 @@ done
 # A data folder of its own: nothing of a person's own runs is read or changed.
 export ZENLARK_HOME="$work/home"
 export ZENLARK_PUBLISHER_URL="http://$address/"
+export ZENLARK_SECURE_STORE=file
+# The sample publisher's own demo client at its token endpoint.
+export ZENLARK_GATEWAY_CLIENT_ID=zenlark-desktop
+export ZENLARK_GATEWAY_CLIENT_SECRET=sample-client-secret
 mkdir -p "$ZENLARK_HOME"
 unset QT_QPA_PLATFORM
 status=0
