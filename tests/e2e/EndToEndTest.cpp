@@ -1,35 +1,32 @@
-// The customers list of the sample publisher end to end: the app's start-up runs, the catalogue
-// and the report come from the publisher on loopback and land in the store, the report screen shows the list, its rows
-// are the publisher's data item, a row's detail opens beside the list and closes again; then the
-// publisher stops and the same report opens from the store.
+// The customers list of the sample publisher end to end: the app's start-up runs, the demo user
+// signs in through the login screen, the customers report comes from the publisher on loopback
+// and lands in the store, the report screen shows the list, its rows are the publisher's data
+// item, a row's detail opens and closes (beside the list on a tablet, as a screen of its own on
+// a phone). The demo account is the sample account, which never enters offline, so a sales user
+// of the tests' own takes the offline part: signed in once, the publisher stops, the user signs
+// out, enters offline as the last user, and the same report opens from the store.
 
-#include "tests/server/ServerTestSupport.h"
+#include "tests/login/LoginTestSupport.h"
 
 #include "import/ZLCoreDataImport.h"
-#include "shell/AppDelegate.h"
-#include "shell/PushNotifHandler.h"
-#include "shell/ShellServices.h"
-#include "shell/ZLQuickActionsManager.h"
-
-#include "platform/app/Application.h"
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
+#include "shell/PushNotifHandler.h"
+#include "shell/ZLQuickActionsManager.h"
 #include "templates/lists/DetailsViewController.h"
-#include "templates/lists/ListsRegistration.h"
 #include "templates/lists/ZLListViewController.h"
 #include "ui/MorphingLabel.h"
 #include "ui/PageDots.h"
-#include "ui/UiRegistration.h"
 
 #include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLGrid.h"
-#include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLReport.h"
-#include "Model/SkinFonts.h"
+#include "Model/Plist/PlistHandler.h"
 
-#include "platform/kit/NavigationController.h"
-#include "platform/kit/test/Harness.h"
+#include "platform/app/Application.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,12 +55,33 @@ std::map<qint64, QString> publisherCustomers()
     return customers;
 }
 
-class EndToEnd : public servertest::ServerTest
+class EndToEnd : public logintest::LoginTest
 {
 protected:
+    explicit EndToEnd(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : LoginTest(profile) {}
+
+    // A sales user of the tests' own besides the demo account, which is the sample account and as
+    // such never enters offline; the password is the ops lead's.
+    void prepareData() override
+    {
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
+            QJsonArray list = users.value("Users").toArray();
+            list.append(QJsonObject{
+                {"UserName", kSalesLead},
+                {"PasswordHash", "$argon2id$v=19$m=65536,t=2,p=1$BPSoRY4WciQt1vKayhBnvw$38mdXzXy3Vv3S8yVhGAtTp5rWxRvaq4k8Pl44Hjgjw8"},
+                {"Applications", QJsonArray{"SALES"}},
+                {"DefaultApplication", "SALES"},
+                {"PasswordStatus", "Valid"}});
+            users.insert("Users", list);
+        }));
+    }
+
+    static inline const QString kSalesLead = QStringLiteral("sales.lead@zenlark.example");
+    static inline const QString kSalesLeadPassword = logintest::kOpsLeadPassword;
+
     void SetUp() override
     {
-        servertest::ServerTest::SetUp();
+        LoginTest::SetUp();
         // The package's own look (colours, fonts, images) around the publisher on loopback.
         QVariantMap look = platform::PropertyList::fromFile(
                                tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")))
@@ -72,10 +90,8 @@ protected:
             if (serverKey.endsWith(QLatin1String("Url")) || serverKey.startsWith(QLatin1String("Gateway")))
                 look.remove(serverKey);
         applySkin(look);
-        setUseGateway(false);
-        // The app's own start-up: every area's registrations, then the launch, whose delegate
-        // owns the store from here on (the same file the fixture's store wrote to).
-        AppDelegate::prepareProcess();
+        // The app's own launch, whose delegate owns the store from here on (the same file the
+        // fixture's store wrote to).
         PushNotifHandler::resetForTesting();
         ZLQuickActionsManager::defaultManager().resetForTesting();
         platform::app::Application::shared().reset();
@@ -84,20 +100,38 @@ protected:
         ASSERT_TRUE(platform::app::Application::shared().launch({}));
         harness.flush();
         EXPECT_TRUE(harness.log().contains(QStringLiteral("launch step 12")));
+        setRememberMe(true);
     }
 
     void TearDown() override
     {
-        navigation.reset();
         reportScreen.reset();
-        harness.flush();
+        LoginTest::TearDown();
         platform::app::Application::shared().reset();
         ShellServices::shared().reset();
         delegate.reset();
-        servertest::ServerTest::TearDown();
     }
 
-    // One request and its reply, as the flows make them.
+    kit::NavigationController *mainNavigation() const
+    {
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                if (!navigation->viewControllers().empty()
+                    && dynamic_cast<MainScreenViewController *>(navigation->viewControllers().front().get()))
+                    return navigation;
+        return nullptr;
+    }
+
+    void signInOnline(const QString &user = logintest::kDemoUser, const QString &password = logintest::kDemoPassword)
+    {
+        showLogin();
+        signIn(user, password);
+        ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+        harness.flush();
+        ASSERT_TRUE(ZLCoreData::reportWithID(kCustomersReport)) << "the catalogue holds the customers report";
+    }
+
+    // One request and its reply, as the opening flow sends it.
     std::optional<QJsonObject> request(ServerPurpose purpose, const QJsonObject &body)
     {
         bool done = false;
@@ -125,20 +159,7 @@ protected:
         return ok;
     }
 
-    // The signed-in user's catalogue, requested and imported.
-    void signInAndLoadCatalogue()
-    {
-        ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisherAddress());
-        ASSERT_TRUE(saved([](auto done) {
-            ZLCoreData::setUserWithUsername(servertest::kDemoUser, servertest::kDemoPassword, done);
-        }));
-        const std::optional<QJsonObject> catalogue = request(ServerPurpose::ApplicationsList, {});
-        ASSERT_TRUE(catalogue);
-        ASSERT_TRUE(saved([&](auto done) { ZLCoreDataImport::saveApplicationsList(*catalogue, done); }));
-        ASSERT_TRUE(ZLCoreData::reportWithID(kCustomersReport));
-    }
-
-    // The report's request and import, as the opening flow sends it.
+    // The report's request and import.
     void loadReport(const QString &reportID)
     {
         const std::optional<QJsonObject> reply = request(ServerPurpose::RegularReport, {{QStringLiteral("ReportID"), reportID}});
@@ -154,14 +175,15 @@ protected:
         ASSERT_TRUE(saved([&](auto done) { ZLCoreDataImport::saveReport(metadata, reportID, {}, done); }));
     }
 
-    // The report screen on the report, at the bottom of a navigation.
+    // The report screen on the report, pushed over the main screen.
     ZLListViewController *openReportScreen(const QString &reportID)
     {
-        navigation.reset();
+        kit::NavigationController *navigation = mainNavigation();
+        if (!navigation)
+            return nullptr;
         reportScreen = std::make_shared<TemplatesViewController>();
         reportScreen->setReportID(reportID);
-        navigation = std::make_shared<kit::NavigationController>(reportScreen);
-        harness.setRootViewController(navigation);
+        navigation->pushViewController(reportScreen, false);
         harness.flush();
         dispatch::runMainFor(100);
         harness.flush();
@@ -181,8 +203,6 @@ protected:
         return customers;
     }
 
-    kit::test::Harness harness{kit::DeviceProfile::tablet()};
-
     // The index of the `n`th "See All" among a section's items; -1 when there is none.
     static int seeAllItem(ZLListViewController *list, int section, int n)
     {
@@ -192,26 +212,32 @@ protected:
                 return i;
         return -1;
     }
+
+    bool tapRow(ZLListViewController *list, int row)
+    {
+        kit::TableView *table = list->listTableView();
+        table->scrollToRow({0, row}, kit::TableView::ScrollPosition::Middle, false);
+        harness.flush();
+        const bool tapped = harness.tap(table->cellForRowAtIndexPath({0, row}));
+        harness.flush();
+        return tapped;
+    }
+
     std::shared_ptr<AppDelegate> delegate;
     kit::Ref<TemplatesViewController> reportScreen;
-    kit::Ref<kit::NavigationController> navigation;
 };
 
-TEST_F(EndToEnd, CustomersList_FromThePublisherThenFromTheStoreOffline)
+TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
 {
     const std::map<qint64, QString> expected = publisherCustomers();
     ASSERT_FALSE(expected.empty());
-    signInAndLoadCatalogue();
+    signInOnline();
     loadReport(kCustomersReport);
 
     ZLListViewController *list = openReportScreen(kCustomersReport);
     ASSERT_TRUE(list);
-    ASSERT_TRUE(list->gridModelObject());
-    if (!list->gridModelObject()->dataItem())
-        GTEST_SKIP() << "the list template's own import (its data item and grid columns) is not in this build yet";
     EXPECT_EQ(listedCustomers(list), expected);
     EXPECT_FALSE(list->emptyDataView());
-    EXPECT_GT(list->listTableView()->numberOfRowsInSection(0), 0);
 
     // Scrolled to the end and back, as a person looks through the rows.
     kit::TableView *table = list->listTableView();
@@ -224,15 +250,11 @@ TEST_F(EndToEnd, CustomersList_FromThePublisherThenFromTheStoreOffline)
     // "See All", closed by the pane's header.
     ASSERT_FALSE(list->isAllPrinmary());
     EXPECT_TRUE(list->isDetailedOpen());
-    const QList<ListMetaDataUnit> items = list->sectionsMetadataDict().value(list->sectionsKeysArray().value(0));
     const int secondSeeAll = seeAllItem(list, 0, 2);
     ASSERT_GE(secondSeeAll, 0);
-    table->scrollToRow({0, secondSeeAll}, kit::TableView::ScrollPosition::Middle, false);
-    harness.flush();
-    ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({0, secondSeeAll})));
-    harness.flush();
+    ASSERT_TRUE(tapRow(list, secondSeeAll));
     ASSERT_TRUE(list->selectedRow());
-    EXPECT_EQ(list->selectedRow().get(), items[secondSeeAll].row.get());
+    EXPECT_EQ(list->selectedRow().get(), list->itemAt({0, secondSeeAll})->row.get());
     ASSERT_EQ(list->currentRowModel()->columnsModels().size(), 5) << "every column of the customer";
     harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customers-tablet.png"));
     QWidget *close = harness.find(QStringLiteral("detailsHeader.close"));
@@ -242,38 +264,61 @@ TEST_F(EndToEnd, CustomersList_FromThePublisherThenFromTheStoreOffline)
     EXPECT_FALSE(list->isDetailedOpen());
     EXPECT_FALSE(list->selectedRow());
 
-    // The publisher goes; the report opens from the store.
+}
+
+// A user who is not the sample account: online first, then the publisher goes, the user signs out,
+// enters offline as the last user and opens the report from the store.
+TEST_F(EndToEnd, CustomersList_LastUserOfflineFromTheStore)
+{
+    const std::map<qint64, QString> expected = publisherCustomers();
+    signInOnline(kSalesLead, kSalesLeadPassword);
+    loadReport(kCustomersReport);
+    ZLListViewController *list = openReportScreen(kCustomersReport);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(listedCustomers(list), expected);
+    // (The report screen keeps its own bar items; leaving it is the main screen's.)
+    mainNavigation()->popViewControllerAnimated(false);
+    harness.flush();
+    reportScreen.reset();
+
+    ASSERT_TRUE(logintest::runUntil([&] { return Coffer::containsKey(ZLKeptPassword::checkKey(kSalesLead)); }))
+        << "the offline check is kept after the sign-in";
+    logOut();
     publisher.stop();
+    showLogin();
+    signIn(kSalesLead, kSalesLeadPassword);
+    ASSERT_TRUE(waitForOutcome()) << "offline entry";
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(onMainScreen());
+    EXPECT_TRUE(harness.log().contains(QStringLiteral("entering the main screen offline")));
+
     ZLListViewController *offline = openReportScreen(kCustomersReport);
     ASSERT_TRUE(offline);
     EXPECT_EQ(listedCustomers(offline), expected);
+    EXPECT_FALSE(offline->emptyDataView());
 }
 
 // On a phone "See All" opens the row's detail screen over the report, and back leads to the list.
 class EndToEndPhone : public EndToEnd
 {
 protected:
-    void SetUp() override
-    {
-        EndToEnd::SetUp();
-        harness.setProfile(kit::DeviceProfile::phone());
-    }
+    EndToEndPhone() : EndToEnd(kit::DeviceProfile::phone()) {}
 };
 
 TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
 {
-    signInAndLoadCatalogue();
+    signInOnline();
     loadReport(kCustomersReport);
     ZLListViewController *list = openReportScreen(kCustomersReport);
     ASSERT_TRUE(list);
     EXPECT_EQ(listedCustomers(list), publisherCustomers());
+    kit::NavigationController *navigation = mainNavigation();
+    ASSERT_TRUE(navigation);
+    const size_t depth = navigation->viewControllers().size();
     const int seeAll = seeAllItem(list, 0, 1);
     ASSERT_GE(seeAll, 0);
-    kit::TableView *table = list->listTableView();
-    table->scrollToRow({0, seeAll}, kit::TableView::ScrollPosition::Middle, false);
-    harness.flush();
-    ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({0, seeAll})));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == 2; }, 5000));
+    ASSERT_TRUE(tapRow(list, seeAll));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
     auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
     ASSERT_TRUE(details);
     EXPECT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 5);
@@ -282,7 +327,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     EXPECT_EQ(name->value(), publisherCustomers().begin()->second);
     harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customer-detail-phone.png"));
     ASSERT_TRUE(harness.tapBackButton());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == 1; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
     EXPECT_EQ(navigation->topViewController(), reportScreen.get());
 }
 
