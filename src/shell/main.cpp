@@ -1,6 +1,7 @@
 // The app's entry point: the application object with the application delegate, one running
 // instance per data folder, and the one window, which stands for the device screen.
 
+#include "opening/OpeningRegistration.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellServices.h"
 
@@ -126,6 +127,7 @@ int main(int argc, char *argv[])
     });
 
     AppDelegate::prepareProcess();
+    registerReportOpening();
     platform::app::ShortcutItems::restore();
 
     // The desktop always offers the entry's actions, so the device counts as one with force touch.
