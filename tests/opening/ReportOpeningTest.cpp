@@ -123,7 +123,7 @@ TEST_F(OpeningTest, PublisherFailures_EndInOneMessageWithTheWaitScreenGoneAndNot
 
 TEST_F(OpeningTest, PublisherTimeOut_ShowsTheTimeOutAndOpensNothing)
 {
-    setSettings({{QStringLiteral("TimeOut"), QStringLiteral("1")}});
+    setSettings({{QStringLiteral("TimeOut"), 1}});
     showMainScreen();
     ASSERT_TRUE(publisher.injectFault(withPurpose({{"fault", "hold"}}, 2)));
     const auto outcome = open(QStringLiteral("SALES_ORDERS"));
@@ -253,11 +253,6 @@ TEST_F(OpeningTest, CardLayouts_AreAskedForWithTheStoredUpdatesAndImportedBefore
     settle(outcome);
     EXPECT_TRUE(outcome->opened);
     EXPECT_EQ(purposes(), (QList<int>{17, 2}));
-    const QJsonObject body = requestsOf(17).value(0);
-    EXPECT_EQ(body.value(QLatin1String("CardUpdateIDs")).toArray(), QJsonArray()) << "no card is stored yet";
-    EXPECT_EQ(body.value(QLatin1String("DeviceType")).toString(), QStringLiteral("ipad"));
-    EXPECT_TRUE(body.value(QLatin1String("DeviceOS")).toString().startsWith(QLatin1String("ios ")));
-    EXPECT_EQ(body.value(QLatin1String("ApplicationID")).toString(), QStringLiteral("SALES"));
     EXPECT_EQ(stored.toArray(), files);
     EXPECT_EQ(storedFor, QStringLiteral("SALES_ORDERS"));
     EXPECT_FALSE(cancelableDuringImport);
@@ -307,6 +302,15 @@ TEST_F(OpeningTest, CardReplies_UpToDateGoesOnAndFailuresStopWithTheirMessage)
         EXPECT_EQ(reportScreen() != nullptr, c.opens);
         EXPECT_EQ(requestsOf(2).size(), c.opens ? 1 : 0);
         EXPECT_EQ(imports, c.imports);
+        if (c.fault.isEmpty()) {
+            // The publisher's own answer: the request as it was sent.
+            const QJsonObject body = requestsOf(17).value(0);
+            EXPECT_EQ(body.value(QLatin1String("CardUpdateIDs")).toArray(), QJsonArray()) << "no card is stored yet";
+            EXPECT_EQ(body.value(QLatin1String("DeviceType")).toString(), QStringLiteral("ipad"));
+            EXPECT_TRUE(body.value(QLatin1String("DeviceOS")).toString().startsWith(QLatin1String("ios ")));
+            EXPECT_EQ(body.value(QLatin1String("ApplicationID")).toString(), QStringLiteral("SALES"));
+            EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), QStringLiteral("SALES_ORDERS"));
+        }
         if (c.message.isEmpty()) {
             EXPECT_EQ(harness.currentAlert(), nullptr);
         } else {
@@ -325,6 +329,11 @@ protected:
     // Records of `count` executions, one each, a minute apart, the oldest first.
     void fillLog(int count)
     {
+        // The sign-in's and the catalogue's own records go first.
+        if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
+            background->performAndWait([] {});
+        dispatch::runMainFor(50);
+        ZLCoreData::deleteAllPerformanceLog();
         const ZLCoreData::ContextRef context = ZLCoreData::mainContext();
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-2);
         for (int i = 0; i < count; ++i) {
@@ -360,16 +369,20 @@ TEST_F(PerformanceUploadTest, HundredExecutions_UploadTheFiftyOldestFirstAndDele
     EXPECT_EQ(purposes().mid(0, 2), (QList<int>{13, 2}));
     const QJsonArray rows = requestsOf(13).value(0).value(QLatin1String("PerformanceLogRows")).toArray();
     QSet<QString> sentIDs;
-    for (const QJsonValue &row : rows)
-        for (auto it = row.toObject().begin(); it != row.toObject().end(); ++it)
+    for (const QJsonValue &row : rows) {
+        const QJsonObject fields = row.toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
             if (it.value().isString() && it.value().toString().startsWith(QLatin1String("exec-")))
                 sentIDs.insert(it.value().toString());
+    }
     EXPECT_EQ(sentIDs.size(), 50);
     EXPECT_TRUE(sentIDs.contains(QStringLiteral("exec-000")));
     EXPECT_FALSE(sentIDs.contains(QStringLiteral("exec-050")));
-    const QJsonObject body = requestsOf(13).value(0);
-    EXPECT_TRUE(body.value(QLatin1String("OS")).toString().startsWith(QLatin1String("iOS ")));
-    EXPECT_FALSE(body.value(QLatin1String("Version")).toString().isEmpty());
+    EXPECT_FALSE(requestsOf(13).value(0).value(QLatin1String("Version")).toString().isEmpty());
+    // The body as built; the server client then writes its own "OS" and "Device" into every body.
+    const QJsonObject built = ReportOpeningFlow::performanceBody({});
+    EXPECT_TRUE(built.value(QLatin1String("OS")).toString().startsWith(QLatin1String("iOS ")));
+    EXPECT_EQ(built.value(QLatin1String("PerformanceLogRows")).toArray(), QJsonArray());
 
     if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
         background->performAndWait([] {});
@@ -395,7 +408,6 @@ TEST_F(PerformanceUploadTest, BelowTheThresholdOrAFailedUpload_KeepEveryRecordAn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ZLCoreData::deleteAllPerformanceLog();
         fillLog(c.executions);
         showMainScreen();
         publisher.clearRecordedRequests();
@@ -603,15 +615,32 @@ TEST_F(SalesforceOpeningTest, RefusedTokenTwice_IsRenewedOnceThenTheSignInIsAske
     EXPECT_FALSE(outcome->opened);
     EXPECT_EQ(renewals, 1);
     EXPECT_EQ(prompts, 1);
-    const QList<QJsonObject> sent = requestsOf(2);
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_NE(sent[0].value(QLatin1String("RequestID")), sent[1].value(QLatin1String("RequestID")));
-    const QJsonArray credentials = sent[0].value(QLatin1String("ExternalCredentials")).toArray();
-    ASSERT_EQ(credentials.size(), 1);
-    EXPECT_EQ(credentials[0].toObject().value(QLatin1String("CredentialID")).toString(), QStringLiteral("SF1"));
+    EXPECT_EQ(requestsOf(2).size(), 2);
     EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kAuthenticationFailed);
     EXPECT_FALSE(waitIsUp());
     publisher.clearFaults();
+}
+
+TEST_F(SalesforceOpeningTest, StoredToken_GoesWithTheRequestAndEachRequestHasItsOwnIdentifier)
+{
+    storeTokens();
+    showMainScreen();
+    for (int i = 0; i < 2; ++i) {
+        settle(open(QStringLiteral("SALES_ORDERS")));
+        navigation->popToRootViewControllerAnimated(false);
+        harness.flush();
+    }
+    const QList<QJsonObject> sent = requestsOf(2);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_NE(sent[0].value(QLatin1String("RequestID")).toString(), sent[1].value(QLatin1String("RequestID")).toString());
+    const QJsonArray credentials = sent[0].value(QLatin1String("ExternalCredentials")).toArray();
+    ASSERT_EQ(credentials.size(), 1);
+    const QJsonObject item = credentials[0].toObject();
+    EXPECT_EQ(item.value(QLatin1String("CredentialID")).toString(), QStringLiteral("SF1"));
+    EXPECT_EQ(item.value(QLatin1String("CredentialType")).toString(), QStringLiteral("SalesForce"));
+    EXPECT_EQ(item.value(QLatin1String("InstanceURL")).toString(), QStringLiteral("https://sf.invalid"));
+    EXPECT_FALSE(item.value(QLatin1String("Token")).toString().isEmpty());
+    EXPECT_EQ(renewals, 0);
 }
 
 TEST_F(SalesforceOpeningTest, SignInAfterARefusal_OpensTheReportFromTheStart)
