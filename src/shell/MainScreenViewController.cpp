@@ -197,6 +197,7 @@ void MainScreenViewController::viewDidAppear(bool animated)
     if (kit::NavigationController *navigation = navigationController())
         if (kit::GestureRecognizer *pop = navigation->interactivePopGestureRecognizer())
             pop->setEnabled(false);
+    m_hasAppeared = true;
     if (m_isFirslLoad) {
         m_isFirslLoad = false;
         if (const std::optional<QString> appID = ZLQuickActionsManager::defaultManager().pendingAppID())
@@ -551,7 +552,7 @@ void MainScreenViewController::handlePush(const QString &reportID, const QString
         ZLOG(QStringLiteral("The pushed report %1 is not in the store").arg(reportID));
         return;
     }
-    if (m_isFirslLoad)
+    if (!m_hasAppeared)
         m_pushReportOpenedDuringLoad = true;
     didSelectReport(report);
 }

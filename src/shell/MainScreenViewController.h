@@ -138,6 +138,7 @@ private:
     // Set when a push opened its report while the screen loaded: the first appearance's default
     // report would cancel that opening's requests, so it is not opened then.
     bool m_pushReportOpenedDuringLoad = false;
+    bool m_hasAppeared = false;
     kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
     std::shared_ptr<kit::BarButtonItem> m_appsMenuBarButton;
     std::shared_ptr<kit::BarButtonItem> m_settingsBarButtonItem;

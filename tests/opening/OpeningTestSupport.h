@@ -53,7 +53,15 @@ using platform::store::Ref;
 class OpeningTest : public servertest::ServerTest
 {
 protected:
-    OpeningTest() : harness(kit::DeviceProfile::tablet()) {}
+    OpeningTest() : harness(tabletWithForceTouch()) {}
+
+    // Shortcuts exist only on devices with force touch.
+    static kit::DeviceProfile tabletWithForceTouch()
+    {
+        kit::DeviceProfile profile = kit::DeviceProfile::tablet();
+        profile.forceTouchCapability = kit::ForceTouchCapability::Available;
+        return profile;
+    }
 
     void SetUp() override
     {

@@ -416,7 +416,7 @@ TEST_F(PerformanceUploadTest, BelowTheThresholdOrAFailedUpload_KeepEveryRecordAn
         }
         const auto outcome = open(QStringLiteral("SALES_ORDERS"));
         settle(outcome);
-        EXPECT_TRUE(outcome->opened);
+        EXPECT_TRUE(outcome->opened) << harness.alertMessage().toStdString();
         EXPECT_EQ(requestsOf(13).size(), c.uploads);
         EXPECT_FALSE(ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("exec-000")).isEmpty());
     }
@@ -703,6 +703,42 @@ TEST_F(OpeningTest, CatalogueRefresh_FailuresShowTheirMessageAndComplete)
         harness.triggerAlertAction(QStringLiteral("OK"));
         harness.flush();
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace openingtest;
+
+// Without a network the publisher cannot be reached at all; an address no network here routes
+// stands for that.
+void cutTheNetwork()
+{
+    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://255.255.255.255:9"));
+}
+
+TEST_F(OpeningTest, NoConnection_OpensAStoredReportWithTabsAndOtherwiseSaysOffline)
+{
+    showMainScreen();
+    settle(open(QStringLiteral("SALES_ORDERS")));
+    ASSERT_NE(reportScreen(), nullptr);
+    navigation->popToRootViewControllerAnimated(false);
+    harness.flush();
+    cutTheNetwork();
+
+    const auto stored = open(QStringLiteral("SALES_ORDERS"));
+    settle(stored);
+    EXPECT_TRUE(stored->opened) << harness.alertMessage().toStdString();
+    ASSERT_NE(reportScreen(), nullptr);
+    EXPECT_EQ(ZLCoreData::backStackArray().size(), 1);
+    navigation->popToRootViewControllerAnimated(false);
+    harness.flush();
+
+    const auto never = open(QStringLiteral("SALES_CUSTOMERS"));
+    settle(never);
+    EXPECT_FALSE(never->opened);
+    EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kOfflineMessage);
 }
 
 } // namespace
