@@ -742,3 +742,45 @@ TEST_F(OpeningTest, NoConnection_OpensAStoredReportWithTabsAndOtherwiseSaysOffli
 }
 
 } // namespace
+
+namespace {
+
+using namespace openingtest;
+
+TEST_F(OpeningTest, EmptyMetadataForAReportWithoutTabs_SaysItHasNoTabs)
+{
+    showMainScreen();
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200},
+                                       {"body", "{\"Status\":51062,\"Data\":{},\"ReportMetaData\":{}}"}}));
+    const auto outcome = open(QStringLiteral("SALES_MONTHLY"));
+    settle(outcome);
+    EXPECT_FALSE(outcome->opened);
+    EXPECT_FALSE(waitIsUp());
+    EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kNoTabsMessage);
+    EXPECT_TRUE(ZLCoreData::backStackArray().isEmpty());
+}
+
+// Grabs for people to look at: the wait screen over the reports menu while the report is on its
+// way, and the report screen it ends on, at both device profiles.
+TEST_F(OpeningTest, Grabs_WaitScreenAndOpenedReport)
+{
+    QDir().mkpath(QStringLiteral("/tmp/opening-grabs"));
+    for (const bool phone : {false, true}) {
+        kit::DeviceProfile profile = phone ? kit::DeviceProfile::phone() : tabletWithForceTouch();
+        harness.setProfile(profile);
+        showMainScreen();
+        publisher.clearRecordedRequests();
+        ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "hold"}}));
+        const auto outcome = open(QStringLiteral("SALES_CUSTOMERS"));
+        ASSERT_EQ(publisher.waitForHeld(1), 1);
+        harness.flush();
+        const QString name = phone ? QStringLiteral("phone") : QStringLiteral("tablet");
+        EXPECT_TRUE(harness.saveGrab(QStringLiteral("/tmp/opening-grabs/wait-%1.png").arg(name)));
+        publisher.releaseHeld();
+        settle(outcome);
+        EXPECT_TRUE(outcome->opened);
+        EXPECT_TRUE(harness.saveGrab(QStringLiteral("/tmp/opening-grabs/report-%1.png").arg(name)));
+    }
+}
+
+} // namespace
