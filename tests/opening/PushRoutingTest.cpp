@@ -54,6 +54,34 @@ TEST_F(PushRoutingTest, ColdStartPush_OpensThePushedReportAndNotTheDefaultOne)
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
 
+TEST_F(PushRoutingTest, FirstAppearanceWithoutAPush_OpensTheDefaultReportByItself)
+{
+    showMainScreen(false);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+    EXPECT_EQ(reportScreen()->reportID(), QStringLiteral("SALES_CUSTOMERS"));
+    EXPECT_EQ(reportIDsRequested(requestsOf(2)), QStringList{QStringLiteral("SALES_CUSTOMERS")});
+}
+
+TEST_F(PushRoutingTest, PushWhileAnOpeningWaitsForItsReply_ReplacesItCleanly)
+{
+    showMainScreen();
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "hold"}}));
+    const auto first = open(QStringLiteral("SALES_MONTHLY"));
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    PushNotifHandler::defaultHandler().didRecviePushNotification(
+        pushPayload(QStringLiteral("SALES_ORDERS"), QStringLiteral("SALES"), false));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+    publisher.releaseHeld();
+    dispatch::runMainFor(500);
+    harness.flush();
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_FALSE(first->opened);
+    EXPECT_EQ(reportScreen()->reportID(), QStringLiteral("SALES_ORDERS"));
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    EXPECT_FALSE(waitIsUp());
+}
+
 TEST_F(PushRoutingTest, ColdStartPushForAReportNotStored_OpensNothingOfItsOwn)
 {
     PushNotifHandler::defaultHandler().addPendingPush(pushPayload(QStringLiteral("GONE"), QStringLiteral("SALES"), false));

@@ -784,3 +784,26 @@ TEST_F(OpeningTest, Grabs_WaitScreenAndOpenedReport)
 }
 
 } // namespace
+
+namespace {
+
+using namespace openingtest;
+
+TEST_F(OpeningTest, PublisherProbe_HeldKeepsTheMainQueueTurningAndTheOpeningGoesOnAfterIt)
+{
+    showMainScreen();
+    ASSERT_TRUE(publisher.injectFault({{"path", "/"}, {"fault", "hold"}}));
+    const auto outcome = open(QStringLiteral("SALES_ORDERS"));
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    int turns = 0;
+    for (int i = 0; i < 5; ++i)
+        dispatch::Queue::main()->async([&turns] { ++turns; });
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return turns == 5; }, 2000)) << "the probe holds nobody";
+    EXPECT_EQ(outcome->calls, 0);
+    EXPECT_TRUE(requestsOf(2).isEmpty());
+    publisher.releaseHeld();
+    settle(outcome);
+    EXPECT_TRUE(outcome->opened);
+}
+
+} // namespace
