@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "platform/store/ObjectID.h"
 #include "platform/store/Ref.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -16,6 +19,8 @@ class Context;
 }
 
 class ZLAction;
+class ZLActionAllowedMember;
+class ZLActionParameter;
 class ZLAppIcon;
 class ZLApplication;
 class ZLDICell;
@@ -25,6 +30,9 @@ class ZLDataItem;
 class ZLExternalCredential;
 class ZLFolder;
 class ZLReport;
+class ZLReportAllowedMember;
+class ZLReportParameter;
+class ZLSearchSource;
 class ZLSlicer;
 class ZLTab;
 class ZLTemplate;
@@ -73,8 +81,9 @@ public:
 
     // What the template, slicer and action imports hand the report metadata import. Each template
     // kind's own keys are read by its body, which answers false to reject the template; a kind
-    // without a body keeps only the frame's keys. Without a slicer or action parser those
-    // entries are passed over. Set once at start-up, before any import runs.
+    // without a body keeps only the frame's keys. Without a slicer parser slicers are passed
+    // over; actions go to parseAction unless another parser is set. Set once at start-up,
+    // before any import runs.
     using TemplateBody = std::function<bool(const Ref<ZLTemplate> &, const QJsonObject &, const Ref<ZLReport> &)>;
     using SlicerParser = std::function<Ref<ZLSlicer>(const QJsonObject &)>;
     using ActionParser = std::function<Ref<ZLAction>(const QJsonObject &, const Ref<ZLReport> &)>;
@@ -108,4 +117,46 @@ public:
     static Ref<ZLDataItem> dataItemByIDBack(const QString &dataItemID);
     // The same on any context (the main one when none is given), on that context's queue.
     static Ref<ZLDataItem> dataItemByID(const QString &dataItemID, const ContextRef &context = {});
+
+    // --- Report parameters (ZLCoreDataImport+Parameters.cpp) ---
+    // The reply's "Parameters" for the report with that store identifier: they replace the
+    // report's parameters. Main thread. An empty list changes nothing and answers false at once.
+    static void saveParameters(const QJsonArray &parameters, const platform::store::ObjectID &forReportObjectID,
+                               Completion completion);
+    static Ref<ZLReportParameter> parseReportParameter(const QJsonObject &dict);
+    static Ref<ZLReportAllowedMember> parseParameterAllowedMember(const QJsonObject &dict);
+    // Nothing for an empty name. In `context`, the background context when none is given.
+    static Ref<ZLSearchSource> parseSearchSourceForName(const QString &name, const ContextRef &context = {});
+
+    // --- Actions (ZLCoreDataImport+Actions.cpp, ZLCoreDataImport+ActionParameters.cpp) ---
+    // One action object of a template; the report import's action parser unless another is set.
+    static Ref<ZLAction> parseAction(const QJsonObject &dict, const Ref<ZLReport> &report);
+    // Neither sets the action of a top-level parameter nor attaches its data item: parseAction does.
+    static Ref<ZLActionParameter> parseActionParameter(const QJsonObject &dict, const Ref<ZLAction> &forAction,
+                                                       const Ref<ZLReport> &andReport);
+    // A new parameter in `context` from a define parameter's stored definition (its dnaDict),
+    // with a new random identifier; not saved. On the context's queue.
+    static Ref<ZLActionParameter> duplicateActionParameter(const QVariantMap &definition, const ContextRef &context);
+    // In `contex`, the background context when none is given.
+    static Ref<ZLActionAllowedMember> parseAllowedMember(const QJsonObject &dict, const ContextRef &contex = {});
+
+    // --- Parameter list data (ZLCoreDataImport+ParameterLists.cpp) ---
+    // The parameter-list reply's "Data" for a parameterized-list parameter of a report or of an
+    // action: kept as that parameter's one list, in the main context (not written to the store
+    // file). Main thread; the completion runs before they return.
+    static void saveDataItemForReportParameterizedParameter(const QJsonObject &data, const platform::store::ObjectID &parameter,
+                                                            Completion completion);
+    static void saveDataItemForParameterizedParameter(const QJsonObject &data, const platform::store::ObjectID &parameter,
+                                                      Completion completion);
+    // The list's identifier, or a null text on failure.
+    using ListCompletion = std::function<void(const QString &)>;
+    // A search reply for a report or action parameterized-list parameter, kept under the reply's
+    // identifier. Main thread; returns at once, progress and completion follow on the main queue.
+    static void createDataItem(const QJsonObject &data, const platform::store::ObjectID &forReportParameterizedParameter,
+                               Progress progressBlock, ListCompletion completion);
+
+    // --- Action data (ZLCoreDataImport+ActionData.cpp) ---
+    // The action data reply's "Data" list for the action with that store identifier. Main
+    // thread; an empty list answers true at once.
+    static void saveData(const QJsonArray &data, const platform::store::ObjectID &forActionObjectID, Completion completion);
 };
