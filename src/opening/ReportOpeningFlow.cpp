@@ -1,6 +1,8 @@
 #include "opening/ReportOpeningFlow.h"
 #include "opening/ReportOpeningFlow_p.h"
 
+#include "import/ZLCoreDataImport.h"
+
 #include "shell/MainReportsMenuViewController.h"
 #include "shell/MainScreenViewController.h"
 #include "server/ServerManager.h"
@@ -40,8 +42,13 @@ ReportOpeningFlow::Hooks defaultHooks()
     hooks.saveCards = [](const QJsonValue &, const QString &, ReportOpeningFlow::Completion completion) {
         failOnALaterTurn("The card layout import", [completion] { if (completion) completion(false); });
     };
-    hooks.saveParameters = [](const QJsonArray &, const QString &, ReportOpeningFlow::Completion completion) {
-        failOnALaterTurn("The report parameter import", [completion] { if (completion) completion(false); });
+    hooks.saveParameters = [](const QJsonArray &parameters, const QString &reportID, ReportOpeningFlow::Completion completion) {
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
+        if (!report) {
+            platform::dispatch::Queue::main()->async([completion] { if (completion) completion(false); });
+            return;
+        }
+        ZLCoreDataImport::saveParameters(parameters, report->objectID(), std::move(completion));
     };
     hooks.presentParameterScreen = [](const Ref<ZLReport> &report, MainScreenViewController *) {
         ZLOG(QStringLiteral("The parameter screen of report %1 would be presented here; it is not built yet")

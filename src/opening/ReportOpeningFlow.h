@@ -70,7 +70,8 @@ public:
     {
         // Stores the compiled card layouts of a card reply ("CardUIFiles").
         std::function<void(const QJsonValue &cardUIFiles, const QString &reportID, Completion completion)> saveCards;
-        // Stores a parameters reply's definitions ("Parameters") for the report.
+        // Stores a parameters reply's definitions ("Parameters") for the report (by default the
+        // parameter import).
         std::function<void(const QJsonArray &parameters, const QString &reportID, Completion completion)> saveParameters;
         // Shows the parameter screen of the report over the main screen.
         std::function<void(const platform::store::Ref<ZLReport> &report, MainScreenViewController *host)>

@@ -467,6 +467,19 @@ TEST_F(OpeningTest, ParametersRequest_WithVisibleParametersStopsAtTheParameterSc
     EXPECT_TRUE(progress_.empty()) << "no progress while the parameters are imported";
 }
 
+TEST_F(OpeningTest, ParametersRequest_ImportedByTheParameterImportReachesTheParameterScreen)
+{
+    showMainScreen();
+    const auto outcome = open(QStringLiteral("SALES_BY_REGION"));
+    settle(outcome);
+    EXPECT_FALSE(outcome->opened);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    EXPECT_EQ(parameterScreens, QStringList{QStringLiteral("SALES_BY_REGION")});
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("SALES_BY_REGION"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->parametersArray().size(), 2);
+}
+
 TEST_F(OpeningTest, ParametersRequest_WithoutParametersEndsInItsMessage)
 {
     struct Case
