@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -23,6 +25,22 @@ class ZLActionAllowedMember;
 class ZLActionParameter;
 class ZLAppIcon;
 class ZLApplication;
+class ZLConditionOperand;
+class ZLConditionOperator;
+class ZLConditionUIFormat;
+class ZLConditionalRule;
+class ZLDashboardLayout;
+class ZLGauge;
+class ZLGrid;
+class ZLGridColumn;
+class ZLGridColumnFormat;
+class ZLNavigation;
+class ZLNavigationMapping;
+class ZLReportParameterMapping;
+class ZLSlicerMappings;
+class ZLSlicerValue;
+class ZLSparkChart;
+class ZLXibMapping;
 class ZLDICell;
 class ZLDIColumn;
 class ZLDIRow;
@@ -159,4 +177,61 @@ public:
     // The action data reply's "Data" list for the action with that store identifier. Main
     // thread; an empty list answers true at once.
     static void saveData(const QJsonArray &data, const platform::store::ObjectID &forActionObjectID, Completion completion);
+
+    // --- Grid, list, dashboard, card, action-collection and cover-flow templates, with slicers
+    // (ZLCoreDataImport+Grids.cpp) ---
+    // Hands the report metadata import the bodies of those kinds and the slicer parser. Called
+    // once at start-up, before any import runs.
+    static void registerGridTemplateImports();
+    // The bodies; each answers false to drop the template.
+    static bool parseGridTemplate(const Ref<ZLTemplate> &made, const QJsonObject &dict, const Ref<ZLReport> &report);
+    static bool parseCoverFlowTemplate(const Ref<ZLTemplate> &made, const QJsonObject &dict, const Ref<ZLReport> &report);
+
+    // --- Dashboard layouts and card links (ZLCoreDataImport+Dashboard.cpp) ---
+    // Links the grid to the stored layout of its template ID, fetching the layout first when the
+    // template announces an update ID the store does not have. A failed fetch stores nothing
+    // under the new update ID, so the next import asks again.
+    static void parseDashboardLayout(const Ref<ZLGrid> &grid, const QJsonObject &dict, const Ref<ZLReport> &report);
+    // The first stored layout with that template ID on the background context, or none. A fetch
+    // that fails is logged and sets `error`: the layout step then changes nothing, as a failed
+    // read taken for "none" would store a second layout under the same template ID.
+    static Ref<ZLDashboardLayout> dashboardLayoutWithTemplateIDFromBack(const QString &templateID,
+                                                                        platform::Error *error = nullptr);
+    // The layout reply, waited for on the calling worker (never the main thread); the wait ends
+    // with the request's time-out. A failure gives the empty dictionary and sets `error`.
+    static QJsonObject requestDashboardLayoutForReport(const Ref<ZLReport> &report, const QString &tabID,
+                                                       platform::Error *error = nullptr);
+    // Links the current application's card with that name to the template and imports the
+    // template's element mappings for it; false, changing nothing, when the card is not stored.
+    static bool parseXibForTemplate(const Ref<ZLTemplate> &shown, const QString &xibID, const QJsonObject &templateDict);
+    static QList<Ref<ZLXibMapping>> parseXibMappings(const QJsonArray &mappings, const QString &xibID);
+
+    // --- Card layouts (ZLCoreDataImport+Cards.cpp) ---
+    // The card reply's "CardUIFiles" (anything else stores nothing). Main thread. Each document
+    // is first checked by the kit's interface-document loader; a refused one is not stored and
+    // the completion then gets false, as it does for a failed save.
+    static void saveCards(const QJsonValue &cardUIFiles, const QString &reportID, Completion comp);
+
+    // --- Slicers (ZLCoreDataImport+Slicers.cpp) ---
+    static Ref<ZLSlicer> parseSlicer(const QJsonObject &dict);
+    static Ref<ZLSlicerMappings> parseSlicerMappings(const QJsonObject &dict);
+    // Every stored value with that slicer ID on the background context; empty when there is
+    // none or the fetch fails (logged).
+    static QList<Ref<ZLSlicerValue>> slicerValuesBackSetForSlicerID(const QString &slicerID);
+
+    // --- Grid columns (ZLCoreDataImport+GridColumns.cpp) ---
+    // Each makes new records in the background context, or none when the object lacks what the
+    // record needs.
+    static QStringList supportedGridColumnTypes();
+    static Ref<ZLGridColumn> parseColumn(const QJsonObject &dict);
+    static Ref<ZLGauge> parseGauge(const QJsonObject &dict);
+    static Ref<ZLGridColumnFormat> parseColumnFormat(const QJsonObject &dict);
+    static Ref<ZLSparkChart> parseColumnSparkChart(const QJsonObject &dict);
+    static Ref<ZLNavigation> parseNavigation(const QJsonObject &dict);
+    static Ref<ZLNavigationMapping> parseNavigationMappings(const QJsonObject &dict);
+    static Ref<ZLReportParameterMapping> parseReportParameterMappings(const QJsonObject &dict);
+    static Ref<ZLConditionalRule> parseConditionalRule(const QJsonObject &dict);
+    static Ref<ZLConditionOperand> parseConditionOperand(const QJsonObject &dict);
+    static Ref<ZLConditionOperator> parseConditionOperator(const QJsonObject &dict);
+    static Ref<ZLConditionUIFormat> parseConditionUIFormat(const QJsonObject &dict);
 };
