@@ -30,17 +30,11 @@ using platform::store::Ref;
 
 namespace {
 
-void failOnALaterTurn(const char *what, std::function<void()> fail)
-{
-    ZLOG_WARNING(QStringLiteral("%1 is not wired in yet").arg(QLatin1String(what)));
-    platform::dispatch::Queue::main()->async(std::move(fail));
-}
-
 ReportOpeningFlow::Hooks defaultHooks()
 {
     ReportOpeningFlow::Hooks hooks;
-    hooks.saveCards = [](const QJsonValue &, const QString &, ReportOpeningFlow::Completion completion) {
-        failOnALaterTurn("The card layout import", [completion] { if (completion) completion(false); });
+    hooks.saveCards = [](const QJsonValue &cardUIFiles, const QString &reportID, ReportOpeningFlow::Completion completion) {
+        ZLCoreDataImport::saveCards(cardUIFiles, reportID, std::move(completion));
     };
     hooks.saveParameters = [](const QJsonArray &parameters, const QString &reportID, ReportOpeningFlow::Completion completion) {
         const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);

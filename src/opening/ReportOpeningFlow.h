@@ -68,7 +68,8 @@ public:
     // fails on a later turn of the main queue, so no wait screen stays up for it.
     struct Hooks
     {
-        // Stores the compiled card layouts of a card reply ("CardUIFiles").
+        // Stores the compiled card layouts of a card reply ("CardUIFiles") (by default the card
+        // import).
         std::function<void(const QJsonValue &cardUIFiles, const QString &reportID, Completion completion)> saveCards;
         // Stores a parameters reply's definitions ("Parameters") for the report (by default the
         // parameter import).

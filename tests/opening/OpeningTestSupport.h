@@ -6,6 +6,7 @@
 
 #include "tests/server/ServerTestSupport.h"
 
+#include "import/ZLCoreDataImport.h"
 #include "opening/OpeningRegistration.h"
 #include "opening/ReportOpeningFlow.h"
 #include "report/TemplatesViewController.h"
@@ -72,6 +73,8 @@ protected:
             SkinFonts::registerFonts();
             registerUiInterfaceFiles();
             registerShellInterfaceFiles();
+            // The template kinds' bodies, as the start-up registers them.
+            ZLCoreDataImport::registerGridTemplateImports();
         }
         PushNotifHandler::resetForTesting();
         ZLQuickActionsManager::defaultManager().resetForTesting();

@@ -6,6 +6,7 @@
 
 #include "Model/CoreData/ZLExternalCredential.h"
 #include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLXib.h"
 #include "Model/ZLLocationHandler.h"
 
 namespace {
@@ -817,6 +818,42 @@ TEST_F(OpeningTest, PublisherProbe_HeldKeepsTheMainQueueTurningAndTheOpeningGoes
     publisher.releaseHeld();
     settle(outcome);
     EXPECT_TRUE(outcome->opened);
+}
+
+} // namespace
+
+namespace {
+
+using namespace openingtest;
+
+TEST_F(OpeningTest, ReportWithCardLayouts_StoresThemBeforeItOpensAndSendsTheirVersionsNextTime)
+{
+    ASSERT_TRUE(ZLCoreData::setSelectedAppID(QStringLiteral("OPS")));
+    showMainScreen();
+    const auto first = open(QStringLiteral("OPS_BOARD"));
+    settle(first);
+    EXPECT_TRUE(first->opened) << harness.alertMessage().toStdString();
+    // The cards first, then the report (whose import may ask for its dashboard layouts).
+    EXPECT_EQ(purposes().mid(0, 2), (QList<int>{17, 2}));
+    EXPECT_EQ(requestsOf(17).value(0).value(QLatin1String("CardUpdateIDs")).toArray(), QJsonArray());
+    ASSERT_NE(reportScreen(), nullptr);
+    EXPECT_EQ(reportScreen()->reportID(), QStringLiteral("OPS_BOARD"));
+
+    navigation->popToRootViewControllerAnimated(false);
+    harness.flush();
+    publisher.clearRecordedRequests();
+    const auto second = open(QStringLiteral("OPS_BOARD"));
+    settle(second);
+    EXPECT_TRUE(second->opened) << harness.alertMessage().toStdString();
+    EXPECT_EQ(purposes().mid(0, 2), (QList<int>{17, 2})) << "the cards are up to date, the report follows";
+    // The journal masks the item texts; the store says which card was asked about.
+    EXPECT_EQ(requestsOf(17).value(0).value(QLatin1String("CardUpdateIDs")).toArray().size(), 1);
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("OPS_BOARD"));
+    ASSERT_TRUE(report);
+    const QList<Ref<ZLXib>> cards = report->allXibsSet();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0]->xibID(), QStringLiteral("TaskCard"));
+    EXPECT_FALSE(cards[0]->updateID().isEmpty());
 }
 
 } // namespace
