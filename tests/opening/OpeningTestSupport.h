@@ -26,6 +26,7 @@
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLBackNavStackItem.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLFolder.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLTab.h"
@@ -36,6 +37,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/IndexPath.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/push/DeviceToken.h"

@@ -857,3 +857,25 @@ TEST_F(OpeningTest, ReportWithCardLayouts_StoresThemBeforeItOpensAndSendsTheirVe
 }
 
 } // namespace
+
+namespace {
+
+using namespace openingtest;
+
+TEST_F(OpeningTest, TileTap_InTheReportsMenuOpensThatReport)
+{
+    showMainScreen();
+    MainReportsMenuViewController *menu = mainScreen->reportsMenuViewController();
+    ASSERT_NE(menu, nullptr);
+    const std::vector<Ref<ZLFolder>> folders = menu->foldersArray();
+    ASSERT_FALSE(folders.empty());
+    const QList<Ref<ZLReport>> reports = folders.front()->ReportsArrayOfVisibleReports();
+    ASSERT_FALSE(reports.isEmpty());
+    const QString tapped = reports.front()->reportID();
+    menu->didSelectItemAtIndexPath(nullptr, kit::IndexPath::forItem(0, 0));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+    EXPECT_EQ(reportScreen()->reportID(), tapped);
+    EXPECT_EQ(requestsOf(2).value(0).value(QLatin1String("ReportID")).toString(), tapped);
+}
+
+} // namespace
