@@ -70,7 +70,7 @@ void TemplatesRightMenuViewController::applyiPhone6PlusFixForHeader(ZLMenuTableH
     QObject::connect(header->doneButton(), &QPushButton::clicked, header->doneButton(), [weak] {
         if (auto menu = std::dynamic_pointer_cast<TemplatesRightMenuViewController>(weak.lock()))
             menu->done();
-    }, Qt::UniqueConnection);
+    });
 }
 
 void TemplatesRightMenuViewController::loadView()
@@ -190,7 +190,7 @@ QWidget *TemplatesRightMenuViewController::viewForHeaderInSection(kit::TableView
 
 void TemplatesRightMenuViewController::didSelectRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
 {
-    // Held strongly until it has closed, weakly afterwards.
+    // Held until it has closed and handed the pick over.
     auto self = std::static_pointer_cast<TemplatesRightMenuViewController>(shared_from_this());
     platform::dispatch::Queue::main()->async([self, indexPath] {
         const int row = indexPath.row;
@@ -198,11 +198,8 @@ void TemplatesRightMenuViewController::didSelectRowAtIndexPath(kit::TableView *,
             if (row < 0 || row >= self->m_menuItemsArray.size())
                 return;
             const QString name = self->m_menuItemsArray.at(row)->itemName();
-            std::weak_ptr<TemplatesRightMenuViewController> weak = self;
-            self->dismiss(true, [weak, name] {
-                auto menu = weak.lock();
-                if (!menu)
-                    return;
+            // The completion keeps the menu until it has run; the report screen is held weakly.
+            self->dismiss(true, [menu = self, name] {
                 if (ZLTemplateDelegate *delegate = menu->templateDelegate())
                     if (delegate->answers(ZLTemplateDelegate::Operation::TemplateRightMenuDidSelectAction))
                         delegate->templateRightMenuDidSelectAction(name);
@@ -212,11 +209,7 @@ void TemplatesRightMenuViewController::didSelectRowAtIndexPath(kit::TableView *,
         if (row < 0 || row >= self->m_actionsArray.size())
             return;
         const platform::store::Ref<ZLAction> action = self->m_actionsArray.at(row);
-        std::weak_ptr<TemplatesRightMenuViewController> weak = self;
-        self->dismiss(true, [weak, action] {
-            auto menu = weak.lock();
-            if (!menu)
-                return;
+        self->dismiss(true, [menu = self, action] {
             if (ZLTemplateDelegate *delegate = menu->templateDelegate())
                 if (delegate->answers(ZLTemplateDelegate::Operation::LaunchActionViewControllerWithActionAndRow))
                     delegate->launchActionViewControllerWithAction(action, {});

@@ -66,7 +66,7 @@ void MenuItemTableViewCell::layoutSubviews()
     // The glyph in a square at the left, the name after it; the separators start at 48.
     const QRect bounds = contentView()->rect();
     if (m_glyphLabel)
-        m_glyphLabel->setGeometry(4, 0, 40, bounds.height());
+        m_glyphLabel->setGeometry(8, 0, 36, bounds.height());
     if (m_itemNameLabel)
         m_itemNameLabel->setGeometry(48, 0, std::max(0, bounds.width() - 56), bounds.height());
 }
