@@ -25,13 +25,6 @@ unsigned ZLRightMenuDataSource::optionsForTemplateType(const QString &type, bool
     return options;
 }
 
-QList<RightMenuItemRef> ZLRightMenuDataSource::menuItemsForTemplateType(const QString &templateType, bool isParameterized,
-                                                                        bool hasDesc, const QList<platform::store::Ref<ZLAction>> &,
-                                                                        bool hasHome)
-{
-    return menuItemsWithOptions(optionsForTemplateType(templateType, isParameterized, hasDesc, hasHome));
-}
-
 QList<RightMenuItemRef> ZLRightMenuDataSource::menuItemsWithOptions(unsigned options)
 {
     QList<RightMenuItemRef> items;

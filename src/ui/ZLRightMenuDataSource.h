@@ -2,12 +2,8 @@
 
 #include "ui/RightMenuItem.h"
 
-#include "platform/store/Ref.h"
-
 #include <QList>
 #include <QString>
-
-class ZLAction;
 
 // Which entries a report page's right-hand menu offers, by the page's template type.
 class ZLRightMenuDataSource
@@ -23,10 +19,14 @@ public:
         Home = 0x40,
     };
 
-    // `templateType` compared exactly, case included; `actions` does not change the entries.
+    // `templateType` compared exactly, case included; the template's actions are taken and do
+    // not change the entries.
+    template <class Actions>
     static QList<RightMenuItemRef> menuItemsForTemplateType(const QString &templateType, bool isParameterized, bool hasDesc,
-                                                            const QList<platform::store::Ref<ZLAction>> &actions,
-                                                            bool hasHome);
+                                                            const Actions & /*actions*/, bool hasHome)
+    {
+        return menuItemsWithOptions(optionsForTemplateType(templateType, isParameterized, hasDesc, hasHome));
+    }
     static unsigned optionsForTemplateType(const QString &templateType, bool isParameterized, bool hasDesc, bool hasHome);
     // One new entry per set bit, Home first, then Refresh to Export; higher bits select nothing.
     static QList<RightMenuItemRef> menuItemsWithOptions(unsigned options);
