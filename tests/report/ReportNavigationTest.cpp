@@ -442,3 +442,46 @@ TEST_F(ReportNavigationTest, BackTargetRemovedByALaterImport_TellsAndReturnsToTh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportNavigationTest, RefreshOfAParameterizedReport_SendsTheCurrentValuesAndKeepsTheStack)
+{
+    const QString region = QStringLiteral("SALES_BY_REGION");
+    ZLCoreData::reportWithID(region)->setType(QStringLiteral("Parameterized"));
+    SharedStoreTest::save();
+    openFromMenu(region);
+    ASSERT_EQ(screen->reportID(), region);
+    EXPECT_FALSE(screen->templatesControllersArray().empty());
+    const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
+    EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
+    EXPECT_TRUE(body.value(QLatin1String("Parameters")).isArray()) << "the values on show are sent again";
+    refreshAndWait();
+    EXPECT_EQ(stackReports(), QStringList{region}) << "the entry of the report on show stays";
+}
+
+TEST_F(ReportNavigationTest, DrillToAParameterizedReport_AsksForItsParametersAndPushesNothingYet)
+{
+    const QString region = QStringLiteral("SALES_BY_REGION");
+    ZLCoreData::reportWithID(region)->setType(QStringLiteral("Parameterized"));
+    SharedStoreTest::save();
+    openFromMenu(kAccounts);
+    const int requests = reportRequests();
+    screen->didSelectNavigationItem({{QStringLiteral("openReportID"), region},
+                                     {QStringLiteral("openTemplateID"), QStringLiteral("T_REGION")},
+                                     {QStringLiteral("slicersDict"), QVariantMap()},
+                                     {QStringLiteral("prefilledParameters"),
+                                      QVariantMap{{QStringLiteral("P_REGION"),
+                                                   QVariantMap{{QStringLiteral("value"), QStringLiteral("North")}, {QStringLiteral("isID"), true}}}}}});
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_EQ(reportRequests(), requests + 1);
+    const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
+    EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
+    EXPECT_FALSE(body.contains(QLatin1String("Parameters")));
+    harness.triggerAlertAction(QStringLiteral("OK"));
+    harness.flush();
+    EXPECT_EQ(screen->reportID(), kAccounts);
+    EXPECT_EQ(stackReports(), QStringList{kAccounts});
+}
+
+} // namespace
