@@ -485,3 +485,62 @@ TEST_F(ReportNavigationTest, DrillToAParameterizedReport_AsksForItsParametersAnd
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportNavigationTest, TargetWithCards_AsksForThemFirst_UpToDateGoesOn_FailuresStop)
+{
+    ZLCoreData::reportWithID(kOrders)->setCardsNames({QStringLiteral("AccountCard")});
+    SharedStoreTest::save();
+    openFromMenu(kAccounts);
+
+    // The publisher has no newer cards: the report request follows.
+    int before = reportRequests();
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Contoso Pharmacy"));
+    ASSERT_EQ(reportRequests(), before + 2);
+    const QJsonObject cards = journal().at(before).toObject().value(QLatin1String("json")).toObject();
+    EXPECT_EQ(cards.value(QLatin1String("ReportID")).toString(), kOrders);
+    EXPECT_EQ(cards.value(QLatin1String("DeviceType")).toString(), QStringLiteral("ipad"));
+    EXPECT_TRUE(cards.value(QLatin1String("CardUpdateIDs")).isArray());
+    EXPECT_TRUE(cards.value(QLatin1String("DeviceOS")).toString().startsWith(QLatin1String("ios ")));
+    EXPECT_EQ(screen->reportID(), kOrders);
+    harness.tap(*screen->lastReportBarButtonItem());
+    harness.flush();
+
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault;
+        QString message;
+    };
+    const Case cases[] = {
+        {"refused", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"No cards for you\"}"}},
+         QStringLiteral("No cards for you")},
+        {"refused without a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3}"}},
+         QStringLiteral("Error receiving data,\nPlease try again.")},
+        // Cards came, but the card store is not there to keep them.
+        {"not stored", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":1,\"CardUIFiles\":[]}"}},
+         QStringLiteral("Error receiving data,\nPlease try again.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject fault = c.fault;
+        fault.insert(QStringLiteral("purpose"), 17);
+        ASSERT_TRUE(publisher.injectFault(fault));
+        before = reportRequests();
+        const QStringList stack = stackReports();
+        Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(screen->templateForPage(0));
+        ASSERT_TRUE(grid);
+        screen->didSelectNavigationItem({{QStringLiteral("openReportID"), kOrders}, {QStringLiteral("openTemplateID"), QString()},
+                                         {QStringLiteral("slicersDict"), QVariantMap()}});
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+        EXPECT_EQ(harness.alertMessage(), c.message);
+        EXPECT_EQ(reportRequests(), before + 1) << "no report request after the cards failed";
+        harness.triggerAlertAction(QStringLiteral("OK"));
+        harness.flush();
+        EXPECT_EQ(screen->reportID(), kAccounts);
+        EXPECT_EQ(stackReports(), stack);
+    }
+}
+
+} // namespace
