@@ -39,7 +39,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertController.h"
-#include "platform/kit/KeyedAnimation.h"
+#include "platform/kit/View.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/net/NetError.h"
@@ -330,11 +330,19 @@ void TemplatesViewController::navigationRequestDidFinishWithReportID(const QStri
     updateTitleIndicationForPage(page);
     alertForBadSlicerValues(unmatched);
     m_lastRebuildTransition = isAnimationBack ? QStringLiteral("reveal-from-left") : QStringLiteral("fade");
+    // The new report fades in, or on the way back slides in from the left over 0.35 s.
+    QWidget *shown = view();
+    const QRect frame = kit::view::frame(shown);
     if (isAnimationBack)
-        kit::addAnimation(view(), QStringLiteral("transition"),
-                          kit::KeyedAnimation::position(QPointF(-view()->width(), 0), QPointF(0, 0), 0.35));
+        kit::view::setFrame(shown, frame.translated(-frame.width(), 0));
     else
-        kit::addAnimation(view(), QStringLiteral("transition"), kit::KeyedAnimation::opacity(0, 1, 0.35));
+        kit::view::setAlpha(shown, 0.0);
+    kit::animate(0.35, 0, kit::AnimationOptionCurveEaseOut, [shown, frame, isAnimationBack] {
+        if (isAnimationBack)
+            kit::view::setFrame(shown, frame);
+        else
+            kit::view::setAlpha(shown, 1.0);
+    });
     if (m_titleView)
         m_titleView->setNeedsLayout();
 }

@@ -206,6 +206,7 @@ protected:
     }
 
     int reportRequests() { return int(journal().size()); }
+
 };
 
 TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollow)
@@ -238,6 +239,11 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
     EXPECT_EQ(selectedSlicerValues(QStringLiteral("S_NAV_CUSTOMER")), QStringList{QStringLiteral("Fabrikam Tools")});
     EXPECT_EQ(ZLCoreData::backStackArray().at(1)->templateID(), QStringLiteral("T_NAV_ACCOUNTS"))
         << "leaving a report records its page";
+    EXPECT_EQ(screen->indicationViewController()->presentingViewController(), nullptr) << "the wait screen has gone";
+    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/drilled-tablet.png")));
+    harness.setProfile(kit::DeviceProfile::phone());
+    harness.flush();
+    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/drilled-phone.png")));
 
     const int requests = reportRequests();
     struct Step
