@@ -33,6 +33,7 @@
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/Guid.h"
+#include "import/ZLCoreDataImport.h"
 #include "server/ServerManager.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -208,11 +209,10 @@ void TemplatesViewController::navigationWithXibsToReport(const NavigationRequest
         });
 }
 
-void TemplatesViewController::saveCards(const QJsonValue &, const platform::store::Ref<ZLReport> &report,
+void TemplatesViewController::saveCards(const QJsonValue &cards, const platform::store::Ref<ZLReport> &report,
                                         std::function<void(bool)> completion)
 {
-    ZLOG_WARNING(QStringLiteral("card layouts cannot be stored yet (%1)").arg(report ? report->reportID() : QString()));
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] { completion(false); });
+    ZLCoreDataImport::saveCards(cards, report ? report->reportID() : QString(), std::move(completion));
 }
 
 void TemplatesViewController::navigationWithoutXibsToReport(const NavigationRequest &request)

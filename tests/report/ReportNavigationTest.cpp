@@ -30,61 +30,6 @@ using platform::store::Key;
 const QString kAccounts = QStringLiteral("NAV_ACCOUNTS");
 const QString kOrders = QStringLiteral("NAV_ACCOUNT_ORDERS");
 
-// The grid columns and slicers of a report reply, imported as the template import will: only
-// what navigation reads.
-void registerNavigationImport()
-{
-    ZLCoreDataImport::setTemplateBody(QStringLiteral("Grid"), [](const Ref<ZLTemplate> &made, const QJsonObject &dict, const Ref<ZLReport> &) {
-        const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(made);
-        if (!grid)
-            return true;
-        const auto background = ZLCoreData::backgroundContext();
-        grid->setDataItemID(dict.value(QLatin1String("DataItemID")).toString());
-        grid->setDataItem(ZLCoreDataImport::dataItemByIDBack(grid->dataItemID()));
-        for (const QJsonValue &value : dict.value(QLatin1String("GridColumns")).toArray()) {
-            const QJsonObject object = value.toObject();
-            Ref<ZLGridColumn> column = background->insert<ZLGridColumn>();
-            column->setColumnID(object.value(QLatin1String("ID")).toString());
-            column->setDataItemColumnID(object.value(QLatin1String("DataItemColumnID")).toString());
-            column->setColumnType(object.value(QLatin1String("ColumnType")).toString());
-            column->setOrdinal(object.value(QLatin1String("Ordnial")).toInt());
-            column->setSlicerID(object.value(QLatin1String("SlicerID")).toString());
-            column->setGrid(grid);
-            const QJsonObject nav = object.value(QLatin1String("Navigation")).toObject();
-            if (nav.isEmpty())
-                continue;
-            Ref<ZLNavigation> navigation = background->insert<ZLNavigation>();
-            navigation->setOpenReportID(nav.value(QLatin1String("OpenReport")).toString());
-            navigation->setOpenTemplateID(nav.value(QLatin1String("OpenTemplate")).toString());
-            for (const QJsonValue &m : nav.value(QLatin1String("NavigationMappings")).toArray()) {
-                Ref<ZLNavigationMapping> mapping = background->insert<ZLNavigationMapping>();
-                mapping->setSlicerID(m.toObject().value(QLatin1String("SlicerID")).toString());
-                mapping->setValueFromSourceColumnID(m.toObject().value(QLatin1String("Value")).toString());
-                mapping->setNavigation(navigation);
-            }
-            for (const QJsonValue &m : nav.value(QLatin1String("NavigationParametersMappings")).toArray()) {
-                Ref<ZLReportParameterMapping> mapping = background->insert<ZLReportParameterMapping>();
-                mapping->setParameterID(m.toObject().value(QLatin1String("ReportParameterID")).toString());
-                mapping->setDataItemColumnID(m.toObject().value(QLatin1String("DataItemColumnID")).toString());
-                mapping->setIsByID(m.toObject().value(QLatin1String("CompareByID")).toBool());
-                mapping->setNavigation(navigation);
-            }
-            column->setNavigation(navigation);
-        }
-        return true;
-    });
-    ZLCoreDataImport::setSlicerParser([](const QJsonObject &dict) {
-        const auto background = ZLCoreData::backgroundContext();
-        Ref<ZLSlicer> slicer = background->insert<ZLSlicer>();
-        slicer->setSlicerID(dict.value(QLatin1String("ID")).toString());
-        slicer->setName(dict.value(QLatin1String("FriendlyName")).toString());
-        platform::Error error;
-        for (const Ref<ZLSlicerValue> &value : background->fetch<ZLSlicerValue>(Key(ZLSlicerValue::Keys::slicerID) == slicer->slicerID(), &error))
-            value->setSlicer(slicer);
-        return slicer;
-    });
-}
-
 class ReportNavigationTest : public ReportScreenFixture<servertest::ServerTest>
 {
 protected:
@@ -109,7 +54,7 @@ protected:
         }));
         ReportScreenFixture<servertest::ServerTest>::SetUp();
         setUseGateway(false);
-        registerNavigationImport();
+        ZLCoreDataImport::registerGridTemplateImports();
         shelltest::fillStoreFromSamplePublisher();
         for (const QString &id : {kAccounts, kOrders})
             ZLCoreData::reportWithID(id)->setType(QStringLiteral("SharedSlicers"));
@@ -119,8 +64,6 @@ protected:
     void TearDown() override
     {
         ServerManager::defaultManager().cancelAllTasks();
-        ZLCoreDataImport::setTemplateBody(QStringLiteral("Grid"), {});
-        ZLCoreDataImport::setSlicerParser({});
         menu.reset();
         ReportScreenFixture<servertest::ServerTest>::TearDown();
     }
@@ -523,9 +466,6 @@ TEST_F(ReportNavigationTest, TargetWithCards_AsksForThemFirst_UpToDateGoesOn_Fai
         {"refused", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"No cards for you\"}"}},
          QStringLiteral("No cards for you")},
         {"refused without a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3}"}},
-         QStringLiteral("Error receiving data,\nPlease try again.")},
-        // Cards came, but the card store is not there to keep them.
-        {"not stored", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":1,\"CardUIFiles\":[]}"}},
          QStringLiteral("Error receiving data,\nPlease try again.")},
     };
     for (const Case &c : cases) {
