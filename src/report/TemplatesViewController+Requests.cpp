@@ -416,23 +416,38 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
             screen->failNavigation(QString(), kNoData);
             return;
         }
-        screen->continueWithStoredParameters(request.report, whole, request.templateID, request.isNavBack, request.prefilledParameters,
-                                             [weak](const platform::Error &error) {
-                                                 if (auto screen = weak.lock())
-                                                     screen->finishNavigation(error);
-                                             });
+        const QJsonValue parameters = whole.value(QLatin1String("Parameters"));
+        ZLCoreDataImport::saveParameters(parameters.isArray() ? parameters.toArray() : QJsonArray(), request.report->objectID(),
+                                         [weak, request, whole](bool stored) {
+                                             auto screen = weak.lock();
+                                             if (!screen)
+                                                 return;
+                                             screen->continueWithStoredParameters(
+                                                 request.report, whole, stored, request.templateID, request.isNavBack,
+                                                 request.prefilledParameters, [weak](const platform::Error &error) {
+                                                     if (auto screen = weak.lock())
+                                                         screen->finishNavigation(error);
+                                                 });
+                                         });
     }, request.report);
 }
 
-void TemplatesViewController::continueWithStoredParameters(const platform::store::Ref<ZLReport> &report, const QJsonObject &,
-                                                           const QString &, bool, const QVariantMap &, ActionCompletion completion)
+void TemplatesViewController::continueWithStoredParameters(const platform::store::Ref<ZLReport> &report, const QJsonObject &reply,
+                                                           bool stored, const QString &, bool, const QVariantMap &,
+                                                           ActionCompletion completion)
 {
-    ZLOG_WARNING(QStringLiteral("the parameters of %1 cannot be resolved yet").arg(report ? report->reportID() : QString()));
+    QString message = QStringLiteral("Error receiving data.");
+    if (reply.value(QLatin1String("Parameters")).toArray().isEmpty())
+        message = QStringLiteral("No Parameters for selected Report.");
+    else if (!stored)
+        message = kNoData;
+    else
+        ZLOG_WARNING(QStringLiteral("the parameters of %1 cannot be resolved yet").arg(report ? report->reportID() : QString()));
     std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
-    afterWaitScreen([weak, completion = std::move(completion)] {
+    afterWaitScreen([weak, message, completion = std::move(completion)] {
         if (auto screen = weak.lock())
-            screen->showPlainAlert(QString(), QStringLiteral("Error receiving data."));
-        completion(platform::Error(QStringLiteral("Zenlark"), 555, QStringLiteral("Error receiving data.")));
+            screen->showPlainAlert(QString(), message);
+        completion(platform::Error(QStringLiteral("Zenlark"), 555, message));
     });
 }
 

@@ -277,7 +277,8 @@ protected:
     virtual void pushRawDataGrid(const platform::store::Ref<ZLDataItem> &item);
     // What follows a stored parameters reply: the parameter values are resolved or the parameter
     // screen opens. The completion ends the navigation.
-    virtual void continueWithStoredParameters(const platform::store::Ref<ZLReport> &report, const QJsonObject &reply,
+    // `stored`: the reply's parameters were stored.
+    virtual void continueWithStoredParameters(const platform::store::Ref<ZLReport> &report, const QJsonObject &reply, bool stored,
                                               const QString &templateID, bool isNavBack,
                                               const QVariantMap &prefilledParameters, ActionCompletion completion);
 

@@ -16,6 +16,7 @@
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLNavigation.h"
 #include "Model/CoreData/ZLNavigationMapping.h"
+#include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLReportParameterMapping.h"
 #include "Model/CoreData/ZLSlicerValue.h"
 
@@ -427,6 +428,7 @@ TEST_F(ReportNavigationTest, DrillToAParameterizedReport_AsksForItsParametersAnd
     const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
     EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
     EXPECT_FALSE(body.contains(QLatin1String("Parameters")));
+    EXPECT_FALSE(ZLCoreData::reportWithID(region)->fullParametersArray().isEmpty()) << "the reply's parameters are stored";
     harness.triggerAlertAction(QStringLiteral("OK"));
     harness.flush();
     EXPECT_EQ(screen->reportID(), kAccounts);
