@@ -2,6 +2,7 @@
 // instance per data folder, and the one window, which stands for the device screen.
 
 #include "login/LoginRegistration.h"
+#include "opening/OpeningRegistration.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainScreenViewController.h"
 #include "shell/ShellServices.h"
@@ -220,6 +221,7 @@ int main(int argc, char *argv[])
     });
 
     AppDelegate::prepareProcess();
+    registerReportOpening();
     platform::app::ShortcutItems::restore();
 
     // The desktop always offers the entry's actions, so the device counts as one with force touch.

@@ -118,7 +118,7 @@ kit::Ref<kit::BarButtonItem> TemplatesViewController::menuButton()
         std::weak_ptr<TemplatesViewController> weak = weakReportScreen(this);
         QObject::connect(button, &QPushButton::clicked, button, [weak] {
             if (auto screen = weak.lock())
-                screen->performSegue(QStringLiteral("RightMenuPopOverController"), {});
+                screen->openMenu();
         });
     }
     return m_menuButton;
@@ -196,12 +196,6 @@ void TemplatesViewController::updateNavigationBarItems()
                 screen->openRecentReport();
         }
     });
-}
-
-void TemplatesViewController::openRecentReport()
-{
-    platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                         QStringLiteral("going back to the previous report is not available yet"));
 }
 
 NavigationBarTitleView *TemplatesViewController::titleView()

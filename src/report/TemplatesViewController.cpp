@@ -467,32 +467,9 @@ bool TemplatesViewController::answers(Operation operation) const
     case Operation::MoveToDetailedViewWithGridAndRow:
         return true;
     case Operation::LaunchEmail:
-        return false;
+        return true;
     }
     return false;
-}
-
-void TemplatesViewController::templateRightMenuDidSelectAction(const QString &actionName)
-{
-    if (actionName == QLatin1String("Refresh"))
-        refreshButtonAction();
-    else if (actionName == QLatin1String("Activity center"))
-        launchLogsGrid();
-}
-
-void TemplatesViewController::refreshButtonAction()
-{
-    const QList<platform::store::Ref<ZLTab>> tabs = m_report ? m_report->tabsArray() : QList<platform::store::Ref<ZLTab>>();
-    const QString firstTemplateID = !tabs.isEmpty() && tabs.front()->template_() ? tabs.front()->template_()->templateID() : QString();
-    didSelectNavigationItem({{QStringLiteral("openReportID"), m_reportID},
-                             {QStringLiteral("openTemplateID"), firstTemplateID},
-                             {QStringLiteral("slicersDict"), QVariantMap()},
-                             {QStringLiteral("refresh"), true}});
-}
-
-void TemplatesViewController::didSelectNavigationItem(const QVariantMap &navigation)
-{
-    sendNavigationRequest(navigation, [](const platform::Error &) {});
 }
 
 // --- Actions ---
@@ -709,14 +686,4 @@ void TemplatesViewController::saveActivityHistory(const QVariantMap &reply, std:
                                [completion = std::move(completion)](bool saved) {
                                    platform::dispatch::Queue::main()->async([completion, saved] { completion(saved); });
                                });
-}
-
-void TemplatesViewController::sendNavigationRequest(const QVariantMap &navigation, ActionCompletion completion)
-{
-    platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                         QStringLiteral("report request is not available yet (%1)")
-                             .arg(navigation.value(QStringLiteral("openReportID")).toString()));
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
-        completion(platform::Error(QStringLiteral("Zenlark"), 555, QStringLiteral("Error receiving data.")));
-    });
 }

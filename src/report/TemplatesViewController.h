@@ -26,9 +26,11 @@
 
 class EmptyDataView;
 class TemplatesPageViewController;
+class TemplatesRightMenuViewController;
 class ZLAction;
 class ZLActivityIndicatorViewController;
 class ZLDIRow;
+class ZLDataItem;
 class ZLMainDelegate;
 class ZLReport;
 class ZLTab;
@@ -122,9 +124,54 @@ public:
 
     // Shows the navigation's slicer values that the report does not hold.
     void alertForBadSlicerValues(const QStringList &values);
-    // Goes back to the previous report of the back stack.
+    // Goes back to the previous report of the back stack; without one it leaves the report
+    // screen, as the back item does.
     void openRecentReport();
     void backButtonAction();
+
+    // --- Navigation (TemplatesViewController+Navigation.cpp) ---
+    // Leaves the report screen for the reports menu.
+    void pushBack(bool animated);
+    // On an employee-directory tab: empties the back stack and leaves; answers whether it did.
+    bool goBackToReportsIfEmpDir();
+    // Rebuilds the screen in place on the stored report, its slicers given as value strings.
+    // A report the store no longer holds is told and the screen returns to the reports menu.
+    void navigationRequestDidFinishWithReportID(const QString &reportID, const QVariantMap &slicers,
+                                                const QString &templateID, bool isAnimationBack);
+    // "fade" or "reveal-from-left": the transition of the last rebuild.
+    QString lastRebuildTransition() const { return m_lastRebuildTransition; }
+    void launchSlicersPopUp();
+    void openParameterizedScreen();
+    // The slicer selection of the screen as value strings, as navigation and the back stack
+    // keep it.
+    QVariantMap slicerStrings() const;
+
+    // --- Report requests of a navigation (TemplatesViewController+Requests.cpp) ---
+    void RequestRegularReportForNavigation(const platform::store::Ref<ZLReport> &report, const QString &templateID,
+                                           const QVariantMap &slicers, bool isNavBack);
+    void RequestParameterizedReport(const platform::store::Ref<ZLReport> &report, const QString &templateID,
+                                    bool isNavBack, const QVariantMap &prefilledParameters);
+    void RequestParameterizedReportForNavigationBack(const platform::store::Ref<ZLReport> &report,
+                                                     const QString &templateID, const QVariantMap &slicers,
+                                                     const QVariantList &parametersArray);
+    // `parameters`: the values already resolved, one encoding per parameter.
+    void sendHiddenParameterizedReportRequest(const platform::store::Ref<ZLReport> &report, bool isNavBack,
+                                              const QString &templateID, const QVariantList &parameters);
+
+    // --- Right menu, description, export, mail (TemplatesViewController+Menu.cpp) ---
+    void openMenu();
+    // The right menu configured for the page on show, as its popover gets it.
+    kit::Ref<TemplatesRightMenuViewController> rightMenuForCurrentPage();
+    void showGridViewActionOnPage(int page);
+    // The data item "Raw data" shows for the page's template; none for the other kinds.
+    platform::store::Ref<ZLDataItem> rawDataItemForPage(int page) const;
+    bool showsRawDataForPage(int page) const;
+    void showReportDescription();
+    void screenCaptureButtonAction();
+    // The file the last export wrote, while its preview is up.
+    QString screenCapturePath() const { return m_screenCapturePath; }
+    static QString screenCaptureFolder();
+    void documentInteractionControllerDidEndPreview();
 
     // --- Activity center ---
     void launchLogsGrid();
@@ -154,6 +201,9 @@ public:
     // --- What the pages ask ---
     bool answers(Operation operation) const override;
     void didSelectNavigationItem(const QVariantMap &navigation) override;
+    void moveToDetailedViewWithGrid(const platform::store::Ref<ZLTemplate> &grid,
+                                    const platform::store::Ref<ZLDIRow> &row) override;
+    void launchEmail(const QVariantMap &mail) override;
     void templateRightMenuDidSelectAction(const QString &actionName) override;
     void launchActionViewControllerWithAction(const platform::store::Ref<ZLAction> &action,
                                               const platform::store::Ref<ZLDIRow> &row) override;
@@ -217,10 +267,62 @@ protected:
     virtual void sendActivityHistoryRequest(const QVariantMap &body, ReplyCompletion completion);
     // Stores the history reply's data as the current application's data item "History".
     virtual void saveActivityHistory(const QVariantMap &reply, std::function<void(bool saved)> completion);
-    // The report request of a navigation (drill-down or refresh).
+    // A navigation (drill-down or refresh): the wait screen, the back-stack record, the target's
+    // cards and report request, then the rebuild. The completion runs once when it has ended.
     virtual void sendNavigationRequest(const QVariantMap &navigation, ActionCompletion completion);
+    // The Salesforce sign-in pop-up; the completion says whether the user signed in.
+    virtual void showSalesForcePopupWithCompletion(std::function<void(bool signedIn)> completion);
+    // The renewal of the stored Salesforce token: 1 renewed, 2 sign-in needed, 3 failed.
+    virtual void renewSalesforceToken(std::function<void(int result, const QString &message)> completion);
+    // Stores the card layouts of a card reply for the report.
+    virtual void saveCards(const QJsonValue &cards, const platform::store::Ref<ZLReport> &report,
+                           std::function<void(bool saved)> completion);
+    // Pushes the raw data grid of the data item.
+    virtual void pushRawDataGrid(const platform::store::Ref<ZLDataItem> &item);
+    // What follows a stored parameters reply: the parameter values are resolved or the parameter
+    // screen opens. The completion ends the navigation.
+    // `stored`: the reply's parameters were stored.
+    virtual void continueWithStoredParameters(const platform::store::Ref<ZLReport> &report, const QJsonObject &reply, bool stored,
+                                              const QString &templateID, bool isNavBack,
+                                              const QVariantMap &prefilledParameters, ActionCompletion completion);
+
+public:
+    // One report request of a navigation, with what its reply handling needs.
+    struct NavigationRequest
+    {
+        enum class Member { Regular, Parameters, CurrentValues, Hidden };
+        Member member = Member::Regular;
+        platform::store::Ref<ZLReport> report;
+        QString templateID;
+        QVariantMap slicers;
+        QVariantMap prefilledParameters;
+        QVariantList parameters;
+        bool isNavBack = false;
+        bool isRefresh = false;
+        // One token renewal per request.
+        bool renewed = false;
+    };
+    // The body of a navigation's report request. `missingSalesforceToken` (when given) tells
+    // that a Salesforce credential of the report has no stored token or instance address.
+    static QJsonObject navigationRequestBody(const NavigationRequest &request, bool *missingSalesforceToken = nullptr);
 
 private:
+    void navigationStep(const QVariantMap &navigation);
+    void navigationWithXibsToReport(const NavigationRequest &request);
+    void navigationWithoutXibsToReport(const NavigationRequest &request);
+    void startRequest(NavigationRequest request, bool withWaitScreen);
+    void sendRequest(NavigationRequest request);
+    void handleReply(NavigationRequest request, const std::optional<QJsonObject> &reply, const platform::Error &error);
+    void storeReply(const NavigationRequest &request, const QJsonObject &reply);
+    void salesforceSignInThenRetry(const NavigationRequest &request);
+    // Dismisses the wait screen, then runs `then` (at once when it is not up).
+    void afterWaitScreen(std::function<void()> then);
+    // Ends the navigation under way: the alert (when a message is given) after the wait screen.
+    void failNavigation(const QString &title, const QString &message, const platform::Error &error = {});
+    void finishNavigation(const platform::Error &error);
+    void pushBackStackEntry(const NavigationRequest &request, const QVariantList &parameters);
+    void rebuildAfterRequest(const NavigationRequest &request);
+    void showMailFailure(const QString &reason);
     void showNoDataState();
     void hideNoDataState();
     void openSingleAction(const platform::store::Ref<ZLAction> &action);
@@ -252,4 +354,7 @@ private:
     bool m_isFirstLoad = false;
     bool m_overrideNoData = false;
     kit::Ref<PopupViewControllerTransitioning> m_transitioningDelegate;
+    ActionCompletion m_navigationCompletion;
+    QString m_lastRebuildTransition;
+    QString m_screenCapturePath;
 };

@@ -16,6 +16,7 @@
 #include "Model/CoreData/ZLActionParameter.h"
 #include "Model/CoreData/ZLChart.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLReport.h"
@@ -130,8 +131,38 @@ protected:
     void sendNavigationRequest(const QVariantMap &navigation, ActionCompletion completion) override
     {
         navigations.push_back(navigation);
-        TemplatesViewController::sendNavigationRequest(navigation, std::move(completion));
+        TemplatesViewController::sendNavigationRequest(navigation, [this, completion = std::move(completion)](const platform::Error &error) {
+            ++navigationEnds;
+            navigationErrors.push_back(error);
+            completion(error);
+        });
     }
+
+public:
+    // How each navigation ended, in order.
+    int navigationEnds = 0;
+    std::vector<platform::Error> navigationErrors;
+    // The Salesforce renewal and sign-in as the test sets them; counted.
+    int renewals = 0;
+    int renewalResult = 3;
+    int signIns = 0;
+    bool signInAnswer = false;
+    std::vector<QString> rawDataItems;
+
+protected:
+    void renewSalesforceToken(std::function<void(int, const QString &)> completion) override
+    {
+        ++renewals;
+        const int result = renewalResult;
+        platform::dispatch::Queue::main()->async([completion, result] { completion(result, QStringLiteral("Renewal refused")); });
+    }
+    void showSalesForcePopupWithCompletion(std::function<void(bool)> completion) override
+    {
+        ++signIns;
+        const bool answer = signInAnswer;
+        platform::dispatch::Queue::main()->async([completion, answer] { completion(answer); });
+    }
+    void pushRawDataGrid(const Ref<ZLDataItem> &item) override { rawDataItems.push_back(item ? item->dataItemID() : QString()); }
 };
 
 struct TabSpec

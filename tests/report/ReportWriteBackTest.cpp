@@ -58,6 +58,8 @@ protected:
         action->setName(QStringLiteral("Task action"));
         action->setWaitMode(waitMode);
         action->setIsAutoRefresh(autoRefresh);
+        // As the publisher types it, so that the refresh after the write-back is sent.
+        ZLCoreData::reportWithID(QStringLiteral("OPS_TASKS"))->setType(QStringLiteral("SharedSlicers"));
         SharedStoreTest::save();
         open(QStringLiteral("OPS_TASKS"));
         screen->useDefaultCallSites = true;

@@ -3,19 +3,18 @@
 #include "templates/base/CellViewModel.h"
 #include "templates/base/TemplatesPageViewControllerScrollResponder.h"
 #include "templates/base/ZLTemplateDelegate.h"
+#include "ui/EmptyDataView.h"
 #include "ui/PopupViewController.h"
 #include "ui/PopupViewControllerTransitioning.h"
-#include "ui/EmptyDataView.h"
 #include "ui/KOVPanItemType.h"
 #include "ui/ZLEmptyStateView.h"
 
 #include "Model/CoreData/ZLSlicerValue.h"
 #include "Model/FilterKey.h"
 
-#include "platform/kit/Ref.h"
-// Complete for the inline accessors of the views the page holds.
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/Ref.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
@@ -27,12 +26,17 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 #include <vector>
 
+class CellViewModel;
 class EmptyDataView;
 class ZLActivityIndicatorViewController;
+class ZLDataItem;
+class ZLNavigation;
+class ZLNavigationMapping;
 class ZLDIRow;
 class ZLEmptyStateView;
 class ZLSlicerValue;
@@ -142,6 +146,28 @@ public:
                                              const QRect &sourceRect);
     virtual void openMoreTextForCellModel(const CellViewModelRef &model);
     virtual void openBrowserForurl(const QString &url);
+
+    // --- Report-to-report navigation (TabContainerViewController+Navigation.cpp) ---
+    // A tapped cell of a navigation column: the row's values prefill the target's parameters
+    // and select its slicers; the report screen gets the navigation on a later turn.
+    void navigateCellModel(const CellViewModel &cellModel);
+    // The same from a navigation record and a row, handed over at once.
+    void navigateWithParameter(const platform::store::Ref<ZLNavigation> &navigation,
+                               const platform::store::Ref<ZLDIRow> &row);
+    // Slicer identifier to a one-value list, from the row's cells; a mapping without a value
+    // gives nothing.
+    static QVariantMap setSlicerDictFromNavigationMappings(const QList<platform::store::Ref<ZLNavigationMapping>> &mappings,
+                                                           const platform::store::Ref<ZLDIRow> &row,
+                                                           const platform::store::Ref<ZLDataItem> &dataItem);
+    // Every mapped slicer to [value]; without a value there is nothing to select, so no slicer.
+    static QVariantMap setSlicerDictFromNavigationMappings(const QList<platform::store::Ref<ZLNavigationMapping>> &mappings,
+                                                           const QString &value);
+    static QVariantMap navigationDictionary(const platform::store::Ref<ZLNavigation> &navigation, const QVariantMap &slicers,
+                                            const QVariantMap &prefilledParameters);
+    QList<platform::store::Ref<ZLDIRow>> filterRows(const QList<platform::store::Ref<ZLDIRow>> &rows, const QString &searchString,
+                                                    const QStringList &columnsIds) const;
+    QHash<QString, QList<platform::store::Ref<ZLDIRow>>> groupRowsAsContacts(const QList<platform::store::Ref<ZLDIRow>> &rows,
+                                                                            const QStringList &columnsIds) const;
 
     // A row's detail, through the report screen.
     void openDetailedForGrid(const platform::store::Ref<ZLTemplate> &grid, const platform::store::Ref<ZLDIRow> &row);

@@ -1,0 +1,494 @@
+// Report-to-report navigation against the sample publisher: two reports linked by navigation
+// columns with mapped slicers and parameters, drilled into and back through the back stack,
+// refreshed at every level, and the failures of the way.
+
+#include "tests/report/ReportTestSupport.h"
+#include "tests/server/ServerTestSupport.h"
+#include "tests/shell/SampleCatalogue.h"
+
+#include "import/ZLCoreDataImport.h"
+#include "templates/base/CellViewModel.h"
+#include "ui/ZLActivityIndicatorViewController.h"
+
+#include "Model/CoreData/ZLBackNavStackItem.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLGridColumn.h"
+#include "Model/CoreData/ZLNavigation.h"
+#include "Model/CoreData/ZLNavigationMapping.h"
+#include "Model/CoreData/ZLReportParameter.h"
+#include "Model/CoreData/ZLReportParameterMapping.h"
+#include "Model/CoreData/ZLSlicerValue.h"
+
+#include "platform/store/Context.h"
+
+namespace {
+
+using namespace reporttest;
+namespace dispatch = platform::dispatch;
+using platform::store::Key;
+
+const QString kAccounts = QStringLiteral("NAV_ACCOUNTS");
+const QString kOrders = QStringLiteral("NAV_ACCOUNT_ORDERS");
+
+class ReportNavigationTest : public ReportScreenFixture<servertest::ServerTest>
+{
+protected:
+    kit::Ref<kit::ViewController> menu;
+
+    void SetUp() override
+    {
+        // The publisher serves the two linked sample reports beside its fixture data.
+        const QDir samples(tests::PublisherProcess::sampleDataFolder());
+        for (const QString &id : {kAccounts, kOrders}) {
+            const QString name = QStringLiteral("reports/%1.json").arg(id);
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+        }
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("applications/OPS.json"), [](QJsonObject &application) {
+            QJsonArray folders = application.value(QLatin1String("Folders")).toArray();
+            QJsonObject first = folders.at(0).toObject();
+            QJsonArray reports = first.value(QLatin1String("Reports")).toArray();
+            reports << kAccounts << kOrders;
+            first.insert(QStringLiteral("Reports"), reports);
+            folders.replace(0, first);
+            application.insert(QStringLiteral("Folders"), folders);
+        }));
+        ReportScreenFixture<servertest::ServerTest>::SetUp();
+        setUseGateway(false);
+        ZLCoreDataImport::registerGridTemplateImports();
+        shelltest::fillStoreFromSamplePublisher();
+        for (const QString &id : {kAccounts, kOrders})
+            ZLCoreData::reportWithID(id)->setType(QStringLiteral("SharedSlicers"));
+        SharedStoreTest::save();
+    }
+
+    void TearDown() override
+    {
+        ServerManager::defaultManager().cancelAllTasks();
+        menu.reset();
+        ReportScreenFixture<servertest::ServerTest>::TearDown();
+    }
+
+    // The report screen pushed over a stand-in of the reports menu, on the report the menu
+    // opened: its back-stack entry, then its request (a refresh, which records nothing).
+    void openFromMenu(const QString &reportID)
+    {
+        ZLCoreData::saveBackStackItemParameters({}, reportID);
+        menu = std::make_shared<kit::ViewController>();
+        menu->setTitle(QStringLiteral("Reports"));
+        screen = std::make_shared<RecordingReportScreen>();
+        screen->setReportID(reportID);
+        navigation = std::make_shared<kit::NavigationController>(menu);
+        harness.setRootViewController(navigation);
+        harness.flush();
+        navigation->pushViewController(screen, false);
+        harness.flush();
+        refreshAndWait();
+    }
+
+    // Waits until the navigation under way has ended and the wait screen has gone.
+    bool waitForNavigationEnd(int ends)
+    {
+        const bool ended = dispatch::runMainUntil([&] {
+            harness.flush(100);
+            return screen->navigationEnds >= ends && harness.presentedChain().size() <= 1;
+        }, 15000);
+        harness.flush();
+        if (!ended)
+            ADD_FAILURE() << "ends " << screen->navigationEnds << " presented " << harness.presentedChain().size() << " alert "
+                          << harness.alertMessage().toStdString() << " report " << screen->reportID().toStdString();
+        return ended;
+    }
+
+    void refreshAndWait()
+    {
+        const int ends = screen->navigationEnds;
+        screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+        ASSERT_TRUE(waitForNavigationEnd(ends + 1));
+        ASSERT_FALSE(screen->navigationErrors.back()) << screen->navigationErrors.back().localizedDescription().toStdString();
+    }
+
+    // A tap on the row of page 0 whose column `columnID` holds `value`.
+    void tapCell(const QString &columnID, const QString &value)
+    {
+        const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(screen->templateForPage(0));
+        ASSERT_TRUE(grid);
+        Ref<ZLGridColumn> column;
+        for (const Ref<ZLGridColumn> &c : grid->columns())
+            if (c->columnID() == columnID)
+                column = c;
+        ASSERT_TRUE(column && column->navigation()) << columnID.toStdString();
+        Ref<ZLDIRow> row;
+        for (const Ref<ZLDIRow> &r : grid->dataItem()->rowsArray())
+            if (const Ref<ZLDICell> cell = r->DIcellForDIcolumnID(column->dataItemColumnID()); cell && cell->value() == value)
+                row = r;
+        ASSERT_TRUE(row) << value.toStdString();
+        CellViewModel model;
+        model.setMetaDataColumn(column);
+        model.setDiRow(row);
+        const int ends = screen->navigationEnds;
+        page(0)->navigateCellModel(model);
+        EXPECT_EQ(screen->navigations.size(), size_t(ends)) << "the report screen gets it on a later turn";
+        ASSERT_TRUE(waitForNavigationEnd(ends + 1));
+        ASSERT_FALSE(screen->navigationErrors.back()) << screen->navigationErrors.back().localizedDescription().toStdString();
+    }
+
+    static QStringList stackReports()
+    {
+        QStringList ids;
+        for (const Ref<ZLBackNavStackItem> &item : ZLCoreData::backStackArray())
+            ids << item->reportID();
+        return ids;
+    }
+
+    QStringList selectedSlicerValues(const QString &slicerID) const
+    {
+        QStringList values;
+        for (const Ref<ZLSlicerValue> &value : screen->slicersDict().value(slicerID))
+            values << value->value();
+        return values;
+    }
+
+    int reportRequests() { return int(journal().size()); }
+
+};
+
+TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollow)
+{
+    openFromMenu(kAccounts);
+    ASSERT_EQ(screen->reportID(), kAccounts);
+    ASSERT_FALSE(screen->templatesControllersArray().empty());
+    EXPECT_EQ(stackReports(), QStringList{kAccounts});
+
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Contoso Pharmacy"));
+    EXPECT_EQ(screen->reportID(), kOrders);
+    EXPECT_EQ(stackReports(), (QStringList{kOrders, kAccounts}));
+    EXPECT_EQ(selectedSlicerValues(QStringLiteral("S_NAV_CUSTOMER")), QStringList{QStringLiteral("Contoso Pharmacy")});
+    const QVariantMap prefilled = screen->navigations.back().value(QStringLiteral("prefilledParameters")).toMap();
+    EXPECT_EQ(prefilled.value(QStringLiteral("P_NAV_CUSTOMER")).toMap().value(QStringLiteral("value")).toString(),
+              QStringLiteral("Contoso Pharmacy"));
+    EXPECT_FALSE(prefilled.value(QStringLiteral("P_NAV_CUSTOMER")).toMap().value(QStringLiteral("isID")).toBool());
+    EXPECT_EQ(screen->lastRebuildTransition(), QStringLiteral("fade"));
+    const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
+    EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), kOrders);
+    EXPECT_FALSE(body.contains(QLatin1String("ExternalCredentials")));
+
+    tapCell(QStringLiteral("GC_NAV_ORDER_ACCOUNT"), QStringLiteral("Contoso Pharmacy"));
+    EXPECT_EQ(screen->reportID(), kAccounts);
+    EXPECT_EQ(stackReports(), (QStringList{kAccounts, kOrders, kAccounts}));
+    EXPECT_TRUE(screen->slicersDict().isEmpty());
+
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Fabrikam Tools"));
+    EXPECT_EQ(stackReports(), (QStringList{kOrders, kAccounts, kOrders, kAccounts}));
+    EXPECT_EQ(selectedSlicerValues(QStringLiteral("S_NAV_CUSTOMER")), QStringList{QStringLiteral("Fabrikam Tools")});
+    EXPECT_EQ(ZLCoreData::backStackArray().at(1)->templateID(), QStringLiteral("T_NAV_ACCOUNTS"))
+        << "leaving a report records its page";
+    EXPECT_EQ(screen->indicationViewController()->presentingViewController(), nullptr) << "the wait screen has gone";
+    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/drilled-tablet.png")));
+    harness.setProfile(kit::DeviceProfile::phone());
+    harness.flush();
+    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/drilled-phone.png")));
+
+    const int requests = reportRequests();
+    struct Step
+    {
+        QString report;
+        QStringList stack;
+        QStringList customers;
+    };
+    const Step steps[] = {
+        {kAccounts, {kAccounts, kOrders, kAccounts}, {}},
+        {kOrders, {kOrders, kAccounts}, {QStringLiteral("Contoso Pharmacy")}},
+        {kAccounts, {kAccounts}, {}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.report.toStdString() + " with " + QString::number(step.stack.size()).toStdString());
+        harness.tap(*screen->lastReportBarButtonItem());
+        harness.flush();
+        EXPECT_EQ(screen->reportID(), step.report);
+        EXPECT_EQ(stackReports(), step.stack);
+        EXPECT_EQ(selectedSlicerValues(QStringLiteral("S_NAV_CUSTOMER")), step.customers);
+        EXPECT_EQ(screen->lastRebuildTransition(), QStringLiteral("reveal-from-left"));
+    }
+    EXPECT_EQ(reportRequests(), requests) << "going back asks the server nothing";
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+
+    // With one entry left the item leaves for the reports menu.
+    harness.tap(*screen->lastReportBarButtonItem());
+    harness.flush();
+    EXPECT_EQ(navigation->topViewController(), menu.get());
+}
+
+TEST_F(ReportNavigationTest, RefreshAtEachLevel_SendsTheReportAgainAndLeavesTheStack)
+{
+    openFromMenu(kAccounts);
+    const QStringList before = stackReports();
+    auto refreshKeepsStack = [&](const QString &report) {
+        const QStringList stack = stackReports();
+        const int requests = reportRequests();
+        refreshAndWait();
+        EXPECT_EQ(screen->reportID(), report);
+        EXPECT_EQ(stackReports(), stack);
+        EXPECT_EQ(reportRequests(), requests + 1);
+        EXPECT_TRUE(screen->slicersDict().isEmpty()) << "a refresh drops the slicers";
+        EXPECT_EQ(screen->getCurrentPage(), 0);
+    };
+    refreshKeepsStack(kAccounts);
+    EXPECT_EQ(stackReports(), before);
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Tailspin Toys"));
+    refreshKeepsStack(kOrders);
+    tapCell(QStringLiteral("GC_NAV_ORDER_ACCOUNT"), QStringLiteral("Tailspin Toys"));
+    refreshKeepsStack(kAccounts);
+    EXPECT_EQ(stackReports(), (QStringList{kAccounts, kOrders, kAccounts}));
+    const QVariantMap refresh = screen->navigations.back();
+    EXPECT_TRUE(refresh.value(QStringLiteral("refresh")).toBool());
+    EXPECT_EQ(refresh.value(QStringLiteral("openTemplateID")).toString(), QStringLiteral("T_NAV_ACCOUNTS"));
+}
+
+TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault;
+        QString title;
+        QString message;
+    };
+    const Case cases[] = {
+        {"refused with a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"<b>Down for maintenance</b>\"}"}},
+         QString(), QStringLiteral("<b>Down for maintenance</b>")},
+        {"report no longer there", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51066}"}},
+         QStringLiteral("Alert"), QStringLiteral("Requested report does not exist")},
+        {"not JSON", {{"fault", "malformed"}}, QString(), QStringLiteral("Error receiving data")},
+    };
+    openFromMenu(kAccounts);
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Coho Vineyard"));
+    const QStringList stack = stackReports();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject fault = c.fault;
+        fault.insert(QStringLiteral("purpose"), 2);
+        ASSERT_TRUE(publisher.injectFault(fault));
+        const int ends = screen->navigationEnds;
+        screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+        EXPECT_EQ(harness.alertTitle(), c.title);
+        EXPECT_EQ(harness.alertMessage(), c.message);
+        EXPECT_EQ(screen->navigationEnds, ends + 1);
+        harness.triggerAlertAction(QStringLiteral("OK"));
+        harness.flush();
+        EXPECT_EQ(stackReports(), stack);
+        EXPECT_EQ(screen->reportID(), kOrders);
+        EXPECT_EQ(selectedSlicerValues(QStringLiteral("S_NAV_CUSTOMER")), QStringList{QStringLiteral("Coho Vineyard")});
+    }
+    // The way back is still there.
+    harness.tap(*screen->lastReportBarButtonItem());
+    harness.flush();
+    EXPECT_EQ(screen->reportID(), kAccounts);
+}
+
+TEST_F(ReportNavigationTest, ForwardOpenAnsweredUnchanged_OpensTheStoredReportAndPushes)
+{
+    openFromMenu(kAccounts);
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Contoso Pharmacy"));
+    tapCell(QStringLiteral("GC_NAV_ORDER_ACCOUNT"), QStringLiteral("Contoso Pharmacy"));
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51061}"}}));
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Alpine Ski House"));
+    EXPECT_EQ(screen->reportID(), kOrders);
+    EXPECT_EQ(stackReports(), (QStringList{kOrders, kAccounts, kOrders, kAccounts}));
+    EXPECT_EQ(selectedSlicerValues(QStringLiteral("S_NAV_CUSTOMER")), QStringList{QStringLiteral("Alpine Ski House")});
+}
+
+TEST_F(ReportNavigationTest, SalesforceTokenRefused_OneRenewalThenTheFailure)
+{
+    openFromMenu(kAccounts);
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51104}"}, {"count", 3}}));
+    screen->renewalResult = 1;
+    const int requests = reportRequests();
+    screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+    EXPECT_EQ(screen->renewals, 1);
+    EXPECT_EQ(reportRequests(), requests + 2) << "sent once more after the renewal, then no more";
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Error receiving data."));
+    harness.triggerAlertAction(QStringLiteral("OK"));
+    harness.flush();
+    EXPECT_EQ(screen->navigationEnds, 2);
+}
+
+TEST_F(ReportNavigationTest, SalesforceSignInAfterRenewal_SendsAgainUnderTheWaitScreen)
+{
+    openFromMenu(kAccounts);
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51104}"}}));
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "hold"}}));
+    screen->renewalResult = 2;
+    screen->signInAnswer = true;
+    screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    harness.flush();
+    EXPECT_EQ(screen->signIns, 1);
+    ASSERT_FALSE(harness.presentedChain().empty());
+    EXPECT_NE(dynamic_cast<ZLActivityIndicatorViewController *>(harness.presentedChain().back()), nullptr)
+        << "the request sent again has its wait screen";
+    publisher.releaseHeld();
+    ASSERT_TRUE(waitForNavigationEnd(2));
+    EXPECT_FALSE(screen->navigationErrors.back());
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+}
+
+TEST_F(ReportNavigationTest, CancelledFromTheWaitScreen_EndsQuietlyAndKeepsTheStack)
+{
+    openFromMenu(kAccounts);
+    const QStringList stack = stackReports();
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "hold"}}));
+    screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    harness.flush();
+    auto *wait = dynamic_cast<ZLActivityIndicatorViewController *>(harness.presentedChain().back());
+    ASSERT_NE(wait, nullptr);
+    wait->cancelButtonAction();
+    ASSERT_TRUE(waitForNavigationEnd(2));
+    publisher.releaseHeld();
+    dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_TRUE(platform::net::URLError::isCancelled(screen->navigationErrors.back()));
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    EXPECT_EQ(stackReports(), stack);
+    EXPECT_EQ(screen->navigationEnds, 2);
+}
+
+TEST_F(ReportNavigationTest, TargetMissingFromTheStore_TellsAndStays)
+{
+    openFromMenu(kAccounts);
+    const int requests = reportRequests();
+    screen->didSelectNavigationItem({{QStringLiteral("openReportID"), QStringLiteral("NAV_GONE")},
+                                     {QStringLiteral("openTemplateID"), QString()},
+                                     {QStringLiteral("slicersDict"), QVariantMap()}});
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 5000));
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Navigation to report"));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Report not found,\nPlease contact your administrator."));
+    harness.triggerAlertAction(QStringLiteral("OK"));
+    harness.flush();
+    EXPECT_EQ(screen->reportID(), kAccounts);
+    EXPECT_EQ(reportRequests(), requests);
+    EXPECT_EQ(ZLCoreData::backStackArray().front()->templateID(), QStringLiteral("T_NAV_ACCOUNTS"))
+        << "the way the user was is recorded before the lookup";
+}
+
+TEST_F(ReportNavigationTest, BackTargetRemovedByALaterImport_TellsAndReturnsToTheMenu)
+{
+    openFromMenu(kAccounts);
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Contoso Pharmacy"));
+    // A later catalogue import dropped the first report.
+    SharedStoreTest::main()->deleteObject(ZLCoreData::reportWithID(kAccounts).get());
+    SharedStoreTest::save();
+    harness.tap(*screen->lastReportBarButtonItem());
+    harness.flush();
+    ASSERT_NE(harness.currentAlert(), nullptr);
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Report not found,\nPlease contact your administrator."));
+    harness.triggerAlertAction(QStringLiteral("OK"));
+    harness.flush();
+    EXPECT_EQ(navigation->topViewController(), menu.get());
+    EXPECT_TRUE(ZLCoreData::backStackArray().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportNavigationTest, RefreshOfAParameterizedReport_SendsTheCurrentValuesAndKeepsTheStack)
+{
+    const QString region = QStringLiteral("SALES_BY_REGION");
+    ZLCoreData::reportWithID(region)->setType(QStringLiteral("Parameterized"));
+    SharedStoreTest::save();
+    openFromMenu(region);
+    ASSERT_EQ(screen->reportID(), region);
+    EXPECT_FALSE(screen->templatesControllersArray().empty());
+    const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
+    EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
+    EXPECT_TRUE(body.value(QLatin1String("Parameters")).isArray()) << "the values on show are sent again";
+    refreshAndWait();
+    EXPECT_EQ(stackReports(), QStringList{region}) << "the entry of the report on show stays";
+}
+
+TEST_F(ReportNavigationTest, DrillToAParameterizedReport_AsksForItsParametersAndPushesNothingYet)
+{
+    const QString region = QStringLiteral("SALES_BY_REGION");
+    ZLCoreData::reportWithID(region)->setType(QStringLiteral("Parameterized"));
+    SharedStoreTest::save();
+    openFromMenu(kAccounts);
+    const int requests = reportRequests();
+    screen->didSelectNavigationItem({{QStringLiteral("openReportID"), region},
+                                     {QStringLiteral("openTemplateID"), QStringLiteral("T_REGION")},
+                                     {QStringLiteral("slicersDict"), QVariantMap()},
+                                     {QStringLiteral("prefilledParameters"),
+                                      QVariantMap{{QStringLiteral("P_REGION"),
+                                                   QVariantMap{{QStringLiteral("value"), QStringLiteral("North")}, {QStringLiteral("isID"), true}}}}}});
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_EQ(reportRequests(), requests + 1);
+    const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
+    EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
+    EXPECT_FALSE(body.contains(QLatin1String("Parameters")));
+    EXPECT_FALSE(ZLCoreData::reportWithID(region)->fullParametersArray().isEmpty()) << "the reply's parameters are stored";
+    harness.triggerAlertAction(QStringLiteral("OK"));
+    harness.flush();
+    EXPECT_EQ(screen->reportID(), kAccounts);
+    EXPECT_EQ(stackReports(), QStringList{kAccounts});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportNavigationTest, TargetWithCards_AsksForThemFirst_UpToDateGoesOn_FailuresStop)
+{
+    ZLCoreData::reportWithID(kOrders)->setCardsNames({QStringLiteral("AccountCard")});
+    SharedStoreTest::save();
+    openFromMenu(kAccounts);
+
+    // The publisher has no newer cards: the report request follows.
+    int before = reportRequests();
+    tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Contoso Pharmacy"));
+    ASSERT_EQ(reportRequests(), before + 2);
+    const QJsonObject cards = journal().at(before).toObject().value(QLatin1String("json")).toObject();
+    EXPECT_EQ(cards.value(QLatin1String("ReportID")).toString(), kOrders);
+    EXPECT_EQ(cards.value(QLatin1String("DeviceType")).toString(), QStringLiteral("ipad"));
+    EXPECT_TRUE(cards.value(QLatin1String("CardUpdateIDs")).isArray());
+    EXPECT_TRUE(cards.value(QLatin1String("DeviceOS")).toString().startsWith(QLatin1String("ios ")));
+    EXPECT_EQ(screen->reportID(), kOrders);
+    harness.tap(*screen->lastReportBarButtonItem());
+    harness.flush();
+
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault;
+        QString message;
+    };
+    const Case cases[] = {
+        {"refused", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"No cards for you\"}"}},
+         QStringLiteral("No cards for you")},
+        {"refused without a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3}"}},
+         QStringLiteral("Error receiving data,\nPlease try again.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject fault = c.fault;
+        fault.insert(QStringLiteral("purpose"), 17);
+        ASSERT_TRUE(publisher.injectFault(fault));
+        before = reportRequests();
+        const QStringList stack = stackReports();
+        Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(screen->templateForPage(0));
+        ASSERT_TRUE(grid);
+        screen->didSelectNavigationItem({{QStringLiteral("openReportID"), kOrders}, {QStringLiteral("openTemplateID"), QString()},
+                                         {QStringLiteral("slicersDict"), QVariantMap()}});
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+        EXPECT_EQ(harness.alertMessage(), c.message);
+        EXPECT_EQ(reportRequests(), before + 1) << "no report request after the cards failed";
+        harness.triggerAlertAction(QStringLiteral("OK"));
+        harness.flush();
+        EXPECT_EQ(screen->reportID(), kAccounts);
+        EXPECT_EQ(stackReports(), stack);
+    }
+}
+
+} // namespace
