@@ -14,6 +14,7 @@
 #include <QProgressBar>
 
 #include "report/TemplatesViewController.h"
+#include "report/ZLTemplateDispatch.h"
 
 #include "report/TemplatesPageViewController.h"
 
@@ -388,11 +389,21 @@ void TemplatesViewController::moveToDetailedViewWithGrid(const platform::store::
                                                          const platform::store::Ref<ZLDIRow> &row)
 {
     QVariantMap sender;
-    if (auto *grid = dynamic_cast<ZLGrid *>(templ.get())) {
+    if (auto *grid = dynamic_cast<ZLGrid *>(templ.get()); grid && grid->detailedXibID().isEmpty()) {
+        // The row detail screen, made by the list library for the grid and the row, pushed as
+        // the detail segue shows it.
+        const Page details = ZLTemplateDispatch::detailForGridAndRow(templ, row);
+        kit::NavigationController *navigation = navigationController();
+        if (!details || !navigation) {
+            ZLOG_WARNING(QStringLiteral("the row detail screen is not available"));
+            return;
+        }
+        details->setTemplateDelegate(this);
+        navigation->pushViewController(details, true);
+    } else if (grid) {
         sender.insert(QStringLiteral("gridManagedObject"), QVariant::fromValue(templ));
         sender.insert(QStringLiteral("row"), QVariant::fromValue(row));
-        performSegue(grid->detailedXibID().isEmpty() ? QStringLiteral("SegueToDetailedView") : QStringLiteral("SegueToXibDetailedView"),
-                     sender);
+        performSegue(QStringLiteral("SegueToXibDetailedView"), sender);
     } else if (dynamic_cast<ZLPersons *>(templ.get())) {
         sender.insert(QStringLiteral("personsManagedObject"), QVariant::fromValue(templ));
         sender.insert(QStringLiteral("row"), QVariant::fromValue(row));

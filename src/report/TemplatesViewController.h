@@ -208,10 +208,6 @@ public:
     void launchActionViewControllerWithAction(const platform::store::Ref<ZLAction> &action,
                                               const platform::store::Ref<ZLDIRow> &row) override;
     void didTouchOnStatusBar() override;
-    // A grid template's row: its detail screen pushed onto the report's navigation
-    // (TemplatesViewController+Details.cpp).
-    void moveToDetailedViewWithGrid(const platform::store::Ref<ZLTemplate> &grid,
-                                    const platform::store::Ref<ZLDIRow> &row) override;
 
     // --- Popups ---
     // Shown at once.
