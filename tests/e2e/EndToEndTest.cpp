@@ -8,7 +8,7 @@
 
 #include "tests/login/LoginTestSupport.h"
 
-#include "import/ZLCoreDataImport.h"
+#include "opening/OpeningRegistration.h"
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
 #include "shell/PushNotifHandler.h"
@@ -94,6 +94,7 @@ protected:
         // fixture's store wrote to).
         PushNotifHandler::resetForTesting();
         ZLQuickActionsManager::defaultManager().resetForTesting();
+        registerReportOpening();
         platform::app::Application::shared().reset();
         delegate = std::make_shared<AppDelegate>();
         platform::app::Application::shared().setDelegate(delegate);
@@ -105,7 +106,6 @@ protected:
 
     void TearDown() override
     {
-        reportScreen.reset();
         LoginTest::TearDown();
         platform::app::Application::shared().reset();
         ShellServices::shared().reset();
@@ -131,64 +131,44 @@ protected:
         ASSERT_TRUE(ZLCoreData::reportWithID(kCustomersReport)) << "the catalogue holds the customers report";
     }
 
-    // One request and its reply, as the opening flow sends it.
-    std::optional<QJsonObject> request(ServerPurpose purpose, const QJsonObject &body)
-    {
-        bool done = false;
-        std::optional<QJsonObject> answer;
-        ServerManager::defaultManager().requestForPurpose(
-            purpose, body, [&](const std::optional<QJsonObject> &reply, const auto &, const platform::Error &error) {
-                done = true;
-                if (error.isNull())
-                    answer = reply;
-            });
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return done; }, 15000));
-        return answer;
-    }
-
-    template <class Save>
-    bool saved(Save save)
-    {
-        bool done = false;
-        bool ok = false;
-        save([&](bool success) {
-            done = true;
-            ok = success;
-        });
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return done; }, 15000));
-        return ok;
-    }
-
-    // The report's request and import.
-    void loadReport(const QString &reportID)
-    {
-        const std::optional<QJsonObject> reply = request(ServerPurpose::RegularReport, {{QStringLiteral("ReportID"), reportID}});
-        ASSERT_TRUE(reply);
-        ASSERT_TRUE(ServerManager::isStatusSuccess(reply->value(QLatin1String("Status")).toInteger()))
-            << QJsonDocument(*reply).toJson().toStdString();
-        // The data items first: the templates find theirs by identifier as they are read.
-        const Ref<ZLReport> summary = ZLCoreData::reportWithID(reportID);
-        ASSERT_TRUE(summary);
-        const QJsonObject data = reply->value(QLatin1String("Data")).toObject();
-        ASSERT_TRUE(saved([&](auto done) { ZLCoreDataImport::saveData(data, {}, done, summary); }));
-        const QJsonObject metadata = reply->value(QLatin1String("ReportMetaData")).toObject();
-        ASSERT_TRUE(saved([&](auto done) { ZLCoreDataImport::saveReport(metadata, reportID, {}, done); }));
-    }
-
-    // The report screen on the report, pushed over the main screen.
-    ZLListViewController *openReportScreen(const QString &reportID)
+    MainScreenViewController *mainScreen() const
     {
         kit::NavigationController *navigation = mainNavigation();
-        if (!navigation)
-            return nullptr;
-        reportScreen = std::make_shared<TemplatesViewController>();
-        reportScreen->setReportID(reportID);
-        navigation->pushViewController(reportScreen, false);
+        return navigation ? dynamic_cast<MainScreenViewController *>(navigation->viewControllers().front().get()) : nullptr;
+    }
+
+    TemplatesViewController *shownReportScreen() const
+    {
+        kit::NavigationController *navigation = mainNavigation();
+        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+        return screen && screen->reportID() == kCustomersReport && !screen->templatesControllersArray().empty() ? screen : nullptr;
+    }
+
+    // The customers report as the app opens it: the default report of the application opens by
+    // itself after the sign-in; otherwise as a tap on its tile in the reports menu would.
+    ZLListViewController *openCustomers()
+    {
+        if (!logintest::runUntil([&] { return shownReportScreen() != nullptr || harness.currentAlert(); }, 8000)) {
+            if (MainScreenViewController *main = mainScreen())
+                main->didSelectReport(ZLCoreData::reportWithID(kCustomersReport));
+            logintest::runUntil([&] { return shownReportScreen() != nullptr || harness.currentAlert(); }, 20000);
+        }
         harness.flush();
+        EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+        TemplatesViewController *screen = shownReportScreen();
+        if (!screen)
+            return nullptr;
         dispatch::runMainFor(100);
         harness.flush();
-        const auto &pages = reportScreen->templatesControllersArray();
-        return pages.empty() ? nullptr : dynamic_cast<ZLListViewController *>(pages.front().get());
+        return dynamic_cast<ZLListViewController *>(screen->templatesControllersArray().front().get());
+    }
+
+    void leaveReport()
+    {
+        // (The report screen keeps its own bar items; leaving it is the main screen's.)
+        if (kit::NavigationController *navigation = mainNavigation())
+            navigation->popToRootViewControllerAnimated(false);
+        harness.flush();
     }
 
     // The list's rows, by row identifier: the cell of "C1".
@@ -224,7 +204,6 @@ protected:
     }
 
     std::shared_ptr<AppDelegate> delegate;
-    kit::Ref<TemplatesViewController> reportScreen;
 };
 
 TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
@@ -232,9 +211,7 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
     const std::map<qint64, QString> expected = publisherCustomers();
     ASSERT_FALSE(expected.empty());
     signInOnline();
-    loadReport(kCustomersReport);
-
-    ZLListViewController *list = openReportScreen(kCustomersReport);
+    ZLListViewController *list = openCustomers();
     ASSERT_TRUE(list);
     EXPECT_EQ(listedCustomers(list), expected);
     EXPECT_FALSE(list->emptyDataView());
@@ -272,14 +249,10 @@ TEST_F(EndToEnd, CustomersList_LastUserOfflineFromTheStore)
 {
     const std::map<qint64, QString> expected = publisherCustomers();
     signInOnline(kSalesLead, kSalesLeadPassword);
-    loadReport(kCustomersReport);
-    ZLListViewController *list = openReportScreen(kCustomersReport);
+    ZLListViewController *list = openCustomers();
     ASSERT_TRUE(list);
     EXPECT_EQ(listedCustomers(list), expected);
-    // (The report screen keeps its own bar items; leaving it is the main screen's.)
-    mainNavigation()->popViewControllerAnimated(false);
-    harness.flush();
-    reportScreen.reset();
+    leaveReport();
 
     ASSERT_TRUE(logintest::runUntil([&] { return Coffer::containsKey(ZLKeptPassword::checkKey(kSalesLead)); }))
         << "the offline check is kept after the sign-in";
@@ -287,12 +260,20 @@ TEST_F(EndToEnd, CustomersList_LastUserOfflineFromTheStore)
     publisher.stop();
     showLogin();
     signIn(kSalesLead, kSalesLeadPassword);
-    ASSERT_TRUE(waitForOutcome()) << "offline entry";
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    ASSERT_TRUE(onMainScreen());
+    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 15000)) << "offline entry " << qPrintable(harness.alertMessage());
     EXPECT_TRUE(harness.log().contains(QStringLiteral("entering the main screen offline")));
 
-    ZLListViewController *offline = openReportScreen(kCustomersReport);
+    // A stopped publisher refuses the connection, which the opening flow tells the user rather
+    // than taking it for a device without network (the only case it opens from the store by
+    // itself); the store's copy then opens through the main screen's offline route.
+    ASSERT_TRUE(logintest::runUntil([&] { return harness.currentAlert() != nullptr || shownReportScreen(); }, 15000));
+    if (harness.currentAlert()) {
+        EXPECT_EQ(harness.alertMessage(), QStringLiteral("Could not connect to the server."));
+        dismissAlert();
+        ASSERT_TRUE(mainScreen());
+        mainScreen()->callSegueForOfflineWithReportID(kCustomersReport);
+    }
+    ZLListViewController *offline = openCustomers();
     ASSERT_TRUE(offline);
     EXPECT_EQ(listedCustomers(offline), expected);
     EXPECT_FALSE(offline->emptyDataView());
@@ -308,8 +289,7 @@ protected:
 TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
 {
     signInOnline();
-    loadReport(kCustomersReport);
-    ZLListViewController *list = openReportScreen(kCustomersReport);
+    ZLListViewController *list = openCustomers();
     ASSERT_TRUE(list);
     EXPECT_EQ(listedCustomers(list), publisherCustomers());
     kit::NavigationController *navigation = mainNavigation();
@@ -328,7 +308,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customer-detail-phone.png"));
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
-    EXPECT_EQ(navigation->topViewController(), reportScreen.get());
+    EXPECT_EQ(navigation->topViewController(), shownReportScreen());
 }
 
 } // namespace
