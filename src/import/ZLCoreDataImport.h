@@ -23,8 +23,16 @@ class ZLDIColumn;
 class ZLDIRow;
 class ZLDataItem;
 class ZLExternalCredential;
+class ZLChartMeasure;
+class ZLDepartment;
 class ZLFolder;
+class ZLFormModelPage;
+class ZLFormModelQuestion;
+class ZLFormModelSection;
+class ZLGridColumn;
+class ZLNavigation;
 class ZLReport;
+class ZLSocialNetwork;
 class ZLSlicer;
 class ZLTab;
 class ZLTemplate;
@@ -81,6 +89,25 @@ public:
     static void setTemplateBody(const QString &typeWord, TemplateBody body);
     static void setSlicerParser(SlicerParser parser);
     static void setActionParser(ActionParser parser);
+
+    // --- Chart, web page, news, directory, map and survey templates ---
+    // Their bodies (ZLCoreDataImport+Charts.cpp, +WebNews.cpp, +Directory.cpp, +Maps.cpp,
+    // +Surveys.cpp) are handed to setTemplateBody by this call, made once at start-up.
+    static void registerViewTemplateBodies();
+    // The directory's columns and the navigation of charts and maps come from the grid column
+    // import; without a parser those entries are passed over.
+    using ColumnParser = std::function<Ref<ZLGridColumn>(const QJsonObject &)>;
+    using NavigationParser = std::function<Ref<ZLNavigation>(const QJsonObject &)>;
+    static void setColumnParser(ColumnParser parser);
+    static void setNavigationParser(NavigationParser parser);
+    // None, with nothing inserted, when "MeasureID" is not a string.
+    static Ref<ZLChartMeasure> parseChartMeasure(const QJsonObject &dict);
+    static Ref<ZLSocialNetwork> parseNetwork(const QJsonObject &dict);
+    static Ref<ZLDepartment> parseDepartment(const QJsonObject &dict);
+    static Ref<ZLFormModelPage> parseFormPage(const QJsonObject &dict);
+    static Ref<ZLFormModelSection> parseFormSection(const QJsonObject &dict);
+    // None, with nothing inserted, when "ID" is not a string.
+    static Ref<ZLFormModelQuestion> parseFormQuestion(const QJsonObject &dict);
 
     // --- Data items (ZLCoreDataImport+DataItems.cpp) ---
     // The report data reply's "Data" object ("Data", "SlicerMembers"). The completion says

@@ -15,6 +15,7 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "config/ZLMDMManager.h"
+#include "import/ZLCoreDataImport.h"
 #include "server/ServerManager.h"
 #include "ui/UiRegistration.h"
 
@@ -67,6 +68,7 @@ void AppDelegate::prepareProcess()
     // Row and tile images load through the server client, which adds credentials for the
     // publisher's and the gateway's origins only.
     ServerManager::registerImageLoader();
+    ZLCoreDataImport::registerViewTemplateBodies();
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
+        // The sample's other kinds go through their own bodies.
+        ZLCoreDataImport::registerViewTemplateBodies();
         // What a kind's body does with the key the report import reads afterwards.
         for (const char *word : {"Grid", "ListCollection", "Chart", "URL", "Map", "ActionCollection"})
             ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), [](const Ref<ZLTemplate> &made, const QJsonObject &dict,
