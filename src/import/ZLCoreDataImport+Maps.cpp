@@ -21,7 +21,7 @@ namespace {
 // The column that colours the pins, and the colour of pins without one.
 struct PinColours
 {
-    QString markerColumnID;
+    QString markerColumnID = QStringLiteral("");
     QString markerDefaultColorHex = QStringLiteral("#0e7bbc");
 };
 

@@ -22,9 +22,10 @@
 #include <vector>
 
 using R = ZLImportReader;
-using platform::store::Ref;
-
 namespace {
+
+template <class T>
+using SurveyRef = platform::store::Ref<T>;
 
 // The 36-character text form of a UUID: hexadecimal digits of either case in groups of 8, 4, 4,
 // 4 and 12, joined by hyphens.
@@ -120,14 +121,14 @@ struct SurveyMappings
 class SurveyRow
 {
 public:
-    explicit SurveyRow(const Ref<ZLDIRow> &row)
+    explicit SurveyRow(const SurveyRef<ZLDIRow> &row)
         : m_row(row)
     {
     }
 
     RowValue value(const QString &columnID) const
     {
-        const Ref<ZLDICell> cell = m_row->DIcellForDIcolumnID(columnID);
+        const SurveyRef<ZLDICell> cell = m_row->DIcellForDIcolumnID(columnID);
         if (!cell)
             return {};
         return {true, cell->value()};
@@ -159,7 +160,7 @@ public:
     }
 
 private:
-    Ref<ZLDIRow> m_row;
+    SurveyRef<ZLDIRow> m_row;
 };
 
 // What one survey import builds before it hands it to the form.
@@ -167,20 +168,20 @@ struct SurveyParts
 {
     struct Page
     {
-        Ref<ZLFormModelPage> page;
-        std::vector<Ref<ZLFormModelSection>> sections; // those the row pass made
+        SurveyRef<ZLFormModelPage> page;
+        std::vector<SurveyRef<ZLFormModelSection>> sections; // those the row pass made
     };
     std::vector<Page> rowPages;
-    QList<Ref<ZLFormModelPage>> pages;
-    QList<Ref<ZLFormModelQuestion>> questions;
-    Ref<ZLAppIcon> icon;
+    QList<SurveyRef<ZLFormModelPage>> pages;
+    QList<SurveyRef<ZLFormModelQuestion>> questions;
+    SurveyRef<ZLAppIcon> icon;
 
     // Deletes everything built so far, for a survey that is not imported after all.
     void discard(const ZLCoreDataImport::ContextRef &context)
     {
-        for (const Ref<ZLFormModelPage> &page : pages)
+        for (const SurveyRef<ZLFormModelPage> &page : pages)
             context->deleteObject(page.get());
-        for (const Ref<ZLFormModelQuestion> &question : questions)
+        for (const SurveyRef<ZLFormModelQuestion> &question : questions)
             context->deleteObject(question.get());
         if (icon)
             context->deleteObject(icon.get());
@@ -196,17 +197,17 @@ void setIfText(const std::optional<QString> &text, const std::function<void(cons
 
 void runRowPass(const QString &dataItemID, const SurveyMappings &map, SurveyParts &parts)
 {
-    const Ref<ZLDataItem> item = ZLCoreDataImport::dataItemByIDBack(dataItemID);
+    const SurveyRef<ZLDataItem> item = ZLCoreDataImport::dataItemByIDBack(dataItemID);
     if (!item)
         return;
     const ZLCoreDataImport::ContextRef background = ZLCoreData::backgroundContext();
     // The rows form a set; taking them by identifier makes repeated imports build the same form.
-    for (const Ref<ZLDIRow> &stored : item->rowsArray()) {
+    for (const SurveyRef<ZLDIRow> &stored : item->rowsArray()) {
         const SurveyRow row(stored);
         const RowValue pageID = row.value(map.pageID);
         const bool paged = pageID.hasText() && isUuidText(pageID.text);
 
-        Ref<ZLFormModelSection> section;
+        SurveyRef<ZLFormModelSection> section;
         if (paged) {
             SurveyParts::Page *page = nullptr;
             for (SurveyParts::Page &built : parts.rowPages)
@@ -226,7 +227,7 @@ void runRowPass(const QString &dataItemID, const SurveyMappings &map, SurveyPart
                 page = &parts.rowPages.back();
             }
             const std::optional<QString> sectionID = row.text(map.sectionID);
-            for (const Ref<ZLFormModelSection> &built : page->sections)
+            for (const SurveyRef<ZLFormModelSection> &built : page->sections)
                 if (built->sectionID() == sectionID.value_or(QString())) {
                     section = built;
                     break;
@@ -243,7 +244,7 @@ void runRowPass(const QString &dataItemID, const SurveyMappings &map, SurveyPart
             }
         }
 
-        const Ref<ZLFormModelQuestion> question = background->insert<ZLFormModelQuestion>();
+        const SurveyRef<ZLFormModelQuestion> question = background->insert<ZLFormModelQuestion>();
         if (!question)
             continue;
         setIfText(row.text(map.questionID), [&](const QString &v) { question->setQuestionID(v); });
@@ -287,20 +288,20 @@ bool runNestedPass(const QJsonObject &structure, SurveyParts &parts)
             return false;
         for (const QJsonValue &entry : pages.toArray())
             if (entry.isObject())
-                if (const Ref<ZLFormModelPage> page = ZLCoreDataImport::parseFormPage(entry.toObject()))
+                if (const SurveyRef<ZLFormModelPage> page = ZLCoreDataImport::parseFormPage(entry.toObject()))
                     parts.pages.append(page);
     }
     if (const std::optional<QJsonArray> questions = R::array(structure, QLatin1StringView("Questions")))
         for (const QJsonValue &entry : *questions)
             if (entry.isObject())
-                if (const Ref<ZLFormModelQuestion> question = ZLCoreDataImport::parseFormQuestion(entry.toObject()))
+                if (const SurveyRef<ZLFormModelQuestion> question = ZLCoreDataImport::parseFormQuestion(entry.toObject()))
                     parts.questions.append(question);
     return true;
 }
 
-bool parseSurveyBody(const Ref<ZLTemplate> &made, const QJsonObject &dict, const Ref<ZLReport> &)
+bool parseSurveyBody(const SurveyRef<ZLTemplate> &made, const QJsonObject &dict, const SurveyRef<ZLReport> &)
 {
-    const Ref<ZLFormModel> form = platform::store::ref_cast<ZLFormModel>(made);
+    const SurveyRef<ZLFormModel> form = platform::store::ref_cast<ZLFormModel>(made);
     if (!form)
         return false;
     const QJsonObject structure = R::object(dict, QLatin1StringView("SurveyStructure")).value_or(QJsonObject());
@@ -327,9 +328,9 @@ bool parseSurveyBody(const Ref<ZLTemplate> &made, const QJsonObject &dict, const
     const QJsonValue welcome = structure.value(QLatin1StringView("ShowWelcomeScreen"));
     form->setShowWelcomeScreen(welcome.isBool() || welcome.isDouble() ? R::flag(structure, QLatin1StringView("ShowWelcomeScreen")) : true);
     form->setFormIcon(parts.icon);
-    for (const Ref<ZLFormModelPage> &page : parts.pages)
+    for (const SurveyRef<ZLFormModelPage> &page : parts.pages)
         form->addPagesObject(page.get());
-    for (const Ref<ZLFormModelQuestion> &question : parts.questions)
+    for (const SurveyRef<ZLFormModelQuestion> &question : parts.questions)
         form->addQuestionsObject(question.get());
     return true;
 }

@@ -21,8 +21,8 @@ bool parseUrlBody(const platform::store::Ref<ZLTemplate> &made, const QJsonObjec
     if (!page)
         return false;
     const QString dataItemID = R::text(dict, QLatin1StringView("DataItemID"));
-    QString sourceType;
-    QString sourceValue;
+    QString sourceType = QStringLiteral("");
+    QString sourceValue = QStringLiteral("");
     bool sendAccessToken = false;
     if (const std::optional<QJsonObject> config = R::object(dict, QLatin1StringView("UrlConfig"))) {
         sourceType = R::text(*config, QLatin1StringView("URLType"));
@@ -63,7 +63,7 @@ bool parseNewsBody(const platform::store::Ref<ZLTemplate> &made, const QJsonObje
         return false;
     const QString dataItemID = R::text(dict, QLatin1StringView("DataItemID"));
     const QJsonObject structure = R::object(dict, QLatin1StringView("NewsStructure")).value_or(QJsonObject());
-    QString defaultIcon;
+    QString defaultIcon = QStringLiteral("");
     QVariantMap categories;
     if (const std::optional<QJsonObject> iconStyle = R::object(dict, QLatin1StringView("NewsIconStyle"))) {
         defaultIcon = R::text(*iconStyle, QLatin1StringView("DefaultIconUnicode"));

@@ -144,6 +144,9 @@ TEST_F(ChartPageNewsImportTest, WebPage_ReadsItsConfigurationAsSent)
         EXPECT_EQ(page->urlSourceValue(), c.value);
         EXPECT_EQ(page->sendAccessToken(), c.token);
         EXPECT_EQ(bool(page->dataItem()), c.hasItem);
+        // A text the reply lacks is stored as the empty text, never as no value.
+        EXPECT_TRUE(page->valueForKey(QStringLiteral("urlSourceType")).isValid());
+        EXPECT_TRUE(page->valueForKey(QStringLiteral("urlSourceValue")).isValid());
     }
     EXPECT_EQ(countOf<ZLUrlTemplate>(), 1);
 }
@@ -194,6 +197,7 @@ TEST_F(ChartPageNewsImportTest, News_WithoutItsObjects_HasEmptyColumnsAndNoCateg
         EXPECT_EQ(news->dataItemTitleColumnID(), QStringLiteral(""));
         EXPECT_TRUE(news->categoryDictionary().isEmpty());
         EXPECT_EQ(news->defaultIconValue(), c.defaultIcon);
+        EXPECT_TRUE(news->valueForKey(QStringLiteral("defaultIconValue")).isValid());
     }
 }
 

@@ -162,6 +162,8 @@ TEST_F(DirectoryMapImportTest, MapPins_FollowTheColourRule)
         ASSERT_TRUE(map);
         EXPECT_EQ(map->markerColumnID(), c.markerColumnID);
         EXPECT_EQ(map->markerDefaultColorHex(), c.markerDefaultColorHex);
+        EXPECT_TRUE(map->valueForKey(QStringLiteral("markerColumnID")).isValid());
+        EXPECT_TRUE(map->valueForKey(QStringLiteral("markerDefaultColorHex")).isValid());
         EXPECT_FALSE(map->navigation());
         EXPECT_EQ(map->locationType(), QStringLiteral(""));
     }
@@ -228,6 +230,18 @@ TEST_F(DirectoryMapImportTest, DetailedMap_WithAGridThatIsNoGrid_YieldsNoTabAndL
         EXPECT_EQ(countOf<ZLTab>(), c.imported ? 1 : 0);
         EXPECT_EQ(countOf<ZLChartMeasure>(), 0);
     }
+}
+
+TEST_F(DirectoryMapImportTest, DetailedMapsNestedAsDeepAsAReplyCanBe_AreRejectedWithoutTrouble)
+{
+    // A reply is read with the JSON reader's nesting limit of 1024 levels, two per nested map.
+    QJsonObject object{{QStringLiteral("ID"), QStringLiteral("G")}, {QStringLiteral("Type"), QStringLiteral("URL")}};
+    for (int level = 0; level < 500; ++level)
+        object = QJsonObject{{QStringLiteral("ID"), QStringLiteral("DM%1").arg(level)},
+                             {QStringLiteral("Type"), QStringLiteral("DetailedMap")},
+                             {QStringLiteral("Grid"), object}};
+    EXPECT_FALSE(importTemplate<ZLDetailedMap>(object));
+    EXPECT_EQ(countOf<ZLTemplate>(), 0);
 }
 
 } // namespace
