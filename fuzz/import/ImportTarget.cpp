@@ -65,6 +65,7 @@ int importReply(const uint8_t *data, size_t size)
         stack = new StoreStack;
         StoreStack::setShared(stack);
         stack->registerCoreDataMergeNotif();
+        ZLCoreDataImport::registerViewTemplateBodies();
     }
     if (++inputs % kInputsPerStore == 0) {
         ZLCoreData::reCreateDataBase();
