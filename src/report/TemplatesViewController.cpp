@@ -671,25 +671,11 @@ void TemplatesViewController::sendActionWriteBack(const platform::store::Ref<ZLA
                                                   const platform::store::Ref<ZLDIRow> &row, ActionCompletion completion)
 {
     platform::UserDefaults::standard().setValue(QStringLiteral("execid"), Guid::randomGuid().stringValue());
-    requestOnce(ServerPurpose::WriteBack, actionWriteBackBody(action, row),
-                [completion = std::move(completion)](const std::optional<QJsonObject> &reply, const platform::Error &error) {
-                    if (error) {
-                        completion(error);
-                        return;
-                    }
-                    if (!replyStatusIsSuccess(*reply)) {
-                        const QJsonValue msg = reply->value(QLatin1String("Msg"));
-                        const QString message = msg.isString()
-                                                    ? msg.toString()
-                                                    : QStringLiteral("Please check all data has been filled correctly and try again.");
-                        platform::log::write(platform::log::Level::Error, "sendActionWriteBack", __LINE__,
-                                             QStringLiteral("Action failed : %1").arg(message));
-                        completion(platform::Error(QStringLiteral("Zenlark"), 555,
-                                                   QVariantMap{{platform::Error::LocalizedDescriptionKey, message},
-                                                               {kAlertTitleKey, QStringLiteral("Request failed")}}));
-                        return;
-                    }
-                    completion({});
+    const QJsonObject body = actionWriteBackBody(action, row);
+    requestOnce(ServerPurpose::WriteBack, body,
+                [weak = weakScreen(this), action, body, completion = std::move(completion)](
+                    const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                    actionWriteBackDidReply(weak, action, body, reply, error, completion);
                 });
 }
 

@@ -179,6 +179,19 @@ public:
     // The write-back request body of `action` for `row` (or none).
     static QJsonObject actionWriteBackBody(const platform::store::Ref<ZLAction> &action,
                                            const platform::store::Ref<ZLDIRow> &row);
+    // What a dispatch record keeps beside the body for display: "ParamsArray" (the visible
+    // parameters) and "ArbitaryInfo" (application, report and tab names).
+    static QVariantMap actionWriteBackInfo(const platform::store::Ref<ZLAction> &action);
+    // The direct write-back's reply (TemplatesViewController+WriteBack.cpp): offline, the action
+    // is kept as waiting; refused, "Request failed"; accepted, its result is polled, the wait
+    // screen staying up until the polling ends for a "sync" action, and a failed polling keeps
+    // the action as failed. `completion` runs once on the main queue when the screen may close
+    // its wait screen, with the error its alert tells (none for an accepted action, also when
+    // the screen has gone meanwhile). A record that cannot be saved is told as that error.
+    static void actionWriteBackDidReply(const std::weak_ptr<TemplatesViewController> &screen,
+                                        const platform::store::Ref<ZLAction> &action, const QJsonObject &body,
+                                        const std::optional<QJsonObject> &reply, const platform::Error &error,
+                                        std::function<void(const platform::Error &error)> completion);
 
 protected:
     // Server work. Each completion runs once on the main queue, also when the request fails or

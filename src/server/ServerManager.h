@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/net/Session.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "Model/CoreData/DispatchStatus.h"
 #include "server/ServerPurpose.h"
 #include "server/ZLAuthStatus.h"
 
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QVariantMap>
 
 #include <atomic>
 #include <functional>
@@ -205,6 +207,25 @@ public:
     void uploadImagesAssets(const QList<ZLImageAsset> &assets, UploadProgress progress, UploadCompletion completion);
     // --- end of photo upload ---
 
+    // --- Write-back status polling (ServerManager+Polling.cpp) ---
+    using PollingCompletion = std::function<void(DispatchStatus status, const QString &message)>;
+    // Asks the publisher for the state of write-back `WBID` one interval after the call and one
+    // interval after each reply that leaves it unfinished, at most maxPollingCount + 1 times in
+    // all (counting from `startCount`). `comp` runs once on the main queue with `completed` or
+    // `failed` and a message: failed also when the polls run out without a result, when the
+    // publisher does not handle the write-back, and when a status request fails. The chain
+    // reports nothing only when its request in flight is cancelled by cancelPolling.
+    // `cellDataDict` ("DataItemID", "RowID", "ColumnID", "UpdateID") names the data cell whose
+    // write-back status records the outcome (2 success, 3 failed) before `comp` runs; cell data
+    // that names no stored cell is passed over and the outcome still reported.
+    void startPollingForWBID(qint64 WBID, const QString &actionName, qint64 startCount,
+                             const std::optional<QVariantMap> &cellDataDict, PollingCompletion comp);
+    // The delay before each status request, pollingInterval unless a test set a shorter one
+    // (a value of 0 or less puts pollingInterval back).
+    double pollingDelay() const;
+    void setPollingIntervalForTesting(double seconds);
+    // --- end of write-back status polling ---
+
 private:
     ServerManager();
 
@@ -253,6 +274,7 @@ private:
     SessionRef m_serverHEADSession;
     SessionRef m_uploadSession;
     std::atomic<bool> m_networkIndicator{false};
+    std::atomic<double> m_pollingIntervalForTesting{0.0};
 
     // The renewal in flight and the callers waiting on it; the access token that a renewal gave
     // without a lifetime, which counts as valid until the publisher refuses it.

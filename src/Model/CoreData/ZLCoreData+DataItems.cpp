@@ -1,5 +1,6 @@
 #include "Model/CoreData/ZLCoreData.h"
 
+#include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLActionDispatch.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "platform/foundation/Log.h"
@@ -50,15 +51,36 @@ ZLCoreData::Ref<ZLActionDispatch> ZLCoreData::actionDispatchWithID(const QString
     return {};
 }
 
-void ZLCoreData::deleteDispatchWithID(const QString &dispatchID)
+platform::Error ZLCoreData::deleteDispatchWithID(const QString &dispatchID)
+{
+    const ContextRef main = mainContext();
+    const std::optional<QList<Ref<ZLActionDispatch>>> records = allActionDispatchs();
+    if (!main || !records)
+        return {};
+    for (const Ref<ZLActionDispatch> &record : *records) {
+        if (record->dispatchID() != dispatchID)
+            continue;
+        main->deleteObject(record.get());
+        platform::Error error;
+        if (!main->save(&error)) {
+            logSaveFailure(error);
+            return error;
+        }
+        return {};
+    }
+    return {};
+}
+
+ZLCoreData::Ref<ZLAction> ZLCoreData::actionWithID(const QString &actionID)
 {
     const ContextRef main = mainContext();
     if (!main)
-        return;
+        return {};
     platform::Error error;
-    const QList<Ref<ZLActionDispatch>> records = main->fetch<ZLActionDispatch>(Key(ZLActionDispatch::Keys::dispatchID) == dispatchID, &error);
-    for (const Ref<ZLActionDispatch> &record : records)
-        main->deleteObject(record.get());
-    if (!records.isEmpty() && !main->save(&error))
-        logSaveFailure(error);
+    Ref<ZLAction> action = main->fetchOne<ZLAction>(Key(ZLAction::Keys::actionID) == actionID, &error);
+    if (error) {
+        ZLOG_ERROR(error.localizedDescription());
+        return {};
+    }
+    return action;
 }

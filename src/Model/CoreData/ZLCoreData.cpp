@@ -22,6 +22,13 @@ QString describe(const QVariantMap &userInfo)
     return QLatin1Char('{') + parts.join(QStringLiteral("; ")) + QLatin1Char('}');
 }
 
+// What a save answers when the stack has no context to save.
+Error noStoreError()
+{
+    return Error(QStringLiteral("NSCocoaErrorDomain"), platform::store::StoreRequestError,
+                 QStringLiteral("There is no store to save to."));
+}
+
 // The main step of the save routine, on the main queue.
 void saveMainAndComplete(bool clearsMainContext, const ZLCoreData::Completion &completion)
 {
@@ -115,6 +122,47 @@ void ZLCoreData::perfomOnBackContextWaitAndSave(const Work &work, const Completi
             saveMainAndComplete(clearsMainContext, done);
         else
             done(false);
+    });
+}
+
+void ZLCoreData::performOnBackContextAndSaveReporting(Work work, SaveCompletion completion, bool clearsMainContext)
+{
+    auto done = std::make_shared<SaveCompletion>(completion ? std::move(completion) : [](const Error &) {});
+    const ContextRef background = backgroundContext();
+    if (!background) {
+        platform::dispatch::Queue::main()->async([done] {
+            (*done)(noStoreError());
+        });
+        return;
+    }
+    background->perform([background, work = std::move(work), done, clearsMainContext] {
+        if (work)
+            work();
+        background->processPendingChanges();
+        Error error;
+        const bool saved = background->save(&error);
+        if (!saved)
+            logSaveFailure(error);
+        background->reset();
+        if (!saved) {
+            platform::dispatch::Queue::main()->async([done, error] { (*done)(error); });
+            return;
+        }
+        // Queued after the merge that the save queued, so the main context has taken the
+        // background changes in (without losing its own unsaved values) before it saves.
+        platform::dispatch::Queue::main()->async([done, clearsMainContext] {
+            const ContextRef main = mainContext();
+            Error mainError;
+            if (!main) {
+                mainError = noStoreError();
+            } else if (main->save(&mainError)) {
+                if (clearsMainContext)
+                    main->reset();
+            } else {
+                logSaveFailure(mainError);
+            }
+            (*done)(mainError);
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/store/Predicate.h"
 #include "platform/store/Ref.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -18,6 +19,7 @@
 #include <optional>
 
 class StoreStack;
+class ZLAction;
 class ZLActionDispatch;
 class ZLApplication;
 class ZLDICell;
@@ -55,6 +57,10 @@ public:
     static void perfomOnBackContextAndSave(Work work, Completion completion, bool clearsMainContext);
     // The same, returning only after the work, both saves and the completion have run.
     static void perfomOnBackContextWaitAndSave(const Work &work, const Completion &completion, bool clearsMainContext);
+    // The save routine with the reason of a failure: `completion` runs once on the main queue
+    // with no error once both saves are done, else with the failed save's error.
+    using SaveCompletion = std::function<void(const platform::Error &error)>;
+    static void performOnBackContextAndSaveReporting(Work work, SaveCompletion completion, bool clearsMainContext);
     // Wipes the store, keeping only the organization.
     static void reCreateDataBase();
     std::optional<QList<QVariantMap>> distinctResultsOfEntityName(const QString &entityName,
@@ -124,11 +130,35 @@ public:
     // Every dispatch record of the main context by dispatchDate ascending; nothing when the fetch
     // fails.
     static std::optional<QList<Ref<ZLActionDispatch>>> allActionDispatchs();
-    // The first record whose writeBackIDs hold that identifier.
+    // The oldest record whose writeBackIDs hold that identifier (whole texts, case-sensitive).
     static Ref<ZLActionDispatch> actionDispatchWithID(const QString &writeBackID);
-    // Deletes the record with that dispatchID and saves the main context.
-    static void deleteDispatchWithID(const QString &dispatchID);
+    // Deletes the oldest record with that dispatchID and saves the main context. No error when
+    // no record matches (nothing is saved then); a failed save answers its error.
+    [[nodiscard]] static platform::Error deleteDispatchWithID(const QString &dispatchID);
+    // The one action of the main context with that actionID; nothing for none or several.
+    static Ref<ZLAction> actionWithID(const QString &actionID);
     // --- end of data items and action dispatch records ---
+
+    // --- Single cell updates after a write-back (ZLCoreData+Cells.cpp) ---
+    // A cell is named by the identifiers of its data item, column and row, or by the object
+    // identity of a record the caller holds. Row identifiers are numbers: a row text that is not
+    // a whole number names no cell. Saves return at once; `completion` (optional) runs once on
+    // the main queue after the background save and the main-context save, with the failed
+    // save's error; a missing value or cell saves nothing and completes without an error.
+    // The one cell of the main context whose data item also has that updateID. Main thread.
+    static Ref<ZLDICell> diCellFordataItemID(const QString &dataItemID, const QString &columnID, const QString &rowID,
+                                             const QString &dataItemUpdateID);
+    static void saveCellColor(const std::optional<QColor> &color, const QString &dataItemID, const QString &columnID,
+                              const QString &rowID, SaveCompletion completion = {});
+    static void saveCellStatus(std::optional<int> status, const QString &dataItemID, const QString &columnID,
+                               const QString &rowID, SaveCompletion completion = {});
+    static void saveCellColor(const platform::store::ObjectID &cell, const std::optional<QColor> &color,
+                              SaveCompletion completion = {});
+    // The caller sets the same status on its main-context copy first: that copy's unsaved values
+    // survive the merge of the background save and are written by the main-context save.
+    static void saveCellStatus(const platform::store::ObjectID &cell, std::optional<int> status,
+                               SaveCompletion completion = {});
+    // --- end of single cell updates ---
 
     // Every data-item cell on the background context; empty when there is none or the fetch fails.
     static QList<Ref<ZLDICell>> allcells();

@@ -145,7 +145,7 @@ TEST_F(ActionTest, DispatchRecords_KeepTheirFieldsListedByDateFoundByWriteBackID
     EXPECT_EQ(found->userInfo().value("TabName").toString(), "T");
     EXPECT_FALSE(ZLCoreData::actionDispatchWithID("W9"));
 
-    ZLCoreData::deleteDispatchWithID("D2");
+    EXPECT_FALSE(ZLCoreData::deleteDispatchWithID("D2"));
     EXPECT_FALSE(main()->hasChanges());
     EXPECT_EQ(ZLCoreData::allActionDispatchs()->size(), 1);
 }
