@@ -191,9 +191,28 @@ TEST_F(ViewTemplateSampleTest, EachSampleKind_IsReadBackThroughTheLookups)
             EXPECT_TRUE(shown.contains(question->questionID())) << question->questionID().toStdString();
         }
     }
-    EXPECT_EQ(kinds, (QSet<QString>{QStringLiteral("ShortText"), QStringLiteral("Paragraph"), QStringLiteral("Date"),
-                                    QStringLiteral("Rating"), QStringLiteral("SingleChoice"), QStringLiteral("MultipleChoice"),
-                                    QStringLiteral("Boolean"), QStringLiteral("ReportParam")}));
+    const QSet<QString> everyKind{QStringLiteral("ShortText"), QStringLiteral("Paragraph"), QStringLiteral("Date"),
+                                  QStringLiteral("Rating"), QStringLiteral("SingleChoice"), QStringLiteral("MultipleChoice"),
+                                  QStringLiteral("Boolean"), QStringLiteral("ReportParam")};
+    EXPECT_EQ(kinds, everyKind);
+
+    // The same report's second tab builds its form from the rows of a data item.
+    const Ref<ZLFormModel> feedback = sampleTemplate<ZLFormModel>(QStringLiteral("FO_INSPECTION"), QStringLiteral("T_FO_VISIT_FEEDBACK"));
+    ASSERT_TRUE(feedback);
+    EXPECT_EQ(feedback->type(), QStringLiteral("DynamicSurvey"));
+    EXPECT_FALSE(feedback->showWelcomeScreen());
+    EXPECT_EQ(feedback->pagesCount(), 2);
+    EXPECT_EQ(feedback->questionsCount(), 8);
+    QSet<QString> rowKinds;
+    QStringList listed;
+    for (const Ref<ZLFormModelQuestion> &question : feedback->questions())
+        rowKinds.insert(question->questionType());
+    for (const Ref<ZLFormModelPage> &page : feedback->pages())
+        for (const Ref<ZLFormModelSection> &section : page->sections())
+            listed += section->displayQuestionIDs();
+    EXPECT_EQ(rowKinds, everyKind);
+    EXPECT_EQ(listed.size(), 7) << "all but the hidden report parameter";
+    EXPECT_FALSE(listed.contains(QStringLiteral("VQ_SOURCE")));
     expectNoOrphans();
 }
 
@@ -279,9 +298,10 @@ TEST_F(ViewTemplateSampleTest, ChangedTemplates_KeepOnlyWhatTheNewReplyHolds)
     ASSERT_TRUE(inspection);
     EXPECT_EQ(inspection->pagesCount(), 1);
     EXPECT_EQ(inspection->questionsCount(), 1);
-    EXPECT_EQ(countOf<ZLFormModelPage>(), 1);
-    EXPECT_EQ(countOf<ZLFormModelSection>(), 1);
-    EXPECT_EQ(countOf<ZLFormModelQuestion>(), 1);
+    // What is left besides the visit feedback tab's two pages, three sections and eight questions.
+    EXPECT_EQ(countOf<ZLFormModelPage>(), 1 + 2);
+    EXPECT_EQ(countOf<ZLFormModelSection>(), 1 + 3);
+    EXPECT_EQ(countOf<ZLFormModelQuestion>(), 1 + 8);
     expectNoOrphans();
 }
 
