@@ -65,6 +65,7 @@ int importReply(const uint8_t *data, size_t size)
         stack = new StoreStack;
         StoreStack::setShared(stack);
         stack->registerCoreDataMergeNotif();
+        ZLCoreDataImport::registerGridTemplateImports();
         ZLCoreDataImport::registerViewTemplateBodies();
     }
     if (++inputs % kInputsPerStore == 0) {
@@ -83,6 +84,18 @@ int importReply(const uint8_t *data, size_t size)
     if (reply.contains(QLatin1String("Applications")) || reply.contains(QLatin1String("ExternalCredentials")))
         runImport([&](ZLCoreDataImport::Completion done) { ZLCoreDataImport::saveApplicationsList(reply, std::move(done)); });
     const QJsonValue replyData = reply.value(QLatin1String("Data"));
+    // A parameters reply names its report; an action data reply's list belongs to no stored action.
+    if (reply.value(QLatin1String("Parameters")).isArray() && !reply.value(QLatin1String("Parameters")).toArray().isEmpty()) {
+        const platform::store::Ref<ZLReport> report = ZLCoreData::reportWithID(reply.value(QLatin1String("ReportID")).toString());
+        runImport([&](ZLCoreDataImport::Completion done) {
+            ZLCoreDataImport::saveParameters(reply.value(QLatin1String("Parameters")).toArray(),
+                                             report ? report->objectID() : platform::store::ObjectID(), std::move(done));
+        });
+    }
+    if (replyData.isArray())
+        runImport([&](ZLCoreDataImport::Completion done) {
+            ZLCoreDataImport::saveData(replyData.toArray(), platform::store::ObjectID(), std::move(done));
+        });
     if (replyData.isObject()) {
         const QJsonObject items = replyData.toObject();
         runImport([&](ZLCoreDataImport::Completion done) {

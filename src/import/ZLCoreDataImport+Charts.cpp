@@ -61,7 +61,7 @@ bool parseChartBody(const platform::store::Ref<ZLTemplate> &made, const QJsonObj
     }
 
     if (const std::optional<QJsonObject> navigation = R::object(dict, QLatin1StringView("Navigation")))
-        if (const platform::store::Ref<ZLNavigation> parsed = viewtemplates::parseNavigation(*navigation))
+        if (const platform::store::Ref<ZLNavigation> parsed = ZLCoreDataImport::parseNavigation(*navigation))
             chart->setNavigation(parsed);
     return true;
 }

@@ -29,7 +29,7 @@ bool parseDirectoryBody(const platform::store::Ref<ZLTemplate> &made, const QJso
     if (const std::optional<QJsonArray> columns = R::array(dict, QLatin1StringView("GridColumns")))
         for (const QJsonValue &entry : *columns)
             if (entry.isObject())
-                if (const platform::store::Ref<ZLGridColumn> column = viewtemplates::parseColumn(entry.toObject()))
+                if (const platform::store::Ref<ZLGridColumn> column = ZLCoreDataImport::parseColumn(entry.toObject()))
                     persons->addColumnsObject(column.get());
 
     const QJsonObject structure = R::object(dict, QLatin1StringView("EmployeeStructure")).value_or(QJsonObject());

@@ -46,7 +46,7 @@ PinColours pinColoursOf(const QJsonObject &mapObject)
 void setMapNavigation(const platform::store::Ref<ZLMap> &map, const QJsonObject &dict)
 {
     if (const std::optional<QJsonObject> navigation = R::object(dict, QLatin1StringView("Navigation")))
-        if (const platform::store::Ref<ZLNavigation> parsed = viewtemplates::parseNavigation(*navigation))
+        if (const platform::store::Ref<ZLNavigation> parsed = ZLCoreDataImport::parseNavigation(*navigation))
             map->setNavigation(parsed);
 }
 

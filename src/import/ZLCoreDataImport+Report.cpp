@@ -25,7 +25,7 @@ struct ReportParsers
     QMutex mutex;
     QHash<QString, ZLCoreDataImport::TemplateBody> bodies;
     ZLCoreDataImport::SlicerParser slicer;
-    ZLCoreDataImport::ActionParser action;
+    ZLCoreDataImport::ActionParser action = &ZLCoreDataImport::parseAction;
 };
 
 ReportParsers &reportParsers()

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "platform/store/ObjectID.h"
 #include "platform/store/Ref.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -16,9 +21,27 @@ class Context;
 }
 
 class ZLAction;
+class ZLActionAllowedMember;
+class ZLActionParameter;
 class ZLAppIcon;
 class ZLApplication;
 class ZLChartMeasure;
+class ZLConditionOperand;
+class ZLConditionOperator;
+class ZLConditionUIFormat;
+class ZLConditionalRule;
+class ZLDashboardLayout;
+class ZLGauge;
+class ZLGrid;
+class ZLGridColumn;
+class ZLGridColumnFormat;
+class ZLNavigation;
+class ZLNavigationMapping;
+class ZLReportParameterMapping;
+class ZLSlicerMappings;
+class ZLSlicerValue;
+class ZLSparkChart;
+class ZLXibMapping;
 class ZLDICell;
 class ZLDIColumn;
 class ZLDIRow;
@@ -29,9 +52,10 @@ class ZLFolder;
 class ZLFormModelPage;
 class ZLFormModelQuestion;
 class ZLFormModelSection;
-class ZLGridColumn;
-class ZLNavigation;
 class ZLReport;
+class ZLReportAllowedMember;
+class ZLReportParameter;
+class ZLSearchSource;
 class ZLSlicer;
 class ZLSocialNetwork;
 class ZLTab;
@@ -81,8 +105,9 @@ public:
 
     // What the template, slicer and action imports hand the report metadata import. Each template
     // kind's own keys are read by its body, which answers false to reject the template; a kind
-    // without a body keeps only the frame's keys. Without a slicer or action parser those
-    // entries are passed over. Set once at start-up, before any import runs.
+    // without a body keeps only the frame's keys. Without a slicer parser slicers are passed
+    // over; actions go to parseAction unless another parser is set. Set once at start-up,
+    // before any import runs.
     using TemplateBody = std::function<bool(const Ref<ZLTemplate> &, const QJsonObject &, const Ref<ZLReport> &)>;
     using SlicerParser = std::function<Ref<ZLSlicer>(const QJsonObject &)>;
     using ActionParser = std::function<Ref<ZLAction>(const QJsonObject &, const Ref<ZLReport> &)>;
@@ -94,12 +119,6 @@ public:
     // Their bodies (ZLCoreDataImport+Charts.cpp, +WebNews.cpp, +Directory.cpp, +Maps.cpp,
     // +Surveys.cpp) are handed to setTemplateBody by this call, made once at start-up.
     static void registerViewTemplateBodies();
-    // The directory's columns and the navigation of charts and maps come from the grid column
-    // import; without a parser those entries are passed over.
-    using ColumnParser = std::function<Ref<ZLGridColumn>(const QJsonObject &)>;
-    using NavigationParser = std::function<Ref<ZLNavigation>(const QJsonObject &)>;
-    static void setColumnParser(ColumnParser parser);
-    static void setNavigationParser(NavigationParser parser);
     // None, with nothing inserted, when "MeasureID" is not a string.
     static Ref<ZLChartMeasure> parseChartMeasure(const QJsonObject &dict);
     static Ref<ZLSocialNetwork> parseNetwork(const QJsonObject &dict);
@@ -135,4 +154,103 @@ public:
     static Ref<ZLDataItem> dataItemByIDBack(const QString &dataItemID);
     // The same on any context (the main one when none is given), on that context's queue.
     static Ref<ZLDataItem> dataItemByID(const QString &dataItemID, const ContextRef &context = {});
+
+    // --- Report parameters (ZLCoreDataImport+Parameters.cpp) ---
+    // The reply's "Parameters" for the report with that store identifier: they replace the
+    // report's parameters. Main thread. An empty list changes nothing and answers false at once.
+    static void saveParameters(const QJsonArray &parameters, const platform::store::ObjectID &forReportObjectID,
+                               Completion completion);
+    static Ref<ZLReportParameter> parseReportParameter(const QJsonObject &dict);
+    static Ref<ZLReportAllowedMember> parseParameterAllowedMember(const QJsonObject &dict);
+    // Nothing for an empty name. In `context`, the background context when none is given.
+    static Ref<ZLSearchSource> parseSearchSourceForName(const QString &name, const ContextRef &context = {});
+
+    // --- Actions (ZLCoreDataImport+Actions.cpp, ZLCoreDataImport+ActionParameters.cpp) ---
+    // One action object of a template; the report import's action parser unless another is set.
+    static Ref<ZLAction> parseAction(const QJsonObject &dict, const Ref<ZLReport> &report);
+    // Neither sets the action of a top-level parameter nor attaches its data item: parseAction does.
+    static Ref<ZLActionParameter> parseActionParameter(const QJsonObject &dict, const Ref<ZLAction> &forAction,
+                                                       const Ref<ZLReport> &andReport);
+    // A new parameter in `context` from a define parameter's stored definition (its dnaDict),
+    // with a new random identifier; not saved. On the context's queue.
+    static Ref<ZLActionParameter> duplicateActionParameter(const QVariantMap &definition, const ContextRef &context);
+    // In `contex`, the background context when none is given.
+    static Ref<ZLActionAllowedMember> parseAllowedMember(const QJsonObject &dict, const ContextRef &contex = {});
+
+    // --- Parameter list data (ZLCoreDataImport+ParameterLists.cpp) ---
+    // The parameter-list reply's "Data" for a parameterized-list parameter of a report or of an
+    // action: kept as that parameter's one list, in the main context (not written to the store
+    // file). Main thread; the completion runs before they return.
+    static void saveDataItemForReportParameterizedParameter(const QJsonObject &data, const platform::store::ObjectID &parameter,
+                                                            Completion completion);
+    static void saveDataItemForParameterizedParameter(const QJsonObject &data, const platform::store::ObjectID &parameter,
+                                                      Completion completion);
+    // The list's identifier, or a null text on failure.
+    using ListCompletion = std::function<void(const QString &)>;
+    // A search reply for a report or action parameterized-list parameter, kept under the reply's
+    // identifier. Main thread; returns at once, progress and completion follow on the main queue.
+    static void createDataItem(const QJsonObject &data, const platform::store::ObjectID &forReportParameterizedParameter,
+                               Progress progressBlock, ListCompletion completion);
+
+    // --- Action data (ZLCoreDataImport+ActionData.cpp) ---
+    // The action data reply's "Data" list for the action with that store identifier. Main
+    // thread; an empty list answers true at once.
+    static void saveData(const QJsonArray &data, const platform::store::ObjectID &forActionObjectID, Completion completion);
+
+    // --- Grid, list, dashboard, card, action-collection and cover-flow templates, with slicers
+    // (ZLCoreDataImport+Grids.cpp) ---
+    // Hands the report metadata import the bodies of those kinds and the slicer parser. Called
+    // once at start-up, before any import runs.
+    static void registerGridTemplateImports();
+    // The bodies; each answers false to drop the template.
+    static bool parseGridTemplate(const Ref<ZLTemplate> &made, const QJsonObject &dict, const Ref<ZLReport> &report);
+    static bool parseCoverFlowTemplate(const Ref<ZLTemplate> &made, const QJsonObject &dict, const Ref<ZLReport> &report);
+
+    // --- Dashboard layouts and card links (ZLCoreDataImport+Dashboard.cpp) ---
+    // Links the grid to the stored layout of its template ID, fetching the layout first when the
+    // template announces an update ID the store does not have. A failed fetch stores nothing
+    // under the new update ID, so the next import asks again.
+    static void parseDashboardLayout(const Ref<ZLGrid> &grid, const QJsonObject &dict, const Ref<ZLReport> &report);
+    // The first stored layout with that template ID on the background context, or none. A fetch
+    // that fails is logged and sets `error`: the layout step then changes nothing, as a failed
+    // read taken for "none" would store a second layout under the same template ID.
+    static Ref<ZLDashboardLayout> dashboardLayoutWithTemplateIDFromBack(const QString &templateID,
+                                                                        platform::Error *error = nullptr);
+    // The layout reply, waited for on the calling worker (never the main thread); the wait ends
+    // with the request's time-out. A failure gives the empty dictionary and sets `error`.
+    static QJsonObject requestDashboardLayoutForReport(const Ref<ZLReport> &report, const QString &tabID,
+                                                       platform::Error *error = nullptr);
+    // Links the current application's card with that name to the template and imports the
+    // template's element mappings for it; false, changing nothing, when the card is not stored.
+    static bool parseXibForTemplate(const Ref<ZLTemplate> &shown, const QString &xibID, const QJsonObject &templateDict);
+    static QList<Ref<ZLXibMapping>> parseXibMappings(const QJsonArray &mappings, const QString &xibID);
+
+    // --- Card layouts (ZLCoreDataImport+Cards.cpp) ---
+    // The card reply's "CardUIFiles" (anything else stores nothing). Main thread. Each document
+    // is first checked by the kit's interface-document loader; a refused one is not stored and
+    // the completion then gets false, as it does for a failed save.
+    static void saveCards(const QJsonValue &cardUIFiles, const QString &reportID, Completion comp);
+
+    // --- Slicers (ZLCoreDataImport+Slicers.cpp) ---
+    static Ref<ZLSlicer> parseSlicer(const QJsonObject &dict);
+    static Ref<ZLSlicerMappings> parseSlicerMappings(const QJsonObject &dict);
+    // Every stored value with that slicer ID on the background context; empty when there is
+    // none or the fetch fails (logged).
+    static QList<Ref<ZLSlicerValue>> slicerValuesBackSetForSlicerID(const QString &slicerID);
+
+    // --- Grid columns (ZLCoreDataImport+GridColumns.cpp) ---
+    // Each makes new records in the background context, or none when the object lacks what the
+    // record needs.
+    static QStringList supportedGridColumnTypes();
+    static Ref<ZLGridColumn> parseColumn(const QJsonObject &dict);
+    static Ref<ZLGauge> parseGauge(const QJsonObject &dict);
+    static Ref<ZLGridColumnFormat> parseColumnFormat(const QJsonObject &dict);
+    static Ref<ZLSparkChart> parseColumnSparkChart(const QJsonObject &dict);
+    static Ref<ZLNavigation> parseNavigation(const QJsonObject &dict);
+    static Ref<ZLNavigationMapping> parseNavigationMappings(const QJsonObject &dict);
+    static Ref<ZLReportParameterMapping> parseReportParameterMappings(const QJsonObject &dict);
+    static Ref<ZLConditionalRule> parseConditionalRule(const QJsonObject &dict);
+    static Ref<ZLConditionOperand> parseConditionOperand(const QJsonObject &dict);
+    static Ref<ZLConditionOperator> parseConditionOperator(const QJsonObject &dict);
+    static Ref<ZLConditionUIFormat> parseConditionUIFormat(const QJsonObject &dict);
 };

@@ -167,6 +167,11 @@ public:
     // with a logged error on the main thread, which must never wait for the network.
     QJsonObject syncRequestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject);
     QJsonObject syncRequestForPurpose(qint64 purpose, const QJsonValue &bodyObject);
+    // The same, telling a failure apart from a reply: `error` is set when the request was
+    // refused or cancelled, no reply came within the time-out, the HTTP status is not 2xx, or
+    // the body is not a JSON dictionary. A dictionary sent with a refusing status still comes
+    // back, as from the variant above; the error says it is no reply to keep.
+    QJsonObject syncRequestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, platform::Error *error);
 
     // A HEAD probe of the publisher base address; `completion` runs once on the main queue with
     // true only when the publisher answered (with any HTTP status). A time-out, a refused

@@ -65,6 +65,7 @@ void AppDelegate::prepareProcess()
     prepared = true;
     SkinFonts::registerFonts();
     ZLCoreData::registerCredentialSources();
+    ZLCoreDataImport::registerGridTemplateImports();
     // Row and tile images load through the server client, which adds credentials for the
     // publisher's and the gateway's origins only.
     ServerManager::registerImageLoader();

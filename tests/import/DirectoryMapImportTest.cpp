@@ -27,7 +27,7 @@ protected:
 TEST_F(DirectoryMapImportTest, Directory_EveryKey_LandsOnThePersonsTemplate)
 {
     const Ref<ZLPersons> persons = importTemplate<ZLPersons>(R"({"ID": "D", "Type": "EmployeeDirectory", "DataItemID": "DI1",
-        "GridColumns": [{"ID": "GC_PHONE", "IsPrimary": 1}, {"ID": 3}, "GC_X", {"ID": "GC_MAIL"}],
+        "GridColumns": [{"ID": "GC_PHONE", "IsPrimary": 1}, {"ID": 3}, "GC_X", {"ID": "GC_MAIL", "IsPrimary": 0}],
         "EmployeeStructure": {"FirstName": "C1", "MiddleName": "C2", "LastName": "C3", "JobTitle": "C4", "Department": "C5",
                               "ImageSource": "C8", "Phone": "GC_PHONE", "Email": "GC_MAIL", "ImageType": "None",
                               "SocialNetworks": [{"Type": "LinkedIn", "Link": "C9"}, {"Type": "twitter"}, 4]},

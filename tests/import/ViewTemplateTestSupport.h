@@ -11,8 +11,8 @@
 
 namespace importtest {
 
-// The chart, web page, news, directory, map and survey bodies with stand-ins for the column and
-// navigation imports, over a store holding report "R1".
+// The chart, web page, news, directory, map and survey bodies, with the grid bodies that a
+// detailed map's grid goes through, over a store holding report "R1".
 class ViewTemplateTest : public ImportTest
 {
 protected:
@@ -22,37 +22,17 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
+        ZLCoreDataImport::registerGridTemplateImports();
         ZLCoreDataImport::registerViewTemplateBodies();
-        // A stand-in for the grid body: the detailed map's grid names its data item.
-        ZLCoreDataImport::setTemplateBody(QStringLiteral("SimpleGrid"), [](const Ref<ZLTemplate> &made, const QJsonObject &dict,
-                                                                           const Ref<ZLReport> &) {
-            made->setDataItemID(ZLImportReader::text(dict, QLatin1StringView("DataItemID")));
-            return true;
-        });
-        ZLCoreDataImport::setColumnParser([](const QJsonObject &dict) {
-            if (!dict.value(QLatin1String("ID")).isString())
-                return Ref<ZLGridColumn>();
-            Ref<ZLGridColumn> column = ZLCoreData::backgroundContext()->insert<ZLGridColumn>();
-            column->setColumnID(dict.value(QLatin1String("ID")).toString());
-            column->setIsPrimary(ZLImportReader::flag(dict, QLatin1StringView("IsPrimary")));
-            return column;
-        });
-        ZLCoreDataImport::setNavigationParser([](const QJsonObject &dict) {
-            if (!dict.value(QLatin1String("OpenReport")).isString())
-                return Ref<ZLNavigation>();
-            Ref<ZLNavigation> navigation = ZLCoreData::backgroundContext()->insert<ZLNavigation>();
-            navigation->setOpenReportID(dict.value(QLatin1String("OpenReport")).toString());
-            return navigation;
-        });
     }
 
     void TearDown() override
     {
         for (const char *word : kinds)
             ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), {});
-        ZLCoreDataImport::setTemplateBody(QStringLiteral("SimpleGrid"), {});
-        ZLCoreDataImport::setColumnParser({});
-        ZLCoreDataImport::setNavigationParser({});
+        for (const char *word : {"Grid", "ListCollection", "SimpleGrid", "Dashboard", "Card", "ActionCollection", "CoverFlow"})
+            ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), {});
+        ZLCoreDataImport::setSlicerParser({});
         ImportTest::TearDown();
     }
 

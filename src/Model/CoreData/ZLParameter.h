@@ -30,6 +30,15 @@ public:
     QList<platform::store::Ref<ZLPhoto>> photosArray() const;
     virtual unsigned parameterValuesCount() const { return 0; }
 
+    // The body of this parameter's list request, kept for the search picker. A Salesforce access
+    // token must not reach the store file, so the stored form carries none: setRequestDict drops
+    // the "Token" of every "ExternalCredentials" record, and requestDict puts the token the
+    // credential store holds now into each "SalesForce" record, as the sent body needs it.
+    void setRequestDict(const QVariantMap &body);
+    QVariantMap requestDict() const;
+    // The body as the store keeps it.
+    QVariantMap storedRequestDict() const { return ZLParameterBase::requestDict(); }
+
     // The selection of the list kinds as comma-joined texts: member IDs and values for the fixed
     // lists, item IDs and names for the kinds whose choices are rows; empty for other kinds.
     virtual QString selectedIDsString() const { return QStringLiteral(""); }

@@ -340,10 +340,12 @@ TEST_F(LayoutsTest, DashboardLayout_KeepsTheServerDictionary_OnePerGrid)
     ASSERT_TRUE(stored->grid());
     EXPECT_EQ(stored->grid()->dashboardLayout(), stored);
 
-    // Deleting the dashboard template takes its layout with it.
+    // The layout outlives the template: each report import makes a new grid and links it to the
+    // layout stored under the template ID, which is fetched again only for a new update ID.
     main()->deleteObject(stored->grid().get());
     save();
-    EXPECT_EQ(main()->countForFetchRequest(platform::store::FetchRequest(ZLDashboardLayout::entityName())), 0);
+    EXPECT_EQ(main()->countForFetchRequest(platform::store::FetchRequest(ZLDashboardLayout::entityName())), 1);
+    EXPECT_FALSE(stored->grid());
 }
 
 TEST_F(LayoutsTest, Survey_PagesSectionsAndQuestions_AreReachableInOrdinalOrder)

@@ -1,0 +1,387 @@
+// The lists the server computes for parameterized-list parameters: the list of a parameter, kept
+// under its own identifier, and the results of a search, kept under the reply's identifier.
+// Both work in a child context of the main context; its save hands the list to the main context
+// without writing the store file.
+#include "import/ZLCoreDataImport.h"
+
+#include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLActionParameterizedDataItem.h"
+#include "Model/CoreData/ZLActionParameterizedParameter.h"
+#include "Model/CoreData/ZLApplication.h"
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLDIColumn.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLFolder.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLReportParameterizedDataItem.h"
+#include "Model/CoreData/ZLReportParameterizedParameter.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/CoreData/ZLTemplate.h"
+#include "import/ZLImportReader.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/store/Context.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+#include <vector>
+
+using R = ZLImportReader;
+using platform::Error;
+using platform::store::Context;
+using platform::store::Key;
+using platform::store::ObjectID;
+using platform::store::Ref;
+
+namespace {
+
+const QString kSimpleList = QStringLiteral("Simple List");
+
+enum class ListSide { Report, Action };
+
+// The parameterized-list parameter behind the identifier, and its side; none for other kinds.
+struct ListParameter
+{
+    bool exists = false; // something is stored under the identifier
+    Ref<ZLParameter> parameter;
+    ListSide side = ListSide::Report;
+};
+
+ListParameter listParameterOf(const ZLCoreDataImport::ContextRef &context, const ObjectID &id)
+{
+    if (id.isNull())
+        return {};
+    const Ref<platform::store::ManagedObject> object = context->objectWithID(id);
+    if (const auto report = platform::store::ref_cast<ZLReportParameterizedParameter>(object))
+        return {true, report, ListSide::Report};
+    if (const auto action = platform::store::ref_cast<ZLActionParameterizedParameter>(object))
+        return {true, action, ListSide::Action};
+    return {bool(object), {}, ListSide::Report};
+}
+
+// For each entry, the position of the first entry equal to it.
+std::vector<qsizetype> firstEqualPositions(const QJsonArray &entries)
+{
+    std::vector<qsizetype> positions;
+    positions.reserve(size_t(entries.size()));
+    QHash<QByteArray, qsizetype> seen;
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        // Objects keep their keys sorted, so equal entries have equal compact texts.
+        const QByteArray key = QJsonDocument(QJsonArray{entries.at(index)}).toJson(QJsonDocument::Compact);
+        const auto found = seen.constFind(key);
+        if (found != seen.constEnd()) {
+            positions.push_back(*found);
+        } else {
+            seen.insert(key, index);
+            positions.push_back(index);
+        }
+    }
+    return positions;
+}
+
+Ref<ZLDataItemSL> newList(const ZLCoreDataImport::ContextRef &context, ListSide side)
+{
+    if (side == ListSide::Report)
+        return context->insert<ZLReportParameterizedDataItem>();
+    return context->insert<ZLActionParameterizedDataItem>();
+}
+
+// The stored list as the side's list entity. A read failure is not taken for "none stored",
+// which would make a second list that no lookup could find again.
+struct StoredList
+{
+    bool failed = false;
+    Ref<ZLDataItem> item;
+};
+
+StoredList storedList(const ZLCoreDataImport::ContextRef &context, const QString &listID)
+{
+    Error error;
+    StoredList found;
+    found.item = context->fetchOne<ZLDataItem>(Key(ZLDataItem::Keys::dataItemID) == listID, &error);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("DataItem id:%1 fetch error: %2").arg(listID, error.localizedDescription()));
+        found.failed = true;
+    }
+    return found;
+}
+
+bool isListOfSide(const Ref<ZLDataItem> &item, ListSide side)
+{
+    if (side == ListSide::Report)
+        return bool(platform::store::ref_cast<ZLReportParameterizedDataItem>(item));
+    return bool(platform::store::ref_cast<ZLActionParameterizedDataItem>(item));
+}
+
+void emptyList(const ZLCoreDataImport::ContextRef &context, const Ref<ZLDataItem> &list)
+{
+    for (const auto &row : list->rows())
+        context->deleteObject(row.get());
+    context->processPendingChanges();
+    for (const auto &column : list->columns())
+        context->deleteObject(column.get());
+    context->processPendingChanges();
+}
+
+void readColumns(const QJsonObject &data, const Ref<ZLDataItem> &list, const ZLCoreDataImport::ContextRef &context,
+                 ZLCoreDataImport::ColumnDict &columnDict)
+{
+    const std::optional<QJsonArray> columns = R::array(data, QLatin1StringView("Columns"));
+    if (!columns)
+        return;
+    columnDict.reserve(columns->size());
+    for (const QJsonValue &entry : *columns) {
+        if (const auto column = ZLCoreDataImport::parseDIColumn(entry.toObject(), context)) {
+            list->addColumnsObject(column.get());
+            // A repeated identifier: both columns stay, the later one takes the cells.
+            columnDict.insert(column->columnID(), column);
+        }
+    }
+}
+
+bool readRow(const QJsonValue &entry, const Ref<ZLDataItem> &list, const ZLCoreDataImport::ColumnDict &columnDict,
+             const ZLCoreDataImport::ContextRef &context)
+{
+    if (list->type() != kSimpleList)
+        return false;
+    const auto row = ZLCoreDataImport::parseDIRow(entry.toObject(), columnDict, kSimpleList, context);
+    if (!row)
+        return false;
+    list->addRowsObject(row.get());
+    return true;
+}
+
+Ref<ZLApplication> applicationOf(const ListParameter &target)
+{
+    Ref<ZLReport> report;
+    if (target.side == ListSide::Report) {
+        if (const auto parameter = platform::store::ref_cast<ZLReportParameterizedParameter>(target.parameter))
+            report = parameter->report();
+    } else if (const auto parameter = platform::store::ref_cast<ZLActionParameterizedParameter>(target.parameter)) {
+        if (const Ref<ZLAction> action = parameter->action())
+            if (const Ref<ZLTemplate> shown = action->template_())
+                if (const Ref<ZLTab> tab = shown->tab())
+                    report = tab->report();
+    }
+    const Ref<ZLFolder> folder = report ? report->folder() : Ref<ZLFolder>();
+    return folder ? folder->application() : Ref<ZLApplication>();
+}
+
+void attachList(const ListParameter &target, const Ref<ZLDataItem> &list)
+{
+    if (target.side == ListSide::Report) {
+        const auto parameter = platform::store::ref_cast<ZLReportParameterizedParameter>(target.parameter);
+        const auto item = platform::store::ref_cast<ZLReportParameterizedDataItem>(list);
+        if (parameter && item)
+            parameter->setParameterizedDataItem(item);
+    } else {
+        const auto parameter = platform::store::ref_cast<ZLActionParameterizedParameter>(target.parameter);
+        const auto item = platform::store::ref_cast<ZLActionParameterizedDataItem>(list);
+        if (parameter && item)
+            parameter->setParameterizedDataItem(item);
+    }
+    if (const Ref<ZLApplication> application = applicationOf(target))
+        application->addDataItemsObject(list.get());
+}
+
+bool commit(const ZLCoreDataImport::ContextRef &context)
+{
+    Error error;
+    if (context->save(&error))
+        return true;
+    ZLOG_ERROR(QStringLiteral("commit parameterized list error %1").arg(error.localizedDescription()));
+    return false;
+}
+
+void recordList(const QDateTime &start, const QString &eventName, const QString &elementName, const QString &elementID,
+                const QString &category, const Ref<ZLDataItem> &list)
+{
+    ZLCoreData::createPerformance(start, eventName, 3, elementName, elementID, false, 0.0f, false, QStringLiteral(""), category,
+                                  QVariantMap{{QStringLiteral("Lines"), quint64(list->rowsCount())},
+                                              {QStringLiteral("Columns"), quint64(list->columnsCount())}});
+}
+
+// The list of one parameter. The working context is a main-queue child of the main context:
+// the whole import runs on the main thread while its caller waits, and a private-queue child
+// would have to wait in turn for the main thread whenever it read through its parent.
+void importParameterList(const QJsonObject &data, const ObjectID &parameterID, const ZLCoreDataImport::Completion &completion,
+                         ListSide side)
+{
+    auto finish = [&completion](bool success) {
+        if (completion)
+            completion(success);
+    };
+    if (data.isEmpty()) {
+        finish(true);
+        return;
+    }
+    const QDateTime start = QDateTime::currentDateTime();
+    const ZLCoreDataImport::ContextRef main = ZLCoreData::mainContext();
+    if (!main) {
+        finish(false);
+        return;
+    }
+    const ZLCoreDataImport::ContextRef context = Context::createChild(Context::ConcurrencyType::MainQueue, main);
+    context->setMergePolicy(Context::MergePolicy::Overwrite);
+
+    const ListParameter target = listParameterOf(context, parameterID);
+    if (!target.parameter || target.side != side) {
+        ZLOG_ERROR(QStringLiteral("parameter is nil"));
+        finish(false);
+        return;
+    }
+    if (!R::isText(data, QLatin1StringView("DataItemID"))) {
+        ZLOG_ERROR(QStringLiteral("no data item id in response"));
+        finish(false);
+        return;
+    }
+    const QString listID = target.parameter->parameterID();
+    const QString type = R::text(data, QLatin1StringView("StructureType"), kSimpleList);
+    const StoredList stored = storedList(main, listID);
+    if (stored.failed) {
+        finish(false);
+        return;
+    }
+    Ref<ZLDataItem> list;
+    if (stored.item) {
+        list = platform::store::ref_cast<ZLDataItem>(context->objectWithID(stored.item->objectID()));
+        if (!list || !isListOfSide(list, side)) {
+            ZLOG_ERROR(QStringLiteral("DataItem id:%1 is not a parameterized list").arg(listID));
+            finish(false);
+            return;
+        }
+        emptyList(context, list);
+    } else if (type == kSimpleList) {
+        list = newList(context, side);
+    }
+    if (!list) {
+        // Nothing can hold a list of another structure that was never stored as a simple list.
+        ZLOG_ERROR(QStringLiteral("no parameterized list for structure type %1").arg(type));
+        finish(false);
+        return;
+    }
+    list->setDataItemID(listID);
+    list->setType(type);
+    ZLCoreDataImport::ColumnDict columnDict;
+    readColumns(data, list, context, columnDict);
+    if (const std::optional<QJsonArray> rows = R::array(data, QLatin1StringView("Rows")))
+        for (const QJsonValue &entry : *rows)
+            readRow(entry, list, columnDict, context);
+    columnDict.clear();
+    attachList(target, list);
+    if (!commit(context)) {
+        finish(false);
+        return;
+    }
+    if (side == ListSide::Report)
+        recordList(start, QStringLiteral("Parse Report Parameterized Parameter DataItem"), target.parameter->name(), listID,
+                   QStringLiteral("Report"), list);
+    else
+        recordList(start, QStringLiteral("Parse Action Parameterized Parameter DataItem"), target.parameter->name(), listID,
+                   QStringLiteral("Action"), list);
+    finish(true);
+}
+
+} // namespace
+
+void ZLCoreDataImport::saveDataItemForReportParameterizedParameter(const QJsonObject &data, const ObjectID &parameter,
+                                                                   Completion completion)
+{
+    importParameterList(data, parameter, completion, ListSide::Report);
+}
+
+void ZLCoreDataImport::saveDataItemForParameterizedParameter(const QJsonObject &data, const ObjectID &parameter,
+                                                             Completion completion)
+{
+    importParameterList(data, parameter, completion, ListSide::Action);
+}
+
+void ZLCoreDataImport::createDataItem(const QJsonObject &data, const ObjectID &forReportParameterizedParameter,
+                                      Progress progressBlock, ListCompletion completion)
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    const ContextRef main = ZLCoreData::mainContext();
+    const platform::dispatch::QueueRef mainQueue = platform::dispatch::Queue::main();
+    // The screen is told on the main queue, in the order the import reports.
+    auto progress = [mainQueue, progressBlock](float value) {
+        if (progressBlock)
+            mainQueue->async([progressBlock, value] { progressBlock(value); });
+    };
+    auto finish = [mainQueue, completion](const QString &listID) {
+        mainQueue->async([completion, listID] {
+            if (completion)
+                completion(listID);
+        });
+    };
+    if (!main) {
+        finish(QString());
+        return;
+    }
+    const ContextRef context = Context::createChild(Context::ConcurrencyType::PrivateQueue, main);
+    context->setMergePolicy(Context::MergePolicy::Overwrite);
+    context->perform([context, data, id = forReportParameterizedParameter, start, progress, finish] {
+        const ListParameter target = listParameterOf(context, id);
+        if (!target.exists) {
+            ZLOG_ERROR(QStringLiteral("parameter is nil"));
+            finish(QString());
+            return;
+        }
+        progress(0.0f);
+        // Only parameterized lists search the server; anything else has no list to keep.
+        if (!target.parameter) {
+            ZLOG_ERROR(QStringLiteral("parameter is not a parameterized list"));
+            finish(QString());
+            return;
+        }
+        if (!R::isText(data, QLatin1StringView("DataItemID"))) {
+            ZLOG_ERROR(QStringLiteral("no data item id in response"));
+            finish(QString());
+            return;
+        }
+        const QString listID = R::text(data, QLatin1StringView("DataItemID"));
+        const StoredList stored = storedList(context, listID);
+        if (stored.failed) {
+            finish(QString());
+            return;
+        }
+        Ref<ZLDataItem> list = stored.item;
+        if (list) {
+            emptyList(context, list);
+        } else {
+            list = newList(context, target.side);
+            if (!list) {
+                finish(QString());
+                return;
+            }
+        }
+        progress(0.2f);
+        list->setDataItemID(listID);
+        list->setType(R::text(data, QLatin1StringView("StructureType"), kSimpleList));
+        ColumnDict columnDict;
+        readColumns(data, list, context, columnDict);
+        progress(0.3f);
+        if (const std::optional<QJsonArray> rows = R::array(data, QLatin1StringView("Rows"))) {
+            const qsizetype n = rows->isEmpty() ? 1 : rows->size();
+            // Repeated rows report the value of their first occurrence again.
+            const std::vector<qsizetype> first = firstEqualPositions(*rows);
+            for (qsizetype index = 0; index < rows->size(); ++index) {
+                readRow(rows->at(index), list, columnDict, context);
+                const float share = float(first[size_t(index)]) / float(n);
+                progress(float(0.3 + 0.6 * double(share)));
+            }
+        }
+        columnDict.clear();
+        progress(0.9f);
+        if (!commit(context)) {
+            finish(QString());
+            return;
+        }
+        progress(0.95f);
+        recordList(start, QStringLiteral("Parse Search Parameterized Parameter DataItem"), target.parameter->name(), listID,
+                   QStringLiteral("Report"), list);
+        progress(0.96f);
+        finish(listID);
+    });
+}
