@@ -55,4 +55,20 @@ void CookieStorage::deleteAllCookies()
     m_cookies.clear();
 }
 
+int CookieStorage::deleteCookiesForHost(const QString &host)
+{
+    const QString wanted = host.trimmed().toLower();
+    if (wanted.isEmpty())
+        return 0;
+    QMutexLocker lock(&m_mutex);
+    const qsizetype before = m_cookies.size();
+    m_cookies.removeIf([&wanted](const QNetworkCookie &cookie) {
+        QString domain = cookie.domain().toLower();
+        while (domain.startsWith(QLatin1Char('.')))
+            domain.remove(0, 1);
+        return !domain.isEmpty() && (wanted == domain || wanted.endsWith(QLatin1Char('.') + domain));
+    });
+    return int(before - m_cookies.size());
+}
+
 } // namespace platform::net

@@ -21,6 +21,9 @@ public:
     // Stores the cookies a response to `url` set, as a browser's cookie jar accepts them.
     void setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url);
     void deleteAllCookies();
+    // Deletes every cookie that would be sent to `host`: those of the host itself and of the
+    // domains it lies in. Answers how many went; an empty host deletes none.
+    int deleteCookiesForHost(const QString &host);
 
 private:
     mutable QMutex m_mutex;

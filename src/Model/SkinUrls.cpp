@@ -102,6 +102,10 @@ QString SkinUrls::lookUpText(Slot slot)
         if (!managed.isNull())
             return managed;
     }
+    if (slot == ProductionUrl && !launchPublisherUrl().isEmpty())
+        return launchPublisherUrl();
+    if (slot == GatewayDefaultUrl && !launchGatewayUrl().isEmpty())
+        return launchGatewayUrl();
     return urlTextOf(m_appearance.valueForKey(QString::fromLatin1(entry.key)));
 }
 
@@ -130,6 +134,52 @@ void SkinUrls::setSelfSignedExceptionDomains(std::optional<QStringList> domains)
 {
     QMutexLocker lock(&m_mutex);
     m_selfSignedExceptionDomains = std::move(domains);
+}
+
+namespace {
+
+struct LaunchAddresses
+{
+    QMutex mutex;
+    QString publisher;
+    QString gateway;
+};
+
+LaunchAddresses &launchAddresses()
+{
+    static LaunchAddresses addresses;
+    return addresses;
+}
+
+} // namespace
+
+void SkinUrls::setLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl)
+{
+    LaunchAddresses &addresses = launchAddresses();
+    QMutexLocker lock(&addresses.mutex);
+    // The organization's address is kept without its final "/", as the skin gives it.
+    QString publisher = publisherUrl.trimmed();
+    while (publisher.endsWith(QLatin1Char('/')))
+        publisher.chop(1);
+    addresses.publisher = publisher;
+    QString gateway = gatewayUrl.trimmed();
+    if (gateway.isEmpty() && !publisher.isEmpty())
+        gateway = publisher + QStringLiteral("/token");
+    addresses.gateway = gateway;
+}
+
+QString SkinUrls::launchPublisherUrl()
+{
+    LaunchAddresses &addresses = launchAddresses();
+    QMutexLocker lock(&addresses.mutex);
+    return addresses.publisher;
+}
+
+QString SkinUrls::launchGatewayUrl()
+{
+    LaunchAddresses &addresses = launchAddresses();
+    QMutexLocker lock(&addresses.mutex);
+    return addresses.gateway;
 }
 
 QString SkinUrls::gatewaySelectedUrl()

@@ -83,6 +83,14 @@ public:
     // Forgets the two values a managed configuration can feed, so they are looked up anew.
     void resetUrls();
 
+    // Addresses given when the app was started (command line or environment): they stand in
+    // front of the skin's publisher and authentication-server addresses as a managed
+    // configuration's would, and a managed configuration that fills them still wins. A null
+    // text leaves the skin's value; the gateway defaults to the publisher's "token" endpoint.
+    static void setLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl);
+    static QString launchPublisherUrl();
+    static QString launchGatewayUrl();
+
 private:
     enum Slot {
         ProductionUrl,

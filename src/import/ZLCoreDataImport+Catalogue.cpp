@@ -40,6 +40,14 @@ QString ZLCoreDataImport::defaultSalesforceAuthURL()
 
 void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, Completion completion)
 {
+    saveApplicationsList(reply, CatalogueCompletion([completion = std::move(completion)](const platform::Error &, bool hasReports) {
+                             if (completion)
+                                 completion(hasReports);
+                         }));
+}
+
+void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, CatalogueCompletion completion)
+{
     auto work = [reply] {
         const ContextRef background = ZLCoreData::backgroundContext();
         const Ref<ZLUser> user = ZLCoreData::currentUserBack();
@@ -90,7 +98,7 @@ void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, Completion
             ZLOG(QStringLiteral("Deleted %1 Unused Apps").arg(deleted));
         }
     };
-    auto done = [completion = std::move(completion)](bool) {
+    auto done = [completion = std::move(completion)](bool saved) {
         if (!completion)
             return;
         bool flag = false;
@@ -98,7 +106,10 @@ void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, Completion
             flag = application->foldersCount() > 0 && application->appID().size() > 1;
         if (const ContextRef main = ZLCoreData::mainContext())
             main->reset();
-        completion(flag);
+        completion(saved ? platform::Error()
+                         : platform::Error(QStringLiteral("Zenlark"), 555,
+                                           QStringLiteral("The application catalogue could not be saved on this device.")),
+                   flag);
     };
     ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), true);
 }

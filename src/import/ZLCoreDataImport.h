@@ -84,6 +84,10 @@ public:
     // The whole catalogue reply. Main thread. The completion's flag: the current application
     // exists, has a folder and an appID longer than one character, whatever the save's result.
     static void saveApplicationsList(const QJsonObject &reply, Completion completion);
+    // The same, telling a failed save apart: `completion` gets the save's error (none when the
+    // catalogue was stored) and the flag above.
+    using CatalogueCompletion = std::function<void(const platform::Error &saveError, bool hasReports)>;
+    static void saveApplicationsList(const QJsonObject &reply, CatalogueCompletion completion);
     static Ref<ZLExternalCredential> parseExCreds(const QJsonObject &dict);
     static Ref<ZLApplication> parseApp(const QJsonObject &dict, const Ref<ZLUser> &forUser);
     // A dictionary, or anything else (nil) for an icon with every default.

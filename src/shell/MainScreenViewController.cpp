@@ -6,7 +6,10 @@
 #include "shell/PushNotifHandler.h"
 #include "shell/ShellServices.h"
 #include "shell/ZLAnalyticsManager.h"
+#include "shell/PushObject.h"
 #include "shell/ZLQuickActionsManager.h"
+#include "server/ServerManager.h"
+#include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -17,8 +20,10 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLLocationHandler.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/NavigationController.h"
@@ -32,6 +37,12 @@
 using platform::store::Ref;
 
 namespace {
+
+std::weak_ptr<MainScreenViewController> &currentMainScreen()
+{
+    static std::weak_ptr<MainScreenViewController> screen;
+    return screen;
+}
 
 // The frame's root view keeps the embedded reports menu at its own size.
 class MainScreenView : public QWidget
@@ -83,6 +94,21 @@ MainScreenViewController::~MainScreenViewController()
     PushNotifHandler::defaultHandler().removePushObserver(m_observerToken.get());
 }
 
+std::shared_ptr<MainScreenViewController> MainScreenViewController::current()
+{
+    return currentMainScreen().lock();
+}
+
+kit::Ref<ZLActivityIndicatorViewController> MainScreenViewController::indicationViewController()
+{
+    if (!m_indicationViewController) {
+        m_indicationViewController = ZLActivityIndicatorViewController::createFromStoryBoard();
+        if (m_indicationViewController)
+            m_indicationViewController->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
+    }
+    return m_indicationViewController;
+}
+
 std::shared_ptr<MainScreenViewController> MainScreenViewController::self()
 {
     return std::static_pointer_cast<MainScreenViewController>(shared_from_this());
@@ -112,6 +138,7 @@ void MainScreenViewController::loadView()
 void MainScreenViewController::viewDidLoad()
 {
     const std::weak_ptr<MainScreenViewController> weak = self();
+    currentMainScreen() = weak;
     // From here on pushes and shortcuts reach this screen; one that launched the app arrives
     // during these calls.
     PushNotifHandler &push = PushNotifHandler::defaultHandler();
@@ -122,9 +149,9 @@ void MainScreenViewController::viewDidLoad()
     });
     ZLQuickActionsManager::defaultManager().registerObserver(m_observerToken, [weak](const QVariantMap &info) {
         if (const auto screen = weak.lock())
-            screen->switchToAppID(info.value(QStringLiteral("appID")).toString());
+            screen->quickActionRemoteNote(info);
     });
-    ZLQuickActionsManager::defaultManager().updateShourtCutItems();
+    updateApplicationShourtCutItems();
     setPendingActionsButton();
     setAppsButton();
     setSettingsButton();
@@ -170,13 +197,17 @@ void MainScreenViewController::viewDidAppear(bool animated)
     if (kit::NavigationController *navigation = navigationController())
         if (kit::GestureRecognizer *pop = navigation->interactivePopGestureRecognizer())
             pop->setEnabled(false);
+    m_hasAppeared = true;
     if (m_isFirslLoad) {
         m_isFirslLoad = false;
         if (const std::optional<QString> appID = ZLQuickActionsManager::defaultManager().pendingAppID())
             switchToAppID(*appID);
-        if (const Ref<ZLApplication> application = ZLCoreData::currentApplication())
-            if (const Ref<ZLReport> report = application->selectedReport())
-                didSelectReport(report);
+        // A pushed report opened during the load goes first: the default report's opening would
+        // cancel its requests.
+        if (!std::exchange(m_pushReportOpenedDuringLoad, false))
+            if (const Ref<ZLApplication> application = ZLCoreData::currentApplication())
+                if (const Ref<ZLReport> report = application->selectedReport())
+                    didSelectReport(report);
     }
     ZLCoreData::deleteAllBackStackItems();
     if (m_appsMenuTransitionController)
@@ -434,8 +465,17 @@ void MainScreenViewController::logout()
 
 void MainScreenViewController::callSegueWithReportID(const QString &reportID)
 {
-    (void)reportID;
-    notWiredIn("The report screen");
+    kit::NavigationController *navigation = navigationController();
+    const ShellServices &services = ShellServices::shared();
+    if (!services.makeReportScreen) {
+        notWiredIn("The report screen");
+        return;
+    }
+    kit::Ref<kit::ViewController> screen =
+        services.makeReportScreen(reportID, std::shared_ptr<ZLMainDelegate>(self(), static_cast<ZLMainDelegate *>(this)));
+    if (!screen || !navigation)
+        return;
+    navigation->pushViewController(screen, true);
 }
 
 void MainScreenViewController::callSegueForOfflineWithReportID(const QString &reportID)
@@ -450,22 +490,130 @@ void MainScreenViewController::didSelectReport(const Ref<ZLReport> &report)
 
 void MainScreenViewController::refershAppsList(std::function<void()> completion)
 {
-    const std::weak_ptr<MainScreenViewController> weak = self();
-    ShellServices::shared().callRefreshCatalogue([weak, completion = std::move(completion)](bool) {
-        if (const auto screen = weak.lock())
-            screen->setAppsButton();
+    // The refresh rebuilds this screen's bar, menus and shortcuts itself.
+    ShellServices::shared().callRefreshCatalogue([completion = std::move(completion)](bool) {
         if (completion)
             completion();
     });
 }
 
-void MainScreenViewController::didRecviePushNotification(const PushObject &)
+void MainScreenViewController::updateApplicationShourtCutItems()
 {
-    notWiredIn("The push routing");
+    ZLQuickActionsManager::defaultManager().updateShourtCutItems();
+}
+
+void MainScreenViewController::didRecviePushNotification(const PushObject &push)
+{
+    const QString reportID = push.openReportID();
+    const QString appID = push.applicationID();
+    ZLOG(QStringLiteral("Push: report %1, application %2, alert %3").arg(reportID, appID).arg(push.showsAlert()));
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    auto route = [weak, reportID, appID] {
+        if (const auto screen = weak.lock())
+            screen->dismissAllControllers([weak, reportID, appID] {
+                if (const auto screen = weak.lock())
+                    screen->handlePush(reportID, appID);
+            });
+    };
+    if (!push.showsAlert()) {
+        route();
+        return;
+    }
+    kit::Ref<kit::AlertController> alert = push.alertControllerWithOpenReportHandler(route);
+    if (!alert)
+        return;
+    kit::ViewController *top = findTopViewController();
+    (top ? top : this)->present(alert, true);
+}
+
+void MainScreenViewController::quickActionRemoteNote(const QVariantMap &userInfo)
+{
+    const QVariant appID = userInfo.value(ZLQuickActionsManager::kQuickActionAppID);
+    if (appID.isValid() && !appID.toString().isEmpty())
+        switchToAppID(appID.toString());
+}
+
+void MainScreenViewController::handlePush(const QString &reportID, const QString &appID)
+{
+    m_handlesPush = true;
+    if (reportID.isEmpty())
+        return;
+    const QString currentAppID = ZLCoreData::currentAppID();
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
+    if (appID != currentAppID) {
+        if (!ZLCoreData::applicationWithID(appID) || !ZLCoreData::setSelectedAppID(appID))
+            return;
+        if (m_reportsMenuViewController)
+            m_reportsMenuViewController->refreshDataAndReloadWithSearchTerm(QString(), false);
+        setNavigationItemTitle();
+    }
+    // A report the store does not hold has nothing to open.
+    if (!report) {
+        ZLOG(QStringLiteral("The pushed report %1 is not in the store").arg(reportID));
+        return;
+    }
+    if (!m_hasAppeared)
+        m_pushReportOpenedDuringLoad = true;
+    didSelectReport(report);
 }
 
 void MainScreenViewController::switchToAppID(const QString &appID)
 {
-    (void)appID;
-    notWiredIn("The shortcut routing");
+    if (!ZLCoreData::applicationWithID(appID))
+        return;
+    if (appID == ZLCoreData::currentAppID())
+        return;
+    if (!ZLCoreData::setSelectedAppID(appID))
+        return;
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    dismissAllControllers([weak] {
+        if (const auto screen = weak.lock()) {
+            if (screen->m_reportsMenuViewController)
+                screen->m_reportsMenuViewController->refreshDataAndReloadWithSearchTerm(QString(), false);
+            screen->setNavigationItemTitle();
+        }
+    });
+}
+
+kit::ViewController *MainScreenViewController::findTopViewController() const
+{
+    // The root of the chain: the outermost container, then whatever presented it.
+    const kit::ViewController *root = this;
+    for (;;) {
+        if (const kit::ViewController *parent = root->parentViewController())
+            root = parent;
+        else if (const kit::ViewController *presenting = root->presentingViewController())
+            root = presenting;
+        else
+            break;
+    }
+    auto *top = const_cast<kit::ViewController *>(root);
+    while (kit::ViewController *presented = top->presentedViewController())
+        top = presented;
+    return top;
+}
+
+void MainScreenViewController::dismissAllControllers(std::function<void()> completion)
+{
+    kit::ViewController *top = findTopViewController();
+    kit::NavigationController *container = navigationController();
+    const kit::ViewController *own = container ? static_cast<kit::ViewController *>(container) : this;
+    const std::weak_ptr<MainScreenViewController> weak = self();
+    if (!top || top == own) {
+        if (container && container->topViewController() != this) {
+            container->popToRootViewControllerAnimated(true);
+            platform::dispatch::Queue::main()->after(400, [completion = std::move(completion)] {
+                if (completion)
+                    completion();
+            });
+            return;
+        }
+        if (completion)
+            completion();
+        return;
+    }
+    top->dismiss(false, [weak, completion = std::move(completion)]() mutable {
+        if (const auto screen = weak.lock())
+            screen->dismissAllControllers(std::move(completion));
+    });
 }

@@ -6,11 +6,14 @@
 
 #include "platform/kit/ViewController.h"
 
+#include <QVariantMap>
+
 #include <memory>
 #include <vector>
 
 class MainReportsMenuViewController;
 class PushObject;
+class ZLActivityIndicatorViewController;
 namespace kit {
 class BarButtonItem;
 }
@@ -32,6 +35,12 @@ public:
 
     MainScreenViewController();
     ~MainScreenViewController() override;
+
+    // The main screen while one is loaded; none before the sign-in and after the logout.
+    static std::shared_ptr<MainScreenViewController> current();
+    // The one wait screen of the report openings, made on first use; its cancel stops every
+    // server task.
+    kit::Ref<ZLActivityIndicatorViewController> indicationViewController();
 
     MainReportsMenuViewController *reportsMenuViewController() const { return m_reportsMenuViewController.get(); }
     bool isFirslLoad() const { return m_isFirslLoad; }
@@ -73,9 +82,22 @@ public:
     void logout();
     void callSegueForOfflineWithReportID(const QString &reportID);
 
-    // Routing of pushes and shortcuts, completed by the routing of a later step.
+    void updateApplicationShourtCutItems();
+
+    // --- Routing of pushes and shortcuts ---
+    // A push from the push handler (its "Push" notification).
     void didRecviePushNotification(const PushObject &push);
+    // A shortcut's user information from the quick-actions manager.
+    void quickActionRemoteNote(const QVariantMap &userInfo);
+    void handlePush(const QString &reportID, const QString &appID);
     void switchToAppID(const QString &appID);
+    // The topmost screen presented over the root of the main screen's window.
+    kit::ViewController *findTopViewController() const;
+    // Takes every presented screen away (without animation), pops a pushed report screen
+    // (animated), then runs `completion`.
+    void dismissAllControllers(std::function<void()> completion);
+    // A pushed report was handed to the opening before the first appearance.
+    bool pushReportOpenedDuringLoad() const { return m_pushReportOpenedDuringLoad; }
 
     // Presents now, or once the screen is on screen and no transition runs, so nothing asked for
     // while it loads or appears is lost.
@@ -113,6 +135,11 @@ private:
     std::shared_ptr<MainReportsMenuViewController> m_reportsMenuViewController;
     bool m_isFirslLoad = false;
     bool m_handlesPush = false;
+    // Set when a push opened its report while the screen loaded: the first appearance's default
+    // report would cancel that opening's requests, so it is not opened then.
+    bool m_pushReportOpenedDuringLoad = false;
+    bool m_hasAppeared = false;
+    kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
     std::shared_ptr<kit::BarButtonItem> m_appsMenuBarButton;
     std::shared_ptr<kit::BarButtonItem> m_settingsBarButtonItem;
     std::shared_ptr<kit::BarButtonItem> m_pendingActionsBarButton;

@@ -3,8 +3,12 @@
 #include "platform/kit/Ref.h"
 #include "platform/store/Ref.h"
 
-#include <functional>
+#include <QString>
 
+#include <functional>
+#include <memory>
+
+class ZLMainDelegate;
 class ZLReport;
 namespace kit {
 class ViewController;
@@ -23,6 +27,9 @@ struct ShellServices
     // main queue, with whether the report opened.
     std::function<void(const platform::store::Ref<ZLReport> &report, std::function<void(bool opened)> completion)>
         openReport;
+    // The report screen of a stored report, with the main screen as its delegate.
+    std::function<kit::Ref<kit::ViewController>(const QString &reportID, const std::shared_ptr<ZLMainDelegate> &delegate)>
+        makeReportScreen;
     // The screen the window shows first (the sign-in screen).
     std::function<kit::Ref<kit::ViewController>()> makeFirstScreen;
 

@@ -121,6 +121,13 @@ void ZLActivityIndicatorViewController::presentFrom(kit::ViewController *present
         return;
     }
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    // A presenter not yet in a window keeps the presentation and makes it later: the work must
+    // not wait for that, and must not run a second time when it happens.
+    auto pending = std::make_shared<std::function<void()>>(std::move(completion));
+    completion = [pending] {
+        if (std::function<void()> work = std::exchange(*pending, nullptr))
+            work();
+    };
     std::function<void()> ifRefused = completion;
     presenter->present(shared_from_this(), animated, [weak, completion = std::move(completion)] {
         if (completion)

@@ -200,6 +200,9 @@ bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response
         m_faults.hold();
         return false;
     case FaultKind::HttpError: {
+        // A fault answers before the request's body is read; were the connection kept, the
+        // client's next request on it would be read after that unread body and fail.
+        response.set_header("Connection", "close");
         response.status = fault->httpStatus;
         const QByteArray body = fault->body.isNull()
             ? QByteArrayLiteral("{\"Status\":0,\"Msg\":\"Injected failure\"}") : fault->body;
@@ -220,6 +223,7 @@ bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response
         return true;
     }
     case FaultKind::Malformed: {
+        response.set_header("Connection", "close");
         const QByteArray body = fault->body.isNull() ? QByteArrayLiteral("{\"Status\":1,\"Msg\":\"unterminated")
                                                      : fault->body;
         response.set_content(body.toStdString(), kJson);

@@ -8,8 +8,8 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "platform/foundation/Log.h"
-#include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
+#include "config/ZLKeptPassword.h"
 #include "config/ZLTouchIDManager.h"
 
 #include <QDateTime>
@@ -207,8 +207,7 @@ void ZLCoreData::setUserWithUsername(const QString &username, const QString &pas
     if (const Ref<ZLUser> previous = currentUser(); previous && previous->userName() != username) {
         // The store changes hands: nothing the previous user left may reach the next one.
         const QString previousName = previous->userName();
-        if (!previousName.isEmpty())
-            Coffer::removeValueForKey(previousName);
+        ZLKeptPassword::forget(previousName);
         ZLCredentialHelper::clearAllCreds();
         ZLTouchIDManager::defaultManager().resetUserWantsTouchID();
         reCreateDataBase();

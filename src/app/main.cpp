@@ -1,6 +1,8 @@
 // The app's entry point: the application object with the application delegate, one running
 // instance per data folder, and the one window, which stands for the device screen.
 
+#include "login/LoginRegistration.h"
+#include "opening/OpeningRegistration.h"
 #include "shell/AppDelegate.h"
 #include "shell/ShellServices.h"
 
@@ -20,8 +22,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -64,19 +71,74 @@ struct Options
                                   QStringLiteral("Fingerprint stand-in: none, success, failure or cancel."),
                                   QStringLiteral("outcome")};
 
+    // The publisher and its token endpoint; they stand in front of the skin's addresses.
+    QCommandLineOption publisher{QStringLiteral("publisher"),
+                                 QStringLiteral("The publisher's base <url> (else ZENLARK_PUBLISHER_URL, else the skin's)."),
+                                 QStringLiteral("url")};
+    QCommandLineOption gateway{QStringLiteral("gateway"),
+                               QStringLiteral("The gateway's token <url> (else ZENLARK_GATEWAY_URL, else the publisher's /token)."),
+                               QStringLiteral("url")};
+    QCommandLineOption gatewayClientID{QStringLiteral("gateway-client-id"),
+                                       QStringLiteral("The client <id> at that gateway (else ZENLARK_GATEWAY_CLIENT_ID; its secret "
+                                                      "in ZENLARK_GATEWAY_CLIENT_SECRET)."),
+                                       QStringLiteral("id")};
+    QCommandLineOption sampleSignIn{QStringLiteral("sample-sign-in"),
+                                    QStringLiteral("Sign in with the sample account once the login screen shows (smoke tests).")};
+    QCommandLineOption quitAfterFirstFrame{QStringLiteral("quit-after-first-frame"),
+                                           QStringLiteral("Print the milliseconds to the login screen's first painted frame and quit.")};
+
     void addTo(QCommandLineParser &parser) const
     {
         parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics});
+        parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, publisher, gateway, gatewayClientID, sampleSignIn,
+                           quitAfterFirstFrame});
     }
 };
+
+// Quits once the first screen has painted its first frame, printing the time it took.
+class FirstFrameWatch : public QObject
+{
+public:
+    FirstFrameWatch(const QElapsedTimer &sinceStart, QWidget *view) : QObject(view), m_sinceStart(sinceStart), m_view(view) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_seen || !m_view || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_view || m_view->isAncestorOf(widget)) {
+            m_seen = true;
+            // After this paint has been delivered: the frame is drawn.
+            QTimer::singleShot(0, qApp, [elapsed = m_sinceStart] {
+                std::printf("first frame after %lld ms\n", static_cast<long long>(elapsed.elapsed()));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_sinceStart;
+    QPointer<QWidget> m_view;
+    bool m_seen = false;
+};
+
+QString optionOrEnvironment(const QCommandLineParser &parser, const QCommandLineOption &option, const char *variable)
+{
+    if (parser.isSet(option))
+        return parser.value(option);
+    return qEnvironmentVariable(variable);
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     platform::cacheLocalTimeZone();
     const Options options;
     if (asksOnlyForText(argc, argv)) {
@@ -126,6 +188,7 @@ int main(int argc, char *argv[])
     });
 
     AppDelegate::prepareProcess();
+    registerReportOpening();
     platform::app::ShortcutItems::restore();
 
     // The desktop always offers the entry's actions, so the device counts as one with force touch.
@@ -142,7 +205,18 @@ int main(int argc, char *argv[])
     application.followWindowActivation();
     kit::Ref<kit::Window> window = kit::Window::create(kit::Window::LevelNormal);
     application.launch(platform::app::LaunchOptions::fromRequest(request));
-    window->setRootViewController(ShellServices::shared().callMakeFirstScreen());
+    registerLoginScreens();
+    applyLaunchAddresses(optionOrEnvironment(parser, options.publisher, "ZENLARK_PUBLISHER_URL"),
+                         optionOrEnvironment(parser, options.gateway, "ZENLARK_GATEWAY_URL"));
+    // The secret comes only from the environment: a command line is visible to every user.
+    applyLaunchGatewayClient(optionOrEnvironment(parser, options.gatewayClientID, "ZENLARK_GATEWAY_CLIENT_ID"),
+                             qEnvironmentVariable("ZENLARK_GATEWAY_CLIENT_SECRET"));
+    if (parser.isSet(options.sampleSignIn))
+        signInWithSampleAccountAtStart();
+    kit::Ref<kit::ViewController> first = ShellServices::shared().callMakeFirstScreen();
+    if (parser.isSet(options.quitAfterFirstFrame) && first)
+        qApp->installEventFilter(new FirstFrameWatch(sinceStart, first->view()));
+    window->setRootViewController(first);
     window->makeKeyAndVisible();
 
     if (parser.isSet(options.quitAfter))

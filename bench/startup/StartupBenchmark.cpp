@@ -1,0 +1,101 @@
+// Start-up to the first painted frame: the app's login screen against a bare window of the same
+// size with one label. Each is started ten times (after one unmeasured warm-up start), and the
+// time from starting the process to its "first frame" line is taken; the medians and their
+// ratio are printed. The goal: the app at most 1.5 times the bare window.
+//
+//     build/bench/startup/bench_startup            (QT_QPA_PLATFORM=offscreen without a display)
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 10;
+
+// Milliseconds from starting `program` to its first-frame line; negative when it never came.
+double timeToFirstFrame(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return -1;
+    QByteArray output;
+    while (!output.contains("first frame after")) {
+        if (!process.waitForReadyRead(20000))
+            break;
+        output += process.readAllStandardOutput();
+    }
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    const bool seen = output.contains("first frame after");
+    process.waitForFinished(10000);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return seen ? elapsed : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("DISPLAY")) && !environment.contains(QStringLiteral("WAYLAND_DISPLAY"))
+        && !environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The app's data folder of its own, kept across the runs as a user's would be.
+    QTemporaryDir home;
+    environment.insert(QStringLiteral("ZENLARK_HOME"), home.path());
+    environment.insert(QStringLiteral("ZENLARK_SECURE_STORE"), QStringLiteral("file"));
+
+    struct Subject
+    {
+        const char *name;
+        QString program;
+        QStringList arguments;
+        std::vector<double> times;
+    };
+    std::vector<Subject> subjects{{"login screen", QStringLiteral(ZENLARK_APP), {QStringLiteral("--quit-after-first-frame")}, {}},
+                                  {"bare window", QStringLiteral(ZENLARK_BARE_WINDOW), {}, {}}};
+    for (Subject &subject : subjects)
+        timeToFirstFrame(subject.program, subject.arguments, environment); // warm-up: caches, the first store
+    // Interleaved, so that a change in the machine's load falls on both alike.
+    for (int run = 0; run < kRuns; ++run)
+        for (Subject &subject : subjects) {
+            const double ms = timeToFirstFrame(subject.program, subject.arguments, environment);
+            if (ms < 0) {
+                std::fprintf(stderr, "%s: no first frame\n", subject.name);
+                return 1;
+            }
+            subject.times.push_back(ms);
+        }
+    for (const Subject &subject : subjects) {
+        std::printf("%-13s median %7.1f ms  (runs:", subject.name, median(subject.times));
+        for (const double ms : subject.times)
+            std::printf(" %.0f", ms);
+        std::printf(")\n");
+    }
+    const double ratio = median(subjects[0].times) / median(subjects[1].times);
+    std::printf("ratio %.2f (goal: at most 1.50)\n", ratio);
+    return 0;
+}

@@ -1,0 +1,74 @@
+#include "login/LoginRegistration.h"
+
+#include "login/LoginViewController.h"
+#include "platform/kit/Label.h"
+#include "shell/MainScreenViewController.h"
+#include "shell/ShellServices.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
+#include "config/ZLCredentialHelper.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/Storyboard.h"
+
+void registerLoginScreens()
+{
+    const QString board = LoginViewController::StoryboardName;
+    if (!kit::Storyboard::hasScene(board, LoginViewController::Identifier)) {
+        kit::SceneSpec login;
+        login.identifier = LoginViewController::Identifier;
+        login.create = [] { return std::make_shared<LoginViewController>(); };
+        kit::SegueSpec toMain;
+        toMain.identifier = LoginViewController::SegueToMain;
+        toMain.destination = LoginViewController::MainNavigationIdentifier;
+        toMain.kind = kit::SegueKind::Modal;
+        toMain.presentationStyle = kit::ModalPresentationStyle::FullScreen;
+        toMain.transitionStyle = kit::ModalTransitionStyle::CrossDissolve;
+        login.segues.push_back(toMain);
+        kit::Storyboard::registerScene(board, std::move(login));
+        kit::SceneSpec main;
+        main.identifier = MainScreenViewController::ScreenName;
+        main.create = [] { return std::make_shared<MainScreenViewController>(); };
+        kit::Storyboard::registerScene(board, std::move(main));
+        kit::Storyboard::registerNavigationScene(board, LoginViewController::MainNavigationIdentifier, MainScreenViewController::ScreenName);
+        kit::Storyboard::setInitialScene(board, LoginViewController::Identifier);
+    }
+    ShellServices::shared().makeFirstScreen = [] { return LoginViewController::create(); };
+}
+
+void applyLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl)
+{
+    if (publisherUrl.trimmed().isEmpty() && gatewayUrl.trimmed().isEmpty())
+        return;
+    SkinUrls::setLaunchAddresses(publisherUrl, gatewayUrl);
+    SkinUrls &urls = SkinManager::defaultManager().urls();
+    urls.resetUrls();
+    const QString publisher = SkinUrls::launchPublisherUrl();
+    if (publisher.isEmpty())
+        return;
+    if (!ZLCoreData::isOrganization()) {
+        ZLCoreData::createDefaultOrganization();
+        return;
+    }
+    if (ZLCoreData::organizationUrl() != publisher + QLatin1Char('/')) {
+        ZLOG(QStringLiteral("The publisher given at start replaces the organization's address"));
+        ZLCoreData::changeOrgUrl(publisher + QLatin1Char('/'));
+    }
+}
+
+void applyLaunchGatewayClient(const QString &clientID, const QString &clientSecret)
+{
+    const QString gateway = SkinUrls::launchGatewayUrl();
+    if (gateway.isEmpty() || clientID.isEmpty() || clientSecret.isEmpty())
+        return;
+    ZLCredentialHelper::addTagCID(clientID, gateway);
+    ZLCredentialHelper::addTagCS(clientSecret, gateway);
+}
+
+void signInWithSampleAccountAtStart()
+{
+    LoginViewController::setSignsInWithSampleAccountAtStart(true);
+}

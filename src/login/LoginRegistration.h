@@ -1,0 +1,20 @@
+#pragma once
+
+class QString;
+
+// Registers the login storyboard (the login screen, the main screen in its navigation
+// controller, and the segue between them) and makes the login screen the window's first screen.
+// Calling it again does nothing more.
+void registerLoginScreens();
+
+// The publisher and gateway addresses the app was started with (either may be empty: the skin's
+// then stand). They stand in front of the skin's addresses, and the organization's stored
+// address follows the publisher's, as a managed configuration imposes its servers. Call after
+// the store has opened, before the first screen.
+void applyLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl);
+// The client the app identifies itself as at the gateway given at start, kept in the credential
+// store for that address as the server list would keep it; nothing without an id and a secret.
+void applyLaunchGatewayClient(const QString &clientID, const QString &clientSecret);
+
+// Smoke runs: the login screen signs in with the sample account once it has appeared.
+void signInWithSampleAccountAtStart();

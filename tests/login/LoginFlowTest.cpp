@@ -1,0 +1,394 @@
+#include "LoginTestSupport.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+
+#include <sqlite3.h>
+
+namespace logintest {
+namespace {
+
+class LoginFlow : public LoginTest
+{
+};
+
+struct AccountCase
+{
+    const char *name;
+    bool gateway;
+    QString user;
+    QString password;
+    // The alert of the version rules' answer, or empty when the main screen comes at once.
+    QString alertMessage;
+    QStringList alertButtons;
+    // The sample account is never remembered.
+    bool remembered = true;
+};
+
+class LoginAccounts : public LoginTest, public ::testing::WithParamInterface<AccountCase>
+{
+};
+
+TEST_P(LoginAccounts, SignsInThroughTheForm_ReachesTheMainScreenWithTheCatalogue)
+{
+    const AccountCase &c = GetParam();
+    setUseGateway(c.gateway);
+    showLogin();
+    signIn(c.user, c.password);
+    ASSERT_TRUE(waitForOutcome());
+    if (!c.alertMessage.isEmpty()) {
+        EXPECT_EQ(harness.alertTitle(), QString());
+        EXPECT_EQ(harness.alertMessage(), c.alertMessage);
+        EXPECT_EQ(harness.alertActionTitles(), c.alertButtons);
+        EXPECT_TRUE(formIsBack()) << "the form is back behind the alert";
+        EXPECT_EQ(screen->loginDetailsDict().value("username").toString(), c.user) << "kept for the Login choice";
+        dismissAlert(QStringLiteral("Login"));
+        ASSERT_TRUE(waitForOutcome());
+    }
+    ASSERT_TRUE(onMainScreen()) << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(harness.performedSegueIdentifiers().contains(LoginViewController::SegueToMain));
+    EXPECT_TRUE(screen->didLoggedIn());
+    EXPECT_TRUE(screen->loginDetailsDict().isEmpty());
+    const platform::store::Ref<ZLUser> user = ZLCoreData::currentLogin();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userName(), c.user);
+    const platform::store::Ref<ZLApplication> application = ZLCoreData::currentApplication();
+    ASSERT_TRUE(application) << "the catalogue is imported before the main screen";
+    EXPECT_GT(application->foldersCount(), 0);
+    EXPECT_EQ(ZLCredentialHelper::gatewayLastUsername(), c.gateway ? c.user : QString());
+    EXPECT_EQ(PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool(), c.remembered);
+    EXPECT_EQ(ZLKeptPassword::rememberedPassword(c.user), c.remembered ? c.password : QString())
+        << "kept for the refill only while remembered";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSampleAccount, LoginAccounts,
+    ::testing::Values(
+        AccountCase{"DirectValid", false, kOpsLead, kOpsLeadPassword, {}, {}},
+        AccountCase{"GatewayValid", true, kOpsLead, kOpsLeadPassword, {}, {}},
+        AccountCase{"DirectSampleAccountTyped", false, kDemoUser, kDemoPassword, {}, {}, false},
+        AccountCase{"GatewaySampleAccountTyped", true, kDemoUser, kDemoPassword, {}, {}, false},
+        AccountCase{"DirectAboutToExpire", false, kFieldAgent, kFieldAgentPassword,
+                    QStringLiteral("Your password expires in 3 days. Please change it soon."), {"Login", "Change"}},
+        AccountCase{"GatewayAboutToExpire", true, kFieldAgent, kFieldAgentPassword,
+                    QStringLiteral("Your password expires in 3 days. Please change it soon."), {"Login", "Change"}}),
+    [](const ::testing::TestParamInfo<AccountCase> &info) { return std::string(info.param.name); });
+
+class ExpiredPassword : public LoginTest
+{
+protected:
+    void prepareData() override
+    {
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
+            QJsonArray list = users.value("Users").toArray();
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                QJsonObject user = list.at(i).toObject();
+                if (user.value("UserName").toString() == kFieldAgent) {
+                    user.insert("PasswordStatus", "Expired");
+                    user.insert("PasswordMessage", "Your password has expired.");
+                }
+                list[i] = user;
+            }
+            users.insert("Users", list);
+        }));
+    }
+};
+
+TEST_F(ExpiredPassword, AlertOffersCancelAndChange_CancelKeepsTheTypedTextsAndSignsNobodyIn)
+{
+    for (const bool gateway : {false, true}) {
+        setUseGateway(gateway);
+        showLogin();
+        signIn(kFieldAgent, kFieldAgentPassword);
+        ASSERT_TRUE(waitForOutcome());
+        EXPECT_EQ(harness.alertMessage(), QStringLiteral("Your password has expired."));
+        EXPECT_EQ(harness.alertActionTitles(), QStringList({"Cancel", "Change"}));
+        EXPECT_TRUE(screen->loginDetailsDict().isEmpty()) << "an expired password is not kept for a sign-in";
+        dismissAlert(QStringLiteral("Cancel"));
+        EXPECT_FALSE(onMainScreen());
+        EXPECT_TRUE(formIsBack());
+        EXPECT_EQ(userField()->text(), kFieldAgent);
+        EXPECT_EQ(passwordField()->text(), kFieldAgentPassword);
+        EXPECT_FALSE(ZLCoreData::currentLogin());
+    }
+}
+
+struct VersionCase
+{
+    const char *name;
+    const char *appVersion;
+    const char *downloadSite; // empty: none configured
+    QString message;
+    QStringList buttons;
+};
+
+class VersionRules : public LoginTest, public ::testing::WithParamInterface<VersionCase>
+{
+};
+
+TEST_P(VersionRules, AlertPerRule_DownloadOrCancelSignsNobodyIn)
+{
+    const VersionCase &c = GetParam();
+    QVariantMap info{{QStringLiteral("CFBundleShortVersionString"), QString::fromLatin1(c.appVersion)}};
+    if (*c.downloadSite)
+        info.insert(QStringLiteral("ZLDownloadSite"), QString::fromLatin1(c.downloadSite));
+    writeInfo(info);
+    showLogin();
+    signIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(harness.alertMessage(), c.message);
+    EXPECT_EQ(harness.alertActionTitles(), c.buttons);
+    EXPECT_TRUE(formIsBack());
+    const QString leave = c.buttons.contains("Download") ? QStringLiteral("Download") : c.buttons.first();
+    dismissAlert(leave);
+    platform::dispatch::runMainFor(100);
+    EXPECT_FALSE(onMainScreen());
+    EXPECT_TRUE(screen->loginDetailsDict().isEmpty()) << "no sign-in details stay behind";
+    if (leave == QLatin1String("Download")) {
+        ASSERT_FALSE(kit::Application::shared().openedURLs().isEmpty());
+        EXPECT_EQ(kit::Application::shared().openedURLs().last(), QUrl(QString::fromLatin1(c.downloadSite)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotLatestAndUnsupported, VersionRules,
+    ::testing::Values(VersionCase{"NotLatestWithoutSite", "1.3.0", "", QStringLiteral("Version is supported, but is not the latest."),
+                                  {"Cancel", "Login"}},
+                      VersionCase{"NotLatestWithSite", "1.3.0", "https://download.zenlark.example",
+                                  QStringLiteral("Version is supported, but is not the latest."), {"Login", "Download"}},
+                      VersionCase{"UnsupportedWithoutSite", "1.0.0", "abcd", QStringLiteral("Newer version is available."), {"OK"}},
+                      VersionCase{"UnsupportedWithSite", "1.0.0", "https://download.zenlark.example",
+                                  QStringLiteral("Newer version is available."), {"Cancel", "Download"}}),
+    [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LoginFlow, NotLatestVersion_LoginChoiceSignsInWithTheKeptDetails)
+{
+    writeInfo({{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.3.0")}});
+    showLogin();
+    signIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(waitForOutcome());
+    publisher.clearRecordedRequests();
+    dismissAlert(QStringLiteral("Login"));
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }));
+    for (const QJsonValue &request : journal())
+        EXPECT_NE(request.toObject().value("path").toString(), QStringLiteral("/token")) << "no second authentication";
+}
+
+TEST_F(LoginFlow, EmptyFieldsOrWrongPassword_AlertAndTheFormBackWithTheTexts)
+{
+    showLogin();
+    signIn(kDemoUser, QString());
+    ASSERT_TRUE(harness.currentAlert());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Please enter your username and password"));
+    EXPECT_EQ(harness.alertActionTitles(), QStringList({"OK"}));
+    dismissAlert();
+
+    signIn(kDemoUser, QStringLiteral("not-the-password"));
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_FALSE(onMainScreen());
+    EXPECT_FALSE(harness.alertMessage().isEmpty());
+    EXPECT_FALSE(harness.alertMessage().contains(QStringLiteral("not-the-password")));
+    EXPECT_TRUE(formIsBack());
+    EXPECT_EQ(passwordField()->text(), QStringLiteral("not-the-password"));
+    EXPECT_EQ(screen->loginVersionLabel()->text(), screen->originalVersionLabelText());
+    dismissAlert();
+    EXPECT_FALSE(ZLCoreData::currentLogin());
+}
+
+TEST_F(LoginFlow, SpacesOnlyUserName_PassesTheFormCheck)
+{
+    showLogin();
+    signIn(QStringLiteral("   "), QStringLiteral("x"));
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_NE(harness.alertMessage(), QStringLiteral("Please enter your username and password"));
+}
+
+TEST_F(LoginFlow, SampleAccountButton_SignsInWithoutTyping_NeverRemembered)
+{
+    showLogin();
+    ASSERT_TRUE(harness.tap(screen->loginSampleAccountButton()));
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+    EXPECT_FALSE(PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool());
+    EXPECT_EQ(ZLKeptPassword::rememberedPassword(ServerManager::sampleAccountUserName()), QString());
+    EXPECT_FALSE(platform::UserDefaults::standard().boolean(LoginViewController::LoggedInKey));
+}
+
+TEST_F(LoginFlow, SecondStartOfARememberedUser_SignsInByItselfOnce)
+{
+    showLogin();
+    signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000));
+    harness.flush();
+    ASSERT_TRUE(platform::UserDefaults::standard().boolean(LoginViewController::LoggedInKey));
+
+    // The next start: the form is refilled from the kept password and submitted by itself.
+    ASSERT_TRUE(PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool());
+    ASSERT_TRUE(ZLCoreData::currentLogin());
+    showLogin();
+    EXPECT_EQ(userField()->text(), kOpsLead);
+    EXPECT_EQ(passwordField()->text(), kOpsLeadPassword);
+    EXPECT_FALSE(platform::UserDefaults::standard().boolean(LoginViewController::LoggedInKey)) << "cleared after the attempt";
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+}
+
+TEST_F(LoginFlow, GatewayUserWhoStayedSignedIn_SignsInByItselfWithTheStoredToken)
+{
+    setUseGateway(true);
+    showLogin();
+    signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000));
+    harness.flush();
+    setRememberMe(false);
+    publisher.clearRecordedRequests();
+    showLogin();
+    EXPECT_EQ(userField()->text(), kOpsLead) << "the last gateway user";
+    EXPECT_EQ(passwordField()->text(), QString());
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+    for (const QJsonValue &request : journal())
+        EXPECT_NE(request.toObject().value("path").toString(), QStringLiteral("/token")) << "the stored token stands in";
+}
+
+TEST_F(LoginFlow, GatewayModeWithATokenButNoLastGatewayUser_RegistersNobody)
+{
+    setUseGateway(true);
+    ZLCredentialHelper::saveGatewayCreds(QStringLiteral("some-token"), QStringLiteral("some-refresh"));
+    platform::UserDefaults::standard().setValue(LoginViewController::LoggedInKey, true);
+    publisher.clearRecordedRequests();
+    showLogin();
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Please enter your username and password"));
+    EXPECT_TRUE(journal().isEmpty()) << "no request for a user nobody named";
+    EXPECT_FALSE(ZLCoreData::currentLogin());
+    EXPECT_FALSE(platform::UserDefaults::standard().boolean(LoginViewController::LoggedInKey));
+}
+
+TEST_F(LoginFlow, ManagedConfigurationThatRemembersNobody_RememberMeOffFieldsEmptiedNoPasswordKept)
+{
+    installManaged({{ZLMDMManager::ConfigKeys::kAllowManualConfig, true}});
+    showLogin();
+    signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+    EXPECT_FALSE(PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool());
+    EXPECT_EQ(userField()->text(), QString());
+    EXPECT_EQ(passwordField()->text(), QString());
+    ASSERT_TRUE(runUntil([&] { return Coffer::containsKey(ZLKeptPassword::checkKey(kOpsLead)); }));
+    EXPECT_FALSE(Coffer::containsKey(kOpsLead)) << "the password itself only while remembered";
+}
+
+// --- Offline entry ---
+
+class OfflineEntry : public LoginTest
+{
+protected:
+    // Signs `user` in online, back to the login screen, then takes the publisher down.
+    void signedInBeforeThePublisherWentDown(const QString &user, const QString &password)
+    {
+        showLogin();
+        signIn(user, password);
+        ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+        harness.flush();
+        ASSERT_TRUE(runUntil([&] { return Coffer::containsKey(ZLKeptPassword::checkKey(user)); }))
+            << "the offline check is kept after the sign-in";
+        logOut();
+        publisher.stop();
+        showLogin();
+    }
+
+    bool entersOffline(const QString &user, const QString &password)
+    {
+        const size_t segues = harness.performedSegues().size();
+        signIn(user, password);
+        if (!waitForOutcome())
+            return false;
+        if (harness.currentAlert()) {
+            EXPECT_EQ(harness.alertMessage(), QStringLiteral("The Internet connection appears to be offline."));
+            EXPECT_FALSE(screen->isSigningIn());
+            dismissAlert();
+            return false;
+        }
+        return harness.performedSegues().size() > segues && onMainScreen();
+    }
+};
+
+TEST_F(OfflineEntry, DirectSignIn_LastUserWithItsPasswordEnters_AnotherUserOrPasswordIsRefused)
+{
+    signedInBeforeThePublisherWentDown(kOpsLead, kOpsLeadPassword);
+    EXPECT_FALSE(entersOffline(kFieldAgent, kFieldAgentPassword)) << "another user";
+    EXPECT_FALSE(entersOffline(kOpsLead, QStringLiteral("OpsLead2025"))) << "a wrong password";
+    EXPECT_TRUE(entersOffline(kOpsLead, kOpsLeadPassword));
+    EXPECT_FALSE(screen->didLoggedIn()) << "the offline entry leaves it";
+}
+
+TEST_F(OfflineEntry, DirectSignIn_RememberMeOff_IsRefused)
+{
+    signedInBeforeThePublisherWentDown(kOpsLead, kOpsLeadPassword);
+    setRememberMe(false);
+    EXPECT_FALSE(entersOffline(kOpsLead, kOpsLeadPassword));
+}
+
+TEST_F(OfflineEntry, GatewaySignIn_TypedNameMustBeTheLastGatewayUser)
+{
+    setUseGateway(true);
+    signedInBeforeThePublisherWentDown(kOpsLead, kOpsLeadPassword);
+    EXPECT_FALSE(entersOffline(kFieldAgent, kFieldAgentPassword)) << "B would enter as A holding A's token";
+    EXPECT_FALSE(entersOffline(kOpsLead, QStringLiteral("wrong"))) << "a typed password must be the user's";
+    EXPECT_TRUE(entersOffline(kOpsLead, kOpsLeadPassword));
+}
+
+TEST_F(OfflineEntry, LoginTimeInTheFutureOrTooLongAgo_IsRefused)
+{
+    signedInBeforeThePublisherWentDown(kOpsLead, kOpsLeadPassword);
+    for (const qint64 seconds : {qint64(3600), qint64(-14400 - 30)}) {
+        const platform::store::Ref<ZLUser> user = ZLCoreData::currentUser();
+        ASSERT_TRUE(user);
+        user->setLoginTime(QDateTime::currentDateTime().addSecs(seconds));
+        save();
+        EXPECT_FALSE(entersOffline(kOpsLead, kOpsLeadPassword)) << seconds;
+    }
+    const platform::store::Ref<ZLUser> user = ZLCoreData::currentUser();
+    user->setLoginTime(QDateTime::currentDateTime().addSecs(-14000));
+    save();
+    EXPECT_TRUE(entersOffline(kOpsLead, kOpsLeadPassword));
+}
+
+// --- Failures of the store ---
+
+int rawSql(const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    const QString file = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+}
+
+TEST_F(LoginFlow, UserRowCannotBeSaved_SignInEndsWithTheFormBackAndAMessage)
+{
+    showLogin();
+    EXPECT_FALSE(ZLCoreData::currentUser());
+    ZLCoreData::backgroundContext()->performAndWait([] { ZLCoreData::currentUserBack(); });
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLUser RENAME TO Away")), SQLITE_OK);
+    signIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_FALSE(onMainScreen());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Your sign-in could not be saved on this device. Please try again."));
+    EXPECT_TRUE(formIsBack());
+    EXPECT_EQ(screen->loginVersionLabel()->text(), screen->originalVersionLabelText());
+}
+
+TEST_F(LoginFlow, CatalogueCannotBeSaved_SignInEndsWithTheFormBackAndAMessage)
+{
+    showLogin();
+    ZLCoreData::currentApplication();
+    ZLCoreData::backgroundContext()->performAndWait([] { ZLCoreData::currentApplicationBack(); });
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLApplication RENAME TO Away")), SQLITE_OK);
+    signIn(kDemoUser, kDemoPassword);
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_FALSE(onMainScreen());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("The application catalogue could not be saved on this device."));
+    EXPECT_TRUE(formIsBack());
+}
+
+} // namespace
+} // namespace logintest
