@@ -66,6 +66,7 @@ int importReply(const uint8_t *data, size_t size)
         StoreStack::setShared(stack);
         stack->registerCoreDataMergeNotif();
         ZLCoreDataImport::registerGridTemplateImports();
+        ZLCoreDataImport::registerViewTemplateBodies();
     }
     if (++inputs % kInputsPerStore == 0) {
         ZLCoreData::reCreateDataBase();

@@ -25,6 +25,7 @@ class ZLActionAllowedMember;
 class ZLActionParameter;
 class ZLAppIcon;
 class ZLApplication;
+class ZLChartMeasure;
 class ZLConditionOperand;
 class ZLConditionOperator;
 class ZLConditionUIFormat;
@@ -45,13 +46,18 @@ class ZLDICell;
 class ZLDIColumn;
 class ZLDIRow;
 class ZLDataItem;
+class ZLDepartment;
 class ZLExternalCredential;
 class ZLFolder;
+class ZLFormModelPage;
+class ZLFormModelQuestion;
+class ZLFormModelSection;
 class ZLReport;
 class ZLReportAllowedMember;
 class ZLReportParameter;
 class ZLSearchSource;
 class ZLSlicer;
+class ZLSocialNetwork;
 class ZLTab;
 class ZLTemplate;
 class ZLUser;
@@ -112,6 +118,19 @@ public:
     static void setTemplateBody(const QString &typeWord, TemplateBody body);
     static void setSlicerParser(SlicerParser parser);
     static void setActionParser(ActionParser parser);
+
+    // --- Chart, web page, news, directory, map and survey templates ---
+    // Their bodies (ZLCoreDataImport+Charts.cpp, +WebNews.cpp, +Directory.cpp, +Maps.cpp,
+    // +Surveys.cpp) are handed to setTemplateBody by this call, made once at start-up.
+    static void registerViewTemplateBodies();
+    // None, with nothing inserted, when "MeasureID" is not a string.
+    static Ref<ZLChartMeasure> parseChartMeasure(const QJsonObject &dict);
+    static Ref<ZLSocialNetwork> parseNetwork(const QJsonObject &dict);
+    static Ref<ZLDepartment> parseDepartment(const QJsonObject &dict);
+    static Ref<ZLFormModelPage> parseFormPage(const QJsonObject &dict);
+    static Ref<ZLFormModelSection> parseFormSection(const QJsonObject &dict);
+    // None, with nothing inserted, when "ID" is not a string.
+    static Ref<ZLFormModelQuestion> parseFormQuestion(const QJsonObject &dict);
 
     // --- Data items (ZLCoreDataImport+DataItems.cpp) ---
     // The report data reply's "Data" object ("Data", "SlicerMembers"). The completion says

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
+        // The sample's other kinds go through their own bodies.
+        ZLCoreDataImport::registerViewTemplateBodies();
         // What a kind's body does with the key the report import reads afterwards.
         for (const char *word : {"Grid", "ListCollection", "Chart", "URL", "Map", "ActionCollection"})
             ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), [](const Ref<ZLTemplate> &made, const QJsonObject &dict,
@@ -103,7 +105,9 @@ TEST_F(ReportMetadataImportTest, SamplePublisherReports_AreReadBackWithTabsTempl
             EXPECT_EQ(stored.at(i)->template_()->templateID(), shown.value(QLatin1String("ID")).toString());
             EXPECT_EQ(stored.at(i)->template_()->type(), shown.value(QLatin1String("Type")).toString());
             const QString dataItemID = shown.value(QLatin1String("DataItemID")).toString();
-            if (!dataItemID.isEmpty()) {
+            // A survey's data item only feeds its questions; the survey keeps no data item.
+            const bool survey = shown.value(QLatin1String("Type")).toString().endsWith(QLatin1String("Survey"));
+            if (!dataItemID.isEmpty() && !survey) {
                 EXPECT_TRUE(report->dataItemWithID(dataItemID)) << dataItemID.toStdString();
             }
         }

@@ -85,7 +85,9 @@ TEST_F(QuickActions, LaunchWhileSignedIn_BuildsOneItemPerApplicationByName)
     const std::vector<kit::ShortcutItem> items = platform::app::ShortcutItems::items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].localizedTitle, QStringLiteral("Field Operations"));
-    EXPECT_EQ(items[0].localizedSubtitle, QStringLiteral("My tasks , Site visits , Task board , Accounts , Account orders"));
+    EXPECT_EQ(items[0].localizedSubtitle, QStringLiteral("My tasks , Site visits , Task board , Accounts , Account orders , "
+                                                         "Tasks by kind , Safety handbook , Operations news , Field team , Sites , "
+                                                         "Tasks by site , Site inspection"));
     EXPECT_EQ(items[0].userInfo, appShortcut(QStringLiteral("OPS")));
     EXPECT_EQ(items[1].localizedTitle, QStringLiteral("Sales"));
     EXPECT_EQ(items[1].localizedSubtitle, QStringLiteral("Customers , Orders , Monthly sales , Sales by region"));
