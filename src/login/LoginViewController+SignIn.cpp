@@ -38,22 +38,6 @@ bool rememberMeIsOn()
     return PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
 }
 
-// The server could not be reached at all: no network, no server at the address, or a name that
-// does not resolve. Only then may the last user enter offline; any answer of the server (a
-// refusal among them) is handled as such.
-bool serverUnreachable(const platform::Error &error)
-{
-    using platform::net::URLError;
-    switch (error.code()) {
-    case URLError::NotConnectedToInternet:
-    case URLError::CannotConnectToHost:
-    case URLError::CannotFindHost:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Seconds since the last online sign-in; none when that time lies in the future (the clock was
 // set back), which must not extend the offline window.
 std::optional<double> secondsSinceLogin(const QDateTime &loginTime)
@@ -119,7 +103,7 @@ void LoginViewController::loginGatewayRequestUsername(const QString &username, c
         }
         // A token endpoint that cannot be reached is the same lack of connection the version
         // rules step answers with the offline entry of the last user.
-        if (serverUnreachable(error)) {
+        if (ServerManager::isServerUnreachable(error)) {
             screen->offlineEntry(username, password);
             return;
         }
@@ -139,7 +123,7 @@ void LoginViewController::loginRequestUsername(const QString &username, const QS
     ServerManager::defaultManager().validateRules(
         [screen, username, password](ZLAuthStatus status, const std::optional<QString> &message, const platform::Error &error) {
             if (error) {
-                if (serverUnreachable(error)) {
+                if (ServerManager::isServerUnreachable(error)) {
                     screen->offlineEntry(username, password);
                     return;
                 }

@@ -60,7 +60,7 @@ void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
             const OpeningRef opening = weak.lock();
             if (!isCurrent(opening))
                 return;
-            if (error && error.code() == kNoConnection) {
+            if (ServerManager::isServerUnreachable(error)) {
                 const Ref<ZLReport> report = opening->report;
                 dismissWaitThen(opening, [this, opening, report] {
                     if (report->isValid() && !report->tabsArray().isEmpty()) {

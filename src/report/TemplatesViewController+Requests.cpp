@@ -312,7 +312,7 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
             });
             return;
         }
-        const bool offline = error.domain() == platform::net::URLError::Domain && error.code() == platform::net::URLError::NotConnectedToInternet;
+        const bool offline = ServerManager::isServerUnreachable(error);
         if (offline) {
             if (request.member == Member::Regular) {
                 const platform::store::Ref<ZLReport> stored = ZLCoreData::reportWithID(request.report->reportID());

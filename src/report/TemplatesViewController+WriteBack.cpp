@@ -75,8 +75,8 @@ void TemplatesViewController::actionWriteBackDidReply(const std::weak_ptr<Templa
     const QString actionID = action ? action->actionID() : QStringLiteral("");
     const QVariantMap info = actionWriteBackInfo(action);
 
-    if (error && error.domain() == platform::net::URLError::Domain
-        && error.code() == platform::net::URLError::NotConnectedToInternet) {
+    // A publisher that cannot be reached keeps the action for later, as no network does.
+    if (ServerManager::isServerUnreachable(error)) {
         ZLOG(QStringLiteral("action Write back - no connection"));
         const QString placeholder = QString::number(qint32(QRandomGenerator::global()->generate()));
         const platform::Error saveError =

@@ -71,6 +71,21 @@ bool ServerManager::isStatusSuccess(qint64 status)
     return std::find(kSuccessStatuses.begin(), kSuccessStatuses.end(), status) != kSuccessStatuses.end();
 }
 
+bool ServerManager::isServerUnreachable(const platform::Error &error)
+{
+    // Only the code is compared, as for "no connection" everywhere: the domain varies with the
+    // layer that noticed it.
+    using platform::net::URLError;
+    switch (error.code()) {
+    case URLError::NotConnectedToInternet:
+    case URLError::CannotConnectToHost:
+    case URLError::CannotFindHost:
+        return bool(error);
+    default:
+        return false;
+    }
+}
+
 void ServerManager::requestForPurpose(qint64 purpose, const QJsonValue &bodyObject, ReplyCompletion completion)
 {
     const std::optional<ServerPurpose> known = serverPurposeWithRawValue(purpose);

@@ -151,6 +151,12 @@ public:
     void requestForPurpose(qint64 purpose, const QJsonValue &bodyObject, ReplyCompletion completion);
     // Exactly the application statuses that mean success.
     static bool isStatusSuccess(qint64 status);
+    // The publisher could not be reached at all: no network (-1009), nothing listening at the
+    // address (-1004) or a name that does not resolve (-1003). On a desktop a stopped or
+    // unplugged server gives the latter two, so all three lead where "no connection" leads:
+    // offline entry, the stored report, the action kept for later. Any answer of the server
+    // (a refusal or a time-out among them) is not this.
+    static bool isServerUnreachable(const platform::Error &error);
 
     // "operationsPost" on the main queue: whether parameter-list requests are in flight.
     static void registerForParametersUpdates(const QObject *observer, platform::NotificationCenter::Handler handler);

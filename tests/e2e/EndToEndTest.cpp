@@ -263,16 +263,10 @@ TEST_F(EndToEnd, CustomersList_LastUserOfflineFromTheStore)
     ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 15000)) << "offline entry " << qPrintable(harness.alertMessage());
     EXPECT_TRUE(harness.log().contains(QStringLiteral("entering the main screen offline")));
 
-    // A stopped publisher refuses the connection, which the opening flow tells the user rather
-    // than taking it for a device without network (the only case it opens from the store by
-    // itself); the store's copy then opens through the main screen's offline route.
+    // A stopped publisher refuses the connection; like a device without network, the default
+    // report then opens from the store by itself, with no alert.
     ASSERT_TRUE(logintest::runUntil([&] { return harness.currentAlert() != nullptr || shownReportScreen(); }, 15000));
-    if (harness.currentAlert()) {
-        EXPECT_EQ(harness.alertMessage(), QStringLiteral("Could not connect to the server."));
-        dismissAlert();
-        ASSERT_TRUE(mainScreen());
-        mainScreen()->callSegueForOfflineWithReportID(kCustomersReport);
-    }
+    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
     ZLListViewController *offline = openCustomers();
     ASSERT_TRUE(offline);
     EXPECT_EQ(listedCustomers(offline), expected);

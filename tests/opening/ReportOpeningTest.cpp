@@ -755,6 +755,24 @@ TEST_F(OpeningTest, NoConnection_OpensAStoredReportWithTabsAndOtherwiseSaysOffli
     EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kOfflineMessage);
 }
 
+// A stopped publisher (nothing listens at its port) is as unreachable as a missing network: the
+// stored report opens by itself, with no alert.
+TEST_F(OpeningTest, PublisherNotListening_OpensTheStoredReport)
+{
+    showMainScreen();
+    settle(open(QStringLiteral("SALES_ORDERS")));
+    ASSERT_NE(reportScreen(), nullptr);
+    navigation->popToRootViewControllerAnimated(false);
+    harness.flush();
+    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://127.0.0.1:1"));
+
+    const auto stored = open(QStringLiteral("SALES_ORDERS"));
+    settle(stored);
+    EXPECT_TRUE(stored->opened) << harness.alertMessage().toStdString();
+    EXPECT_NE(reportScreen(), nullptr);
+    EXPECT_EQ(ZLCoreData::backStackArray().size(), 1);
+}
+
 } // namespace
 
 namespace {
