@@ -25,6 +25,7 @@
 #include "Model/Guid.h"
 #include "config/Coffer.h"
 #include "import/ZLCoreDataImport.h"
+#include "server/ReplyOnce.h"
 #include "server/ServerManager.h"
 #include "server/salesforce/SFHandler.h"
 #include "server/salesforce/SalesForcePopUp.h"
@@ -54,16 +55,6 @@ const QString kOffline = QStringLiteral("The Internet connection appears to be o
 std::weak_ptr<TemplatesViewController> weakRequestingScreen(TemplatesViewController *screen)
 {
     return std::static_pointer_cast<TemplatesViewController>(screen->shared_from_this());
-}
-
-qint64 statusOf(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value(QLatin1String("Status"));
-    if (status.isDouble())
-        return qint64(status.toDouble());
-    bool ok = false;
-    const qint64 code = status.toString().trimmed().toLongLong(&ok);
-    return ok ? code : -1;
 }
 
 QJsonObject objectOf(const QJsonObject &reply, const char *key)
@@ -96,40 +87,6 @@ void logLine(const QString &line)
 {
     platform::log::write(platform::log::Level::Error, "TemplatesViewController", __LINE__, line);
 }
-
-// The request engine drops a cancelled request without answering; the navigation still needs
-// its end, so a request that goes unanswered answers the cancel on the main queue.
-class NavigationReply
-{
-public:
-    using Deliver = std::function<void(const std::optional<QJsonObject> &, const platform::Error &)>;
-    explicit NavigationReply(Deliver deliver) : m_deliver(std::move(deliver)) {}
-    NavigationReply(const NavigationReply &) = delete;
-    NavigationReply &operator=(const NavigationReply &) = delete;
-    ~NavigationReply()
-    {
-        if (!m_deliver)
-            return;
-        platform::dispatch::Queue::main()->async([deliver = std::move(m_deliver)] {
-            deliver(std::nullopt, platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled,
-                                                  QStringLiteral("cancelled")));
-        });
-    }
-    void operator()(const std::optional<QJsonObject> &reply, const platform::Error &error)
-    {
-        if (!m_deliver)
-            return;
-        Deliver deliver = std::move(m_deliver);
-        m_deliver = nullptr;
-        if (!reply && !error)
-            deliver(std::nullopt, ServerManager::generalError());
-        else
-            deliver(reply, error);
-    }
-
-private:
-    Deliver m_deliver;
-};
 
 } // namespace
 
@@ -266,14 +223,11 @@ void TemplatesViewController::sendRequest(NavigationRequest request)
         return;
     }
     std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
-    auto once = std::make_shared<NavigationReply>([weak, request](const std::optional<QJsonObject> &reply, const platform::Error &error) {
-        if (auto screen = weak.lock())
-            screen->handleReply(request, reply, error);
-    });
-    ServerManager::defaultManager().requestForPurpose(
-        purposeOf(request.member), body,
-        [once](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &,
-               const platform::Error &error) { (*once)(reply, error); });
+    ReplyOnce::request(purposeOf(request.member), body,
+                       [weak, request](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                           if (auto screen = weak.lock())
+                               screen->handleReply(request, reply, error);
+                       });
 }
 
 void TemplatesViewController::salesforceSignInThenRetry(const NavigationRequest &request)
@@ -344,7 +298,7 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
     if (request.member == Member::Hidden)
         if (auto wait = indicationViewController())
             wait->setIsCancelable(false);
-    const qint64 status = statusOf(*reply);
+    const qint64 status = replyStatusCode(*reply);
     if (status == kSalesforceTokenInvalid && request.member != Member::Hidden && !request.renewed) {
         request.renewed = true;
         renewSalesforceToken([weak, request](int result, const QString &message) {
