@@ -69,6 +69,17 @@ QString messageOf(const QJsonObject &reply, const QString &otherwise)
     return msg.isString() ? msg.toString() : otherwise;
 }
 
+// The part every member's request starts from: which member, of which report, for which template.
+TemplatesViewController::NavigationRequest navigationRequestFor(Member member, const platform::store::Ref<ZLReport> &report,
+                                                                const QString &templateID)
+{
+    TemplatesViewController::NavigationRequest request;
+    request.member = member;
+    request.report = report;
+    request.templateID = templateID;
+    return request;
+}
+
 ServerPurpose purposeOf(Member member)
 {
     switch (member) {
@@ -96,10 +107,7 @@ void TemplatesViewController::RequestRegularReportForNavigation(const platform::
                                                                 const QString &templateID, const QVariantMap &slicers,
                                                                 bool isNavBack)
 {
-    NavigationRequest request;
-    request.member = Member::Regular;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::Regular, report, templateID);
     request.slicers = slicers;
     request.isNavBack = isNavBack;
     startRequest(request, false);
@@ -109,10 +117,7 @@ void TemplatesViewController::RequestParameterizedReport(const platform::store::
                                                          const QString &templateID, bool isNavBack,
                                                          const QVariantMap &prefilledParameters)
 {
-    NavigationRequest request;
-    request.member = Member::Parameters;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::Parameters, report, templateID);
     request.isNavBack = isNavBack;
     request.prefilledParameters = prefilledParameters;
     startRequest(request, false);
@@ -123,10 +128,7 @@ void TemplatesViewController::RequestParameterizedReportForNavigationBack(const 
                                                                           const QVariantMap &slicers,
                                                                           const QVariantList &parametersArray)
 {
-    NavigationRequest request;
-    request.member = Member::CurrentValues;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::CurrentValues, report, templateID);
     request.slicers = slicers;
     request.parameters = parametersArray;
     startRequest(request, false);
@@ -136,10 +138,7 @@ void TemplatesViewController::sendHiddenParameterizedReportRequest(const platfor
                                                                    bool isNavBack, const QString &templateID,
                                                                    const QVariantList &parameters)
 {
-    NavigationRequest request;
-    request.member = Member::Hidden;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::Hidden, report, templateID);
     request.isNavBack = isNavBack;
     request.parameters = parameters;
     startRequest(request, false);
