@@ -41,39 +41,33 @@ void queueProgress(std::function<void(float, bool)> set, float progress, bool an
 
 } // namespace
 
-void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
+bool ReportOpeningFlow::addCredentialsOrPrompt(const OpeningRef &opening, QJsonObject &body)
 {
     const Ref<ZLReport> &report = opening->report;
-    QJsonObject body = regularReportBody(report, Guid::randomGuid().description());
-    if (!report->externalCredentials().isEmpty()) {
-        const std::optional<QJsonArray> credentials = externalCredentials(report, false);
-        if (!credentials) {
-            promptForSalesforce(opening);
-            return;
-        }
-        body.insert(QStringLiteral("ExternalCredentials"), *credentials);
+    if (report->externalCredentials().isEmpty())
+        return true;
+    const std::optional<QJsonArray> credentials = externalCredentials(report, false);
+    if (!credentials) {
+        promptForSalesforce(opening);
+        return false;
     }
+    body.insert(QStringLiteral("ExternalCredentials"), *credentials);
+    return true;
+}
+
+void ReportOpeningFlow::sendReportRequest(const OpeningRef &opening, ServerPurpose purpose, Kind kind,
+                                          const QJsonObject &body, std::function<void(const OpeningRef &)> offline,
+                                          std::function<void(const OpeningRef &, const QJsonObject &)> take)
+{
     ServerManager::defaultManager().requestForPurpose(
-        ServerPurpose::RegularReport, body,
-        [this, weak = std::weak_ptr<Opening>(opening)](const Reply &reply, const std::optional<platform::net::Response> &,
-                                                      const platform::Error &error) {
+        purpose, body,
+        [this, weak = std::weak_ptr<Opening>(opening), kind, offline = std::move(offline), take = std::move(take)](
+            const Reply &reply, const std::optional<platform::net::Response> &, const platform::Error &error) {
             const OpeningRef opening = weak.lock();
             if (!isCurrent(opening))
                 return;
             if (error && error.code() == kNoConnection) {
-                const Ref<ZLReport> report = opening->report;
-                dismissWaitThen(opening, [this, opening, report] {
-                    if (report->isValid() && !report->tabsArray().isEmpty()) {
-                        ZLCoreData::saveBackStackItemParameters({}, opening->reportID);
-                        if (const auto screen = host())
-                            screen->callSegueForOfflineWithReportID(opening->reportID);
-                        finish(opening, true);
-                        return;
-                    }
-                    ZLOG(QStringLiteral("getReportError no connection"));
-                    showMessage(kOfflineMessage);
-                    finish(opening, false);
-                });
+                offline(opening);
                 return;
             }
             if (error) {
@@ -82,47 +76,52 @@ void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
                 return;
             }
             const QJsonObject object = reply.value_or(QJsonObject());
-            if (handleCommonReply(opening, Kind::Regular, object))
+            if (handleCommonReply(opening, kind, object))
                 return;
+            take(opening, object);
+        });
+}
+
+void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
+{
+    QJsonObject body = regularReportBody(opening->report, Guid::randomGuid().description());
+    if (!addCredentialsOrPrompt(opening, body))
+        return;
+    sendReportRequest(
+        opening, ServerPurpose::RegularReport, Kind::Regular, body,
+        [this](const OpeningRef &opening) {
+            const Ref<ZLReport> report = opening->report;
+            dismissWaitThen(opening, [this, opening, report] {
+                if (report->isValid() && !report->tabsArray().isEmpty()) {
+                    ZLCoreData::saveBackStackItemParameters({}, opening->reportID);
+                    if (const auto screen = host())
+                        screen->callSegueForOfflineWithReportID(opening->reportID);
+                    finish(opening, true);
+                    return;
+                }
+                ZLOG(QStringLiteral("getReportError no connection"));
+                showMessage(kOfflineMessage);
+                finish(opening, false);
+            });
+        },
+        [this](const OpeningRef &opening, const QJsonObject &object) {
             importRegularReply(opening, object, Kind::Regular, {});
         });
 }
 
 void ReportOpeningFlow::RequestParameterizedReport(const OpeningRef &opening)
 {
-    const Ref<ZLReport> &report = opening->report;
-    QJsonObject body = parametersBody(report);
-    if (!report->externalCredentials().isEmpty()) {
-        const std::optional<QJsonArray> credentials = externalCredentials(report, false);
-        if (!credentials) {
-            promptForSalesforce(opening);
-            return;
-        }
-        body.insert(QStringLiteral("ExternalCredentials"), *credentials);
-    }
-    ServerManager::defaultManager().requestForPurpose(
-        ServerPurpose::ParameterizedReportParameters, body,
-        [this, weak = std::weak_ptr<Opening>(opening)](const Reply &reply, const std::optional<platform::net::Response> &,
-                                                      const platform::Error &error) {
-            const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
-                return;
-            if (error && error.code() == kNoConnection) {
-                // A report that needs parameters never opens from the store.
-                ZLOG(QStringLiteral("getReportParametersError no connection"));
-                failWithMessage(opening, kOfflineMessage);
-                return;
-            }
-            if (error) {
-                ZLOG(QStringLiteral("getReportError %1").arg(error.localizedDescription()));
-                failWithMessage(opening, error.localizedDescription());
-                return;
-            }
-            const QJsonObject object = reply.value_or(QJsonObject());
-            if (handleCommonReply(opening, Kind::Parameters, object))
-                return;
-            importParametersReply(opening, object);
-        });
+    QJsonObject body = parametersBody(opening->report);
+    if (!addCredentialsOrPrompt(opening, body))
+        return;
+    sendReportRequest(
+        opening, ServerPurpose::ParameterizedReportParameters, Kind::Parameters, body,
+        [this](const OpeningRef &opening) {
+            // A report that needs parameters never opens from the store.
+            ZLOG(QStringLiteral("getReportParametersError no connection"));
+            failWithMessage(opening, kOfflineMessage);
+        },
+        [this](const OpeningRef &opening, const QJsonObject &object) { importParametersReply(opening, object); });
 }
 
 void ReportOpeningFlow::sendHiddenParameterizedReportRequest(const OpeningRef &opening)
