@@ -237,25 +237,19 @@ void ReportOpeningFlow::importRegularReply(const OpeningRef &opening, const QJso
     queueProgress(set, 0.1f, true);
     ZLCoreDataImport::saveData(
         data, [set](float p) { queueProgress(set, 0.1f + 0.6f * p, true); },
-        [this, weak = std::weak_ptr<Opening>(opening), metadata, set, hidden, sentParameters](bool saved) {
-            const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
-                return;
-            if (!saved) {
-                failWithMessage(opening, kNoDataMessage);
-                return;
-            }
+        whenSaved(opening, kNoDataMessage, [this, metadata, set, hidden, sentParameters](const OpeningRef &opening) {
             const QDateTime start = QDateTime::currentDateTimeUtc();
             ZLCoreDataImport::saveReport(
                 metadata, opening->reportID, [set](float p) { queueProgress(set, 0.7f + 0.25f * p, true); },
-                [this, weak, metadata, set, hidden, sentParameters, start](bool imported) {
+                [this, weak = std::weak_ptr<Opening>(opening), metadata, set, hidden, sentParameters,
+                 start](bool imported) {
                     const OpeningRef opening = weak.lock();
                     if (!isCurrent(opening))
                         return;
                     queueProgress(set, hidden ? 0.99f : 1.0f, true);
                     openImported(opening, metadata.isEmpty(), sentParameters, start, hidden, imported);
                 });
-        },
+        }),
         opening->report);
 }
 
@@ -295,14 +289,7 @@ void ReportOpeningFlow::importParametersReply(const OpeningRef &opening, const Q
     const std::weak_ptr<Opening> weak = opening;
     ZLCoreDataImport::saveData(
         data,
-        [this, weak, parameters](bool saved) {
-            const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
-                return;
-            if (!saved) {
-                failWithMessage(opening, kNoDataMessage);
-                return;
-            }
+        whenSaved(opening, kNoDataMessage, [this, weak, parameters](const OpeningRef &opening) {
             const QDateTime start = QDateTime::currentDateTimeUtc();
             auto imported = [this, weak, parameters, start](bool saved) {
                 const OpeningRef opening = weak.lock();
@@ -350,6 +337,6 @@ void ReportOpeningFlow::importParametersReply(const OpeningRef &opening, const Q
                 return;
             }
             m_hooks.saveParameters(parameters, opening->reportID, imported);
-        },
+        }),
         opening->report);
 }

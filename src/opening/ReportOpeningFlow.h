@@ -133,6 +133,10 @@ private:
     kit::Ref<ZLActivityIndicatorViewController> waitScreen() const;
     std::shared_ptr<MainScreenViewController> host() const;
     std::function<void()> guarded(const OpeningRef &opening, std::function<void()> step) const;
+    // A save's completion for the opening: nothing once it is no longer current, a failed save
+    // ends it with `failure`, a successful one goes on with `next`.
+    std::function<void(bool)> whenSaved(const OpeningRef &opening, QString failure,
+                                        std::function<void(const OpeningRef &)> next);
 
     void decideOnPerformanceLog(const OpeningRef &opening);
     void sendPerformanceMonitorToServer(const OpeningRef &opening, std::function<void()> completion);
