@@ -4,6 +4,7 @@
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/Guid.h"
 #include "platform/foundation/Log.h"
+#include "platform/store/Context.h"
 
 #include <QDateTime>
 
@@ -41,6 +42,17 @@ ZLActionsDispatchCenter::ZLActionsDispatchCenter() : kDispatchUpdate(QStringLite
 void ZLActionsDispatchCenter::notifyUpdate()
 {
     platform::NotificationCenter::defaultCenter().post(kDispatchUpdate);
+}
+
+platform::Error ZLActionsDispatchCenter::saveThenNotify(platform::store::Context &main)
+{
+    platform::Error error;
+    if (!main.save(&error)) {
+        ZLCoreData::logSaveFailure(error);
+        return error;
+    }
+    notifyUpdate();
+    return {};
 }
 
 void ZLActionsDispatchCenter::registerDispatchUpdateObserver(const QObject *observer,
@@ -81,13 +93,7 @@ platform::Error ZLActionsDispatchCenter::createDispatchAction(const QString &act
         record->setUserInfo(info.toMap());
     record->setWriteBackIDs(WriteBackID ? QStringList{*WriteBackID} : QStringList());
     record->setStatus(int(rawValue(status)));
-    platform::Error error;
-    if (!main->save(&error)) {
-        ZLCoreData::logSaveFailure(error);
-        return error;
-    }
-    notifyUpdate();
-    return {};
+    return saveThenNotify(*main);
 }
 
 platform::Error ZLActionsDispatchCenter::deleteActionDispatch(const QString &dispatchID)
@@ -102,13 +108,7 @@ platform::Error ZLActionsDispatchCenter::setStatus(DispatchStatus status, const 
     if (!record || !main)
         return {};
     record->setStatus(int(rawValue(status)));
-    platform::Error error;
-    if (!main->save(&error)) {
-        ZLCoreData::logSaveFailure(error);
-        return error;
-    }
-    notifyUpdate();
-    return {};
+    return saveThenNotify(*main);
 }
 
 QList<platform::store::Ref<ZLActionDispatch>>

@@ -14,6 +14,9 @@
 
 class QObject;
 class ZLActionDispatch;
+namespace platform::store {
+class Context;
+}
 
 // The records of the actions that did not go through at once: sent while offline, or polled to
 // a failure. It is their only writer, and posts "DispatchUpdated" after each saved creation or
@@ -48,4 +51,7 @@ public:
 private:
     ZLActionsDispatchCenter();
     void notifyUpdate();
+    // Saves the main context and posts the update; a failed save is logged and answered, and
+    // posts nothing.
+    [[nodiscard]] platform::Error saveThenNotify(platform::store::Context &main);
 };

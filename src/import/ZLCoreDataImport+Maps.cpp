@@ -50,11 +50,10 @@ void setMapNavigation(const platform::store::Ref<ZLMap> &map, const QJsonObject 
             map->setNavigation(parsed);
 }
 
-bool parseMapBody(const platform::store::Ref<ZLTemplate> &made, const QJsonObject &dict, const platform::store::Ref<ZLReport> &)
+// The navigation, where the places come from and how their pins are coloured, for both kinds of
+// map. Only a plain map reads its address and coordinate columns.
+void setMapPlaces(const platform::store::Ref<ZLMap> &map, const QJsonObject &dict, bool readsAddressColumns)
 {
-    const platform::store::Ref<ZLMap> map = platform::store::ref_cast<ZLMap>(made);
-    if (!map)
-        return false;
     const QString dataItemID = R::text(dict, QLatin1StringView("DataItemID"));
     const std::optional<QJsonObject> mapObject = R::object(dict, QLatin1StringView("Map"));
     const QJsonObject location = mapObject.value_or(QJsonObject());
@@ -62,8 +61,10 @@ bool parseMapBody(const platform::store::Ref<ZLTemplate> &made, const QJsonObjec
     setMapNavigation(map, dict);
     map->setLocationType(R::text(location, QLatin1StringView("GPSAddressType")));
     map->setLocationDataItemColumnID(R::text(location, QLatin1StringView("GPSAddressColumnID")));
-    map->setLocationAddressDataItemColumnID(R::text(location, QLatin1StringView("LocationAddressColumnID")));
-    map->setLocationCoordinatesDataItemColumnID(R::text(location, QLatin1StringView("LocationCoordinatesColumnID")));
+    if (readsAddressColumns) {
+        map->setLocationAddressDataItemColumnID(R::text(location, QLatin1StringView("LocationAddressColumnID")));
+        map->setLocationCoordinatesDataItemColumnID(R::text(location, QLatin1StringView("LocationCoordinatesColumnID")));
+    }
     map->setLocationPhoneDataItemColumnID(R::text(location, QLatin1StringView("PhoneColumnID")));
     map->setLocationCategoryDataItemColumnID(R::text(location, QLatin1StringView("CategoryColumnID")));
     map->setSubjectDataItemColumnID(R::text(location, QLatin1StringView("SubjectColumnID")));
@@ -71,6 +72,14 @@ bool parseMapBody(const platform::store::Ref<ZLTemplate> &made, const QJsonObjec
     map->setDataItem(ZLCoreDataImport::dataItemByIDBack(dataItemID));
     map->setMarkerColumnID(pins.markerColumnID);
     map->setMarkerDefaultColorHex(pins.markerDefaultColorHex);
+}
+
+bool parseMapBody(const platform::store::Ref<ZLTemplate> &made, const QJsonObject &dict, const platform::store::Ref<ZLReport> &)
+{
+    const platform::store::Ref<ZLMap> map = platform::store::ref_cast<ZLMap>(made);
+    if (!map)
+        return false;
+    setMapPlaces(map, dict, true);
     return true;
 }
 
@@ -80,7 +89,6 @@ bool parseDetailedMapBody(const platform::store::Ref<ZLTemplate> &made, const QJ
     const platform::store::Ref<ZLDetailedMap> map = platform::store::ref_cast<ZLDetailedMap>(made);
     if (!map)
         return false;
-    const QString dataItemID = R::text(dict, QLatin1StringView("DataItemID"));
 
     platform::store::Ref<ZLGrid> grid;
     if (const std::optional<QJsonObject> gridObject = R::object(dict, QLatin1StringView("Grid"))) {
@@ -99,26 +107,13 @@ bool parseDetailedMapBody(const platform::store::Ref<ZLTemplate> &made, const QJ
         }
     }
 
+    // A detailed map always reads its places by the location type: its address and coordinate
+    // columns stay unset.
+    setMapPlaces(map, dict, false);
     const QJsonObject mapping = R::object(dict, QLatin1StringView("AdditionalInfoMapping")).value_or(QJsonObject());
-    const std::optional<QJsonObject> mapObject = R::object(dict, QLatin1StringView("Map"));
-    const QJsonObject location = mapObject.value_or(QJsonObject());
-    const PinColours pins = mapObject ? pinColoursOf(*mapObject) : PinColours();
-    setMapNavigation(map, dict);
-
     map->setDetailedGrid(grid);
     map->setGridKeyDataItemColumnID(R::text(mapping, QLatin1StringView("TargetColumnID")));
     map->setMapKeyDataiItemColumnID(R::text(mapping, QLatin1StringView("SourceColumnID")));
-    // A detailed map always reads its places by the location type: its address and coordinate
-    // columns stay unset.
-    map->setLocationType(R::text(location, QLatin1StringView("GPSAddressType")));
-    map->setLocationDataItemColumnID(R::text(location, QLatin1StringView("GPSAddressColumnID")));
-    map->setLocationPhoneDataItemColumnID(R::text(location, QLatin1StringView("PhoneColumnID")));
-    map->setLocationCategoryDataItemColumnID(R::text(location, QLatin1StringView("CategoryColumnID")));
-    map->setSubjectDataItemColumnID(R::text(location, QLatin1StringView("SubjectColumnID")));
-    map->setDataItemID(dataItemID);
-    map->setDataItem(ZLCoreDataImport::dataItemByIDBack(dataItemID));
-    map->setMarkerColumnID(pins.markerColumnID);
-    map->setMarkerDefaultColorHex(pins.markerDefaultColorHex);
     return true;
 }
 

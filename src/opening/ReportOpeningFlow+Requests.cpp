@@ -41,39 +41,37 @@ void queueProgress(std::function<void(float, bool)> set, float progress, bool an
 
 } // namespace
 
-void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
+bool ReportOpeningFlow::addCredentialsOrPrompt(const OpeningRef &opening, QJsonObject &body)
 {
     const Ref<ZLReport> &report = opening->report;
-    QJsonObject body = regularReportBody(report, Guid::randomGuid().description());
-    if (!report->externalCredentials().isEmpty()) {
-        const std::optional<QJsonArray> credentials = externalCredentials(report, false);
-        if (!credentials) {
-            promptForSalesforce(opening);
-            return;
-        }
-        body.insert(QStringLiteral("ExternalCredentials"), *credentials);
+    if (report->externalCredentials().isEmpty())
+        return true;
+    const std::optional<QJsonArray> credentials = externalCredentials(report, false);
+    if (!credentials) {
+        promptForSalesforce(opening);
+        return false;
     }
+    body.insert(QStringLiteral("ExternalCredentials"), *credentials);
+    return true;
+}
+
+void ReportOpeningFlow::sendReportRequest(const OpeningRef &opening, ServerPurpose purpose, Kind kind,
+                                          const QJsonObject &body, std::function<void(const OpeningRef &)> offline,
+                                          std::function<void(const OpeningRef &, const QJsonObject &)> take)
+{
     ServerManager::defaultManager().requestForPurpose(
-        ServerPurpose::RegularReport, body,
-        [this, weak = std::weak_ptr<Opening>(opening)](const Reply &reply, const std::optional<platform::net::Response> &,
-                                                      const platform::Error &error) {
+        purpose, body,
+        [this, weak = std::weak_ptr<Opening>(opening), kind, offline = std::move(offline), take = std::move(take)](
+            const Reply &reply, const std::optional<platform::net::Response> &, const platform::Error &error) {
             const OpeningRef opening = weak.lock();
             if (!isCurrent(opening))
                 return;
-            if (ServerManager::isServerUnreachable(error)) {
-                const Ref<ZLReport> report = opening->report;
-                dismissWaitThen(opening, [this, opening, report] {
-                    if (report->isValid() && !report->tabsArray().isEmpty()) {
-                        ZLCoreData::saveBackStackItemParameters({}, opening->reportID);
-                        if (const auto screen = host())
-                            screen->callSegueForOfflineWithReportID(opening->reportID);
-                        finish(opening, true);
-                        return;
-                    }
-                    ZLOG(QStringLiteral("getReportError no connection"));
-                    showMessage(kOfflineMessage);
-                    finish(opening, false);
-                });
+            // A regular report may open from the store, so an unreachable publisher counts as no
+            // connection there; elsewhere only a missing network gets the offline message.
+            const bool noConnection = kind == Kind::Regular ? ServerManager::isServerUnreachable(error)
+                                                            : error && error.code() == kNoConnection;
+            if (noConnection) {
+                offline(opening);
                 return;
             }
             if (error) {
@@ -82,47 +80,52 @@ void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
                 return;
             }
             const QJsonObject object = reply.value_or(QJsonObject());
-            if (handleCommonReply(opening, Kind::Regular, object))
+            if (handleCommonReply(opening, kind, object))
                 return;
+            take(opening, object);
+        });
+}
+
+void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
+{
+    QJsonObject body = regularReportBody(opening->report, Guid::randomGuid().description());
+    if (!addCredentialsOrPrompt(opening, body))
+        return;
+    sendReportRequest(
+        opening, ServerPurpose::RegularReport, Kind::Regular, body,
+        [this](const OpeningRef &opening) {
+            const Ref<ZLReport> report = opening->report;
+            dismissWaitThen(opening, [this, opening, report] {
+                if (report->isValid() && !report->tabsArray().isEmpty()) {
+                    ZLCoreData::saveBackStackItemParameters({}, opening->reportID);
+                    if (const auto screen = host())
+                        screen->callSegueForOfflineWithReportID(opening->reportID);
+                    finish(opening, true);
+                    return;
+                }
+                ZLOG(QStringLiteral("getReportError no connection"));
+                showMessage(kOfflineMessage);
+                finish(opening, false);
+            });
+        },
+        [this](const OpeningRef &opening, const QJsonObject &object) {
             importRegularReply(opening, object, Kind::Regular, {});
         });
 }
 
 void ReportOpeningFlow::RequestParameterizedReport(const OpeningRef &opening)
 {
-    const Ref<ZLReport> &report = opening->report;
-    QJsonObject body = parametersBody(report);
-    if (!report->externalCredentials().isEmpty()) {
-        const std::optional<QJsonArray> credentials = externalCredentials(report, false);
-        if (!credentials) {
-            promptForSalesforce(opening);
-            return;
-        }
-        body.insert(QStringLiteral("ExternalCredentials"), *credentials);
-    }
-    ServerManager::defaultManager().requestForPurpose(
-        ServerPurpose::ParameterizedReportParameters, body,
-        [this, weak = std::weak_ptr<Opening>(opening)](const Reply &reply, const std::optional<platform::net::Response> &,
-                                                      const platform::Error &error) {
-            const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
-                return;
-            if (error && error.code() == kNoConnection) {
-                // A report that needs parameters never opens from the store.
-                ZLOG(QStringLiteral("getReportParametersError no connection"));
-                failWithMessage(opening, kOfflineMessage);
-                return;
-            }
-            if (error) {
-                ZLOG(QStringLiteral("getReportError %1").arg(error.localizedDescription()));
-                failWithMessage(opening, error.localizedDescription());
-                return;
-            }
-            const QJsonObject object = reply.value_or(QJsonObject());
-            if (handleCommonReply(opening, Kind::Parameters, object))
-                return;
-            importParametersReply(opening, object);
-        });
+    QJsonObject body = parametersBody(opening->report);
+    if (!addCredentialsOrPrompt(opening, body))
+        return;
+    sendReportRequest(
+        opening, ServerPurpose::ParameterizedReportParameters, Kind::Parameters, body,
+        [this](const OpeningRef &opening) {
+            // A report that needs parameters never opens from the store.
+            ZLOG(QStringLiteral("getReportParametersError no connection"));
+            failWithMessage(opening, kOfflineMessage);
+        },
+        [this](const OpeningRef &opening, const QJsonObject &object) { importParametersReply(opening, object); });
 }
 
 void ReportOpeningFlow::sendHiddenParameterizedReportRequest(const OpeningRef &opening)
@@ -238,25 +241,19 @@ void ReportOpeningFlow::importRegularReply(const OpeningRef &opening, const QJso
     queueProgress(set, 0.1f, true);
     ZLCoreDataImport::saveData(
         data, [set](float p) { queueProgress(set, 0.1f + 0.6f * p, true); },
-        [this, weak = std::weak_ptr<Opening>(opening), metadata, set, hidden, sentParameters](bool saved) {
-            const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
-                return;
-            if (!saved) {
-                failWithMessage(opening, kNoDataMessage);
-                return;
-            }
+        whenSaved(opening, kNoDataMessage, [this, metadata, set, hidden, sentParameters](const OpeningRef &opening) {
             const QDateTime start = QDateTime::currentDateTimeUtc();
             ZLCoreDataImport::saveReport(
                 metadata, opening->reportID, [set](float p) { queueProgress(set, 0.7f + 0.25f * p, true); },
-                [this, weak, metadata, set, hidden, sentParameters, start](bool imported) {
+                [this, weak = std::weak_ptr<Opening>(opening), metadata, set, hidden, sentParameters,
+                 start](bool imported) {
                     const OpeningRef opening = weak.lock();
                     if (!isCurrent(opening))
                         return;
                     queueProgress(set, hidden ? 0.99f : 1.0f, true);
                     openImported(opening, metadata.isEmpty(), sentParameters, start, hidden, imported);
                 });
-        },
+        }),
         opening->report);
 }
 
@@ -296,14 +293,7 @@ void ReportOpeningFlow::importParametersReply(const OpeningRef &opening, const Q
     const std::weak_ptr<Opening> weak = opening;
     ZLCoreDataImport::saveData(
         data,
-        [this, weak, parameters](bool saved) {
-            const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
-                return;
-            if (!saved) {
-                failWithMessage(opening, kNoDataMessage);
-                return;
-            }
+        whenSaved(opening, kNoDataMessage, [this, weak, parameters](const OpeningRef &opening) {
             const QDateTime start = QDateTime::currentDateTimeUtc();
             auto imported = [this, weak, parameters, start](bool saved) {
                 const OpeningRef opening = weak.lock();
@@ -351,6 +341,6 @@ void ReportOpeningFlow::importParametersReply(const OpeningRef &opening, const Q
                 return;
             }
             m_hooks.saveParameters(parameters, opening->reportID, imported);
-        },
+        }),
         opening->report);
 }

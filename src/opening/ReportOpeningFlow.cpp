@@ -119,6 +119,21 @@ std::function<void()> ReportOpeningFlow::guarded(const OpeningRef &opening, std:
     };
 }
 
+std::function<void(bool)> ReportOpeningFlow::whenSaved(const OpeningRef &opening, QString failure,
+                                                       std::function<void(const OpeningRef &)> next)
+{
+    return [this, weak = std::weak_ptr<Opening>(opening), failure = std::move(failure), next = std::move(next)](bool saved) {
+        const OpeningRef opening = weak.lock();
+        if (!isCurrent(opening))
+            return;
+        if (!saved) {
+            failWithMessage(opening, failure);
+            return;
+        }
+        next(opening);
+    };
+}
+
 void ReportOpeningFlow::finish(const OpeningRef &opening, bool opened)
 {
     if (!opening)
@@ -295,17 +310,10 @@ void ReportOpeningFlow::requestReportWithXibsNames(const OpeningRef &opening)
             }
             setCancelable(false);
             m_hooks.saveCards(object.value(QLatin1String("CardUIFiles")), opening->reportID,
-                              [this, weak](bool saved) {
-                                  const OpeningRef opening = weak.lock();
-                                  if (!isCurrent(opening))
-                                      return;
-                                  if (!saved) {
-                                      failWithMessage(opening, kCardsErrorMessage);
-                                      return;
-                                  }
+                              whenSaved(opening, kCardsErrorMessage, [this](const OpeningRef &opening) {
                                   setCancelable(true);
                                   requestReportWithoutXibs(opening);
-                              });
+                              }));
         });
 }
 

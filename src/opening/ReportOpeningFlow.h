@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/kit/Ref.h"
 #include "platform/store/Ref.h"
+#include "server/ServerPurpose.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -132,6 +133,10 @@ private:
     kit::Ref<ZLActivityIndicatorViewController> waitScreen() const;
     std::shared_ptr<MainScreenViewController> host() const;
     std::function<void()> guarded(const OpeningRef &opening, std::function<void()> step) const;
+    // A save's completion for the opening: nothing once it is no longer current, a failed save
+    // ends it with `failure`, a successful one goes on with `next`.
+    std::function<void(bool)> whenSaved(const OpeningRef &opening, QString failure,
+                                        std::function<void(const OpeningRef &)> next);
 
     void decideOnPerformanceLog(const OpeningRef &opening);
     void sendPerformanceMonitorToServer(const OpeningRef &opening, std::function<void()> completion);
@@ -143,6 +148,15 @@ private:
     void sendHiddenParameterizedReportRequest(const OpeningRef &opening);
 
     enum class Kind { Regular, Parameters, Hidden };
+    // Adds the report's Salesforce credentials to `body`; false (and the user asked to sign in)
+    // when one has no stored token.
+    bool addCredentialsOrPrompt(const OpeningRef &opening, QJsonObject &body);
+    // Sends a regular or parameters request: a request that found no connection goes to
+    // `offline`, another failure ends the opening with its text, and a reply that no shared
+    // branch takes goes to `take`.
+    void sendReportRequest(const OpeningRef &opening, ServerPurpose purpose, Kind kind, const QJsonObject &body,
+                           std::function<void(const OpeningRef &)> offline,
+                           std::function<void(const OpeningRef &, const QJsonObject &)> take);
     // The branches every report request shares (no connection aside); true when one took the
     // reply.
     bool handleCommonReply(const OpeningRef &opening, Kind kind, const QJsonObject &reply);

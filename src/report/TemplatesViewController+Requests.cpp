@@ -25,6 +25,7 @@
 #include "Model/Guid.h"
 #include "config/Coffer.h"
 #include "import/ZLCoreDataImport.h"
+#include "server/ReplyOnce.h"
 #include "server/ServerManager.h"
 #include "server/salesforce/SFHandler.h"
 #include "server/salesforce/SalesForcePopUp.h"
@@ -56,16 +57,6 @@ std::weak_ptr<TemplatesViewController> weakRequestingScreen(TemplatesViewControl
     return std::static_pointer_cast<TemplatesViewController>(screen->shared_from_this());
 }
 
-qint64 statusOf(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value(QLatin1String("Status"));
-    if (status.isDouble())
-        return qint64(status.toDouble());
-    bool ok = false;
-    const qint64 code = status.toString().trimmed().toLongLong(&ok);
-    return ok ? code : -1;
-}
-
 QJsonObject objectOf(const QJsonObject &reply, const char *key)
 {
     const QJsonValue value = reply.value(QLatin1String(key));
@@ -76,6 +67,17 @@ QString messageOf(const QJsonObject &reply, const QString &otherwise)
 {
     const QJsonValue msg = reply.value(QLatin1String("Msg"));
     return msg.isString() ? msg.toString() : otherwise;
+}
+
+// The part every member's request starts from: which member, of which report, for which template.
+TemplatesViewController::NavigationRequest navigationRequestFor(Member member, const platform::store::Ref<ZLReport> &report,
+                                                                const QString &templateID)
+{
+    TemplatesViewController::NavigationRequest request;
+    request.member = member;
+    request.report = report;
+    request.templateID = templateID;
+    return request;
 }
 
 ServerPurpose purposeOf(Member member)
@@ -97,40 +99,6 @@ void logLine(const QString &line)
     platform::log::write(platform::log::Level::Error, "TemplatesViewController", __LINE__, line);
 }
 
-// The request engine drops a cancelled request without answering; the navigation still needs
-// its end, so a request that goes unanswered answers the cancel on the main queue.
-class NavigationReply
-{
-public:
-    using Deliver = std::function<void(const std::optional<QJsonObject> &, const platform::Error &)>;
-    explicit NavigationReply(Deliver deliver) : m_deliver(std::move(deliver)) {}
-    NavigationReply(const NavigationReply &) = delete;
-    NavigationReply &operator=(const NavigationReply &) = delete;
-    ~NavigationReply()
-    {
-        if (!m_deliver)
-            return;
-        platform::dispatch::Queue::main()->async([deliver = std::move(m_deliver)] {
-            deliver(std::nullopt, platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled,
-                                                  QStringLiteral("cancelled")));
-        });
-    }
-    void operator()(const std::optional<QJsonObject> &reply, const platform::Error &error)
-    {
-        if (!m_deliver)
-            return;
-        Deliver deliver = std::move(m_deliver);
-        m_deliver = nullptr;
-        if (!reply && !error)
-            deliver(std::nullopt, ServerManager::generalError());
-        else
-            deliver(reply, error);
-    }
-
-private:
-    Deliver m_deliver;
-};
-
 } // namespace
 
 // --- Members ---
@@ -139,10 +107,7 @@ void TemplatesViewController::RequestRegularReportForNavigation(const platform::
                                                                 const QString &templateID, const QVariantMap &slicers,
                                                                 bool isNavBack)
 {
-    NavigationRequest request;
-    request.member = Member::Regular;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::Regular, report, templateID);
     request.slicers = slicers;
     request.isNavBack = isNavBack;
     startRequest(request, false);
@@ -152,10 +117,7 @@ void TemplatesViewController::RequestParameterizedReport(const platform::store::
                                                          const QString &templateID, bool isNavBack,
                                                          const QVariantMap &prefilledParameters)
 {
-    NavigationRequest request;
-    request.member = Member::Parameters;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::Parameters, report, templateID);
     request.isNavBack = isNavBack;
     request.prefilledParameters = prefilledParameters;
     startRequest(request, false);
@@ -166,10 +128,7 @@ void TemplatesViewController::RequestParameterizedReportForNavigationBack(const 
                                                                           const QVariantMap &slicers,
                                                                           const QVariantList &parametersArray)
 {
-    NavigationRequest request;
-    request.member = Member::CurrentValues;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::CurrentValues, report, templateID);
     request.slicers = slicers;
     request.parameters = parametersArray;
     startRequest(request, false);
@@ -179,10 +138,7 @@ void TemplatesViewController::sendHiddenParameterizedReportRequest(const platfor
                                                                    bool isNavBack, const QString &templateID,
                                                                    const QVariantList &parameters)
 {
-    NavigationRequest request;
-    request.member = Member::Hidden;
-    request.report = report;
-    request.templateID = templateID;
+    NavigationRequest request = navigationRequestFor(Member::Hidden, report, templateID);
     request.isNavBack = isNavBack;
     request.parameters = parameters;
     startRequest(request, false);
@@ -266,14 +222,11 @@ void TemplatesViewController::sendRequest(NavigationRequest request)
         return;
     }
     std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
-    auto once = std::make_shared<NavigationReply>([weak, request](const std::optional<QJsonObject> &reply, const platform::Error &error) {
-        if (auto screen = weak.lock())
-            screen->handleReply(request, reply, error);
-    });
-    ServerManager::defaultManager().requestForPurpose(
-        purposeOf(request.member), body,
-        [once](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &,
-               const platform::Error &error) { (*once)(reply, error); });
+    ReplyOnce::request(purposeOf(request.member), body,
+                       [weak, request](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                           if (auto screen = weak.lock())
+                               screen->handleReply(request, reply, error);
+                       });
 }
 
 void TemplatesViewController::salesforceSignInThenRetry(const NavigationRequest &request)
@@ -344,7 +297,7 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
     if (request.member == Member::Hidden)
         if (auto wait = indicationViewController())
             wait->setIsCancelable(false);
-    const qint64 status = statusOf(*reply);
+    const qint64 status = replyStatusCode(*reply);
     if (status == kSalesforceTokenInvalid && request.member != Member::Hidden && !request.renewed) {
         request.renewed = true;
         renewSalesforceToken([weak, request](int result, const QString &message) {

@@ -9,6 +9,7 @@
 #include "actions/ZLActionsDispatchCenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/NetError.h"
+#include "server/ReplyOnce.h"
 #include "server/ServerManager.h"
 
 #include <QRandomGenerator>
@@ -18,20 +19,6 @@
 namespace {
 
 const QString kWriteBackDefaultMessage = QStringLiteral("Please check all data has been filled correctly and try again.");
-
-// "Status" read as an integer, also when the server sends it as text.
-bool writeBackStatusIsSuccess(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value(QLatin1String("Status"));
-    if (status.isDouble())
-        return ServerManager::isStatusSuccess(qint64(status.toDouble()));
-    if (status.isString()) {
-        bool ok = false;
-        const qint64 code = status.toString().trimmed().toLongLong(&ok);
-        return ok && ServerManager::isStatusSuccess(code);
-    }
-    return false;
-}
 
 platform::Error writeBackAlert(const QString &domain, int code, const QString &title, const QString &message)
 {
@@ -91,7 +78,7 @@ void TemplatesViewController::actionWriteBackDidReply(const std::weak_ptr<Templa
         completion(error);
         return;
     }
-    if (!reply || !writeBackStatusIsSuccess(*reply)) {
+    if (!reply || !replyStatusIsSuccess(*reply)) {
         const QJsonValue msg = reply ? reply->value(QLatin1String("Msg")) : QJsonValue();
         const QString message = msg.isString() ? msg.toString() : kWriteBackDefaultMessage;
         ZLOG_ERROR(QStringLiteral("Action failed : %1").arg(message));

@@ -33,6 +33,7 @@
 #include "Model/ZLError.h"
 #include "Model/Guid.h"
 #include "import/ZLCoreDataImport.h"
+#include "server/ReplyOnce.h"
 #include "server/ServerManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetError.h"
@@ -551,68 +552,6 @@ void TemplatesViewController::finishAction(const platform::Error &error)
 
 // --- Server work ---
 
-namespace {
-
-// The request engine drops a cancelled request without answering; the screen still needs its
-// one answer, so a request that goes unanswered ends with the cancel error on the main queue.
-class ReplyOnce
-{
-public:
-    using Deliver = std::function<void(const std::optional<QJsonObject> &reply, const platform::Error &error)>;
-    explicit ReplyOnce(Deliver deliver) : m_deliver(std::move(deliver)) {}
-    ReplyOnce(const ReplyOnce &) = delete;
-    ReplyOnce &operator=(const ReplyOnce &) = delete;
-    ~ReplyOnce()
-    {
-        if (!m_deliver)
-            return;
-        platform::dispatch::Queue::main()->async([deliver = std::move(m_deliver)] {
-            deliver(std::nullopt, platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled,
-                                                  QStringLiteral("cancelled")));
-        });
-    }
-    void operator()(const std::optional<QJsonObject> &reply, const platform::Error &error)
-    {
-        if (!m_deliver)
-            return;
-        Deliver deliver = std::move(m_deliver);
-        m_deliver = nullptr;
-        // A failure without an error would read as success further on.
-        if (!reply && !error)
-            deliver(std::nullopt, ServerManager::generalError());
-        else
-            deliver(reply, error);
-    }
-
-private:
-    Deliver m_deliver;
-};
-
-void requestOnce(ServerPurpose purpose, const QJsonObject &body, ReplyOnce::Deliver deliver)
-{
-    auto once = std::make_shared<ReplyOnce>(std::move(deliver));
-    ServerManager::defaultManager().requestForPurpose(
-        purpose, body,
-        [once](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &,
-               const platform::Error &error) { (*once)(reply, error); });
-}
-
-// The reply's "Status" read as an integer, as the server also sends it as text.
-bool replyStatusIsSuccess(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value(QLatin1String("Status"));
-    if (status.isDouble())
-        return ServerManager::isStatusSuccess(qint64(status.toDouble()));
-    if (status.isString()) {
-        bool ok = false;
-        const qint64 code = status.toString().trimmed().toLongLong(&ok);
-        return ok && ServerManager::isStatusSuccess(code);
-    }
-    return false;
-}
-
-} // namespace
-
 const QString TemplatesViewController::kAlertTitleKey = QStringLiteral("ZLAlertTitle");
 
 QJsonObject TemplatesViewController::actionWriteBackBody(const platform::store::Ref<ZLAction> &action,
@@ -649,7 +588,7 @@ void TemplatesViewController::sendActionWriteBack(const platform::store::Ref<ZLA
 {
     platform::UserDefaults::standard().setValue(QStringLiteral("execid"), Guid::randomGuid().stringValue());
     const QJsonObject body = actionWriteBackBody(action, row);
-    requestOnce(ServerPurpose::WriteBack, body,
+    ReplyOnce::request(ServerPurpose::WriteBack, body,
                 [weak = weakScreen(this), action, body, completion = std::move(completion)](
                     const std::optional<QJsonObject> &reply, const platform::Error &error) {
                     actionWriteBackDidReply(weak, action, body, reply, error, completion);
@@ -668,7 +607,7 @@ void TemplatesViewController::requestActionForm(const platform::store::Ref<ZLAct
 
 void TemplatesViewController::sendActivityHistoryRequest(const QVariantMap &body, ReplyCompletion completion)
 {
-    requestOnce(ServerPurpose::WriteBackHistory, QJsonObject::fromVariantMap(body),
+    ReplyOnce::request(ServerPurpose::WriteBackHistory, QJsonObject::fromVariantMap(body),
                 [completion = std::move(completion)](const std::optional<QJsonObject> &reply, const platform::Error &error) {
                     if (error) {
                         completion({}, error, false);

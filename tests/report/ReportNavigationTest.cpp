@@ -34,8 +34,6 @@ const QString kOrders = QStringLiteral("NAV_ACCOUNT_ORDERS");
 class ReportNavigationTest : public ReportScreenFixture<servertest::ServerTest>
 {
 protected:
-    kit::Ref<kit::ViewController> menu;
-
     void SetUp() override
     {
         // The publisher serves the two linked sample reports beside its fixture data.
@@ -65,7 +63,6 @@ protected:
     void TearDown() override
     {
         ServerManager::defaultManager().cancelAllTasks();
-        menu.reset();
         ReportScreenFixture<servertest::ServerTest>::TearDown();
     }
 
@@ -74,15 +71,7 @@ protected:
     void openFromMenu(const QString &reportID)
     {
         ZLCoreData::saveBackStackItemParameters({}, reportID);
-        menu = std::make_shared<kit::ViewController>();
-        menu->setTitle(QStringLiteral("Reports"));
-        screen = std::make_shared<RecordingReportScreen>();
-        screen->setReportID(reportID);
-        navigation = std::make_shared<kit::NavigationController>(menu);
-        harness.setRootViewController(navigation);
-        harness.flush();
-        navigation->pushViewController(screen, false);
-        harness.flush();
+        pushOverMenu(reportID, QStringLiteral("Reports"));
         refreshAndWait();
     }
 
@@ -216,7 +205,7 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
     // With one entry left the item leaves for the reports menu.
     harness.tap(*screen->lastReportBarButtonItem());
     harness.flush();
-    EXPECT_EQ(navigation->topViewController(), menu.get());
+    EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
 }
 
 TEST_F(ReportNavigationTest, RefreshAtEachLevel_SendsTheReportAgainAndLeavesTheStack)
@@ -247,14 +236,7 @@ TEST_F(ReportNavigationTest, RefreshAtEachLevel_SendsTheReportAgainAndLeavesTheS
 
 TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
 {
-    struct Case
-    {
-        const char *name;
-        QJsonObject fault;
-        QString title;
-        QString message;
-    };
-    const Case cases[] = {
+    const FaultAlertCase cases[] = {
         {"refused with a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"<b>Down for maintenance</b>\"}"}},
          QString(), QStringLiteral("<b>Down for maintenance</b>")},
         {"report no longer there", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51066}"}},
@@ -264,7 +246,7 @@ TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
     openFromMenu(kAccounts);
     tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Coho Vineyard"));
     const QStringList stack = stackReports();
-    for (const Case &c : cases) {
+    for (const FaultAlertCase &c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject fault = c.fault;
         fault.insert(QStringLiteral("purpose"), 2);
@@ -387,7 +369,7 @@ TEST_F(ReportNavigationTest, BackTargetRemovedByALaterImport_TellsAndReturnsToTh
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Report not found,\nPlease contact your administrator."));
     harness.triggerAlertAction(QStringLiteral("OK"));
     harness.flush();
-    EXPECT_EQ(navigation->topViewController(), menu.get());
+    EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
     EXPECT_TRUE(ZLCoreData::backStackArray().isEmpty());
 }
 

@@ -14,14 +14,6 @@ using namespace reporttest;
 class ReportRebuildTest : public ReportScreenTest
 {
 protected:
-    kit::Ref<kit::ViewController> menu;
-
-    void TearDown() override
-    {
-        menu.reset();
-        ReportScreenTest::TearDown();
-    }
-
     static void addSlicerValues(const QString &slicerID, const QStringList &values)
     {
         const auto slicers = SharedStoreTest::main()->fetch<ZLSlicer>();
@@ -36,19 +28,6 @@ protected:
             }
         }
         SharedStoreTest::save();
-    }
-
-    // The report screen pushed over a stand-in of the reports menu.
-    void pushOverMenu(const QString &reportID)
-    {
-        menu = std::make_shared<kit::ViewController>();
-        screen = std::make_shared<RecordingReportScreen>();
-        screen->setReportID(reportID);
-        navigation = std::make_shared<kit::NavigationController>(menu);
-        harness.setRootViewController(navigation);
-        harness.flush();
-        navigation->pushViewController(screen, false);
-        harness.flush();
     }
 
     QStringList selected(const QString &slicerID) const
@@ -125,7 +104,7 @@ TEST_F(ReportRebuildTest, GoingBackWithoutATarget_LeavesForTheReportsMenu)
     pushOverMenu(QStringLiteral("SALES"));
     screen->templateRightMenuDidSelectAction(QStringLiteral("Last report"));
     harness.flush();
-    EXPECT_EQ(navigation->topViewController(), menu.get());
+    EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
     EXPECT_EQ(ZLCoreData::backStackArray().size(), 1) << "nothing to remove";
 }
 
@@ -149,7 +128,7 @@ TEST_F(ReportRebuildTest, GoingBackFromAnEmployeeDirectory_EmptiesTheStackAndLea
     ASSERT_EQ(screen->templatesControllersArray().size(), 1u);
     screen->openRecentReport();
     harness.flush();
-    EXPECT_EQ(navigation->topViewController(), menu.get());
+    EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
     EXPECT_TRUE(ZLCoreData::backStackArray().isEmpty());
     ZLTemplateDispatch::unregisterPageFactory(QStringLiteral("EmployeeDirectory"));
 }

@@ -81,14 +81,7 @@ TEST_F(ReportServerTest, ActivityHistory_IsRequestedStoredAsHistoryAndTheCenterS
 
 TEST_F(ReportServerTest, ActivityHistory_FailuresEndInTheirAlertsOnce)
 {
-    struct Case
-    {
-        const char *name;
-        QJsonObject fault;
-        QString title;
-        QString message;
-    };
-    const Case cases[] = {
+    const FaultAlertCase cases[] = {
         {"refused with a message",
          {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"<b>No history</b>\"}"}},
          QStringLiteral("Fail"), QStringLiteral("<b>No history</b>")},
@@ -97,7 +90,7 @@ TEST_F(ReportServerTest, ActivityHistory_FailuresEndInTheirAlertsOnce)
         {"not JSON", {{"fault", "malformed"}}, QString(), QStringLiteral("Error receiving data")},
     };
     openSales();
-    for (const Case &c : cases) {
+    for (const FaultAlertCase &c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject fault = c.fault;
         fault.insert(QStringLiteral("purpose"), 7);
@@ -177,14 +170,7 @@ TEST_F(ReportServerTest, SingleAction_WritesBackWithThePurposeBody)
 
 TEST_F(ReportServerTest, WriteBack_FailuresShowTheirAlertsAfterTheWaitScreen)
 {
-    struct Case
-    {
-        const char *name;
-        QJsonObject fault;
-        QString title;
-        QString message;
-    };
-    const Case cases[] = {
+    const FaultAlertCase cases[] = {
         {"refused with a message",
          {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"<i>Task closed</i>\"}"}},
          QStringLiteral("Request failed"), QStringLiteral("<i>Task closed</i>")},
@@ -200,7 +186,7 @@ TEST_F(ReportServerTest, WriteBack_FailuresShowTheirAlertsAfterTheWaitScreen)
     SharedStoreTest::save();
     open(QStringLiteral("OPS_TASKS"));
     screen->useDefaultCallSites = true;
-    for (const Case &c : cases) {
+    for (const FaultAlertCase &c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject fault = c.fault;
         fault.insert(QStringLiteral("purpose"), 4);

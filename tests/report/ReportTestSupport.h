@@ -35,6 +35,8 @@
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -165,6 +167,15 @@ protected:
     void pushRawDataGrid(const Ref<ZLDataItem> &item) override { rawDataItems.push_back(item ? item->dataItemID() : QString()); }
 };
 
+// A fault the sample publisher answers with, and the alert the screen must end in.
+struct FaultAlertCase
+{
+    const char *name;
+    QJsonObject fault;
+    QString title;
+    QString message;
+};
+
 struct TabSpec
 {
     QString name;
@@ -188,6 +199,8 @@ protected:
     kit::test::Harness harness{kit::DeviceProfile::tablet()};
     kit::Ref<RecordingReportScreen> screen;
     kit::Ref<kit::NavigationController> navigation;
+    // The stand-in of the reports menu under a pushed report screen.
+    kit::Ref<kit::ViewController> reportsMenu;
 
     void SetUp() override
     {
@@ -203,6 +216,7 @@ protected:
         harness.flush();
         navigation.reset();
         screen.reset();
+        reportsMenu.reset();
         for (const char *type : {"Grid", "Chart", "ActionCollection", "ListCollection"})
             ZLTemplateDispatch::unregisterPageFactory(QLatin1String(type));
         // Each build writes its timing record on the background context: let it land before
@@ -270,6 +284,21 @@ protected:
         navigation->navigationBar()->setTintColor(colors.navigationBarButtonColor());
         navigation->navigationBar()->setTitleColor(colors.navigationBarTitleColor());
         harness.setRootViewController(navigation);
+        harness.flush();
+    }
+
+    // The report screen for `reportID` pushed over a stand-in of the reports menu.
+    void pushOverMenu(const QString &reportID, const QString &menuTitle = QString())
+    {
+        reportsMenu = std::make_shared<kit::ViewController>();
+        if (!menuTitle.isNull())
+            reportsMenu->setTitle(menuTitle);
+        screen = std::make_shared<RecordingReportScreen>();
+        screen->setReportID(reportID);
+        navigation = std::make_shared<kit::NavigationController>(reportsMenu);
+        harness.setRootViewController(navigation);
+        harness.flush();
+        navigation->pushViewController(screen, false);
         harness.flush();
     }
 

@@ -76,15 +76,6 @@ protected:
              DispatchStatus::completed, DispatchStatus::waiting});
     }
 
-    int statusRequests()
-    {
-        int count = 0;
-        for (const QJsonValue &entry : journal())
-            if (entry.toObject().value(QLatin1String("path")).toString().endsWith(QLatin1String("WriteBackStatus")))
-                ++count;
-        return count;
-    }
-
     // The write-back identifier the publisher gave, from the recorded status requests.
     qint64 polledID()
     {

@@ -155,15 +155,6 @@ protected:
         dispatch::runMainFor(200);
     }
 
-    int statusRequests()
-    {
-        int count = 0;
-        for (const QJsonValue &entry : journal())
-            if (entry.toObject().value(QLatin1String("path")).toString().endsWith(QLatin1String("WriteBackStatus")))
-                ++count;
-        return count;
-    }
-
     static QStringList notifications()
     {
         // Scheduled ones fire on a later turn; both lists name the same notifications.

@@ -168,6 +168,15 @@ protected:
 
     // The requests the publisher answered, control routes aside.
     QJsonArray journal() { return publisher.recordedRequests(); }
+    // How many of them asked for a write-back's status.
+    int statusRequests()
+    {
+        int count = 0;
+        for (const QJsonValue &entry : journal())
+            if (entry.toObject().value(QLatin1String("path")).toString().endsWith(QLatin1String("WriteBackStatus")))
+                ++count;
+        return count;
+    }
 
     tests::PublisherProcess publisher;
 

@@ -45,17 +45,20 @@ void saveMainAndComplete(bool clearsMainContext, const ZLCoreData::Completion &c
 }
 
 // Runs the work and saves the background context; on failure its changes are dropped, so the
-// next import does not fail on them again.
-bool runWorkAndSaveBackground(const ZLCoreData::ContextRef &background, const ZLCoreData::Work &work)
+// next import does not fail on them again. `error` (when given) gets the failure.
+bool runWorkAndSaveBackground(const ZLCoreData::ContextRef &background, const ZLCoreData::Work &work,
+                              Error *error = nullptr)
 {
     if (work)
         work();
     background->processPendingChanges();
-    Error error;
-    const bool saved = background->save(&error);
+    Error failure;
+    const bool saved = background->save(&failure);
     if (!saved)
-        ZLCoreData::logSaveFailure(error);
+        ZLCoreData::logSaveFailure(failure);
     background->reset();
+    if (error)
+        *error = failure;
     return saved;
 }
 
@@ -136,14 +139,8 @@ void ZLCoreData::performOnBackContextAndSaveReporting(Work work, SaveCompletion 
         return;
     }
     background->perform([background, work = std::move(work), done, clearsMainContext] {
-        if (work)
-            work();
-        background->processPendingChanges();
         Error error;
-        const bool saved = background->save(&error);
-        if (!saved)
-            logSaveFailure(error);
-        background->reset();
+        const bool saved = runWorkAndSaveBackground(background, work, &error);
         if (!saved) {
             platform::dispatch::Queue::main()->async([done, error] { (*done)(error); });
             return;
