@@ -35,6 +35,7 @@
 #include "Model/CoreData/ZLXib.h"
 #include "Model/Guid.h"
 #include "import/ZLCoreDataImport.h"
+#include "server/ReplyOnce.h"
 #include "server/ServerManager.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -58,16 +59,6 @@ std::weak_ptr<TemplatesViewController> weakNavigatingScreen(TemplatesViewControl
 
 constexpr qint64 kCardsUnchanged = 51111;
 
-qint64 navigationReplyStatus(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value(QLatin1String("Status"));
-    if (status.isDouble())
-        return qint64(status.toDouble());
-    bool ok = false;
-    const qint64 code = status.toString().trimmed().toLongLong(&ok);
-    return ok ? code : -1;
-}
-
 platform::Error navigationError(const QString &message)
 {
     return platform::Error(QStringLiteral("Zenlark"), 555, message);
@@ -88,7 +79,7 @@ void TemplatesViewController::sendNavigationRequest(const QVariantMap &navigatio
     if (m_navigationCompletion) {
         ActionCompletion earlier = std::move(m_navigationCompletion);
         m_navigationCompletion = nullptr;
-        earlier(platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled, QStringLiteral("cancelled")));
+        earlier(ReplyOnce::cancelledError());
     }
     m_navigationCompletion = std::move(completion);
     std::weak_ptr<TemplatesViewController> weak = weakNavigatingScreen(this);
@@ -181,7 +172,7 @@ void TemplatesViewController::navigationWithXibsToReport(const NavigationRequest
                 screen->failNavigation(QString(), shown.localizedDescription(), shown);
                 return;
             }
-            const qint64 status = navigationReplyStatus(*reply);
+            const qint64 status = replyStatusCode(*reply);
             if (status == kCardsUnchanged) {
                 screen->navigationWithoutXibsToReport(request);
                 return;

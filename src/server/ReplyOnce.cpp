@@ -13,10 +13,12 @@ ReplyOnce::~ReplyOnce()
 {
     if (!m_deliver)
         return;
-    platform::dispatch::Queue::main()->async([deliver = std::move(m_deliver)] {
-        deliver(std::nullopt, platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled,
-                                              QStringLiteral("cancelled")));
-    });
+    platform::dispatch::Queue::main()->async([deliver = std::move(m_deliver)] { deliver(std::nullopt, cancelledError()); });
+}
+
+platform::Error ReplyOnce::cancelledError()
+{
+    return platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled, QStringLiteral("cancelled"));
 }
 
 void ReplyOnce::operator()(const std::optional<QJsonObject> &reply, const platform::Error &error)

@@ -29,6 +29,8 @@ public:
     // Sends `body` for `purpose` through the default manager; `deliver` runs exactly once on the
     // main queue, also when the request is cancelled.
     static void request(ServerPurpose purpose, const QJsonObject &body, Deliver deliver);
+    // The error an unanswered request ends with; also for work a user cancelled before its reply.
+    static platform::Error cancelledError();
 
 private:
     Deliver m_deliver;
