@@ -17,8 +17,6 @@ namespace kit {
 
 namespace {
 
-constexpr int BarMargin = 8;
-constexpr int ItemSpacing = 6;
 
 // The push and pop slide.
 class NavigationAnimator : public AnimatedTransitioning
@@ -84,18 +82,105 @@ private:
     NavigationController *m_owner;
 };
 
+namespace {
+
+const QColor DefaultBarTint(247, 247, 247);
+const QColor DefaultTint(0, 122, 255);
+
+NavigationBarAppearance &sharedAppearance()
+{
+    static NavigationBarAppearance appearance;
+    return appearance;
+}
+
+// The bars alive now, so that a new appearance reaches those already shown.
+std::vector<NavigationBar *> &liveBars()
+{
+    static std::vector<NavigationBar *> bars;
+    return bars;
+}
+
+// The title draws itself elided at the end when the bar gives it less room than it asks for;
+// its text stays whole.
+class NavigationTitleLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
+    }
+};
+
+// A widget's size within its own bounds, as setGeometry will settle it.
+QSize boundedSize(const QWidget *w, QSize size)
+{
+    return size.expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+}
+
+} // namespace
+
 NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("kit.navigationbar"));
-    m_titleFont = font();
-    m_titleFont.setPointSizeF(13);
-    m_titleFont.setBold(true);
+    liveBars().push_back(this);
+}
+
+NavigationBar::~NavigationBar()
+{
+    auto &bars = liveBars();
+    bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
+}
+
+const NavigationBarAppearance &NavigationBar::appearance()
+{
+    return sharedAppearance();
+}
+
+void NavigationBar::setAppearance(const NavigationBarAppearance &appearance)
+{
+    sharedAppearance() = appearance;
+    // A bar may be deleted by what a rebuild triggers: walk a copy and check each one.
+    std::vector<QPointer<NavigationBar>> bars;
+    for (NavigationBar *bar : liveBars())
+        bars.emplace_back(bar);
+    for (const QPointer<NavigationBar> &bar : bars)
+        if (bar)
+            bar->appearanceChanged();
+}
+
+void NavigationBar::appearanceChanged()
+{
+    if (m_rebuild)
+        m_rebuild();
+    else
+        update();
+}
+
+QColor NavigationBar::barTintColor() const
+{
+    if (m_barTint.isValid())
+        return m_barTint;
+    return sharedAppearance().barTintColor.isValid() ? sharedAppearance().barTintColor : DefaultBarTint;
 }
 
 void NavigationBar::setBarTintColor(const QColor &colour)
 {
     m_barTint = colour;
     update();
+}
+
+QColor NavigationBar::tintColor() const
+{
+    if (m_tint.isValid())
+        return m_tint;
+    return sharedAppearance().tintColor.isValid() ? sharedAppearance().tintColor : DefaultTint;
 }
 
 void NavigationBar::setTintColor(const QColor &colour)
@@ -105,10 +190,27 @@ void NavigationBar::setTintColor(const QColor &colour)
         m_rebuild();
 }
 
+bool NavigationBar::isTranslucent() const
+{
+    return m_translucent.value_or(sharedAppearance().translucent.value_or(true));
+}
+
 void NavigationBar::setTranslucent(bool translucent)
 {
     m_translucent = translucent;
     update();
+}
+
+QFont NavigationBar::titleFont() const
+{
+    if (m_titleFont)
+        return *m_titleFont;
+    if (sharedAppearance().titleFont)
+        return *sharedAppearance().titleFont;
+    QFont standard = font();
+    standard.setPointSizeF(13);
+    standard.setBold(true);
+    return standard;
 }
 
 void NavigationBar::setTitleFont(const QFont &font)
@@ -119,14 +221,49 @@ void NavigationBar::setTitleFont(const QFont &font)
     layout();
 }
 
+QColor NavigationBar::titleColor() const
+{
+    if (m_titleColor.isValid())
+        return m_titleColor;
+    return sharedAppearance().titleColor.isValid() ? sharedAppearance().titleColor : QColor(Qt::black);
+}
+
 void NavigationBar::setTitleColor(const QColor &colour)
 {
     m_titleColor = colour;
     if (m_titleLabel) {
         QPalette palette = m_titleLabel->palette();
-        palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::WindowText, titleColor());
         m_titleLabel->setPalette(palette);
     }
+}
+
+bool NavigationBar::showsSeparator() const
+{
+    const NavigationBarAppearance &shared = sharedAppearance();
+    return shared.backgroundImage.isNull() || !shared.shadowImage || !shared.shadowImage->isNull();
+}
+
+QColor NavigationBar::buttonColor(const QColor &itemTint) const
+{
+    if (itemTint.isValid())
+        return itemTint;
+    // A tint set on this bar wins over the appearance's button titles.
+    if (!m_tint.isValid() && sharedAppearance().buttonTitleColor.isValid())
+        return sharedAppearance().buttonTitleColor;
+    return tintColor();
+}
+
+QFont NavigationBar::buttonFont(bool bold) const
+{
+    QFont result = font();
+    if (sharedAppearance().buttonFont)
+        result = *sharedAppearance().buttonFont;
+    else
+        result.setPointSizeF(12);
+    if (bold)
+        result.setBold(true);
+    return result;
 }
 
 QString NavigationBar::backButtonTitle() const
@@ -200,12 +337,9 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
         button->setText(item->displayTitle());
     }
     button->setEnabled(item->isEnabled());
-    QFont font = button->font();
-    font.setPointSizeF(12);
-    font.setBold(item->style() == BarButtonItem::Style::Done);
-    button->setFont(font);
+    button->setFont(buttonFont(item->style() == BarButtonItem::Style::Done));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, item->tintColor().isValid() ? item->tintColor() : m_tint);
+    palette.setColor(QPalette::ButtonText, buttonColor(item->tintColor()));
     button->setPalette(palette);
     WeakRef<BarButtonItem> weak = item;
     QObject::connect(button, &QToolButton::clicked, button, [weak] {
@@ -241,11 +375,9 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
         button->setObjectName(QStringLiteral("kit.back"));
         button->setProperty("kit.title", title);
         button->setText(QStringLiteral("\u2039 ") + title);
-        QFont font = button->font();
-        font.setPointSizeF(12);
-        button->setFont(font);
+        button->setFont(buttonFont(false));
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, m_tint);
+        palette.setColor(QPalette::ButtonText, buttonColor(QColor()));
         button->setPalette(palette);
         QObject::connect(button, &QToolButton::clicked, button, [this] {
             if (m_backAction)
@@ -280,14 +412,14 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
         titleView->show();
         m_titleView = titleView;
     } else {
-        auto *label = new QLabel(this);
+        auto *label = new NavigationTitleLabel(this);
         label->setObjectName(QStringLiteral("kit.title"));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setText(top->title());
-        label->setFont(m_titleFont);
+        label->setFont(titleFont());
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, m_titleColor);
+        palette.setColor(QPalette::WindowText, titleColor());
         label->setPalette(palette);
         label->show();
         m_owned.push_back(label);
@@ -300,62 +432,89 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
 void NavigationBar::layout()
 {
     const int h = height();
-    int left = BarMargin;
-    auto place = [h](QWidget *w, int x) {
-        const QSize hint = w->sizeHint().isValid() ? w->sizeHint() : w->size();
-        const int width = w->minimumWidth() > 0 && w->maximumWidth() == w->minimumWidth() ? w->minimumWidth()
-                          : w->width() > 0 && !w->sizeHint().isValid()                  ? w->width()
-                                                                                         : hint.width();
-        const int height = std::min(h, std::max(hint.height(), w->height() > 0 && !w->sizeHint().isValid() ? w->height() : 0));
-        w->setGeometry(x, (h - height) / 2, width, height);
-        return width;
+    // The size a widget asks for, within its own bounds: what setGeometry will give it, so
+    // that it is centred on what it really gets.
+    auto sizeOf = [h](QWidget *w) {
+        const bool hinted = w->sizeHint().isValid();
+        QSize size = hinted ? w->sizeHint() : w->size();
+        if (w->minimumWidth() > 0 && w->maximumWidth() == w->minimumWidth())
+            size.setWidth(w->minimumWidth());
+        size = boundedSize(w, size);
+        size.setHeight(std::min(h, std::max(size.height(), 1)));
+        return QSize(std::max(0, size.width()), size.height());
     };
-    if (m_back)
-        left += place(m_back, left) + ItemSpacing;
-    for (auto &entry : m_left) {
-        if (!entry.second)
-            continue;
-        const QVariant space = entry.second->property("kit.space");
-        if (space.isValid())
-            left += space.toInt() - ItemSpacing;
-        else
-            left += place(entry.second, left) + ItemSpacing;
-    }
-    int right = width() - BarMargin;
-    for (auto &entry : m_right) {
-        if (!entry.second)
-            continue;
-        const QVariant space = entry.second->property("kit.space");
-        if (space.isValid()) {
-            right -= space.toInt() - ItemSpacing;
-            continue;
+    // One side's widgets from the outside in. Fixed spaces (negative ones too) widen or narrow
+    // the gaps, but never pull a widget past the margin or onto its neighbour.
+    struct Slot
+    {
+        QWidget *widget;
+        int space;
+    };
+    auto side = [this](bool leading) {
+        std::vector<Slot> entries;
+        if (leading && m_back)
+            entries.push_back({m_back, 0});
+        for (auto &entry : leading ? m_left : m_right) {
+            if (!entry.second)
+                continue;
+            const QVariant space = entry.second->property("kit.space");
+            entries.push_back(space.isValid() ? Slot{nullptr, space.toInt()} : Slot{entry.second, 0});
         }
-        const int w = entry.second->sizeHint().isValid() ? entry.second->sizeHint().width() : entry.second->width();
-        const int fixed = entry.second->minimumWidth() > 0 && entry.second->maximumWidth() == entry.second->minimumWidth()
-                              ? entry.second->minimumWidth()
-                              : w;
-        right -= fixed;
-        place(entry.second, right);
-        right -= ItemSpacing;
-    }
+        return entries;
+    };
+    // Returns the inner edge of the side's last widget (the margin when there is none).
+    auto lay = [&](bool leading) {
+        int edge = Margin;
+        int gap = 0;
+        bool first = true;
+        for (const Slot &slot : side(leading)) {
+            if (!slot.widget) {
+                gap += slot.space;
+                continue;
+            }
+            const QSize size = sizeOf(slot.widget);
+            edge += std::max(0, gap + (first ? 0 : Spacing));
+            const int x = leading ? edge : width() - edge - size.width();
+            slot.widget->setGeometry(x, (h - size.height()) / 2, size.width(), size.height());
+            edge += size.width();
+            gap = 0;
+            first = false;
+        }
+        return edge;
+    };
+    const int leftEdge = lay(true);
+    const int rightEdge = width() - lay(false);
+
     QWidget *title = m_titleView ? m_titleView.data() : m_titleLabel.data();
-    if (title) {
-        const int room = std::max(0, std::min(width() / 2 - left, right - width() / 2) * 2);
-        QSize hint = title->sizeHint();
-        if (m_titleView && !hint.isValid())
-            hint = title->size();
-        const int w = std::min(hint.width(), room);
-        const int th = std::min(h, std::max(hint.height(), 1));
-        title->setGeometry((width() - w) / 2, (h - th) / 2, w, th);
-    }
+    if (!title)
+        return;
+    QSize hint = title->sizeHint();
+    if (m_titleView && !hint.isValid())
+        hint = title->size();
+    // The title keeps a gap to the items on either side: centred on the bar when that leaves
+    // the gap, else as near the centre as the room between the items allows, else as wide as
+    // that room (the label elides).
+    const int low = leftEdge + Spacing;
+    const int high = std::max(low, rightEdge - Spacing);
+    const int room = high - low;
+    const int w = std::min(std::max(0, hint.width()), room);
+    const int x = std::clamp((width() - w) / 2, low, high - w);
+    const int th = std::min(h, std::max(hint.height(), 1));
+    title->setGeometry(x, (h - th) / 2, w, th);
 }
 
 void NavigationBar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), m_barTint);
-    painter.setPen(QColor(0, 0, 0, 60));
-    painter.drawLine(0, height() - 1, width(), height() - 1);
+    const QImage &background = sharedAppearance().backgroundImage;
+    if (!background.isNull() && !m_barTint.isValid())
+        painter.drawImage(rect(), background);
+    else
+        painter.fillRect(event->rect(), barTintColor());
+    if (showsSeparator()) {
+        painter.setPen(QColor(0, 0, 0, 60));
+        painter.drawLine(0, height() - 1, width(), height() - 1);
+    }
 }
 
 void NavigationBar::resizeEvent(QResizeEvent *event)

@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 
 #include <deque>
+#include <optional>
 
 namespace kit {
 
@@ -30,25 +32,55 @@ public:
     }
 };
 
+// The look every navigation bar takes unless it is given its own: the app sets it once (and
+// again when its skin changes); bars already shown take the new look at once. Unset members
+// (invalid colours, empty optionals) leave the kit's own defaults.
+struct NavigationBarAppearance
+{
+    QColor barTintColor;
+    QColor tintColor;
+    QColor titleColor;
+    std::optional<QFont> titleFont;
+    // Titles of bar button items and of the back button.
+    QColor buttonTitleColor;
+    std::optional<QFont> buttonFont;
+    std::optional<bool> translucent;
+    // Drawn over the whole bar instead of the bar tint.
+    QImage backgroundImage;
+    // With a background image, an empty shadow image hides the separator line.
+    std::optional<QImage> shadowImage;
+};
+
 // The bar at the top of a navigation controller: back button, left items, title (or title
 // view) and right items of the top screen.
 class NavigationBar : public QWidget
 {
 public:
     static constexpr int Height = 44;
+    // The inset of the outermost items from the bar's edges, and the gap between items.
+    static constexpr int Margin = 8;
+    static constexpr int Spacing = 6;
 
     explicit NavigationBar(QWidget *parent = nullptr);
+    ~NavigationBar() override;
 
-    QColor barTintColor() const { return m_barTint; }
+    // Main thread only.
+    static const NavigationBarAppearance &appearance();
+    static void setAppearance(const NavigationBarAppearance &appearance);
+
+    // What this bar shows: its own value when set, else the appearance's, else the default.
+    QColor barTintColor() const;
     void setBarTintColor(const QColor &colour);
-    QColor tintColor() const { return m_tint; }
+    QColor tintColor() const;
     void setTintColor(const QColor &colour);
-    bool isTranslucent() const { return m_translucent; }
+    bool isTranslucent() const;
     void setTranslucent(bool translucent);
-    QFont titleFont() const { return m_titleFont; }
+    QFont titleFont() const;
     void setTitleFont(const QFont &font);
-    QColor titleColor() const { return m_titleColor; }
+    QColor titleColor() const;
     void setTitleColor(const QColor &colour);
+    // Whether the separator line under the bar is drawn.
+    bool showsSeparator() const;
 
     // What is shown now.
     QWidget *backButton() const { return m_back; }
@@ -66,13 +98,17 @@ protected:
 private:
     void clear();
     void layout();
+    void appearanceChanged();
     QWidget *widgetFor(const Ref<BarButtonItem> &item);
+    QColor buttonColor(const QColor &itemTint) const;
+    QFont buttonFont(bool bold) const;
 
-    QColor m_barTint = QColor(247, 247, 247);
-    QColor m_tint = QColor(0, 122, 255);
-    bool m_translucent = true;
-    QFont m_titleFont;
-    QColor m_titleColor = Qt::black;
+    // Set on this bar; empty: the appearance's or the default.
+    QColor m_barTint;
+    QColor m_tint;
+    std::optional<bool> m_translucent;
+    std::optional<QFont> m_titleFont;
+    QColor m_titleColor;
     NavigationItem *m_item = nullptr;
     QPointer<QWidget> m_back;
     QPointer<QLabel> m_titleLabel;

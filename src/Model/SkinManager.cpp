@@ -8,6 +8,7 @@
 #include "Model/SkinUrls.h"
 #include "Model/ZLFormats.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/kit/NavigationController.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -69,6 +70,20 @@ void SkinManager::updateUIAppearance()
 {
     SkinManager &skin = defaultManager();
     SkinBarAppearance appearance = barAppearance(skin.colors(), skin.fonts());
+
+    // Every navigation bar, also those of screens made before this call, takes these.
+    kit::NavigationBarAppearance bar;
+    bar.barTintColor = appearance.navigationBarBarTintColor;
+    bar.tintColor = appearance.navigationBarTintColor;
+    bar.titleColor = appearance.navigationBarTitleTextAttributes.foregroundColor;
+    bar.titleFont = appearance.navigationBarTitleTextAttributes.font;
+    bar.buttonTitleColor = appearance.barButtonTitleTextAttributes.foregroundColor;
+    bar.buttonFont = appearance.barButtonTitleTextAttributes.font;
+    bar.translucent = appearance.navigationBarTranslucent;
+    bar.backgroundImage = appearance.navigationBarBackgroundImage;
+    bar.shadowImage = appearance.navigationBarShadowImage;
+    kit::NavigationBar::setAppearance(bar);
+
     QMutexLocker lock(&appearanceMutex());
     currentAppearance() = std::move(appearance);
 }

@@ -59,6 +59,7 @@ public:
     // Builds the bar appearance from the skin and makes it the one appearance() answers. The app
     // calls it at start-up, and the login screen again after taking in a change of managed
     // configuration (after resetting the colours).
+    // Main thread only: it also restyles the navigation bars already shown.
     static void updateUIAppearance();
     // The bar appearance last applied (a default-constructed one before the first update).
     static SkinBarAppearance appearance();

@@ -6,6 +6,7 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "config/ZLMDMManager.h"
+#include "platform/kit/NavigationController.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,23 @@ TEST(SkinManager, UpdateUIAppearance_AppliesTheSharedSkin)
     const SkinTextAttributes button = SkinManager::textBarButtonAppearance();
     EXPECT_EQ(button.foregroundColor, colors.navigationBarButtonColor());
     EXPECT_EQ(button.font, SkinManager::defaultManager().fonts().navigationBarButton());
+}
+
+TEST(SkinManager, UpdateUIAppearance_ColoursEveryNavigationBar)
+{
+    // One made before the skin is applied and one made after: both take the skin's look.
+    kit::NavigationBar before;
+    SkinManager::updateUIAppearance();
+    kit::NavigationBar after;
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    for (const kit::NavigationBar *bar : {&before, &after}) {
+        EXPECT_EQ(bar->barTintColor(), colors.navigationBarBackgroundColor());
+        EXPECT_EQ(bar->tintColor(), colors.navigationBarButtonColor());
+        EXPECT_EQ(bar->titleColor(), colors.navigationBarTitleColor());
+        EXPECT_FALSE(bar->isTranslucent());
+        EXPECT_EQ(bar->showsSeparator(), colors.showsNavSeparator());
+    }
+    const QImage grab = after.grab().toImage();
+    EXPECT_EQ(grab.pixelColor(grab.width() / 2, 2).rgb(), colors.navigationBarBackgroundColor().rgb());
+    kit::NavigationBar::setAppearance({});
 }

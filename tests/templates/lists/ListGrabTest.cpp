@@ -6,6 +6,9 @@
 #include "report/ZLTemplateDispatch.h"
 #include "templates/lists/DetailsViewController.h"
 
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,8 @@ protected:
     void SetUp() override
     {
         ListScreenTest::SetUp();
+        // The bars look as the app's start-up leaves them.
+        SkinManager::updateUIAppearance();
         grid->setSectionSourceColumnID(QStringLiteral("C6"));
         column(QStringLiteral("C1"), 1, true)->setColumnFriendlyName(QStringLiteral("Customer"));
         column(QStringLiteral("C2"), 2, true)->setColumnFriendlyName(QStringLiteral("City"));
@@ -59,11 +64,19 @@ protected:
                        {QStringLiteral("C6"), QString::fromUtf8(c.region)}});
     }
 
+    void TearDown() override
+    {
+        ListScreenTest::TearDown();
+        kit::NavigationBar::setAppearance({});
+    }
+
     void save(const QString &what)
     {
         harness->flush();
         platform::dispatch::runMainFor(150);
         harness->flush();
+        ASSERT_TRUE(navigation);
+        EXPECT_EQ(navigation->navigationBar()->barTintColor(), SkinManager::defaultManager().colors().navigationBarBackgroundColor());
         const QString path = listGrabPath(QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name)));
         EXPECT_TRUE(harness->saveGrab(path)) << path.toStdString();
     }

@@ -1,0 +1,220 @@
+#include "Recorder.h"
+
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/test/Harness.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+using namespace kit::testing;
+
+namespace {
+
+// A glyph button as screens make them: a fixed square with a symbol font too tall for it.
+QPushButton *tallGlyphButton(const QString &name)
+{
+    auto *button = new QPushButton(QStringLiteral("\u2261"));
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFixedSize(35, 35);
+    QFont font = button->font();
+    font.setPointSizeF(35);
+    button->setFont(font);
+    return button;
+}
+
+struct BarFixture
+{
+    explicit BarFixture(const DeviceProfile &profile) : harness(profile)
+    {
+        harness.setRootViewController(navigation);
+        harness.flush();
+    }
+    // A second screen with a back button, a title and a glyph on the right behind `space`.
+    void pushDetail(const QString &title, int space)
+    {
+        detail->setTitle(title);
+        menu = BarButtonItem::withCustomView(tallGlyphButton(QStringLiteral("menu")));
+        detail->navigationItem().setRightBarButtonItems({BarButtonItem::fixedSpace(space), menu});
+        navigation->pushViewController(detail, false);
+        harness.flush();
+    }
+    NavigationBar *bar() { return navigation->navigationBar(); }
+
+    test::Harness harness;
+    std::shared_ptr<QStringList> log = newLog();
+    Ref<RecordingController> first = recording(QStringLiteral("Customers"), log);
+    Ref<RecordingController> detail = recording(QStringLiteral("detail"), log);
+    Ref<NavigationController> navigation = std::make_shared<NavigationController>(first);
+    Ref<BarButtonItem> menu;
+};
+
+struct TitleCase
+{
+    const char *name;
+    DeviceProfile profile;
+    const char *title;
+    int space;
+    bool centred;
+    bool elided;
+};
+
+class NavigationBarTitle : public ::testing::TestWithParam<TitleCase>
+{
+};
+
+} // namespace
+
+TEST_P(NavigationBarTitle, NeverOverlapsTheItems_CentredWhenItFits)
+{
+    const TitleCase &c = GetParam();
+    BarFixture f(c.profile);
+    f.pushDetail(QString::fromUtf8(c.title), c.space);
+    NavigationBar *bar = f.bar();
+    ASSERT_NE(bar->backButton(), nullptr);
+    ASSERT_NE(bar->titleLabel(), nullptr);
+    const QRect title = bar->titleLabel()->geometry();
+    const QRect back = bar->backButton()->geometry();
+    const QRect menu = f.menu->view()->geometry();
+    EXPECT_FALSE(title.intersects(back)) << title.x() << " " << back.right();
+    EXPECT_FALSE(title.intersects(menu)) << title.right() << " " << menu.x();
+    EXPECT_GE(title.x(), back.right() + NavigationBar::Spacing);
+    EXPECT_LE(title.right(), menu.x() - NavigationBar::Spacing);
+    if (c.centred) {
+        EXPECT_LE(std::abs(title.center().x() - bar->width() / 2), 1);
+    }
+    // The text stays whole; only the drawing elides.
+    EXPECT_EQ(bar->titleLabel()->text(), QString::fromUtf8(c.title));
+    EXPECT_EQ(title.width() < bar->titleLabel()->sizeHint().width(), c.elided);
+    QDir().mkpath(QStringLiteral("/tmp/bar-grabs"));
+    ASSERT_TRUE(f.harness.saveGrab(QStringLiteral("/tmp/bar-grabs/title-%1.png").arg(QLatin1String(c.name))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, NavigationBarTitle,
+    ::testing::Values(TitleCase{"tablet", DeviceProfile::tablet(), "Tailspin Toys", -11, true, false},
+                      TitleCase{"phone", DeviceProfile::phone(), "Tailspin Toys", -11, false, false},
+                      TitleCase{"phone_long", DeviceProfile::phone(), "Tailspin Toys and Model Trains of Atlanta", 0, false, true},
+                      TitleCase{"tablet_long", DeviceProfile::tablet(),
+                                "Tailspin Toys and Model Trains of Atlanta, Georgia, with a Branch in Savannah and Another One", 0,
+                                false, true}),
+    [](const ::testing::TestParamInfo<TitleCase> &info) { return std::string(info.param.name); });
+
+TEST(NavigationBar, ItemsStayInsideTheBarWithTheMargin_WhateverTheSpaces)
+{
+    const std::pair<DeviceProfile, const char *> profiles[] = {{DeviceProfile::phone(), "phone"}, {DeviceProfile::tablet(), "tablet"}};
+    for (const auto &[profile, name] : profiles) {
+        for (int space : {-11, -40, 0, 12}) {
+            SCOPED_TRACE(std::string(name) + " space " + std::to_string(space));
+            BarFixture f(profile);
+            auto left = BarButtonItem::withCustomView(tallGlyphButton(QStringLiteral("left")));
+            auto slicer = BarButtonItem::withCustomView(tallGlyphButton(QStringLiteral("slicer")));
+            f.detail->navigationItem().setLeftBarButtonItems({BarButtonItem::fixedSpace(space), left});
+            f.detail->navigationItem().setHidesBackButton(true);
+            f.pushDetail(QStringLiteral("Monthly"), space);
+            f.detail->navigationItem().setRightBarButtonItems(
+                {BarButtonItem::fixedSpace(space), f.menu, BarButtonItem::fixedSpace(space), slicer});
+            f.harness.flush();
+            const QRect inside = f.bar()->rect().adjusted(NavigationBar::Margin, 0, -NavigationBar::Margin, 0);
+            const QRect menu = f.menu->view()->geometry();
+            const QRect leftRect = left->view()->geometry();
+            const QRect slicerRect = slicer->view()->geometry();
+            for (const QRect &item : {menu, leftRect, slicerRect}) {
+                EXPECT_TRUE(inside.contains(item)) << item.x() << "," << item.y() << " " << item.width() << "x" << item.height();
+                // Centred on the bar's height with the size it really has.
+                EXPECT_EQ(item.size(), QSize(35, 35));
+                EXPECT_EQ(item.y(), (NavigationBar::Height - 35) / 2);
+            }
+            EXPECT_FALSE(menu.intersects(slicerRect));
+            if (space <= 0) {
+                // Spaces that would pull past the edge leave the outermost items at the margin.
+                EXPECT_EQ(menu.right(), f.bar()->width() - NavigationBar::Margin - 1);
+                EXPECT_EQ(leftRect.x(), NavigationBar::Margin);
+            } else {
+                EXPECT_EQ(menu.right(), f.bar()->width() - NavigationBar::Margin - space - 1);
+            }
+        }
+    }
+}
+
+namespace {
+
+class NavigationBarAppearanceTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { NavigationBar::setAppearance({}); }
+};
+
+} // namespace
+
+TEST_F(NavigationBarAppearanceTest, ReachesBarsShownBeforeAndAfter_AndTheirItems)
+{
+    BarFixture before(DeviceProfile::tablet());
+    before.pushDetail(QStringLiteral("Tailspin Toys"), 0);
+    auto done = BarButtonItem::withTitle(QStringLiteral("Done"));
+    before.detail->navigationItem().setLeftItemsSupplementBackButton(true);
+    before.detail->navigationItem().setLeftBarButtonItems({done});
+    before.harness.flush();
+
+    NavigationBarAppearance look;
+    look.barTintColor = QColor(0x2b, 0x5a, 0x8c);
+    look.tintColor = Qt::white;
+    look.buttonTitleColor = QColor(250, 250, 250);
+    look.titleColor = QColor(255, 255, 254);
+    look.translucent = false;
+    NavigationBar::setAppearance(look);
+    before.harness.flush();
+
+    BarFixture after(DeviceProfile::tablet());
+    after.pushDetail(QStringLiteral("Tailspin Toys"), 0);
+    for (BarFixture *f : {&before, &after}) {
+        NavigationBar *bar = f->bar();
+        EXPECT_EQ(bar->barTintColor(), look.barTintColor);
+        EXPECT_EQ(bar->tintColor(), look.tintColor);
+        EXPECT_FALSE(bar->isTranslucent());
+        ASSERT_NE(bar->titleLabel(), nullptr);
+        EXPECT_EQ(bar->titleLabel()->palette().color(QPalette::WindowText), look.titleColor);
+        ASSERT_NE(bar->backButton(), nullptr);
+        EXPECT_EQ(bar->backButton()->palette().color(QPalette::ButtonText), look.buttonTitleColor);
+        // What is drawn: the middle of the bar, away from the title, in the bar tint.
+        const QImage grab = bar->grab().toImage();
+        EXPECT_EQ(grab.pixelColor(QPoint(bar->width() / 2, 2) * grab.devicePixelRatio()).rgb(), look.barTintColor.rgb());
+    }
+    ASSERT_NE(done->view(), nullptr);
+    EXPECT_EQ(done->view()->palette().color(QPalette::ButtonText), look.buttonTitleColor);
+    QDir().mkpath(QStringLiteral("/tmp/bar-grabs"));
+    ASSERT_TRUE(after.harness.saveGrab(QStringLiteral("/tmp/bar-grabs/appearance-tablet.png")));
+}
+
+TEST_F(NavigationBarAppearanceTest, OwnValuesWin_AndAnEmptyShadowHidesTheSeparatorOnlyWithABackground)
+{
+    NavigationBarAppearance look;
+    look.barTintColor = Qt::blue;
+    look.shadowImage = QImage();
+    NavigationBar::setAppearance(look);
+    NavigationBar bar;
+    EXPECT_TRUE(bar.showsSeparator());
+
+    look.backgroundImage = QImage(1, 1, QImage::Format_ARGB32);
+    look.backgroundImage.fill(Qt::blue);
+    NavigationBar::setAppearance(look);
+    EXPECT_FALSE(bar.showsSeparator());
+
+    bar.setBarTintColor(Qt::red);
+    bar.setTintColor(Qt::green);
+    EXPECT_EQ(bar.barTintColor(), QColor(Qt::red));
+    EXPECT_EQ(bar.tintColor(), QColor(Qt::green));
+
+    NavigationBar::setAppearance({});
+    NavigationBar plain;
+    EXPECT_EQ(plain.barTintColor(), QColor(247, 247, 247));
+    EXPECT_TRUE(plain.isTranslucent());
+    EXPECT_TRUE(plain.showsSeparator());
+}
