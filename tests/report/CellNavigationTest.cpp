@@ -165,6 +165,42 @@ TEST_F(CellNavigationTest, WithoutMappingsOrAnsweringDelegate)
     EXPECT_EQ(delegate.navigations.size(), 1u) << "built and dropped";
 }
 
+// A tap on a cell of a navigation column navigates; with the column's content "true" only a cell
+// holding a value does.
+TEST_F(CellNavigationTest, TapOnANavigationColumn_NavigatesUnlessContentTrueAndTheCellIsEmpty)
+{
+    struct Case
+    {
+        const char *name;
+        QString content;
+        QString cellColumn; // the tapped cell; empty for none
+        bool navigates;
+    };
+    const std::vector<Case> cases = {
+        {"any content, a cell with a value", QStringLiteral("Text"), QStringLiteral("C1"), true},
+        {"any content, an empty cell", QString(), QStringLiteral("C2"), true},
+        {"content true, a cell with a value", QStringLiteral("TRUE"), QStringLiteral("C1"), true},
+        {"content true, an empty cell", QStringLiteral("true"), QStringLiteral("C2"), false},
+        {"content true, no cell", QStringLiteral("True"), QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.navigations.clear();
+        column->setContent(c.content);
+        const CellViewModelRef model = CellViewModel::create();
+        model->setMetaDataColumn(column);
+        model->setDiRow(row);
+        if (!c.cellColumn.isEmpty())
+            model->setDiCell(row->DIcellForDIcolumnID(c.cellColumn));
+        page->performActionForCellModel(model, nullptr, QRect());
+        dispatch::runMainFor(20);
+        ASSERT_EQ(delegate.navigations.size(), c.navigates ? 1u : 0u);
+        if (c.navigates) {
+            EXPECT_EQ(delegate.navigations.front().value(QStringLiteral("openReportID")).toString(), QStringLiteral("NAV_ACCOUNT_ORDERS"));
+        }
+    }
+}
+
 TEST_F(CellNavigationTest, FromARecordAndARow_HandsOverAtOnce)
 {
     mapParameter(QStringLiteral("P_CITY"), QStringLiteral("C3"), false);
