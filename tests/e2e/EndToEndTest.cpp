@@ -18,16 +18,21 @@
 #include "ui/MorphingLabel.h"
 #include "ui/PageDots.h"
 
+#include "Model/CoreData/ZLBackNavStackItem.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLGrid.h"
+#include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/Plist/PlistHandler.h"
 
 #include "platform/app/Application.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -74,7 +79,25 @@ protected:
                 {"PasswordStatus", "Valid"}});
             users.insert("Users", list);
         }));
+        // The two linked sample reports beside the fixture data, in the operations application.
+        const QDir samples(tests::PublisherProcess::sampleDataFolder());
+        for (const QString &id : {kAccountsReport, kAccountOrdersReport}) {
+            const QString name = QStringLiteral("reports/%1.json").arg(id);
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+        }
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("applications/OPS.json"), [](QJsonObject &application) {
+            QJsonArray folders = application.value(QLatin1String("Folders")).toArray();
+            QJsonObject first = folders.at(0).toObject();
+            QJsonArray reports = first.value(QLatin1String("Reports")).toArray();
+            reports << kAccountsReport << kAccountOrdersReport;
+            first.insert(QStringLiteral("Reports"), reports);
+            folders.replace(0, first);
+            application.insert(QStringLiteral("Folders"), folders);
+        }));
     }
+
+    static inline const QString kAccountsReport = QStringLiteral("NAV_ACCOUNTS");
+    static inline const QString kAccountOrdersReport = QStringLiteral("NAV_ACCOUNT_ORDERS");
 
     static inline const QString kSalesLead = QStringLiteral("sales.lead@zenlark.example");
     static inline const QString kSalesLeadPassword = logintest::kOpsLeadPassword;
@@ -271,6 +294,64 @@ TEST_F(EndToEnd, CustomersList_LastUserOfflineFromTheStore)
     ASSERT_TRUE(offline);
     EXPECT_EQ(listedCustomers(offline), expected);
     EXPECT_FALSE(offline->emptyDataView());
+}
+
+// A person opens the accounts list, taps an account and lands on that account's orders (the
+// report the account column navigates to, with the account mapped), then comes back.
+TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
+{
+    signInOnline();
+    // The default report opens by itself first; the accounts list opens after it, from the menu.
+    ASSERT_TRUE(openCustomers());
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const Ref<ZLReport> accountsReport = ZLCoreData::reportWithID(kAccountsReport);
+    ASSERT_TRUE(accountsReport);
+    main->didSelectReport(accountsReport);
+
+    auto reportOnScreen = [&](const QString &reportID) -> TemplatesViewController * {
+        kit::NavigationController *navigation = mainNavigation();
+        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+        return screen && screen->reportID() == reportID && !screen->templatesControllersArray().empty() ? screen : nullptr;
+    };
+    auto listOf = [](TemplatesViewController *screen) {
+        return dynamic_cast<ZLListViewController *>(screen->templatesControllersArray().front().get());
+    };
+    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountsReport) || harness.currentAlert(); }, 20000));
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    TemplatesViewController *screen = reportOnScreen(kAccountsReport);
+    ASSERT_TRUE(screen);
+    ZLListViewController *accounts = listOf(screen);
+    ASSERT_TRUE(accounts);
+
+    // The first cell of the account column.
+    const QList<ListMetaDataUnit> items = accounts->sectionsMetadataDict().value(accounts->sectionsKeysArray().value(0));
+    int accountItem = -1;
+    for (int i = 0; i < items.size() && accountItem < 0; ++i)
+        if (items[i].metaDatatype == ListMetaDataUnit::Value && items[i].cellModel && items[i].cellModel->metaDataColumn()
+            && items[i].cellModel->metaDataColumn()->columnID() == QLatin1String("GC_NAV_ACCOUNT"))
+            accountItem = i;
+    ASSERT_GE(accountItem, 0) << "the accounts list shows its account column";
+    const int stackBefore = int(ZLCoreData::backStackArray().size());
+    ASSERT_TRUE(tapRow(accounts, accountItem));
+
+    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountOrdersReport) || harness.currentAlert(); }, 20000));
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1) << "the drill pushed one entry";
+    ASSERT_TRUE(reportOnScreen(kAccountOrdersReport));
+    EXPECT_TRUE(listOf(reportOnScreen(kAccountOrdersReport)));
+    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-drilled-orders-tablet.png"));
+
+    // The bar's back item, as a person taps it: one step back along the stack.
+    reportOnScreen(kAccountOrdersReport)->lastReportBarButtonItem()->trigger();
+    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountsReport) || harness.currentAlert(); }, 20000));
+    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore);
 }
 
 // On a phone "See All" opens the row's detail screen over the report, and back leads to the list.
