@@ -31,8 +31,6 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/foundation/PropertyList.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -80,20 +78,7 @@ protected:
             users.insert("Users", list);
         }));
         // The two linked sample reports beside the fixture data, in the operations application.
-        const QDir samples(tests::PublisherProcess::sampleDataFolder());
-        for (const QString &id : {kAccountsReport, kAccountOrdersReport}) {
-            const QString name = QStringLiteral("reports/%1.json").arg(id);
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), QDir(publisher.dataFolder()).filePath(name)));
-        }
-        ASSERT_TRUE(publisher.editJson(QStringLiteral("applications/OPS.json"), [](QJsonObject &application) {
-            QJsonArray folders = application.value(QLatin1String("Folders")).toArray();
-            QJsonObject first = folders.at(0).toObject();
-            QJsonArray reports = first.value(QLatin1String("Reports")).toArray();
-            reports << kAccountsReport << kAccountOrdersReport;
-            first.insert(QStringLiteral("Reports"), reports);
-            folders.replace(0, first);
-            application.insert(QStringLiteral("Folders"), folders);
-        }));
+        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport}, QStringLiteral("OPS")));
     }
 
     static inline const QString kAccountsReport = QStringLiteral("NAV_ACCOUNTS");

@@ -37,20 +37,7 @@ protected:
     void SetUp() override
     {
         // The publisher serves the two linked sample reports beside its fixture data.
-        const QDir samples(tests::PublisherProcess::sampleDataFolder());
-        for (const QString &id : {kAccounts, kOrders}) {
-            const QString name = QStringLiteral("reports/%1.json").arg(id);
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), QDir(publisher.dataFolder()).filePath(name)));
-        }
-        ASSERT_TRUE(publisher.editJson(QStringLiteral("applications/OPS.json"), [](QJsonObject &application) {
-            QJsonArray folders = application.value(QLatin1String("Folders")).toArray();
-            QJsonObject first = folders.at(0).toObject();
-            QJsonArray reports = first.value(QLatin1String("Reports")).toArray();
-            reports << kAccounts << kOrders;
-            first.insert(QStringLiteral("Reports"), reports);
-            folders.replace(0, first);
-            application.insert(QStringLiteral("Folders"), folders);
-        }));
+        ASSERT_TRUE(publisher.addSampleReports({kAccounts, kOrders}, QStringLiteral("OPS")));
         ReportScreenFixture<servertest::ServerTest>::SetUp();
         setUseGateway(false);
         ZLCoreDataImport::registerGridTemplateImports();

@@ -87,6 +87,28 @@ public:
             && out.write(QJsonDocument(object).toJson()) > 0 && out.commit();
     }
 
+    // Serves these reports of samples/publisher beside the fixture data, listed at the end of the
+    // first folder of `applicationID`; before start().
+    bool addSampleReports(const QStringList &reportIDs, const QString &applicationID)
+    {
+        const QDir samples(sampleDataFolder());
+        for (const QString &id : reportIDs) {
+            const QString name = QStringLiteral("reports/%1.json").arg(id);
+            if (!QFile::copy(samples.filePath(name), QDir(dataFolder()).filePath(name)))
+                return false;
+        }
+        return editJson(QStringLiteral("applications/%1.json").arg(applicationID), [&](QJsonObject &application) {
+            QJsonArray folders = application.value(QLatin1String("Folders")).toArray();
+            QJsonObject first = folders.at(0).toObject();
+            QJsonArray reports = first.value(QLatin1String("Reports")).toArray();
+            for (const QString &id : reportIDs)
+                reports << id;
+            first.insert(QStringLiteral("Reports"), reports);
+            folders.replace(0, first);
+            application.insert(QStringLiteral("Folders"), folders);
+        });
+    }
+
     // The address to listen on; loopback unless a test needs another peer.
     void setHost(const QString &host) { m_listenHost = host; }
     // Serves HTTPS with the loopback test certificate (self-signed, for 127.0.0.1); before start().
