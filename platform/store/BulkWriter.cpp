@@ -16,13 +16,6 @@ namespace {
 // Delete rules can chain (rows take their cells along); a model whose cascades loop ends here.
 constexpr int kMaximumCascadeDepth = 8;
 
-QString quotedName(const QString &name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
 QString keyTable(int level)
 {
     return QStringLiteral("temp.zbulk_keys_%1").arg(level);
@@ -134,11 +127,11 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
             failWith(error, QStringLiteral("%1 has no member %2 to write").arg(entityName, member));
             return nullptr;
         }
-        columns << quotedName(column);
+        columns << quoted(column);
         marks << QStringLiteral("?");
     }
     sqlite3_stmt *statement = m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(quotedName(entity->tableName()), columns.join(QLatin1Char(',')),
+                                                 .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')),
                                                       marks.join(QLatin1Char(','))),
                                              error).release();
     if (!statement)
@@ -180,13 +173,40 @@ bool BulkWriter::Session::deleteMembers(const QString &entityName, const QString
         failWith(error, QStringLiteral("%1 has no to-one relationship %2").arg(entityName, relationship));
         return false;
     }
-    const QString level0 = keyTable(0);
-    return run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY)").arg(level0), error)
-           && run(QStringLiteral("DELETE FROM %1").arg(level0), error)
-           && run(QStringLiteral("INSERT INTO %1 SELECT Z_PK FROM %2 WHERE %3 = ? AND %4")
-                      .arg(level0, quotedName(entity->tableName()), quotedName(r->columnName), familyCondition(entity)),
-                  error, ownerKey, true)
+    return fillKeys(0,
+                    QStringLiteral("SELECT Z_PK FROM %1 WHERE %2 = ? AND %3")
+                        .arg(quoted(entity->tableName()), quoted(r->columnName), familyCondition(entity)),
+                    error, ownerKey, true)
            && deleteLevel(entity->root(), 0, error);
+}
+
+bool BulkWriter::Session::fillKeys(int level, const QString &select, Error *error, qint64 key, bool bindKey)
+{
+    const QString keys = keyTable(level);
+    return run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY)").arg(keys), error)
+           && run(QStringLiteral("DELETE FROM %1").arg(keys), error)
+           && run(QStringLiteral("INSERT INTO %1 ").arg(keys) + select, error, key, bindKey);
+}
+
+// Applies the relationship's delete rule to the objects of its destination whose `inverse`
+// column points at the keys.
+bool BulkWriter::Session::applyRuleToPointing(const RelationshipDescription &r, int level, const QString &inKeys,
+                                              Error *error)
+{
+    const EntityDescription *destination = r.destination;
+    const QString where = QStringLiteral("%1 %2").arg(quoted(r.inverse->columnName), inKeys);
+    if (r.deleteRule == DeleteRule::Cascade)
+        return fillKeys(level + 1,
+                        QStringLiteral("SELECT Z_PK FROM %1 WHERE %2 AND %3")
+                            .arg(quoted(destination->tableName()), where, familyCondition(destination)),
+                        error)
+               && deleteLevel(destination->root(), level + 1, error);
+    if (r.deleteRule == DeleteRule::Nullify)
+        return run(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 AND %4")
+                       .arg(quoted(destination->tableName()), quoted(r.inverse->columnName), where,
+                            familyCondition(destination)),
+                   error);
+    return true;
 }
 
 // Deletes the objects of `root`'s table whose keys fill the level's key table, after applying
@@ -227,75 +247,43 @@ bool BulkWriter::Session::deleteLevel(const EntityDescription *root, int level, 
                 const QString theirs = r.joinOwner ? QStringLiteral("Z_DST") : QStringLiteral("Z_SRC");
                 if (inverse
                     && !noteOwners(destination, *inverse,
-                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(theirs, quotedName(r.joinTable), mine, inKeys),
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(theirs, quoted(r.joinTable), mine, inKeys),
                                    error))
                     return false;
-                if (!run(QStringLiteral("DELETE FROM %1 WHERE %2 %3")
-                             .arg(quotedName(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"), inKeys),
-                         error))
+                if (!run(QStringLiteral("DELETE FROM %1 WHERE %2 %3").arg(quoted(r.joinTable), mine, inKeys), error))
                     return false;
                 continue;
             }
             if (r.toMany && inverse) {
                 // The members point at these objects through the inverse's column.
-                const QString where = QStringLiteral("%1 %2").arg(quotedName(inverse->columnName), inKeys);
-                if (r.deleteRule == DeleteRule::Cascade) {
-                    const QString next = keyTable(level + 1);
-                    if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY)").arg(next), error)
-                        || !run(QStringLiteral("DELETE FROM %1").arg(next), error)
-                        || !run(QStringLiteral("INSERT INTO %1 SELECT Z_PK FROM %2 WHERE %3 AND %4")
-                                    .arg(next, quotedName(destination->tableName()), where, familyCondition(destination)),
-                                error)
-                        || !deleteLevel(destination->root(), level + 1, error))
-                        return false;
-                } else if (r.deleteRule == DeleteRule::Nullify) {
-                    if (!run(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 AND %4")
-                                 .arg(quotedName(destination->tableName()), quotedName(inverse->columnName), where,
-                                      familyCondition(destination)),
-                             error))
-                        return false;
-                }
+                if (!applyRuleToPointing(r, level, inKeys, error))
+                    return false;
                 continue;
             }
             if (!r.toMany && inverse && inverse->toMany) {
                 // The objects these point at lose members: contexts that merge read their sets again.
                 if (!noteOwners(destination, *inverse,
                                 QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK %3")
-                                    .arg(quotedName(r.columnName), quotedName(root->tableName()), inKeys),
+                                    .arg(quoted(r.columnName), quoted(root->tableName()), inKeys),
                                 error))
                     return false;
                 continue;
             }
             if (!r.toMany && inverse && !inverse->toMany) {
                 // One to one: the other side keeps a column of its own.
-                const QString pointing = QStringLiteral("%1 %2").arg(quotedName(inverse->columnName), inKeys);
-                if (r.deleteRule == DeleteRule::Cascade) {
-                    const QString next = keyTable(level + 1);
-                    if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY)").arg(next), error)
-                        || !run(QStringLiteral("DELETE FROM %1").arg(next), error)
-                        || !run(QStringLiteral("INSERT INTO %1 SELECT Z_PK FROM %2 WHERE %3 AND %4")
-                                    .arg(next, quotedName(destination->tableName()), pointing, familyCondition(destination)),
-                                error)
-                        || !deleteLevel(destination->root(), level + 1, error))
-                        return false;
-                } else if (r.deleteRule == DeleteRule::Nullify) {
-                    if (!run(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 AND %4")
-                                 .arg(quotedName(destination->tableName()), quotedName(inverse->columnName), pointing,
-                                      familyCondition(destination)),
-                             error))
-                        return false;
-                }
+                if (!applyRuleToPointing(r, level, inKeys, error))
+                    return false;
             }
         }
     }
-    return run(QStringLiteral("DELETE FROM %1 WHERE Z_PK %2").arg(quotedName(root->tableName()), inKeys), error);
+    return run(QStringLiteral("DELETE FROM %1 WHERE Z_PK %2").arg(quoted(root->tableName()), inKeys), error);
 }
 
 bool BulkWriter::Session::noteOwners(const EntityDescription *destination, const RelationshipDescription &inverse,
                                      const QString &ownerKeys, Error *error)
 {
     BorrowedStatement readHeld = m_db.borrow(QStringLiteral("SELECT Z_PK, Z_ENT FROM %1 WHERE Z_PK IN (%2)")
-                                            .arg(quotedName(destination->tableName()), ownerKeys),
+                                            .arg(quoted(destination->tableName()), ownerKeys),
                                         error);
     if (!readHeld)
         return false;
@@ -387,7 +375,7 @@ std::optional<std::vector<BulkWriter::StoredRow>> BulkWriter::readMembers(Contex
             failWith(error, QStringLiteral("%1 has no member %2 to read").arg(entityName, member));
             return std::nullopt;
         }
-        columns << quotedName(column);
+        columns << quoted(column);
     }
     QString owner = QStringLiteral("= ?");
     if (!viaEntity.isEmpty()) {
@@ -398,14 +386,14 @@ std::optional<std::vector<BulkWriter::StoredRow>> BulkWriter::readMembers(Contex
             return std::nullopt;
         }
         owner = QStringLiteral("IN (SELECT Z_PK FROM %1 WHERE %2 = ? AND %3)")
-                    .arg(quotedName(via->tableName()), quotedName(vr->columnName), familyCondition(via));
+                    .arg(quoted(via->tableName()), quoted(vr->columnName), familyCondition(via));
     }
     SqliteConnection *db = context.connection(error);
     if (!db)
         return std::nullopt;
     BorrowedStatement statementHeld = db->borrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4 AND %5 ORDER BY Z_PK")
-                                                .arg(columns.join(QLatin1Char(',')), quotedName(entity->tableName()),
-                                                     quotedName(r->columnName), owner, familyCondition(entity)),
+                                                .arg(columns.join(QLatin1Char(',')), quoted(entity->tableName()),
+                                                     quoted(r->columnName), owner, familyCondition(entity)),
                                             error);
     if (!statementHeld)
         return std::nullopt;

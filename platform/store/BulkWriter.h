@@ -76,6 +76,9 @@ public:
         friend class BulkWriter;
         Session(Context &context, SqliteConnection &db, ChangeSet &changes);
         bool deleteLevel(const EntityDescription *root, int level, Error *error);
+        // Fills the level's key table with the keys `select` gives.
+        bool fillKeys(int level, const QString &select, Error *error, qint64 key = 0, bool bindKey = false);
+        bool applyRuleToPointing(const RelationshipDescription &r, int level, const QString &inKeys, Error *error);
         // Notes, as changed in their `inverse` set, the objects of `destination` whose keys the
         // query gives.
         bool noteOwners(const EntityDescription *destination, const RelationshipDescription &inverse,
