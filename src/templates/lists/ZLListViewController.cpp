@@ -1,6 +1,7 @@
 #include "templates/lists/ZLListViewController.h"
 
 #include "templates/lists/ListActionBarStandIn.h"
+#include "templates/lists/ListColumnKinds_p.h"
 #include "templates/lists/ListHeaderView.h"
 #include "templates/lists/ListSeeAllTableViewCell.h"
 #include "templates/lists/ListSpaceTableViewCell.h"
@@ -35,24 +36,9 @@
 
 namespace {
 
-int listGeneralRowHeight()
-{
-    return int(std::lround(SkinManager::defaultManager().dimensions().generalRowHeight()));
-}
-
 int listStandardRowHeight()
 {
     return int(std::lround(SkinManager::defaultManager().dimensions().standardRowHeight()));
-}
-
-bool listColumnIsMapAddress(const ZLGridColumn *column)
-{
-    return column && column->columnType() == QLatin1String("Address") && column->showMapIfAddress();
-}
-
-bool listColumnHasAction(const ZLGridColumn *column)
-{
-    return column && !column->actionID().isNull();
 }
 
 const ZLGridColumn *columnOfItem(const ListMetaDataUnit &item)
@@ -308,7 +294,7 @@ int ZLListViewController::numberOfRowsInSection(kit::TableView *, int section)
 QString ZLListViewController::reuseIdentifierForColumn(const ZLGridColumn *column)
 {
     const QString type = column ? column->columnType() : QString();
-    if (listColumnIsMapAddress(column))
+    if (listcolumns::isMapAddress(column))
         return MapCell;
     if (type == QLatin1String("KPI") || type == QLatin1String("Icon"))
         return IconCell;
@@ -319,7 +305,7 @@ QString ZLListViewController::reuseIdentifierForColumn(const ZLGridColumn *colum
     // Here an image column is an image row even when it has an action.
     if (type == QLatin1String("Image"))
         return ImageCell;
-    if (listColumnHasAction(column))
+    if (listcolumns::hasAction(column))
         return ActionCell;
     if (type == QLatin1String("Text"))
         return column->navigation() ? SmartCell : PlainCell;
@@ -402,7 +388,7 @@ int ZLListViewController::heightForItem(const ListMetaDataUnit &item)
     case ListMetaDataUnit::SeeAll:
         return SeeAllHeight;
     case ListMetaDataUnit::ActionBar:
-        return listGeneralRowHeight();
+        return listcolumns::generalRowHeight();
     case ListMetaDataUnit::Spacer:
         return SpacerHeight;
     default:
@@ -410,16 +396,16 @@ int ZLListViewController::heightForItem(const ListMetaDataUnit &item)
     }
     const ZLGridColumn *column = columnOfItem(item);
     const QString type = column ? column->columnType() : QString();
-    if (listColumnIsMapAddress(column))
+    if (listcolumns::isMapAddress(column))
         return 224;
     if (type == QLatin1String("SparkChart"))
         return 86;
     if (type == QLatin1String("Image"))
         return 142;
     if (type == QLatin1String("Icon") || type == QLatin1String("FontIcon") || type == QLatin1String("KPI"))
-        return listGeneralRowHeight();
-    if (listColumnHasAction(column))
-        return listGeneralRowHeight();
+        return listcolumns::generalRowHeight();
+    if (listcolumns::hasAction(column))
+        return listcolumns::generalRowHeight();
     return kit::TableView::AutomaticDimension;
 }
 
@@ -435,7 +421,7 @@ int ZLListViewController::estimatedHeightForItem(const ListMetaDataUnit &item)
         break;
     }
     const int height = heightForItem(item);
-    return height == kit::TableView::AutomaticDimension ? listGeneralRowHeight() : height;
+    return height == kit::TableView::AutomaticDimension ? listcolumns::generalRowHeight() : height;
 }
 
 int ZLListViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)

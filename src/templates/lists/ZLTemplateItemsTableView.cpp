@@ -1,6 +1,7 @@
 #include "templates/lists/ZLTemplateItemsTableView.h"
 
 #include "templates/lists/DetailedListHeaderView.h"
+#include "templates/lists/ListColumnKinds_p.h"
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
 #include "templates/lists/ZLTemplatesPlainTableViewCell.h"
@@ -18,21 +19,6 @@
 #include <cmath>
 
 namespace {
-
-bool isMapAddress(const ZLGridColumn *column)
-{
-    return column && column->columnType() == QLatin1String("Address") && column->showMapIfAddress();
-}
-
-bool hasAction(const ZLGridColumn *column)
-{
-    return column && !column->actionID().isNull();
-}
-
-int generalRowHeight()
-{
-    return int(std::lround(SkinManager::defaultManager().dimensions().generalRowHeight()));
-}
 
 // Rounded to the table's whole points: 0.1 is the platform's "none".
 int wholePoints(double points)
@@ -55,7 +41,7 @@ void ZLTemplateItemsTableView::commonInit()
     setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
     setDataSource(static_cast<kit::TableViewDataSource *>(this));
     setRowHeight(kit::TableView::AutomaticDimension);
-    setEstimatedRowHeight(generalRowHeight());
+    setEstimatedRowHeight(listcolumns::generalRowHeight());
     // The icon, image, map, spark-chart and font-icon columns show as plain rows until their own
     // rows exist; each keeps its identifier, so its cells are reused only for its kind.
     const std::pair<QString, QString> registrations[] = {
@@ -97,7 +83,7 @@ void ZLTemplateItemsTableView::headerSelected()
 QString ZLTemplateItemsTableView::reuseIdentifierForColumn(const ZLGridColumn *column)
 {
     const QString type = column ? column->columnType() : QString();
-    if (isMapAddress(column))
+    if (listcolumns::isMapAddress(column))
         return MapCell;
     if (type == QLatin1String("KPI") || type == QLatin1String("Icon"))
         return IconCell;
@@ -105,7 +91,7 @@ QString ZLTemplateItemsTableView::reuseIdentifierForColumn(const ZLGridColumn *c
         return SparkCell;
     if (type == QLatin1String("FontIcon"))
         return FontCell;
-    if (hasAction(column))
+    if (listcolumns::hasAction(column))
         return ActionCell;
     if (type == QLatin1String("Text"))
         return column->navigation() ? SmartCell : PlainCell;
@@ -123,7 +109,7 @@ QString ZLTemplateItemsTableView::reuseIdentifierForColumn(const ZLGridColumn *c
 int ZLTemplateItemsTableView::heightForColumn(const ZLGridColumn *column)
 {
     const QString type = column ? column->columnType() : QString();
-    if (isMapAddress(column))
+    if (listcolumns::isMapAddress(column))
         return 224;
     // The image test comes before the action test here, after it in the cell choice.
     if (type == QLatin1String("Image"))
@@ -131,22 +117,22 @@ int ZLTemplateItemsTableView::heightForColumn(const ZLGridColumn *column)
     if (type == QLatin1String("SparkChart"))
         return 86;
     if (type == QLatin1String("Icon") || type == QLatin1String("FontIcon") || type == QLatin1String("KPI"))
-        return generalRowHeight();
-    if (hasAction(column))
-        return generalRowHeight();
+        return listcolumns::generalRowHeight();
+    if (listcolumns::hasAction(column))
+        return listcolumns::generalRowHeight();
     return kit::TableView::AutomaticDimension;
 }
 
 int ZLTemplateItemsTableView::estimatedHeightForColumn(const ZLGridColumn *column)
 {
     const QString type = column ? column->columnType() : QString();
-    if (isMapAddress(column))
+    if (listcolumns::isMapAddress(column))
         return 224;
     if (type == QLatin1String("Image"))
         return 142;
     if (type == QLatin1String("SparkChart"))
         return 86;
-    return generalRowHeight();
+    return listcolumns::generalRowHeight();
 }
 
 double ZLTemplateItemsTableView::headerHeight() const
