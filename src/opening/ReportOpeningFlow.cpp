@@ -57,10 +57,10 @@ ReportOpeningFlow::Hooks defaultHooks()
                 return;
             completion(status == 1);
         });
-        if (!popup)
-            return;
-        if (!area) {
-            popup->deleteLater();
+        // Without a pop-up, or a place to show it, nobody can sign in: the opening ends refused.
+        if (!popup || !area) {
+            if (popup)
+                popup->deleteLater();
             if (completion)
                 platform::dispatch::Queue::main()->async([completion] { completion(false); });
             return;

@@ -244,67 +244,46 @@ void ApplicationsContainerViewController::closeDescView()
 // The blur effect is the overlay's opacity: the kit's blur has no effect of its own to animate.
 void ApplicationsContainerViewController::openDescViewiOS9()
 {
-    const std::shared_ptr<kit::ViewController> self = shared_from_this();
-    kit::view::setAlpha(m_descBlurView, 0);
-    m_descBlurView->show();
-    m_descBlurView->raise();
-    for (QWidget *label : {static_cast<QWidget *>(m_descGlyphLabel), static_cast<QWidget *>(m_descAppNameLabel),
-                           static_cast<QWidget *>(m_descLabel)})
-        kit::view::setAlpha(label, 0);
-    kit::animate(DescriptionFadeDuration, 0, kit::AnimationOptionCurveEaseInOut, [self, this] {
-        kit::view::setAlpha(m_descBlurView, 1);
-        kit::view::setAlpha(m_descGlyphLabel, 1);
-        kit::view::setAlpha(m_descAppNameLabel, 1);
-        kit::view::setAlpha(m_descLabel, 1);
-    });
+    fadeInDescView(kit::AnimationOptionCurveEaseInOut);
 }
 
 void ApplicationsContainerViewController::openDescViewiOS8()
 {
-    const std::shared_ptr<kit::ViewController> self = shared_from_this();
-    for (QWidget *view : {static_cast<QWidget *>(m_descBlurView), static_cast<QWidget *>(m_descGlyphLabel),
-                          static_cast<QWidget *>(m_descAppNameLabel), static_cast<QWidget *>(m_descLabel)})
-        kit::view::setAlpha(view, 0);
-    m_descBlurView->show();
-    m_descBlurView->raise();
-    kit::animate(DescriptionFadeDuration, 0, kit::AnimationOptionCurveEaseIn, [self, this] {
-        kit::view::setAlpha(m_descBlurView, 1);
-        kit::view::setAlpha(m_descGlyphLabel, 1);
-        kit::view::setAlpha(m_descAppNameLabel, 1);
-        kit::view::setAlpha(m_descLabel, 1);
-    });
+    fadeInDescView(kit::AnimationOptionCurveEaseIn);
 }
 
 void ApplicationsContainerViewController::closeDescViewiOS9()
 {
-    const std::shared_ptr<kit::ViewController> self = shared_from_this();
-    const std::weak_ptr<kit::ViewController> weak = self;
-    kit::animate(DescriptionFadeDuration, 0, kit::AnimationOptionCurveEaseInOut, [self, this] {
-        kit::view::setAlpha(m_descBlurView, 0);
-        kit::view::setAlpha(m_descGlyphLabel, 0);
-        kit::view::setAlpha(m_descAppNameLabel, 0);
-        kit::view::setAlpha(m_descLabel, 0);
-    }, [weak](bool) {
-        const auto panel = std::static_pointer_cast<ApplicationsContainerViewController>(weak.lock());
-        if (!panel)
-            return;
-        panel->m_descBlurView->hide();
-        panel->m_descLabel->setText(QString(""));
-        panel->m_descAppNameLabel->setText(QString(""));
-        panel->m_descGlyphLabel->setText(QString(""));
-    });
+    fadeOutDescView(kit::AnimationOptionCurveEaseInOut);
 }
 
 void ApplicationsContainerViewController::closeDescViewiOS8()
 {
+    fadeOutDescView(kit::AnimationOptionCurveEaseIn);
+}
+
+void ApplicationsContainerViewController::setDescViewAlpha(double alpha)
+{
+    kit::view::setAlpha(m_descBlurView, alpha);
+    kit::view::setAlpha(m_descGlyphLabel, alpha);
+    kit::view::setAlpha(m_descAppNameLabel, alpha);
+    kit::view::setAlpha(m_descLabel, alpha);
+}
+
+void ApplicationsContainerViewController::fadeInDescView(kit::AnimationOptions curve)
+{
+    const std::shared_ptr<kit::ViewController> self = shared_from_this();
+    setDescViewAlpha(0);
+    m_descBlurView->show();
+    m_descBlurView->raise();
+    kit::animate(DescriptionFadeDuration, 0, curve, [self, this] { setDescViewAlpha(1); });
+}
+
+void ApplicationsContainerViewController::fadeOutDescView(kit::AnimationOptions curve)
+{
     const std::shared_ptr<kit::ViewController> self = shared_from_this();
     const std::weak_ptr<kit::ViewController> weak = self;
-    kit::animate(DescriptionFadeDuration, 0, kit::AnimationOptionCurveEaseIn, [self, this] {
-        kit::view::setAlpha(m_descBlurView, 0);
-        kit::view::setAlpha(m_descGlyphLabel, 0);
-        kit::view::setAlpha(m_descAppNameLabel, 0);
-        kit::view::setAlpha(m_descLabel, 0);
-    }, [weak](bool) {
+    kit::animate(DescriptionFadeDuration, 0, curve, [self, this] { setDescViewAlpha(0); }, [weak](bool) {
         const auto panel = std::static_pointer_cast<ApplicationsContainerViewController>(weak.lock());
         if (!panel)
             return;

@@ -7,6 +7,7 @@
 #include "platform/kit/BlurView.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/View.h"
 
 #include <QPointer>
 
@@ -80,6 +81,10 @@ public:
 private:
     kit::Ref<kit::AnimatedTransitioning> makeAnimator(bool presenting);
     SideInteractivePresentationAnimationController *sideController() const;
+    // The overlay and its three labels fade together; only the curve differs between callers.
+    void setDescViewAlpha(double alpha);
+    void fadeInDescView(kit::AnimationOptions curve);
+    void fadeOutDescView(kit::AnimationOptions curve);
 
     kit::Ref<kit::PanGestureRecognizer> m_panGesture;
     std::weak_ptr<AppsMenuViewControllerDelegate> m_delegate;

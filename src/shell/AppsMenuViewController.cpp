@@ -1,6 +1,7 @@
 #include "shell/AppsMenuViewController.h"
 
 #include "shell/AppsMenuTableViewCell.h"
+#include "shell/MenuRefreshControl.h"
 
 #include "Model/CoreData/ZLAppIcon.h"
 #include "Model/CoreData/ZLApplication.h"
@@ -335,25 +336,13 @@ void AppsMenuViewController::setRefreshControl()
     kit::TableView *table = m_appsTableView;
     if (!table)
         return;
-    SkinManager &skin = SkinManager::defaultManager();
-    auto *refresh = new kit::RefreshControl();
-    kit::view::setTag(refresh, RefreshControlTag);
-    refresh->setTintColor(skin.colors().cellGeneralTextColor());
-    auto *title = new kit::Label(RefreshingTitle, refresh);
-    if (const std::optional<QFont> font = SkinFonts::fontWithName(QStringLiteral("HelveticaNeue"), 15))
-        title->setFont(*font);
-    title->setTextColor(skin.colors().cellGeneralTextColor());
-    title->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    kit::view::setAccessibilityIdentifier(title, QStringLiteral("refreshTitle"));
-    kit::view::setFrame(title, QRect(0, 0, 320, kit::RefreshControl::Height - 4));
-    title->setAutoFillBackground(false);
-    kit::view::setAutoresizingMask(title, kit::view::FlexibleWidth);
     const std::weak_ptr<kit::ViewController> weakSelf = weak_from_this();
-    QPointer<kit::RefreshControl> control(refresh);
-    refresh->setAction([weakSelf, control] {
-        if (const auto self = std::static_pointer_cast<AppsMenuViewController>(weakSelf.lock()))
-            self->refreshDataSource(control);
-    });
+    auto *refresh = makeMenuRefreshControl(RefreshControlTag, RefreshingTitle,
+                                           SkinFonts::fontWithName(QStringLiteral("HelveticaNeue"), 15),
+                                           [weakSelf](kit::RefreshControl *control) {
+                                               if (const auto self = std::static_pointer_cast<AppsMenuViewController>(weakSelf.lock()))
+                                                   self->refreshDataSource(control);
+                                           });
     table->setRefreshControl(refresh);
 }
 

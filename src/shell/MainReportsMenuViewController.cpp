@@ -1,5 +1,6 @@
 #include "shell/MainReportsMenuViewController.h"
 
+#include "shell/MenuRefreshControl.h"
 #include "shell/ReportsMenuCollectionViewCell.h"
 
 #include "Model/CoreData/ZLApplication.h"
@@ -121,24 +122,12 @@ void MainReportsMenuViewController::setupCollection()
     grid->setAlwaysBounceVertical(true);
     grid->setAllowsMultipleSelection(false);
 
-    auto *refresh = new kit::RefreshControl();
-    kit::view::setTag(refresh, RefreshControlTag);
-    refresh->setTintColor(skin.colors().cellGeneralTextColor());
-    auto *title = new kit::Label(RefreshingTitle, refresh);
-    if (const std::optional<QFont> font = skin.fonts().cellSubTitle())
-        title->setFont(*font);
-    title->setTextColor(skin.colors().cellGeneralTextColor());
-    title->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    kit::view::setAccessibilityIdentifier(title, QStringLiteral("refreshTitle"));
-    kit::view::setFrame(title, QRect(0, 0, 320, kit::RefreshControl::Height - 4));
-    title->setAutoFillBackground(false);
-    kit::view::setAutoresizingMask(title, kit::view::FlexibleWidth);
     const std::weak_ptr<int> alive = m_alive;
-    QPointer<kit::RefreshControl> control(refresh);
-    refresh->setAction([this, alive, control] {
-        if (!alive.expired())
-            refreshDataSource(control);
-    });
+    auto *refresh = makeMenuRefreshControl(RefreshControlTag, RefreshingTitle, skin.fonts().cellSubTitle(),
+                                           [this, alive](kit::RefreshControl *control) {
+                                               if (!alive.expired())
+                                                   refreshDataSource(control);
+                                           });
     grid->setRefreshControl(refresh);
     grid->reloadData();
 }

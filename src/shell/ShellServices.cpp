@@ -3,7 +3,9 @@
 #include "shell/MainReportsMenuViewController.h"
 #include "shell/MainScreenViewController.h"
 
+#include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLUser.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
