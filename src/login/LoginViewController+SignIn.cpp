@@ -247,11 +247,9 @@ void LoginViewController::startSuccessLoginFlow()
             ZLCredentialHelper::addGatewayLastUsername(username);
         ZLAnalyticsManager::defaultManager().logPlinthUser(username);
         const bool sample = username == ServerManager::sampleAccountUserName();
-        PlistHandler::turnRememberMe(true);
-        if (!ZLMDMManager::defaultManager().allowRemeberUser())
-            PlistHandler::turnRememberMe(false);
-        if (sample)
-            PlistHandler::turnRememberMe(false);
+        // One write of the settings file: neither the sample account nor, where the administrator
+        // forbids it, any user is remembered.
+        PlistHandler::turnRememberMe(!sample && ZLMDMManager::defaultManager().allowRemeberUser());
         if (sample)
             ZLKeptPassword::forget(username);
         else if (!password.isEmpty())
