@@ -33,11 +33,6 @@ namespace {
 
 const QString kOfflineMessage = QStringLiteral("The Internet connection appears to be offline.");
 
-bool rememberMeIsOn()
-{
-    return PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
-}
-
 // Seconds since the last online sign-in; none when that time lies in the future (the clock was
 // set back), which must not extend the offline window.
 std::optional<double> secondsSinceLogin(const QDateTime &loginTime)
