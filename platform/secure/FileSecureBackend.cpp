@@ -1,6 +1,7 @@
 #include "platform/secure/FileSecureBackend.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/secure/Sodium.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -10,20 +11,12 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
-#include <sodium.h>
-
 namespace platform::secure {
 
 namespace {
 
 const QByteArray kMagic("ZLKC1");
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
 
 Error fileError(const QString &text)
 {

@@ -1,20 +1,10 @@
 #include "platform/secure/PasswordHash.h"
 
-#include <sodium.h>
+#include "platform/secure/Sodium.h"
 
 #include <algorithm>
 
 namespace platform::secure::PasswordHash {
-
-namespace {
-
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-
-} // namespace
 
 QByteArray hash(const QString &password)
 {

@@ -33,11 +33,6 @@ namespace {
 
 const QString kOfflineMessage = QStringLiteral("The Internet connection appears to be offline.");
 
-bool rememberMeIsOn()
-{
-    return PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
-}
-
 // Seconds since the last online sign-in; none when that time lies in the future (the clock was
 // set back), which must not extend the offline window.
 std::optional<double> secondsSinceLogin(const QDateTime &loginTime)
@@ -247,11 +242,9 @@ void LoginViewController::startSuccessLoginFlow()
             ZLCredentialHelper::addGatewayLastUsername(username);
         ZLAnalyticsManager::defaultManager().logPlinthUser(username);
         const bool sample = username == ServerManager::sampleAccountUserName();
-        PlistHandler::turnRememberMe(true);
-        if (!ZLMDMManager::defaultManager().allowRemeberUser())
-            PlistHandler::turnRememberMe(false);
-        if (sample)
-            PlistHandler::turnRememberMe(false);
+        // One write of the settings file: neither the sample account nor, where the administrator
+        // forbids it, any user is remembered.
+        PlistHandler::turnRememberMe(!sample && ZLMDMManager::defaultManager().allowRemeberUser());
         if (sample)
             ZLKeptPassword::forget(username);
         else if (!password.isEmpty())

@@ -82,11 +82,6 @@ QString bundleText(const QString &key)
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-bool rememberMe()
-{
-    return PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
-}
-
 // The text field delegate's begin and end of editing, from the fields' focus.
 class LoginFieldFocusFilter : public QObject
 {
@@ -146,6 +141,11 @@ LoginViewController::~LoginViewController()
 std::shared_ptr<LoginViewController> LoginViewController::self()
 {
     return std::static_pointer_cast<LoginViewController>(shared_from_this());
+}
+
+bool LoginViewController::rememberMeIsOn()
+{
+    return PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
 }
 
 bool LoginViewController::gatewayMode() const
@@ -237,7 +237,7 @@ void LoginViewController::viewDidLoad()
     m_didLoggedIn = false;
 
     // Signing in by itself: the remembered user who stayed signed in, or the gateway user.
-    const bool remembered = rememberMe();
+    const bool remembered = rememberMeIsOn();
     const bool loggedIn = platform::UserDefaults::standard().boolean(LoggedInKey);
     const platform::store::Ref<ZLUser> user = ZLCoreData::currentLogin();
     const bool rule1 = remembered && user && user->userName() != ServerManager::sampleAccountUserName() && loggedIn;
@@ -317,7 +317,7 @@ void LoginViewController::viewWillAppear(bool animated)
         return;
     m_backgroundImageView->animateScroll(kBackgroundScrollDuration);
 
-    const bool remembered = rememberMe();
+    const bool remembered = rememberMeIsOn();
     const bool loggedIn = platform::UserDefaults::standard().boolean(LoggedInKey);
     const bool gateway = gatewayMode();
     const platform::store::Ref<ZLUser> user = ZLCoreData::currentLogin();

@@ -205,6 +205,8 @@ public:
 private:
     std::shared_ptr<LoginViewController> self();
     bool gatewayMode() const;
+    // The stored Remember me setting, read from the settings file each time.
+    static bool rememberMeIsOn();
     void restoreVersionLabel();
     void endSignIn();
     void showMessage(const QString &message);
