@@ -38,6 +38,9 @@
 
 #include <QJsonArray>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using Member = TemplatesViewController::NavigationRequest::Member;
@@ -491,10 +494,14 @@ void TemplatesViewController::renewSalesforceToken(std::function<void(int, const
 void TemplatesViewController::showSalesForcePopupWithCompletion(std::function<void(bool)> completion)
 {
     kit::ViewController *host = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
+    auto done = std::make_shared<std::function<void(bool)>>(std::move(completion));
     SalesForcePopUp *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(
-        [completion = std::move(completion)](int status) { completion(status == 1); });
-    if (!popup)
+        [done](int status) { (*done)(status == 1); });
+    // Without a pop-up to show, the sign-in has failed: the request waiting on it still ends.
+    if (!popup) {
+        (*done)(false);
         return;
+    }
     popup->setParent(host->view());
     popup->setGeometry(host->view()->rect());
     popup->show();
