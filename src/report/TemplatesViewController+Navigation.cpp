@@ -178,8 +178,7 @@ void TemplatesViewController::navigationWithXibsToReport(const NavigationRequest
                 return;
             }
             if (!ServerManager::isStatusSuccess(status)) {
-                const QJsonValue msg = reply->value(QLatin1String("Msg"));
-                const QString message = msg.isString() ? msg.toString() : QStringLiteral("Error receiving data,\nPlease try again.");
+                const QString message = replyMessage(*reply, QStringLiteral("Error receiving data,\nPlease try again."));
                 ZLOG_ERROR(QStringLiteral("getReportCardsError %1").arg(message));
                 screen->failNavigation(QString(), message);
                 return;

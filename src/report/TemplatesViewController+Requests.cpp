@@ -63,12 +63,6 @@ QJsonObject objectOf(const QJsonObject &reply, const char *key)
     return value.isObject() ? value.toObject() : QJsonObject();
 }
 
-QString messageOf(const QJsonObject &reply, const QString &otherwise)
-{
-    const QJsonValue msg = reply.value(QLatin1String("Msg"));
-    return msg.isString() ? msg.toString() : otherwise;
-}
-
 // The part every member's request starts from: which member, of which report, for which template.
 TemplatesViewController::NavigationRequest navigationRequestFor(Member member, const platform::store::Ref<ZLReport> &report,
                                                                 const QString &templateID)
@@ -350,7 +344,7 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
     }
     // A second 51104 after a renewal is told as a failure: one renewal per request.
     if (!ServerManager::isStatusSuccess(status) || status == kSalesforceTokenInvalid) {
-        failNavigation(QString(), messageOf(*reply, QStringLiteral("Error receiving data.")));
+        failNavigation(QString(), replyMessage(*reply, QStringLiteral("Error receiving data.")));
         return;
     }
     if (request.member != Member::Parameters) {
