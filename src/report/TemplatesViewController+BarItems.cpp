@@ -102,11 +102,6 @@ bool isSlicedTemplate(ZLTemplate *templ, bool reportHasSlicers)
     return gridOrContacts || dynamic_cast<ZLMap *>(templ) || dynamic_cast<ZLChart *>(templ) || dynamic_cast<ZLNews *>(templ);
 }
 
-std::weak_ptr<TemplatesViewController> weakReportScreen(TemplatesViewController *screen)
-{
-    return std::static_pointer_cast<TemplatesViewController>(screen->shared_from_this());
-}
-
 } // namespace
 
 kit::Ref<kit::BarButtonItem> TemplatesViewController::menuButton()
@@ -115,7 +110,7 @@ kit::Ref<kit::BarButtonItem> TemplatesViewController::menuButton()
         QPushButton *button = glyphButton(SkinManager::defaultManager().fonts().ZLSymbols().menu());
         m_menuButton = kit::BarButtonItem::withCustomView(button);
         m_menuButton->setAccessibilityIdentifier(QStringLiteral("BTNMenu"));
-        std::weak_ptr<TemplatesViewController> weak = weakReportScreen(this);
+        std::weak_ptr<TemplatesViewController> weak = weakSelf();
         QObject::connect(button, &QPushButton::clicked, button, [weak] {
             if (auto screen = weak.lock())
                 screen->openMenu();
@@ -130,7 +125,7 @@ kit::Ref<kit::BarButtonItem> TemplatesViewController::slicerBarButtonItem()
         QPushButton *button = glyphButton(SkinManager::defaultManager().fonts().ZLSymbols().filterEmpty());
         m_slicerBarButtonItem = kit::BarButtonItem::withCustomView(button);
         m_slicerBarButtonItem->setAccessibilityIdentifier(QStringLiteral("BTNSlicer"));
-        std::weak_ptr<TemplatesViewController> weak = weakReportScreen(this);
+        std::weak_ptr<TemplatesViewController> weak = weakSelf();
         QObject::connect(button, &QPushButton::clicked, button, [weak] {
             if (auto screen = weak.lock())
                 screen->performSegue(QStringLiteral("SlicersPopUp"), {});
@@ -186,7 +181,7 @@ void TemplatesViewController::updateNavigationBarItems()
     item.setHidesBackButton(true);
     item.setLeftItemsSupplementBackButton(false);
     item.setLeftBarButtonItems({kit::BarButtonItem::fixedSpace(OuterSpace), lastReportBarButtonItem()});
-    std::weak_ptr<TemplatesViewController> weak = weakReportScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     const bool leaves = ZLCoreData::backStackArray().size() < 2;
     lastReportBarButtonItem()->setAction([weak, leaves](kit::BarButtonItem &) {
         if (auto screen = weak.lock()) {
@@ -227,7 +222,7 @@ void TemplatesViewController::alertForBadSlicerValues(const QStringList &values)
     // The values come from the server: the alert shows them as plain text.
     const QString message = values.join(QStringLiteral(" , ")) + QStringLiteral(" not found.");
     kit::Ref<kit::AlertController> alert = kit::AlertController::create(QString(), message);
-    std::weak_ptr<TemplatesViewController> weak = weakReportScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     alert->addAction(kit::AlertAction::create(QStringLiteral("Go back"), kit::AlertAction::Style::Default, [weak](kit::AlertAction &) {
         if (auto screen = weak.lock())
             screen->openRecentReport();
@@ -303,7 +298,7 @@ void TemplatesViewController::sendLaunchLogsGrid()
 void TemplatesViewController::handleActivityHistoryReply(const QVariantMap &reply, const platform::Error &error,
                                                          bool statusSuccess)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakReportScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     auto afterWait = [this](std::function<void()> then) {
         if (auto wait = indicationViewController())
             wait->dismiss(true, std::move(then));

@@ -55,11 +55,6 @@
 
 namespace {
 
-std::weak_ptr<TemplatesViewController> weakMenuScreen(TemplatesViewController *screen)
-{
-    return std::static_pointer_cast<TemplatesViewController>(screen->shared_from_this());
-}
-
 // The preview of an exported capture: the picture, and "Done" to close it.
 class CapturePreviewController : public kit::ViewController
 {
@@ -205,7 +200,7 @@ void TemplatesViewController::showGridViewActionOnPage(int page)
     if (!showsRawDataForPage(page))
         return;
     const platform::store::Ref<ZLDataItem> item = rawDataItemForPage(page);
-    std::weak_ptr<TemplatesViewController> weak = weakMenuScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     platform::dispatch::Queue::main()->async([weak, item] {
         if (auto screen = weak.lock())
             screen->pushRawDataGrid(item);
@@ -269,7 +264,7 @@ void TemplatesViewController::screenCaptureButtonAction()
         return;
     }
     m_screenCapturePath = path;
-    std::weak_ptr<TemplatesViewController> weak = weakMenuScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     platform::dispatch::Queue::main()->async([weak, image] {
         auto screen = weak.lock();
         if (!screen)
@@ -308,7 +303,7 @@ void TemplatesViewController::launchEmail(const QVariantMap &mail)
     // The attachment is a PNG picture: its name says so.
     if (attachment.typeId() == QMetaType::QByteArray)
         message.attachments = {{attachment.toByteArray(), QStringLiteral("image/png"), QStringLiteral("ZLAttachment.png")}};
-    std::weak_ptr<TemplatesViewController> weak = weakMenuScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     platform::mail::MailComposer::compose(message, [weak](platform::mail::Result result, const platform::Error &error) {
         switch (result) {
         case platform::mail::Result::Cancelled:

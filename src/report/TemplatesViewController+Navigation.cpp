@@ -52,11 +52,6 @@
 
 namespace {
 
-std::weak_ptr<TemplatesViewController> weakNavigatingScreen(TemplatesViewController *screen)
-{
-    return std::static_pointer_cast<TemplatesViewController>(screen->shared_from_this());
-}
-
 constexpr qint64 kCardsUnchanged = 51111;
 
 platform::Error navigationError(const QString &message)
@@ -82,7 +77,7 @@ void TemplatesViewController::sendNavigationRequest(const QVariantMap &navigatio
         earlier(ReplyOnce::cancelledError());
     }
     m_navigationCompletion = std::move(completion);
-    std::weak_ptr<TemplatesViewController> weak = weakNavigatingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     auto step = [weak, navigation] {
         if (auto screen = weak.lock())
             screen->navigationStep(navigation);
@@ -154,7 +149,7 @@ void TemplatesViewController::navigationWithXibsToReport(const NavigationRequest
         {QStringLiteral("ApplicationID"), application ? application->appID() : QString()},
         {QStringLiteral("ReportID"), report->reportID()},
     };
-    std::weak_ptr<TemplatesViewController> weak = weakNavigatingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     ServerManager::defaultManager().requestForPurpose(
         ServerPurpose::CardUIFiles, body,
         [weak, request](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &,
@@ -178,8 +173,7 @@ void TemplatesViewController::navigationWithXibsToReport(const NavigationRequest
                 return;
             }
             if (!ServerManager::isStatusSuccess(status)) {
-                const QJsonValue msg = reply->value(QLatin1String("Msg"));
-                const QString message = msg.isString() ? msg.toString() : QStringLiteral("Error receiving data,\nPlease try again.");
+                const QString message = replyMessage(*reply, QStringLiteral("Error receiving data,\nPlease try again."));
                 ZLOG_ERROR(QStringLiteral("getReportCardsError %1").arg(message));
                 screen->failNavigation(QString(), message);
                 return;
@@ -255,7 +249,7 @@ void TemplatesViewController::finishNavigation(const platform::Error &error)
 
 void TemplatesViewController::failNavigation(const QString &title, const QString &message, const platform::Error &error)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakNavigatingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     const platform::Error ended = error ? error : navigationError(message);
     afterWaitScreen([weak, title, message, ended] {
         auto screen = weak.lock();
@@ -283,7 +277,7 @@ void TemplatesViewController::navigationRequestDidFinishWithReportID(const QStri
         buildReportUI();
         kit::Ref<kit::AlertController> alert = kit::AlertController::create(
             QStringLiteral("Navigation to report"), QStringLiteral("Report not found,\nPlease contact your administrator."));
-        std::weak_ptr<TemplatesViewController> weak = weakNavigatingScreen(this);
+        std::weak_ptr<TemplatesViewController> weak = weakSelf();
         alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default, [weak](kit::AlertAction &) {
             if (auto screen = weak.lock()) {
                 ZLCoreData::deleteAllBackStackItems();
@@ -423,7 +417,7 @@ void TemplatesViewController::openParameterizedScreen()
     auto navigation = std::make_shared<kit::NavigationController>(parameters);
     navigation->navigationBar()->setTranslucent(false);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-    std::weak_ptr<TemplatesViewController> weak = weakNavigatingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     platform::dispatch::Queue::main()->async([weak, navigation] {
         if (auto screen = weak.lock()) {
             kit::ViewController *presenter = screen->navigationController() ? static_cast<kit::ViewController *>(screen->navigationController()) : screen.get();

@@ -55,21 +55,10 @@ const QString kNoTabs = QStringLiteral(
     "This report has no tabs.\nProbably you don't have permission to see them.\nPlease contact your administrator.");
 const QString kOffline = QStringLiteral("The Internet connection appears to be offline.");
 
-std::weak_ptr<TemplatesViewController> weakRequestingScreen(TemplatesViewController *screen)
-{
-    return std::static_pointer_cast<TemplatesViewController>(screen->shared_from_this());
-}
-
 QJsonObject objectOf(const QJsonObject &reply, const char *key)
 {
     const QJsonValue value = reply.value(QLatin1String(key));
     return value.isObject() ? value.toObject() : QJsonObject();
-}
-
-QString messageOf(const QJsonObject &reply, const QString &otherwise)
-{
-    const QJsonValue msg = reply.value(QLatin1String("Msg"));
-    return msg.isString() ? msg.toString() : otherwise;
 }
 
 // The part every member's request starts from: which member, of which report, for which template.
@@ -199,7 +188,7 @@ QJsonObject TemplatesViewController::navigationRequestBody(const NavigationReque
 
 void TemplatesViewController::startRequest(NavigationRequest request, bool withWaitScreen)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
     if (!withWaitScreen || !wait) {
         sendRequest(std::move(request));
@@ -224,7 +213,7 @@ void TemplatesViewController::sendRequest(NavigationRequest request)
         salesforceSignInThenRetry(request);
         return;
     }
-    std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     ReplyOnce::request(purposeOf(request.member), body,
                        [weak, request](const std::optional<QJsonObject> &reply, const platform::Error &error) {
                            if (auto screen = weak.lock())
@@ -234,7 +223,7 @@ void TemplatesViewController::sendRequest(NavigationRequest request)
 
 void TemplatesViewController::salesforceSignInThenRetry(const NavigationRequest &request)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     afterWaitScreen([weak, request] {
         auto screen = weak.lock();
         if (!screen)
@@ -258,7 +247,7 @@ void TemplatesViewController::salesforceSignInThenRetry(const NavigationRequest 
 void TemplatesViewController::handleReply(NavigationRequest request, const std::optional<QJsonObject> &reply,
                                           const platform::Error &error)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     if (error) {
         if (platform::net::URLError::isCancelled(error)) {
             // The user stopped it from the wait screen: no message.
@@ -353,7 +342,7 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
     }
     // A second 51104 after a renewal is told as a failure: one renewal per request.
     if (!ServerManager::isStatusSuccess(status) || status == kSalesforceTokenInvalid) {
-        failNavigation(QString(), messageOf(*reply, QStringLiteral("Error receiving data.")));
+        failNavigation(QString(), replyMessage(*reply, QStringLiteral("Error receiving data.")));
         return;
     }
     if (request.member != Member::Parameters) {
@@ -399,7 +388,7 @@ void TemplatesViewController::continueWithStoredParameters(const platform::store
         message = kNoData;
     else
         ZLOG_WARNING(QStringLiteral("the parameters of %1 cannot be resolved yet").arg(report ? report->reportID() : QString()));
-    std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     afterWaitScreen([weak, message, completion = std::move(completion)] {
         if (auto screen = weak.lock())
             screen->showPlainAlert(QString(), message);
@@ -409,7 +398,7 @@ void TemplatesViewController::continueWithStoredParameters(const platform::store
 
 void TemplatesViewController::storeReply(const NavigationRequest &request, const QJsonObject &reply)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakRequestingScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
     if (wait)
         wait->setIsCancelable(false);

@@ -79,8 +79,7 @@ void TemplatesViewController::actionWriteBackDidReply(const std::weak_ptr<Templa
         return;
     }
     if (!reply || !replyStatusIsSuccess(*reply)) {
-        const QJsonValue msg = reply ? reply->value(QLatin1String("Msg")) : QJsonValue();
-        const QString message = msg.isString() ? msg.toString() : kWriteBackDefaultMessage;
+        const QString message = reply ? replyMessage(*reply, kWriteBackDefaultMessage) : kWriteBackDefaultMessage;
         ZLOG_ERROR(QStringLiteral("Action failed : %1").arg(message));
         completion(writeBackAlert(QStringLiteral("Zenlark"), 555, QStringLiteral("Request failed"), message));
         return;

@@ -54,11 +54,6 @@ namespace {
 
 using Direction = kit::PageViewControllerNavigationDirection;
 
-std::weak_ptr<TemplatesViewController> weakScreen(TemplatesViewController *screen)
-{
-    return std::static_pointer_cast<TemplatesViewController>(screen->shared_from_this());
-}
-
 } // namespace
 
 TemplatesViewController::TemplatesViewController() = default;
@@ -192,7 +187,7 @@ void TemplatesViewController::buildReportUI()
         const platform::store::Ref<ZLTemplate> templ = tabs.front()->template_();
         const QList<platform::store::Ref<ZLAction>> actions = templ->actionsArray();
         if (actions.size() == 1) {
-            std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
+            std::weak_ptr<TemplatesViewController> weak = weakSelf();
             const platform::store::Ref<ZLAction> action = actions.front();
             platform::dispatch::Queue::main()->after(SingleActionDelayMilliseconds, [weak, action] {
                 if (auto screen = weak.lock())
@@ -274,7 +269,7 @@ int TemplatesViewController::pageForTabIndex(int tabIndex) const
 
 void TemplatesViewController::showPage(int page, Direction direction, bool animated)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     m_pageViewController->setViewControllers({m_pages[size_t(page)]}, direction, animated, [weak, page](bool) {
         if (auto screen = weak.lock()) {
             screen->updateNavigationBarItems();
@@ -299,7 +294,7 @@ void TemplatesViewController::moveToPage(int page)
     if (!way)
         return;
     const Direction direction = *way;
-    std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     platform::dispatch::Queue::main()->async([weak, page, direction] {
         if (auto screen = weak.lock(); screen && page < int(screen->m_pages.size()))
             screen->showPage(page, direction, false);
@@ -312,7 +307,7 @@ void TemplatesViewController::moveAnimatedToPage(int page)
     if (!way)
         return;
     const Direction direction = *way;
-    std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     std::weak_ptr<kit::ViewController> target = m_pages[size_t(page)];
     m_pageViewController->setViewControllers({m_pages[size_t(page)]}, direction, true, [weak, target, page, direction](bool finished) {
         if (!finished)
@@ -432,7 +427,7 @@ void TemplatesViewController::navigationBarViewDidSwipe(NavigationBarTitleView *
     if (page < 0 || page >= int(m_pages.size()))
         return;
     m_pageViewController->addLoadedViewController(m_pages[size_t(page)]);
-    std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     m_pageViewController->setViewControllers({m_pages[size_t(page)]}, direction, true, [weak, page](bool finished) {
         auto screen = weak.lock();
         if (!screen || !finished)
@@ -483,7 +478,7 @@ void TemplatesViewController::launchActionViewControllerWithAction(const platfor
     kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
     if (wait)
         wait->setIsCancelable(action->waitMode().toLower() != QLatin1String("sync"));
-    std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     auto run = [weak, action, row] {
         auto screen = weak.lock();
         if (!screen)
@@ -532,7 +527,7 @@ void TemplatesViewController::openSingleAction(const platform::store::Ref<ZLActi
 
 void TemplatesViewController::finishAction(const platform::Error &error)
 {
-    std::weak_ptr<TemplatesViewController> weak = weakScreen(this);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
     auto report = [weak, error] {
         // The user's own cancel needs no alert.
         if (!error || platform::net::URLError::isCancelled(error))
@@ -589,7 +584,7 @@ void TemplatesViewController::sendActionWriteBack(const platform::store::Ref<ZLA
     platform::UserDefaults::standard().setValue(QStringLiteral("execid"), Guid::randomGuid().stringValue());
     const QJsonObject body = actionWriteBackBody(action, row);
     ReplyOnce::request(ServerPurpose::WriteBack, body,
-                [weak = weakScreen(this), action, body, completion = std::move(completion)](
+                [weak = weakSelf(), action, body, completion = std::move(completion)](
                     const std::optional<QJsonObject> &reply, const platform::Error &error) {
                     actionWriteBackDidReply(weak, action, body, reply, error, completion);
                 });

@@ -303,6 +303,8 @@ public:
     static QJsonObject navigationRequestBody(const NavigationRequest &request, bool *missingSalesforceToken = nullptr);
 
 private:
+    // For completions that may arrive after the screen has gone.
+    std::weak_ptr<TemplatesViewController> weakSelf() { return ref<TemplatesViewController>(); }
     void navigationStep(const QVariantMap &navigation);
     void navigationWithXibsToReport(const NavigationRequest &request);
     void navigationWithoutXibsToReport(const NavigationRequest &request);

@@ -56,3 +56,9 @@ bool replyStatusIsSuccess(const QJsonObject &reply)
 {
     return ServerManager::isStatusSuccess(replyStatusCode(reply));
 }
+
+QString replyMessage(const QJsonObject &reply, const QString &otherwise)
+{
+    const QJsonValue msg = reply.value(QLatin1String("Msg"));
+    return msg.isString() ? msg.toString() : otherwise;
+}

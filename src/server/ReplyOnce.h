@@ -41,3 +41,5 @@ private:
 qint64 replyStatusCode(const QJsonObject &reply);
 // Whether that status is one of the success statuses.
 bool replyStatusIsSuccess(const QJsonObject &reply);
+// The reply's "Msg" when it is text, else `otherwise`.
+QString replyMessage(const QJsonObject &reply, const QString &otherwise);

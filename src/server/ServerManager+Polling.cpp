@@ -1,4 +1,5 @@
 #include "server/ServerManager.h"
+#include "server/ReplyOnce.h"
 
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDICell.h"
@@ -136,8 +137,7 @@ void handlePollReply(const PollChainRef &chain, const std::optional<QJsonObject>
         return;
     }
     const qint64 status = pollWholeNumber(reply->value(QLatin1String("Status"))).value_or(0);
-    const QJsonValue msgValue = reply->value(QLatin1String("Msg"));
-    const QString message = msgValue.isString() ? msgValue.toString() : QStringLiteral("");
+    const QString message = replyMessage(*reply, QStringLiteral(""));
     const QJsonValue showValue = reply->value(QLatin1String("ShowMessage"));
     const bool showMessage = showValue.isBool() && showValue.toBool();
     const std::optional<QString> failedTitle =
