@@ -1,4 +1,5 @@
 #include "config/ZLTouchIDManager.h"
+#include "tests/support/TestEnvironment.h"
 #include "platform/biometrics/Biometrics.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
@@ -116,8 +117,7 @@ TEST_F(ZLTouchIDManagerTest, TheQuestionIsPutOnceAndYesCountsFromTheNextSignIn)
         EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Yes")}));
         EXPECT_EQ(first.calls, 0);
         if (c.wants) {
-            EXPECT_TRUE(QDir().mkpath(QStringLiteral("/tmp/config-grabs"))
-                        && harness.saveGrab(QStringLiteral("/tmp/config-grabs/touch-id-question.png")));
+            EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("touch-id-question")));
         }
         ASSERT_TRUE(harness.triggerAlertAction(QString::fromLatin1(c.button)));
         ASSERT_TRUE(runMainUntil([&] { return first.calls > 0; }));

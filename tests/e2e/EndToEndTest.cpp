@@ -7,6 +7,7 @@
 // out, enters offline as the last user, and the same report opens from the store.
 
 #include "tests/login/LoginTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "opening/OpeningRegistration.h"
 #include "report/TemplatesPageViewController.h"
@@ -241,7 +242,7 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
     ASSERT_TRUE(list->selectedRow());
     EXPECT_EQ(list->selectedRow().get(), list->itemAt({0, secondSeeAll})->row.get());
     ASSERT_EQ(list->currentRowModel()->columnsModels().size(), 5) << "every column of the customer";
-    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customers-tablet.png"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customers-tablet")));
     QWidget *close = harness.find(QStringLiteral("detailsHeader.close"));
     ASSERT_TRUE(close);
     ASSERT_TRUE(harness.tap(close));
@@ -330,7 +331,7 @@ TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
     EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1) << "the drill pushed one entry";
     ASSERT_TRUE(reportOnScreen(kAccountOrdersReport));
     EXPECT_TRUE(listOf(reportOnScreen(kAccountOrdersReport)));
-    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-drilled-orders-tablet.png"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-drilled-orders-tablet")));
 
     // The bar's back item, as a person taps it: one step back along the stack.
     reportOnScreen(kAccountOrdersReport)->lastReportBarButtonItem()->trigger();
@@ -365,7 +366,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     const Ref<ZLDICell> name = details->row()->DIcellForDIcolumnID(QStringLiteral("C1"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->value(), publisherCustomers().begin()->second);
-    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customer-detail-phone.png"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-detail-phone")));
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
     EXPECT_EQ(navigation->topViewController(), shownReportScreen());

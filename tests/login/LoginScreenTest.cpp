@@ -1,4 +1,5 @@
 #include "LoginTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
@@ -51,14 +52,6 @@ QVariantMap packagedSkin()
                             "GatewayVersionHeader", "GatewayTrackHeader", "GatewayTrackPrefix"})
         skin.remove(QLatin1String(key));
     return skin;
-}
-
-QString grabPath(const QString &name)
-{
-    // Outside the run's data folder, so that people can look at them after the run.
-    const QString folder = QStringLiteral("/tmp/login-grabs");
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
 }
 
 TEST_F(LoginScreen, SetUp_SkinLooksAndFixedTexts)
@@ -129,7 +122,7 @@ TEST_F(PhoneLoginScreen, KeyboardOverTheSubmitButton_MovesTheFormUpOnce_AndBackW
     // The second field shows the keyboard again; the form moves only once.
     ASSERT_TRUE(harness.tap(passwordField()));
     EXPECT_EQ(screen->didMoveViewUp(), covers);
-    harness.saveGrab(grabPath(QStringLiteral("login-phone-keyboard.png")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-phone-keyboard")));
     // A tap beside the form lands on the background's dismiss button and closes the keyboard.
     ASSERT_TRUE(harness.tapAt(QPoint(4, kit::Screen::main().bounds().height() / 2)));
     EXPECT_FALSE(passwordField()->hasFocus());
@@ -367,14 +360,14 @@ TEST_F(LoginScreen, GrabAtTabletProfile_EmptyFormAndSigningIn)
     applySkin(packagedSkin());
     SkinManager::defaultManager().resetColors();
     showLogin();
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("login-tablet.png"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-tablet")));
     ASSERT_TRUE(harness.tap(userField()));
     ASSERT_TRUE(harness.type(userField(), kOpsLead));
     ASSERT_TRUE(harness.type(passwordField(), kOpsLeadPassword));
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("login-tablet-keyboard.png"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-tablet-keyboard")));
     harness.setProfile(kit::DeviceProfile::tablet(), kit::Orientation::Landscape);
     harness.flush();
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("login-tablet-landscape.png"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-tablet-landscape")));
 }
 
 TEST_F(PhoneLoginScreen, GrabAtPhoneProfile)
@@ -382,10 +375,10 @@ TEST_F(PhoneLoginScreen, GrabAtPhoneProfile)
     applySkin(packagedSkin());
     SkinManager::defaultManager().resetColors();
     showLogin();
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("login-phone.png"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-phone")));
     screen->startLoginAnimation();
     harness.flush();
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("login-phone-busy.png"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-phone-busy")));
     screen->stopLoginAnimation();
     harness.flush();
 }

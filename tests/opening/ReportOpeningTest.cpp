@@ -3,6 +3,7 @@
 // layouts, the parameters and hidden parameterized requests, and openings that overlap.
 
 #include "tests/opening/OpeningTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "Model/CoreData/ZLExternalCredential.h"
 #include "Model/CoreData/ZLPerformance.h"
@@ -796,7 +797,6 @@ TEST_F(OpeningTest, EmptyMetadataForAReportWithoutTabs_SaysItHasNoTabs)
 // way, and the report screen it ends on, at both device profiles.
 TEST_F(OpeningTest, Grabs_WaitScreenAndOpenedReport)
 {
-    QDir().mkpath(QStringLiteral("/tmp/opening-grabs"));
     for (const bool phone : {false, true}) {
         kit::DeviceProfile profile = phone ? kit::DeviceProfile::phone() : tabletWithForceTouch();
         harness.setProfile(profile);
@@ -807,11 +807,11 @@ TEST_F(OpeningTest, Grabs_WaitScreenAndOpenedReport)
         ASSERT_EQ(publisher.waitForHeld(1), 1);
         harness.flush();
         const QString name = phone ? QStringLiteral("phone") : QStringLiteral("tablet");
-        EXPECT_TRUE(harness.saveGrab(QStringLiteral("/tmp/opening-grabs/wait-%1.png").arg(name)));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("wait-%1").arg(name)));
         publisher.releaseHeld();
         settle(outcome);
         EXPECT_TRUE(outcome->opened);
-        EXPECT_TRUE(harness.saveGrab(QStringLiteral("/tmp/opening-grabs/report-%1.png").arg(name)));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("report-%1").arg(name)));
     }
 }
 

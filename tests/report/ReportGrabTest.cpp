@@ -1,7 +1,8 @@
 // The report screen for people to look at: a report of several tabs at the tablet and phone
-// profiles, and an empty report. Grabs go to /tmp/report-grabs.
+// profiles, and an empty report. Grabs go to the test grab folder.
 
 #include "ReportTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
@@ -11,12 +12,6 @@
 using namespace reporttest;
 
 namespace {
-
-QString grabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/report-grabs"));
-    return QStringLiteral("/tmp/report-grabs/%1.png").arg(name);
-}
 
 } // namespace
 
@@ -34,16 +29,16 @@ TEST_F(ReportScreenTest, Grabs_SeveralTabsAndAnEmptyReport)
     for (const auto &[name, profile] : profiles) {
         harness.setProfile(profile);
         open(QStringLiteral("SALES"));
-        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tabs-%1").arg(QLatin1String(name)))));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("tabs-%1").arg(QLatin1String(name))));
         screen->moveToPage(1);
         harness.flush();
-        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tabs-second-%1").arg(QLatin1String(name)))));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("tabs-second-%1").arg(QLatin1String(name))));
         screen->navigationBarViewDidTap(screen->titleView());
         harness.flush();
-        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("tab-list-%1").arg(QLatin1String(name)))));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("tab-list-%1").arg(QLatin1String(name))));
         open(QStringLiteral("ONE"));
-        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("one-tab-%1").arg(QLatin1String(name)))));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("one-tab-%1").arg(QLatin1String(name))));
         open(QStringLiteral("EMPTY"));
-        EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("empty-%1").arg(QLatin1String(name)))));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("empty-%1").arg(QLatin1String(name))));
     }
 }

@@ -3,6 +3,7 @@
 // refreshed at every level, and the failures of the way.
 
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/shell/SampleCatalogue.h"
 
@@ -160,10 +161,10 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
     EXPECT_EQ(ZLCoreData::backStackArray().at(1)->templateID(), QStringLiteral("T_NAV_ACCOUNTS"))
         << "leaving a report records its page";
     EXPECT_EQ(screen->indicationViewController()->presentingViewController(), nullptr) << "the wait screen has gone";
-    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/drilled-tablet.png")));
+    ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("drilled-tablet")));
     harness.setProfile(kit::DeviceProfile::phone());
     harness.flush();
-    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/drilled-phone.png")));
+    ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("drilled-phone")));
 
     const int requests = reportRequests();
     struct Step

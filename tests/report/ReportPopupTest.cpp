@@ -1,7 +1,8 @@
 // Popups over the report screen and its pages: where each anchor places them, the height cut,
-// cancel and the tab pick, and when the presentation happens. Grabs go to /tmp/popup-grabs.
+// cancel and the tab pick, and when the presentation happens. Grabs go to the test grab folder.
 
 #include "ReportTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "Model/ZLViewExtensions.h"
 
@@ -209,7 +210,6 @@ TEST_F(ReportPopupTest, PlainTablePick_MovesToThePickedPageWithinBounds)
 
 TEST_F(ReportPopupTest, Grabs_TopAnchoredPopupOverTheReport)
 {
-    QDir().mkpath(QStringLiteral("/tmp/popup-grabs"));
     const std::pair<const char *, kit::DeviceProfile> profiles[] = {{"tablet", kit::DeviceProfile::tablet()},
                                                                     {"phone", kit::DeviceProfile::phone()}};
     storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"),
@@ -226,7 +226,7 @@ TEST_F(ReportPopupTest, Grabs_TopAnchoredPopupOverTheReport)
         screen->presentPopup(top);
         harness.flush();
         harness.advance(1.0);
-        EXPECT_TRUE(harness.saveGrab(QStringLiteral("/tmp/popup-grabs/top-%1.png").arg(QLatin1String(name))));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("top-%1").arg(QLatin1String(name))));
         screen->popupViewControllerDidCancel(top.get());
         harness.flush();
         harness.advance(1.0);

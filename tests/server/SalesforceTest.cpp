@@ -225,8 +225,7 @@ TEST_F(SalesforcePopUpTest, AllowingStoresTheTokensOfTheFragment)
     EXPECT_TRUE(address.contains(QStringLiteral("&state="))) << address.toStdString();
     ASSERT_TRUE(waitForPage(popUp));
     runMainFor(300);
-    EXPECT_TRUE(QDir().mkpath(QStringLiteral("/tmp/server-grabs"))
-                && m_screen->grab().save(QStringLiteral("/tmp/server-grabs/salesforce-sign-in.png")));
+    EXPECT_TRUE(tests::saveGrab(m_screen->grab().toImage(), QStringLiteral("salesforce-sign-in")));
 
     run(popUp, QStringLiteral("document.getElementById('allow').submit()"));
     ASSERT_TRUE(runMainUntil([&] { return m_closed; }, 30000));

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "shell/AppsMenuTableViewCell.h"
 #include "shell/AppsMenuViewController.h"
@@ -25,12 +26,6 @@
 
 namespace shelltest {
 namespace {
-
-QString appsGrabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shell2-grabs"));
-    return QStringLiteral("/tmp/shell2-grabs/") + name + QStringLiteral(".png");
-}
 
 class RecordingAppsHost : public AppsMenuViewControllerDelegate, public AppsMenuDescDelegate, public ZLMainDelegate
 {
@@ -144,7 +139,7 @@ TEST_P(AppsMenu, RowsInNameOrder_CurrentOneMarked_StyledFromTheSkin)
     EXPECT_TRUE(control);
 
     harness.flush();
-    EXPECT_TRUE(harness.saveGrab(appsGrabPath(QStringLiteral("apps-menu-%1").arg(QLatin1String(c.name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("apps-menu-%1").arg(QLatin1String(c.name))));
 }
 
 TEST_P(AppsMenu, TapOnTheMarkedRow_ClosesAndWritesNothing)

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "shell/ApplicationsContainerViewController.h"
 #include "shell/AppsMenuViewController.h"
@@ -21,12 +22,6 @@
 
 namespace shelltest {
 namespace {
-
-QString mainGrabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shell2-grabs"));
-    return QStringLiteral("/tmp/shell2-grabs/") + name + QStringLiteral(".png");
-}
 
 struct MainCase
 {
@@ -81,7 +76,7 @@ TEST_P(MainScreen, Frame_TitleButtonsMenuAndTheDefaultReport)
     if (selected) {
         EXPECT_EQ(opened, QStringList({selected->reportID()})) << "opened at the first appearance";
     }
-    EXPECT_TRUE(harness.saveGrab(mainGrabPath(QStringLiteral("main-screen-%1").arg(QLatin1String(c.name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("main-screen-%1").arg(QLatin1String(c.name))));
 }
 
 TEST_P(MainScreen, AppsButtonOpensThePanel_LeftEdgePanToo)
@@ -89,7 +84,7 @@ TEST_P(MainScreen, AppsButtonOpensThePanel_LeftEdgePanToo)
     ASSERT_TRUE(harness.tap(QStringLiteral("appsMenuButton")));
     harness.flush();
     ASSERT_TRUE(panel());
-    EXPECT_TRUE(harness.saveGrab(mainGrabPath(QStringLiteral("main-screen-panel-%1").arg(QLatin1String(GetParam().name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("main-screen-panel-%1").arg(QLatin1String(GetParam().name))));
     panel()->done();
     harness.flush();
     ASSERT_FALSE(panel());

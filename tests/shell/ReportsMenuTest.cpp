@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "shell/MainReportsMenuViewController.h"
 #include "shell/ReportsMenuCollectionViewCell.h"
@@ -107,7 +108,7 @@ TEST_P(ReportsMenu, DemoAccount_ColumnsHeadersAndTiles)
     EXPECT_EQ(header->width(), grid()->width());
 
     harness.flush();
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("reports-menu-%1").arg(QLatin1String(c.name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("reports-menu-%1").arg(QLatin1String(c.name))));
 }
 
 TEST_P(ReportsMenu, TapOpensTheReportOnALaterTurn)
@@ -187,7 +188,7 @@ TEST_P(ReportsMenu, OneFolder_NoHeaderAndFullInsets)
     EXPECT_EQ(*inset, QMargins(16, 16, 16, 16));
     EXPECT_EQ(kit::view::frame(tile(0, 0)).top(), 16);
     harness.flush();
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("reports-menu-one-folder-%1").arg(QLatin1String(GetParam().name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("reports-menu-one-folder-%1").arg(QLatin1String(GetParam().name))));
 }
 
 TEST_P(ReportsMenu, RotationAsksForEveryTileSizeAgain)
@@ -200,7 +201,7 @@ TEST_P(ReportsMenu, RotationAsksForEveryTileSizeAgain)
     EXPECT_EQ(columns, GetParam().device.idiom == kit::UserInterfaceIdiom::Pad ? 4 : 3);
     EXPECT_NEAR(menu->itemWidth(), (width - 32.0 - (columns - 1) * 16.0) / columns, 0.01);
     EXPECT_EQ(tile(0, 0)->width(), int(menu->itemWidth()));
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("reports-menu-landscape-%1").arg(QLatin1String(GetParam().name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("reports-menu-landscape-%1").arg(QLatin1String(GetParam().name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReportsMenu,

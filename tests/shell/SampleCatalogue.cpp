@@ -94,10 +94,4 @@ void fillStoreFromSamplePublisher(const QString &userName, const QString &select
     ASSERT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
 }
 
-QString grabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shell-grabs"));
-    return QStringLiteral("/tmp/shell-grabs/") + name + QStringLiteral(".png");
-}
-
 } // namespace shelltest

@@ -11,7 +11,5 @@ namespace shelltest {
 void fillStoreFromSamplePublisher(const QString &userName = QStringLiteral("demo@zenlark.example"),
                                   const QString &selectedAppID = {});
 
-// Where grabs go for people to look at.
-QString grabPath(const QString &name);
 
 } // namespace shelltest

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "shell/ApplicationsContainerViewController.h"
 #include "shell/AppsMenuTableViewCell.h"
@@ -25,12 +26,6 @@ namespace shelltest {
 namespace {
 
 using State = kit::GestureRecognizer::State;
-
-QString panelGrabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/shell2-grabs"));
-    return QStringLiteral("/tmp/shell2-grabs/") + name + QStringLiteral(".png");
-}
 
 // ---- The slide geometry and the pan rules, by table.
 
@@ -184,7 +179,7 @@ TEST_P(SidePanel, ButtonOpening_EmbedsTheMenuWithItsDelegates_AndDoneCloses)
     EXPECT_EQ(menu->descDelegate().get(), static_cast<AppsMenuDescDelegate *>(panel()));
     EXPECT_FALSE(panel()->isDescViewOpen());
     EXPECT_EQ(menu->appsTableView()->numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(harness.saveGrab(panelGrabPath(QStringLiteral("apps-panel-%1").arg(QLatin1String(GetParam().name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("apps-panel-%1").arg(QLatin1String(GetParam().name))));
 
     panel()->done();
     harness.flush();
@@ -334,7 +329,7 @@ TEST_P(SidePanel, Description_OpensOverTheStrip_PanDisabledUntilClosed)
     EXPECT_EQ(p->descLabel()->text(), QStringLiteral("Customers, orders and sales figures"));
     EXPECT_FALSE(p->descGlyphLabel()->text().isEmpty());
     EXPECT_FALSE(p->panGesture().isEnabled());
-    EXPECT_TRUE(harness.saveGrab(panelGrabPath(QStringLiteral("apps-panel-description-%1").arg(QLatin1String(GetParam().name)))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("apps-panel-description-%1").arg(QLatin1String(GetParam().name))));
 
     p->handlePan(p->panGesture()); // a recognizer that is disabled reports nothing; the panel stays
     stepped();

@@ -1,7 +1,8 @@
-// Screens for people to look at: each test writes PNG grabs to /tmp/ui-grabs at the tablet and
+// Screens for people to look at: each test writes PNG grabs to the test grab folder at the tablet and
 // phone profiles. They check only that the grab was written.
 
 #include "UiTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "ui/EmptyDataView.h"
 #include "ui/IconPanItemView.h"
@@ -55,9 +56,9 @@ protected:
     }
     void save(const char *what)
     {
-        const QString path = uitest::grabPath(QStringLiteral("%1-%2").arg(QLatin1String(what), QLatin1String(GetParam().name)));
+        const QString name = QStringLiteral("%1-%2").arg(QLatin1String(what), QLatin1String(GetParam().name));
         harness.flush();
-        EXPECT_TRUE(harness.saveGrab(path)) << path.toStdString();
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), name));
     }
     // A report page behind the panels: a header and a few rows of text.
     void fillWithRows()

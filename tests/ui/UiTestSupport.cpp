@@ -65,10 +65,4 @@ void dragHorizontally(const QPoint &from, int distance, int finalStep)
     finger.releaseAt(from + QPoint(distance, 0), finalStep == 0 ? 150 : 10);
 }
 
-QString grabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/ui-grabs"));
-    return QStringLiteral("/tmp/ui-grabs/") + name + QStringLiteral(".png");
-}
-
 } // namespace uitest

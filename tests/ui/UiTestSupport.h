@@ -32,7 +32,5 @@ private:
 // gives a horizontal speed of finalStep × 100 points per second.
 void dragHorizontally(const QPoint &from, int distance, int finalStep);
 
-// Where grabs go for people to look at.
-QString grabPath(const QString &name);
 
 } // namespace uitest

@@ -1,4 +1,5 @@
 #include "Model/Face/AdjustableFontLabel.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/ViewController.h"
@@ -92,7 +93,7 @@ TEST(AdjustableFontLabel, DrawingDoesNotAskForAnotherDrawingAndLooksRightAtTwoSi
     EXPECT_EQ(small->fontForDrawing().pointSizeF(), 22);
     EXPECT_EQ(large->fontForDrawing().pointSizeF(), 60);
     EXPECT_LT(narrow->fontForDrawing().pointSizeF(), 22);
-    EXPECT_TRUE(harness.saveGrab(face_test::grabPath(QStringLiteral("adjustable-label"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("adjustable-label")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Model/Face/ZLColorFlowLayout.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/kit/View.h"
@@ -156,7 +157,7 @@ TEST_F(ColorFlowLayoutTest, EachSectionGetsABandInItsColourSpanningTheWidth)
     EXPECT_TRUE(plain.frame.isNull());
     EXPECT_EQ(plain.color, bandColours[1]);
     EXPECT_EQ(ZLColorFlowLayouAttributes::layoutAttributesForDecorationViewOfKind(QStringLiteral("x"), {}).zIndex, -1);
-    EXPECT_TRUE(harness.saveGrab(face_test::grabPath(QStringLiteral("color-bands"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("color-bands")));
 }
 
 TEST_F(ColorFlowLayoutTest, CoveringTheHeaderExtendsEveryBandUpwardByTheHeaderHeight)
@@ -170,7 +171,7 @@ TEST_F(ColorFlowLayoutTest, CoveringTheHeaderExtendsEveryBandUpwardByTheHeaderHe
     EXPECT_EQ(bands[0].frame.height(), bottom - top + 30 + 40);
     EXPECT_EQ(bands[2].frame.y(), -50);
     EXPECT_EQ(bands[2].frame.height(), 70);
-    EXPECT_TRUE(harness.saveGrab(face_test::grabPath(QStringLiteral("color-bands-covering-headers"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("color-bands-covering-headers")));
 }
 
 TEST_F(ColorFlowLayoutTest, BandViewsShowTheColourOfTheirBand)
@@ -273,7 +274,7 @@ TEST_F(ColorFlowLayoutTest, StickyHeadersRestOnTheirItemsFollowTheOffsetAndLeave
     EXPECT_TRUE(headerOf(1, cellsOnly).has_value());
     screen->collection->setContentOffset(QPoint(0, top));
     ASSERT_TRUE(harness.flush());
-    EXPECT_TRUE(harness.saveGrab(face_test::grabPath(QStringLiteral("color-bands-sticky"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("color-bands-sticky")));
 }
 
 TEST_F(ColorFlowLayoutTest, InvalidatesForAWidthChangeOrAlwaysWhenSticky)

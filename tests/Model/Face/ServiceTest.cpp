@@ -1,4 +1,5 @@
 #include "Model/Face/ZLAppSettingsViewController.h"
+#include "tests/support/TestEnvironment.h"
 #include "Model/ZLService.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -172,7 +173,7 @@ TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)
     ASSERT_NE(harness.topNavigationController(), nullptr);
     auto *page = dynamic_cast<ZLAppSettingsViewController *>(harness.topNavigationController()->topViewController());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(harness.saveGrab(face_test::grabPath(QStringLiteral("app-settings"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("app-settings")));
 
     ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::PhotoLibrary, AuthorizationStatus::Authorized));
     kit::Switch *camera = page->switchFor(Resource::Camera);

@@ -1,4 +1,5 @@
 #include "Model/SharedConstants.h"
+#include "tests/support/TestEnvironment.h"
 #include "Model/SkinImages.h"
 #include "Model/StopWatch.h"
 #include "Model/ZLDictionaryExtensions.h"
@@ -46,7 +47,7 @@ TEST_F(ErrorMessage, ShowsTheDescriptionWithOneOkButton)
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("<b>Action failed</b>"));
     EXPECT_EQ(harness.alertActionTitles(), QStringList({QStringLiteral("Ok")}));
     // For a person to look at: the message as plain text, not bold.
-    EXPECT_TRUE(harness.saveGrab(QDir::tempPath() + QStringLiteral("/utilities-error-message.png")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("utilities-error-message")));
     EXPECT_TRUE(harness.triggerAlertAction(QStringLiteral("Ok")));
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr);

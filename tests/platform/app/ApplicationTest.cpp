@@ -147,10 +147,10 @@ TEST_F(ApplicationLife, LaunchOptionsReadTheFilesAndKeptShortcuts)
 TEST_F(ApplicationLife, RequestsFromAnotherProcessTakeOnlyAbsolutePaths)
 {
     const LaunchRequest request = LaunchRequest::fromJson(
-        QJsonObject{{"push", "relative/push.json"}, {"shortcut", "OPS"}, {"localNotification", "/tmp/n.json"}});
+        QJsonObject{{"push", "relative/push.json"}, {"shortcut", "OPS"}, {"localNotification", "/srv/launch/n.json"}});
     EXPECT_TRUE(request.pushFile.isEmpty());
     EXPECT_EQ(request.shortcutID, QStringLiteral("OPS"));
-    EXPECT_EQ(request.localNotificationFile, QStringLiteral("/tmp/n.json"));
+    EXPECT_EQ(request.localNotificationFile, QStringLiteral("/srv/launch/n.json"));
 }
 
 TEST_F(ApplicationLife, NotificationRegistrationsAnswerOnALaterTurn)
@@ -180,7 +180,7 @@ TEST_F(ApplicationLife, SecondStartHandsItsRequestToTheRunningInstance)
     SingleInstance::HandOff handedOff = SingleInstance::HandOff::NoAnswer;
     std::atomic<bool> done{false};
     std::thread second([&] {
-        handedOff = SingleInstance::handOff(LaunchRequest{QStringLiteral("/tmp/p.json"), QStringLiteral("SALES"), QString()});
+        handedOff = SingleInstance::handOff(LaunchRequest{QStringLiteral("/srv/launch/p.json"), QStringLiteral("SALES"), QString()});
         done = true;
     });
     const bool finished = runUntil([&] { return done.load(); });
@@ -189,7 +189,7 @@ TEST_F(ApplicationLife, SecondStartHandsItsRequestToTheRunningInstance)
     EXPECT_EQ(handedOff, SingleInstance::HandOff::Taken);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].shortcutID, QStringLiteral("SALES"));
-    EXPECT_EQ(received[0].pushFile, QStringLiteral("/tmp/p.json"));
+    EXPECT_EQ(received[0].pushFile, QStringLiteral("/srv/launch/p.json"));
 }
 
 } // namespace

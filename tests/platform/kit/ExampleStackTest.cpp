@@ -2,6 +2,7 @@
 // report, a side panel presented over it with dimming, and an alert whose button is handled.
 
 #include "platform/kit/AlertController.h"
+#include "tests/support/TestEnvironment.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/CollectionView.h"
 #include "platform/kit/NavigationController.h"
@@ -187,11 +188,6 @@ private:
     };
 };
 
-QString grabPath(const QString &name)
-{
-    return QDir::tempPath() + QStringLiteral("/kit-example-") + name + QStringLiteral(".png");
-}
-
 // A long list of applications; a row opens its detail screen.
 class ApplicationsList : public ViewController, public TableViewDataSource, public TableViewDelegate
 {
@@ -311,7 +307,7 @@ TEST(ExampleStack, HundredThousandRowsScrollSelectAndPushTheDetail)
     EXPECT_GT(table->contentOffset().y(), 1000);
     EXPECT_LE(table->liveCellCount(), int(table->indexPathsForVisibleRows().size()) + 4);
     table->scrollToRow({0, 50000}, TableView::ScrollPosition::Top, false);
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("7-table"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("7-table")));
     TableViewCell *row = table->cellForRowAtIndexPath({0, 50002});
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->detailTextLabel()->textFormat(), Qt::PlainText);
@@ -335,7 +331,7 @@ TEST(ExampleStack, ReportsGridWithAFlowLayout_DrawsGroupsOfTiles)
     ASSERT_NE(collection->supplementaryView(CollectionElementKindSectionHeader, {0, 0}), nullptr);
     const QRect wide = collection->cellForItemAtIndexPath({0, 2})->geometry();
     EXPECT_EQ(wide.width(), collection->width() - 24);
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("8-grid"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("8-grid")));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -361,7 +357,7 @@ TEST(ExampleStack, PushPanelAndAlert_BehaveAndDrawAsAPersonExpects)
     ASSERT_TRUE(harness.tap(QStringLiteral("tile.sales")));
     EXPECT_EQ(harness.navigationTitles(), (QStringList{QStringLiteral("Reports"), QStringLiteral("Sales by region")}));
     EXPECT_EQ(navigation->navigationBar()->backButtonTitle(), QStringLiteral("Reports"));
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("1-report"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("1-report")));
 
     // Back, then the panel slides in over a dimmed menu.
     ASSERT_TRUE(harness.tapBackButton());
@@ -369,7 +365,7 @@ TEST(ExampleStack, PushPanelAndAlert_BehaveAndDrawAsAPersonExpects)
     EXPECT_EQ(harness.topViewController(), panel.get());
     EXPECT_EQ(view::frame(panel->view()), QRect(0, 0, 375, 667));
     EXPECT_TRUE(menu->view()->isVisible());
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("2-panel"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("2-panel")));
     const QImage withPanel = harness.grab();
     // Dimmed menu on the right of the strip, the strip itself on the left.
     EXPECT_LT(qGray(withPanel.pixel(350, 600)), 200);
@@ -388,11 +384,11 @@ TEST(ExampleStack, PushPanelAndAlert_BehaveAndDrawAsAPersonExpects)
     report->present(alert, true);
     harness.flush();
     EXPECT_EQ(harness.alertTitle(), QStringLiteral("Export report"));
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("3-alert"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("3-alert")));
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Export")));
     EXPECT_EQ(harness.currentAlert(), nullptr);
     EXPECT_EQ(report->status->text(), QStringLiteral("Exported"));
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("4-done"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("4-done")));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warnings().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -414,7 +410,7 @@ TEST(ExampleStack, TabletPopoverFromABarButtonAndAnActionSheet_DrawAsExpected)
     menu->present(content, true);
     harness.flush();
     ASSERT_NE(harness.currentPopover(), nullptr);
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("5-popover"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("5-popover")));
     harness.tapAt(QPoint(100, 900));
     EXPECT_EQ(harness.currentPopover(), nullptr);
 
@@ -426,5 +422,5 @@ TEST(ExampleStack, TabletPopoverFromABarButtonAndAnActionSheet_DrawAsExpected)
     menu->present(sheet, true);
     harness.flush();
     EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Mail"), QStringLiteral("Delete"), QStringLiteral("Cancel")}));
-    EXPECT_TRUE(harness.saveGrab(grabPath(QStringLiteral("6-sheet"))));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("6-sheet")));
 }

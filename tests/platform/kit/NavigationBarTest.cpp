@@ -1,4 +1,5 @@
 #include "Recorder.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
@@ -93,8 +94,7 @@ TEST_P(NavigationBarTitle, NeverOverlapsTheItems_CentredWhenItFits)
     // The text stays whole; only the drawing elides.
     EXPECT_EQ(bar->titleLabel()->text(), QString::fromUtf8(c.title));
     EXPECT_EQ(title.width() < bar->titleLabel()->sizeHint().width(), c.elided);
-    QDir().mkpath(QStringLiteral("/tmp/bar-grabs"));
-    ASSERT_TRUE(f.harness.saveGrab(QStringLiteral("/tmp/bar-grabs/title-%1.png").arg(QLatin1String(c.name))));
+    ASSERT_TRUE(tests::saveGrab(f.harness.grab(), QStringLiteral("title-%1").arg(QLatin1String(c.name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,8 +189,7 @@ TEST_F(NavigationBarAppearanceTest, ReachesBarsShownBeforeAndAfter_AndTheirItems
     }
     ASSERT_NE(done->view(), nullptr);
     EXPECT_EQ(done->view()->palette().color(QPalette::ButtonText), look.buttonTitleColor);
-    QDir().mkpath(QStringLiteral("/tmp/bar-grabs"));
-    ASSERT_TRUE(after.harness.saveGrab(QStringLiteral("/tmp/bar-grabs/appearance-tablet.png")));
+    ASSERT_TRUE(tests::saveGrab(after.harness.grab(), QStringLiteral("appearance-tablet")));
 }
 
 TEST_F(NavigationBarAppearanceTest, OwnValuesWin_AndAnEmptyShadowHidesTheSeparatorOnlyWithABackground)

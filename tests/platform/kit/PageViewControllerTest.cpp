@@ -2,6 +2,7 @@
 // scroll view and pan, and size and trait changes reaching the pages.
 
 #include "platform/kit/GestureRecognizer.h"
+#include "tests/support/TestEnvironment.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/PageViewController.h"
 #include "platform/kit/ScrollView.h"
@@ -509,9 +510,7 @@ TEST_F(SteppedPagerFixture, Grab_ThreePagesMidSwipe)
     harness.advance(0.5);
     ASSERT_EQ(shown(), QStringLiteral("Page 2"));
     drag(300, 180, 0.5, false);
-    const QString folder = QDir::tempPath() + QStringLiteral("/pager-grabs");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(harness.saveGrab(folder + QStringLiteral("/pager-mid-swipe.png")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("pager-mid-swipe")));
     harness.releasePan();
     harness.advance(0.5);
 }

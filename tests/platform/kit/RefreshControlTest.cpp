@@ -1,6 +1,7 @@
 // Pull-to-refresh on the kit's scroll views, and F5 standing in for the pull on the desktop.
 
 #include "platform/kit/CollectionView.h"
+#include "tests/support/TestEnvironment.h"
 #include "platform/kit/PageViewController.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TableView.h"
@@ -233,7 +234,5 @@ TEST(RefreshKeyTest, Grab_TableWithItsRefreshControlShowing)
     screen->refresh->setTitleColor(QColor(40, 40, 40));
     harness.pressKey(Qt::Key_F5);
     ASSERT_TRUE(screen->refresh->isRefreshing());
-    const QString folder = QDir::tempPath() + QStringLiteral("/pager-grabs");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(harness.saveGrab(folder + QStringLiteral("/table-refreshing.png")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("table-refreshing")));
 }

@@ -1,7 +1,8 @@
 // A mixed items table for people to look at: grabs at the tablet and phone profiles, as a list
-// table and as a detail pane, go to /tmp/items-grabs. They check what the rows show, not pixels.
+// table and as a detail pane, go to the test grab folder. They check what the rows show, not pixels.
 
 #include "RowCellsTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "templates/lists/ZLTemplateItemsTableView.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
@@ -87,9 +88,9 @@ protected:
 
     void save(const QString &what)
     {
-        const QString path = itemsGrabPath(QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name)));
+        const QString name = QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name));
         harness.flush();
-        EXPECT_TRUE(harness.saveGrab(path)) << path.toStdString();
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), name));
     }
 };
 

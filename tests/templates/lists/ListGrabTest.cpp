@@ -1,7 +1,8 @@
 // The list and the row detail for people to look at: grabs at the tablet and phone profiles go to
-// /tmp/list-grabs. They check what the screen shows, not pixels.
+// the test grab folder. They check what the screen shows, not pixels.
 
 #include "ListScreenTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "report/ZLTemplateDispatch.h"
 #include "templates/lists/DetailsViewController.h"
@@ -15,12 +16,6 @@
 
 namespace templatestest {
 namespace {
-
-QString listGrabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/list-grabs"));
-    return QStringLiteral("/tmp/list-grabs/") + name + QStringLiteral(".png");
-}
 
 struct GrabProfile
 {
@@ -77,8 +72,8 @@ protected:
         harness->flush();
         ASSERT_TRUE(navigation);
         EXPECT_EQ(navigation->navigationBar()->barTintColor(), SkinManager::defaultManager().colors().navigationBarBackgroundColor());
-        const QString path = listGrabPath(QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name)));
-        EXPECT_TRUE(harness->saveGrab(path)) << path.toStdString();
+        const QString name = QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name));
+        EXPECT_TRUE(tests::saveGrab(harness->grab(), name));
     }
 };
 

@@ -54,10 +54,4 @@ private:
     int m_columns = 0;
 };
 
-inline QString grabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/cells-grabs"));
-    return QStringLiteral("/tmp/cells-grabs/") + name + QStringLiteral(".png");
-}
-
 } // namespace templatestest

@@ -94,10 +94,4 @@ private:
     int m_columnCount = 0;
 };
 
-inline QString itemsGrabPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/tmp/items-grabs"));
-    return QStringLiteral("/tmp/items-grabs/") + name + QStringLiteral(".png");
-}
-
 } // namespace templatestest

@@ -1,7 +1,8 @@
 // Rows for people to look at: grabs of plain text rows in grouped cards at the tablet and phone
-// profiles go to /tmp/cells-grabs. They check what the rows show, not pixels.
+// profiles go to the test grab folder. They check what the rows show, not pixels.
 
 #include "ListsTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
@@ -97,9 +98,9 @@ protected:
 
     void save(const QString &what)
     {
-        const QString path = grabPath(QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name)));
+        const QString name = QStringLiteral("%1-%2").arg(what, QLatin1String(GetParam().name));
         harness.flush();
-        EXPECT_TRUE(harness.saveGrab(path)) << path.toStdString();
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), name));
     }
 
     QList<CellViewModelRef> card(const std::vector<std::pair<QString, QString>> &columns, int rowID)
