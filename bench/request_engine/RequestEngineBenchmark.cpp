@@ -1,9 +1,12 @@
 // 1,000 small requests of one purpose (the version rules) to the sample publisher on loopback,
 // through the server client's request engine and through a bare QNetworkAccessManager that
 // posts the same body with the same headers and decodes the same JSON reply; one at a time and
-// 8 at a time. Prints requests per second for both and the ratio of their times.
+// 8 at a time. Prints the wall time and the CPU time per request of both, and the larger of the
+// two cases' ratios as "wall ratio X" and "cpu ratio Y".
 //
-//     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R]
+//     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R] [--only engine|bare]
+//
+// --only runs one of the two clients, for a profiler (valgrind --tool=callgrind) to see it alone.
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -147,12 +150,15 @@ int main(int argc, char **argv)
 
     int requests = 1000;
     int rounds = 3;
+    QString only;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--requests"))
             requests = std::max(1, args.at(i + 1).toInt());
         else if (args.at(i) == QLatin1String("--rounds"))
             rounds = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--only"))
+            only = args.at(i + 1);
     }
 
     tests::PublisherProcess publisher;
@@ -171,6 +177,28 @@ int main(int argc, char **argv)
     bare.url = QUrl(client.urlForPurpose(ServerPurpose::Validation));
     auto bareSend = [&](std::function<void(bool)> done) { bare.send(std::move(done)); };
 
+    if (!only.isEmpty()) {
+        const bool engineOnly = only == QLatin1String("engine");
+        if (!engineOnly && only != QLatin1String("bare")) {
+            std::fprintf(stderr, "--only takes engine or bare\n");
+            return 1;
+        }
+        const std::function<void(std::function<void(bool)>)> send =
+            engineOnly ? std::function<void(std::function<void(bool)>)>(engineSend) : bareSend;
+        run(50, 8, send);
+        bool ok = true;
+        for (const int parallel : {1, 8}) {
+            const Timing timing = run(requests, parallel, send);
+            ok = ok && timing.seconds >= 0;
+            std::printf("%s, %d at a time: wall per request %.0f us, CPU per request %.0f us\n", qPrintable(only),
+                        parallel, timing.seconds / requests * 1e6, timing.cpu / requests * 1e6);
+        }
+        platform::dispatch::runMainFor(500);
+        client.cancelAllTasks();
+        StoreStack::setShared(nullptr);
+        return ok ? 0 : 1;
+    }
+
     // Warm both up: connections open, code paths paged in.
     run(50, 8, engineSend);
     run(50, 8, bareSend);
@@ -178,6 +206,8 @@ int main(int argc, char **argv)
     std::printf("%d requests of purpose %lld (%s), %d rounds, median of the rounds\n", requests,
                 qint64(ServerPurpose::Validation), qPrintable(bare.url.path()), rounds);
     bool allOk = true;
+    double wallRatio = 0;
+    double cpuRatio = 0;
     for (const int parallel : {1, 8}) {
         std::vector<double> engineTimes;
         std::vector<double> bareTimes;
@@ -201,15 +231,20 @@ int main(int argc, char **argv)
             continue;
         const double engine = median(engineTimes);
         const double plain = median(bareTimes);
-        std::printf("%d at a time: requestForPurpose %.0f req/s (%.3f s), bare QNetworkAccessManager %.0f req/s "
-                    "(%.3f s), time ratio %.2fx\n",
-                    parallel, requests / engine, engine, requests / plain, plain, engine / plain);
         // Loopback time is mostly waiting on the peer; the client's own work shows in its CPU.
         const double cpuEngine = median(engineCpu);
         const double cpuPlain = median(bareCpu);
-        std::printf("%d at a time: client CPU per request %.0f us (engine) vs %.0f us (bare), ratio %.2fx\n",
-                    parallel, cpuEngine / requests * 1e6, cpuPlain / requests * 1e6,
-                    cpuPlain > 0 ? cpuEngine / cpuPlain : 0.0);
+        std::printf("%d at a time: wall per request %.0f us (engine) vs %.0f us (bare), ratio %.2fx\n", parallel,
+                    engine / requests * 1e6, plain / requests * 1e6, engine / plain);
+        std::printf("%d at a time: CPU per request %.0f us (engine) vs %.0f us (bare), ratio %.2fx\n", parallel,
+                    cpuEngine / requests * 1e6, cpuPlain / requests * 1e6, cpuPlain > 0 ? cpuEngine / cpuPlain : 0.0);
+        wallRatio = std::max(wallRatio, engine / plain);
+        if (cpuPlain > 0)
+            cpuRatio = std::max(cpuRatio, cpuEngine / cpuPlain);
+    }
+    if (allOk) {
+        std::printf("wall ratio %.2f\n", wallRatio);
+        std::printf("cpu ratio %.2f\n", cpuRatio);
     }
     // Let the performance records settle before the store goes.
     platform::dispatch::runMainFor(500);

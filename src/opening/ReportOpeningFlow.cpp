@@ -11,6 +11,7 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/Guid.h"
@@ -242,11 +243,21 @@ void ReportOpeningFlow::decideOnPerformanceLog(const OpeningRef &opening)
         const OpeningRef opening = weak.lock();
         if (!isCurrent(opening))
             return;
-        if (!online || ZLCoreData::performanceExecIdsCount() < kPerformanceUploadThreshold) {
+        if (!online) {
             sendAnyReportRequest(opening);
             return;
         }
-        sendPerformanceMonitorToServer(opening, guarded(opening, [this, opening] { sendAnyReportRequest(opening); }));
+        // The replies' records are written in batches: the ones still waiting count and go too.
+        ZLPerformanceBatch::savePendingPerformance([this, weak](bool) {
+            const OpeningRef opening = weak.lock();
+            if (!isCurrent(opening))
+                return;
+            if (ZLCoreData::performanceExecIdsCount() < kPerformanceUploadThreshold) {
+                sendAnyReportRequest(opening);
+                return;
+            }
+            sendPerformanceMonitorToServer(opening, guarded(opening, [this, opening] { sendAnyReportRequest(opening); }));
+        });
     });
 }
 

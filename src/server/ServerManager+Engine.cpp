@@ -1,6 +1,7 @@
 #include "server/ServerManager.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/Guid.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
@@ -261,9 +262,9 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
             }
             client.turnStatusBarNetIndicatorOn(false);
             const ServerMethod::Values values = ServerMethod::valuesForPurpose(call->purpose);
-            ZLCoreData::createPerformance(call->start, values.name, 2, QStringLiteral(""), call->requestID, false,
-                                          sizeKB, true, values.method.rawValue(), values.group,
-                                          {{QStringLiteral("Status"), status}});
+            ZLPerformanceBatch::createPerformance(call->start, values.name, 2, QStringLiteral(""), call->requestID,
+                                                  false, sizeKB, true, values.method.rawValue(), values.group,
+                                                  {{QStringLiteral("Status"), status}});
             if (call->completion)
                 call->completion(reply, response, platform::Error());
         });

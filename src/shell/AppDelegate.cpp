@@ -7,6 +7,7 @@
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLUser.h"
 #include "Model/Face/ZLAppSettingsViewController.h"
 #include "Model/Guid.h"
@@ -171,6 +172,8 @@ void AppDelegate::presentNotification(const platform::notify::LocalNotification 
 
 void AppDelegate::willTerminate()
 {
+    // Queued before the store goes, which waits for its background queue to finish.
+    ZLPerformanceBatch::savePendingPerformance();
     const bool gatewayMode = ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();
     if (gatewayMode)
         return;

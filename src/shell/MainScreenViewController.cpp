@@ -13,6 +13,7 @@
 
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLUser.h"
 #include "Model/SkinColors.h"
@@ -457,6 +458,8 @@ void MainScreenViewController::showPrivacyPolicy()
 
 void MainScreenViewController::logout()
 {
+    // The replies' records wait in batches; the user they belong to is leaving.
+    ZLPerformanceBatch::savePendingPerformance();
     platform::UserDefaults::standard().setValue(LoggedInKey, false);
     dismiss(true);
     PushNotifHandler::defaultHandler().unRegisterUserForPushNotifications();

@@ -7,6 +7,7 @@
 
 #include "Model/CoreData/ZLExternalCredential.h"
 #include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/ZLLocationHandler.h"
 
@@ -331,7 +332,10 @@ protected:
     // Records of `count` executions, one each, a minute apart, the oldest first.
     void fillLog(int count)
     {
-        // The sign-in's and the catalogue's own records go first.
+        // The sign-in's and the catalogue's own records go first, the batched ones with them.
+        bool written = false;
+        ZLPerformanceBatch::savePendingPerformance([&](bool) { written = true; });
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return written; }));
         if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
             background->performAndWait([] {});
         dispatch::runMainFor(50);
@@ -422,6 +426,26 @@ TEST_F(PerformanceUploadTest, BelowTheThresholdOrAFailedUpload_KeepEveryRecordAn
         EXPECT_EQ(requestsOf(13).size(), c.uploads);
         EXPECT_FALSE(ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("exec-000")).isEmpty());
     }
+}
+
+TEST_F(PerformanceUploadTest, ReplyRecordsStillInTheirBatch_CountTowardTheUpload)
+{
+    fillLog(99);
+    showMainScreen();
+    publisher.clearRecordedRequests();
+    // A reply's record of another execution, waiting for its batch's save when the report opens.
+    const QString execution = platform::UserDefaults::standard().string(QStringLiteral("execid"));
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("exec-batched"));
+    ZLPerformanceBatch::createPerformance(QDateTime::currentDateTime(), QStringLiteral("Report Request"), 2, QString(),
+                                         QStringLiteral("batched"), false, 1.0f, true, QStringLiteral("Report"),
+                                         QStringLiteral("Report"));
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), execution);
+    const auto outcome = open(QStringLiteral("SALES_ORDERS"));
+    settle(outcome);
+    EXPECT_TRUE(outcome->opened) << harness.alertMessage().toStdString();
+    EXPECT_EQ(requestsOf(13).size(), 1) << "the 100th execution was in the store when the count was taken";
+    EXPECT_FALSE(ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("exec-batched")).isEmpty())
+        << "the newest execution is not in the uploaded batch";
 }
 
 // --- Parameterized reports ---

@@ -150,6 +150,15 @@ TEST_P(MainScreen, SettingsActions_LogoutClearsTheFlag_OthersOutsideTheRangeDoNo
     EXPECT_FALSE(platform::UserDefaults::standard().boolean(MainScreenViewController::LoggedInKey));
 }
 
+TEST_P(MainScreen, Logout_WritesTheReplyRecordsStillInTheirBatch)
+{
+    recordReplyInBatch(QStringLiteral("before-sign-out"));
+    EXPECT_FALSE(isPerformanceRecordWritten(QStringLiteral("before-sign-out")));
+    screen->settingsContainerViewControllerDidSelectAction(int(MainScreenViewController::SettingsAction::logout));
+    EXPECT_TRUE(isPerformanceRecordWritten(QStringLiteral("before-sign-out")));
+    harness.flush();
+}
+
 TEST_P(MainScreen, PresentationAskedForBeforeTheScreenIsUp_IsQueuedNotDropped)
 {
     auto fresh = std::make_shared<MainScreenViewController>();

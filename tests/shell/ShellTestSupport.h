@@ -10,6 +10,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "Model/CoreData/StoreStack.h"
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "platform/app/Application.h"
 #include "platform/app/ShortcutItems.h"
 #include "platform/crash/CrashReporter.h"
@@ -22,6 +25,7 @@
 #include "platform/push/DeviceToken.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -85,6 +89,27 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A reply's performance record, left waiting in its batch.
+inline void recordReplyInBatch(const QString &elementID)
+{
+    ZLPerformanceBatch::createPerformance(QDateTime::currentDateTime(), QStringLiteral("Report Request"), 2, QString(),
+                                         elementID, false, 1.0f, true, QStringLiteral("Report"),
+                                         QStringLiteral("Report"));
+}
+
+// Whether the record of `elementID` is in the store once the background queue has run what it
+// was given, without a turn of the main queue (where the batch's own timer would fire).
+inline bool isPerformanceRecordWritten(const QString &elementID)
+{
+    if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
+        background->performAndWait([] {});
+    for (const platform::store::Ref<ZLPerformance> &record : ZLCoreData::performanceItemsArray()) {
+        if (record->elementID() == elementID)
+            return true;
+    }
+    return false;
+}
 
 // A process at launch: the application object with a fresh delegate that owns a fresh store,
 // fresh push and quick-action managers, no shortcut items, a shown window on a device with force

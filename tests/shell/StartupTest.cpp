@@ -87,6 +87,15 @@ TEST_F(Startup, EveryLaunchStoresAFreshExecutionIdentifier)
     EXPECT_NE(platform::UserDefaults::standard().string(AppDelegate::ExecIDKey), first);
 }
 
+TEST_F(Startup, Quit_WritesTheReplyRecordsStillInTheirBatch)
+{
+    launch();
+    recordReplyInBatch(QStringLiteral("before-quit"));
+    EXPECT_FALSE(isPerformanceRecordWritten(QStringLiteral("before-quit")));
+    platform::app::Application::shared().terminate();
+    EXPECT_TRUE(isPerformanceRecordWritten(QStringLiteral("before-quit")));
+}
+
 TEST_F(Startup, PushAndAnalyticsSwitchedOff_NotificationSettingsStillRegistered)
 {
     TemporaryBundle bundle({{"ZLDisablePush", true}, {"ZLDisableAnalytics", true}});

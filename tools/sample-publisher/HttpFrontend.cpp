@@ -128,6 +128,10 @@ void HttpFrontend::installRoutes()
     // up as a spurious network error in tests.
     server.set_keep_alive_max_count(1000);
     server.set_keep_alive_timeout(60);
+    // A reply leaves in more than one write (headers, then body); with Nagle's algorithm the
+    // second write waits for the client's delayed acknowledgement, about 40 ms per exchange on
+    // loopback, which would hide the client's own time in every measurement.
+    server.set_tcp_nodelay(true);
     // Enough workers that requests held by a test never starve the others.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {

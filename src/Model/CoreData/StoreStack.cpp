@@ -1,5 +1,6 @@
 #include "Model/CoreData/StoreStack.h"
 
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "ZLDatabaseModelEntities.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -42,6 +43,10 @@ StoreStack::StoreStack() = default;
 
 StoreStack::~StoreStack()
 {
+    // Batched performance records are written while this is still the shared stack: the
+    // writing may look a record's report up through it.
+    ZLPerformanceBatch::savePendingPerformance();
+    waitForBackgroundWork();
     if (g_shared == this)
         g_shared = nullptr;
     m_observerToken.reset();

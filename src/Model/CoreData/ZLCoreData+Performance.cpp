@@ -6,11 +6,8 @@
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
-#include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLPerformance.h"
-#include "Model/CoreData/ZLReport.h"
-#include "Model/CoreData/ZLTab.h"
-#include "Model/CoreData/ZLTemplate.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLUser.h"
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
@@ -21,7 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
+#include <utility>
 
 using platform::Error;
 using platform::store::FetchRequest;
@@ -33,38 +31,6 @@ using platform::store::Ref;
 namespace {
 
 const QString executionIDKey = QStringLiteral("executionID");
-
-// A whole number held as a number, or (when `acceptsText`) as a text of decimal digits.
-std::optional<qint64> wholeNumber(const QVariant &value, bool acceptsText)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return qint64(value.toDouble());
-    case QMetaType::QString: {
-        if (!acceptsText)
-            return std::nullopt;
-        bool ok = false;
-        const qint64 number = value.toString().trimmed().toLongLong(&ok);
-        return ok ? std::optional<qint64>(number) : std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-bool holdsNumber(const QVariant &value) { return wholeNumber(value, false).has_value(); }
 
 // The execution identifiers in the order of each one's oldest record. A null text stands for
 // the records without an identifier.
@@ -129,8 +95,6 @@ std::optional<QList<ObjectID>> &lastEncodedBatch()
     return batch;
 }
 
-QString countText(qint64 number) { return QString::number(number); }
-
 } // namespace
 
 void ZLCoreData::createPerformance(const QDateTime &startDate, const QString &eventName, int eventType,
@@ -138,78 +102,15 @@ void ZLCoreData::createPerformance(const QDateTime &startDate, const QString &ev
                                    float elementSize, bool isOnline, const QString &methodName,
                                    const QString &eventCategory, const QVariantMap &infoDict)
 {
-    auto work = [=] {
+    ZLPerformanceBatch::Event event{startDate,   {},       eventName,  eventType,     elenemtName, elementID, isReport,
+                                    elementSize, isOnline, methodName, eventCategory, infoDict,    {}};
+    auto work = [event]() mutable {
         const ContextRef context = backgroundContext();
         if (!context)
             return;
-        Ref<ZLPerformance> record = context->insert<ZLPerformance>();
-        if (const Ref<ZLUser> user = currentUserBack())
-            record->setUser(user);
-        record->setEventStartDate(startDate);
-        record->setEventName(eventName);
-        record->setEventType(eventType);
-        record->setElementName(elenemtName);
-        record->setElementID(elementID);
-        record->setEventTime(double(startDate.msecsTo(QDateTime::currentDateTime())) / 1000.0);
-        record->setElementSize(elementSize);
-        record->setIsOnline(isOnline);
-        record->setExecutionID(platform::UserDefaults::standard().value(QStringLiteral("execid")).toString());
-        record->setMethodName(methodName);
-        record->setEventCategory(eventCategory);
-        record->setRequestID(QString(QLatin1String("")));
-
-        if (!infoDict.isEmpty()) {
-            const QVariant duration = infoDict.value(QStringLiteral("Duration"));
-            if (holdsNumber(duration))
-                record->setEventTime(duration.toDouble());
-            const qint64 lines = wholeNumber(infoDict.value(QStringLiteral("Lines")), false).value_or(0);
-            const qint64 columns = wholeNumber(infoDict.value(QStringLiteral("Columns")), false).value_or(0);
-            if (lines != 0 && columns != 0) {
-                record->setLines(countText(lines));
-                record->setColumns(countText(columns));
-                record->setCells(countText(lines * columns));
-            } else if (lines != 0) {
-                record->setLines(QStringLiteral("%1 Parameters").arg(lines));
-            }
-            if (const auto status = wholeNumber(infoDict.value(QStringLiteral("Status")), true))
-                record->setEventName(eventName + ZLPerformance::statusSuffix(*status));
-        }
-
-        if (isOnline) {
-            const float rate = float(record->elementSize() / record->eventTime());
-            // A reply timed at zero seconds has no meaningful rate; the upload needs a finite one.
-            record->setTransferRate(std::isfinite(rate) ? rate : 0.0f);
-            if (const auto quality = ZLPerformance::qualityForSize(record->elementSize(), rate))
-                record->setQuality(*quality);
-        } else {
-            record->setNetwork(QStringLiteral("Local"));
-            record->setTransferRate(0);
-            record->setQuality(0);
-            if (isReport) {
-                if (const Ref<ZLReport> report = reportWithIDBack(elementID)) {
-                    QVariantList lineCounts, columnCounts, cellCounts;
-                    for (const Ref<ZLTab> &tab : report->tabsArray()) {
-                        const Ref<ZLTemplate> shown = tab->template_();
-                        const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(shown);
-                        const Ref<ZLDataItem> dataItem = grid ? grid->dataItem() : Ref<ZLDataItem>();
-                        if (grid && !shown->dataItemID().isEmpty()) {
-                            const qint64 rows = dataItem ? dataItem->rowsCount() : 0;
-                            const qint64 cols = dataItem ? dataItem->columnsCount() : 0;
-                            lineCounts.append(countText(rows));
-                            columnCounts.append(countText(cols));
-                            cellCounts.append(countText(rows * cols));
-                        } else {
-                            lineCounts.append(QStringLiteral("0"));
-                            columnCounts.append(QStringLiteral("0"));
-                            cellCounts.append(QStringLiteral("0"));
-                        }
-                    }
-                    record->setLines(ZLFormats::ValuesStringFromArray(lineCounts));
-                    record->setColumns(ZLFormats::ValuesStringFromArray(columnCounts));
-                    record->setCells(ZLFormats::ValuesStringFromArray(cellCounts));
-                }
-            }
-        }
+        event.endDate = QDateTime::currentDateTime();
+        event.executionID = platform::UserDefaults::standard().value(QStringLiteral("execid")).toString();
+        ZLPerformanceBatch::write(*context, currentUserBack(), event);
     };
     perfomOnBackContextAndSave(work, [](bool) {}, false);
 }

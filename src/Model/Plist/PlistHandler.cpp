@@ -8,7 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 namespace zlplisthandler {
 
@@ -36,6 +42,50 @@ bool isCompleteOrganizationServer(const QVariant &value)
         && isNonEmptyText(server.value(PlistHandler::ServerUrlKey));
 }
 
+// The settings list is read for every server request (its address and its time-out), and
+// reading and parsing the file each time was a seventh of a request's CPU. The parsed list is
+// kept while the file it came from is unchanged: the same path, inode, size and modification
+// and status-change times to the nanosecond (a write through QSaveFile puts a new file in place).
+struct FileStamp
+{
+    QString path;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    qint64 changedSeconds = 0;
+    long changedNanoseconds = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat info{};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{path,
+                     quint64(info.st_ino),
+                     qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec),
+                     info.st_mtim.tv_nsec,
+                     qint64(info.st_ctim.tv_sec),
+                     info.st_ctim.tv_nsec};
+}
+
+struct ReadSettings
+{
+    QMutex mutex;
+    std::optional<FileStamp> stamp;
+    QVariantMap list;
+};
+
+ReadSettings &lastRead()
+{
+    static ReadSettings read;
+    return read;
+}
+
 } // namespace zlplisthandler
 
 QString PlistHandler::userPlistPath()
@@ -48,6 +98,14 @@ QVariantMap PlistHandler::getPlistDictionary()
     QString path = userPlistPath();
     if (!QFile::exists(path))
         path = platform::Bundle::main().pathForResource(QStringLiteral("Settings"), QStringLiteral("plist"));
+
+    const std::optional<zlplisthandler::FileStamp> stamp = zlplisthandler::stampOf(path);
+    zlplisthandler::ReadSettings &read = zlplisthandler::lastRead();
+    if (stamp) {
+        QMutexLocker lock(&read.mutex);
+        if (read.stamp && *read.stamp == *stamp)
+            return read.list;
+    }
 
     QByteArray data;
     QFile file(path);
@@ -65,6 +123,12 @@ QVariantMap PlistHandler::getPlistDictionary()
                        .arg(error.localizedDescription())
                        .arg(zlplisthandler::formatOf(data)));
         return {};
+    }
+    // Kept only when the file did not change while it was read.
+    if (stamp && zlplisthandler::stampOf(path) == stamp) {
+        QMutexLocker lock(&read.mutex);
+        read.stamp = stamp;
+        read.list = list.toMap();
     }
     return list.toMap();
 }

@@ -6,6 +6,7 @@
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
@@ -369,6 +370,111 @@ TEST_F(PerformanceTest, PerformanceDataItem_ListsTheUsersRecordsNewestFirst)
             EXPECT_EQ(column->columnWidestValue(), QStringLiteral("Parse Data"));
         }
     }
+}
+
+
+// --- Records written in batches ---
+
+class PerformanceBatchTest : public PerformanceTest
+{
+protected:
+    static void recordInBatch(const QString &elementID, const QDateTime &start = QDateTime::currentDateTime())
+    {
+        ZLPerformanceBatch::createPerformance(start, QStringLiteral("Report Request"), 2, QString(), elementID, false,
+                                             2.0f, true, QStringLiteral("Report"), QStringLiteral("Report"),
+                                             {{QStringLiteral("Status"), 51062}});
+    }
+
+    // Lets the background queue run what it has been given, without a turn of the main queue
+    // (where the batch's timer would fire).
+    static void drainBackground() { ZLCoreData::backgroundContext()->performAndWait([] {}); }
+
+    static QStringList storedElementIDs()
+    {
+        QStringList ids;
+        for (const Ref<ZLPerformance> &r : ZLCoreData::performanceItemsArray())
+            ids.append(r->elementID());
+        ids.sort();
+        return ids;
+    }
+};
+
+TEST_F(PerformanceBatchTest, RecordsWait_ThenOneSaveWritesThemTimedAndIdentifiedWhenRecorded)
+{
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("exec-batch"));
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime before = QDateTime::currentDateTime();
+    recordInBatch(QStringLiteral("r1"), start);
+    const QDateTime after = QDateTime::currentDateTime();
+    recordInBatch(QStringLiteral("r2"));
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("exec-later"));
+    drainBackground();
+    EXPECT_EQ(ZLCoreData::performanceCount(), 0u) << "nothing is written per record";
+
+    ASSERT_TRUE(platform::dispatch::runMainUntil([] { return ZLCoreData::performanceCount() == 2; }));
+    EXPECT_EQ(storedElementIDs(), (QStringList{"r1", "r2"}));
+    const QList<Ref<ZLPerformance>> records = ZLCoreData::performanceItemsArray();
+    const Ref<ZLPerformance> older = records.last();
+    EXPECT_EQ(older->elementID(), QStringLiteral("r1"));
+    EXPECT_EQ(older->executionID(), QStringLiteral("exec-batch"));
+    EXPECT_EQ(older->eventName(), QStringLiteral("Report Request -> (Data)"));
+    // Timed when recorded: the wait for the batch's save is not in it.
+    EXPECT_GE(older->eventTime(), double(start.msecsTo(before)) / 1000.0);
+    EXPECT_LE(older->eventTime(), double(start.msecsTo(after)) / 1000.0);
+    EXPECT_FLOAT_EQ(older->transferRate(), float(older->elementSize() / older->eventTime()));
+}
+
+TEST_F(PerformanceBatchTest, FiftiethRecord_SavesTheBatchAtOnce)
+{
+    for (int i = 0; i < 49; ++i)
+        recordInBatch(QStringLiteral("r%1").arg(i));
+    drainBackground();
+    EXPECT_EQ(ZLCoreData::performanceCount(), 0u);
+    recordInBatch(QStringLiteral("r49"));
+    drainBackground();
+    EXPECT_EQ(ZLCoreData::performanceCount(), 50u);
+}
+
+TEST_F(PerformanceBatchTest, SavePendingPerformance_WritesTheWaitingRecordsAndCompletesOnce)
+{
+    int calls = 0;
+    bool outcome = false;
+    ZLPerformanceBatch::savePendingPerformance([&](bool ok) {
+        ++calls;
+        outcome = ok;
+    });
+    EXPECT_EQ(calls, 1) << "nothing waits: answered at once";
+    EXPECT_TRUE(outcome);
+
+    recordInBatch(QStringLiteral("r1"));
+    recordInBatch(QStringLiteral("r2"));
+    calls = 0;
+    quint64 countAtCompletion = 0;
+    ZLPerformanceBatch::savePendingPerformance([&](bool ok) {
+        ++calls;
+        outcome = ok;
+        countAtCompletion = ZLCoreData::performanceCount();
+    });
+    EXPECT_EQ(calls, 0) << "the save runs on the background queue";
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }));
+    platform::dispatch::runMainFor(300);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(countAtCompletion, 2u);
+    EXPECT_EQ(ZLCoreData::performanceCount(), 2u) << "the batch's timer finds nothing left to write";
+}
+
+TEST_F(PerformanceBatchTest, StoreStackThatGoes_WritesItsWaitingRecordsFirst)
+{
+    recordInBatch(QStringLiteral("r1"));
+    recordInBatch(QStringLiteral("r2"));
+    stack.reset();
+    stack = std::make_unique<StoreStack>();
+    StoreStack::setShared(stack.get());
+    stack->registerCoreDataMergeNotif();
+    EXPECT_EQ(storedElementIDs(), (QStringList{"r1", "r2"}));
+    platform::dispatch::runMainFor(300);
+    EXPECT_EQ(ZLCoreData::performanceCount(), 2u) << "written once";
 }
 
 } // namespace

@@ -1,0 +1,298 @@
+#include "Model/CoreData/ZLPerformanceBatch.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLGrid.h"
+#include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/CoreData/ZLTemplate.h"
+#include "Model/CoreData/ZLUser.h"
+#include "Model/ZLFormats.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/store/Context.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+using platform::Error;
+using platform::store::Ref;
+
+namespace {
+
+// A whole number held as a number, or (when `acceptsText`) as a text of decimal digits.
+std::optional<qint64> wholeNumber(const QVariant &value, bool acceptsText)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return qint64(value.toDouble());
+    case QMetaType::QString: {
+        if (!acceptsText)
+            return std::nullopt;
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool holdsNumber(const QVariant &value) { return wholeNumber(value, false).has_value(); }
+
+QString countText(qint64 number) { return QString::number(number); }
+
+// A save of its own for every server reply, with the main context's save after it, cost the
+// app more CPU than the request itself: the reply records wait here and are written together.
+constexpr int kBatchedRecordsPerSave = 50;
+constexpr int kBatchSaveDelayMilliseconds = 250;
+
+using WeakStoreContext = std::weak_ptr<platform::store::Context>;
+
+// The records waiting for their save, with the contexts of the store they were made for.
+struct WaitingRecords
+{
+    struct Taken
+    {
+        QList<ZLPerformanceBatch::Event> events;
+        WeakStoreContext background;
+        WeakStoreContext main;
+    };
+
+    // Never destroyed: a store stack that lives to the end of the process writes its records as
+    // it goes, after ordinary statics may have gone.
+    static WaitingRecords &shared()
+    {
+        static WaitingRecords *const records = new WaitingRecords;
+        return *records;
+    }
+
+    // Under `mutex`.
+    Taken take()
+    {
+        Taken taken{std::exchange(events, {}), background, main};
+        background.reset();
+        main.reset();
+        return taken;
+    }
+
+    std::optional<Taken> takeIfAny()
+    {
+        QMutexLocker lock(&mutex);
+        if (events.isEmpty())
+            return std::nullopt;
+        return take();
+    }
+
+    QMutex mutex;
+    QList<ZLPerformanceBatch::Event> events;
+    WeakStoreContext background;
+    WeakStoreContext main;
+    bool saveScheduled = false;
+};
+
+// One background save for the whole batch, then, as the save routine does, the main context's
+// save; `completion` (may be empty) runs once on the main queue with the outcome. A batch whose
+// store has gone is dropped.
+void saveTaken(WaitingRecords::Taken batch, std::function<void(bool)> completion)
+{
+    const ZLCoreData::ContextRef background = batch.background.lock();
+    if (!background) {
+        ZLOG_ERROR(QStringLiteral("%1 performance records dropped: their store has gone").arg(batch.events.size()));
+        if (completion)
+            platform::dispatch::Queue::main()->async([completion = std::move(completion)] { completion(false); });
+        return;
+    }
+    background->perform([background, events = std::move(batch.events), weakMain = batch.main,
+                         completion = std::move(completion)] {
+        Error fetchError;
+        const QList<Ref<ZLUser>> users =
+            background->fetch<ZLUser>(platform::store::FetchRequest(ZLUser::entityName()), &fetchError);
+        if (fetchError)
+            ZLOG_ERROR(QStringLiteral("get user error: %1").arg(fetchError.localizedDescription()));
+        const Ref<ZLUser> user = platform::store::exactlyOne(users);
+        for (const ZLPerformanceBatch::Event &event : events)
+            ZLPerformanceBatch::write(*background, user, event);
+        background->processPendingChanges();
+        Error failure;
+        const bool saved = background->save(&failure);
+        if (!saved)
+            ZLCoreData::logSaveFailure(failure);
+        background->reset();
+        // Queued after the merge that the save queued, so the completion sees the records.
+        platform::dispatch::Queue::main()->async([saved, weakMain, completion] {
+            bool outcome = saved;
+            if (const ZLCoreData::ContextRef main = weakMain.lock(); main && saved) {
+                Error error;
+                outcome = main->save(&error);
+                if (!outcome)
+                    ZLCoreData::logSaveFailure(error);
+            }
+            if (completion)
+                completion(outcome);
+        });
+    });
+}
+
+void saveWhenDue()
+{
+    WaitingRecords &records = WaitingRecords::shared();
+    std::optional<WaitingRecords::Taken> due;
+    {
+        QMutexLocker lock(&records.mutex);
+        records.saveScheduled = false;
+        if (!records.events.isEmpty())
+            due = records.take();
+    }
+    if (due)
+        saveTaken(std::move(*due), {});
+}
+
+} // namespace
+
+void ZLPerformanceBatch::createPerformance(const QDateTime &startDate, const QString &eventName, int eventType,
+                                           const QString &elenemtName, const QString &elementID, bool isReport,
+                                           float elementSize, bool isOnline, const QString &methodName,
+                                           const QString &eventCategory, const QVariantMap &infoDict)
+{
+    const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
+    if (!background)
+        return;
+    Event event{startDate,   QDateTime::currentDateTime(), eventName, eventType, elenemtName,   elementID,
+                isReport,    elementSize,                  isOnline,  methodName, eventCategory, infoDict,
+                platform::UserDefaults::standard().value(QStringLiteral("execid")).toString()};
+    WaitingRecords &records = WaitingRecords::shared();
+    std::optional<WaitingRecords::Taken> otherStore;
+    std::optional<WaitingRecords::Taken> full;
+    bool schedule = false;
+    {
+        QMutexLocker lock(&records.mutex);
+        // Records made for a store that has since been replaced go to that store, not this one.
+        if (!records.events.isEmpty() && records.background.lock() != background)
+            otherStore = records.take();
+        if (records.events.isEmpty()) {
+            records.background = background;
+            records.main = ZLCoreData::mainContext();
+        }
+        records.events.append(std::move(event));
+        if (records.events.size() >= kBatchedRecordsPerSave) {
+            full = records.take();
+        } else if (!records.saveScheduled) {
+            records.saveScheduled = true;
+            schedule = true;
+        }
+    }
+    if (otherStore)
+        saveTaken(std::move(*otherStore), {});
+    if (full)
+        saveTaken(std::move(*full), {});
+    if (schedule)
+        platform::dispatch::Queue::main()->after(kBatchSaveDelayMilliseconds, saveWhenDue);
+}
+
+void ZLPerformanceBatch::savePendingPerformance(std::function<void(bool)> completion)
+{
+    if (std::optional<WaitingRecords::Taken> waiting = WaitingRecords::shared().takeIfAny()) {
+        saveTaken(std::move(*waiting), std::move(completion));
+        return;
+    }
+    if (!completion)
+        return;
+    if (platform::dispatch::Queue::main()->isCurrent())
+        completion(true);
+    else
+        platform::dispatch::Queue::main()->async([completion = std::move(completion)] { completion(true); });
+}
+
+void ZLPerformanceBatch::write(platform::store::Context &context, const Ref<ZLUser> &user, const Event &event)
+{
+    Ref<ZLPerformance> record = context.insert<ZLPerformance>();
+    if (user)
+        record->setUser(user);
+    record->setEventStartDate(event.startDate);
+    record->setEventName(event.eventName);
+    record->setEventType(event.eventType);
+    record->setElementName(event.elementName);
+    record->setElementID(event.elementID);
+    record->setEventTime(double(event.startDate.msecsTo(event.endDate)) / 1000.0);
+    record->setElementSize(event.elementSize);
+    record->setIsOnline(event.isOnline);
+    record->setExecutionID(event.executionID);
+    record->setMethodName(event.methodName);
+    record->setEventCategory(event.eventCategory);
+    record->setRequestID(QString(QLatin1String("")));
+
+    const QVariantMap &infoDict = event.infoDict;
+    if (!infoDict.isEmpty()) {
+        const QVariant duration = infoDict.value(QStringLiteral("Duration"));
+        if (holdsNumber(duration))
+            record->setEventTime(duration.toDouble());
+        const qint64 lines = wholeNumber(infoDict.value(QStringLiteral("Lines")), false).value_or(0);
+        const qint64 columns = wholeNumber(infoDict.value(QStringLiteral("Columns")), false).value_or(0);
+        if (lines != 0 && columns != 0) {
+            record->setLines(countText(lines));
+            record->setColumns(countText(columns));
+            record->setCells(countText(lines * columns));
+        } else if (lines != 0) {
+            record->setLines(QStringLiteral("%1 Parameters").arg(lines));
+        }
+        if (const auto status = wholeNumber(infoDict.value(QStringLiteral("Status")), true))
+            record->setEventName(event.eventName + ZLPerformance::statusSuffix(*status));
+    }
+
+    if (event.isOnline) {
+        const float rate = float(record->elementSize() / record->eventTime());
+        // A reply timed at zero seconds has no meaningful rate; the upload needs a finite one.
+        record->setTransferRate(std::isfinite(rate) ? rate : 0.0f);
+        if (const auto quality = ZLPerformance::qualityForSize(record->elementSize(), rate))
+            record->setQuality(*quality);
+        return;
+    }
+    record->setNetwork(QStringLiteral("Local"));
+    record->setTransferRate(0);
+    record->setQuality(0);
+    if (!event.isReport)
+        return;
+    const Ref<ZLReport> report = ZLCoreData::reportWithIDBack(event.elementID);
+    if (!report)
+        return;
+    QVariantList lineCounts, columnCounts, cellCounts;
+    for (const Ref<ZLTab> &tab : report->tabsArray()) {
+        const Ref<ZLTemplate> shown = tab->template_();
+        const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(shown);
+        const Ref<ZLDataItem> dataItem = grid ? grid->dataItem() : Ref<ZLDataItem>();
+        if (grid && !shown->dataItemID().isEmpty()) {
+            const qint64 rows = dataItem ? dataItem->rowsCount() : 0;
+            const qint64 cols = dataItem ? dataItem->columnsCount() : 0;
+            lineCounts.append(countText(rows));
+            columnCounts.append(countText(cols));
+            cellCounts.append(countText(rows * cols));
+        } else {
+            lineCounts.append(QStringLiteral("0"));
+            columnCounts.append(QStringLiteral("0"));
+            cellCounts.append(QStringLiteral("0"));
+        }
+    }
+    record->setLines(ZLFormats::ValuesStringFromArray(lineCounts));
+    record->setColumns(ZLFormats::ValuesStringFromArray(columnCounts));
+    record->setCells(ZLFormats::ValuesStringFromArray(cellCounts));
+}
