@@ -1,11 +1,12 @@
-// The libFuzzer entry of the import target: an application object, a data folder of its own on
-// a memory file system when there is one, and the log and Qt's messages dropped.
+// The libFuzzer entry of the import target: a widget application offscreen (card documents are
+// checked by building their widgets), a data folder of its own on a memory file system when
+// there is one, and the log and Qt's messages dropped.
 
 #include "fuzz/import/ImportTarget.h"
 
 #include "platform/foundation/FileLocations.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static int qtArgc = 1;
     static char name[] = "zenlark-fuzz-import";
     static char *qtArgv[] = {name, nullptr};
-    static QCoreApplication app(qtArgc, qtArgv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(qtArgc, qtArgv);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/View.h"
 
 #include <QBoxLayout>
@@ -294,9 +295,10 @@ void AlertController::rebuild()
     header->setContentsMargins(16, 18, 16, 14);
     header->setSpacing(4);
     if (!title().isEmpty())
-        header->addWidget(makeLabel(title(), sheet ? 10 : 13, !sheet, panel, QStringLiteral("kit.alert.title")));
+        header->addWidget(makeLabel(boundedText(title(), textbounds::AlertTitle), sheet ? 10 : 13, !sheet, panel, QStringLiteral("kit.alert.title")));
     if (!m_message.isEmpty())
-        header->addWidget(makeLabel(m_message, sheet ? 10 : 11, false, panel, QStringLiteral("kit.alert.message")));
+        header->addWidget(makeLabel(boundedText(m_message, textbounds::AlertMessage), sheet ? 10 : 11, false, panel,
+                                    QStringLiteral("kit.alert.message")));
     for (const auto &field : m_textFields)
         if (field) {
             field->setParent(panel);
@@ -316,11 +318,13 @@ void AlertController::rebuild()
             ordered.push_back(action.get());
     }
     auto makeButton = [&](AlertAction *action, QWidget *parent) {
-        auto *button = new QPushButton(action->title(), parent);
+        auto *button = new QPushButton(boundedText(action->title(), textbounds::AlertAction), parent);
         button->setObjectName(QStringLiteral("kit.alert.action"));
         button->setFlat(true);
         button->setEnabled(action->isEnabled());
         button->setMinimumHeight(sheet ? 57 : 44);
+        // A long title is cut by the button rather than widening the alert past the window.
+        button->setMinimumWidth(1);
         QColor colour = action->style() == AlertAction::Style::Destructive ? QColor(255, 59, 48) : m_tint;
         const bool bold = action->style() == AlertAction::Style::Cancel || action == m_preferred.get();
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-top: 1px solid rgba(0,0,0,40);"

@@ -1,5 +1,8 @@
 #include "platform/kit/Label.h"
 
+#include "platform/kit/TextBounds.h"
+
+#include <QEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -14,6 +17,7 @@ Label::Label(const QString &text, QWidget *parent) : QWidget(parent), m_text(tex
 void Label::setText(const QString &text)
 {
     m_text = text;
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -21,12 +25,15 @@ void Label::setText(const QString &text)
 void Label::setRichText(bool rich)
 {
     m_rich = rich;
+    forgetLayout();
+    updateGeometry();
     update();
 }
 
 void Label::setNumberOfLines(int lines)
 {
     m_lines = std::max(0, lines);
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -50,14 +57,39 @@ void Label::setTextInsets(const QMargins &insets)
     update();
 }
 
+void Label::forgetLayout()
+{
+    m_laidOut.clear();
+    m_textAdvance = -1;
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        forgetLayout();
+    QWidget::changeEvent(event);
+}
+
+const QStringList &Label::linesForWidth(int width) const
+{
+    for (const auto &entry : m_laidOut)
+        if (entry.first == width)
+            return entry.second;
+    if (m_laidOut.size() >= 4)
+        m_laidOut.erase(m_laidOut.begin());
+    m_laidOut.emplace_back(width, layoutLines(width));
+    return m_laidOut.back().second;
+}
+
 QStringList Label::layoutLines(int width) const
 {
-    const QString plain = m_rich ? [this] {
+    const QString plain = boundedText(m_rich ? [this] {
         QTextDocument document;
         document.setHtml(m_text);
         return document.toPlainText();
     }()
-                                 : m_text;
+                                             : m_text,
+                                      textbounds::Label);
     QStringList lines;
     const QFontMetrics metrics(font());
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
@@ -86,19 +118,20 @@ QStringList Label::layoutLines(int width) const
 
 QStringList Label::displayedLines() const
 {
-    return layoutLines(std::max(1, width() - m_insets.left() - m_insets.right()));
+    return linesForWidth(std::max(1, width() - m_insets.left() - m_insets.right()));
 }
 
 QSize Label::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(m_text) + m_insets.left() + m_insets.right();
+    if (m_textAdvance < 0)
+        m_textAdvance = QFontMetrics(font()).horizontalAdvance(boundedText(m_text, textbounds::Label));
+    const int width = m_textAdvance + m_insets.left() + m_insets.right();
     return QSize(width, heightForWidth(width));
 }
 
 int Label::heightForWidth(int width) const
 {
-    const int lines = int(layoutLines(std::max(1, width - m_insets.left() - m_insets.right())).size());
+    const int lines = int(linesForWidth(std::max(1, width - m_insets.left() - m_insets.right())).size());
     return std::max(1, lines) * QFontMetrics(font()).lineSpacing() + m_insets.top() + m_insets.bottom();
 }
 
@@ -108,7 +141,7 @@ void Label::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
     const QRect area = rect().marginsRemoved(m_insets);
-    const QStringList lines = layoutLines(std::max(1, area.width()));
+    const QStringList lines = linesForWidth(std::max(1, area.width()));
     const int spacing = QFontMetrics(font()).lineSpacing();
     const int total = int(lines.size()) * spacing;
     int y = area.top();

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QMargins>
+#include <QStringList>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -34,15 +38,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The lines for one width, laid out once: layouts ask for the height many times, and the
+    // paint for the lines again.
+    const QStringList &linesForWidth(int width) const;
     QStringList layoutLines(int width) const;
+    void forgetLayout();
     QString m_text;
     bool m_rich = false;
     int m_lines = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QMargins m_insets;
     QColor m_color;
+    // A few widths: the size hint's and the one the label is given.
+    mutable std::vector<std::pair<int, QStringList>> m_laidOut;
+    mutable int m_textAdvance = -1;
 };
 
 } // namespace kit

@@ -70,7 +70,7 @@ void BulkWriter::Insert::bindText(int member, const QString &text)
     if (text.isNull())
         sqlite3_bind_null(m_statement, member + 3);
     else
-        sqlite3_bind_text16(m_statement, member + 3, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        platform::store::bindText(m_statement, member + 3, text);
 }
 
 void BulkWriter::Insert::bindInteger(int member, qint64 value)

@@ -232,12 +232,55 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         sqlite3_bind_blob64(statement, index, data.constData(), sqlite3_uint64(data.size()), SQLITE_TRANSIENT);
         return;
     }
-    default: {
-        const QString text = value.toString();
+    default:
+        bindText(statement, index, value.toString());
+        return;
+    }
+}
+
+namespace {
+
+// The index of the first lone surrogate at or after `from`, or the text's size.
+qsizetype firstLoneSurrogate(const QString &text, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const QChar *units = text.constData();
+    for (qsizetype i = from; i < n; ++i) {
+        if (!units[i].isSurrogate())
+            continue;
+        if (units[i].isHighSurrogate() && i + 1 < n && units[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return n;
+}
+
+} // namespace
+
+QString withoutLoneSurrogates(const QString &text)
+{
+    qsizetype i = firstLoneSurrogate(text, 0);
+    if (i == text.size())
+        return text;
+    QString mended = text;
+    while (i < mended.size()) {
+        mended[i] = QChar::ReplacementCharacter;
+        i = firstLoneSurrogate(mended, i + 1);
+    }
+    return mended;
+}
+
+void bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    // Nearly every text is well formed: it is bound as it stands, without a copy.
+    if (firstLoneSurrogate(text, 0) == text.size()) {
         sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         return;
     }
-    }
+    const QString mended = withoutLoneSurrogates(text);
+    sqlite3_bind_text16(statement, index, mended.utf16(), int(mended.size() * 2), SQLITE_TRANSIENT);
 }
 
 QVariant columnValue(sqlite3_stmt *statement, int index)

@@ -130,6 +130,12 @@ private:
 
 // Binds a storage value (null, integer, double, text, bytes) to parameter `index` (1-based).
 void bindValue(sqlite3_stmt *statement, int index, const QVariant &value);
+// Binds text as UTF-16 with every lone surrogate replaced by U+FFFD: SQLite converts to UTF-8
+// without checking, so a lone high surrogate would swallow the unit after it and a trailing one
+// would be written as invalid UTF-8. Every text the store writes goes through here.
+void bindText(sqlite3_stmt *statement, int index, const QString &text);
+// The text with each lone surrogate replaced by U+FFFD, the rest unchanged.
+QString withoutLoneSurrogates(const QString &text);
 // Reads column `index` as the storage value it holds.
 QVariant columnValue(sqlite3_stmt *statement, int index);
 // A table or column name as an SQL identifier.

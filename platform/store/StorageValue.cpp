@@ -89,8 +89,7 @@ void bindAttribute(sqlite3_stmt *statement, int index, const AttributeDescriptio
         return;
     }
     if (a.type == AttributeType::String && value.typeId() == QMetaType::QString) {
-        const QString &text = *static_cast<const QString *>(value.constData());
-        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        bindText(statement, index, *static_cast<const QString *>(value.constData()));
         return;
     }
     if ((a.type == AttributeType::Integer16 || a.type == AttributeType::Integer32) && value.typeId() == QMetaType::Int) {

@@ -4,6 +4,8 @@
 
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLFolder.h"
+#include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLXib.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -12,6 +14,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -87,19 +90,32 @@ std::vector<CheckedCard> checkedCards(const QJsonValue &cardUIFiles, bool *allAc
     return accepted;
 }
 
-void storeCheckedCards(std::shared_ptr<std::vector<CheckedCard>> cards, bool allAccepted, ZLCoreDataImport::Completion comp)
+void storeCheckedCards(std::shared_ptr<std::vector<CheckedCard>> cards, bool allAccepted, const QString &reportID,
+                       ZLCoreDataImport::Completion comp)
 {
-    auto work = [cards] {
+    auto refused = std::make_shared<std::atomic_bool>(false);
+    auto work = [cards, reportID, refused] {
+        if (cards->empty())
+            return;
         const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
-        const platform::store::Ref<ZLApplication> application = ZLCoreData::currentApplicationBack();
+        // A card belongs to the application of the report it was asked for, not to whichever
+        // application happens to be current: without an owner it would never be found again,
+        // and each import would add another copy.
+        const platform::store::Ref<ZLReport> report = ZLCoreData::reportWithIDBack(reportID);
+        const platform::store::Ref<ZLFolder> folder = report ? report->folder() : platform::store::Ref<ZLFolder>();
+        const platform::store::Ref<ZLApplication> application = folder ? folder->application() : platform::store::Ref<ZLApplication>();
+        if (!application) {
+            ZLOG_ERROR(QStringLiteral("The cards of report %1 were not stored: no one application holds that report").arg(reportID));
+            refused->store(true);
+            return;
+        }
         for (const CheckedCard &card : *cards) {
-            platform::store::Ref<ZLXib> xib = application ? application->xibWithID(card.name) : platform::store::Ref<ZLXib>();
+            platform::store::Ref<ZLXib> xib = application->xibWithID(card.name);
             if (!xib) {
                 xib = background->insert<ZLXib>();
                 if (!xib)
                     continue;
-                if (application)
-                    application->addXibsObject(xib.get());
+                application->addXibsObject(xib.get());
             }
             if (xib->updateID().isNull() || xib->updateID() != card.updateID) {
                 xib->setXibData(card.document);
@@ -108,11 +124,11 @@ void storeCheckedCards(std::shared_ptr<std::vector<CheckedCard>> cards, bool all
             }
         }
     };
-    auto done = [allAccepted, comp = std::move(comp)](bool saved) {
+    auto done = [allAccepted, refused, comp = std::move(comp)](bool saved) {
         if (!saved)
             ZLOG_ERROR(QStringLiteral("Filed to save xib object"));
         if (comp)
-            comp(saved && allAccepted);
+            comp(saved && allAccepted && !refused->load());
     };
     ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), false);
 }
@@ -121,11 +137,10 @@ void storeCheckedCards(std::shared_ptr<std::vector<CheckedCard>> cards, bool all
 
 void ZLCoreDataImport::saveCards(const QJsonValue &cardUIFiles, const QString &reportID, Completion comp)
 {
-    Q_UNUSED(reportID);
-    auto run = [cardUIFiles, comp = std::move(comp)]() mutable {
+    auto run = [cardUIFiles, reportID, comp = std::move(comp)]() mutable {
         bool allAccepted = true;
         auto cards = std::make_shared<std::vector<CheckedCard>>(checkedCards(cardUIFiles, &allAccepted));
-        storeCheckedCards(std::move(cards), allAccepted, std::move(comp));
+        storeCheckedCards(std::move(cards), allAccepted, reportID, std::move(comp));
     };
     // The documents are checked by building their widgets, which only the main thread may make.
     if (platform::dispatch::Queue::main()->isCurrent())

@@ -131,11 +131,15 @@ void ZLCoreDataImport::parseDashboardLayout(const Ref<ZLGrid> &grid, const QJson
         grid->setDashboardLayout(layout.get());
 }
 
-bool ZLCoreDataImport::parseXibForTemplate(const Ref<ZLTemplate> &shown, const QString &xibID, const QJsonObject &templateDict)
+bool ZLCoreDataImport::parseXibForTemplate(const Ref<ZLTemplate> &shown, const QString &xibID, const QJsonObject &templateDict,
+                                           const Ref<ZLReport> &report)
 {
     if (!shown)
         return false;
-    const Ref<ZLApplication> application = ZLCoreData::currentApplicationBack();
+    const Ref<ZLFolder> folder = report ? report->folder() : Ref<ZLFolder>();
+    Ref<ZLApplication> application = folder ? folder->application() : Ref<ZLApplication>();
+    if (!application)
+        application = ZLCoreData::currentApplicationBack();
     const Ref<ZLXib> card = application ? application->xibWithID(xibID) : Ref<ZLXib>();
     if (!card)
         return false;

@@ -73,13 +73,13 @@ bool ZLCoreDataImport::parseGridTemplate(const Ref<ZLTemplate> &made, const QJso
         const QString name = R::text(dict, QLatin1StringView("FirstLayerCardName"));
         grid->setMainXibID(name);
         // A template that shows its rows in a card it does not have cannot be shown at all.
-        if (!parseXibForTemplate(grid, name, dict))
+        if (!parseXibForTemplate(grid, name, dict, report))
             return false;
     }
     if (R::isText(dict, QLatin1StringView("SecondLayerCardName"))) {
         const QString name = R::text(dict, QLatin1StringView("SecondLayerCardName"));
         grid->setDetailedXibID(name);
-        if (!parseXibForTemplate(grid, name, dict))
+        if (!parseXibForTemplate(grid, name, dict, report))
             grid->setDetailedXibID(QStringLiteral(""));
     }
     return true;

@@ -16,6 +16,9 @@
 
 #include <QMutex>
 
+#include <atomic>
+#include <memory>
+
 using R = ZLImportReader;
 
 namespace {
@@ -108,9 +111,19 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
         return;
     }
     reportProgress(progressBlock, 0.1f);
-    auto work = [metadata, reportID, progressBlock] {
+    // Set by the work when the reply is refused, so the completion says no even for a report
+    // that was complete before.
+    auto refused = std::make_shared<std::atomic_bool>(false);
+    auto work = [metadata, reportID, progressBlock, refused] {
         if (!R::isText(metadata, QLatin1StringView("ReportID"))) {
             ZLOG(QStringLiteral("No Report ID"));
+            return;
+        }
+        // Metadata under another identifier would rename the report asked for into a second
+        // copy of that one, and lookups refuse an identifier two reports share.
+        if (const QString replied = R::text(metadata, QLatin1StringView("ReportID")); replied != reportID) {
+            ZLOG_ERROR(QStringLiteral("The metadata of report %1 was refused: the reply is for report %2").arg(reportID, replied));
+            refused->store(true);
             return;
         }
         reportProgress(progressBlock, 0.2f);
@@ -125,10 +138,12 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
             for (const Ref<ZLTab> &tab : report->tabs())
                 background->deleteObject(tab.get());
             background->processPendingChanges();
-            for (const Ref<ZLSlicer> &slicer : report->slicers())
-                background->deleteObject(slicer.get());
-            background->processPendingChanges();
         }
+        // Whatever the tabs, or a report whose metadata keeps bringing no known tab gathers
+        // another copy of each slicer per import.
+        for (const Ref<ZLSlicer> &slicer : report->slicers())
+            background->deleteObject(slicer.get());
+        background->processPendingChanges();
         reportProgress(progressBlock, 0.3f);
         SlicerParser parseSlicer;
         {
@@ -169,12 +184,12 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
         }
         reportProgress(progressBlock, 0.85f);
     };
-    auto done = [reportID, progressBlock, completion = std::move(completion)](bool saved) {
+    auto done = [reportID, progressBlock, refused, completion = std::move(completion)](bool saved) {
         reportProgress(progressBlock, 1.0f);
         if (!saved)
             ZLOG_ERROR(QStringLiteral("Error saving Report"));
         if (completion)
-            completion(saved && reportIsComplete(reportID));
+            completion(saved && !refused->load() && reportIsComplete(reportID));
     };
     ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), false);
 }

@@ -224,15 +224,20 @@ public:
     // with the request's time-out. A failure gives the empty dictionary and sets `error`.
     static QJsonObject requestDashboardLayoutForReport(const Ref<ZLReport> &report, const QString &tabID,
                                                        platform::Error *error = nullptr);
-    // Links the current application's card with that name to the template and imports the
-    // template's element mappings for it; false, changing nothing, when the card is not stored.
-    static bool parseXibForTemplate(const Ref<ZLTemplate> &shown, const QString &xibID, const QJsonObject &templateDict);
+    // Links the card with that name to the template and imports the template's element mappings
+    // for it; false, changing nothing, when the card is not stored. The card is looked for under
+    // the application of the report (where the cards import stores it), else under the current
+    // application.
+    static bool parseXibForTemplate(const Ref<ZLTemplate> &shown, const QString &xibID, const QJsonObject &templateDict,
+                                    const Ref<ZLReport> &report = {});
     static QList<Ref<ZLXibMapping>> parseXibMappings(const QJsonArray &mappings, const QString &xibID);
 
     // --- Card layouts (ZLCoreDataImport+Cards.cpp) ---
     // The card reply's "CardUIFiles" (anything else stores nothing). Main thread. Each document
     // is first checked by the kit's interface-document loader; a refused one is not stored and
-    // the completion then gets false, as it does for a failed save.
+    // the completion then gets false, as it does for a failed save. The cards belong to the
+    // application of the report with that identifier; when no one report and application are
+    // found, nothing is stored and the completion gets false.
     static void saveCards(const QJsonValue &cardUIFiles, const QString &reportID, Completion comp);
 
     // --- Slicers (ZLCoreDataImport+Slicers.cpp) ---

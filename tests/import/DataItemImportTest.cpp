@@ -201,6 +201,38 @@ TEST_F(DataItemImportTest, Rows_ReadTextCellsAndA64BitNumericID)
     EXPECT_EQ(withIDCell, 1);
 }
 
+// A reply's lone surrogates: SQLite would join a lone high one with the next character and
+// write a trailing one as invalid UTF-8.
+TEST_F(DataItemImportTest, LoneSurrogatesInCells_AreStoredAsReplacementCharacters)
+{
+    importReportData(json(R"({"Data": [{"DataItemID": "R", "StructureType": "Regular", "UpdateID": "u",
+        "Columns": [{"DataItemColumnID": "C1", "DataItemColumnName": "N\ud800ame"}],
+        "Rows": [{"ID": 1, "C1": "\ud80085000.00"}, {"ID": 2, "C1": "\udc00orthwind Traders"},
+                 {"ID": 3, "C1": "Traders\ud800"}, {"ID": 4, "C1": "\ud83d\ude00 kept"}]}]})"));
+    const QString replacement(QChar::ReplacementCharacter);
+    const QStringList expected{replacement + QStringLiteral("85000.00"), replacement + QStringLiteral("orthwind Traders"),
+                               QStringLiteral("Traders") + replacement, QString::fromUtf8("\xF0\x9F\x98\x80 kept")};
+    QStringList bytes;
+    sqlite3 *db = nullptr;
+    sqlite3_open(storeFile().toUtf8().constData(), &db);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, R"(SELECT CAST(c."value" AS BLOB) FROM ZLDICell c JOIN ZLDIRow r ON r.Z_PK = c."row" ORDER BY r."rowID")", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        bytes << QString::fromLatin1(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0)).toHex());
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    QStringList expectedBytes;
+    for (const QString &text : expected)
+        expectedBytes << QString::fromLatin1(text.toUtf8().toHex());
+    EXPECT_EQ(bytes, expectedBytes);
+    ZLCoreData::mainContext()->reset();
+    EXPECT_EQ(firstCells(QStringLiteral("R")), expected);
+    const Ref<ZLDataItem> found = stored(QStringLiteral("R"));
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->columnsCount(), 1);
+    EXPECT_EQ(found->columns().first()->name(), QStringLiteral("N") + replacement + QStringLiteral("ame"));
+}
+
 TEST_F(DataItemImportTest, Kinds_AStoredItemKeepsItsKind_AnUnknownWordKeepsItsRows)
 {
     importReportData(dataOf({item(QStringLiteral("K"), QStringLiteral("1"), QStringLiteral("Regular"), rowsOf(2, QStringLiteral("r")))}));

@@ -8,6 +8,7 @@
 #include "Model/CoreData/ZLConditionalRule.h"
 #include "Model/CoreData/ZLContacts.h"
 #include "Model/CoreData/ZLDashboardLayout.h"
+#include "Model/CoreData/ZLFolder.h"
 #include "Model/CoreData/ZLGauge.h"
 #include "Model/CoreData/ZLGaugeRange.h"
 #include "Model/CoreData/ZLGaugeValue.h"
@@ -72,10 +73,11 @@ protected:
         ImportTest::TearDown();
     }
 
-    static CompletionRecord importCards(const QJsonValue &files)
+    // The cards reply of a report; the sample catalogue's card board unless another is named.
+    static CompletionRecord importCards(const QJsonValue &files, const QString &reportID = QString::fromLatin1(kBoard))
     {
         CompletionRecord record;
-        ZLCoreDataImport::saveCards(files, QStringLiteral("R"), record.callback());
+        ZLCoreDataImport::saveCards(files, reportID, record.callback());
         EXPECT_TRUE(record.wait());
         return record;
     }
@@ -85,10 +87,18 @@ protected:
     {
         importCatalogue(Publisher::shared().catalogue());
         const QJsonObject cards = Publisher::shared().reply(17, QJsonObject{{QStringLiteral("ReportID"), reportID}});
-        EXPECT_TRUE(importCards(cards.value(QLatin1String("CardUIFiles"))).flag);
+        EXPECT_TRUE(importCards(cards.value(QLatin1String("CardUIFiles")), reportID).flag);
         const QJsonObject reply = Publisher::shared().report(reportID);
         EXPECT_TRUE(importReportData(reply.value(QLatin1String("Data")).toObject()).flag);
         EXPECT_TRUE(importMetadata(reply.value(QLatin1String("ReportMetaData")).toObject(), reportID).flag);
+    }
+
+    // Where the board's cards belong: the application holding the report, not the current one.
+    static Ref<ZLApplication> boardApplication()
+    {
+        const Ref<ZLReport> board = ZLCoreData::reportWithID(QString::fromLatin1(kBoard));
+        const Ref<ZLFolder> folder = board ? board->folder() : Ref<ZLFolder>();
+        return folder ? folder->application() : Ref<ZLApplication>();
     }
 
     static Ref<ZLTemplate> templateOfTab(const QString &reportID, const QString &tabName)
@@ -283,7 +293,7 @@ TEST_F(GridTemplatesImportTest, SampleCards_AreStoredOnceAndKeptForTheSameUpdate
     QJsonObject sameTag = files.at(0).toObject();
     sameTag.insert(QStringLiteral("FileData"), bytesOf(sampleCard("CRD_TaskDetailCard.ui")));
     EXPECT_TRUE(importCards(QJsonArray{sameTag}).flag);
-    const Ref<ZLApplication> application = ZLCoreData::currentApplication();
+    const Ref<ZLApplication> application = boardApplication();
     ASSERT_TRUE(application);
     EXPECT_EQ(application->xibWithID(QStringLiteral("CRD_TaskCard"))->nibData(), sampleCard("CRD_TaskCard.ui"));
     QJsonObject emptied = files.at(0).toObject();
@@ -317,7 +327,9 @@ TEST_F(GridTemplatesImportTest, CardBytes_AreTakenModulo256)
                                                    {QStringLiteral("UpdateID"), QStringLiteral("1")},
                                                    {QStringLiteral("FileData"), numbers}}})
                     .flag);
-    EXPECT_EQ(ZLCoreData::currentApplication()->xibWithID(QStringLiteral("CRD_Bytes"))->nibData(), document);
+    ASSERT_TRUE(boardApplication());
+    ASSERT_TRUE(boardApplication()->xibWithID(QStringLiteral("CRD_Bytes")));
+    EXPECT_EQ(boardApplication()->xibWithID(QStringLiteral("CRD_Bytes"))->nibData(), document);
 }
 
 TEST_F(GridTemplatesImportTest, MalformedCard_IsRefusedWithTheLoadersErrorAndNothingIsWritten)
@@ -362,7 +374,8 @@ TEST_F(GridTemplatesImportTest, MalformedCard_IsRefusedWithTheLoadersErrorAndNot
                     {QStringLiteral("FileData"), bytesOf(sampleCard("CRD_TaskCard.ui"))}}});
     EXPECT_FALSE(mixed.flag);
     EXPECT_EQ(countOf<ZLXib>(), 1);
-    EXPECT_TRUE(ZLCoreData::currentApplication()->xibWithID(QStringLiteral("CRD_Good")));
+    ASSERT_TRUE(boardApplication());
+    EXPECT_TRUE(boardApplication()->xibWithID(QStringLiteral("CRD_Good")));
 }
 
 TEST_F(GridTemplatesImportTest, CardTemplate_WithoutItsFirstCardIsDroppedAndAMissingSecondCardIsCleared)
@@ -370,7 +383,8 @@ TEST_F(GridTemplatesImportTest, CardTemplate_WithoutItsFirstCardIsDroppedAndAMis
     storeReportR1();
     EXPECT_TRUE(importCards(QJsonArray{QJsonObject{{QStringLiteral("FileName"), QStringLiteral("Main")},
                                                    {QStringLiteral("UpdateID"), QStringLiteral("1")},
-                                                   {QStringLiteral("FileData"), bytesOf(sampleCard("CRD_TaskCard.ui"))}}})
+                                                   {QStringLiteral("FileData"), bytesOf(sampleCard("CRD_TaskCard.ui"))}}},
+                            QStringLiteral("R1"))
                     .flag);
     importMetadata(metadataWith(json(R"({"ID": "TP", "Type": "Card", "FirstLayerCardName": "Missing",
         "GridColumns": [{"ID": "G1"}]})")), QStringLiteral("R1"));
@@ -393,6 +407,69 @@ TEST_F(GridTemplatesImportTest, CardTemplate_WithoutItsFirstCardIsDroppedAndAMis
         tags << mapping->viewTag();
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags, (QList<qint64>{-3, 12}));
+}
+
+// Cards asked for while no one application is current (the only one is not the default, or
+// two are): they belong to the application of their report, where a template of that report
+// finds them, and a second import replaces them in place.
+struct CardOwnerCase
+{
+    const char *name;
+    const char *catalogue;
+};
+
+class CardOwnerTest : public GridTemplatesImportTest, public ::testing::WithParamInterface<CardOwnerCase>
+{
+};
+
+TEST_P(CardOwnerTest, CardsWithoutOneCurrentApplication_BelongToTheApplicationOfTheirReport)
+{
+    importCatalogue(json(GetParam().catalogue));
+    ASSERT_FALSE(ZLCoreData::currentApplication());
+    const QJsonObject reply = json(R"({"CardUIFiles":[{"FileName":"C1","UpdateID":"1","FileData":[]}]})");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const CompletionRecord done = importCards(reply.value(QLatin1String("CardUIFiles")), QStringLiteral("R1"));
+        EXPECT_EQ(done.calls, 1);
+        EXPECT_TRUE(done.flag);
+        EXPECT_EQ(countOf<ZLXib>(), 1);
+        for (const Ref<ZLXib> &card : main()->fetch<ZLXib>(platform::store::FetchRequest(ZLXib::entityName()))) {
+            ASSERT_TRUE(card->application());
+            EXPECT_EQ(card->application()->appID(), QStringLiteral("APP"));
+        }
+        const Ref<ZLApplication> owner = ZLCoreData::applicationWithID(QStringLiteral("APP"));
+        ASSERT_TRUE(owner);
+        EXPECT_TRUE(owner->xibWithID(QStringLiteral("C1")));
+    }
+    EXPECT_TRUE(importMetadata(metadataWith(json(R"({"ID": "TP", "Type": "Card", "FirstLayerCardName": "C1"})")),
+                               QStringLiteral("R1")).flag);
+    const Ref<ZLTemplate> shown = templateOfTab(QStringLiteral("R1"), QStringLiteral("T"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->xibsCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, CardOwnerTest,
+    ::testing::Values(
+        CardOwnerCase{"OnlyApplicationNotTheDefault",
+                      R"({"Applications":[{"ApplicationID":"APP","IsDefault":false,"Folders":[{"FolderName":"F","Reports":[{"ReportID":"R1"}]}]}]})"},
+        CardOwnerCase{"TwoDefaultApplications",
+                      R"({"Applications":[{"ApplicationID":"APP","IsDefault":true,"Folders":[{"FolderName":"F","Reports":[{"ReportID":"R1"}]}]},
+                                          {"ApplicationID":"OTHER","IsDefault":true,"Folders":[{"FolderName":"G","Reports":[{"ReportID":"R2"}]}]}]})"}),
+    [](const ::testing::TestParamInfo<CardOwnerCase> &info) { return std::string(info.param.name); });
+
+TEST_F(GridTemplatesImportTest, CardsOfAReportNotStored_AreRefusedWithAMessageAndNothingIsWritten)
+{
+    importCatalogue(Publisher::shared().catalogue());
+    platform::log::Capture capture;
+    const CompletionRecord done = importCards(
+        json(R"({"CardUIFiles":[{"FileName":"C1","UpdateID":"1","FileData":[]}]})").value(QLatin1String("CardUIFiles")),
+        QStringLiteral("NOT_STORED"));
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_FALSE(done.flag);
+    EXPECT_EQ(countOf<ZLXib>(), 0);
+    EXPECT_TRUE(capture.contains(QStringLiteral("The cards of report NOT_STORED were not stored")))
+        << capture.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(GridTemplatesImportTest, DashboardLayoutLookupThatFails_LeavesTheLayoutsAlone)

@@ -196,14 +196,14 @@ TEST_F(ReportMetadataImportTest, TabsThatCannotBeRead_AreLeftOut_AndRejectedTemp
     EXPECT_EQ(report->dataItemsCount(), 0);
 }
 
-TEST_F(ReportMetadataImportTest, ReplacingTabs_DropsTheOldTabsAndSlicers_AReportWithoutTabsKeepsItsSlicers)
+TEST_F(ReportMetadataImportTest, ReplacingMetadata_DropsTheOldTabsAndSlicers_WhateverTheTabCount)
 {
     storeReport();
     importMetadata(json(R"({"ReportID": "R1", "ReportSharedSlicers": [{"ID": "S1"}, {"Name": "no id"}]})"), QStringLiteral("R1"));
     EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->slicersCount(), 1);
     importMetadata(json(R"({"ReportID": "R1", "ReportSharedSlicers": [{"ID": "S2"}],
         "Tabs": [{"TabName": "T", "Template": {"ID": "X", "Type": "Grid"}}]})"), QStringLiteral("R1"));
-    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->slicersCount(), 2);
+    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->slicersCount(), 1);
     importMetadata(json(R"({"ReportID": "R1", "ReportSharedSlicers": [{"ID": "S3"}],
         "Tabs": [{"TabName": "U", "Template": {"ID": "Y", "Type": "Grid"}}]})"), QStringLiteral("R1"));
     const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R1"));
@@ -212,15 +212,59 @@ TEST_F(ReportMetadataImportTest, ReplacingTabs_DropsTheOldTabsAndSlicers_AReport
     EXPECT_EQ(tabNames(), QStringList{QStringLiteral("U")});
     EXPECT_EQ(countOf<ZLTab>(), 1);
     EXPECT_EQ(countOf<ZLTemplate>(), 1);
+    EXPECT_EQ(countOf<ZLSlicer>(), 1);
 }
 
-TEST_F(ReportMetadataImportTest, AnotherReportIDInTheReply_RenamesTheReport_AndSaysNo)
+// The same metadata with one slicer and only a tab of a kind the app does not know, again and
+// again: the report never gets a tab, and its slicers must not pile up.
+TEST_F(ReportMetadataImportTest, MetadataWithoutAKnownTab_KeepsOneCopyOfEachSlicer)
 {
-    storeReport(1);
-    const CompletionRecord done = importMetadata(metadataWithTabs(2, QStringLiteral("R2")), QStringLiteral("R1"));
-    EXPECT_FALSE(done.flag);
-    EXPECT_FALSE(ZLCoreData::reportWithID(QStringLiteral("R1")));
-    EXPECT_EQ(tabNames(QStringLiteral("R2")).size(), 2);
+    storeReport();
+    const QJsonObject metadata = json(R"({"ReportID": "R1", "ReportSharedSlicers": [{"ID": "S1"}],
+        "Tabs": [{"TabName": "Calendar", "Template": {"ID": "X", "Type": "Calendar"}}]})");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_FALSE(importMetadata(metadata, QStringLiteral("R1")).flag);
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R1"));
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->tabsCount(), 0);
+        EXPECT_EQ(report->slicersCount(), 1);
+        EXPECT_EQ(countOf<ZLSlicer>(), 1);
+    }
+}
+
+// A reply for R1 whose metadata names R2 would rename R1 into a second R2: every lookup of R2
+// would then fail, and each catalogue import would add another copy.
+TEST_F(ReportMetadataImportTest, AnotherReportIDInTheReply_IsRefused_AndNothingIsStored)
+{
+    const QJsonObject catalogue = json(R"({"Applications":[{"ApplicationID":"APP","Folders":[{"FolderName":"F","Reports":[{"ReportID":"R1"},{"ReportID":"R2"}]}]}]})");
+    importCatalogue(catalogue);
+    importMetadata(metadataWithTabs(1), QStringLiteral("R1"));
+    ASSERT_EQ(tabNames().size(), 1);
+
+    platform::log::Capture capture;
+    ProgressRecord progress;
+    const CompletionRecord bare = importMetadata(json(R"({"ReportID":"R2"})"), QStringLiteral("R1"), progress.callback());
+    EXPECT_EQ(bare.calls, 1);
+    EXPECT_FALSE(bare.flag);
+    expectProgress(progress.taken(), {0.1f, 1.0f});
+    EXPECT_TRUE(capture.contains(QStringLiteral("The metadata of report R1 was refused: the reply is for report R2")))
+        << capture.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(importMetadata(metadataWithTabs(2, QStringLiteral("R2")), QStringLiteral("R1")).flag);
+    ASSERT_TRUE(ZLCoreData::reportWithID(QStringLiteral("R1")));
+    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->reportUpdateID(), QStringLiteral("u-1"));
+
+    // Each lookup finds its one report, also after the next catalogue imports.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("R1")));
+        EXPECT_EQ(tabNames(), QStringList{QStringLiteral("T1")});
+        EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("R2")));
+        EXPECT_EQ(tabNames(QStringLiteral("R2")).size(), 0);
+        EXPECT_EQ(countOf<ZLReport>(), 2);
+        EXPECT_EQ(countOf<ZLTab>(), 1);
+        importCatalogue(catalogue);
+    }
 }
 
 TEST_F(ReportMetadataImportTest, FailedSave_ReportsTheEndAndSaysNoOnce)

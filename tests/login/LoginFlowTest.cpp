@@ -1,6 +1,8 @@
 #include "LoginTestSupport.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "platform/kit/TextBounds.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <sqlite3.h>
 
@@ -110,6 +112,49 @@ TEST_F(ExpiredPassword, AlertOffersCancelAndChange_CancelKeepsTheTypedTextsAndSi
         EXPECT_EQ(passwordField()->text(), kFieldAgentPassword);
         EXPECT_FALSE(ZLCoreData::currentLogin());
     }
+}
+
+// A password-status reply whose "Msg" is 2 MB once kept the main thread for 10 to 20 seconds
+// while the alert laid the whole text out.
+class HugePasswordMessage : public LoginTest
+{
+protected:
+    static QString hugeMessage()
+    {
+        const QString sentence = QStringLiteral("Your password expires soon. ");
+        return sentence.repeated(2 * 1024 * 1024 / sentence.size());
+    }
+    void prepareData() override
+    {
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
+            QJsonArray list = users.value("Users").toArray();
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                QJsonObject user = list.at(i).toObject();
+                if (user.value("UserName").toString() == kFieldAgent) {
+                    user.insert("PasswordStatus", "AboutToExpire");
+                    user.insert("PasswordMessage", hugeMessage());
+                }
+                list[i] = user;
+            }
+            users.insert("Users", list);
+        }));
+    }
+};
+
+TEST_F(HugePasswordMessage, AlertShowsABoundedMessage)
+{
+    showLogin();
+    signIn(kFieldAgent, kFieldAgentPassword);
+    ASSERT_TRUE(waitForOutcome(30000));
+    ASSERT_NE(harness.currentAlert(), nullptr);
+    EXPECT_EQ(harness.alertMessage(), hugeMessage());
+    auto *shown = qobject_cast<QLabel *>(harness.find(QStringLiteral("kit.alert.message")));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LE(shown->text().size(), kit::textbounds::AlertMessage + 1);
+    EXPECT_TRUE(shown->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(hugeMessage().startsWith(shown->text().chopped(1)));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-huge-password-message")));
+    EXPECT_EQ(harness.alertActionTitles(), QStringList({"Login", "Change"}));
 }
 
 struct VersionCase

@@ -2,8 +2,10 @@
 
 #include "platform/kit/AlertController.h"
 #include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -174,4 +176,74 @@ TEST(Alert, Tint_ColoursDefaultActions)
     f.root->present(alert, false);
     f.harness.flush();
     EXPECT_TRUE(alert->buttonForAction(ok.get())->styleSheet().contains(QStringLiteral("#ff0080")));
+}
+
+// A 2 MB "Msg" once kept the main thread for seconds while the alert's label laid it out word by
+// word; what an alert shows of a server text is bounded, and the alert keeps the whole text.
+TEST(Alert, LongServerTexts_AreShownBoundedWithAnEllipsis)
+{
+    AlertFixture f;
+    const QString word = QStringLiteral("expired ");
+    const QString message = word.repeated(2 * 1024 * 1024 / word.size());
+    const QString title = QStringLiteral("Title ").repeated(1000);
+    const QString button = QStringLiteral("B").repeated(5000);
+    auto alert = AlertController::create(title, message);
+    alert->addAction(AlertAction::create(button, AlertAction::Style::Cancel));
+    f.root->present(alert, true);
+    f.harness.flush();
+    EXPECT_EQ(f.harness.alertMessage(), message);
+    EXPECT_EQ(f.harness.alertTitle(), title);
+    struct Shown
+    {
+        const char *name;
+        qsizetype limit;
+        QString full;
+    };
+    const Shown cases[] = {{"kit.alert.message", textbounds::AlertMessage, message},
+                           {"kit.alert.title", textbounds::AlertTitle, title}};
+    for (const Shown &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *label = qobject_cast<QLabel *>(f.harness.find(QString::fromLatin1(c.name)));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->text().size(), c.limit + 1);
+        EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(c.full.startsWith(label->text().chopped(1)));
+    }
+    auto *shownButton = qobject_cast<QPushButton *>(alert->buttonForAction(alert->actions().front().get()));
+    ASSERT_NE(shownButton, nullptr);
+    EXPECT_EQ(shownButton->text().size(), textbounds::AlertAction + 1);
+    // A long button title does not widen the alert.
+    QWidget *panel = f.harness.find(QStringLiteral("kit.alert.panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), 270);
+    EXPECT_TRUE(tests::saveGrab(f.harness.grab(), QStringLiteral("alert-2mb-message-phone")));
+    EXPECT_TRUE(alert->triggerAction(button));
+    f.harness.flush();
+    EXPECT_EQ(f.harness.currentAlert(), nullptr);
+}
+
+TEST(Alert, BoundedText_CutsWhereACharacterAPersonSeesEnds)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");     // one character, two units
+    const QString accented = QStringLiteral("e") + QChar(0x0301); // one character, two units
+    struct Case
+    {
+        const char *name;
+        QString text;
+        qsizetype limit;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"shorter than the bound", QStringLiteral("abc"), 5, QStringLiteral("abc")},
+        {"as long as the bound", QStringLiteral("abcde"), 5, QStringLiteral("abcde")},
+        {"longer", QStringLiteral("abcdef"), 5, QStringLiteral("abcde") + QChar(0x2026)},
+        {"bound inside a surrogate pair", QStringLiteral("abcd") + pair + QStringLiteral("x"), 5, QStringLiteral("abcd") + QChar(0x2026)},
+        {"bound after a surrogate pair", QStringLiteral("abc") + pair + QStringLiteral("x"), 5, QStringLiteral("abc") + pair + QChar(0x2026)},
+        {"bound inside an accented letter", QStringLiteral("abcd") + accented + QStringLiteral("x"), 5, QStringLiteral("abcd") + QChar(0x2026)},
+        {"empty", QString(), 5, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(boundedText(c.text, c.limit), c.shown);
+    }
 }

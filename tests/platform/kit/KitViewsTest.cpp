@@ -6,6 +6,7 @@
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/KeyedAnimation.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/PageControl.h"
 #include "platform/kit/SearchBar.h"
 #include "platform/kit/ShapeView.h"
@@ -120,6 +121,26 @@ TEST_F(ViewsFixture, Label_ShowsServerTextPlainWithLinesTruncationAndInsets)
     label.setRichText(true);
     label.setNumberOfLines(1);
     EXPECT_TRUE(label.displayedLines()[0].startsWith(QStringLiteral("Quarterly")));
+}
+
+// A server text of any length: what the label lays out and draws is bounded, so sizing it and
+// painting it stay cheap; the label still answers the whole text.
+TEST_F(ViewsFixture, Label_LaysOutABoundedPartOfAVeryLongText)
+{
+    const QString word = QStringLiteral("region ");
+    const QString text = word.repeated(2 * 1024 * 1024 / word.size());
+    Label label(text, screen->canvas);
+    label.setNumberOfLines(0);
+    label.resize(300, 100);
+    EXPECT_EQ(label.text(), text);
+    const QStringList lines = label.displayedLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_LE(lines.join(QString()).size(), textbounds::Label + 1);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label.heightForWidth(300), label.heightForWidth(300));
+    EXPECT_GT(label.sizeHint().width(), 0);
+    label.setText(QStringLiteral("Short"));
+    EXPECT_EQ(label.displayedLines(), QStringList{QStringLiteral("Short")});
 }
 
 TEST_F(ViewsFixture, ImageView_PlacesTheImageByContentMode)
