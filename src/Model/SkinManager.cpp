@@ -82,6 +82,7 @@ void SkinManager::updateUIAppearance()
     bar.translucent = appearance.navigationBarTranslucent;
     bar.backgroundImage = appearance.navigationBarBackgroundImage;
     bar.shadowImage = appearance.navigationBarShadowImage;
+    bar.backIndicatorImage = appearance.backIndicatorImage;
     kit::NavigationBar::setAppearance(bar);
 
     QMutexLocker lock(&appearanceMutex());
