@@ -16,6 +16,9 @@
 
 #include <QMutex>
 
+#include <atomic>
+#include <memory>
+
 using R = ZLImportReader;
 
 namespace {
@@ -108,14 +111,22 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
         return;
     }
     reportProgress(progressBlock, 0.1f);
-    auto work = [metadata, reportID, progressBlock] {
+    // A report that cannot be read fails the import; taken for a missing one, the import would
+    // answer as if the report had been imported.
+    auto readFailed = std::make_shared<std::atomic_bool>(false);
+    auto work = [metadata, reportID, progressBlock, readFailed] {
         if (!R::isText(metadata, QLatin1StringView("ReportID"))) {
             ZLOG(QStringLiteral("No Report ID"));
             return;
         }
         reportProgress(progressBlock, 0.2f);
         const ContextRef background = ZLCoreData::backgroundContext();
-        const Ref<ZLReport> report = ZLCoreData::reportWithIDBack(reportID);
+        Ref<ZLReport> report;
+        if (const platform::Error error = ZLCoreData::reportWithIDBack(reportID, report)) {
+            readFailed->store(true);
+            background->reset();
+            return;
+        }
         if (!report) {
             for (float value : {0.3f, 0.4f, 0.85f})
                 reportProgress(progressBlock, value);
@@ -169,12 +180,12 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
         }
         reportProgress(progressBlock, 0.85f);
     };
-    auto done = [reportID, progressBlock, completion = std::move(completion)](bool saved) {
+    auto done = [reportID, progressBlock, readFailed, completion = std::move(completion)](bool saved) {
         reportProgress(progressBlock, 1.0f);
         if (!saved)
             ZLOG_ERROR(QStringLiteral("Error saving Report"));
         if (completion)
-            completion(saved && reportIsComplete(reportID));
+            completion(saved && !readFailed->load() && reportIsComplete(reportID));
     };
     ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), false);
 }

@@ -186,7 +186,10 @@ void ZLCoreData::createPerformance(const QDateTime &startDate, const QString &ev
             record->setTransferRate(0);
             record->setQuality(0);
             if (isReport) {
-                if (const Ref<ZLReport> report = reportWithIDBack(elementID)) {
+                Ref<ZLReport> report;
+                // A report that cannot be read leaves the counts out, as a missing one does: the
+                // record itself is still worth keeping.
+                if (const Error readError = reportWithIDBack(elementID, report); !readError && report) {
                     QVariantList lineCounts, columnCounts, cellCounts;
                     for (const Ref<ZLTab> &tab : report->tabsArray()) {
                         const Ref<ZLTemplate> shown = tab->template_();
