@@ -3,7 +3,7 @@
 
 #include "ListScreenTestSupport.h"
 
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 #include "templates/lists/DetailsViewController.h"
 
 #include "Model/SkinColors.h"
