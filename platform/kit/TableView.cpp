@@ -433,7 +433,9 @@ void TableView::layoutHeaders()
             // Plain tables keep a section's header at the top while its rows pass under it.
             if (header && m_style == Style::Plain && y < top)
                 y = std::min(double(top), s.top + s.height() - size);
-            if (y + size < top || y > bottom)
+            // A fraction of a point that draws as nothing has no view; it still counts in the
+            // positions of the sections after it.
+            if (y + size < top || y > bottom || onScreen(y + size) == onScreen(y))
                 continue;
             shown.insert(i);
             QWidget *&view = views[i];
