@@ -124,6 +124,7 @@ const QString kFramelessBarButton = QStringLiteral("QToolButton { border: none; 
 QImage backIndicatorTinted(const QImage &image, const QColor &colour)
 {
     QImage tinted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(image.devicePixelRatio());
     QPainter painter(&tinted);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(tinted.rect(), colour);
@@ -398,7 +399,8 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
         } else {
             const QImage tinted = backIndicatorTinted(indicator, buttonColor(QColor()));
             button->setIcon(QIcon(QPixmap::fromImage(tinted)));
-            button->setIconSize(tinted.size().scaled(QSize(30, 30), Qt::KeepAspectRatio).boundedTo(tinted.size()));
+            const QSize points = tinted.deviceIndependentSize().toSize();
+            button->setIconSize(points.scaled(QSize(30, 30), Qt::KeepAspectRatio).boundedTo(points));
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setText(title);
             button->setStyleSheet(kFramelessBarButton);
