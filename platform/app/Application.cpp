@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/push/DeviceToken.h"
 
 #include <QCoreApplication>
@@ -19,10 +20,13 @@ void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate)
     m_delegate = std::move(delegate);
 }
 
+const QString Application::WillEnterForegroundNotification = QStringLiteral("UIApplicationWillEnterForegroundNotification");
+
 bool Application::launch(const LaunchOptions &options)
 {
     m_launched = true;
     m_state = ApplicationState::Inactive;
+    m_hasBeenActive = false;
     return m_delegate ? m_delegate->didFinishLaunchingWithOptions(options) : true;
 }
 
@@ -56,11 +60,21 @@ void Application::becomeActive()
 {
     if (m_terminated || m_state == ApplicationState::Active)
         return;
-    if (m_state == ApplicationState::Background && m_delegate)
-        m_delegate->willEnterForeground();
+    // The desktop's way back to the app is its window activated again, after another window
+    // took the focus or after it was minimised; the first activation after the launch is none.
+    if (m_state == ApplicationState::Background || m_hasBeenActive)
+        willEnterForeground();
     m_state = ApplicationState::Active;
+    m_hasBeenActive = true;
     if (m_delegate)
         m_delegate->didBecomeActive();
+}
+
+void Application::willEnterForeground()
+{
+    if (m_delegate)
+        m_delegate->willEnterForeground();
+    NotificationCenter::defaultCenter().post(WillEnterForegroundNotification);
 }
 
 void Application::resignActive()
@@ -93,10 +107,12 @@ void Application::terminate()
 
 void Application::comeToFront()
 {
-    if (m_state == ApplicationState::Background && m_delegate)
-        m_delegate->willEnterForeground();
-    if (m_state == ApplicationState::Background)
-        m_state = ApplicationState::Inactive;
+    if (m_state != ApplicationState::Background)
+        return;
+    willEnterForeground();
+    // Active next without a second announcement.
+    m_state = ApplicationState::Inactive;
+    m_hasBeenActive = false;
 }
 
 void Application::handle(const LaunchOptions &options)
@@ -179,6 +195,7 @@ void Application::reset()
     m_state = ApplicationState::Inactive;
     m_launched = false;
     m_terminated = false;
+    m_hasBeenActive = false;
     m_notificationTypes = 0;
     m_remoteRequested = false;
 }

@@ -6,6 +6,7 @@
 #include "platform/notify/Notify.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -50,6 +51,8 @@ class Application
 {
 public:
     static Application &shared();
+    // Posted with the delegate's willEnterForeground, on the default notification centre.
+    static const QString WillEnterForegroundNotification;
 
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate);
     std::shared_ptr<ApplicationDelegate> delegate() const { return m_delegate; }
@@ -90,11 +93,13 @@ public:
 private:
     Application() = default;
     void comeToFront();
+    void willEnterForeground();
 
     std::shared_ptr<ApplicationDelegate> m_delegate;
     ApplicationState m_state = ApplicationState::Inactive;
     bool m_launched = false;
     bool m_terminated = false;
+    bool m_hasBeenActive = false;
     bool m_following = false;
     int m_notificationTypes = 0;
     bool m_remoteRequested = false;

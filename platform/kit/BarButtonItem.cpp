@@ -1,5 +1,7 @@
 #include "platform/kit/BarButtonItem.h"
 
+#include "platform/kit/ViewController.h"
+
 namespace kit {
 
 Ref<BarButtonItem> BarButtonItem::withTitle(const QString &title, Style style, Action action)
@@ -150,6 +152,7 @@ void BarButtonItem::trigger()
     if (!m_enabled || !m_action)
         return;
     auto self = shared_from_this();
+    const detail::ScreensHeldForCall screens(m_view);
     m_action(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/Animation_p.h"
 #include "platform/kit/View.h"
+#include "platform/kit/ViewController.h"
 
 #include <QApplication>
 #include <QLineF>
@@ -207,8 +208,10 @@ void GestureRecognizer::setState(State state)
 {
     m_state = state;
     auto self = shared_from_this();
-    if (m_action && state != State::Possible && state != State::Failed)
+    if (m_action && state != State::Possible && state != State::Failed) {
+        const detail::ScreensHeldForCall screens(m_view);
         m_action(*this);
+    }
 }
 
 bool GestureRecognizer::delegateAllowsSimultaneousRecognition(GestureRecognizer *other)

@@ -118,6 +118,19 @@ protected:
     }
 };
 
+const QString kFramelessBarButton = QStringLiteral("QToolButton { border: none; background: transparent; padding: 0px; }");
+
+// A template image: its shape in one colour.
+QImage backIndicatorTinted(const QImage &image, const QColor &colour)
+{
+    QImage tinted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(image.devicePixelRatio());
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(tinted.rect(), colour);
+    return tinted;
+}
+
 // A widget's size within its own bounds, as setGeometry will settle it.
 QSize boundedSize(const QWidget *w, QSize size)
 {
@@ -333,6 +346,8 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
         button->setIcon(QIcon(QPixmap::fromImage(item->image())));
         button->setIconSize(item->image().size().boundedTo(QSize(30, 30)));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // Bar images stand on the bar itself, in no state inside a button's panel.
+        button->setStyleSheet(kFramelessBarButton);
     } else {
         button->setText(item->displayTitle());
     }
@@ -374,11 +389,22 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
         button->setAutoRaise(true);
         button->setObjectName(QStringLiteral("kit.back"));
         button->setProperty("kit.title", title);
-        button->setText(QStringLiteral("\u2039 ") + title);
         button->setFont(buttonFont(false));
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, buttonColor(QColor()));
         button->setPalette(palette);
+        const QImage &indicator = sharedAppearance().backIndicatorImage;
+        if (indicator.isNull()) {
+            button->setText(QStringLiteral("\u2039 ") + title);
+        } else {
+            const QImage tinted = backIndicatorTinted(indicator, buttonColor(QColor()));
+            button->setIcon(QIcon(QPixmap::fromImage(tinted)));
+            const QSize points = tinted.deviceIndependentSize().toSize();
+            button->setIconSize(points.scaled(QSize(30, 30), Qt::KeepAspectRatio).boundedTo(points));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setText(title);
+            button->setStyleSheet(kFramelessBarButton);
+        }
         QObject::connect(button, &QToolButton::clicked, button, [this] {
             if (m_backAction)
                 m_backAction();

@@ -49,6 +49,8 @@ struct NavigationBarAppearance
     QImage backgroundImage;
     // With a background image, an empty shadow image hides the separator line.
     std::optional<QImage> shadowImage;
+    // In place of the back button's chevron, drawn as a template in the button colour.
+    QImage backIndicatorImage;
 };
 
 // The bar at the top of a navigation controller: back button, left items, title (or title

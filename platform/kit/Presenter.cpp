@@ -193,6 +193,12 @@ Presentation::~Presentation()
     }
 }
 
+bool Presentation::isContextOffScreen() const
+{
+    const bool context = style == ModalPresentationStyle::CurrentContext || style == ModalPresentationStyle::OverCurrentContext;
+    return context && window && contextView && contextView != window && !window->isAncestorOf(contextView);
+}
+
 QRect Presentation::containerRect() const
 {
     if (!window)

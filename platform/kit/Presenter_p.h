@@ -39,6 +39,9 @@ struct Presentation
 
     // The rectangle of the container in the window.
     QRect containerRect() const;
+    // A context presentation whose context view has left the window (its tab was switched away)
+    // is not on screen either: it goes and comes back with its context.
+    bool isContextOffScreen() const;
     // A presentation that ends without a dismissal (its presenter went) takes its container
     // along, so nothing invisible is left over the window catching taps.
     ~Presentation();

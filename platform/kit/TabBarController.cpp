@@ -2,6 +2,7 @@
 
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/View.h"
+#include "platform/kit/Window.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -175,6 +176,14 @@ void TabBarController::setViewControllers(std::vector<Ref<ViewController>> contr
     for (const auto &controller : m_controllers)
         controller->didMoveToParentViewController(this);
     rebuildBar();
+    followTabsPresentations();
+}
+
+void TabBarController::followTabsPresentations()
+{
+    // A presentation over a tab's context goes with the tab and comes back with it.
+    if (Window *shown = window())
+        shown->layoutContents();
 }
 
 void TabBarController::setSelectedIndex(int index)
@@ -215,6 +224,7 @@ void TabBarController::select(int index, bool byUser)
     if (onScreen)
         next->endAppearanceTransition();
     rebuildBar();
+    followTabsPresentations();
     if (byUser)
         if (auto delegate = m_delegate.lock())
             delegate->didSelectViewController(this, next);

@@ -72,6 +72,7 @@ private:
     void layout();
     void select(int index, bool byUser);
     void rebuildBar();
+    void followTabsPresentations();
 
     std::vector<Ref<ViewController>> m_controllers;
     int m_selected = -1;

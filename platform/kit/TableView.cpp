@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace kit {
@@ -128,14 +129,14 @@ void TableView::buildSection(int index, Section &section)
     const auto dataSource = m_dataSource.lock();
     const auto delegate = m_tableDelegate.lock();
     section.rows = dataSource ? std::max(0, dataSource->numberOfRowsInSection(this, index)) : 0;
-    int header = delegate ? delegate->heightForHeaderInSection(this, index) : -1;
+    double header = delegate ? delegate->heightForHeaderInSection(this, index) : -1;
     if (header < 0)
         header = m_sectionHeaderHeight;
     if (header < 0) {
         const bool titled = dataSource && !dataSource->titleForHeaderInSection(this, index).isEmpty();
         header = m_style == Style::Grouped ? tableview::GroupedHeaderHeight : (titled ? tableview::PlainTitleHeaderHeight : 0);
     }
-    int footer = delegate ? delegate->heightForFooterInSection(this, index) : -1;
+    double footer = delegate ? delegate->heightForFooterInSection(this, index) : -1;
     if (footer < 0)
         footer = m_sectionFooterHeight;
     if (footer < 0) {
@@ -172,21 +173,27 @@ void TableView::buildSection(int index, Section &section)
     section.rowTops[size_t(section.rows)] = top;
 }
 
+int TableView::onScreen(double points) const
+{
+    const double scale = std::max(1.0, devicePixelRatioF());
+    return int(std::lround(std::round(points * scale) / scale));
+}
+
 void TableView::placeSections()
 {
-    int top = rowsTop();
+    double top = rowsTop();
     for (Section &section : m_sections) {
         section.top = top;
         top += section.height();
     }
     if (m_footerView) {
-        m_footerView->setGeometry(0, top, width(), m_footerView->height());
+        m_footerView->setGeometry(0, onScreen(top), width(), m_footerView->height());
         top += m_footerView->height();
     }
     if (m_headerView)
         m_headerView->setGeometry(0, 0, width(), m_headerView->height());
-    m_contentHeight = top;
-    setContentSize(QSize(width(), top));
+    m_contentHeight = onScreen(top);
+    setContentSize(QSize(width(), m_contentHeight));
 }
 
 void TableView::rebuild()
@@ -259,7 +266,7 @@ QRect TableView::rectForRowAtIndexPath(const IndexPath &p) const
         return {};
     const int top = s.uniformHeight >= 0 ? p.row * s.uniformHeight : s.rowTops[size_t(p.row)];
     const int height = s.uniformHeight >= 0 ? s.uniformHeight : s.rowTops[size_t(p.row) + 1] - top;
-    return QRect(0, s.top + s.header + top, width(), height);
+    return QRect(0, onScreen(s.rowsStart()) + top, width(), height);
 }
 
 QRect TableView::rectForHeaderInSection(int section) const
@@ -267,7 +274,8 @@ QRect TableView::rectForHeaderInSection(int section) const
     if (section < 0 || section >= numberOfSections())
         return {};
     const Section &s = m_sections[size_t(section)];
-    return QRect(0, s.top, width(), s.header);
+    const int y = onScreen(s.top);
+    return QRect(0, y, width(), onScreen(s.top + s.header) - y);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint &point) const
@@ -275,11 +283,11 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint &point) 
     if (m_sections.empty())
         return std::nullopt;
     auto section = std::upper_bound(m_sections.begin(), m_sections.end(), point.y(),
-                                    [](int y, const Section &s) { return y < s.top; });
+                                    [this](int y, const Section &s) { return y < onScreen(s.top); });
     if (section == m_sections.begin())
         return std::nullopt;
     --section;
-    const int y = point.y() - section->top - section->header;
+    const int y = point.y() - onScreen(section->rowsStart());
     if (y < 0 || y >= section->rowsHeight() || section->rows == 0)
         return std::nullopt;
     int row;
@@ -416,16 +424,18 @@ void TableView::layoutHeaders()
         std::set<int> shown;
         for (int i = 0; i < numberOfSections(); ++i) {
             const Section &s = m_sections[size_t(i)];
-            const int size = header ? s.header : s.footer;
+            const double size = header ? s.header : s.footer;
             if (size <= 0 || s.top > bottom)
                 continue;
             if (s.top + s.height() < top)
                 continue;
-            int y = header ? s.top : s.top + s.header + s.rowsHeight();
+            double y = header ? s.top : s.rowsStart() + s.rowsHeight();
             // Plain tables keep a section's header at the top while its rows pass under it.
             if (header && m_style == Style::Plain && y < top)
-                y = std::min(top, s.top + s.height() - size);
-            if (y + size < top || y > bottom)
+                y = std::min(double(top), s.top + s.height() - size);
+            // A fraction of a point that draws as nothing has no view; it still counts in the
+            // positions of the sections after it.
+            if (y + size < top || y > bottom || onScreen(y + size) == onScreen(y))
                 continue;
             shown.insert(i);
             QWidget *&view = views[i];
@@ -447,7 +457,8 @@ void TableView::layoutHeaders()
                 view->setParent(contentView());
                 view->show();
             }
-            view->setGeometry(0, y, width(), size);
+            const int drawnTop = onScreen(y);
+            view->setGeometry(0, drawnTop, width(), onScreen(y + size) - drawnTop);
             view->raise();
         }
         for (auto it = views.begin(); it != views.end();) {

@@ -132,8 +132,9 @@ public:
     // Negative: the table's own value (rowHeight, sectionHeaderHeight, ...).
     virtual int heightForRowAtIndexPath(TableView *, const IndexPath &) { return -1; }
     virtual int estimatedHeightForRowAtIndexPath(TableView *, const IndexPath &) { return -1; }
-    virtual int heightForHeaderInSection(TableView *, int) { return -1; }
-    virtual int heightForFooterInSection(TableView *, int) { return -1; }
+    // In points, fractions kept (a 0.1-point header is the platform's "none" and still adds up).
+    virtual double heightForHeaderInSection(TableView *, int) { return -1; }
+    virtual double heightForFooterInSection(TableView *, int) { return -1; }
     // The table owns what these return and deletes it once the section is off screen.
     virtual QWidget *viewForHeaderInSection(TableView *, int) { return nullptr; }
     virtual QWidget *viewForFooterInSection(TableView *, int) { return nullptr; }
@@ -186,8 +187,8 @@ public:
     void setRowHeight(int height) { m_rowHeight = height; }
     int estimatedRowHeight() const { return m_estimatedRowHeight; }
     void setEstimatedRowHeight(int height) { m_estimatedRowHeight = height; }
-    void setSectionHeaderHeight(int height) { m_sectionHeaderHeight = height; }
-    void setSectionFooterHeight(int height) { m_sectionFooterHeight = height; }
+    void setSectionHeaderHeight(double height) { m_sectionHeaderHeight = height; }
+    void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; }
     void setSeparatorColor(const QColor &color) { m_separatorColor = color; }
     void setSeparatorStyleNone(bool none) { m_separatorNone = none; }
 
@@ -260,14 +261,16 @@ private:
     struct Section
     {
         int rows = 0;
-        int top = 0;
-        int header = 0;
-        int footer = 0;
+        // Fractional points, rounded only where they reach the screen (onScreen()).
+        double top = 0;
+        double header = 0;
+        double footer = 0;
         int uniformHeight = -1;      // all rows this tall; rowTops unused
         std::vector<int> rowTops;    // rows + 1 entries otherwise
         std::vector<char> measured;  // automatic heights: measured once shown
         int rowsHeight() const { return uniformHeight >= 0 ? uniformHeight * rows : rowTops.back(); }
-        int height() const { return header + rowsHeight() + footer; }
+        double height() const { return header + rowsHeight() + footer; }
+        double rowsStart() const { return top + header; }
     };
 
     bool shouldRecognizeSimultaneously(GestureRecognizer *, GestureRecognizer *) override { return true; }
@@ -282,6 +285,8 @@ private:
     void enqueue(TableViewCell *cell, const IndexPath &indexPath);
     bool measure(const IndexPath &indexPath, TableViewCell *cell);
     int rowsTop() const;
+    // A position in points as drawn: on the device's pixel grid, in whole points of the widgets.
+    int onScreen(double points) const;
     void applySelectionLook(const IndexPath &indexPath, bool selected, bool animated);
     void tapped(GestureRecognizer &recognizer);
     void swiped(GestureRecognizer &recognizer);
@@ -294,8 +299,8 @@ private:
     DelegateRef<TableViewDelegate> m_tableDelegate;
     int m_rowHeight = 44;
     int m_estimatedRowHeight = 44;
-    int m_sectionHeaderHeight = -1;
-    int m_sectionFooterHeight = -1;
+    double m_sectionHeaderHeight = -1;
+    double m_sectionFooterHeight = -1;
     QColor m_separatorColor = QColor(200, 199, 204);
     bool m_separatorNone = false;
     std::vector<Section> m_sections;

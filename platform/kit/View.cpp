@@ -726,7 +726,7 @@ namespace {
 class DissolveOverlay : public QWidget
 {
 public:
-    DissolveOverlay(QWidget *view) : QWidget(view), m_picture(view->grab())
+    DissolveOverlay(QWidget *view, QPixmap picture) : QWidget(view), m_picture(std::move(picture))
     {
         setObjectName(QStringLiteral("kit.dissolve"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -751,13 +751,16 @@ private:
 void transition(QWidget *view, double duration, AnimationOptions options, const std::function<void()> &changes,
                 std::function<void(bool)> completion)
 {
-    if (!view || duration <= 0 || !(options & AnimationOptionTransitionCrossDissolve)) {
+    // A view off screen has no look to fade from: a grab of one never shown may never come.
+    if (!view || duration <= 0 || !(options & AnimationOptionTransitionCrossDissolve) || !view->isVisible()) {
         performWithoutAnimation(changes);
         if (completion)
             runLater([completion = std::move(completion)] { completion(true); });
         return;
     }
-    QPointer<DissolveOverlay> overlay = new DissolveOverlay(view);
+    // The old look is taken before the overlay exists, so it holds only the view.
+    QPixmap before = view->grab();
+    QPointer<DissolveOverlay> overlay = new DissolveOverlay(view, std::move(before));
     performWithoutAnimation(changes);
     overlay->show();
     overlay->raise();

@@ -19,6 +19,8 @@
 #include <QPalette>
 #include <QThread>
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -401,6 +403,34 @@ ViewController *ViewController::controllerForView(const QWidget *view)
             return nullptr;
     }
     return controller;
+}
+
+detail::ScreensHeldForCall::ScreensHeldForCall(const QWidget *view)
+{
+    auto hold = [this](ViewController *controller) {
+        if (!controller)
+            return;
+        std::shared_ptr<ViewController> shared = controller->weak_from_this().lock();
+        // Each once: a screen held twice here would look held elsewhere and go under the caller.
+        if (shared && std::find(m_held.begin(), m_held.end(), shared) == m_held.end())
+            m_held.push_back(std::move(shared));
+    };
+    for (const QWidget *w = view; w; w = w->parentWidget()) {
+        ViewController *controller = ViewController::controllerForView(w);
+        if (!controller)
+            continue;
+        hold(controller);
+        for (const Ref<ViewController> &child : controller->childViewControllers())
+            hold(child.get());
+    }
+}
+
+detail::ScreensHeldForCall::~ScreensHeldForCall()
+{
+    // Children before their parents, so a parent let go here still holds its children.
+    for (auto it = m_held.rbegin(); it != m_held.rend(); ++it)
+        if (it->use_count() == 1)
+            detail::releaseOnLaterTurn(std::move(*it));
 }
 
 } // namespace kit

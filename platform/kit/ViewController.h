@@ -210,4 +210,23 @@ private:
     bool m_appearanceAnimated = false;
 };
 
+namespace detail {
+
+// The screens a call from a view may close: those whose views hold it, with their child screens
+// (the screens of a navigation bar's controller), held for the call. One whose last reference
+// went meanwhile goes on a later turn, after the call has unwound, as delegates do.
+class ScreensHeldForCall
+{
+public:
+    explicit ScreensHeldForCall(const QWidget *view);
+    ~ScreensHeldForCall();
+    ScreensHeldForCall(const ScreensHeldForCall &) = delete;
+    ScreensHeldForCall &operator=(const ScreensHeldForCall &) = delete;
+
+private:
+    std::vector<std::shared_ptr<ViewController>> m_held;
+};
+
+} // namespace detail
+
 } // namespace kit

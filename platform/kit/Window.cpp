@@ -153,6 +153,14 @@ void Window::layoutContents()
     for (const auto &presentation : presentations()) {
         if (!presentation->container)
             continue;
+        if (presentation->isContextOffScreen()) {
+            presentation->container->hide();
+            continue;
+        }
+        if (presentation->container->isHidden()) {
+            presentation->container->show();
+            presentation->container->raise();
+        }
         PresentationController *controller = presentation->controller.get();
         if (controller)
             controller->containerViewWillLayoutSubviews();

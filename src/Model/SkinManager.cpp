@@ -82,6 +82,7 @@ void SkinManager::updateUIAppearance()
     bar.translucent = appearance.navigationBarTranslucent;
     bar.backgroundImage = appearance.navigationBarBackgroundImage;
     bar.shadowImage = appearance.navigationBarShadowImage;
+    bar.backIndicatorImage = appearance.backIndicatorImage;
     kit::NavigationBar::setAppearance(bar);
 
     QMutexLocker lock(&appearanceMutex());
@@ -108,7 +109,8 @@ SkinBarAppearance SkinManager::barAppearance(SkinColors &colors, SkinFonts &font
     appearance.navigationBarShadowImage = QImage();
     appearance.navigationBarTranslucent = false;
 
-    const QImage back = packageImage(QStringLiteral("back_nav"));
+    // The package has it only at twice the size: looked up with its scale variants.
+    const QImage back = ZLFormats::imageNamed(QStringLiteral("back_nav"));
     appearance.backIndicatorImage = back;
     appearance.backIndicatorTransitionMaskImage = back;
 

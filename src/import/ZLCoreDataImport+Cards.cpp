@@ -101,7 +101,12 @@ void storeCheckedCards(std::shared_ptr<std::vector<CheckedCard>> cards, bool all
         // A card belongs to the application of the report it was asked for, not to whichever
         // application happens to be current: without an owner it would never be found again,
         // and each import would add another copy.
-        const platform::store::Ref<ZLReport> report = ZLCoreData::reportWithIDBack(reportID);
+        platform::store::Ref<ZLReport> report;
+        if (const platform::Error readError = ZLCoreData::reportWithIDBack(reportID, report)) {
+            ZLOG_ERROR(QStringLiteral("The cards of report %1 were not stored: %2").arg(reportID, readError.localizedDescription()));
+            refused->store(true);
+            return;
+        }
         const platform::store::Ref<ZLFolder> folder = report ? report->folder() : platform::store::Ref<ZLFolder>();
         const platform::store::Ref<ZLApplication> application = folder ? folder->application() : platform::store::Ref<ZLApplication>();
         if (!application) {

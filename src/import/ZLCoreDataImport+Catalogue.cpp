@@ -48,7 +48,10 @@ void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, Completion
 
 void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, CatalogueCompletion completion)
 {
-    auto work = [reply] {
+    // A stored report that cannot be read fails the whole catalogue: half of it saved would
+    // lose the reports of the folders after it.
+    auto readError = std::make_shared<platform::Error>();
+    auto work = [reply, readError] {
         const ContextRef background = ZLCoreData::backgroundContext();
         const Ref<ZLUser> user = ZLCoreData::currentUserBack();
         if (user) {
@@ -79,7 +82,13 @@ void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, CatalogueC
         }
         QSet<QString> ids;
         for (const QJsonValue &entry : *applications) {
-            const Ref<ZLApplication> application = parseApp(entry.toObject(), user);
+            platform::Error appError;
+            const Ref<ZLApplication> application = parseApp(entry.toObject(), user, &appError);
+            if (appError) {
+                *readError = appError;
+                background->reset();
+                return;
+            }
             if (!application)
                 continue;
             application->setUser(user);
@@ -98,7 +107,7 @@ void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, CatalogueC
             ZLOG(QStringLiteral("Deleted %1 Unused Apps").arg(deleted));
         }
     };
-    auto done = [completion = std::move(completion)](bool saved) {
+    auto done = [readError, completion = std::move(completion)](bool saved) {
         if (!completion)
             return;
         bool flag = false;
@@ -106,10 +115,13 @@ void ZLCoreDataImport::saveApplicationsList(const QJsonObject &reply, CatalogueC
             flag = application->foldersCount() > 0 && application->appID().size() > 1;
         if (const ContextRef main = ZLCoreData::mainContext())
             main->reset();
-        completion(saved ? platform::Error()
-                         : platform::Error(QStringLiteral("Zenlark"), 555,
-                                           QStringLiteral("The application catalogue could not be saved on this device.")),
-                   flag);
+        if (*readError)
+            completion(*readError, flag);
+        else
+            completion(saved ? platform::Error()
+                             : platform::Error(QStringLiteral("Zenlark"), 555,
+                                               QStringLiteral("The application catalogue could not be saved on this device.")),
+                       flag);
     };
     ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), true);
 }
@@ -146,7 +158,8 @@ ZLCoreDataImport::Ref<ZLExternalCredential> ZLCoreDataImport::parseExCreds(const
     return credential;
 }
 
-ZLCoreDataImport::Ref<ZLApplication> ZLCoreDataImport::parseApp(const QJsonObject &dict, const Ref<ZLUser> &forUser)
+ZLCoreDataImport::Ref<ZLApplication> ZLCoreDataImport::parseApp(const QJsonObject &dict, const Ref<ZLUser> &forUser,
+                                                                platform::Error *error)
 {
     if (!R::isText(dict, QLatin1StringView("ApplicationID")))
         return {};
@@ -170,7 +183,13 @@ ZLCoreDataImport::Ref<ZLApplication> ZLCoreDataImport::parseApp(const QJsonObjec
         for (const QJsonValue &entry : *folders) {
             if (!entry.isObject())
                 continue;
-            const Ref<ZLFolder> folder = parseFolderBack(entry.toObject(), application, forUser);
+            platform::Error folderError;
+            const Ref<ZLFolder> folder = parseFolderBack(entry.toObject(), application, forUser, &folderError);
+            if (folderError) {
+                if (error)
+                    *error = folderError;
+                return {};
+            }
             if (!folder)
                 continue;
             application->addFoldersObject(folder.get());
@@ -215,7 +234,7 @@ ZLCoreDataImport::Ref<ZLAppIcon> ZLCoreDataImport::parseAppIconFromDict(const QJ
 }
 
 ZLCoreDataImport::Ref<ZLFolder> ZLCoreDataImport::parseFolderBack(const QJsonObject &dict, const Ref<ZLApplication> &forApp,
-                                                                  const Ref<ZLUser> &forUser)
+                                                                  const Ref<ZLUser> &forUser, platform::Error *error)
 {
     const ContextRef background = ZLCoreData::backgroundContext();
     const QString name = R::text(dict, QLatin1StringView("FolderName"));
@@ -228,7 +247,14 @@ ZLCoreDataImport::Ref<ZLFolder> ZLCoreDataImport::parseFolderBack(const QJsonObj
     if (const std::optional<QJsonArray> reports = R::array(dict, QLatin1StringView("Reports"))) {
         QSet<QString> ids;
         for (const QJsonValue &entry : *reports) {
-            const Ref<ZLReport> report = ParseReportInAppResponseBack(entry.toObject(), folder, forUser);
+            platform::Error reportError;
+            const Ref<ZLReport> report = ParseReportInAppResponseBack(entry.toObject(), folder, forUser, &reportError);
+            // Going on would delete the stored reports that the failed read did not name.
+            if (reportError) {
+                if (error)
+                    *error = reportError;
+                return {};
+            }
             if (!report)
                 continue;
             folder->addReportsObject(report.get());

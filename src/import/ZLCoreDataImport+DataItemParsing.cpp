@@ -214,10 +214,11 @@ platform::store::Ref<ZLDIRow> buildRow(const QJsonObject &dict, const QString &e
             if (!cell)
                 continue;
             cell->setValue(value.toString());
+            // The identifier too on linked cells: the lookups by column identifier read it, not
+            // the relationship.
+            cell->setColumnID(it.key());
             if (linkColumns)
                 cell->setColumn(linkColumns->value(it.key()));
-            else
-                cell->setColumnID(it.key());
             cell->setRow(row);
         } else if (it.key() == QLatin1String("ID")) {
             if (const std::optional<qint64> id = R::number(value))

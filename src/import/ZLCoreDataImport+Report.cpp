@@ -114,7 +114,10 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
     // Set by the work when the reply is refused, so the completion says no even for a report
     // that was complete before.
     auto refused = std::make_shared<std::atomic_bool>(false);
-    auto work = [metadata, reportID, progressBlock, refused] {
+    // A report that cannot be read fails the import; taken for a missing one, the import would
+    // answer as if the report had been imported.
+    auto readFailed = std::make_shared<std::atomic_bool>(false);
+    auto work = [metadata, reportID, progressBlock, refused, readFailed] {
         if (!R::isText(metadata, QLatin1StringView("ReportID"))) {
             ZLOG(QStringLiteral("No Report ID"));
             return;
@@ -128,7 +131,12 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
         }
         reportProgress(progressBlock, 0.2f);
         const ContextRef background = ZLCoreData::backgroundContext();
-        const Ref<ZLReport> report = ZLCoreData::reportWithIDBack(reportID);
+        Ref<ZLReport> report;
+        if (const platform::Error error = ZLCoreData::reportWithIDBack(reportID, report)) {
+            readFailed->store(true);
+            background->reset();
+            return;
+        }
         if (!report) {
             for (float value : {0.3f, 0.4f, 0.85f})
                 reportProgress(progressBlock, value);
@@ -184,12 +192,12 @@ void ZLCoreDataImport::saveReport(const QJsonObject &metadata, const QString &re
         }
         reportProgress(progressBlock, 0.85f);
     };
-    auto done = [reportID, progressBlock, refused, completion = std::move(completion)](bool saved) {
+    auto done = [reportID, progressBlock, refused, readFailed, completion = std::move(completion)](bool saved) {
         reportProgress(progressBlock, 1.0f);
         if (!saved)
             ZLOG_ERROR(QStringLiteral("Error saving Report"));
         if (completion)
-            completion(saved && !refused->load() && reportIsComplete(reportID));
+            completion(saved && !refused->load() && !readFailed->load() && reportIsComplete(reportID));
     };
     ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), false);
 }

@@ -17,14 +17,20 @@ using R = ZLImportReader;
 
 ZLCoreDataImport::Ref<ZLReport> ZLCoreDataImport::ParseReportInAppResponseBack(const QJsonObject &dict,
                                                                                const Ref<ZLFolder> &forFolder,
-                                                                               const Ref<ZLUser> &forUser)
+                                                                               const Ref<ZLUser> &forUser,
+                                                                               platform::Error *error)
 {
     Q_UNUSED(forFolder);
     if (!R::isText(dict, QLatin1StringView("ReportID")))
         return {};
     const ContextRef background = ZLCoreData::backgroundContext();
     const QString reportID = R::text(dict, QLatin1StringView("ReportID"));
-    Ref<ZLReport> report = ZLCoreData::reportWithIDBack(reportID);
+    Ref<ZLReport> report;
+    if (const platform::Error readError = ZLCoreData::reportWithIDBack(reportID, report)) {
+        if (error)
+            *error = readError;
+        return {};
+    }
     if (!report) {
         report = background->insert<ZLReport>();
         if (!report)

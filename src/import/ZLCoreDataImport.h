@@ -89,16 +89,19 @@ public:
     using CatalogueCompletion = std::function<void(const platform::Error &saveError, bool hasReports)>;
     static void saveApplicationsList(const QJsonObject &reply, CatalogueCompletion completion);
     static Ref<ZLExternalCredential> parseExCreds(const QJsonObject &dict);
-    static Ref<ZLApplication> parseApp(const QJsonObject &dict, const Ref<ZLUser> &forUser);
+    // `error` (when given) gets a failed read of a stored report; the caller then drops the work.
+    static Ref<ZLApplication> parseApp(const QJsonObject &dict, const Ref<ZLUser> &forUser, platform::Error *error = nullptr);
     // A dictionary, or anything else (nil) for an icon with every default.
     static Ref<ZLAppIcon> parseAppIconFromDict(const QJsonValue &dict);
-    static Ref<ZLFolder> parseFolderBack(const QJsonObject &dict, const Ref<ZLApplication> &forApp, const Ref<ZLUser> &forUser);
+    static Ref<ZLFolder> parseFolderBack(const QJsonObject &dict, const Ref<ZLApplication> &forApp, const Ref<ZLUser> &forUser,
+                                         platform::Error *error = nullptr);
     // The default Salesforce production sign-in address, from the bundle's "ZLSalesforceAuthURL".
     static QString defaultSalesforceAuthURL();
 
     // --- Report summaries (ZLCoreDataImport+ReportSummary.cpp) ---
+    // Nothing, with `error` set, when the stored report cannot be read.
     static Ref<ZLReport> ParseReportInAppResponseBack(const QJsonObject &dict, const Ref<ZLFolder> &forFolder,
-                                                      const Ref<ZLUser> &forUser);
+                                                      const Ref<ZLUser> &forUser, platform::Error *error = nullptr);
 
     // --- Report metadata (ZLCoreDataImport+Report.cpp) ---
     // The reply's "ReportMetaData" for the requested report. Main thread.

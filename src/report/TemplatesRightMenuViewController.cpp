@@ -169,12 +169,12 @@ int TemplatesRightMenuViewController::heightForRowAtIndexPath(kit::TableView *, 
     return rowHeight();
 }
 
-int TemplatesRightMenuViewController::heightForHeaderInSection(kit::TableView *, int)
+double TemplatesRightMenuViewController::heightForHeaderInSection(kit::TableView *, int)
 {
     return headerHeight();
 }
 
-int TemplatesRightMenuViewController::heightForFooterInSection(kit::TableView *, int)
+double TemplatesRightMenuViewController::heightForFooterInSection(kit::TableView *, int)
 {
     // As small as a footer gets: none at all.
     return 0;

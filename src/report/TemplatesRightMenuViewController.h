@@ -52,8 +52,8 @@ public:
     int numberOfRowsInSection(kit::TableView *table, int section) override;
     kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
-    int heightForHeaderInSection(kit::TableView *table, int section) override;
-    int heightForFooterInSection(kit::TableView *table, int section) override;
+    double heightForHeaderInSection(kit::TableView *table, int section) override;
+    double heightForFooterInSection(kit::TableView *table, int section) override;
     QWidget *viewForHeaderInSection(kit::TableView *table, int section) override;
     void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
 

@@ -14,7 +14,7 @@
 #include <QProgressBar>
 
 #include "report/TemplatesViewController.h"
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 
 #include "report/TemplatesPageViewController.h"
 

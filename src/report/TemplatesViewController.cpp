@@ -2,7 +2,7 @@
 
 #include "report/TemplatesPageViewController.h"
 #include "report/ZLMainDelegate.h"
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 
 #include "ui/EmptyDataView.h"
 #include "ui/PageDots.h"

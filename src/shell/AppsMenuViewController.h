@@ -102,8 +102,8 @@ public:
     kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath) override;
     // The table lays rows out in whole points, so the 0.1-point spacing takes no room there.
-    int heightForHeaderInSection(kit::TableView *, int) override { return 0; }
-    int heightForFooterInSection(kit::TableView *, int) override { return 0; }
+    double heightForHeaderInSection(kit::TableView *, int) override { return 0; }
+    double heightForFooterInSection(kit::TableView *, int) override { return 0; }
     double sectionHeaderHeight(int) const { return SectionSpacing; }
     double sectionFooterHeight(int) const { return SectionSpacing; }
 

@@ -252,7 +252,9 @@ TEST_F(ActionImportTest, ListParameters_TakeTheirItemFromTheReportsApplicationOn
         {"ID": "z", "ParameterType": "DataItemSimpleList", "DataItemID": "SL2"},
         {"ID": "w", "ParameterType": "ParameterizedList", "DataItemID": "SL1"}]})");
     ZLCoreData::backgroundContext()->performAndWait([&] {
-        const Ref<ZLAction> made = ZLCoreDataImport::parseAction(action, ZLCoreData::reportWithIDBack(QStringLiteral("R1")));
+        Ref<ZLReport> report;
+        ASSERT_FALSE(ZLCoreData::reportWithIDBack(QStringLiteral("R1"), report));
+        const Ref<ZLAction> made = ZLCoreDataImport::parseAction(action, report);
         ASSERT_TRUE(made);
         EXPECT_EQ(dataItemIDs(made->dataItems()), QStringList({"SL1"}));
         EXPECT_TRUE(parameterOf<ZLActionSimpleListParameter>(made, QStringLiteral("x"))->dataItem());

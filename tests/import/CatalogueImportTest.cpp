@@ -206,6 +206,58 @@ TEST_F(CatalogueImportTest, Folders_SameNameIsOneFolder_WithTheReportsOfTheLater
     EXPECT_EQ(a->folderWithName(QStringLiteral(""))->ordinal(), 1);
 }
 
+TEST_F(CatalogueImportTest, ReportStoredSeveralTimes_TheOldestIsUpdated_TheOthersGo)
+{
+    const QJsonObject first = catalogueOf(R"([{"ApplicationID": "A1", "Folders": [
+        {"FolderName": "F", "Reports": [{"ReportID": "R1", "ReportName": "Old"}]}]}])");
+    importCatalogue(first);
+    const platform::store::ObjectID oldest = ZLCoreData::reportWithID(QStringLiteral("R1"))->objectID();
+    const Ref<ZLFolder> f = app(QStringLiteral("A1"))->folderWithName(QStringLiteral("F"));
+    for (int i = 0; i < 2; ++i) {
+        Ref<ZLReport> copy = main()->insert<ZLReport>();
+        copy->setReportID(QStringLiteral("R1"));
+        copy->setFolder(f);
+    }
+    save();
+    importCatalogue(catalogueOf(R"([{"ApplicationID": "A1", "Folders": [
+        {"FolderName": "F", "Reports": [{"ReportID": "R1", "ReportName": "New"}]}]}])"));
+    EXPECT_EQ(countOf<ZLReport>(), 1);
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R1"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->objectID(), oldest);
+    EXPECT_EQ(report->name(), QStringLiteral("New"));
+}
+
+TEST_F(CatalogueImportTest, ReportThatCannotBeRead_FailsTheCatalogue_AndDeletesNothing)
+{
+    importCatalogue(catalogueOf(R"([{"ApplicationID": "A1", "Folders": [
+        {"FolderName": "F", "Reports": [{"ReportID": "R1"}, {"ReportID": "R2"}]}]}])"));
+    openConnections();
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLReport RENAME TO Away")), SQLITE_OK);
+    platform::Error lookup;
+    Ref<ZLReport> found;
+    ZLCoreData::backgroundContext()->performAndWait([&] { lookup = ZLCoreData::reportWithIDBack(QStringLiteral("R1"), found); });
+    EXPECT_TRUE(lookup) << "a failed read answers its error";
+    EXPECT_FALSE(found);
+
+    int calls = 0;
+    platform::Error error;
+    ZLCoreDataImport::saveApplicationsList(catalogueOf(R"([{"ApplicationID": "A1", "Folders": [
+        {"FolderName": "F", "Reports": [{"ReportID": "R1"}]}]}])"),
+                                           ZLCoreDataImport::CatalogueCompletion([&](const platform::Error &e, bool) {
+                                               ++calls;
+                                               error = e;
+                                           }));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }, 20000));
+    ZLCoreData::stack().waitForBackgroundWork();
+    platform::dispatch::runMainFor(30);
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE Away RENAME TO ZLReport")), SQLITE_OK);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(countOf<ZLReport>(), 2);
+    EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("R2")));
+}
+
 TEST_F(CatalogueImportTest, Credentials_WriteTheirSecureEntries_AndReplaceTheEarlierOnes)
 {
     importCatalogue(json(R"({"ExternalCredentials": [

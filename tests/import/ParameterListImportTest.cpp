@@ -151,6 +151,27 @@ TEST_F(ParameterListImportTest, ReportList_KeptUnderTheParametersIdentifierAndRe
     EXPECT_EQ(contact()->parameterizedDataItem()->columnsCount(), 3);
 }
 
+TEST_F(ParameterListImportTest, ListCells_FoundByTheirColumnsIdentifier)
+{
+    importSampleParameters();
+    ListRecord record;
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
+                                                                  record.callback());
+    ASSERT_TRUE(record.flag);
+    const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->rowsArray().isEmpty());
+    for (const Ref<ZLDIRow> &row : list->rowsArray()) {
+        for (const Ref<ZLDICell> &cell : row->cells()) {
+            ASSERT_TRUE(cell->column());
+            EXPECT_EQ(cell->columnID(), cell->column()->columnID());
+        }
+        const Ref<ZLDICell> byID = row->DIcellForDIcolumnID(QStringLiteral("C2"));
+        ASSERT_TRUE(byID) << "the lookup by column identifier finds the list's cell";
+        EXPECT_EQ(byID, row->cellForColumnRelationshipID(QStringLiteral("C2")));
+    }
+}
+
 TEST_F(ParameterListImportTest, ListTwins_FailuresLeaveTheMainContextAsItWas)
 {
     importSampleParameters();

@@ -8,6 +8,9 @@
 #include "import/ZLImportReader.h"
 #include "platform/foundation/Log.h"
 
+#include <atomic>
+#include <memory>
+
 namespace importtest {
 namespace {
 
@@ -265,6 +268,48 @@ TEST_F(ReportMetadataImportTest, AnotherReportIDInTheReply_IsRefused_AndNothingI
         EXPECT_EQ(countOf<ZLTab>(), 1);
         importCatalogue(catalogue);
     }
+}
+
+TEST_F(ReportMetadataImportTest, ReportThatCannotBeRead_SaysNo_AndKeepsWhatWasStored)
+{
+    storeReport(1);
+    openConnections();
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLReport RENAME TO Away")), SQLITE_OK);
+    // The table is back right after the lookup, so only the lookup fails and what follows it
+    // (a save, the check of the stored report) would succeed.
+    auto restored = std::make_shared<std::atomic_bool>(false);
+    auto restore = [restored] {
+        if (!restored->exchange(true))
+            EXPECT_EQ(rawSql(QStringLiteral("ALTER TABLE Away RENAME TO ZLReport")), SQLITE_OK);
+    };
+    platform::log::Capture capture;
+    const CompletionRecord done = importMetadata(metadataWithTabs(3), QStringLiteral("R1"), [restore](float value) {
+        if (value > 0.2f)
+            restore();
+    });
+    restore();
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_FALSE(done.flag) << "a failed read is not an imported report";
+    EXPECT_TRUE(capture.contains(QStringLiteral("Report id:R1 fetch error")));
+    EXPECT_EQ(tabNames(), QStringList{QStringLiteral("T1")});
+}
+
+TEST_F(ReportMetadataImportTest, SeveralStoredCopies_TheOldestTakesTheMetadata_TheOthersGo)
+{
+    storeReport(1);
+    const platform::store::ObjectID oldest = ZLCoreData::reportWithID(QStringLiteral("R1"))->objectID();
+    for (int i = 0; i < 2; ++i)
+        main()->insert<ZLReport>()->setReportID(QStringLiteral("R1"));
+    save();
+    EXPECT_FALSE(ZLCoreData::reportWithID(QStringLiteral("R1")));
+    const CompletionRecord done = importMetadata(metadataWithTabs(2), QStringLiteral("R1"));
+    EXPECT_TRUE(done.flag);
+    EXPECT_EQ(countOf<ZLReport>(), 1);
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R1"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->objectID(), oldest);
+    EXPECT_EQ(tabNames().size(), 2);
+    EXPECT_TRUE(report->folder()) << "the copy the catalogue made, still in its folder";
 }
 
 TEST_F(ReportMetadataImportTest, FailedSave_ReportsTheEndAndSaysNoOnce)

@@ -8,7 +8,7 @@
 
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 #include "templates/base/TabContainerViewController.h"
 #include "ui/UiRegistration.h"
 

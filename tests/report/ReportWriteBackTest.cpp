@@ -121,7 +121,47 @@ protected:
         EXPECT_EQ(kept.front()->userInfo().value(QStringLiteral("TabName")).toString(), QStringLiteral("Tasks"));
         EXPECT_EQ(kept.front()->userInfo().value(QStringLiteral("ReportName")).toString(), QStringLiteral("Tasks"));
     }
+
+    // An action whose report the user leaves while the chain waits for its first status: the
+    // chain goes on without the screen, keeps the failure's record and tells no one.
+    void closeReportMidChain(const QString &waitMode)
+    {
+        const Ref<ZLAction> action = openWithAction(QStringLiteral("A_ESCALATE"), waitMode, true);
+        publisher.clearRecordedRequests();
+        ASSERT_TRUE(publisher.injectFault({{"purpose", 5}, {"fault", "hold"}}));
+        screen->launchActionViewControllerWithAction(action, {});
+        ASSERT_EQ(publisher.waitForHeld(1), 1);
+
+        std::weak_ptr<RecordingReportScreen> weak = screen;
+        harness.setRootViewController(std::make_shared<kit::ViewController>());
+        harness.flush();
+        navigation.reset();
+        screen.reset();
+        dispatch::runMainFor(50);
+        EXPECT_TRUE(weak.expired()) << "the chain does not keep the report alive";
+
+        publisher.releaseHeld();
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return !records().isEmpty(); }, 10000)) << "the chain went on";
+        dispatch::runMainFor(200);
+        harness.flush();
+        EXPECT_EQ(statusRequests(), 3);
+        const auto kept = records();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept.front()->status(), int(DispatchStatus::failed));
+        EXPECT_EQ(kept.front()->writeBackIDs(), QStringList{QString::number(polledID())});
+        EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    }
 };
+
+TEST_F(ReportWriteBackTest, SyncAction_ReportClosedMidChain_ThePollingGoesOnWithoutTheScreen)
+{
+    closeReportMidChain(QStringLiteral("SYNC"));
+}
+
+TEST_F(ReportWriteBackTest, BackgroundAction_ReportClosedMidChain_ThePollingGoesOnWithoutTheScreen)
+{
+    closeReportMidChain(QStringLiteral("Background"));
+}
 
 TEST_F(ReportWriteBackTest, SyncAction_ThatCompletes_KeepsTheWaitScreenUntilThePollingEndsThenRefreshes)
 {

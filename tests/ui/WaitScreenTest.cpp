@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -390,4 +391,73 @@ TEST(WaitAnimation, FramesWithoutDuration_RunAtTheDefaultRate)
     f.wait->loadViewIfNeeded();
     EXPECT_TRUE(f.wait->animationImageView()->isAnimating());
     EXPECT_FALSE(f.wait->animationImageView()->displayedImage().isNull());
+}
+
+namespace {
+
+// Qt's own warnings while a test runs.
+struct QtWarnings
+{
+    static QStringList &seen()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    QtMessageHandler previous;
+    QtWarnings() : previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        seen() << message;
+    }))
+    {
+        seen().clear();
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous); }
+};
+
+} // namespace
+
+TEST(WaitScreen, OverAColouredList_ShowsTheListBlurredUnderItsTint_WithoutRecursiveRepaints)
+{
+    WaitFixture f;
+    auto *list = new QListWidget(f.root->view());
+    list->setGeometry(f.root->view()->rect());
+    for (int i = 0; i < 30; ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("Row %1").arg(i), list);
+        item->setBackground(i % 2 ? QColor(Qt::red) : QColor(Qt::blue));
+    }
+    list->show();
+    f.harness.flush();
+    QtWarnings warnings;
+    f.wait->presentFrom(f.root.get(), true);
+    f.harness.flush();
+    platform::dispatch::runMainFor(50);
+    f.harness.flush();
+    tests::saveGrab(f.harness.grab(), "wait-screen-over-list");
+
+    const QImage underlay = f.wait->effectView()->underlay();
+    ASSERT_FALSE(underlay.isNull()) << "grabbed once shown";
+    tests::saveGrab(underlay, "wait-screen-underlay");
+    int reddish = 0, bluish = 0, mixed = 0;
+    for (int y = 0; y < underlay.height(); y += 2)
+        for (int x = 0; x < underlay.width(); x += 4) {
+            const QColor c = underlay.pixelColor(x, y);
+            if (c.alpha() < 200)
+                continue;
+            reddish += c.red() > c.blue() + 60;
+            bluish += c.blue() > c.red() + 60;
+            mixed += c.red() > 50 && c.blue() > 50;
+        }
+    EXPECT_GT(reddish, 0) << "the list's red rows are under the glass";
+    EXPECT_GT(bluish, 0);
+    EXPECT_GT(mixed, 0) << "blurred: the rows' colours run into each other";
+    for (const QString &message : QtWarnings::seen())
+        EXPECT_FALSE(message.contains(QStringLiteral("Recursive repaint"))) << message.toStdString();
+
+    // What lies under the glass changes: the glass follows without being asked.
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setBackground(QColor(Qt::green));
+    f.harness.flush();
+    platform::dispatch::runMainFor(50);
+    const QImage after = f.wait->effectView()->underlay();
+    const QColor middle = after.pixelColor(after.width() / 2, after.height() / 2);
+    EXPECT_GT(middle.green(), middle.red() + 60) << "regrabbed once the list repainted";
 }

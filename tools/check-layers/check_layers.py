@@ -3,8 +3,11 @@
 
 Rules:
   1. platform/ never includes from src/.
-  2. Library links go downward only: platform < config < Model < server < import < ui < screens
-     (every other folder of src/), and no two libraries reach each other (no cycle).
+  2. Library links go downward only: platform < config < Model < server < import < ui <
+     templates/base (with the other screens: every folder of src/ not named here) < the template
+     families < report < opening, login, shell < app, and no two libraries reach each other (no
+     cycle). So a template family registers with the dispatch below it and never reaches the
+     report screen that uses its pages.
   3. A source includes only headers of its own target or of a target it links (directly or
      through others), so an include from a layer above, or from a neighbour the target does not
      name, fails here even where the include path would let it compile.
@@ -19,6 +22,7 @@ import os
 import re
 import sys
 
+# The first prefix that holds a folder gives its rank.
 RANKS = [
     ("platform", 0),
     ("src/config", 1),
@@ -26,6 +30,13 @@ RANKS = [
     ("src/server", 3),
     ("src/import", 4),
     ("src/ui", 5),
+    ("src/templates/base", 6),
+    ("src/templates", 7),
+    ("src/report", 8),
+    ("src/opening", 9),
+    ("src/login", 9),
+    ("src/shell", 9),
+    ("src/app", 10),
     ("src", 6),
 ]
 

@@ -7,6 +7,8 @@
 #include "Model/CoreData/ZLUser.h"
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
+
 using platform::Error;
 using platform::store::FetchRequest;
 using platform::store::Key;
@@ -168,9 +170,31 @@ ZLCoreData::Ref<ZLReport> ZLCoreData::reportWithID(const QString &reportID)
     return reportIn(mainContext(), reportID, false, true);
 }
 
-ZLCoreData::Ref<ZLReport> ZLCoreData::reportWithIDBack(const QString &reportID)
+Error ZLCoreData::reportWithIDBack(const QString &reportID, Ref<ZLReport> &report)
 {
-    return reportIn(backgroundContext(), reportID, false, false);
+    report = {};
+    const ContextRef background = backgroundContext();
+    if (!background)
+        return Error(QStringLiteral("Zenlark"), 555, QStringLiteral("The store is not open."));
+    Error error;
+    QList<Ref<ZLReport>> reports = background->fetch<ZLReport>(Key(QStringLiteral("reportID")) == reportID, &error);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("Report id:%1 fetch error: %2").arg(reportID, error.localizedDescription()));
+        return error;
+    }
+    if (reports.isEmpty())
+        return {};
+    // Several copies are made one again, the oldest kept: an import that added yet another copy
+    // would leave the report never found by the lookups that want exactly one.
+    std::sort(reports.begin(), reports.end(), [](const auto &a, const auto &b) { return a->objectID().key < b->objectID().key; });
+    report = reports.takeFirst();
+    if (!reports.isEmpty()) {
+        ZLOG_WARNING(QStringLiteral("Report id:%1 was stored %2 times; the copies go").arg(reportID).arg(reports.size() + 1));
+        for (const Ref<ZLReport> &copy : std::as_const(reports))
+            background->deleteObject(copy.get());
+        background->processPendingChanges();
+    }
+    return {};
 }
 
 ZLCoreData::Ref<ZLReport> ZLCoreData::slimReportWithID(const QString &reportID)

@@ -178,7 +178,10 @@ public:
     static std::optional<QList<Ref<ZLReport>>> allReportsForAppID(const QString &appID);
     static Ref<ZLFolder> folderByName(const QString &name);
     static Ref<ZLReport> reportWithID(const QString &reportID);
-    static Ref<ZLReport> reportWithIDBack(const QString &reportID);
+    // The background context's report with that identifier into `report` (none when there is
+    // none). Of several copies the oldest is kept and the others are deleted (pending on the
+    // background context); a read that fails answers its error.
+    [[nodiscard]] static platform::Error reportWithIDBack(const QString &reportID, Ref<ZLReport> &report);
     // The report for a quick check of presence and version.
     static Ref<ZLReport> slimReportWithID(const QString &reportID);
     static void deleteReportWithID(const QString &reportID);

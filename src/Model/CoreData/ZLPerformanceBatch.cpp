@@ -272,8 +272,10 @@ void ZLPerformanceBatch::write(platform::store::Context &context, const Ref<ZLUs
     record->setQuality(0);
     if (!event.isReport)
         return;
-    const Ref<ZLReport> report = ZLCoreData::reportWithIDBack(event.elementID);
-    if (!report)
+    Ref<ZLReport> report;
+    // A report that cannot be read leaves the counts out, as a missing one does: the record
+    // itself is still worth keeping.
+    if (const platform::Error readError = ZLCoreData::reportWithIDBack(event.elementID, report); readError || !report)
         return;
     QVariantList lineCounts, columnCounts, cellCounts;
     for (const Ref<ZLTab> &tab : report->tabsArray()) {

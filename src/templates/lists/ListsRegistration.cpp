@@ -15,7 +15,7 @@
 #include "templates/lists/ZLTemplatesPlainTableViewCell.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 #include "ui/UiRegistration.h"
 
 #include "Model/CoreData/ZLGrid.h"

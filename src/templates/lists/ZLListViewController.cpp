@@ -444,12 +444,12 @@ int ZLListViewController::estimatedHeightForRowAtIndexPath(kit::TableView *, con
     return estimatedHeightForItem(*item);
 }
 
-int ZLListViewController::heightForHeaderInSection(kit::TableView *, int)
+double ZLListViewController::heightForHeaderInSection(kit::TableView *, int)
 {
-    // 0.1 points, the platform's "none", is no height at the table's whole points.
+    // 0.1 points: the platform's "none".
     if (m_sectionItems.size() < 2)
-        return 0;
-    return int(std::lround(SkinManager::defaultManager().dimensions().listHeaderHeight()));
+        return 0.1;
+    return SkinManager::defaultManager().dimensions().listHeaderHeight();
 }
 
 QWidget *ZLListViewController::viewForHeaderInSection(kit::TableView *, int section)
@@ -462,7 +462,7 @@ QWidget *ZLListViewController::viewForHeaderInSection(kit::TableView *, int sect
     return header;
 }
 
-int ZLListViewController::heightForFooterInSection(kit::TableView *, int)
+double ZLListViewController::heightForFooterInSection(kit::TableView *, int)
 {
     return 0;
 }

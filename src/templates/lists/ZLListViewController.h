@@ -149,9 +149,9 @@ public:
     kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     int heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath) override;
     int estimatedHeightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath) override;
-    int heightForHeaderInSection(kit::TableView *, int section) override;
+    double heightForHeaderInSection(kit::TableView *, int section) override;
     QWidget *viewForHeaderInSection(kit::TableView *, int section) override;
-    int heightForFooterInSection(kit::TableView *, int section) override;
+    double heightForFooterInSection(kit::TableView *, int section) override;
     void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void scrollViewWillBeginDragging(kit::ScrollView *) override;
 

@@ -18,16 +18,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Rounded to the table's whole points: 0.1 is the platform's "none".
-int wholePoints(double points)
-{
-    return int(std::lround(points));
-}
-
-} // namespace
-
 ZLTemplateItemsTableView::ZLTemplateItemsTableView(QWidget *parent) : kit::TableView(kit::TableView::Style::Plain, parent)
 {
     commonInit();
@@ -200,14 +190,14 @@ int ZLTemplateItemsTableView::estimatedHeightForRowAtIndexPath(kit::TableView *,
     return estimatedHeightForColumn(model ? model->metaDataColumn().get() : nullptr);
 }
 
-int ZLTemplateItemsTableView::heightForHeaderInSection(kit::TableView *, int)
+double ZLTemplateItemsTableView::heightForHeaderInSection(kit::TableView *, int)
 {
-    return wholePoints(headerHeight());
+    return headerHeight();
 }
 
-int ZLTemplateItemsTableView::heightForFooterInSection(kit::TableView *, int)
+double ZLTemplateItemsTableView::heightForFooterInSection(kit::TableView *, int)
 {
-    return wholePoints(footerHeight());
+    return footerHeight();
 }
 
 QWidget *ZLTemplateItemsTableView::viewForHeaderInSection(kit::TableView *, int)

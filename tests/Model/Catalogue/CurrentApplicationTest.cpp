@@ -174,8 +174,8 @@ TEST_F(CurrentApplicationTest, ReportWithIDBack_RunsOnTheBackgroundContext)
     QString seen;
     bool onBackgroundContext = false;
     EXPECT_TRUE(onBackground([&] {
-        const Ref<ZLReport> r = ZLCoreData::reportWithIDBack(QStringLiteral("R1"));
-        if (!r)
+        Ref<ZLReport> r;
+        if (ZLCoreData::reportWithIDBack(QStringLiteral("R1"), r) || !r)
             return;
         seen = r->reportUpdateID();
         onBackgroundContext = r->managedObjectContext() == ZLCoreData::backgroundContext().get();
@@ -184,6 +184,40 @@ TEST_F(CurrentApplicationTest, ReportWithIDBack_RunsOnTheBackgroundContext)
     EXPECT_EQ(seen, QStringLiteral("U1"));
     EXPECT_TRUE(onBackgroundContext);
     EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->name(), QStringLiteral("Renamed in the background"));
+}
+
+TEST_F(CurrentApplicationTest, ReportWithIDBack_KeepsTheOldestOfSeveralCopies_AndDeletesTheOthers)
+{
+    const Ref<ZLFolder> f = folder(application(QStringLiteral("A")), QStringLiteral("F"), 0);
+    QList<platform::store::ObjectID> copies;
+    for (int i = 0; i < 3; ++i)
+        report(f, QStringLiteral("Dup"), i)->setName(QStringLiteral("copy %1").arg(i));
+    save();
+    for (const Ref<ZLReport> &r : *ZLCoreData::allReportsForAppID(QStringLiteral("A")))
+        copies << r->objectID();
+    std::sort(copies.begin(), copies.end(), [](const auto &a, const auto &b) { return a.key < b.key; });
+    ASSERT_EQ(copies.size(), 3);
+
+    platform::store::ObjectID kept;
+    bool failed = true;
+    EXPECT_TRUE(onBackground([&] {
+        Ref<ZLReport> r;
+        failed = bool(ZLCoreData::reportWithIDBack(QStringLiteral("Dup"), r));
+        if (!r)
+            return;
+        kept = r->objectID();
+        r->setName(QStringLiteral("updated"));
+        Ref<ZLReport> none;
+        EXPECT_FALSE(ZLCoreData::reportWithIDBack(QStringLiteral("Nope"), none));
+        EXPECT_FALSE(none);
+    }));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(kept, copies.first()) << "the oldest copy";
+    const QList<Ref<ZLReport>> left = *ZLCoreData::allReportsForAppID(QStringLiteral("A"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first()->objectID(), copies.first());
+    EXPECT_EQ(left.first()->name(), QStringLiteral("updated"));
+    EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("Dup")));
 }
 
 TEST_F(CurrentApplicationTest, SlimReport_ReadsItsVersionAndTheOtherAttributesOnDemand)

@@ -89,6 +89,10 @@ TEST(SkinManager, UpdateUIAppearance_AppliesTheSharedSkin)
     EXPECT_EQ(appearance.navigationBarTitleTextAttributes.foregroundColor, colors.navigationBarTitleColor());
     EXPECT_TRUE(appearance.navigationBarTitleTextAttributes.font.has_value());
 
+    EXPECT_FALSE(appearance.backIndicatorImage.isNull()) << "the package's back_nav";
+    EXPECT_EQ(kit::NavigationBar::appearance().backIndicatorImage, appearance.backIndicatorImage)
+        << "the kit's back buttons draw it";
+
     const SkinTextAttributes button = SkinManager::textBarButtonAppearance();
     EXPECT_EQ(button.foregroundColor, colors.navigationBarButtonColor());
     EXPECT_EQ(button.font, SkinManager::defaultManager().fonts().navigationBarButton());

@@ -3,6 +3,7 @@
 #include "platform/app/ShortcutItems.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/push/DeviceToken.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -100,6 +101,31 @@ TEST_F(ApplicationLife, StatesFollowActivationBackgroundAndQuitting)
     app.becomeActive(); // nothing after termination
     EXPECT_EQ(recorder->calls, QStringList({"launch", "didBecomeActive", "willResignActive", "didEnterBackground",
                                             "willEnterForeground", "didBecomeActive", "willTerminate"}));
+}
+
+TEST_F(ApplicationLife, WindowActivatedAgainAfterDeactivationOrMinimising_PostsWillEnterForeground)
+{
+    Application &app = Application::shared();
+    auto owner = std::make_shared<int>(0);
+    int posted = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        std::weak_ptr<const void>(owner), QStringLiteral("UIApplicationWillEnterForegroundNotification"),
+        [&](const platform::Notification &) {
+            ++posted;
+            recorder->calls << "posted";
+        });
+    app.launch({});
+    app.becomeActive();
+    EXPECT_EQ(posted, 0) << "the first activation after the launch";
+    app.resignActive(); // another window took the focus
+    app.becomeActive();
+    EXPECT_EQ(posted, 1);
+    app.enterBackground(); // minimised
+    app.becomeActive();
+    EXPECT_EQ(posted, 2);
+    EXPECT_EQ(recorder->calls, QStringList({"launch", "didBecomeActive", "willResignActive", "willEnterForeground", "posted",
+                                            "didBecomeActive", "willResignActive", "didEnterBackground", "willEnterForeground",
+                                            "posted", "didBecomeActive"}));
 }
 
 TEST_F(ApplicationLife, RequestWhileInTheBackground_ComesToTheFrontAroundTheDelivery)

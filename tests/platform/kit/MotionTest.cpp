@@ -1,5 +1,6 @@
 // Animation groups, keyed animations, touches during animations, gestures and layout passes.
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/KeyedAnimation.h"
 #include "platform/kit/Layout.h"
@@ -130,6 +131,27 @@ TEST_F(MotionFixture, CrossDissolve_AppliesTheChangeAndCompletes)
     EXPECT_TRUE(done);
     harness.flush();
     EXPECT_EQ(area->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr);
+}
+
+TEST_F(MotionFixture, CrossDissolve_OfAViewNotOnScreen_EndsAtOnceWithItsCompletion)
+{
+    QWidget unshownParent;
+    auto *neverShown = new QWidget(&unshownParent);
+    auto *hidden = new QWidget(screen->area);
+    hidden->setGeometry(0, 0, 50, 50);
+    hidden->show();
+    harness.flush();
+    hidden->hide();
+    for (QWidget *view : {neverShown, hidden}) {
+        std::optional<bool> finished;
+        transition(view, 0.3, AnimationOptionTransitionCrossDissolve, [view] { view::setBackgroundColor(view, Qt::red); },
+                   [&](bool f) { finished = f; });
+        EXPECT_EQ(view::backgroundColor(view), QColor(Qt::red));
+        EXPECT_EQ(view->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr) << "nothing to fade from";
+        EXPECT_FALSE(finished.has_value()) << "on a later turn, as every completion";
+        platform::dispatch::runMainFor(20);
+        EXPECT_EQ(finished, true) << "without the clock moving";
+    }
 }
 
 TEST_F(MotionFixture, EndlessRotation_TurnsPausesResumesAndLeavesTheModelAlone)

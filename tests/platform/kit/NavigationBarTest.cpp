@@ -5,6 +5,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/test/Harness.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QLabel>
@@ -190,6 +191,55 @@ TEST_F(NavigationBarAppearanceTest, ReachesBarsShownBeforeAndAfter_AndTheirItems
     ASSERT_NE(done->view(), nullptr);
     EXPECT_EQ(done->view()->palette().color(QPalette::ButtonText), look.buttonTitleColor);
     ASSERT_TRUE(tests::saveGrab(after.harness.grab(), QStringLiteral("appearance-tablet")));
+}
+
+TEST_F(NavigationBarAppearanceTest, ImageItemsDrawNoFrame_AndTheBackButtonDrawsTheAppearancesBackImage)
+{
+    NavigationBarAppearance look;
+    look.barTintColor = QColor(250, 250, 250);
+    look.buttonTitleColor = QColor(0, 0, 255);
+    look.translucent = false;
+    look.backIndicatorImage = QImage(12, 20, QImage::Format_ARGB32);
+    look.backIndicatorImage.fill(Qt::black);
+    NavigationBar::setAppearance(look);
+
+    BarFixture f(DeviceProfile::phone());
+    QImage square(20, 20, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    auto item = BarButtonItem::withImage(square);
+    f.detail->setTitle(QStringLiteral("Detail"));
+    f.detail->navigationItem().setRightBarButtonItems({item});
+    f.navigation->pushViewController(f.detail, false);
+    f.harness.flush();
+
+    auto *button = qobject_cast<QToolButton *>(item->view());
+    ASSERT_NE(button, nullptr);
+    // Pressed, where a button's panel would show most.
+    button->setDown(true);
+    const QImage grab = f.bar()->grab().toImage();
+    const QRect area(button->mapTo(f.bar(), QPoint(0, 0)), button->size());
+    int foreign = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = grab.pixelColor(QPoint(x, y) * grab.devicePixelRatio());
+            const bool bar = c.rgb() == look.barTintColor.rgb();
+            const bool icon = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            foreign += !bar && !icon;
+        }
+    EXPECT_EQ(foreign, 0) << "only the bar and the image inside the button's bounds";
+    button->setDown(false);
+
+    auto *back = qobject_cast<QToolButton *>(f.bar()->backButton());
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->icon().isNull()) << "the appearance's back image";
+    EXPECT_FALSE(back->text().contains(QStringLiteral("\u2039")));
+    EXPECT_EQ(back->text(), QStringLiteral("Customers"));
+    EXPECT_EQ(f.bar()->backButtonTitle(), QStringLiteral("Customers"));
+    const QImage drawn = back->icon().pixmap(back->iconSize()).toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).rgb(), look.buttonTitleColor.rgb())
+        << "drawn as a template in the button colour";
+    tests::saveGrab(f.harness.grab(), "bar-image-items-phone");
 }
 
 TEST_F(NavigationBarAppearanceTest, OwnValuesWin_AndAnEmptyShadowHidesTheSeparatorOnlyWithABackground)

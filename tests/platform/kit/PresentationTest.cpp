@@ -6,6 +6,7 @@
 #include "platform/kit/PresentationController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/Window.h"
+#include "platform/kit/TabBarController.h"
 #include "platform/kit/test/Harness.h"
 
 #include <gtest/gtest.h>
@@ -380,7 +381,7 @@ TEST(Presentation, CurrentContext_KeepsCoveringTheContextItHidWhenTheWindowResiz
     EXPECT_TRUE(context->view()->isVisible());
 }
 
-TEST(Presentation, ContextPresentationWhoseContextLeftTheWindow_CoversTheWindowWhenItResizes)
+TEST(Presentation, ContextPresentationWhoseContextLeftTheWindow_LeavesWithItAndComesBackWithIt)
 {
     test::Harness harness(DeviceProfile::tablet());
     auto root = std::make_shared<ViewController>();
@@ -393,8 +394,46 @@ TEST(Presentation, ContextPresentationWhoseContextLeftTheWindow_CoversTheWindowW
 
     view::removeFromSuperview(context->view());
     harness.rotate(Orientation::Landscape, false);
-    EXPECT_EQ(rectInWindow(panel->view(), harness), harness.window().rect());
+    EXPECT_FALSE(panel->view()->isVisible()) << "nothing of it stays over the window";
     EXPECT_EQ(context->presentedViewController(), panel.get());
+
+    view::addSubview(root->view(), context->view());
+    harness.rotate(Orientation::Portrait, false);
+    EXPECT_TRUE(panel->view()->isVisible());
+    EXPECT_EQ(rectInWindow(panel->view(), harness), rectInWindow(context->view(), harness));
+}
+
+TEST(Presentation, CurrentContextOverATab_GoesWithItsTabAndComesBackWithIt)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto first = std::make_shared<ViewController>();
+    auto second = std::make_shared<ViewController>();
+    auto firstTab = std::make_shared<NavigationController>(first);
+    firstTab->setDefinesPresentationContext(true);
+    auto tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({firstTab, std::make_shared<NavigationController>(second)});
+    harness.setRootViewController(tabs);
+    harness.flush();
+
+    auto panel = std::make_shared<ViewController>();
+    panel->setModalPresentationStyle(ModalPresentationStyle::CurrentContext);
+    first->present(panel, false);
+    harness.flush();
+    ASSERT_EQ(panel->presentingViewController(), firstTab.get());
+    ASSERT_TRUE(panel->view()->isVisible());
+    const QRect covered = rectInWindow(panel->view(), harness);
+
+    tabs->setSelectedIndex(1);
+    harness.flush();
+    EXPECT_FALSE(panel->view()->isVisible()) << "the other tab is not covered";
+    EXPECT_TRUE(second->view()->isVisible());
+    EXPECT_TRUE(harness.tap(second->view())) << "and takes taps";
+
+    tabs->setSelectedIndex(0);
+    harness.flush();
+    EXPECT_TRUE(panel->view()->isVisible());
+    EXPECT_EQ(rectInWindow(panel->view(), harness), covered);
+    EXPECT_EQ(firstTab->presentedViewController(), panel.get());
 }
 
 TEST(Presentation, DismissWithNothingPresented_StillRunsCompletion)

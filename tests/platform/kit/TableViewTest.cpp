@@ -362,6 +362,45 @@ TEST_F(TableFixture, GroupedStyleWithAHeaderView_PlacesSectionsBelowIt)
     EXPECT_EQ(grouped.indexPathForRowAtPoint(QPoint(10, 155 + 50)), (IndexPath{0, 1}));
 }
 
+namespace {
+
+// Sections whose headers and footers are fractions of a point.
+class FractionalSections : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    int numberOfSectionsInTableView(TableView *) override { return 20; }
+    int numberOfRowsInSection(TableView *, int) override { return 1; }
+    TableViewCell *cellForRowAtIndexPath(TableView *t, const IndexPath &p) override
+    {
+        return t->dequeueReusableCell(QStringLiteral("row"), p);
+    }
+    double heightForHeaderInSection(TableView *, int) override { return 0.1; }
+    double heightForFooterInSection(TableView *, int) override { return 0.4; }
+};
+
+} // namespace
+
+TEST_F(TableFixture, FractionalHeadersAndFooters_AddUpAndAreRoundedOnlyWhereDrawn)
+{
+    harness.setRootViewController(screen);
+    auto sections = std::make_shared<FractionalSections>();
+    TableView table(TableView::Style::Plain, screen->view());
+    table.setGeometry(screen->view()->rect());
+    table.registerCellClass(QStringLiteral("row"), [] { return new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row")); });
+    table.setDataSource(sections);
+    table.setTableDelegate(sections);
+    table.reloadData();
+    table.show();
+    // Each section is 44.5 points: 0.1 + 44 + 0.4.
+    EXPECT_EQ(table.contentSize().height(), 890);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}).top(), 0);
+    EXPECT_EQ(table.rectForRowAtIndexPath({10, 0}).top(), 445);  // 445.1
+    EXPECT_EQ(table.rectForRowAtIndexPath({19, 0}).top(), 846);  // 845.6
+    EXPECT_EQ(table.rectForHeaderInSection(19).top(), 846);      // 845.5
+    EXPECT_EQ(table.rectForHeaderInSection(3).height(), 0) << "a tenth of a point draws nothing";
+    EXPECT_EQ(table.indexPathForRowAtPoint(QPoint(10, 846 + 10)), (IndexPath{19, 0}));
+}
+
 TEST_F(TableFixture, Editing_ReachesTheCellsAndStopsSelection)
 {
     screen->rows = {5};

@@ -1,4 +1,8 @@
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/CollectionView.h"
+#include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
@@ -379,4 +383,74 @@ TEST(Teardown, ParentReleased_ChildHeldElsewhereKeepsItsViewAndLoadsItOnce)
     EXPECT_EQ(child->parentViewController(), nullptr);
     EXPECT_EQ(child->view(), childView.data());
     EXPECT_EQ(loads, 1);
+}
+
+namespace teardown_test {
+
+// A screen that closes itself from its own view: a tap on its view or its bar button.
+class ClosingScreen : public ViewController
+{
+public:
+    std::function<void()> onClose;
+    bool *destroyed = nullptr;
+    ~ClosingScreen() override
+    {
+        if (destroyed)
+            *destroyed = true;
+    }
+    void viewDidLoad() override
+    {
+        auto *area = new QWidget(view());
+        area->setObjectName(QStringLiteral("closing.area"));
+        area->setGeometry(0, 100, 200, 200);
+        auto tap = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer &) { close(); });
+        addGestureRecognizer(area, tap);
+        navigationItem().setRightBarButtonItems(
+            {BarButtonItem::withTitle(QStringLiteral("Close"), BarButtonItem::Style::Plain, [this](BarButtonItem &) { close(); })});
+    }
+    void close()
+    {
+        if (onClose)
+            onClose();
+        // A member read after the last reference went, as a screen's own action does.
+        closedTitle = title();
+    }
+    QString closedTitle;
+};
+
+} // namespace teardown_test
+
+TEST(Teardown, ScreenReleasedInsideItsOwnGestureOrBarButtonAction_GoesOnALaterTurn)
+{
+    for (const bool byBarButton : {false, true}) {
+        SCOPED_TRACE(byBarButton ? "bar button" : "gesture");
+        test::Harness harness;
+        bool destroyed = false;
+        auto screen = std::make_shared<ClosingScreen>();
+        screen->destroyed = &destroyed;
+        screen->setTitle(QStringLiteral("Closing"));
+        auto navigation = std::make_shared<NavigationController>(screen);
+        auto root = parentWithChild(harness, navigation);
+        harness.flush();
+
+        Ref<NavigationController> *holder = &navigation;
+        Ref<ClosingScreen> *own = &screen;
+        bool aliveAfterRelease = false;
+        std::weak_ptr<ClosingScreen> weak = screen;
+        screen->onClose = [holder, own, &aliveAfterRelease, weak] {
+            (*holder)->removeFromParentViewController();
+            holder->reset();
+            own->reset();
+            aliveAfterRelease = !weak.expired();
+        };
+        if (byBarButton) {
+            ASSERT_FALSE(weak.lock()->navigationItem().rightBarButtonItems().empty());
+            ASSERT_TRUE(harness.tap(*weak.lock()->navigationItem().rightBarButtonItems().front()));
+        } else {
+            ASSERT_TRUE(harness.tap(QStringLiteral("closing.area")));
+        }
+        EXPECT_TRUE(aliveAfterRelease) << "held for the call";
+        harness.flush();
+        EXPECT_TRUE(destroyed) << "gone once the call has unwound";
+    }
 }

@@ -7,7 +7,7 @@
 
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "templates/lists/DetailsViewController.h"

@@ -4,7 +4,7 @@
 #include "ListScreenTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 #include "templates/lists/DetailsViewController.h"
 
 #include "Model/SkinColors.h"

@@ -64,8 +64,8 @@ public:
         cell->setCellModel(s.models[indexPath.row]);
         return cell;
     }
-    int heightForHeaderInSection(kit::TableView *, int) override { return 14; }
-    int heightForFooterInSection(kit::TableView *, int) override { return 0; }
+    double heightForHeaderInSection(kit::TableView *, int) override { return 14; }
+    double heightForFooterInSection(kit::TableView *, int) override { return 0; }
 };
 
 class RowGrabs : public PlainCellTest, public ::testing::WithParamInterface<Profile>

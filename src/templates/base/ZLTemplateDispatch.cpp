@@ -1,4 +1,4 @@
-#include "report/ZLTemplateDispatch.h"
+#include "templates/base/ZLTemplateDispatch.h"
 
 #include "Model/CoreData/ZLTemplate.h"
 
