@@ -171,6 +171,8 @@ void AppDelegate::presentNotification(const platform::notify::LocalNotification 
 
 void AppDelegate::willTerminate()
 {
+    // What the screens changed and did not save yet goes into the store before the process ends.
+    ZLCoreData::stack().saveContext();
     const bool gatewayMode = ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();
     if (gatewayMode)
         return;

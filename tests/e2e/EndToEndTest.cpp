@@ -7,6 +7,7 @@
 // out, enters offline as the last user, and the same report opens from the store.
 
 #include "tests/login/LoginTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "opening/OpeningRegistration.h"
 #include "report/TemplatesPageViewController.h"
@@ -29,6 +30,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/View.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QJsonArray>
@@ -241,7 +244,7 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
     ASSERT_TRUE(list->selectedRow());
     EXPECT_EQ(list->selectedRow().get(), list->itemAt({0, secondSeeAll})->row.get());
     ASSERT_EQ(list->currentRowModel()->columnsModels().size(), 5) << "every column of the customer";
-    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customers-tablet.png"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customers-tablet")));
     QWidget *close = harness.find(QStringLiteral("detailsHeader.close"));
     ASSERT_TRUE(close);
     ASSERT_TRUE(harness.tap(close));
@@ -249,6 +252,38 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
     EXPECT_FALSE(list->isDetailedOpen());
     EXPECT_FALSE(list->selectedRow());
 
+}
+
+// A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as
+// upright it would be cut off), and the whole road works in it: the login screen with its version
+// line, the sign-in, the customers list with a row's detail beside it.
+TEST_F(EndToEnd, At1400x1000_TheFittedWindowSignsInAndShowsTheCustomers)
+{
+    const QRect display(0, 0, 1400, 1000);
+    const QMargins frame(1, 37, 1, 1);
+    kit::Screen::main().fitToAvailableArea(display, frame);
+    harness.flush();
+    ASSERT_EQ(kit::Screen::main().size(), QSize(1024, 768));
+    EXPECT_TRUE(display.contains(QRect(kit::Screen::main().widget()->pos(), kit::Screen::main().size().grownBy(frame))));
+
+    showLogin();
+    QLabel *version = screen->loginVersionLabel();
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(kit::Screen::main().bounds().contains(QRect(version->mapTo(kit::Screen::main().widget(), QPoint(0, 0)), version->size())))
+        << "the version line is on the screen";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-1400x1000-login")));
+    signIn(logintest::kDemoUser, logintest::kDemoPassword);
+    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+    harness.flush();
+    ZLListViewController *list = openCustomers();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(listedCustomers(list), publisherCustomers());
+    EXPECT_TRUE(list->isDetailedOpen());
+    // Side by side: the list column and the pane do not overlap.
+    const QRect column = kit::view::frame(list->listTableContainerView());
+    const QRect pane = kit::view::frame(list->detailsContainerView());
+    EXPECT_FALSE(column.intersects(pane)) << "list " << column.x() << "+" << column.width() << ", pane " << pane.x() << "+" << pane.width();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-1400x1000-customers")));
 }
 
 // A user who is not the sample account: online first, then the publisher goes, the user signs out,
@@ -330,7 +365,7 @@ TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
     EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1) << "the drill pushed one entry";
     ASSERT_TRUE(reportOnScreen(kAccountOrdersReport));
     EXPECT_TRUE(listOf(reportOnScreen(kAccountOrdersReport)));
-    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-drilled-orders-tablet.png"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-drilled-orders-tablet")));
 
     // The bar's back item, as a person taps it: one step back along the stack.
     reportOnScreen(kAccountOrdersReport)->lastReportBarButtonItem()->trigger();
@@ -365,7 +400,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     const Ref<ZLDICell> name = details->row()->DIcellForDIcolumnID(QStringLiteral("C1"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->value(), publisherCustomers().begin()->second);
-    harness.saveGrab(QStringLiteral("/tmp/list-grabs/e2e-customer-detail-phone.png"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-detail-phone")));
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
     EXPECT_EQ(navigation->topViewController(), shownReportScreen());
