@@ -127,6 +127,8 @@ TEST_F(PanItems, SmartItemView_GlyphAndTitleNeverOverlapWhateverTheRowHeight)
         view->iconLabel()->setFont(look.charFont);
         view->iconLabel()->setText(look.character);
         view->titleLabel()->setText(look.title);
+        // Shown, as in a row on screen: a hidden widget hears of its size when it shows.
+        view->show();
         view->resize(80, height);
         const QRect icon = view->iconLabel()->geometry();
         const QRect title = view->titleLabel()->geometry();

@@ -193,7 +193,9 @@ TEST_F(ListCustomers, NarrowTabletWindows_ThePaneBesideTheListOrCoveringIt)
                                                   << pane.width();
         } else {
             // The pane hides the list under it: it is drawn opaque.
-            EXPECT_EQ(kit::view::backgroundColor(list->detailsContainerView()).alpha(), 255);
+            const QColor pane = kit::view::backgroundColor(list->detailsContainerView());
+            EXPECT_TRUE(pane.isValid());
+            EXPECT_EQ(pane.alpha(), 255);
         }
         EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("list-split-%1").arg(QLatin1String(c.name))));
     }
