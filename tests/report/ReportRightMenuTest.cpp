@@ -3,6 +3,7 @@
 // pages ask for.
 
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "report/TemplatesRightMenuViewController.h"
 #include "ui/MenuItemTableViewCell.h"
@@ -177,7 +178,7 @@ TEST_P(RightMenuPopover, SizeFollowsTheRows_AndItStaysAPopover)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->itemNameLabel()->text(), QStringLiteral("Raw data"));
     EXPECT_EQ(row->glyphLabel()->text(), SkinManager::defaultManager().fonts().ZLSymbols().list());
-    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/right-menu-%1.png").arg(QLatin1String(c.name))));
+    ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("right-menu-%1").arg(QLatin1String(c.name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, RightMenuPopover,
@@ -322,7 +323,7 @@ TEST_F(ReportRightMenuTest, Export_ThePrivateCaptureLivesAsLongAsItsPreview)
               QFileDevice::Permissions());
     QImage capture(path);
     EXPECT_FALSE(capture.isNull());
-    ASSERT_TRUE(harness.saveGrab(QStringLiteral("/tmp/nav-grabs/export-preview-tablet.png")));
+    ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("export-preview-tablet")));
     ASSERT_TRUE(harness.tap(QStringLiteral("Done")) || harness.presentedChain().size() > 1);
     // The preview's own "Done".
     const auto chain = harness.presentedChain();
