@@ -27,6 +27,7 @@ public:
     QColor tintColor() const { return m_tint; }
 
     void setAnimationImages(std::vector<QImage> images) { m_frames = std::move(images); }
+    const std::vector<QImage> &animationImages() const { return m_frames; }
     // Seconds for one pass through the frames; 0: 1/30 s a frame.
     void setAnimationDuration(double seconds) { m_duration = seconds; }
     // 0: for ever.

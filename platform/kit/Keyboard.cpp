@@ -1,6 +1,7 @@
 #include "platform/kit/Keyboard.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/EscapeKey_p.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/Screen.h"
 
@@ -32,8 +33,12 @@ void post(const QString &will, const QString &did, bool showing)
     runLater([did, info] { platform::NotificationCenter::defaultCenter().post(did, nullptr, info); });
 }
 
-void focusChanged(QWidget *, QWidget *now)
+void focusChanged(QWidget *old, QWidget *now)
 {
+    // A field that is not being edited shows the start of its text, as the platform's do, not
+    // the end the cursor was left at.
+    if (auto *line = qobject_cast<QLineEdit *>(old); line && line != now)
+        line->setCursorPosition(0);
     if (isTextInput(now)) {
         g_visible = true;
         post(WillShowNotification, DidShowNotification, true);
@@ -52,6 +57,7 @@ void install()
         return;
     installed = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, &focusChanged);
+    detail::installEscapeKey();
 }
 
 bool isVisible()

@@ -5,9 +5,12 @@
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -76,6 +79,61 @@ void Screen::setOrientation(Orientation orientation, bool animated)
 void Screen::setSize(const QSize &size, bool animated)
 {
     transitionTo(size, animated ? 0.4 : 0.0);
+}
+
+Screen::Fit Screen::fitting(const DeviceProfile &profile, Orientation orientation, const QSize &available)
+{
+    auto fits = [&available](const QSize &size) { return size.width() <= available.width() && size.height() <= available.height(); };
+    const Orientation turned = orientation == Orientation::Portrait ? Orientation::Landscape : Orientation::Portrait;
+    for (const Orientation candidate : {orientation, turned}) {
+        // A phone keeps its portrait: turned, it would only be a phone held sideways.
+        if (candidate != orientation && profile.idiom != UserInterfaceIdiom::Pad)
+            break;
+        if (fits(profile.sizeFor(candidate)))
+            return {candidate, profile.sizeFor(candidate), true};
+    }
+    // Nothing fits whole: the larger of the two orientations' sizes cut to the area, kept in the
+    // orientation the area has.
+    const Orientation shape = available.width() > available.height() && profile.idiom == UserInterfaceIdiom::Pad
+        ? Orientation::Landscape
+        : orientation;
+    const QSize wanted = profile.sizeFor(shape);
+    const QSize size(std::max(1, std::min(wanted.width(), available.width())), std::max(1, std::min(wanted.height(), available.height())));
+    return {shape, size, false};
+}
+
+void Screen::fitToAvailableArea(const QRect &available, const QMargins &frame)
+{
+    if (available.isEmpty())
+        return;
+    const QSize room(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
+    const Fit fit = fitting(m_profile, m_orientation, room);
+    if (fit.isProfileSize) {
+        if (fit.orientation != m_orientation || m_size != fit.size)
+            setOrientation(fit.orientation, false);
+    } else if (m_size != fit.size) {
+        m_orientation = fit.orientation;
+        setSize(fit.size, false);
+    }
+    // A top-level widget's position is its frame's.
+    QWidget *top = widget();
+    const QRect outer(top->pos(), m_size.grownBy(frame));
+    if (!available.contains(outer))
+        top->move(available.topLeft());
+}
+
+void Screen::fitToDisplay()
+{
+    QWidget *top = widget();
+    QScreen *display = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    // Until the window manager has framed the window, room for a usual title bar and border, so
+    // that the first size seldom needs a second.
+    QMargins frame(4, 40, 4, 4);
+    if (top->isVisible() && top->windowHandle() && !top->windowHandle()->frameMargins().isNull())
+        frame = top->windowHandle()->frameMargins();
+    fitToAvailableArea(display->availableGeometry(), frame);
 }
 
 TraitCollection Screen::traitCollection() const

@@ -3,6 +3,7 @@
 #include "platform/kit/Traits.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 
@@ -31,6 +32,23 @@ public:
     void setOrientation(Orientation orientation, bool animated = true);
     // A free size, as a person resizing the desktop window gives.
     void setSize(const QSize &size, bool animated = false);
+
+    // The orientation and size a screen of `profile` takes inside `available` (a display's free
+    // area less the window frame): as the profile stands when that fits, else turned to
+    // landscape, else the largest size that fits (the layout adapts to any size).
+    struct Fit
+    {
+        Orientation orientation = Orientation::Portrait;
+        QSize size;
+        bool isProfileSize = true;
+    };
+    static Fit fitting(const DeviceProfile &profile, Orientation orientation, const QSize &available);
+    // Fits the screen into `available` (global coordinates) with room for `frame`, and moves the
+    // window inside it when it stands partly outside.
+    void fitToAvailableArea(const QRect &available, const QMargins &frame = {});
+    // The same for the free area of the display the window opens on, with the window manager's
+    // frame once it is known.
+    void fitToDisplay();
 
     QSize size() const { return m_size; }
     QRect bounds() const { return QRect(QPoint(0, 0), m_size); }

@@ -137,8 +137,8 @@ QUrl NotificationHub::registrationsUrl() const
 
 void NotificationHub::registerNative(const QByteArray &deviceToken, const QSet<QString> &tags, Completion completion) const
 {
-    if (!m_connection || m_hubPath.isEmpty())
-        return completeOnMain(completion, Error(ErrorDomain, 3100, QStringLiteral("The notification hub is not configured")));
+    if (!isConfigured())
+        return completeOnMain(completion, Error(ErrorDomain, NotConfiguredCode, QStringLiteral("The notification hub is not configured")));
     if (deviceToken.isEmpty())
         return completeOnMain(completion, Error(ErrorDomain, 3101, QStringLiteral("There is no device token to register")));
     QUrl url = registrationsUrl();
@@ -148,8 +148,8 @@ void NotificationHub::registerNative(const QByteArray &deviceToken, const QSet<Q
 
 void NotificationHub::unregisterAll(const QByteArray &deviceToken, Completion completion) const
 {
-    if (!m_connection || m_hubPath.isEmpty())
-        return completeOnMain(completion, Error(ErrorDomain, 3100, QStringLiteral("The notification hub is not configured")));
+    if (!isConfigured())
+        return completeOnMain(completion, Error(ErrorDomain, NotConfiguredCode, QStringLiteral("The notification hub is not configured")));
     if (deviceToken.isEmpty())
         return completeOnMain(completion, Error(ErrorDomain, 3101, QStringLiteral("There is no device token to unregister")));
     QUrl url = registrationsUrl();

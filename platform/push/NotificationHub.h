@@ -40,7 +40,13 @@ class NotificationHub
 public:
     using Completion = std::function<void(const Error &error)>;
 
+    // The code of the error a hub without a connection string or hub name answers with.
+    static constexpr int NotConfiguredCode = 3100;
+
     NotificationHub(const QString &connectionString, const QString &hubPath);
+
+    // Whether a connection string and a hub name were given (the shipped package has neither).
+    bool isConfigured() const { return m_connection && !m_hubPath.isEmpty(); }
 
     // A native registration of the device token with these tags.
     void registerNative(const QByteArray &deviceToken, const QSet<QString> &tags, Completion completion) const;

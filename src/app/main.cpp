@@ -230,7 +230,11 @@ int main(int argc, char *argv[])
     kit::Screen::main().setProfile(profile);
     const QVariantMap info = platform::Bundle::main().infoDictionary();
     kit::Screen::main().widget()->setWindowTitle(info.value(QStringLiteral("CFBundleDisplayName"), QStringLiteral("Zenlark")).toString());
+    // A tablet upright (1,024 points high) does not fit many displays: the window takes the
+    // display's free area into account, and again once the window manager's frame is known.
+    kit::Screen::main().fitToDisplay();
     kit::Screen::main().show();
+    QTimer::singleShot(200, &app, [] { kit::Screen::main().fitToDisplay(); });
     // The delegate first: it owns the store. The first screen comes after the launch, which
     // opens the store at its step.
     platform::app::Application &application = platform::app::Application::shared();

@@ -15,7 +15,8 @@ public:
     explicit LoginRootView(QWidget *parent = nullptr);
 
     // The fixed measures of the layout, in points.
-    static constexpr int formWidth = 320;
+    // Wide enough for a long e-mail address in the login font ("field.agent@zenlark.example").
+    static constexpr int formWidth = 360;
     static constexpr int fieldHeight = 50;
     static constexpr int submitHeight = 46;
     static constexpr int logoSide = 110;
@@ -51,3 +52,6 @@ class QImage;
 class QString;
 // An image of the package by name, else the resting image this screen draws for it.
 QImage loginImageNamed(const QString &name);
+// A frame of the logo's sign-in animation by name: the package's image, else the frame this
+// screen draws for the names it ships ("LoginLogo_00" ...); none for other names.
+QImage loginAnimationFrameNamed(const QString &name);

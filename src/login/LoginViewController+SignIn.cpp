@@ -21,6 +21,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertController.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/net/NetError.h"
 
@@ -30,8 +31,6 @@
 #include <QLineEdit>
 
 namespace {
-
-const QString kOfflineMessage = QStringLiteral("The Internet connection appears to be offline.");
 
 // Seconds since the last online sign-in; none when that time lies in the future (the clock was
 // set back), which must not extend the offline window.
@@ -89,6 +88,10 @@ void LoginViewController::submitButtonPressed()
 void LoginViewController::loginGatewayRequestUsername(const QString &username, const QString &password)
 {
     m_signingIn = true;
+    // The token step is most of the wait (the publisher hashes the password): the label tells
+    // it from the first moment, not only from the rules step on.
+    if (m_loginVersionLabel)
+        m_loginVersionLabel->setText(QStringLiteral("Authenticating..."));
     startLoginAnimation();
     const std::shared_ptr<LoginViewController> screen = self();
     ServerManager::defaultManager().authenticateGatewayUsername(username, password, [screen, username, password](const platform::Error &error) {
@@ -99,7 +102,7 @@ void LoginViewController::loginGatewayRequestUsername(const QString &username, c
         // A token endpoint that cannot be reached is the same lack of connection the version
         // rules step answers with the offline entry of the last user.
         if (ServerManager::isServerUnreachable(error)) {
-            screen->offlineEntry(username, password);
+            screen->offlineEntry(username, password, error);
             return;
         }
         screen->showMessage(error.localizedDescription());
@@ -119,7 +122,7 @@ void LoginViewController::loginRequestUsername(const QString &username, const QS
         [screen, username, password](ZLAuthStatus status, const std::optional<QString> &message, const platform::Error &error) {
             if (error) {
                 if (ServerManager::isServerUnreachable(error)) {
-                    screen->offlineEntry(username, password);
+                    screen->offlineEntry(username, password, error);
                     return;
                 }
                 screen->endSignIn();
@@ -160,7 +163,13 @@ void LoginViewController::loginRequestUsername(const QString &username, const QS
 
 void LoginViewController::refuseOfflineEntry()
 {
-    showMessage(kOfflineMessage);
+    // The offline text only for a missing network: a publisher that refused the connection or
+    // a name that did not resolve says so.
+    showMessage(ServerManager::unreachableMessage(m_offlineEntryCause));
+    // The sign-in has ended: neither its label nor the logo's animation stays behind.
+    restoreVersionLabel();
+    if (m_loginLogoImageView)
+        m_loginLogoImageView->stopAnimating();
     showInteractionViews();
     m_signingIn = false;
 }
@@ -171,8 +180,9 @@ void LoginViewController::enterOffline()
     callSegueForOfflineWithIdentifier(SegueToMain);
 }
 
-void LoginViewController::offlineEntry(const QString &username, const QString &password)
+void LoginViewController::offlineEntry(const QString &username, const QString &password, const platform::Error &cause)
 {
+    m_offlineEntryCause = cause;
     const platform::store::Ref<ZLApplication> application = ZLCoreData::currentApplication();
     const platform::store::Ref<ZLUser> user = ZLCoreData::currentLogin();
     if (!application || !user) {

@@ -18,13 +18,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
 
-// Drawn at twice the point size, white on transparent: the screen recolours them.
-QImage drawnLoginImage(const QString &name)
+// Drawn at twice the point size, white on transparent: the screen recolours them. The logo's
+// wing turns by `wingDegrees` about its centre (the frames of the sign-in animation).
+QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
 {
     const int side = name == QLatin1String("LoginLogo") ? 220 : 44;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -81,6 +83,9 @@ QImage drawnLoginImage(const QString &name)
         QPainterPath wing;
         wing.moveTo(s * 0.5, s * 0.2);
         wing.quadTo(s * 0.64, s * 0.1, s * 0.8, s * 0.18);
+        p.translate(s * 0.5, s * 0.5);
+        p.rotate(wingDegrees);
+        p.translate(-s * 0.5, -s * 0.5);
         p.strokePath(wing, QPen(Qt::black, s * 0.04, Qt::SolidLine, Qt::RoundCap));
     }
     return image;
@@ -123,6 +128,20 @@ QImage loginImageNamed(const QString &name)
     return packaged.isNull() ? drawnLoginImage(name) : packaged;
 }
 
+QImage loginAnimationFrameNamed(const QString &name)
+{
+    const QImage packaged = ZLFormats::imageNamed(name);
+    if (!packaged.isNull())
+        return packaged;
+    // "LoginLogo_00" to "LoginLogo_07": the package's logo frames, the wing a step further
+    // round in each.
+    static const QRegularExpression frameName(QStringLiteral("^LoginLogo_(\\d\\d)$"));
+    const QRegularExpressionMatch match = frameName.match(name);
+    if (!match.hasMatch())
+        return {};
+    return drawnLoginImage(QStringLiteral("LoginLogo"), match.captured(1).toInt() * 45.0);
+}
+
 LoginRootView::LoginRootView(QWidget *parent) : kit::LayoutView(parent)
 {
     using C = LoginViewController::Constraints;
@@ -153,7 +172,7 @@ void LoginRootView::layoutSubviews()
     place(background, rect());
     place(dismissButton, rect());
 
-    const int panelWidth = std::min(formWidth, std::max(0, w - 40));
+    const int panelWidth = std::min(formWidth, std::max(0, w - 24));
     const bool landscape = w > h;
     const double leftConstant = constant(C::landscapeLeftViewConstraint);
     const int panelLeft = landscape && leftConstant > 0 ? int(std::min<double>(leftConstant, w - panelWidth)) : (w - panelWidth) / 2;
@@ -174,7 +193,7 @@ void LoginRootView::layoutSubviews()
     place(fieldsBox, QRect(0, 0, panelWidth, 2 * fieldHeight));
 
     const int iconSide = 22;
-    const int fieldLeft = 8 + iconSide + 12;
+    const int fieldLeft = 8 + iconSide + 8;
     place(userIcon, QRect(8, (fieldHeight - iconSide) / 2, iconSide, iconSide));
     place(userField, QRect(fieldLeft, 0, panelWidth - fieldLeft - 8, fieldHeight - 1));
     place(userSeparator, QRect(0, fieldHeight - 1, panelWidth, 1));

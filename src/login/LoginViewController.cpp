@@ -207,7 +207,7 @@ void LoginViewController::viewDidLoad()
     if (animations.typeId() == QMetaType::QVariantList) {
         std::vector<QImage> frames;
         for (const QVariant &name : animations.toList()) {
-            const QImage frame = ZLFormats::imageNamed(name.toString());
+            const QImage frame = loginAnimationFrameNamed(name.toString());
             // A name without an image would show as a blank frame: it is passed over.
             if (!frame.isNull())
                 frames.push_back(frame);

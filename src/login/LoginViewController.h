@@ -210,7 +210,8 @@ private:
     void restoreVersionLabel();
     void endSignIn();
     void showMessage(const QString &message);
-    void offlineEntry(const QString &username, const QString &password);
+    // `cause`: the failure that sent the sign-in here; a refusal tells it.
+    void offlineEntry(const QString &username, const QString &password, const platform::Error &cause = {});
     void enterOffline();
     // The offline entry once the typed password proves to be the one of the last online sign-in.
     void enterOfflineWithKeptPassword(const QString &username, const QString &password);
@@ -229,6 +230,7 @@ private:
     bool m_didMoveViewUp = false;
     bool m_blocked = false;
     bool m_signingIn = false;
+    platform::Error m_offlineEntryCause;
     // Counts the sign-in animations started, so a fade's completion that belongs to an earlier
     // stop does not undo a sign-in started again meanwhile.
     int m_animationGeneration = 0;

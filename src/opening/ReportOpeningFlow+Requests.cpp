@@ -56,7 +56,7 @@ bool ReportOpeningFlow::addCredentialsOrPrompt(const OpeningRef &opening, QJsonO
 }
 
 void ReportOpeningFlow::sendReportRequest(const OpeningRef &opening, ServerPurpose purpose, Kind kind,
-                                          const QJsonObject &body, std::function<void(const OpeningRef &)> offline,
+                                          const QJsonObject &body, std::function<void(const OpeningRef &, const platform::Error &)> offline,
                                           std::function<void(const OpeningRef &, const QJsonObject &)> take)
 {
     ServerManager::defaultManager().requestForPurpose(
@@ -71,7 +71,7 @@ void ReportOpeningFlow::sendReportRequest(const OpeningRef &opening, ServerPurpo
             const bool noConnection = kind == Kind::Regular ? ServerManager::isServerUnreachable(error)
                                                             : error && error.code() == kNoConnection;
             if (noConnection) {
-                offline(opening);
+                offline(opening, error);
                 return;
             }
             if (error) {
@@ -93,9 +93,9 @@ void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
         return;
     sendReportRequest(
         opening, ServerPurpose::RegularReport, Kind::Regular, body,
-        [this](const OpeningRef &opening) {
+        [this](const OpeningRef &opening, const platform::Error &error) {
             const Ref<ZLReport> report = opening->report;
-            dismissWaitThen(opening, [this, opening, report] {
+            dismissWaitThen(opening, [this, opening, report, error] {
                 if (report->isValid() && !report->tabsArray().isEmpty()) {
                     ZLCoreData::saveBackStackItemParameters({}, opening->reportID);
                     if (const auto screen = host())
@@ -104,7 +104,7 @@ void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
                     return;
                 }
                 ZLOG(QStringLiteral("getReportError no connection"));
-                showMessage(kOfflineMessage);
+                showMessage(ServerManager::unreachableMessage(error));
                 finish(opening, false);
             });
         },
@@ -120,7 +120,7 @@ void ReportOpeningFlow::RequestParameterizedReport(const OpeningRef &opening)
         return;
     sendReportRequest(
         opening, ServerPurpose::ParameterizedReportParameters, Kind::Parameters, body,
-        [this](const OpeningRef &opening) {
+        [this](const OpeningRef &opening, const platform::Error &) {
             // A report that needs parameters never opens from the store.
             ZLOG(QStringLiteral("getReportParametersError no connection"));
             failWithMessage(opening, kOfflineMessage);

@@ -155,7 +155,7 @@ private:
     // `offline`, another failure ends the opening with its text, and a reply that no shared
     // branch takes goes to `take`.
     void sendReportRequest(const OpeningRef &opening, ServerPurpose purpose, Kind kind, const QJsonObject &body,
-                           std::function<void(const OpeningRef &)> offline,
+                           std::function<void(const OpeningRef &, const platform::Error &)> offline,
                            std::function<void(const OpeningRef &, const QJsonObject &)> take);
     // The branches every report request shares (no connection aside); true when one took the
     // reply.

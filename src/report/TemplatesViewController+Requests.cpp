@@ -53,7 +53,6 @@ const QString kNoData = QStringLiteral(
     "This report has no data.\nProbably you don't have permission to see them.\nPlease contact your administrator.");
 const QString kNoTabs = QStringLiteral(
     "This report has no tabs.\nProbably you don't have permission to see them.\nPlease contact your administrator.");
-const QString kOffline = QStringLiteral("The Internet connection appears to be offline.");
 
 QJsonObject objectOf(const QJsonObject &reply, const char *key)
 {
@@ -276,7 +275,7 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
             } else if (request.member == Member::CurrentValues) {
                 logLine(QStringLiteral("getParameterizedReportError no connection"));
             }
-            failNavigation(QString(), kOffline, error);
+            failNavigation(QString(), ServerManager::unreachableMessage(error), error);
             return;
         }
         if (request.member == Member::CurrentValues)

@@ -69,8 +69,7 @@ void TemplatesViewController::actionWriteBackDidReply(const std::weak_ptr<Templa
         const platform::Error saveError =
             center.createDispatchAction(actionID, body.toVariantMap(), info, placeholder, DispatchStatus::waiting);
         completion(saveError ? unkeptRecordAlert(saveError)
-                             : writeBackAlert(error.domain(), error.code(),
-                                              QStringLiteral("The Internet connection appears to be offline."),
+                             : writeBackAlert(error.domain(), error.code(), ServerManager::unreachableMessage(error),
                                               QStringLiteral("Your action is waiting on activity center")));
         return;
     }

@@ -108,6 +108,7 @@ void TemplatesViewController::viewDidLoad()
     m_pageViewControllerScrollView = static_cast<kit::ScrollView *>(findFirstSubviewOfType(
         m_pageViewController->view(), [](QWidget *w) { return dynamic_cast<kit::ScrollView *>(w) != nullptr; }));
     buildReportUI();
+    listenToPageKeys();
 }
 
 QWidget *TemplatesViewController::findFirstSubviewOfType(QWidget *view, const std::function<bool(QWidget *)> &isOfType)

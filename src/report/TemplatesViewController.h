@@ -193,6 +193,9 @@ public:
     // --- Title ---
     void navigationBarViewDidTap(NavigationBarTitleView *view) override;
     void navigationBarViewDidSwipe(NavigationBarTitleView *view, kit::SwipeGestureRecognizer *gesture) override;
+    // Ctrl+Page Down and Ctrl+Page Up: the next or the previous page, as a swipe on the title
+    // turns it. Heard for the report screen whose pages are on top.
+    void turnPage(bool forward);
     void simpleTableViewControllerDidSelectIndex(ZLSimpleTableViewController *list, int index) override;
     // The tab list stays a popover on compact widths: full screen it would have no way out.
     std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *controller,
@@ -305,6 +308,7 @@ public:
 private:
     // For completions that may arrive after the screen has gone.
     std::weak_ptr<TemplatesViewController> weakSelf() { return ref<TemplatesViewController>(); }
+    void listenToPageKeys();
     void navigationStep(const QVariantMap &navigation);
     void navigationWithXibsToReport(const NavigationRequest &request);
     void navigationWithoutXibsToReport(const NavigationRequest &request);

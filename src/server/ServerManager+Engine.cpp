@@ -87,6 +87,14 @@ bool ServerManager::isServerUnreachable(const platform::Error &error)
     }
 }
 
+QString ServerManager::unreachableMessage(const platform::Error &error)
+{
+    using platform::net::URLError;
+    if (!error || error.code() == URLError::NotConnectedToInternet || error.localizedDescription().isEmpty())
+        return URLError::descriptionFor(URLError::NotConnectedToInternet);
+    return error.localizedDescription();
+}
+
 void ServerManager::requestForPurpose(qint64 purpose, const QJsonValue &bodyObject, ReplyCompletion completion)
 {
     const std::optional<ServerPurpose> known = serverPurposeWithRawValue(purpose);

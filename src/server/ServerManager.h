@@ -157,6 +157,11 @@ public:
     // offline entry, the stored report, the action kept for later. Any answer of the server
     // (a refusal or a time-out among them) is not this.
     static bool isServerUnreachable(const platform::Error &error);
+    // What a person is told when such a failure leaves nothing to show from the store: "The
+    // Internet connection appears to be offline." for a missing network (or no error), else the
+    // error's own description ("Could not connect to the server.", ...), since the network is
+    // there and only the publisher is not.
+    static QString unreachableMessage(const platform::Error &error);
 
     // "operationsPost" on the main queue: whether parameter-list requests are in flight.
     static void registerForParametersUpdates(const QObject *observer, platform::NotificationCenter::Handler handler);

@@ -172,6 +172,8 @@ void AppDelegate::presentNotification(const platform::notify::LocalNotification 
 
 void AppDelegate::willTerminate()
 {
+    // What the screens changed and did not save yet goes into the store before the process ends.
+    ZLCoreData::stack().saveContext();
     // Queued before the store goes, which waits for its background queue to finish.
     ZLPerformanceBatch::savePendingPerformance();
     const bool gatewayMode = ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();

@@ -244,6 +244,16 @@ void PushNotifHandler::registerUserForPushNotifications()
     const QVariantMap settings = importInfoPlistDict();
     const platform::push::NotificationHub hub(settings.value(QStringLiteral("HubURL")).toString(),
                                               settings.value(QStringLiteral("HubName")).toString());
+    if (!hub.isConfigured()) {
+        // The shipped package names no hub: that is a setting, not a failure, and it is the same
+        // at every sign-in, so it is told once.
+        if (!m_toldHubNotConfigured) {
+            m_toldHubNotConfigured = true;
+            ZLOG(QStringLiteral("No notification hub is configured; this device is not registered for notifications"));
+        }
+        failedToRegisterToZLDS();
+        return;
+    }
     const std::weak_ptr<int> alive = m_alive;
     hub.registerNative(m_token, {tagForUserName(userName)}, [this, alive](const platform::Error &error) {
         if (alive.expired())
@@ -264,6 +274,8 @@ void PushNotifHandler::unRegisterUserForPushNotifications()
     const QVariantMap settings = importInfoPlistDict();
     const platform::push::NotificationHub hub(settings.value(QStringLiteral("HubURL")).toString(),
                                               settings.value(QStringLiteral("HubName")).toString());
+    if (!hub.isConfigured())
+        return;
     hub.unregisterAll(m_token, [](const platform::Error &error) {
         if (error)
             ZLOG_ERROR(error.localizedDescription());

@@ -73,5 +73,7 @@ private:
     std::unique_ptr<PushObject> m_pendingPush;
     mutable std::unique_ptr<ZLDateFormatter> m_defaultFormatter;
     bool m_enablePush = true;
+    // The missing hub is told once per run, not at every sign-in.
+    bool m_toldHubNotConfigured = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

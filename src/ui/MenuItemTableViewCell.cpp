@@ -35,8 +35,12 @@ void MenuItemTableViewCell::setGlyphLabel(QLabel *label)
         return;
     const SkinManager &skin = SkinManager::defaultManager();
     // Without the symbol font the label keeps the default one.
-    if (const std::optional<QFont> font = SkinFonts::fontWithName(skin.fonts().ZLSymbols().fontName(), 32.0))
+    if (std::optional<QFont> font = SkinFonts::fontWithName(skin.fonts().ZLSymbols().fontName(), 32.0)) {
+        // 32 screen points, whatever the display's dots per inch: in points of type the glyph
+        // would outgrow its 48-point column on a desktop.
+        font->setPixelSize(GlyphSize);
         label->setFont(*font);
+    }
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, skin.colors().cellGeneralTextColor());
     label->setPalette(palette);
@@ -63,10 +67,10 @@ void MenuItemTableViewCell::awakeFromNib()
 void MenuItemTableViewCell::layoutSubviews()
 {
     kit::TableViewCell::layoutSubviews();
-    // The glyph in a square at the left, the name after it; the separators start at 48.
+    // The glyph in its column left of the separators' inset (48), centred, the name after it.
     const QRect bounds = contentView()->rect();
     if (m_glyphLabel)
-        m_glyphLabel->setGeometry(8, 0, 36, bounds.height());
+        m_glyphLabel->setGeometry((GlyphColumn - GlyphSize) / 2, 0, GlyphSize, bounds.height());
     if (m_itemNameLabel)
         m_itemNameLabel->setGeometry(48, 0, std::max(0, bounds.width() - 56), bounds.height());
 }

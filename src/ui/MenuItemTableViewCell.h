@@ -13,6 +13,10 @@ class MenuItemTableViewCell : public kit::TableViewCell, public kit::Awakable
 {
 public:
     static inline const QString NibName = QStringLiteral("MenuItemTableViewCell");
+    // The glyph's size in screen points, and the column it is centred in (the separators start
+    // after it).
+    static constexpr int GlyphSize = 32;
+    static constexpr int GlyphColumn = 48;
 
     explicit MenuItemTableViewCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
     // The row as its interface file lays it out: the labels made, connected and awoken.

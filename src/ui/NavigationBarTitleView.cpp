@@ -13,6 +13,9 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cmath>
+
 NavigationBarTitleView::NavigationBarTitleView(QWidget *parent) : kit::LayoutView(parent)
 {
     // Made with a zero frame; the navigation bar sizes it and its parts follow.
@@ -59,7 +62,10 @@ void NavigationBarTitleView::buildView()
     kit::view::addSubview(m_contentView, m_label);
     kit::view::addSubview(m_contentView, m_pageControl);
 
-    auto tap = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer &) { viewTapped(); });
+    auto tap = std::make_shared<kit::TapGestureRecognizer>([this](kit::GestureRecognizer &recognizer) {
+        if (!tappedPageDots(recognizer.locationInView(m_pageControl)))
+            viewTapped();
+    });
     kit::addGestureRecognizer(this, tap);
     for (unsigned direction : {unsigned(kit::SwipeLeft), unsigned(kit::SwipeRight)}) {
         auto swipe = std::make_shared<kit::SwipeGestureRecognizer>(
@@ -97,6 +103,28 @@ void NavigationBarTitleView::viewTapped()
 {
     if (NavigationBarTitleViewDelegate *delegate = m_delegate.get())
         delegate->navigationBarViewDidTap(this);
+}
+
+bool NavigationBarTitleView::tappedPageDots(const QPointF &point)
+{
+    if (!m_pageControl || m_pageControl->numberOfPages() < 2)
+        return false;
+    // The row of dots with a margin a pointer can hit, as the platform's page control takes
+    // taps around its dots.
+    const int last = m_pageControl->numberOfPages() - 1;
+    const QRectF row = m_pageControl->dotRect(0).united(m_pageControl->dotRect(last));
+    const QRectF target = row.adjusted(-PageDotsTapMargin, -PageDotsTapMargin, PageDotsTapMargin, PageDotsTapMargin);
+    if (!target.contains(point))
+        return false;
+    const int current = std::clamp(m_pageControl->currentPage(), 0, last);
+    const double centre = m_pageControl->dotRect(current).center().x();
+    if (std::abs(point.x() - centre) < m_pageControl->dotSize() / 2)
+        return true;
+    // Left of the current dot turns back one page, right of it on one, as a swipe would.
+    kit::SwipeGestureRecognizer turn;
+    turn.setDirection(point.x() < centre ? kit::SwipeRight : kit::SwipeLeft);
+    didSwipe(turn);
+    return true;
 }
 
 void NavigationBarTitleView::didSwipe(kit::SwipeGestureRecognizer &gesture)

@@ -5,6 +5,7 @@
 #include "platform/kit/Layout.h"
 
 #include <QPointer>
+#include <QPointF>
 
 class MorphingLabel;
 class NavigationBarTitleView;
@@ -25,7 +26,7 @@ public:
 
 // The title of a report with several tabs: the current tab's title over one page dot per tab,
 // and a 1-point anchor just above the bottom edge for a popover that points at the title. It
-// never changes page itself: taps and swipes go to its delegate.
+// never changes page itself: taps, swipes and taps beside the current dot go to its delegate.
 class NavigationBarTitleView : public kit::LayoutView
 {
 public:
@@ -45,6 +46,10 @@ protected:
 private:
     void buildView();
     void viewTapped();
+    // A tap on the row of page dots turns one page toward its side of the current dot; false when
+    // the tap was elsewhere.
+    bool tappedPageDots(const QPointF &point);
+    static constexpr double PageDotsTapMargin = 8;
     void didSwipe(kit::SwipeGestureRecognizer &gesture);
 
     QPointer<QWidget> m_contentView;

@@ -8,6 +8,7 @@
 namespace kit {
 class Label;
 }
+class QResizeEvent;
 
 // A swipe-panel item that shows a glyph above a title (the list rows' phone, address and
 // folder items). Loaded from the interface file "SmartPanItemView"; its owner fills the labels.
@@ -24,6 +25,11 @@ public:
     // Stored only: the view does not restyle itself for a new item.
     KOVPanContainerItem panContainerItem() const override { return m_panContainerItem; }
     void setPanContainerItem(const KOVPanContainerItem &item) override { m_panContainerItem = item; }
+
+protected:
+    // The glyph over its title, the two centred as one block in whatever height the row gives:
+    // margins that each keep their share would push the title into a short row's glyph.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPointer<kit::Label> m_iconLabel;

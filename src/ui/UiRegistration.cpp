@@ -148,7 +148,7 @@ QList<QWidget *> buildSmartPanItemView(const kit::NibOwner &)
     auto *icon = new kit::Label({}, view);
     icon->setGeometry(0, 8, 80, 36);
     icon->setTextAlignment(Qt::AlignCenter);
-    kit::view::setAutoresizingMask(icon, kit::view::FlexibleWidth | kit::view::FlexibleTopMargin | kit::view::FlexibleBottomMargin);
+    // The item lays its two labels out itself at every size.
     auto *title = new kit::Label({}, view);
     title->setGeometry(0, 44, 80, 18);
     title->setTextAlignment(Qt::AlignCenter);
@@ -156,7 +156,6 @@ QList<QWidget *> buildSmartPanItemView(const kit::NibOwner &)
     // Small enough for "Google maps" in one 80-point item.
     font.setPointSizeF(9);
     title->setFont(font);
-    kit::view::setAutoresizingMask(title, kit::view::FlexibleWidth | kit::view::FlexibleTopMargin | kit::view::FlexibleBottomMargin);
     view->setIconLabel(icon);
     view->setTitleLabel(title);
     return {view};

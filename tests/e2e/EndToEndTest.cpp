@@ -30,6 +30,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/View.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QJsonArray>
@@ -250,6 +252,38 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
     EXPECT_FALSE(list->isDetailedOpen());
     EXPECT_FALSE(list->selectedRow());
 
+}
+
+// A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as
+// upright it would be cut off), and the whole road works in it: the login screen with its version
+// line, the sign-in, the customers list with a row's detail beside it.
+TEST_F(EndToEnd, At1400x1000_TheFittedWindowSignsInAndShowsTheCustomers)
+{
+    const QRect display(0, 0, 1400, 1000);
+    const QMargins frame(1, 37, 1, 1);
+    kit::Screen::main().fitToAvailableArea(display, frame);
+    harness.flush();
+    ASSERT_EQ(kit::Screen::main().size(), QSize(1024, 768));
+    EXPECT_TRUE(display.contains(QRect(kit::Screen::main().widget()->pos(), kit::Screen::main().size().grownBy(frame))));
+
+    showLogin();
+    QLabel *version = screen->loginVersionLabel();
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(kit::Screen::main().bounds().contains(QRect(version->mapTo(kit::Screen::main().widget(), QPoint(0, 0)), version->size())))
+        << "the version line is on the screen";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-1400x1000-login")));
+    signIn(logintest::kDemoUser, logintest::kDemoPassword);
+    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+    harness.flush();
+    ZLListViewController *list = openCustomers();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(listedCustomers(list), publisherCustomers());
+    EXPECT_TRUE(list->isDetailedOpen());
+    // Side by side: the list column and the pane do not overlap.
+    const QRect column = kit::view::frame(list->listTableContainerView());
+    const QRect pane = kit::view::frame(list->detailsContainerView());
+    EXPECT_FALSE(column.intersects(pane)) << "list " << column.x() << "+" << column.width() << ", pane " << pane.x() << "+" << pane.width();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-1400x1000-customers")));
 }
 
 // A user who is not the sample account: online first, then the publisher goes, the user signs out,

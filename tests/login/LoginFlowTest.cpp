@@ -4,6 +4,16 @@
 #include "platform/kit/TextBounds.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/TestEnvironment.h"
+
+#include "platform/kit/Screen.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <functional>
+#include <tuple>
+
 #include <sqlite3.h>
 
 namespace logintest {
@@ -345,7 +355,8 @@ protected:
         if (!waitForOutcome())
             return false;
         if (harness.currentAlert()) {
-            EXPECT_EQ(harness.alertMessage(), QStringLiteral("The Internet connection appears to be offline."));
+            // The stopped publisher refused the connection: the network itself is there.
+            EXPECT_EQ(harness.alertMessage(), QStringLiteral("Could not connect to the server."));
             EXPECT_FALSE(screen->isSigningIn());
             dismissAlert();
             return false;
@@ -393,6 +404,112 @@ TEST_F(OfflineEntry, LoginTimeInTheFutureOrTooLongAgo_IsRefused)
     user->setLoginTime(QDateTime::currentDateTime().addSecs(-14000));
     save();
     EXPECT_TRUE(entersOffline(kOpsLead, kOpsLeadPassword));
+}
+
+// With nobody to enter offline, the alert names what failed; only a missing network reads as
+// being offline.
+TEST_F(OfflineEntry, UnreachablePublisherWithoutOfflineEntry_TheAlertNamesTheFailure)
+{
+    const struct
+    {
+        const char *name;
+        QString tokenAddress; // empty: the publisher stopped
+        QString message;
+    } cases[] = {
+        {"unknown host", QStringLiteral("http://publisher.zenlark.invalid/token"),
+         QStringLiteral("A server with the specified hostname could not be found.")},
+        {"no network", QStringLiteral("http://255.255.255.255:9/token"), QStringLiteral("The Internet connection appears to be offline.")},
+        {"refused", QString(), QStringLiteral("Could not connect to the server.")},
+    };
+    for (const auto &c : cases) {
+        const QString tokenAddress = c.tokenAddress.isEmpty() ? publisher.tokenUrl().toString() : c.tokenAddress;
+        applySkin({{QStringLiteral("GatewayUrl"), tokenAddress}});
+        SkinManager::defaultManager().urls().setGatewaySelectedUrl(tokenAddress);
+        storeClient(tokenAddress, servertest::kClientID, servertest::kClientSecret);
+        if (c.tokenAddress.isEmpty())
+            publisher.stop();
+        showLogin();
+        signIn(kOpsLead, kOpsLeadPassword);
+        ASSERT_TRUE(waitForOutcome()) << c.name;
+        ASSERT_TRUE(harness.currentAlert()) << c.name;
+        EXPECT_EQ(harness.alertMessage(), c.message) << c.name;
+        EXPECT_TRUE(formIsBack()) << c.name;
+        dismissAlert();
+    }
+}
+
+// --- The way to the main screen, frame by frame ---
+
+// How far a region of a frame has gone from the login screen's look toward the main screen's:
+// 0 all login, 1 all main (mean over the region's pixels, per colour channel).
+double progressIn(const QImage &frame, const QImage &from, const QImage &to, const QRect &region)
+{
+    double moved = 0, span = 0;
+    for (int y = region.top(); y <= region.bottom(); y += 2)
+        for (int x = region.left(); x <= region.right(); x += 2) {
+            const QColor f = frame.pixelColor(x, y), a = from.pixelColor(x, y), b = to.pixelColor(x, y);
+            for (const auto &[fv, av, bv] : {std::tuple{f.red(), a.red(), b.red()}, std::tuple{f.green(), a.green(), b.green()},
+                                             std::tuple{f.blue(), a.blue(), b.blue()}}) {
+                if (std::abs(bv - av) < 24)
+                    continue;
+                moved += double(fv - av) / double(bv - av);
+                span += 1;
+            }
+        }
+    return span > 0 ? moved / span : -1;
+}
+
+// Each frame of the cross-fade shows the login screen and the whole main screen mixed alike:
+// never the main screen's bar alone over the login form, never a half-built screen.
+class TransitionFrames : public LoginTest
+{
+protected:
+    void checkFrames(const std::function<void()> &start, const QString &name)
+    {
+        showLogin();
+        const QImage login = harness.grab();
+        kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
+        start();
+        ASSERT_TRUE(runUntil([&] { return harness.presentedChain().size() > 1; }, 20000)) << qPrintable(harness.alertMessage());
+        std::vector<QImage> frames;
+        for (int step = 0; step < 40; ++step) {
+            QCoreApplication::processEvents();
+            frames.push_back(harness.grab());
+            harness.advance(1.0 / 60.0);
+        }
+        kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
+        ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000));
+        harness.flush();
+        platform::dispatch::runMainFor(100);
+        harness.flush();
+        const QImage main = harness.grab();
+        kit::NavigationController *navigation = nullptr;
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *n = dynamic_cast<kit::NavigationController *>(controller))
+                navigation = n;
+        ASSERT_TRUE(navigation);
+        QWidget *bar = navigation->navigationBar();
+        QWidget *top = kit::Screen::main().widget();
+        const QRect barRect(bar->mapTo(top, QPoint(0, 0)), bar->size());
+        const QRect below(0, barRect.bottom() + 40, top->width(), top->height() - barRect.bottom() - 80);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const double inBar = progressIn(frames[i], login, main, barRect.adjusted(0, 2, 0, -2));
+            const double inContent = progressIn(frames[i], login, main, below);
+            if (inBar < 0 || inContent < 0)
+                continue;
+            EXPECT_LT(std::abs(inBar - inContent), 0.25) << "frame " << i << ": bar " << inBar << ", content " << inContent;
+            if (std::abs(inBar - inContent) >= 0.25)
+                (void)tests::saveGrab(frames[i], QStringLiteral("%1-frame-%2").arg(name).arg(i));
+        }
+        if (frames.size() > 2) {
+            EXPECT_TRUE(tests::saveGrab(frames[frames.size() / 4], QStringLiteral("%1-frame-quarter").arg(name)));
+        }
+    }
+};
+
+TEST_F(TransitionFrames, SignIn_EveryFrameMixesTheWholeScreens)
+{
+    checkFrames([&] { signIn(kOpsLead, kOpsLeadPassword); }, QStringLiteral("sign-in"));
 }
 
 // --- Failures of the store ---

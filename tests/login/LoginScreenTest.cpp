@@ -8,12 +8,14 @@
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/Screen.h"
 #include "platform/net/CookieStorage.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QNetworkCookie>
 
 namespace logintest {
@@ -52,6 +54,15 @@ QVariantMap packagedSkin()
                             "GatewayVersionHeader", "GatewayTrackHeader", "GatewayTrackPrefix"})
         skin.remove(QLatin1String(key));
     return skin;
+}
+
+// The package's logo frames, as its information list names them.
+QVariantList logoFrames()
+{
+    QVariantList frames;
+    for (int i = 0; i < 8; ++i)
+        frames << QStringLiteral("LoginLogo_%1").arg(i, 2, 10, QLatin1Char('0'));
+    return frames;
 }
 
 TEST_F(LoginScreen, SetUp_SkinLooksAndFixedTexts)
@@ -382,6 +393,91 @@ TEST_F(PhoneLoginScreen, GrabAtPhoneProfile)
     screen->stopLoginAnimation();
     harness.flush();
 }
+
+// While the sign-in runs (the token step is held at the publisher) the logo's frames turn and the
+// version line says "Authenticating...", at both profiles.
+class SignInUnderWay : public LoginTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    SignInUnderWay()
+        : LoginTest(QLatin1String(GetParam()) == QLatin1String("phone") ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet())
+    {
+    }
+    static void SetUpTestSuite() { SkinFonts::registerFonts(); }
+    void TearDown() override
+    {
+        LoginTest::TearDown();
+        SkinManager::defaultManager().resetColors();
+    }
+};
+
+TEST_P(SignInUnderWay, LogoAnimatesAndTheVersionLineSaysAuthenticating)
+{
+    writeInfo({{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1")},
+               {QStringLiteral("ZLSampleAccountUserName"), ServerManager::sampleAccountUserName()},
+               {QStringLiteral("ZLLoginLogoAnimations"), logoFrames()},
+               {QStringLiteral("ZLLogoAnimationDuration"), 1.0}});
+    applySkin(packagedSkin());
+    SkinManager::defaultManager().resetColors();
+    showLogin();
+    const QString resting = screen->loginVersionLabel()->text();
+    EXPECT_EQ(screen->loginLogoImageView()->animationImages().size(), 8u) << "the package's frames are all drawn";
+    EXPECT_FALSE(screen->loginLogoImageView()->isAnimating());
+
+    publisher.injectFault({{"path", "token"}, {"fault", "hold"}});
+    signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    harness.flush();
+    EXPECT_TRUE(screen->loginLogoImageView()->isAnimating());
+    EXPECT_EQ(screen->loginVersionLabel()->text(), QStringLiteral("Authenticating..."));
+    EXPECT_TRUE(screen->loginVersionLabel()->isVisible());
+    EXPECT_TRUE(kit::Screen::main().bounds().contains(
+        screen->loginVersionLabel()->mapTo(kit::Screen::main().widget(), screen->loginVersionLabel()->rect().bottomRight())));
+    EXPECT_EQ(kit::view::alpha(screen->loginUserInteractionView()), 0.5);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-signing-in-%1").arg(QLatin1String(GetParam()))));
+
+    publisher.releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+    harness.flush();
+    EXPECT_FALSE(screen->loginLogoImageView()->isAnimating());
+    (void)resting;
+}
+
+TEST_P(SignInUnderWay, Refused_TheVersionLineAndTheLogoRest)
+{
+    writeInfo({{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1")},
+               {QStringLiteral("ZLLoginLogoAnimations"), logoFrames()}});
+    showLogin();
+    const QString resting = screen->loginVersionLabel()->text();
+    publisher.stop();
+    signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_TRUE(harness.currentAlert());
+    EXPECT_EQ(screen->loginVersionLabel()->text(), resting);
+    EXPECT_FALSE(screen->loginLogoImageView()->isAnimating());
+    EXPECT_TRUE(formIsBack());
+}
+
+// A long address fits the user-name field, and the field shows its start once it is left.
+TEST_P(SignInUnderWay, UserNameField_HoldsALongAddressAndShowsItsStartWhenLeft)
+{
+    applySkin(packagedSkin());
+    SkinManager::defaultManager().resetColors();
+    showLogin();
+    ASSERT_TRUE(harness.tap(userField()));
+    ASSERT_TRUE(harness.type(userField(), kFieldAgent));
+    const QMargins margins = userField()->textMargins();
+    const int room = userField()->width() - margins.left() - margins.right() - 4; // the frame's own inset
+    EXPECT_LE(QFontMetrics(userField()->font()).horizontalAdvance(kFieldAgent), room) << "the field is " << userField()->width();
+    ASSERT_TRUE(harness.tap(passwordField()));
+    EXPECT_TRUE(passwordField()->hasFocus());
+    EXPECT_EQ(userField()->cursorPosition(), 0) << "scrolled back to the start";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("login-long-user-%1").arg(QLatin1String(GetParam()))));
+    kit::keyboard::resignFirstResponder(passwordField());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SignInUnderWay, ::testing::Values("tablet", "phone"),
+                         [](const auto &info) { return std::string(info.param); });
 
 } // namespace
 } // namespace logintest

@@ -271,22 +271,31 @@ TEST_F(ReportWriteBackTest, Offline_KeepsTheActionAsWaitingAndSaysSo)
 {
     const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), QStringLiteral("Sync"), true);
     const QJsonObject body = TemplatesViewController::actionWriteBackBody(action, {});
-    int calls = 0;
-    platform::Error told;
-    TemplatesViewController::actionWriteBackDidReply(
-        screen, action, body, std::nullopt,
-        platform::net::URLError::make(platform::net::URLError::NotConnectedToInternet),
-        [&](const platform::Error &error) {
-            ++calls;
-            told = error;
-        });
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(told.code(), -1009);
-    EXPECT_EQ(told.localizedDescription(), QStringLiteral("Your action is waiting on activity center"));
-    EXPECT_EQ(told.userInfo().value(QStringLiteral("ZLAlertTitle")).toString(),
-              QStringLiteral("The Internet connection appears to be offline."));
+    // The action is kept whenever the publisher cannot be reached; the title says why.
+    const struct
+    {
+        int code;
+        QString title;
+    } cases[] = {
+        {-1009, QStringLiteral("The Internet connection appears to be offline.")},
+        {-1004, QStringLiteral("Could not connect to the server.")},
+        {-1003, QStringLiteral("A server with the specified hostname could not be found.")},
+    };
+    for (const auto &c : cases) {
+        int calls = 0;
+        platform::Error told;
+        TemplatesViewController::actionWriteBackDidReply(screen, action, body, std::nullopt, platform::net::URLError::make(c.code),
+                                                         [&](const platform::Error &error) {
+                                                             ++calls;
+                                                             told = error;
+                                                         });
+        EXPECT_EQ(calls, 1) << c.code;
+        EXPECT_EQ(told.code(), c.code);
+        EXPECT_EQ(told.localizedDescription(), QStringLiteral("Your action is waiting on activity center"));
+        EXPECT_EQ(told.userInfo().value(QStringLiteral("ZLAlertTitle")).toString(), c.title);
+    }
     const auto pending = ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions();
-    ASSERT_EQ(pending.size(), 1);
+    ASSERT_EQ(pending.size(), std::size(cases));
     EXPECT_EQ(pending.front()->actionID(), QStringLiteral("A_COMPLETE"));
     EXPECT_EQ(QJsonObject::fromVariantMap(pending.front()->actionDodyDict()), body);
     ASSERT_EQ(pending.front()->writeBackIDs().size(), 1);

@@ -59,6 +59,29 @@ protected:
     }
 };
 
+// A publisher that cannot be reached leads where no network leads, but what the person reads
+// names the failure: the offline text only for a missing network.
+TEST(Unreachable, LeadsOfflineButSaysWhatFailed)
+{
+    const struct
+    {
+        platform::Error error;
+        bool unreachable;
+        QString message;
+    } cases[] = {
+        {URLError::make(-1009), true, QStringLiteral("The Internet connection appears to be offline.")},
+        {URLError::make(-1004), true, QStringLiteral("Could not connect to the server.")},
+        {URLError::make(-1003), true, QStringLiteral("A server with the specified hostname could not be found.")},
+        {URLError::make(-1001), false, QStringLiteral("The request timed out.")},
+        {URLError::make(-1005), false, QStringLiteral("The network connection was lost.")},
+        {platform::Error(), false, QStringLiteral("The Internet connection appears to be offline.")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ServerManager::isServerUnreachable(c.error), c.unreachable) << c.error.code();
+        EXPECT_EQ(ServerManager::unreachableMessage(c.error), c.message) << c.error.code();
+    }
+}
+
 TEST_F(Reachability, Probe_OnlineOnlyForARealReply)
 {
     const auto up = probe();

@@ -110,5 +110,29 @@ TEST_F(HubRegistration, NoSignedInUser_RegistersNothing)
     EXPECT_EQ(push.registrationDateToZLDS(), PushNotifHandler::Never);
 }
 
+// The shipped package names no hub: each sign-in registers nothing, and that is told once, as
+// information rather than as an error.
+TEST_F(HubRegistration, UnconfiguredHub_ToldOnceAtInformationLevel)
+{
+    const TemporaryBundle bundle(QVariantMap{{"ZLPushDict", "PushInfoEmpty"}},
+                                 QMap<QString, QVariantMap>{{"PushInfoEmpty", {{"HubURL", ""}, {"HubName", ""}}}});
+    signIn(QStringLiteral("ann"));
+    PushNotifHandler &push = PushNotifHandler::defaultHandler();
+    push.saveDeviceToken(QByteArray::fromHex("a1b2c3d4"));
+
+    platform::log::Capture capture;
+    for (int signIns = 0; signIns < 3; ++signIns) {
+        push.registerUserForPushNotifications();
+        platform::dispatch::runMainFor(50);
+    }
+    push.unRegisterUserForPushNotifications();
+    platform::dispatch::runMainFor(50);
+    EXPECT_EQ(push.registrationDateToZLDS(), PushNotifHandler::Never);
+    EXPECT_EQ(capture.lines(platform::log::Level::Info).filter(QStringLiteral("notification hub")).size(), 1)
+        << capture.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(capture.lines(platform::log::Level::Error).isEmpty()) << capture.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(capture.lines(platform::log::Level::Warning).filter(QStringLiteral("hub")).isEmpty());
+}
+
 } // namespace
 } // namespace shelltest

@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLUser.h"
 #include "Model/Plist/PlistHandler.h"
 
 namespace shelltest {
@@ -140,6 +142,26 @@ TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser)
     platform::app::ShortcutItems::set({shortcutItem(QStringLiteral("OPS"))});
     platform::app::Application::shared().terminate();
     EXPECT_EQ(platform::app::ShortcutItems::items().size(), c.kept ? 1u : 0u);
+}
+
+// Quitting saves what the main context holds unsaved.
+TEST_F(QuickActions, Termination_SavesTheMainContext)
+{
+    fillStoreFromSamplePublisher(QStringLiteral("field.agent@zenlark.example"));
+    launch();
+    const platform::store::Ref<ZLUser> user = ZLCoreData::currentLogin();
+    ASSERT_TRUE(user);
+    user->setUserName(QStringLiteral("renamed.agent@zenlark.example"));
+    ASSERT_TRUE(ZLCoreData::mainContext()->hasChanges());
+    platform::app::Application::shared().terminate();
+    EXPECT_FALSE(ZLCoreData::mainContext()->hasChanges());
+    QString stored;
+    ZLCoreData::backgroundContext()->performAndWait([&] {
+        const auto users = ZLCoreData::backgroundContext()->fetch<ZLUser>();
+        if (users.size() == 1)
+            stored = users.front()->userName();
+    });
+    EXPECT_EQ(stored, QStringLiteral("renamed.agent@zenlark.example"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuickActionsAtTermination,

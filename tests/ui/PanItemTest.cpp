@@ -12,6 +12,7 @@
 #include "platform/kit/Nib.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +113,29 @@ TEST_F(PanItems, IconItemView_HasOnlyTheGlyph)
     ASSERT_NE(view->iconLabel(), nullptr);
     EXPECT_EQ(view->panContainerItem(), KOVPanContainerItem());
     EXPECT_EQ(view->findChildren<kit::Label *>().size(), 1);
+}
+
+// In a row of any height the glyph sits above its title, both inside the item, never over each
+// other (the phone rows' Call, Text and More).
+TEST_F(PanItems, SmartItemView_GlyphAndTitleNeverOverlapWhateverTheRowHeight)
+{
+    for (const int height : {44, 50, 56, 64, 70, 90}) {
+        SCOPED_TRACE(height);
+        std::unique_ptr<SmartPanItemView> view(kit::Nib::loadFirst<SmartPanItemView>(QStringLiteral("SmartPanItemView")));
+        ASSERT_NE(view, nullptr);
+        const KOVPanItemIconAndTitle look = iconAndTitle(KOVPanItemType::callCellular);
+        view->iconLabel()->setFont(look.charFont);
+        view->iconLabel()->setText(look.character);
+        view->titleLabel()->setText(look.title);
+        // Shown, as in a row on screen: a hidden widget hears of its size when it shows.
+        view->show();
+        view->resize(80, height);
+        const QRect icon = view->iconLabel()->geometry();
+        const QRect title = view->titleLabel()->geometry();
+        EXPECT_FALSE(icon.intersects(title)) << "icon " << icon.y() << "+" << icon.height() << ", title " << title.y() << "+"
+                                             << title.height();
+        EXPECT_TRUE(view->rect().contains(icon));
+        EXPECT_TRUE(view->rect().contains(title));
+        EXPECT_GE(title.height(), QFontMetrics(view->titleLabel()->font()).height());
+    }
 }

@@ -117,8 +117,32 @@ TEST(MenuItemCell, LabelsTakeTheSkinAndShowPlainText)
     ASSERT_TRUE(cell->glyphLabel() && cell->itemNameLabel());
     SkinColors &colors = SkinManager::defaultManager().colors();
     EXPECT_EQ(cell->itemNameLabel()->palette().color(QPalette::WindowText), colors.cellGeneralTextColor());
-    EXPECT_EQ(cell->glyphLabel()->font().pointSizeF(), 32.0);
+    EXPECT_EQ(cell->glyphLabel()->font().pixelSize(), 32) << "32 screen points, not points of type";
     EXPECT_EQ(cell->itemNameLabel()->textFormat(), Qt::PlainText);
+}
+
+// Every glyph of the menu is drawn inside its row, in the column left of the separators, clear of
+// the popover's edge and of the name.
+TEST(MenuItemCell, GlyphsSitInsideTheirColumnWithInsets)
+{
+    SkinFonts::registerFonts();
+    std::unique_ptr<MenuItemTableViewCell> cell(MenuItemTableViewCell::fromNib(QStringLiteral("menuCell")));
+    cell->resize(300, 50);
+    cell->contentView()->resize(300, 50);
+    cell->layoutSubviews();
+    QLabel *glyph = cell->glyphLabel();
+    const QFontMetrics metrics(glyph->font());
+    for (const RightMenuItemRef &item : ZLRightMenuDataSource::menuItemsWithOptions(0x7F)) {
+        glyph->setText(item->itemGlyph());
+        const QRect ink = metrics.boundingRect(item->itemGlyph());
+        // The ink centred in the label, as the label centres its text.
+        const QRect drawn(glyph->geometry().center() - QPoint(ink.width() / 2, ink.height() / 2), ink.size());
+        EXPECT_GE(drawn.left(), 4) << item->itemName().toStdString();
+        EXPECT_LE(drawn.right(), MenuItemTableViewCell::GlyphColumn - 4) << item->itemName().toStdString();
+        EXPECT_GE(drawn.top(), 4) << item->itemName().toStdString();
+        EXPECT_LE(drawn.bottom(), 50 - 4) << item->itemName().toStdString();
+        EXPECT_LE(glyph->geometry().right(), cell->itemNameLabel()->geometry().left());
+    }
 }
 
 } // namespace

@@ -84,6 +84,18 @@ void ListSpaceTableViewCell::setCardView(QWidget *view)
         view->hide();
 }
 
+void ListSpaceTableViewCell::setOpensCard(bool opens)
+{
+    m_opensCard = opens;
+    // Only where the card look applies at all; elsewhere the parts stay hidden as styled.
+    if (!listCardScreenIsRegularSize())
+        return;
+    for (QWidget *part : {static_cast<QWidget *>(m_cardView.data()), static_cast<QWidget *>(m_leftCornerView.data()),
+                          static_cast<QWidget *>(m_rightConerView.data())})
+        if (part)
+            part->setVisible(opens);
+}
+
 // The gap spans the row's top, the card its bottom, 8 points in from the sides, with a corner
 // view at each of its top corners.
 void ListSpaceTableViewCell::layoutSubviews()

@@ -39,6 +39,10 @@ public:
     // Part of the interface file, not an outlet: the card's top, shown where the corners are.
     void setCardView(QWidget *view);
     QWidget *cardView() const { return m_cardView; }
+    // False for the spacer after a section's last card: no card follows it, so it draws no card
+    // top (no empty lip under the last card), only the gap. Set by the list at each use.
+    void setOpensCard(bool opens);
+    bool opensCard() const { return m_opensCard; }
 
 protected:
     void layoutSubviews() override;
@@ -49,4 +53,5 @@ private:
     QPointer<RoundCornerView> m_rightConerView;
     QPointer<QWidget> m_selectedView;
     QPointer<QWidget> m_cardView;
+    bool m_opensCard = true;
 };

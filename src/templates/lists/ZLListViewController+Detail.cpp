@@ -119,6 +119,9 @@ void ZLListViewController::viewDidLoad()
         m_rootView->setLayout([this](const QSize &size) { layOutSplit(size); });
     if (isTablet()) {
         m_selectedRow = nullptr;
+        // In a compact width the open pane lies over the list: opaque, it hides the list rather
+        // than showing both drawn through each other.
+        kit::view::setBackgroundColor(m_detailsContainerView, colors.containerBackgroundColor());
         if (m_detailesTableView) {
             m_detailesTableView->setIsDetailed(true);
             m_detailesTableView->setModelDelegate(static_cast<ZLTemplateItemsTableViewDelegate *>(this));

@@ -335,6 +335,10 @@ kit::TableViewCell *ZLListViewController::cellForRowAtIndexPath(kit::TableView *
         }
     } else if (item->metaDatatype == ListMetaDataUnit::Spacer) {
         cell = table->dequeueReusableCell(ListSpace, indexPath);
+        // A card opens with its spacer; a spacer after an item of its own row closes the section.
+        const ListMetaDataUnit *previous = indexPath.row > 0 ? itemAt(kit::IndexPath::forRow(indexPath.row - 1, indexPath.section)) : nullptr;
+        if (auto *spacer = dynamic_cast<ListSpaceTableViewCell *>(cell))
+            spacer->setOpensCard(!previous || previous->rowIndex != item->rowIndex);
     } else {
         cell = table->dequeueReusableCell(reuseIdentifierForColumn(columnOfItem(*item)), indexPath);
         if (auto *row = dynamic_cast<ZLTemplatesBaseTableViewCell *>(cell)) {

@@ -138,6 +138,51 @@ TEST(Screen, Rotation_TellsScreensTheNewSizeAndTraitsAndRunsCoordinatorCompletio
     EXPECT_EQ(Screen::main().widget()->size(), QSize(667, 375));
 }
 
+// A display 1,000 pixels high has no room for a tablet held upright: the window turns to
+// landscape, or takes the largest size there is room for.
+TEST(Screen, Fitting_TheProfileAsItStandsElseTurnedElseTheLargestSizeThatFits)
+{
+    const struct
+    {
+        const char *name;
+        DeviceProfile profile;
+        QSize available;
+        Orientation orientation;
+        QSize size;
+        bool isProfileSize;
+    } cases[] = {
+        {"tablet on a tall display", DeviceProfile::tablet(), QSize(1920, 1160), Orientation::Portrait, QSize(768, 1024), true},
+        {"tablet on 1400 x 1000", DeviceProfile::tablet(), QSize(1400, 1000 - 37), Orientation::Landscape, QSize(1024, 768), true},
+        {"tablet on a small display", DeviceProfile::tablet(), QSize(900, 700), Orientation::Landscape, QSize(900, 700), false},
+        {"tablet on a narrow display", DeviceProfile::tablet(), QSize(700, 900), Orientation::Portrait, QSize(700, 900), false},
+        {"phone", DeviceProfile::phone(), QSize(1400, 963), Orientation::Portrait, QSize(375, 667), true},
+        {"phone on a low display", DeviceProfile::phone(), QSize(1024, 600), Orientation::Portrait, QSize(375, 600), false},
+    };
+    for (const auto &c : cases) {
+        const Screen::Fit fit = Screen::fitting(c.profile, Orientation::Portrait, c.available);
+        EXPECT_EQ(fit.orientation, c.orientation) << c.name;
+        EXPECT_EQ(fit.size, c.size) << c.name;
+        EXPECT_EQ(fit.isProfileSize, c.isProfileSize) << c.name;
+    }
+}
+
+TEST(Screen, FitToAvailableArea_TheWindowAndItsFrameStandInsideTheArea)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    Screen &screen = Screen::main();
+    const QRect available(0, 0, 1400, 1000);
+    const QMargins frame(1, 30, 1, 1);
+    screen.widget()->move(200, 300);
+    screen.fitToAvailableArea(available, frame);
+    harness.flush();
+    EXPECT_EQ(screen.orientation(), Orientation::Landscape);
+    EXPECT_EQ(screen.size(), QSize(1024, 768));
+    EXPECT_EQ(screen.widget()->size(), QSize(1024, 768));
+    EXPECT_EQ(harness.window().size(), QSize(1024, 768));
+    EXPECT_TRUE(available.contains(QRect(screen.widget()->pos(), screen.size().grownBy(frame))));
+    EXPECT_EQ(screen.traitCollection().horizontalSizeClass, SizeClass::Regular);
+}
+
 TEST(Screen, Windows_StackByLevelSoAnAlertLevelWindowIsOnTop)
 {
     test::Harness harness;

@@ -1,10 +1,20 @@
+#include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/PresentationController.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/Window.h"
 #include "platform/kit/test/Harness.h"
+
+#include "platform/foundation/Dispatch.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -180,4 +190,148 @@ TEST(Popover, TapOutside_DismissesWhenTheDelegateAllowsAndTellsIt)
     f.harness.flush();
     f.harness.tap(f.content->view());
     EXPECT_EQ(f.root->presentedViewController(), f.content.get());
+}
+
+// --- Escape ---
+
+namespace popover_test {
+
+// A field of the screen below that had the focus, and one inside the presented screen that takes
+// it while that is shown.
+struct EscapeFixture : PopoverFixture
+{
+    EscapeFixture() : PopoverFixture(DeviceProfile::tablet())
+    {
+        below = new QLineEdit(root->view());
+        below->setGeometry(20, 20, 200, 30);
+        below->show();
+        inside = new QLineEdit(content->view());
+        inside->setGeometry(10, 10, 150, 30);
+        below->setFocus();
+    }
+    bool focusBelow() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == root->view() || root->view()->isAncestorOf(focus));
+    }
+    QLineEdit *below = nullptr;
+    QLineEdit *inside = nullptr;
+};
+
+// A dimmed presentation that a tap on its dimming closes, as the screens' panels do: later.
+class TapDimmingController : public PresentationController
+{
+public:
+    using PresentationController::PresentationController;
+    void presentationTransitionWillBegin() override
+    {
+        auto *dimming = new DimmingView(QColor(0, 0, 0, 77), containerView());
+        dimming->setGeometry(containerView()->rect());
+        dimming->show();
+        addGestureRecognizer(dimming, std::make_shared<TapGestureRecognizer>([this](GestureRecognizer &) {
+            if (ViewController *presented = presentedViewController())
+                QTimer::singleShot(0, presented->view(), [weak = presented->weak_from_this()] {
+                    if (auto p = weak.lock())
+                        p->dismiss(true);
+                });
+        }));
+        presentedView()->raise();
+    }
+    QRect frameOfPresentedViewInContainerView() const override { return QRect(100, 200, 400, 300); }
+};
+
+class TapDimmingPanel : public ViewController, public TransitioningDelegate
+{
+public:
+    TapDimmingPanel()
+    {
+        setModalPresentationStyle(ModalPresentationStyle::Custom);
+        setTransitioningDelegate(static_cast<TransitioningDelegate *>(this));
+    }
+    Ref<PresentationController> presentationControllerForPresentedViewController(ViewController *presented, ViewController *presenting,
+                                                                                  ViewController *) override
+    {
+        return std::make_shared<TapDimmingController>(presented, presenting);
+    }
+};
+
+} // namespace popover_test
+
+TEST(Escape, ClosesAPopoverAsATapOutside_AndTheFocusGoesBackBelow)
+{
+    EscapeFixture f;
+    auto keep = std::make_shared<Keep>();
+    f.content->popoverPresentationController()->setSourceView(f.anchor);
+    f.content->popoverPresentationController()->setPopoverDelegate(keep);
+    f.root->present(f.content, true);
+    f.harness.flush();
+    f.inside->setFocus();
+    ASSERT_FALSE(f.focusBelow());
+
+    keep->allowDismiss = false;
+    f.harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f.root->presentedViewController(), f.content.get()) << "a popover that refuses a tap outside refuses Escape";
+    EXPECT_TRUE(f.inside->hasFocus());
+
+    keep->allowDismiss = true;
+    f.harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f.root->presentedViewController(), nullptr);
+    EXPECT_EQ(keep->dismissed, 1);
+    EXPECT_TRUE(f.focusBelow());
+}
+
+TEST(Escape, ClosesADimmedPresentationThatClosesLater_AndTheFocusFollows)
+{
+    EscapeFixture f;
+    auto panel = std::make_shared<TapDimmingPanel>();
+    auto *field = new QLineEdit(panel->view());
+    field->setGeometry(10, 10, 150, 30);
+    f.root->present(panel, true);
+    f.harness.flush();
+    field->setFocus();
+    f.harness.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { f.harness.flush(); return !f.root->presentedViewController() && f.focusBelow(); }, 3000));
+}
+
+TEST(Escape, AnAlertKeepsItForItsCancelButton_AndWithoutScreensItPassesOn)
+{
+    EscapeFixture f;
+    int cancelled = 0, confirmed = 0;
+    auto alert = AlertController::create(QStringLiteral("Leave?"), QString());
+    alert->addAction(AlertAction::create(QStringLiteral("Leave"), AlertAction::Style::Default, [&](AlertAction &) { ++confirmed; }));
+    alert->addAction(AlertAction::create(QStringLiteral("Stay"), AlertAction::Style::Cancel, [&](AlertAction &) { ++cancelled; }));
+    f.root->present(alert, true);
+    f.harness.flush();
+    f.harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f.harness.currentAlert(), nullptr);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_TRUE(f.focusBelow());
+
+    // A modal alert without a cancel button is answered only by its buttons.
+    auto notice = AlertController::create(QStringLiteral("Saved"), QString());
+    notice->addAction(AlertAction::create(QStringLiteral("OK"), AlertAction::Style::Default, [&](AlertAction &) { ++confirmed; }));
+    f.root->present(notice, true);
+    f.harness.flush();
+    f.harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f.harness.currentAlert(), notice.get());
+    EXPECT_EQ(confirmed, 0);
+    ASSERT_TRUE(f.harness.triggerAlertAction(QStringLiteral("OK")));
+    f.harness.flush();
+
+    // Nothing presented: the key goes where it was going.
+    struct Seen : QObject
+    {
+        int escapes = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                ++escapes;
+            return false;
+        }
+    } seen;
+    f.below->setFocus();
+    f.below->installEventFilter(&seen);
+    f.harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(seen.escapes, 1);
 }

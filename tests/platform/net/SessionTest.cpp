@@ -515,4 +515,20 @@ TEST(URLErrors, QtFailuresMapToTheCodesCallersTestFor)
     EXPECT_FALSE(error.localizedDescription().isEmpty());
 }
 
+// Each code has its own text: only a missing network reads as being offline.
+TEST(URLErrors, EachCodeHasItsOwnDescription)
+{
+    const std::pair<int, QString> cases[] = {
+        {-1009, QStringLiteral("The Internet connection appears to be offline.")},
+        {-1004, QStringLiteral("Could not connect to the server.")},
+        {-1003, QStringLiteral("A server with the specified hostname could not be found.")},
+        {-1001, QStringLiteral("The request timed out.")},
+        {-1005, QStringLiteral("The network connection was lost.")},
+    };
+    for (const auto &[code, text] : cases) {
+        EXPECT_EQ(URLError::descriptionFor(code), text) << code;
+        EXPECT_EQ(URLError::make(code).localizedDescription(), text) << code;
+    }
+}
+
 } // namespace

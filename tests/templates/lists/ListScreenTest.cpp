@@ -4,6 +4,8 @@
 
 #include "ListScreenTestSupport.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include "templates/lists/ListHeaderView.h"
 #include "templates/lists/ListSeeAllTableViewCell.h"
 #include "templates/lists/ListSpaceTableViewCell.h"
@@ -14,6 +16,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/kit/AlertController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +155,50 @@ TEST_F(ListCustomers, Tablet_RotatingWithThePaneOpenKeepsTheList340Wide)
     harness->flush();
     EXPECT_EQ(list->mainLeft_A()->constant(), 8);
     EXPECT_EQ(list->mainRight_B()->constant(), 8);
+}
+
+// A tablet window below 768 points: beside the list while the width is regular, and over it,
+// hiding it, once the width is compact. Never one drawn through the other.
+TEST_F(ListCustomers, NarrowTabletWindows_ThePaneBesideTheListOrCoveringIt)
+{
+    const struct
+    {
+        const char *name;
+        QSize size;
+        bool beside;
+    } cases[] = {
+        {"640x900", QSize(640, 900), true},
+        {"700x600", QSize(700, 600), true},
+        {"500x700", QSize(500, 700), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        list.reset();
+        navigation.reset();
+        harness.reset();
+        harness = std::make_unique<kit::test::Harness>(kit::DeviceProfile::tablet());
+        kit::Screen::main().setSize(c.size);
+        makeList();
+        navigation = std::make_shared<kit::NavigationController>(list);
+        harness->setRootViewController(navigation);
+        harness->flush();
+        platform::dispatch::runMainFor(50);
+        harness->flush();
+        ASSERT_TRUE(list->isDetailedOpen());
+        const QRect column = kit::view::frame(list->listTableContainerView());
+        const QRect pane = kit::view::frame(list->detailsContainerView());
+        EXPECT_TRUE(list->view()->rect().contains(pane));
+        if (c.beside) {
+            EXPECT_FALSE(column.intersects(pane)) << "list " << column.x() << "+" << column.width() << ", pane " << pane.x() << "+"
+                                                  << pane.width();
+        } else {
+            // The pane hides the list under it: it is drawn opaque.
+            const QColor pane = kit::view::backgroundColor(list->detailsContainerView());
+            EXPECT_TRUE(pane.isValid());
+            EXPECT_EQ(pane.alpha(), 255);
+        }
+        EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("list-split-%1").arg(QLatin1String(c.name))));
+    }
 }
 
 TEST_F(ListCustomers, Phone_SeeAllAsksTheReportScreenForTheRowsDetail)
@@ -351,6 +398,29 @@ TEST_F(ListScreenTest, Tablet_AllPrimaryColumnsNeverOpenThePane)
     EXPECT_FALSE(list->isDetailedOpen());
     list->seeAllForRow(list->sectionsDict().value(QStringLiteral("  "))[0], 1, 0, 1);
     EXPECT_FALSE(list->isDetailedOpen());
+}
+
+// The spacer after a section's last card opens no card: no empty card top under the last card.
+TEST_F(ListScreenTest, Tablet_TheClosingSpacerDrawsNoCardTop)
+{
+    column(QStringLiteral("C1"), 1, true);
+    column(QStringLiteral("C2"), 2, true);
+    for (int i = 1; i <= 2; ++i)
+        row(i, {{QStringLiteral("C1"), QStringLiteral("Customer %1").arg(i)}, {QStringLiteral("C2"), QStringLiteral("Seattle")}});
+    show(kit::DeviceProfile::tablet());
+    kit::TableView *table = list->listTableView();
+    const int rows = table->numberOfRowsInSection(0);
+    ASSERT_EQ(rows, 7) << "two cards of spacer, first and last, then the closing spacer";
+    for (int r = 0; r < rows; ++r) {
+        auto *spacer = dynamic_cast<ListSpaceTableViewCell *>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(r, 0)));
+        if (!spacer)
+            continue;
+        const bool closing = r == rows - 1;
+        ASSERT_TRUE(spacer->cardView());
+        EXPECT_EQ(spacer->cardView()->isVisible(), !closing) << r;
+        EXPECT_EQ(spacer->leftCornerView()->isVisible(), !closing) << r;
+    }
+    EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("list-last-card-tablet")));
 }
 
 TEST_F(ListScreenTest, Empty_ShowsNoDataKeepsThePaneClosedAndOpensNothing)
