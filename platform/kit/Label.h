@@ -27,6 +27,12 @@ public:
     void setTextInsets(const QMargins &insets);
     // What is drawn: the text laid out in the lines allowed, the last one elided.
     QStringList displayedLines() const;
+    // Above 0, a one-line text too wide for the label is drawn in a smaller font, down to this
+    // fraction of the font's size, before it is cut.
+    double minimumScaleFactor() const { return m_minimumScaleFactor; }
+    void setMinimumScaleFactor(double factor);
+    // The font the text is drawn in: font(), or the smaller one the scale factor allows.
+    QFont displayedFont() const;
 
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
@@ -37,12 +43,14 @@ protected:
 
 private:
     QStringList layoutLines(int width) const;
+    QStringList layoutLines(int width, const QFont &font) const;
     QString m_text;
     bool m_rich = false;
     int m_lines = 1;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QMargins m_insets;
     QColor m_color;
+    double m_minimumScaleFactor = 0;
 };
 
 } // namespace kit
