@@ -13,7 +13,8 @@ ItemTableViewHeader *ItemTableViewHeader::build()
 {
     auto *header = new ItemTableViewHeader;
     header->resize(320, 70);
-    kit::view::setBackgroundColor(header, Qt::white);
+    // Dark, so the title in the light container colour stands out.
+    kit::view::setBackgroundColor(header, QColor(0x2F, 0x3B, 0x4C));
     auto *label = new kit::Label(QString(), header);
     label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     kit::view::setAccessibilityIdentifier(label, QStringLiteral("itemHeaderText"));

@@ -1,6 +1,8 @@
 #include "ui/SocialView.h"
 
+#include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 
 #include "platform/kit/Label.h"
 #include "platform/kit/View.h"
@@ -73,6 +75,8 @@ SocialView *SocialView::build()
     auto *view = new SocialView;
     view->resize(Width, Height);
     auto *pill = new SocialPillView(view);
+    // Dark until a row says otherwise: the filtered row leaves every pill as the file has it.
+    kit::view::setBackgroundColor(pill, SkinManager::defaultManager().colors().socialEnabledColor());
     auto *label = new kit::Label(QString(), pill);
     label->setTextAlignment(Qt::AlignCenter);
     label->setTextColor(Qt::white);
@@ -108,7 +112,7 @@ void SocialView::adjustForType(ZLSocialNetworkType type)
 {
     if (!m_socialLabel)
         return;
-    QFont font(SkinFonts::defaultHandler().ZLSymbols().fontName());
+    QFont font(SkinManager::defaultManager().fonts().ZLSymbols().fontName());
     font.setPointSize(GlyphPointSize);
     m_socialLabel->setFont(font);
     m_socialLabel->setText(ZLSocialNetworks::glyph(type));

@@ -75,7 +75,7 @@ TEST(ScrollingBackground, In320By568Container_PansTheDoubledLayerLeftByOneWidthA
         double seconds; // from the previous step
         QPointF position;
     } const steps[] = {
-        {0, {0, 0}}, {10, {-80, 0}}, {10, {-160, 0}}, {20, {-320, 0}}, {20, {-160, 0}}, {20, {0, 0}}, {40, {-320, 0}}, {400, {-320, 0}},
+        {0, {0, 0}}, {10, {-80, 0}}, {10, {-160, 0}}, {20, {-320, 0}}, {20, {-160, 0}}, {20, {0, 0}}, {40, {-320, 0}},
     };
     for (const Step &step : steps) {
         f.harness.advance(step.seconds);

@@ -111,7 +111,7 @@ TEST_P(SharedViewGrabs, Gallery)
     const int w = root->view()->width();
     int y = 24;
     auto *caption = place(new Label(QStringLiteral("Links: all networks, two with links / only those given")), QRect(16, y, w - 32, 22));
-    caption->setTextColor(Qt::white);
+    caption->setTextColor(QColor(0x55, 0x5B, 0x66));
     y += 26;
     auto *showAll = new ZLSocialStackView({{QStringLiteral("facebook"), QStringLiteral("https://facebook.example/ann")},
                                            {QStringLiteral("linkedin"), QStringLiteral("https://linkedin.example/in/ann")}},

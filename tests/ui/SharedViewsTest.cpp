@@ -290,7 +290,7 @@ TEST_F(SharedViews, ItemTableHeader_DrawsItsTitleLargeAndThinInTheContainerColou
     EXPECT_EQ(header->headerText()->font().pointSizeF(), 42.0);
     EXPECT_EQ(header->headerText()->textColor(), colors.containerBackgroundColor());
     // Its own background is the interface file's.
-    EXPECT_EQ(view::backgroundColor(header.get()), QColor(Qt::white));
+    EXPECT_EQ(view::backgroundColor(header.get()), QColor(0x2F, 0x3B, 0x4C));
 }
 
 TEST_F(SharedViews, CollapsableAndTestHeaders_StyleNothingThemselves)

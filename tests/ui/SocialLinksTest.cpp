@@ -156,6 +156,8 @@ TEST_F(SocialLinks, Rows_HoldTheButtonsOfTheirModeInOrderWithTheirTagsAndPills)
                 EXPECT_EQ(view::accessibilityIdentifier(button->actionButton()), QString()) << c.name;
             } else {
                 EXPECT_EQ(view::accessibilityIdentifier(button->actionButton()), c.buttonNames.at(i)) << c.name;
+                // The pill keeps the interface file's colour.
+                EXPECT_EQ(view::backgroundColor(button->labelContainer()), dark) << c.name;
             }
         }
         EXPECT_EQ(view::backgroundColor(&row), QColor(Qt::transparent));
