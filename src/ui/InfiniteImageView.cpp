@@ -164,8 +164,13 @@ void InfiniteImageView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setClipRect(event->rect());
-    if (m_patternBackground)
-        painter.drawTiledPixmap(layer, QPixmap::fromImage(picture));
+    if (m_patternBackground) {
+        if (m_tileKey != picture.cacheKey()) {
+            m_tile = QPixmap::fromImage(picture);
+            m_tileKey = picture.cacheKey();
+        }
+        painter.drawTiledPixmap(layer, m_tile);
+    }
 
     const QSizeF imageSize = picture.deviceIndependentSize();
     if (imageSize.isEmpty())

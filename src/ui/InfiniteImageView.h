@@ -82,7 +82,9 @@ private:
     // The media time this view has seen on the kit clock.
     double m_mediaTime = 0;
     int m_frameCallback = 0;
-    mutable QPixmap m_filled;
-    mutable qint64 m_filledKey = 0;
-    mutable QSize m_filledSize;
+    QPixmap m_tile;
+    qint64 m_tileKey = 0;
+    QPixmap m_filled;
+    qint64 m_filledKey = 0;
+    QSize m_filledSize;
 };

@@ -36,6 +36,8 @@ ZLSocialStackView::ZLSocialStackView(const QHash<QString, QString> &socialNetwor
     addiOS9StackViews(views);
 }
 
+ZLSocialStackView::ZLSocialStackView(QWidget *parent) : QWidget(parent) {}
+
 SocialView *ZLSocialStackView::makeButtonView(ZLSocialNetworkType type)
 {
     SocialView *view = kit::Nib::loadFirst<SocialView>(SocialView::NibName, kit::NibOwner(static_cast<QObject *>(this)));

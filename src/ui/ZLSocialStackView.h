@@ -31,6 +31,8 @@ public:
     static constexpr int Spacing = 1;
 
     ZLSocialStackView(const QHash<QString, QString> &socialNetworksDict, bool showsAllIcons, QWidget *parent = nullptr);
+    // As an interface file makes it: show-all mode, no buttons.
+    explicit ZLSocialStackView(QWidget *parent = nullptr);
 
     // Held weakly (see kit::DelegateRef).
     void setDelegate(const kit::Ref<ZLSocialStackViewDeleagte> &delegate) { m_delegate.set(delegate); }

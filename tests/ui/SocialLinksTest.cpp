@@ -245,6 +245,16 @@ TEST_F(SocialLinks, ButtonWithoutNetwork_ShowsTheFacebookGlyph)
     EXPECT_TRUE(button->labelContainer()->masksToBounds());
 }
 
+TEST_F(SocialLinks, FromAnInterfaceFile_BuildsNoButtons)
+{
+    ZLSocialStackView row;
+    EXPECT_TRUE(row.showsAllIcons());
+    EXPECT_TRUE(row.buttonViews().isEmpty());
+    EXPECT_FALSE(row.stackView());
+    EXPECT_TRUE(row.originalDict().isEmpty());
+    EXPECT_TRUE(row.typesArray().isEmpty());
+}
+
 TEST_F(SocialLinks, DemoViews_AreFacebookWiredAndTwoUnwired)
 {
     ZLSocialStackView row({}, false);
