@@ -81,7 +81,44 @@ const QStringList &Label::linesForWidth(int width) const
     return m_laidOut.back().second;
 }
 
+void Label::setMinimumScaleFactor(double factor)
+{
+    m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
+    update();
+}
+
+QFont Label::displayedFont() const
+{
+    const QFont base = font();
+    if (m_minimumScaleFactor <= 0 || m_minimumScaleFactor >= 1 || m_lines != 1 || m_rich)
+        return base;
+    const int available = std::max(1, width() - m_insets.left() - m_insets.right());
+    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
+    const QString shown = boundedText(m_text, textbounds::Label);
+    const qreal advance = QFontMetricsF(base).horizontalAdvance(shown);
+    if (advance <= available || size <= 0)
+        return base;
+    // Widths grow with the size, so one step to the fitting size, then down to whole fits.
+    qreal scaled = std::max(size * m_minimumScaleFactor, size * available / advance);
+    QFont shrunk = base;
+    for (int guard = 0; guard < 8; ++guard) {
+        if (base.pointSizeF() > 0)
+            shrunk.setPointSizeF(scaled);
+        else
+            shrunk.setPixelSize(std::max(1, int(scaled)));
+        if (QFontMetricsF(shrunk).horizontalAdvance(shown) <= available || scaled <= size * m_minimumScaleFactor)
+            break;
+        scaled = std::max(size * m_minimumScaleFactor, scaled * 0.97);
+    }
+    return shrunk;
+}
+
 QStringList Label::layoutLines(int width) const
+{
+    return layoutLines(width, font());
+}
+
+QStringList Label::layoutLines(int width, const QFont &font) const
 {
     const QString plain = boundedText(m_rich ? [this] {
         QTextDocument document;
@@ -91,10 +128,10 @@ QStringList Label::layoutLines(int width) const
                                              : m_text,
                                       textbounds::Label);
     QStringList lines;
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(font);
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
     for (int p = 0; p < paragraphs.size(); ++p) {
-        QTextLayout layout(paragraphs[p], font());
+        QTextLayout layout(paragraphs[p], font);
         QTextOption option;
         option.setWrapMode(m_lines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
         layout.setTextOption(option);
@@ -118,7 +155,9 @@ QStringList Label::layoutLines(int width) const
 
 QStringList Label::displayedLines() const
 {
-    return linesForWidth(std::max(1, width() - m_insets.left() - m_insets.right()));
+    const int available = std::max(1, width() - m_insets.left() - m_insets.right());
+    const QFont shown = displayedFont();
+    return shown == font() ? linesForWidth(available) : layoutLines(available, shown);
 }
 
 QSize Label::sizeHint() const
@@ -138,11 +177,13 @@ int Label::heightForWidth(int width) const
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(font());
+    const QFont font = displayedFont();
+    painter.setFont(font);
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
     const QRect area = rect().marginsRemoved(m_insets);
-    const QStringList lines = linesForWidth(std::max(1, area.width()));
-    const int spacing = QFontMetrics(font()).lineSpacing();
+    const QStringList lines = font == this->font() ? linesForWidth(std::max(1, area.width()))
+                                                   : layoutLines(std::max(1, area.width()), font);
+    const int spacing = QFontMetrics(font).lineSpacing();
     const int total = int(lines.size()) * spacing;
     int y = area.top();
     if (m_alignment & Qt::AlignVCenter)

@@ -31,6 +31,12 @@ public:
     void setTextInsets(const QMargins &insets);
     // What is drawn: the text laid out in the lines allowed, the last one elided.
     QStringList displayedLines() const;
+    // Above 0, a one-line text too wide for the label is drawn in a smaller font, down to this
+    // fraction of the font's size, before it is cut.
+    double minimumScaleFactor() const { return m_minimumScaleFactor; }
+    void setMinimumScaleFactor(double factor);
+    // The font the text is drawn in: font(), or the smaller one the scale factor allows.
+    QFont displayedFont() const;
 
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
@@ -45,6 +51,7 @@ private:
     // paint for the lines again.
     const QStringList &linesForWidth(int width) const;
     QStringList layoutLines(int width) const;
+    QStringList layoutLines(int width, const QFont &font) const;
     void forgetLayout();
     QString m_text;
     bool m_rich = false;
@@ -55,6 +62,7 @@ private:
     // A few widths: the size hint's and the one the label is given.
     mutable std::vector<std::pair<int, QStringList>> m_laidOut;
     mutable int m_textAdvance = -1;
+    double m_minimumScaleFactor = 0;
 };
 
 } // namespace kit

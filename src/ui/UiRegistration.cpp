@@ -1,6 +1,7 @@
 #include "ui/UiRegistration.h"
 
 #include "ui/IconPanItemView.h"
+#include "ui/SharedViewsRegistration.h"
 #include "ui/SmartPanItemView.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 #include "ui/ZLEmptyStateView.h"
@@ -207,4 +208,5 @@ void registerUiInterfaceFiles()
     kit::Nib::registerNib(QStringLiteral("SmartPanItemView"), buildSmartPanItemView);
     kit::Nib::registerNib(QStringLiteral("IconPanItemView"), buildIconPanItemView);
     kit::Nib::registerNib(QStringLiteral("ZLEmptyStateView"), buildEmptyStateView);
+    registerSharedViewInterfaceFiles();
 }

@@ -64,6 +64,11 @@ GLYPHS = {
     0xE975: "camera",                # addFromCamera
     0xE976: "picture-o",             # addFromGallery
     0xE977: "plus-circle",           # addImageNew
+    # The social networks of the person card's links row.
+    0xE9F0: "facebook",              # socialFacebook
+    0xE9F1: "twitter",               # socialTwitter
+    0xE9F2: "linkedin",              # socialLinkedIn
+    0xE9F3: "google-plus",           # socialGooglePlus
 }
 
 FAMILY = "ZLSymbols_New"
