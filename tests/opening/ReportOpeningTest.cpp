@@ -10,6 +10,7 @@
 #include "Model/ZLLocationHandler.h"
 #include "platform/modules/Modules.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 
