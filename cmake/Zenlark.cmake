@@ -120,8 +120,9 @@ endfunction()
 #      Error, show an alert naming the facility and carry on without it.
 #   4. Add the facility's libraries to the heavy list of tests/app (MappedLibrariesTest), and
 #      the module to the MODULES of the tests that load it.
-# Costs measured (Release, bench/startup): exporting the executable's symbols and linking whole
-# archives add about 1 ms to a start; each module file is loaded only when used.
+# Cost: exporting the executable's symbols and linking whole archives make the executable's
+# symbol table larger (measure a start with bench/startup); a module's libraries are mapped only
+# when it is first used.
 set(ZENLARK_MODULE_DIR ${PROJECT_BINARY_DIR}/modules)
 
 # zenlark_module(<name> SOURCES ... USES ... [QT <modules>] [LINKS ...] [FOR_TESTS])
