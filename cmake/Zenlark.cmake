@@ -51,9 +51,10 @@ function(zenlark_library target)
   _zenlark_record(${target} library "${ARG_QT}")
 endfunction()
 
-# zenlark_executable(<target> SOURCES ... LINKS ... [QT <modules>])
+# zenlark_executable(<target> SOURCES ... LINKS ... [QT <modules>] [MODULE_HOST])
+# MODULE_HOST: the executable loads every module (zenlark_module below).
 function(zenlark_executable target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE_HOST" "" "SOURCES;LINKS;QT" ${ARGN})
   if(NOT ARG_QT)
     set(ARG_QT Core)
   endif()
@@ -62,14 +63,21 @@ function(zenlark_executable target)
   _zenlark_qt(${target} PRIVATE "${ARG_QT}")
   _zenlark_pch(${target} "${ARG_QT}")
   _zenlark_record(${target} executable "${ARG_QT}")
+  if(ARG_MODULE_HOST)
+    zenlark_host_modules(${target})
+  endif()
 endfunction()
 
-# zenlark_test(<target> SOURCES ... LINKS ...)
+# zenlark_test(<target> SOURCES ... LINKS ... [MODULES <names>])
 # One GoogleTest executable per area; each test runs offscreen in a temporary data folder
-# that the shared test main() creates. Tests may use every Qt module.
+# that the shared test main() creates. Tests may use every Qt module. MODULES: the modules its
+# tests load at run time (see zenlark_module below), which it then hosts.
 function(zenlark_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;MODULES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
+  if(ARG_MODULES)
+    zenlark_host_modules(${target} ${ARG_MODULES})
+  endif()
   target_link_libraries(${target} PRIVATE zenlark_test_support ${ARG_LINKS})
   target_precompile_headers(${target} REUSE_FROM zenlark_pch_test)
   # A unity source counts as a header for this warning, and test fixtures in an anonymous
@@ -79,6 +87,104 @@ function(zenlark_test target)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENLARK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# ---- Modules loaded at first use ----
+#
+# The heavy facilities (the web engine, the script engine, charts and gauges, the camera and code
+# scanning, location and maps, PDF) are not linked into the executable: each is a module, a
+# shared object in ${ZENLARK_MODULE_DIR} (build/modules/zenlark-<name>.so), which the layer that
+# needs it loads on first use through platform::modules::load("<name>", "<facility>", interface)
+# (platform/modules/Modules.h). So a start maps none of their libraries.
+#
+# The one design: a module holds only its own sources and the heavy libraries; it never links
+# our static libraries. Everything else it calls (foundation, store, kit, the src/ areas) is
+# resolved when it is loaded against the executable that hosts it, which exports its symbols
+# (ENABLE_EXPORTS) and carries the whole of every library a hosted module USES (linked as a
+# whole archive, so a function the executable itself never calls is still there). The process
+# thus keeps one copy of every singleton and every type's identity, and a module built for
+# another executable fails at load time (RTLD_NOW), not in a screen.
+# The app hosts every module (zenlark_executable(... MODULE_HOST)); a test executable hosts the
+# modules it names (zenlark_test(... MODULES <names>)) and works the same way. A test that
+# wants the facility's classes themselves links the module's object library (zenlark_module_<name>)
+# instead of loading it.
+#
+# Adding a module:
+#   1. In the layer that uses the facility, declare a small interface deriving from
+#      platform::modules::Interface (pure virtual functions; Qt types and our own types only).
+#   2. In a folder below it, implement it and end one source with
+#      ZENLARK_MODULE(<name with _ for ->, <Class>), then:
+#        zenlark_module(<name> SOURCES ... USES <our libraries it calls> QT <Qt modules>
+#                       [LINKS <outside libraries, e.g. ZXing>])
+#   3. Where it is used: platform::modules::load<Iface>("<name>", "<facility>", iface); on an
+#      Error, show an alert naming the facility and carry on without it.
+#   4. Add the facility's libraries to the heavy list of tests/app (MappedLibrariesTest), and
+#      the module to the MODULES of the tests that load it.
+# Cost: exporting the executable's symbols and linking whole archives make the executable's
+# symbol table larger (measure a start with bench/startup); a module's libraries are mapped only
+# when it is first used.
+set(ZENLARK_MODULE_DIR ${PROJECT_BINARY_DIR}/modules)
+
+# zenlark_module(<name> SOURCES ... USES ... [QT <modules>] [LINKS ...] [FOR_TESTS])
+# FOR_TESTS: a module only tests load; the app does not host it.
+function(zenlark_module name)
+  cmake_parse_arguments(ARG "FOR_TESTS" "" "SOURCES;USES;QT;LINKS" ${ARGN})
+  if(NOT name MATCHES "^[a-z0-9-]+$")
+    message(FATAL_ERROR "module names are lower-case letters, digits and -: ${name}")
+  endif()
+  if(NOT ARG_QT)
+    set(ARG_QT Core)
+  endif()
+  set(objects zenlark_module_${name})
+  # Compiled once, for the module and for the tests that link the facility's classes.
+  add_library(${objects} OBJECT ${ARG_SOURCES})
+  target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR} ${ZENLARK_SRC_DIR})
+  # Only the headers and definitions of our libraries: their code comes from the host.
+  target_link_libraries(${objects} PRIVATE ${ARG_USES} platform_modules)
+  target_link_libraries(${objects} PUBLIC ${ARG_LINKS})
+  _zenlark_qt(${objects} PUBLIC "${ARG_QT}")
+  _zenlark_pch(${objects} "${ARG_QT}")
+  _zenlark_record(${objects} library "${ARG_QT}")
+  set_property(TARGET ${objects} PROPERTY ZENLARK_MODULE_USES ${ARG_USES} platform_modules platform_foundation)
+
+  add_library(zenlark-${name} MODULE $<TARGET_OBJECTS:${objects}>)
+  foreach(module IN LISTS ARG_QT)
+    target_link_libraries(zenlark-${name} PRIVATE Qt6::${module})
+  endforeach()
+  target_link_libraries(zenlark-${name} PRIVATE ${ARG_LINKS})
+  set_target_properties(zenlark-${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${ZENLARK_MODULE_DIR})
+  if(NOT ARG_FOR_TESTS)
+    set_property(GLOBAL APPEND PROPERTY ZENLARK_MODULES ${name})
+  endif()
+endfunction()
+
+# zenlark_host_modules(<target> [<names>]): the executable `target` loads these modules (all
+# when none are named). Applied once every folder is read, since modules may be declared after
+# their host.
+function(zenlark_host_modules target)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _zenlark_host_modules_now [[${target}]] [[${ARGN}]])")
+endfunction()
+
+function(_zenlark_host_modules_now target names)
+  if(NOT names)
+    get_property(names GLOBAL PROPERTY ZENLARK_MODULES)
+  endif()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set(hosted "")
+  foreach(name IN LISTS names)
+    if(NOT TARGET zenlark-${name})
+      message(FATAL_ERROR "${target} hosts the module ${name}, which no zenlark_module() makes")
+    endif()
+    add_dependencies(${target} zenlark-${name})
+    get_property(uses TARGET zenlark_module_${name} PROPERTY ZENLARK_MODULE_USES)
+    list(APPEND hosted ${uses})
+  endforeach()
+  list(REMOVE_DUPLICATES hosted)
+  foreach(library IN LISTS hosted)
+    target_link_libraries(${target} PRIVATE ${library})
+    # One option per library, so that none is merged away as a duplicate.
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${library}>,--no-whole-archive")
+  endforeach()
 endfunction()
 
 # Adds every folder below the current one that has a CMakeLists.txt, in name order, so a new

@@ -5,12 +5,30 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
+
+// The shared objects mapped now, each once, as the app counts them with --list-mapped-libraries.
+qsizetype mappedLibraryCount()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    QStringList libraries;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        const QString path = slash < 0 ? QString() : QString::fromLocal8Bit(line.mid(slash));
+        if (path.contains(QLatin1String(".so")) && !libraries.contains(path))
+            libraries.append(path);
+    }
+    return libraries.size();
+}
 
 class FirstPaint : public QObject
 {
@@ -23,6 +41,7 @@ public:
             m_seen = true;
             QTimer::singleShot(0, qApp, [elapsed = m_sinceStart] {
                 std::printf("first frame after %lld ms\n", static_cast<long long>(elapsed.elapsed()));
+                std::printf("mapped libraries: %lld\n", static_cast<long long>(mappedLibraryCount()));
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });

@@ -159,6 +159,22 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
 
 bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error)
 {
+    // A file whose model record is the model's own, byte for byte, needs nothing created or
+    // migrated: one read instead of inspecting every table and index at each start. Any doubt
+    // (no record, another record, a failed read) takes the full check below.
+    const QVariantMap schema = m_model->schema();
+    const QByteArray schemaText = QJsonDocument::fromVariant(schema).toJson(QJsonDocument::Compact);
+    {
+        Error ignored;
+        const Statement s = connection.prepare(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 2"), &ignored);
+        if (s && sqlite3_step(s.get()) == SQLITE_ROW) {
+            const char *stored = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0));
+            const QByteArray storedText(stored, stored ? sqlite3_column_bytes(s.get(), 0) : 0);
+            if (storedText == schemaText && sqlite3_step(s.get()) == SQLITE_DONE)
+                return true;
+        }
+    }
+
     // BEGIN fails on a file that is not a database, which is the clearest test for one.
     Transaction transaction(connection);
     if (!transaction.begin(error))
@@ -188,7 +204,6 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
     QString why;
     if (!stored.isEmpty() && !compatible(stored, *m_model, &why))
         return fail(incompatible(why));
-    const QVariantMap schema = m_model->schema();
     const bool changed = stored != schema;
     if (!stored.isEmpty() && changed && !options.migrateAutomatically)
         return fail(Error(storeErrorDomain(), MigrationError, QStringLiteral("The store needs a migration: %1").arg(why)));
@@ -230,7 +245,7 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
         if (!s)
             return fail(stepError);
         bindValue(s.get(), 1, m_model->version());
-        bindValue(s.get(), 2, QString::fromUtf8(QJsonDocument::fromVariant(schema).toJson(QJsonDocument::Compact)));
+        bindValue(s.get(), 2, QString::fromUtf8(schemaText));
         if (sqlite3_step(s.get()) != SQLITE_DONE)
             return fail(connection.lastError(QStringLiteral("The store's model record cannot be written")));
     }

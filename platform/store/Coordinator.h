@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -39,6 +40,11 @@ public:
 
     explicit Coordinator(std::shared_ptr<const Model> model);
     ~Coordinator();
+
+    // Hears every statement that connections opened from now on run, as its text (tests count
+    // what an open costs); nothing stops hearing. Called on the connection's thread.
+    static void setStatementTrace(std::function<void(const QString &sql)> trace);
+
     Coordinator(const Coordinator &) = delete;
     Coordinator &operator=(const Coordinator &) = delete;
 

@@ -4,6 +4,10 @@
 
 #include "platform/foundation/Log.h"
 
+#include "platform/store/Coordinator.h"
+
+#include <QMutex>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -44,6 +48,40 @@ const QString &storeErrorDomain()
     return domain;
 }
 
+namespace {
+
+QMutex &traceMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<void(const QString &)> &statementTrace()
+{
+    static std::function<void(const QString &)> trace;
+    return trace;
+}
+
+int traceStatement(unsigned, void *, void *, void *sql)
+{
+    std::function<void(const QString &)> trace;
+    {
+        QMutexLocker lock(&traceMutex());
+        trace = statementTrace();
+    }
+    if (trace && sql)
+        trace(QString::fromUtf8(static_cast<const char *>(sql)));
+    return 0;
+}
+
+} // namespace
+
+void Coordinator::setStatementTrace(std::function<void(const QString &sql)> trace)
+{
+    QMutexLocker lock(&traceMutex());
+    statementTrace() = std::move(trace);
+}
+
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bool create, int busyTimeoutMilliseconds, Error *error)
 {
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection);
@@ -54,6 +92,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
         return nullptr;
     }
     sqlite3_extended_result_codes(connection->m_db, 1);
+    bool traced = false;
+    {
+        QMutexLocker lock(&traceMutex());
+        traced = bool(statementTrace());
+    }
+    if (traced)
+        sqlite3_trace_v2(connection->m_db, SQLITE_TRACE_STMT, &traceStatement, nullptr);
     sqlite3_busy_timeout(connection->m_db, busyTimeoutMilliseconds);
     sqlite3_create_function_v2(connection->m_db, "zl_text", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &textMatch, nullptr, nullptr, nullptr);

@@ -30,7 +30,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -96,6 +98,9 @@ struct Options
         QStringLiteral("milliseconds")};
     QCommandLineOption quitAfterFirstFrame{QStringLiteral("quit-after-first-frame"),
                                            QStringLiteral("Print the milliseconds to the login screen's first painted frame and quit.")};
+    QCommandLineOption listMappedLibraries{
+        QStringLiteral("list-mapped-libraries"),
+        QStringLiteral("With --quit-after-first-frame: also print the shared libraries mapped at that frame.")};
 
     void addTo(QCommandLineParser &parser) const
     {
@@ -103,16 +108,38 @@ struct Options
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, publisher, gateway, gatewayClientID, sampleSignIn,
-                           quitAfterFirstFrame});
+                           quitAfterFirstFrame, listMappedLibraries});
         parser.addOption(exitWhenMainScreen);
     }
 };
 
-// Quits once the first screen has painted its first frame, printing the time it took.
+// The shared objects this process has mapped, one path each, in the order of the map.
+QStringList mappedLibraries()
+{
+    QStringList libraries;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return libraries;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QString path = QString::fromLocal8Bit(line.mid(slash));
+        if (path.contains(QLatin1String(".so")) && !libraries.contains(path))
+            libraries.append(path);
+    }
+    return libraries;
+}
+
+// Quits once the first screen has painted its first frame, printing the time it took (and, when
+// asked, the libraries mapped by then).
 class FirstFrameWatch : public QObject
 {
 public:
-    FirstFrameWatch(const QElapsedTimer &sinceStart, QWidget *view) : QObject(view), m_sinceStart(sinceStart), m_view(view) {}
+    FirstFrameWatch(const QElapsedTimer &sinceStart, QWidget *view, bool listLibraries)
+        : QObject(view), m_sinceStart(sinceStart), m_view(view), m_listLibraries(listLibraries)
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -122,8 +149,14 @@ public:
         if (widget == m_view || m_view->isAncestorOf(widget)) {
             m_seen = true;
             // After this paint has been delivered: the frame is drawn.
-            QTimer::singleShot(0, qApp, [elapsed = m_sinceStart] {
+            QTimer::singleShot(0, qApp, [elapsed = m_sinceStart, list = m_listLibraries] {
                 std::printf("first frame after %lld ms\n", static_cast<long long>(elapsed.elapsed()));
+                if (list) {
+                    const QStringList libraries = mappedLibraries();
+                    for (const QString &library : libraries)
+                        std::printf("mapped library: %s\n", qPrintable(library));
+                    std::printf("mapped libraries: %lld\n", static_cast<long long>(libraries.size()));
+                }
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
@@ -134,6 +167,7 @@ public:
 private:
     QElapsedTimer m_sinceStart;
     QPointer<QWidget> m_view;
+    bool m_listLibraries = false;
     bool m_seen = false;
 };
 
@@ -183,6 +217,9 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The web engine, loaded later as a module, shares its OpenGL contexts with the window's; this
+    // must be said before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QString version = describeApplication();
     QCommandLineParser parser;
@@ -252,7 +289,7 @@ int main(int argc, char *argv[])
         signInWithSampleAccountAtStart();
     kit::Ref<kit::ViewController> first = ShellServices::shared().callMakeFirstScreen();
     if (parser.isSet(options.quitAfterFirstFrame) && first)
-        qApp->installEventFilter(new FirstFrameWatch(sinceStart, first->view()));
+        qApp->installEventFilter(new FirstFrameWatch(sinceStart, first->view(), parser.isSet(options.listMappedLibraries)));
     window->setRootViewController(first);
     window->makeKeyAndVisible();
 

@@ -7,7 +7,6 @@
 #include "shell/MainScreenViewController.h"
 #include "server/ServerManager.h"
 #include "server/salesforce/SFHandler.h"
-#include "server/salesforce/SalesForcePopUp.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLCoreData.h"
@@ -53,11 +52,22 @@ ReportOpeningFlow::Hooks defaultHooks()
         kit::NavigationController *navigation = host ? host->navigationController() : nullptr;
         QWidget *area = navigation ? navigation->view() : (host ? host->view() : nullptr);
         // Only a sign-in or its refusal counts as an outcome; the pop-up closes itself.
-        SalesForcePopUp *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock([completion](int status) {
+        platform::Error unavailable;
+        QWidget *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock([completion](int status) {
             if (!completion || (status != 1 && status != 2 && status != 3))
                 return;
             completion(status == 1);
-        });
+        }, &unavailable);
+        // Without the web engine the user is told which facility is missing; the opening then
+        // ends refused, as below.
+        if (!popup && unavailable) {
+            kit::ViewController *top = host ? host->findTopViewController() : nullptr;
+            SFHandler::alertUnavailable(top ? top : host, unavailable, [completion] {
+                if (completion)
+                    completion(false);
+            });
+            return;
+        }
         // Without a pop-up, or a place to show it, nobody can sign in: the opening ends refused.
         if (!popup || !area) {
             if (popup)

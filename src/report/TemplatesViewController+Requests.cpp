@@ -28,7 +28,6 @@
 #include "server/ReplyOnce.h"
 #include "server/ServerManager.h"
 #include "server/salesforce/SFHandler.h"
-#include "server/salesforce/SalesForcePopUp.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -483,11 +482,16 @@ void TemplatesViewController::showSalesForcePopupWithCompletion(std::function<vo
 {
     kit::ViewController *host = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
     auto done = std::make_shared<std::function<void(bool)>>(std::move(completion));
-    SalesForcePopUp *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(
-        [done](int status) { (*done)(status == 1); });
-    // Without a pop-up to show, the sign-in has failed: the request waiting on it still ends.
+    platform::Error unavailable;
+    QWidget *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(
+        [done](int status) { (*done)(status == 1); }, &unavailable);
+    // Without a pop-up to show, the sign-in has failed: the request waiting on it still ends,
+    // after the user has been told which facility is missing.
     if (!popup) {
-        (*done)(false);
+        if (unavailable)
+            SFHandler::alertUnavailable(host, unavailable, [done] { (*done)(false); });
+        else
+            (*done)(false);
         return;
     }
     popup->setParent(host->view());

@@ -10,10 +10,24 @@
 #include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/ZLLocationHandler.h"
+#include "platform/modules/Modules.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
 using namespace openingtest;
+
+// The web engine reads these when its module first loads: no sandbox (tests may run as root),
+// no GPU.
+const bool g_openingWebEngineSettings = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
 
 QJsonObject withPurpose(QJsonObject fault, int purpose)
 {
@@ -606,6 +620,7 @@ protected:
         report->addExternalCredentialsObject(credential.get());
         save();
         ReportOpeningFlow::Hooks &hooks = ReportOpeningFlow::shared().hooks();
+        realSignIn = hooks.showSalesForcePopup;
         hooks.revalidateSalesforceToken = [this](ReportOpeningFlow::RenewalCompletion completion) {
             ++renewals;
             dispatch::Queue::main()->async([completion, status = renewalStatus] { completion(status, QStringLiteral("Renewal failed")); });
@@ -617,6 +632,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::modules::setFolder(QString());
         (void)Coffer::removeValueForKey(QStringLiteral("zlsftoken"));
         (void)Coffer::removeValueForKey(QStringLiteral("zlsfinstanceurl"));
         OpeningTest::TearDown();
@@ -630,6 +646,8 @@ protected:
     int prompts = 0;
     int renewalStatus = 1;
     bool promptSignsIn = false;
+    // The sign-in the app shows, through the web engine's module.
+    std::function<void(MainScreenViewController *, ReportOpeningFlow::Completion)> realSignIn;
 };
 
 TEST_F(SalesforceOpeningTest, MissingToken_AsksForTheSignInWithoutARequest)
@@ -696,6 +714,51 @@ TEST_F(SalesforceOpeningTest, SignInAfterARefusal_OpensTheReportFromTheStart)
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(requestsOf(2).size(), 2);
     ASSERT_NE(reportScreen(), nullptr);
+}
+
+TEST_F(SalesforceOpeningTest, WithoutTheWebEngineModule_TheAlertNamesItAndOtherReportsStillOpen)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    platform::modules::setFolder(empty.path());
+    ReportOpeningFlow::shared().hooks().showSalesForcePopup = realSignIn;
+    showMainScreen();
+    const auto outcome = open(QStringLiteral("SALES_ORDERS"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return harness.currentAlert() != nullptr; }, 15000));
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Web engine unavailable"));
+    EXPECT_TRUE(harness.alertMessage().contains(QStringLiteral("The web engine could not be loaded."))) << harness.alertMessage().toStdString();
+    EXPECT_EQ(outcome->calls, 0);
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    settle(outcome);
+    EXPECT_FALSE(outcome->opened);
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kAuthenticationFailed);
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    harness.flush();
+
+    const auto other = open(QStringLiteral("SALES_CUSTOMERS"));
+    settle(other);
+    EXPECT_TRUE(other->opened);
+    EXPECT_NE(reportScreen(), nullptr);
+}
+
+// The module is loaded into this test executable as into the app, and its sign-in pop-up
+// appears over the main screen.
+TEST_F(SalesforceOpeningTest, TheWebEngineModuleLoadsAtTheFirstSignIn)
+{
+    ReportOpeningFlow::shared().hooks().showSalesForcePopup = realSignIn;
+    showMainScreen();
+    const auto outcome = open(QStringLiteral("SALES_ORDERS"));
+    QWidget *popUp = nullptr;
+    ASSERT_TRUE(dispatch::runMainUntil([&] {
+        harness.flush(50);
+        popUp = mainScreen->view()->window()->findChild<QWidget *>(QStringLiteral("SalesForcePopUp"));
+        return popUp != nullptr;
+    }, 30000)) << harness.alertMessage().toStdString();
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertTitle().toStdString();
+    popUp->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    settle(outcome);
+    EXPECT_FALSE(outcome->opened);
 }
 
 // --- Catalogue ---

@@ -1,7 +1,7 @@
 #include "tests/server/ServerTestSupport.h"
 
 #include "server/salesforce/SFHandler.h"
-#include "server/salesforce/SalesForcePopUp.h"
+#include "server/salesforce/signin/SalesForcePopUp.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/kit/ActivityIndicatorView.h"
@@ -190,7 +190,7 @@ protected:
     {
         m_screen = new QWidget;
         m_screen->resize(400, 600);
-        SalesForcePopUp *popUp = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock([this](int status) {
+        SalesForcePopUp *popUp = SalesForcePopUp::initPopUpWithCompletionBlock([this](int status) {
             m_statuses.append(status);
         });
         popUp->setParent(m_screen);

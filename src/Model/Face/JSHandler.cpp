@@ -3,21 +3,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
+#include "Model/Face/ScriptEngine.h"
+
 #include <QFile>
-#include <QJSEngine>
-#include <QJSValue>
 #include <QStringDecoder>
 
-namespace {
-
-void logScriptError(const QJSValue &exception)
-{
-    ZLOG_WARNING(QStringLiteral("JS Error: ") + exception.toString());
-}
-
-} // namespace
-
-JSHandler::JSHandler() : m_context(std::make_unique<QJSEngine>()) {}
+JSHandler::JSHandler() = default;
 
 JSHandler::~JSHandler() = default;
 
@@ -53,29 +44,11 @@ QString JSHandler::stringFromJSFile(const QString &fileName)
 
 QString JSHandler::jsResult(const QString &script, const QString &functionName, const QVariantList &args)
 {
-    if (!m_context)
-        return QString();
-    if (!script.isNull()) {
-        const QJSValue evaluated = m_context->evaluate(script);
-        if (evaluated.isError())
-            logScriptError(evaluated);
+    if (!m_context) {
+        if (const platform::Error error = platform::modules::load(ScriptEngine::ModuleName, ScriptEngine::Facility, m_context)) {
+            ZLOG_ERROR(QStringLiteral("No script runs: %1").arg(error.localizedDescription()));
+            return QString();
+        }
     }
-    if (functionName.isNull())
-        return QString();
-    const QJSValue function = m_context->globalObject().property(functionName);
-    // The engine answers a missing function with `undefined` and no error of its own.
-    if (!function.isCallable()) {
-        logScriptError(QJSValue(QStringLiteral("TypeError: %1 is not a function").arg(functionName)));
-        return QString();
-    }
-    QJSValueList arguments;
-    arguments.reserve(args.size());
-    for (const QVariant &arg : args)
-        arguments.append(m_context->toScriptValue(arg));
-    const QJSValue result = function.call(arguments);
-    if (result.isError()) {
-        logScriptError(result);
-        return QString();
-    }
-    return result.toString();
+    return m_context->jsResult(script, functionName, args);
 }

@@ -164,6 +164,12 @@ platform::Error PlistHandler::writeToPlistWithDictionary(const QVariantMap &dict
                                        QStringLiteral("The settings could not be serialised"));
     }
 
+    // The same settings again (each login screen states its server) leave the file untouched.
+    {
+        QFile existing(path);
+        if (existing.open(QIODevice::ReadOnly) && existing.size() == data.size() && existing.readAll() == data)
+            return {};
+    }
     // Atomic, so that a reader sees either the old or the new file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {

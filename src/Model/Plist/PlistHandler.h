@@ -33,7 +33,8 @@ public:
     // Merges the given keys into the current settings and replaces the user's file with the
     // seven kept keys. "Organization Server" is taken only as a dictionary whose "ServerName"
     // and "ServerUrl" are both non-empty texts. A key found neither in `dictionary` nor in the
-    // current settings is left out.
+    // current settings is left out. A file that already holds exactly these settings is not
+    // written again.
     static void WriteToPlistWithDictionary(const QVariantMap &dictionary);
     // The same, answering why nothing was written; the old file then stays as it was.
     [[nodiscard]] static platform::Error writeToPlistWithDictionary(const QVariantMap &dictionary);

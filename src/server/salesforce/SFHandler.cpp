@@ -8,7 +8,9 @@
 #include "platform/net/Session.h"
 #include "server/RequestHeaders.h"
 #include "server/ServerManager.h"
-#include "server/salesforce/SalesForcePopUp.h"
+#include "server/salesforce/SalesforceSignIn.h"
+#include "platform/kit/AlertController.h"
+#include "platform/kit/ViewController.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,9 +77,31 @@ SFHandler &SFHandler::defaultHandler()
     return handler;
 }
 
-SalesForcePopUp *SFHandler::newAuthPopUpWithCompletionBlock(StatusCompletion completion)
+QWidget *SFHandler::newAuthPopUpWithCompletionBlock(StatusCompletion completion, platform::Error *unavailable)
 {
-    return SalesForcePopUp::initPopUpWithCompletionBlock(std::move(completion));
+    SalesforceSignIn *signIn = nullptr;
+    if (const platform::Error error = platform::modules::load(SalesforceSignIn::ModuleName, SalesforceSignIn::Facility, signIn)) {
+        platform::setError(unavailable, error);
+        return nullptr;
+    }
+    return signIn->newAuthPopUp(std::move(completion));
+}
+
+void SFHandler::alertUnavailable(kit::ViewController *presenter, const platform::Error &unavailable, std::function<void()> dismissed)
+{
+    if (!presenter) {
+        if (dismissed)
+            dismissed();
+        return;
+    }
+    const QString message = unavailable.localizedDescription() + QStringLiteral(" The Salesforce sign-in cannot be shown.");
+    kit::Ref<kit::AlertController> alert = kit::AlertController::create(QStringLiteral("Web engine unavailable"), message);
+    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default,
+                                              [dismissed](kit::AlertAction &) {
+                                                  if (dismissed)
+                                                      dismissed();
+                                              }));
+    presenter->present(alert, true);
 }
 
 void SFHandler::revalidateTokenWithCompletion(RenewalCompletion completion)

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 #include <QString>
 
 #include <functional>
 
-class SalesForcePopUp;
+class QWidget;
+
+namespace kit {
+class ViewController;
+} // namespace kit
 
 // The process-wide entry to the Salesforce sign-in: a new sign-in pop-up, and the renewal of the
 // stored access token with the stored refresh token, which shows nothing.
@@ -24,7 +30,13 @@ public:
     static SFHandler &defaultHandler();
 
     // The caller places it on screen; once closed it leaves its parent and deletes itself.
-    SalesForcePopUp *newAuthPopUpWithCompletionBlock(StatusCompletion completion);
+    // Nothing when the pop-up cannot be made; when that is because the web engine could not be
+    // loaded, `unavailable` says so (see alertUnavailable).
+    QWidget *newAuthPopUpWithCompletionBlock(StatusCompletion completion, platform::Error *unavailable = nullptr);
+
+    // Tells the user, over `presenter`, that the sign-in cannot be shown because its facility
+    // could not be loaded; `dismissed` runs once the alert is gone (at once without a presenter).
+    static void alertUnavailable(kit::ViewController *presenter, const platform::Error &unavailable, std::function<void()> dismissed);
 
     // Returns at once. Without a stored refresh token the completion gets 2 before this returns;
     // otherwise it runs once on the main queue when the token endpoint has answered.

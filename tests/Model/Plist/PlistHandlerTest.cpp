@@ -5,7 +5,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -273,3 +275,38 @@ TEST_F(SettingsList, Migration_KeyMissingFromTheOldFile_TakesThePackageDefault)
 }
 
 } // namespace
+
+namespace {
+
+// Dates the user's file far back, so a write shows as a newer modification time.
+bool backdateUserFile()
+{
+    QFile file(PlistHandler::userPlistPath());
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime);
+}
+
+QDateTime userFileModified()
+{
+    return QFileInfo(PlistHandler::userPlistPath()).fileTime(QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+TEST_F(SettingsList, TheSameSettingsAgain_LeaveTheFileUntouchedAndAChangeWritesIt)
+{
+    const QDateTime longAgo(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    PlistHandler::WriteToPlistWithDictionary({{PlistHandler::ServerKey, QStringLiteral("OrganizationServer")}});
+    ASSERT_TRUE(QFile::exists(PlistHandler::userPlistPath()));
+    ASSERT_TRUE(backdateUserFile());
+    ASSERT_EQ(userFileModified(), longAgo);
+
+    // Each start of the login screen states its server; the version is current.
+    PlistHandler::WriteToPlistWithDictionary({{PlistHandler::ServerKey, QStringLiteral("OrganizationServer")}});
+    EXPECT_FALSE(PlistHandler::updatePlistVersionIfNeeded());
+    EXPECT_EQ(userFileModified(), longAgo);
+
+    PlistHandler::WriteToPlistWithDictionary({{PlistHandler::ServerKey, QStringLiteral("ZL Publisher")}});
+    EXPECT_NE(userFileModified(), longAgo);
+    EXPECT_EQ(userFile().value("Server").toString(), QStringLiteral("ZL Publisher"));
+}

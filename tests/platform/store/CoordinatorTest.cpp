@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 using namespace storetest;
@@ -202,4 +204,56 @@ TEST(Model, SiblingsSharingAKeyColumnKeepTheirOwnInverseSetsAndCaseClashesGetThe
                                               .where(Key(QStringLiteral("grids")).any(Key(QStringLiteral("title")) == "t"))),
               1);
     EXPECT_EQ(fresh->countForFetchRequest(FetchRequest(QStringLiteral("Template")).where(Key(QStringLiteral("title")) == "t")), 3);
+}
+
+namespace {
+
+// The statements an open runs, heard through the store's trace.
+QStringList statementsOfOpen(const QString &path, const char *json, Error *error)
+{
+    auto sink = std::make_shared<QStringList>();
+    Coordinator::setStatementTrace([sink](const QString &sql) { sink->append(sql); });
+    const bool opened = open(path, json, error);
+    Coordinator::setStatementTrace(nullptr);
+    EXPECT_TRUE(opened) << error->localizedDescription().toStdString();
+    return *sink;
+}
+
+qsizetype countStarting(const QStringList &statements, const QString &start)
+{
+    return std::count_if(statements.begin(), statements.end(), [&](const QString &sql) { return sql.startsWith(start); });
+}
+
+} // namespace
+
+TEST(Coordinator, AStartWithAnUnchangedModelReadsOneRecordAndCreatesNothing)
+{
+    const QString path = freshStorePath();
+    Error error;
+    const QStringList first = statementsOfOpen(path, modelV2, &error);
+    EXPECT_GT(countStarting(first, QStringLiteral("CREATE INDEX")), 0);
+    EXPECT_GT(countStarting(first, QStringLiteral("CREATE TABLE")), 0);
+
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        const QStringList again = statementsOfOpen(path, modelV2, &error);
+        for (const char *start : {"CREATE", "ALTER", "PRAGMA table_info", "INSERT", "DELETE", "BEGIN"})
+            EXPECT_EQ(countStarting(again, QString::fromLatin1(start)), 0) << start << ": " << again.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(countStarting(again, QStringLiteral("SELECT Z_SCHEMA")), 1);
+    }
+}
+
+TEST(Coordinator, AChangedModelStillMigratesAndThenStartsQuickly)
+{
+    const QString path = freshStorePath();
+    Error error;
+    (void)statementsOfOpen(path, modelV1, &error);
+    const QStringList migration = statementsOfOpen(path, modelV2, &error);
+    EXPECT_GT(countStarting(migration, QStringLiteral("ALTER TABLE")), 0) << migration.join(QStringLiteral("; ")).toStdString();
+    EXPECT_GT(countStarting(migration, QStringLiteral("CREATE INDEX")), 0);
+    EXPECT_EQ(countStarting(migration, QStringLiteral("INSERT INTO Z_METADATA")), 1);
+    EXPECT_FALSE(pragma(path, "SELECT name FROM sqlite_master WHERE name = 'Note_text'").isEmpty());
+
+    const QStringList after = statementsOfOpen(path, modelV2, &error);
+    EXPECT_EQ(countStarting(after, QStringLiteral("CREATE")), 0) << after.join(QStringLiteral("; ")).toStdString();
 }

@@ -1,4 +1,4 @@
-#include "server/salesforce/SalesForcePopUp.h"
+#include "server/salesforce/signin/SalesForcePopUp.h"
 
 #include "Model/Guid.h"
 #include "Model/SkinColors.h"
