@@ -150,7 +150,8 @@ bool LoginViewController::rememberMeIsOn()
 
 bool LoginViewController::gatewayMode() const
 {
-    return ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();
+    // The server client's rule, so the sign-in takes a token exactly when the requests carry one.
+    return ServerManager::defaultManager().useGateway();
 }
 
 void LoginViewController::viewDidLoad()
