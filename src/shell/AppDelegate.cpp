@@ -171,14 +171,12 @@ void AppDelegate::presentNotification(const platform::notify::LocalNotification 
 
 void AppDelegate::willTerminate()
 {
-    const bool gatewayMode = ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();
-    if (gatewayMode)
+    if (ServerManager::defaultManager().useGateway())
         return;
     const platform::store::Ref<ZLUser> login = ZLCoreData::currentLogin();
     const QString userName = login ? login->userName() : QString();
     const bool rememberMe = PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
-    const QString sample = sampleAccountUserName();
-    if (!rememberMe || (!sample.isEmpty() && userName == sample))
+    if (!rememberMe || userName == ServerManager::sampleAccountUserName())
         ZLQuickActionsManager::defaultManager().clearAllQuickActions();
 }
 
@@ -227,10 +225,4 @@ void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const platfor
         return;
     ZLOG_ERROR(QStringLiteral("Failed to get token, error: %1").arg(error.localizedDescription()));
     push.failedToRegisterToAPNS();
-}
-
-QString AppDelegate::sampleAccountUserName()
-{
-    const QVariant value = platform::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("ZLSampleAccountUserName"));
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }

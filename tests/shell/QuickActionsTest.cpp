@@ -133,7 +133,9 @@ class QuickActionsAtTermination : public QuickActions, public ::testing::WithPar
 TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser)
 {
     const TerminationCase &c = GetParam();
-    TemporaryBundle bundle({{"ZLSampleAccountUserName", "demo@zenlark.example"}});
+    // The sample account is the server client's own (demo); a bundle key of another name, as
+    // older packages carried, decides nothing.
+    TemporaryBundle bundle({{"ZLSampleAccountUserName", "someone.else@zenlark.example"}});
     fillStoreFromSamplePublisher(QString::fromUtf8(c.userName));
     PlistHandler::turnRememberMe(c.rememberMe);
     launch();
