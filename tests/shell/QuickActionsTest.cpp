@@ -1,6 +1,8 @@
 #include "ShellTestSupport.h"
 
 #include "Model/Plist/PlistHandler.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
 
 namespace shelltest {
 namespace {
@@ -124,15 +126,24 @@ struct TerminationCase
     bool rememberMe;
     const char *userName;
     bool kept;
+    bool gateway = false;
 };
 
 class QuickActionsAtTermination : public QuickActions, public ::testing::WithParamInterface<TerminationCase>
 {
+protected:
+    void TearDown() override
+    {
+        platform::UserDefaults::standard().remove(SkinUrls::kUseGatewayDefaultsKey);
+        QuickActions::TearDown();
+    }
 };
 
-TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser)
+TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser_OrInGatewayMode)
 {
     const TerminationCase &c = GetParam();
+    // The package starts in gateway mode; the direct cases have the switch turned off.
+    SkinManager::defaultManager().urls().setUseGateway(c.gateway);
     // The sample account is the server client's own (demo); a bundle key of another name, as
     // older packages carried, decides nothing.
     TemporaryBundle bundle({{"ZLSampleAccountUserName", "someone.else@zenlark.example"}});
@@ -147,7 +158,8 @@ TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser)
 INSTANTIATE_TEST_SUITE_P(Cases, QuickActionsAtTermination,
                          ::testing::Values(TerminationCase{"RememberedRegularUser", true, "field.agent@zenlark.example", true},
                                            TerminationCase{"NotRemembered", false, "field.agent@zenlark.example", false},
-                                           TerminationCase{"SampleAccount", true, "demo@zenlark.example", false}),
+                                           TerminationCase{"SampleAccount", true, "demo@zenlark.example", false},
+                                           TerminationCase{"GatewayModeNotRemembered", false, "field.agent@zenlark.example", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 class QuickActionsWithoutForceTouch : public ShellTest
