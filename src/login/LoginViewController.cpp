@@ -150,7 +150,8 @@ bool LoginViewController::rememberMeIsOn()
 
 bool LoginViewController::gatewayMode() const
 {
-    // The server client's rule, so the sign-in takes a token exactly when the requests carry one.
+    // The server client's rule: the screen's gateway branches (the last gateway user, the
+    // automatic sign-in with the stored token, the offline entry) follow what the requests carry.
     return ServerManager::defaultManager().useGateway();
 }
 
