@@ -218,7 +218,12 @@ bool SkinUrls::useGatway()
 {
     if (!isGatwaySupported())
         return false;
-    return platform::UserDefaults::standard().boolean(kUseGatewayDefaultsKey);
+    // Until the user or a managed configuration sets the switch, the skin says how it starts: a
+    // package made for a gateway-fronted publisher works from its first start.
+    const platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    if (!defaults.contains(kUseGatewayDefaultsKey))
+        return m_appearance.boolForKey(kGatewayOnByDefaultKey);
+    return defaults.boolean(kUseGatewayDefaultsKey);
 }
 
 void SkinUrls::setUseGateway(bool useGateway)

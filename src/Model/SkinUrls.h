@@ -22,6 +22,8 @@ class SkinUrls
 {
 public:
     static inline const QString kUseGatewayDefaultsKey = QStringLiteral("UseGateway");
+    // The skin flag for the switch's position before anyone set it.
+    static inline const QString kGatewayOnByDefaultKey = QStringLiteral("GatewayOnByDefault");
     static inline const QString kGatewaySelectedStoreKey = QStringLiteral("ZLGatewaySelected");
     // What productionHost answers when the publisher address names no host.
     static inline const QString kDefaultProductionHost = QStringLiteral("127.0.0.1");
@@ -73,7 +75,8 @@ public:
     bool isGatwaySupported();
     bool isGatwayEnv();
     bool canChangePassword();
-    // Sign-in and requests go through the gateway: supported by the build and switched on.
+    // Sign-in and requests go through the gateway: supported by the build and switched on (a
+    // switch never set stands where the skin's "GatewayOnByDefault" puts it).
     bool useGatway();
     void setUseGateway(bool useGateway);
 

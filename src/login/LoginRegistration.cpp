@@ -8,6 +8,7 @@
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
+#include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
 
 #include "platform/foundation/Log.h"
@@ -64,8 +65,18 @@ void applyLaunchGatewayClient(const QString &clientID, const QString &clientSecr
     const QString gateway = SkinUrls::launchGatewayUrl();
     if (gateway.isEmpty() || clientID.isEmpty() || clientSecret.isEmpty())
         return;
+    // Each scripts/run serves on another port: the entry a start made goes when a later start
+    // gives its client for another address, so the store holds one such entry, not one per run.
+    // Entries another source made (a managed configuration's servers) are not this one's.
+    const QString previous = Coffer::loadStringForKey(kLaunchGatewayClientUrlKey);
+    if (!previous.isEmpty() && previous != gateway) {
+        ZLCredentialHelper::removeTagCIDForUrl(previous);
+        ZLCredentialHelper::removeTagCSForUrl(previous);
+    }
     ZLCredentialHelper::addTagCID(clientID, gateway);
     ZLCredentialHelper::addTagCS(clientSecret, gateway);
+    if (!Coffer::setString(gateway, kLaunchGatewayClientUrlKey))
+        ZLOG_ERROR(QStringLiteral("The address of the client given at start could not be kept"));
 }
 
 void signInWithSampleAccountAtStart()

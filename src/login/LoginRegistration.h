@@ -1,6 +1,6 @@
 #pragma once
 
-class QString;
+#include <QString>
 
 // Registers the login storyboard (the login screen, the main screen in its navigation
 // controller, and the segue between them) and makes the login screen the window's first screen.
@@ -14,7 +14,10 @@ void registerLoginScreens();
 void applyLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl);
 // The client the app identifies itself as at the gateway given at start, kept in the credential
 // store for that address as the server list would keep it; nothing without an id and a secret.
+// It replaces the entry the last start's client made for another address (its address is kept
+// under kLaunchGatewayClientUrlKey).
 void applyLaunchGatewayClient(const QString &clientID, const QString &clientSecret);
+inline const QString kLaunchGatewayClientUrlKey = QStringLiteral("ZLLaunchGatewayClientUrl");
 
 // Smoke runs: the login screen signs in with the sample account once it has appeared.
 void signInWithSampleAccountAtStart();

@@ -150,7 +150,9 @@ bool LoginViewController::rememberMeIsOn()
 
 bool LoginViewController::gatewayMode() const
 {
-    return ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();
+    // The server client's rule: the screen's gateway branches (the last gateway user, the
+    // automatic sign-in with the stored token, the offline entry) follow what the requests carry.
+    return ServerManager::defaultManager().useGateway();
 }
 
 void LoginViewController::viewDidLoad()

@@ -125,7 +125,11 @@ void ServerManager::sendGatewayPasswordGrant(const QString &username, const QStr
                                              GatewayCompletion completion)
 {
     const QString address = SkinManager::defaultManager().urls().gatewaySelectedUrl();
-    if (!address.isEmpty()) {
+    // A gateway without a client of ours (a public one, as the sample publisher's) takes the
+    // grant without client authentication; a client given by halves is a broken configuration.
+    const bool clientGiven = !address.isEmpty()
+        && (ServerCredentials::clientID(address) || ServerCredentials::clientSecret(address));
+    if (clientGiven) {
         if (!isPresentAndNotEmpty(ServerCredentials::clientID(address))) {
             if (completion)
                 completion(errorWithDescription(QStringLiteral("Client id can't be empty")));

@@ -47,9 +47,11 @@ void ServerRequest::addAuthHeaders()
         return;
     }
 
-    SkinUrls &urls = SkinManager::defaultManager().urls();
-    if (!urls.useGatway())
+    // The client's one gateway rule, which the sign-in and the renewal follow too: a managed
+    // configuration that asks for the gateway gets the bearer the sign-in took for it.
+    if (!ServerManager::defaultManager().useGateway())
         return;
+    SkinUrls &urls = SkinManager::defaultManager().urls();
 
     const std::optional<QString> token = ServerCredentials::accessToken();
     const QString bearerHeader = urls.gatewayHeader();

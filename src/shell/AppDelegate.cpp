@@ -176,14 +176,12 @@ void AppDelegate::willTerminate()
     ZLCoreData::stack().saveContext();
     // Queued before the store goes, which waits for its background queue to finish.
     ZLPerformanceBatch::savePendingPerformance();
-    const bool gatewayMode = ZLMDMManager::defaultManager().useGatewayAuth() || SkinManager::defaultManager().urls().useGatway();
-    if (gatewayMode)
+    if (ServerManager::defaultManager().useGateway())
         return;
     const platform::store::Ref<ZLUser> login = ZLCoreData::currentLogin();
     const QString userName = login ? login->userName() : QString();
     const bool rememberMe = PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool();
-    const QString sample = sampleAccountUserName();
-    if (!rememberMe || (!sample.isEmpty() && userName == sample))
+    if (!rememberMe || userName == ServerManager::sampleAccountUserName())
         ZLQuickActionsManager::defaultManager().clearAllQuickActions();
 }
 
@@ -232,10 +230,4 @@ void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const platfor
         return;
     ZLOG_ERROR(QStringLiteral("Failed to get token, error: %1").arg(error.localizedDescription()));
     push.failedToRegisterToAPNS();
-}
-
-QString AppDelegate::sampleAccountUserName()
-{
-    const QVariant value = platform::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("ZLSampleAccountUserName"));
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }

@@ -48,9 +48,6 @@ public:
 
     bool didEnterForground() const { return m_didEnterForground; }
 
-    // The sign-in name of the built-in sample account ("ZLSampleAccountUserName" of the bundle).
-    static QString sampleAccountUserName();
-
 private:
     std::unique_ptr<StoreStack> m_store;
     bool m_didEnterForground = false;

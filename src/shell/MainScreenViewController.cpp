@@ -159,7 +159,7 @@ void MainScreenViewController::viewDidLoad()
     // The sample account is a visit, not a sign-in the next launch should remember.
     const Ref<ZLUser> login = ZLCoreData::currentLogin();
     const QString userName = login ? login->userName() : QString();
-    if (userName.isEmpty() || userName != AppDelegate::sampleAccountUserName())
+    if (userName.isEmpty() || userName != ServerManager::sampleAccountUserName())
         platform::UserDefaults::standard().setValue(LoggedInKey, true);
     navigationItem().setBackBarButtonItem(kit::BarButtonItem::withTitle(QString()));
     setNavigationItemTitle();

@@ -4,7 +4,8 @@
 // item, a row's detail opens and closes (beside the list on a tablet, as a screen of its own on
 // a phone). The demo account is the sample account, which never enters offline, so a sales user
 // of the tests' own takes the offline part: signed in once, the publisher stops, the user signs
-// out, enters offline as the last user, and the same report opens from the store.
+// out, enters offline as the last user, and the same report opens from the store. The app runs
+// as packaged, in gateway mode, and the publisher requires a token on every request.
 
 #include "tests/login/LoginTestSupport.h"
 #include "tests/support/TestEnvironment.h"
@@ -82,6 +83,8 @@ protected:
         }));
         // The two linked sample reports beside the fixture data, in the operations application.
         ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport}, QStringLiteral("OPS")));
+        // As samples/publisher: no request is answered without a token.
+        ASSERT_TRUE(setAnonymousUser(QString()));
     }
 
     static inline const QString kAccountsReport = QStringLiteral("NAV_ACCOUNTS");
@@ -97,8 +100,10 @@ protected:
         QVariantMap look = platform::PropertyList::fromFile(
                                tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")))
                                .toMap();
+        // Its addresses name port 8080; its gateway switch's first position (on) stays.
         for (const QString &serverKey : look.keys())
-            if (serverKey.endsWith(QLatin1String("Url")) || serverKey.startsWith(QLatin1String("Gateway")))
+            if (serverKey.endsWith(QLatin1String("Url"))
+                || (serverKey.startsWith(QLatin1String("Gateway")) && serverKey != SkinUrls::kGatewayOnByDefaultKey))
                 look.remove(serverKey);
         applySkin(look);
         // The app's own launch, whose delegate owns the store from here on (the same file the
@@ -252,6 +257,19 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
     EXPECT_FALSE(list->isDetailedOpen());
     EXPECT_FALSE(list->selectedRow());
 
+    // As packaged, in gateway mode: every request to the publisher carried the user's token.
+    EXPECT_TRUE(ServerManager::defaultManager().useGateway());
+    int publisherRequests = 0;
+    for (const QJsonValue &entry : journal()) {
+        const QString path = entry.toObject().value(QLatin1String("path")).toString();
+        if (path == QLatin1String("/token"))
+            continue;
+        ++publisherRequests;
+        EXPECT_EQ(entry.toObject().value(QLatin1String("headers")).toObject().value(QLatin1String("Authorization")).toString(),
+                  QStringLiteral("Bearer [masked]"))
+            << path.toStdString();
+    }
+    EXPECT_GT(publisherRequests, 2);
 }
 
 // A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as

@@ -37,10 +37,10 @@ public:
         static Publisher publisher;
         return publisher;
     }
-    // The reply of one purpose for the sample's default user.
+    // The reply of one purpose for the demo user, whom the sample applications are all open to.
     QJsonObject reply(int purpose, const QJsonObject &body = {})
     {
-        return m_service->handle(purpose, body, m_data->defaultUserName()).body;
+        return m_service->handle(purpose, body, QStringLiteral("demo@zenlark.example")).body;
     }
     QJsonObject catalogue() { return reply(1); }
     QJsonObject report(const QString &reportID) { return reply(2, QJsonObject{{QStringLiteral("ReportID"), reportID}}); }

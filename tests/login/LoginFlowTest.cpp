@@ -38,6 +38,14 @@ struct AccountCase
 
 class LoginAccounts : public LoginTest, public ::testing::WithParamInterface<AccountCase>
 {
+protected:
+    // Through the gateway every request carries the user's token; a direct sign-in carries none,
+    // so the publisher is told whom such requests are for.
+    void prepareData() override
+    {
+        const AccountCase &c = GetParam();
+        ASSERT_TRUE(setAnonymousUser(c.gateway ? QString() : c.user));
+    }
 };
 
 TEST_P(LoginAccounts, SignsInThroughTheForm_ReachesTheMainScreenWithTheCatalogue)
@@ -66,6 +74,8 @@ TEST_P(LoginAccounts, SignsInThroughTheForm_ReachesTheMainScreenWithTheCatalogue
     const platform::store::Ref<ZLApplication> application = ZLCoreData::currentApplication();
     ASSERT_TRUE(application) << "the catalogue is imported before the main screen";
     EXPECT_GT(application->foldersCount(), 0);
+    EXPECT_EQ(application->appID(), c.user == kDemoUser ? QStringLiteral("SALES") : QStringLiteral("OPS"))
+        << "the user's own catalogue";
     EXPECT_EQ(ZLCredentialHelper::gatewayLastUsername(), c.gateway ? c.user : QString());
     EXPECT_EQ(PlistHandler::getPlistDictionary().value(PlistHandler::RememberMeKey).toBool(), c.remembered);
     EXPECT_EQ(ZLKeptPassword::rememberedPassword(c.user), c.remembered ? c.password : QString())
@@ -102,6 +112,8 @@ protected:
             }
             users.insert("Users", list);
         }));
+        // The direct sign-in's requests carry no token.
+        ASSERT_TRUE(setAnonymousUser(kFieldAgent));
     }
 };
 

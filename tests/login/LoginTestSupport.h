@@ -68,8 +68,7 @@ protected:
         }));
         prepareData();
         ServerTest::SetUp();
-        writeInfo({{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1")},
-                   {QStringLiteral("ZLSampleAccountUserName"), ServerManager::sampleAccountUserName()}});
+        writeInfo({{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1")}});
         AppDelegate::prepareProcess();
         registerLoginScreens();
         platform::UserDefaults::standard().remove(LoginViewController::LoggedInKey);

@@ -25,6 +25,7 @@ done
 [ -n "$address" ] || { echo "the sample publisher did not start" >&2; exit 1; }
 export ZENLARK_HOME="$work/home"
 export ZENLARK_SECURE_STORE=file
-export ZENLARK_GATEWAY_CLIENT_ID=zenlark-desktop
-export ZENLARK_GATEWAY_CLIENT_SECRET=sample-client-secret
+# As README gives the command: the publisher alone, no gateway client (the packaged skin signs in
+# through the publisher's /token, which takes a grant without client authentication).
+unset ZENLARK_GATEWAY_CLIENT_ID ZENLARK_GATEWAY_CLIENT_SECRET ZENLARK_GATEWAY_URL
 "$app" --publisher "http://$address/" --sample-sign-in --quit-after 10000 2>&1

@@ -119,7 +119,6 @@ TEST_F(GatewaySignIn, PreChecks_ReportTheFirstMissingSettingBeforeReturning)
         {"tag without environment and version", "TAG", {}, {}, QVariant(), QVariant(), "Routing environment can't be empty"},
         {"tag with an empty version", "tag", {{other, "qa"}}, {{other, ""}}, "id", "secret", "Version can't be empty"},
         {"secret missing", "zl", {}, {}, "id", QVariant(), "Client secret can't be empty"},
-        {"both missing", "zl", {}, {}, QVariant(), QVariant(), "Client id can't be empty"},
         {"empty id", "zl", {}, {}, "", "secret", "Client id can't be empty"},
         {"zl ignores routing", "ZL", {}, {}, QVariant(), "secret", "Client id can't be empty"},
         {"other methods are zl", "tag ", {}, {}, "id", "", "Client secret can't be empty"},
@@ -141,6 +140,19 @@ TEST_F(GatewaySignIn, PreChecks_ReportTheFirstMissingSettingBeforeReturning)
     client().turnStatusBarNetIndicatorOn(false);
     dispatch::runMainFor(50);
     EXPECT_TRUE(journal().isEmpty());
+}
+
+TEST_F(GatewaySignIn, NoClientStored_SendsTheGrantWithoutClientAuthentication)
+{
+    storeClient(tokenAddress(), QVariant(), QVariant());
+    const SignInOutcome outcome = signIn(kDemoUser, kDemoPassword);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_FALSE(outcome.error) << outcome.error.localizedDescription().toStdString();
+    EXPECT_FALSE(ZLCredentialHelper::tagAccessToken().isEmpty());
+    const QJsonArray requests = journal();
+    ASSERT_EQ(requests.size(), 1);
+    const QJsonObject form = requests[0].toObject().value(QLatin1String("form")).toObject();
+    EXPECT_EQ(form.keys(), (QStringList{QStringLiteral("grant_type"), QStringLiteral("password"), QStringLiteral("username")}));
 }
 
 TEST_F(GatewaySignIn, TagMethod_WithRoutingKnown_SignsIn)

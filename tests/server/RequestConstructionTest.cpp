@@ -207,17 +207,24 @@ TEST_F(RequestConstruction, SkinHeaders_BearerTrackingAndRouting)
     }
 }
 
-TEST_F(RequestConstruction, GatewayHeaders_SkinFlagOffOrOnlyManagedGatewayUse_AddNothing)
+TEST_F(RequestConstruction, GatewayHeaders_FollowTheClientsGatewayRule_SkinFlagOffAddsNothing_ManagedGatewayAddsTheBearer)
 {
     ASSERT_TRUE(Coffer::setString(QStringLiteral("tok123"), ZLCredentialHelper::kGateTokenKey));
     applySkin({{QStringLiteral("GatewaySupported"), false}, {QStringLiteral("GatewayTrackHeader"), QStringLiteral("X-Track")}});
     setUseGateway(true);
+    EXPECT_FALSE(client().useGateway());
     EXPECT_TRUE(gatewayHeaders().isEmpty());
 
+    // Gateway use that comes from the managed configuration alone, without managed headers: the
+    // sign-in took a token for it, so the requests carry it.
     installManaged({{"UseManualServerConfigs", true}});
     ZLMDMManager::defaultManager().setUseAuth(true);
     EXPECT_TRUE(client().useGateway());
-    EXPECT_TRUE(gatewayHeaders().isEmpty());
+    QString requestID;
+    const QMap<QString, QString> headers = gatewayHeaders(&requestID);
+    const QMap<QString, QString> expected{{QStringLiteral("Authorization"), QStringLiteral("Bearer tok123")},
+                                          {QStringLiteral("X-Track"), requestID}};
+    EXPECT_EQ(headers.toStdMap(), expected.toStdMap());
 }
 
 TEST_F(RequestConstruction, GatewayHeaders_NeverGoToAnotherHost)

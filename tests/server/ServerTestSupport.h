@@ -86,6 +86,21 @@ protected:
         SharedStoreTest::TearDown();
     }
 
+    // Whom the publisher serves a request without a bearer token for; before it starts. The
+    // fixture serves such requests for the demo user (tests of the direct sign-in); a null text
+    // names nobody, so every publisher request needs a token, as samples/publisher does.
+    bool setAnonymousUser(const QString &userName)
+    {
+        return publisher.editJson(QStringLiteral("server.json"), [&userName](QJsonObject &settings) {
+            QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
+            if (userName.isNull())
+                gateway.remove(QStringLiteral("AnonymousUser"));
+            else
+                gateway.insert(QStringLiteral("AnonymousUser"), userName);
+            settings.insert(QStringLiteral("Gateway"), gateway);
+        });
+    }
+
     // The publisher's base address without its final "/".
     QString publisherAddress() const { return publisher.baseUrl().toString().chopped(1); }
 

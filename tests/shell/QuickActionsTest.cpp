@@ -3,6 +3,8 @@
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLUser.h"
 #include "Model/Plist/PlistHandler.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
 
 namespace shelltest {
 namespace {
@@ -126,16 +128,27 @@ struct TerminationCase
     bool rememberMe;
     const char *userName;
     bool kept;
+    bool gateway = false;
 };
 
 class QuickActionsAtTermination : public QuickActions, public ::testing::WithParamInterface<TerminationCase>
 {
+protected:
+    void TearDown() override
+    {
+        platform::UserDefaults::standard().remove(SkinUrls::kUseGatewayDefaultsKey);
+        QuickActions::TearDown();
+    }
 };
 
-TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser)
+TEST_P(QuickActionsAtTermination, KeptOnlyForARememberedRegularUser_OrInGatewayMode)
 {
     const TerminationCase &c = GetParam();
-    TemporaryBundle bundle({{"ZLSampleAccountUserName", "demo@zenlark.example"}});
+    // The package starts in gateway mode; the direct cases have the switch turned off.
+    SkinManager::defaultManager().urls().setUseGateway(c.gateway);
+    // The sample account is the server client's own (demo); a bundle key of another name, as
+    // older packages carried, decides nothing.
+    TemporaryBundle bundle({{"ZLSampleAccountUserName", "someone.else@zenlark.example"}});
     fillStoreFromSamplePublisher(QString::fromUtf8(c.userName));
     PlistHandler::turnRememberMe(c.rememberMe);
     launch();
@@ -167,7 +180,8 @@ TEST_F(QuickActions, Termination_SavesTheMainContext)
 INSTANTIATE_TEST_SUITE_P(Cases, QuickActionsAtTermination,
                          ::testing::Values(TerminationCase{"RememberedRegularUser", true, "field.agent@zenlark.example", true},
                                            TerminationCase{"NotRemembered", false, "field.agent@zenlark.example", false},
-                                           TerminationCase{"SampleAccount", true, "demo@zenlark.example", false}),
+                                           TerminationCase{"SampleAccount", true, "demo@zenlark.example", false},
+                                           TerminationCase{"GatewayModeNotRemembered", false, "field.agent@zenlark.example", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 class QuickActionsWithoutForceTouch : public ShellTest

@@ -254,13 +254,13 @@ bool HttpFrontend::authorize(const httplib::Request &request, httplib::Response 
         response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJson);
         return false;
     };
+    // A request is answered for the user its token was issued to and nobody else: a server that
+    // guessed the caller (the last user who signed in, say) would show one person's data to
+    // another. Only a folder made for tests of the direct sign-in names a user for requests
+    // without a token.
     if (value.isEmpty()) {
-        if (gateway.value(QLatin1String("Required")).toBool())
-            return refuse();
-        *userName = m_tokens.lastSignedInUser();
-        if (userName->isEmpty())
-            *userName = m_data.defaultUserName();
-        return true;
+        *userName = m_data.anonymousUserName();
+        return !userName->isEmpty() || refuse();
     }
     if (!value.toLower().startsWith("bearer "))
         return refuse();

@@ -186,16 +186,16 @@ bool PublisherData::checkReferences(QString *error) const
         if (!user.defaultApplication.isEmpty() && !user.applications.contains(user.defaultApplication))
             problems << QStringLiteral("users.json: %1's default application is not among the user's").arg(user.userName);
     }
-    if (!defaultUserName().isEmpty() && !userNames.contains(defaultUserName().toLower()))
-        problems << QStringLiteral("server.json: the default user \"%1\" is not in users.json").arg(defaultUserName());
+    if (!anonymousUserName().isEmpty() && !userNames.contains(anonymousUserName().toLower()))
+        problems << QStringLiteral("server.json: the anonymous user \"%1\" is not in users.json").arg(anonymousUserName());
     if (!problems.isEmpty())
         *error = QStringLiteral("%1: %2").arg(m_folder, problems.join(QStringLiteral("; ")));
     return problems.isEmpty();
 }
 
-QString PublisherData::defaultUserName() const
+QString PublisherData::anonymousUserName() const
 {
-    return m_settings.value(QLatin1String("DefaultUser")).toString();
+    return m_settings.value(QLatin1String("Gateway")).toObject().value(QLatin1String("AnonymousUser")).toString();
 }
 
 std::optional<User> PublisherData::user(const QString &userName) const

@@ -42,7 +42,9 @@ public:
 
     QString folder() const { return m_folder; }
     const QJsonObject &settings() const { return m_settings; }
-    QString defaultUserName() const;
+    // The user a publisher request without a bearer token is served for ("AnonymousUser" of the
+    // settings' "Gateway"), or the empty text: such a request is then refused.
+    QString anonymousUserName() const;
 
     std::optional<User> user(const QString &userName) const;
     // Stores a new hash for the user in memory and in the folder's users file.

@@ -88,10 +88,6 @@ TokenService::Reply TokenService::grant(const QByteArray &contentType, const QBy
         const auto user = m_data.user(userName);
         if (!user || !verifyPassword(user->passwordHash, password))
             return refusal(400, "invalid_grant", "The user name or password is incorrect.");
-        {
-            std::lock_guard lock(m_mutex);
-            m_lastSignedInUser = user->userName;
-        }
         return issue(user->userName);
     }
     if (grantType == QLatin1String("refresh_token")) {
@@ -124,12 +120,6 @@ TokenService::Reply TokenService::issue(const QString &userName)
                                   {QStringLiteral("token_type"), QStringLiteral("bearer")},
                                   {QStringLiteral("expires_in"), lifetime},
                                   {QStringLiteral("refresh_token"), QString::fromLatin1(refresh)}}};
-}
-
-QString TokenService::lastSignedInUser() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_lastSignedInUser;
 }
 
 void TokenService::expireTokens(bool refreshTokensToo)

@@ -30,11 +30,6 @@ public:
     // The user a bearer token was issued to, or none when it is unknown or has expired.
     std::optional<QString> userForAccessToken(const QByteArray &token);
 
-    // The user of the last successful password grant, or the empty text. Requests without a
-    // bearer token are served for this user when the gateway is optional, as a one-person demo
-    // server would.
-    QString lastSignedInUser() const;
-
     // Ends every access token at once (and every refresh token with it when asked), so tests can
     // make the app meet a refused token.
     void expireTokens(bool refreshTokensToo);
@@ -53,7 +48,6 @@ private:
     mutable std::mutex m_mutex;
     QHash<QByteArray, AccessToken> m_accessTokens;
     QHash<QByteArray, QString> m_refreshTokens;
-    QString m_lastSignedInUser;
 };
 
 // Decodes a form body ("a=b&c=d", percent-encoded, "+" for a space). A malformed body, or one

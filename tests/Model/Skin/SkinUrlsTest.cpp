@@ -1,9 +1,11 @@
 #include "Model/AppearancePlistHandler.h"
 #include "Model/SkinUrls.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "config/Coffer.h"
 #include "config/ZLMDMManager.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,46 @@ TEST_F(SkinUrlsTest, UseGatway_NeedsBothTheBuildsSupportAndTheUsersSwitch)
     AppearancePlistHandler appearance(unsupported.bundle());
     SkinUrls urls(appearance, ZLMDMManager::defaultManager());
     EXPECT_FALSE(urls.useGatway());
+}
+
+TEST_F(SkinUrlsTest, UseGatway_SwitchNeverSet_StandsWhereTheSkinPutsIt)
+{
+    const struct
+    {
+        const char *name;
+        QVariantMap skin;
+        QVariant userSwitch; // invalid: never set
+        bool expected;
+    } cases[] = {
+        {"on by default", {{"GatewaySupported", true}, {"GatewayOnByDefault", true}}, QVariant(), true},
+        {"on by default, switched off", {{"GatewaySupported", true}, {"GatewayOnByDefault", true}}, false, false},
+        {"off by default, switched on", {{"GatewaySupported", true}, {"GatewayOnByDefault", false}}, true, true},
+        {"no default", {{"GatewaySupported", true}}, QVariant(), false},
+        {"on by default, unsupported", {{"GatewaySupported", false}, {"GatewayOnByDefault", true}}, QVariant(), false},
+    };
+    for (const auto &c : cases) {
+        const TestBundle bundle = TestBundle().withList(c.skin, QStringLiteral("AppearancePlistDefault"));
+        AppearancePlistHandler appearance(bundle.bundle());
+        SkinUrls urls(appearance, ZLMDMManager::defaultManager());
+        if (c.userSwitch.isValid())
+            urls.setUseGateway(c.userSwitch.toBool());
+        else
+            platform::UserDefaults::standard().remove(SkinUrls::kUseGatewayDefaultsKey);
+        EXPECT_EQ(urls.useGatway(), c.expected) << c.name;
+    }
+    platform::UserDefaults::standard().remove(SkinUrls::kUseGatewayDefaultsKey);
+}
+
+TEST(PackagedSkin, RunsInGatewayModeAgainstTheSamplePublishersTokenEndpoint)
+{
+    const QVariantMap skin = platform::PropertyList::fromFile(
+                                 tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")))
+                                 .toMap();
+    EXPECT_TRUE(skin.value(QStringLiteral("GatewaySupported")).toBool());
+    EXPECT_TRUE(skin.value(SkinUrls::kGatewayOnByDefaultKey).toBool());
+    EXPECT_EQ(skin.value(QStringLiteral("GatewayHeader")).toString(), QStringLiteral("Authorization"));
+    EXPECT_EQ(skin.value(QStringLiteral("GatewayUrl")).toString(),
+              skin.value(QStringLiteral("ProductionUrl")).toString() + QStringLiteral("/token"));
 }
 
 TEST_F(SkinUrlsTest, GatewaySelectedUrl_StoredSelectionElseTheDefaultAuthenticationServer)

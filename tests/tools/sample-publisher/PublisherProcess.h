@@ -114,9 +114,40 @@ public:
     // Serves HTTPS with the loopback test certificate (self-signed, for 127.0.0.1); before start().
     void useTls() { m_tls = true; }
 
+    // Uses a server another process started (an app instance that a test runs as a child
+    // process meets its parent's publisher); before start(), which then starts nothing. stop()
+    // leaves that server running.
+    void attachTo(const QUrl &baseUrl)
+    {
+        m_attachedHost = baseUrl.host();
+        m_attachedPort = baseUrl.port();
+        m_tls = baseUrl.scheme() == QLatin1String("https");
+    }
+
+    // Stops the server and starts it again on the same port with the same data folder, as a
+    // publisher restarts: what it kept in memory only (tokens among it) is gone.
+    bool restart(QString *error = nullptr)
+    {
+        const int port = m_port;
+        stop();
+        m_fixedPort = port;
+        // The port may take a moment to come free after the old process ended.
+        QDeadlineTimer deadline(10000);
+        bool started = false;
+        while (!(started = start(error)) && !deadline.hasExpired())
+            platform::dispatch::runMainFor(100);
+        m_fixedPort = 0;
+        return started;
+    }
+
     // Starts the server and waits for its "listening on HOST:PORT" line.
     bool start(QString *error = nullptr)
     {
+        if (!m_attachedHost.isEmpty()) {
+            m_host = m_attachedHost;
+            m_port = m_attachedPort;
+            return true;
+        }
         auto failWith = [&](const QString &message) {
             if (error)
                 *error = message + QStringLiteral("\n") + serverLog();
@@ -132,7 +163,7 @@ public:
         // The request log goes to a file: a pipe nobody reads would fill and stall the server.
         m_process->setStandardErrorFile(m_root.filePath(QStringLiteral("server.log")));
         QStringList arguments{QStringLiteral("--data"), dataFolder(), QStringLiteral("--host"),
-                              m_listenHost, QStringLiteral("--port"), QStringLiteral("0"),
+                              m_listenHost, QStringLiteral("--port"), QString::number(m_fixedPort),
                               QStringLiteral("--record-requests")};
         if (m_tls)
             arguments << QStringLiteral("--tls-cert") << sourcePath(QStringLiteral("tests/data/tls/loopback-test-cert.pem"))
@@ -178,7 +209,10 @@ public:
         m_port = 0;
     }
 
-    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+    bool isRunning() const
+    {
+        return (m_process && m_process->state() == QProcess::Running) || (!m_attachedHost.isEmpty() && m_port > 0);
+    }
     int port() const { return m_port; }
     QString host() const { return m_host; }
 
@@ -287,6 +321,9 @@ private:
     bool m_tls = false;
     QString m_host;
     int m_port = 0;
+    int m_fixedPort = 0;
+    QString m_attachedHost;
+    int m_attachedPort = 0;
 };
 
 } // namespace tests

@@ -73,11 +73,13 @@ protected:
         client->set_read_timeout(20, 0);
     }
 
-    void useGateway(bool required = true)
+    // The fixture serves requests without a token as the demo user (its "AnonymousUser", for
+    // tests of the direct sign-in); without that setting every publisher request needs a token.
+    void requireTokens()
     {
-        ASSERT_TRUE(publisher.editJson(QStringLiteral("server.json"), [required](QJsonObject &settings) {
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("server.json"), [](QJsonObject &settings) {
             QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
-            gateway.insert(QStringLiteral("Required"), required);
+            gateway.remove(QStringLiteral("AnonymousUser"));
             settings.insert(QStringLiteral("Gateway"), gateway);
         }));
     }
@@ -208,19 +210,27 @@ TEST_F(SamplePublisher, TokenEndpoint_RefreshGrant_IssuesNewTokensAndRetiresTheO
 
 TEST_F(SamplePublisher, GatewayMode_MissingOrUnknownBearer_Answers401WithUnauthorizedDescription)
 {
-    useGateway();
+    requireTokens();
     startPublisher();
+    // Someone signed in: a request without a token (or with a forged one) is still nobody's.
+    ASSERT_FALSE(signIn("field.agent%40zenlark%2Eexample", "FieldAgent42").empty());
     for (const std::string &bearer : {std::string(), std::string("not-a-token")}) {
         const HttpReply reply = post("Application", {}, bearer);
         EXPECT_EQ(reply.status, 401);
-        EXPECT_FALSE(text(reply.json, "error").isEmpty());
+        EXPECT_EQ(text(reply.json, "error"), QStringLiteral("invalid_token"));
         EXPECT_TRUE(text(reply.json, "error_description").contains(QLatin1String("unauthorized"), Qt::CaseInsensitive));
+        EXPECT_FALSE(reply.json.contains(QLatin1String("Applications")));
     }
+    // The upload is a publisher request too.
+    const httplib::Headers headers{{"RequestID", "0b7f3c2e-8a41-4d6e-9c55-2f1e0a9b7d31"}, {"FileName", "photo.jpg"}};
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(16, 'j');
+    EXPECT_EQ(toReply(client->Post("/File/Upload", headers, jpeg, "image/jpeg")).status, 401);
+    EXPECT_FALSE(QFile::exists(publisher.dataFolder() + QStringLiteral("/uploads/photo.jpg")));
 }
 
 TEST_F(SamplePublisher, GatewayMode_ValidBearer_ServesTheTokensUser)
 {
-    useGateway();
+    requireTokens();
     startPublisher();
     const std::string token = signIn("field.agent%40zenlark%2Eexample", "FieldAgent42");
     ASSERT_FALSE(token.empty());
@@ -237,7 +247,7 @@ TEST_F(SamplePublisher, GatewayMode_ValidBearer_ServesTheTokensUser)
 
 TEST_F(SamplePublisher, GatewayMode_ExpiredTokens_AreRefusedUntilRenewed)
 {
-    useGateway();
+    requireTokens();
     startPublisher();
     const HttpReply grant = tokenRequest("grant_type=password&username=demo%40zenlark%2Eexample&password=Demo2Lark7");
     const std::string access = text(grant.json, "access_token").toStdString();
@@ -255,15 +265,40 @@ TEST_F(SamplePublisher, GatewayMode_ExpiredTokens_AreRefusedUntilRenewed)
     EXPECT_EQ(text(refused.json, "error"), QStringLiteral("invalid_grant"));
 }
 
-TEST_F(SamplePublisher, OptionalGateway_RequestsWithoutBearer_ServeTheLastSignedInUser)
+TEST_F(SamplePublisher, AnonymousUser_RequestsWithoutBearer_ServeThatUserOnly_WhoeverSignedIn)
 {
     startPublisher();
-    auto appCount = [&] { return post("Application", {}).json.value(QLatin1String("Applications")).toArray().size(); };
-    EXPECT_EQ(appCount(), 2); // the default user until someone signs in
-    ASSERT_FALSE(signIn("field.agent%40zenlark%2Eexample", "FieldAgent42").empty());
-    EXPECT_EQ(appCount(), 1);
-    EXPECT_TRUE(signIn("demo%40zenlark%2Eexample", "wrong").empty());
-    EXPECT_EQ(appCount(), 1); // a failed sign-in changes nobody
+    auto appCount = [&](const std::string &bearer) {
+        return post("Application", {}, bearer).json.value(QLatin1String("Applications")).toArray().size();
+    };
+    EXPECT_EQ(appCount({}), 2); // the demo user, named as the anonymous user
+    const std::string agent = signIn("field.agent%40zenlark%2Eexample", "FieldAgent42");
+    ASSERT_FALSE(agent.empty());
+    EXPECT_EQ(appCount({}), 2); // a sign-in elsewhere changes nobody's requests
+    EXPECT_EQ(appCount(agent), 1);
+    EXPECT_EQ(post("Application", {}, "forged").status, 401);
+}
+
+TEST_F(SamplePublisher, TwoTokens_EachRequestIsAnsweredForItsOwnTokensUser_InEitherOrder)
+{
+    requireTokens();
+    startPublisher();
+    auto applications = [&](const std::string &bearer) {
+        QStringList ids;
+        for (const QJsonValue &app : post("Application", {}, bearer).json.value(QLatin1String("Applications")).toArray())
+            ids << text(app.toObject(), "ApplicationID");
+        return ids;
+    };
+    const std::string agent = signIn("field.agent%40zenlark%2Eexample", "FieldAgent42");
+    const std::string demo = signIn("demo%40zenlark%2Eexample", "Demo2Lark7");
+    ASSERT_FALSE(agent.empty());
+    ASSERT_FALSE(demo.empty());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(applications(agent), QStringList{QStringLiteral("OPS")}) << round;
+        EXPECT_EQ(applications(demo), (QStringList{QStringLiteral("SALES"), QStringLiteral("OPS")})) << round;
+        EXPECT_EQ(statusOf(post("Security/PasswordExpirationStatus", {}, agent)), 51091) << round;
+        EXPECT_EQ(statusOf(post("Security/PasswordExpirationStatus", {}, demo)), 51092) << round;
+    }
 }
 
 // --- Request checks and the plain routes -------------------------------------------------------
@@ -334,9 +369,8 @@ TEST_F(SamplePublisher, PasswordExpiration_AnswersTheUsersStatus)
         list.replace(1, agent);
         users.insert(QStringLiteral("Users"), list);
     }));
-    useGateway(false);
     startPublisher();
-    EXPECT_EQ(statusOf(post("Security/PasswordExpirationStatus", {})), 51092); // the default user
+    EXPECT_EQ(statusOf(post("Security/PasswordExpirationStatus", {})), 51092); // the anonymous user
     const HttpReply expired = post("Security/PasswordExpirationStatus", {},
                                    signIn("field.agent%40zenlark%2Eexample", "FieldAgent42"));
     EXPECT_EQ(statusOf(expired), 51090);
@@ -453,7 +487,7 @@ TEST_F(SamplePublisher, Report_StatusAndContentFollowWhatTheAppHolds)
 
 TEST_F(SamplePublisher, Report_NotInTheUsersCatalogue_AnswersMetaDataChanged)
 {
-    useGateway();
+    requireTokens();
     startPublisher();
     const std::string agent = signIn("field.agent%40zenlark%2Eexample", "FieldAgent42");
     const QJsonObject body{{QStringLiteral("ReportID"), QStringLiteral("SALES_ORDERS")}};
@@ -804,7 +838,7 @@ TEST_F(SamplePublisher, ControlRoutes_RefuseNonLoopbackPeers)
 
 TEST_F(SamplePublisher, Journal_RecordsWhatArrivedWithSecretsMasked)
 {
-    useGateway();
+    requireTokens();
     startPublisher();
     const std::string token = signIn("demo%40zenlark%2Eexample", "Demo2Lark7");
     EXPECT_EQ(statusOf(post("Security/ChangeLoginPassword",
