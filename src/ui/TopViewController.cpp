@@ -27,8 +27,8 @@ TopViewController::TopViewController()
 
 TopViewController::~TopViewController()
 {
-    if (m_presentationWindow)
-        m_presentationWindow->setHidden(true);
+    if (m_presentationWindowAlive)
+        m_presentationWindowAlive->setHidden(true);
 }
 
 void TopViewController::setup()
@@ -40,17 +40,20 @@ kit::Window *TopViewController::presentationWindow()
 {
     if (!m_presentationWindow) {
         m_presentationWindow = kit::Window::create();
+        m_presentationWindowAlive = m_presentationWindow.get();
         kit::view::setFrame(m_presentationWindow.get(), view()->rect());
     }
-    return m_presentationWindow.get();
+    return m_presentationWindowAlive.data();
 }
 
 void TopViewController::showOnTop()
 {
     if (m_onShow)
         return;
-    m_onShow = true;
     kit::Window *window = presentationWindow();
+    if (!window)
+        return;
+    m_onShow = true;
     window->setRootViewController(std::make_shared<TopWindowRoot>());
     window->setWindowLevel(kit::Window::LevelAlert + 1);
     m_previousKeyWindow = kit::Screen::main().keyWindow();
@@ -59,7 +62,7 @@ void TopViewController::showOnTop()
     // The pending step keeps the controller alive until it has run.
     kit::Ref<TopViewController> self = ref<TopViewController>();
     platform::dispatch::Queue::main()->after(TopPresentationDelayMilliseconds, [self] {
-        kit::Window *shownWindow = self->m_presentationWindow.get();
+        kit::Window *shownWindow = self->m_presentationWindowAlive.data();
         kit::Ref<kit::ViewController> root = shownWindow ? shownWindow->rootViewController() : nullptr;
         if (!root)
             return;
@@ -73,7 +76,7 @@ void TopViewController::showOnTop()
 
 void TopViewController::dismiss(bool animated, std::function<void()> completion)
 {
-    kit::Window *window = m_presentationWindow.get();
+    kit::Window *window = m_presentationWindowAlive.data();
     kit::Ref<kit::ViewController> root = window ? window->rootViewController() : nullptr;
     const bool leavesItsWindow = !presentedViewController() && root && presentingViewController() == root.get();
     if (!leavesItsWindow) {
@@ -94,9 +97,9 @@ void TopViewController::dismiss(bool animated, std::function<void()> completion)
 void TopViewController::hidePresentationWindow()
 {
     m_onShow = false;
-    if (!m_presentationWindow)
+    if (!m_presentationWindowAlive)
         return;
-    m_presentationWindow->setHidden(true);
+    m_presentationWindowAlive->setHidden(true);
     if (m_previousKeyWindow && m_previousKeyWindow->isVisible())
         m_previousKeyWindow->makeKeyWindow();
     m_previousKeyWindow = nullptr;

@@ -36,6 +36,8 @@ private:
     void hidePresentationWindow();
 
     kit::Ref<kit::Window> m_presentationWindow;
+    // The screen takes its windows down with it at exit, before a late release of this one.
+    QPointer<kit::Window> m_presentationWindowAlive;
     QPointer<kit::Window> m_previousKeyWindow;
     bool m_onShow = false;
 };
