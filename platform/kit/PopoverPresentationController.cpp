@@ -157,8 +157,12 @@ QRect PopoverPresentationController::frameOfPresentedViewInContainerView() const
     const QRect bounds = container->rect().adjusted(Margin, Margin, -Margin, -Margin);
     ViewController *presented = presentedViewController();
     QSize size = presented ? presented->preferredContentSize() : QSize();
-    if (size.isEmpty())
-        size = QSize(320, 480);
+    // A side left at 0 takes the default for that side only: a list that asks for its height
+    // and leaves the width open keeps its height.
+    if (size.width() <= 0)
+        size.setWidth(320);
+    if (size.height() <= 0)
+        size.setHeight(480);
     const QRect anchor = anchorRect();
     struct Option
     {

@@ -379,15 +379,16 @@ void TemplatesViewController::navigationBarViewDidTap(NavigationBarTitleView *ti
     if (names.size() <= 1)
         return;
     kit::Ref<ZLSimpleTableViewController> list = ZLSimpleTableViewController::createFromStroyboard();
+    if (!list)
+        return;
     list->setSelectedIndex(getCurrentPage());
     list->setDataArray(names);
     list->setDelegate(static_cast<ZLSimpleTableViewControllerDelegate *>(this));
-    list->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    // The list is its own popover delegate: it stays a popover on phones too.
     if (kit::PopoverPresentationController *popover = list->popoverPresentationController()) {
         popover->setBackgroundColor(SkinManager::defaultManager().colors().cellBackgroundColor());
         popover->setSourceView(title ? title->sourceView() : nullptr);
         popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp);
-        popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(this));
     }
     const int current = getCurrentPage();
     if (current >= 0 && current < int(m_pages.size()) && m_pages[size_t(current)]->isViewLoaded())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ZLSimpleTableViewController.h"
+#include "ui/ZLSimpleTableViewController.h"
 #include "templates/base/TabContainerViewController.h"
 #include "templates/base/ZLTemplateDelegate.h"
 #include "ui/NavigationBarTitleView.h"

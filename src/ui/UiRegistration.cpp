@@ -5,6 +5,8 @@
 #include "ui/SmartPanItemView.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 #include "ui/ZLEmptyStateView.h"
+#include "ui/ZLSimpleTableViewCell.h"
+#include "ui/ZLSimpleTableViewController.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
@@ -14,9 +16,11 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/View.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -190,6 +194,43 @@ QList<QWidget *> buildEmptyStateView(const kit::NibOwner &)
     return {view};
 }
 
+// The simple list's scene: one plain table filling it, its prototype row the nib below.
+void buildSimpleList(kit::ViewController &controller)
+{
+    auto &list = static_cast<ZLSimpleTableViewController &>(controller);
+    auto *table = new kit::TableView(kit::TableView::Style::Plain);
+    table->resize(320, 480);
+    kit::view::setBackgroundColor(table, SkinManager::defaultManager().colors().cellBackgroundColor());
+    kit::view::setAccessibilityIdentifier(table, QStringLiteral("simpleList.table"));
+    table->registerNib(ZLSimpleTableViewCell::NibName, ZLSimpleTableViewController::CellIdentifier);
+    list.setValuesTableView(table);
+    controller.setView(table);
+}
+
+// The row: the name inset from the left, and a slim bar in the selected colour along the left
+// edge as the mark of the current row.
+QList<QWidget *> buildSimpleListCell(const kit::NibOwner &)
+{
+    auto *cell = new ZLSimpleTableViewCell(ZLSimpleTableViewController::CellIdentifier);
+    cell->resize(320, 45);
+    QWidget *content = cell->contentView();
+    content->resize(cell->size());
+    auto *mark = new QWidget(content);
+    mark->setGeometry(0, 0, 4, content->height());
+    kit::view::setAutoresizingMask(mark, kit::view::FlexibleHeight | kit::view::FlexibleRightMargin);
+    kit::view::setAccessibilityIdentifier(mark, QStringLiteral("simpleList.mark"));
+    auto *label = new QLabel(content);
+    label->setGeometry(16, 0, content->width() - 32, content->height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font = label->font();
+    font.setPointSizeF(12);
+    label->setFont(font);
+    kit::view::setAutoresizingMask(label, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+    cell->setSelectionView(mark);
+    cell->setValueLabel(label);
+    return {cell};
+}
+
 } // namespace
 
 void registerUiInterfaceFiles()
@@ -204,6 +245,13 @@ void registerUiInterfaceFiles()
     wait.create = [] { return std::make_shared<ZLActivityIndicatorViewController>(); };
     wait.buildView = buildWaitScreen;
     kit::Storyboard::registerScene(ZLActivityIndicatorViewController::StoryboardName, std::move(wait));
+
+    kit::SceneSpec simpleList;
+    simpleList.identifier = ZLSimpleTableViewController::Identifier;
+    simpleList.create = [] { return std::make_shared<ZLSimpleTableViewController>(); };
+    simpleList.buildView = buildSimpleList;
+    kit::Storyboard::registerScene(ZLSimpleTableViewController::StoryboardName, std::move(simpleList));
+    kit::Nib::registerNib(ZLSimpleTableViewCell::NibName, buildSimpleListCell);
 
     kit::Nib::registerNib(QStringLiteral("SmartPanItemView"), buildSmartPanItemView);
     kit::Nib::registerNib(QStringLiteral("IconPanItemView"), buildIconPanItemView);

@@ -279,8 +279,9 @@ TEST_F(ReportMetadataImportTest, ReportThatCannotBeRead_SaysNo_AndKeepsWhatWasSt
     // (a save, the check of the stored report) would succeed.
     auto restored = std::make_shared<std::atomic_bool>(false);
     auto restore = [restored] {
-        if (!restored->exchange(true))
+        if (!restored->exchange(true)) {
             EXPECT_EQ(rawSql(QStringLiteral("ALTER TABLE Away RENAME TO ZLReport")), SQLITE_OK);
+        }
     };
     platform::log::Capture capture;
     const CompletionRecord done = importMetadata(metadataWithTabs(3), QStringLiteral("R1"), [restore](float value) {

@@ -5,7 +5,7 @@
 #include "ReportTestSupport.h"
 
 #include "report/ZLMainDelegate.h"
-#include "report/ZLSimpleTableViewController.h"
+#include "ui/ZLSimpleTableViewController.h"
 #include "Model/CoreData/ZLPerformance.h"
 #include "ui/EmptyDataView.h"
 #include "ui/MorphingLabel.h"

@@ -16,7 +16,17 @@ QString grabFolder()
     static const QString folder = [] {
         QString root = qEnvironmentVariable("ZENLARK_GRAB_DIR");
         if (root.isEmpty()) {
-            root = QStringLiteral(ZENLARK_GRAB_ROOT) + QLatin1Char('/')
+            // The build tree is the nearest folder above the executable that holds CMake's cache;
+            // found at run time, so a build of another checkout never writes into this one's.
+            QDir dir(QCoreApplication::applicationDirPath());
+            QString buildRoot = dir.absolutePath();
+            do {
+                if (dir.exists(QStringLiteral("CMakeCache.txt"))) {
+                    buildRoot = dir.absolutePath();
+                    break;
+                }
+            } while (dir.cdUp());
+            root = buildRoot + QStringLiteral("/grabs/")
                    + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         }
         QDir().mkpath(root);

@@ -1,6 +1,7 @@
 #include "ui/PopupViewController.h"
 #include "ui/PopupViewControllerTransitioning.h"
 
+#include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
@@ -209,3 +210,79 @@ TEST_F(PopupFixture, SizeChangeWithoutADelegateRect_KeepsTheFrameComputedBeforeP
     harness.advance(1.0);
     EXPECT_EQ(popup->view()->geometry(), QRect(100, 100, 300, 200));
 }
+
+namespace {
+
+struct PopupTypeCase
+{
+    const char *name;
+    DeviceProfile device;
+    unsigned type;
+};
+
+class PopupTypesAtBothProfiles : public ::testing::TestWithParam<PopupTypeCase>
+{
+};
+
+} // namespace
+
+TEST_P(PopupTypesAtBothProfiles, PresentsFromItsStartAndLeavesToItAgain)
+{
+    const PopupTypeCase &c = GetParam();
+    test::Harness harness{c.device, Orientation::Portrait, AnimationClock::Mode::Stepped};
+    auto presenter = std::make_shared<Presenter>();
+    harness.setRootViewController(presenter);
+    harness.flush();
+    const int width = Screen::main().size().width();
+    presenter->type = c.type;
+    presenter->rect = QRect(20, 100, 300, 200);
+    auto transitioning = std::make_shared<PopupViewControllerTransitioning>();
+    transitioning->setPopupDelegate(presenter.get());
+    auto popup = std::make_shared<SizedPopup>();
+    popup->setModalPresentationStyle(ModalPresentationStyle::Custom);
+    popup->setTransitioningDelegate(transitioning);
+
+    presenter->present(popup, true);
+    QWidget *view = popup->view();
+    const QTransform start = view::presentationTransform(view);
+    // Type 2 centres the popup first and grows it out of the frame's origin.
+    const QRect final = c.type == PopupAnimationZoomFromStartPoint ? QRect((width - 300) / 2, 100, 300, 200) : QRect(20, 100, 300, 200);
+    EXPECT_EQ(view::frame(view), final);
+    switch (c.type) {
+    case PopupAnimationZoom:
+        EXPECT_NEAR(start.m11(), 0.001, 1e-6);
+        EXPECT_NEAR(start.dx(), 0, 1e-6);
+        break;
+    case PopupAnimationSlideFromRight:
+        EXPECT_DOUBLE_EQ(start.m11(), 1.0);
+        EXPECT_DOUBLE_EQ(start.dx(), width);
+        break;
+    default:
+        EXPECT_NEAR(start.m11(), 0.001, 1e-6);
+        EXPECT_NEAR(view::center(view).x() + start.dx(), 20, 0.5);
+        break;
+    }
+    harness.advance(1.0);
+    EXPECT_TRUE(view::presentationTransform(view).isIdentity());
+    EXPECT_EQ(presenter->presentedViewController(), popup.get());
+
+    QPointer<QWidget> guard = view;
+    presenter->dismiss(true);
+    harness.advance(0.01);
+    harness.advance(1.0);
+    harness.flush();
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+    ASSERT_TRUE(guard);
+    const QTransform end = view::transform(guard);
+    EXPECT_NEAR(end.m11(), c.type == PopupAnimationSlideFromRight ? 1.0 : 0.001, 1e-6);
+    EXPECT_EQ(guard->parentWidget(), nullptr) << "taken out of the container";
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupTypesAtBothProfiles,
+                         ::testing::Values(PopupTypeCase{"ZoomTablet", DeviceProfile::tablet(), PopupAnimationZoom},
+                                           PopupTypeCase{"SlideTablet", DeviceProfile::tablet(), PopupAnimationSlideFromRight},
+                                           PopupTypeCase{"StartPointTablet", DeviceProfile::tablet(), PopupAnimationZoomFromStartPoint},
+                                           PopupTypeCase{"ZoomPhone", DeviceProfile::phone(), PopupAnimationZoom},
+                                           PopupTypeCase{"SlidePhone", DeviceProfile::phone(), PopupAnimationSlideFromRight},
+                                           PopupTypeCase{"StartPointPhone", DeviceProfile::phone(), PopupAnimationZoomFromStartPoint}),
+                         [](const ::testing::TestParamInfo<PopupTypeCase> &info) { return std::string(info.param.name); });

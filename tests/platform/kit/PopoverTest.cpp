@@ -126,6 +126,32 @@ TEST(Popover, SourceRect_AnchorsAtTheRectangleInTheSourceView)
     EXPECT_EQ(view::frame(f.content->view()).topLeft(), QPoint(10, 14));
 }
 
+TEST(Popover, ZeroPreferredSide_TakesTheDefaultForThatSideOnly)
+{
+    struct Case
+    {
+        QSize preferred;
+        QSize expected;
+    } cases[] = {
+        {QSize(0, 267), QSize(320, 267)},
+        {QSize(200, 0), QSize(200, 480)},
+        {QSize(0, 0), QSize(320, 480)},
+        {QSize(200, 150), QSize(200, 150)},
+    };
+    for (const Case &c : cases) {
+        PopoverFixture f(DeviceProfile::tablet());
+        // High enough that the default height fits under it.
+        f.anchor->setGeometry(300, 100, 40, 40);
+        f.content->setPreferredContentSize(c.preferred);
+        PopoverPresentationController *popover = f.content->popoverPresentationController();
+        popover->setSourceView(f.anchor);
+        popover->setPermittedArrowDirections(PopoverArrowDirectionUp);
+        f.root->present(f.content, true);
+        f.harness.flush();
+        EXPECT_EQ(view::frame(f.content->view()).size(), c.expected) << c.preferred.width() << " x " << c.preferred.height();
+    }
+}
+
 TEST(Popover, BarButtonItemAnchor_PointsAtTheItemOnTheBar)
 {
     test::Harness harness(DeviceProfile::tablet());
