@@ -7,7 +7,7 @@
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesRightMenuViewController.h"
 #include "report/TemplatesViewController.h"
-#include "report/ZLSimpleTableViewController.h"
+#include "ui/ZLSimpleTableViewController.h"
 #include "ui/NavigationBarTitleView.h"
 #include "ui/PageDots.h"
 
