@@ -160,6 +160,8 @@ protected:
             }
             users.insert("Users", list);
         }));
+        // The direct sign-in's requests carry no token.
+        ASSERT_TRUE(setAnonymousUser(kFieldAgent));
     }
 };
 
