@@ -193,7 +193,10 @@ TEST_F(CurrentApplicationTest, ReportWithIDBack_KeepsTheOldestOfSeveralCopies_An
     for (int i = 0; i < 3; ++i)
         report(f, QStringLiteral("Dup"), i)->setName(QStringLiteral("copy %1").arg(i));
     save();
-    for (const Ref<ZLReport> &r : *ZLCoreData::allReportsForAppID(QStringLiteral("A")))
+    // Held in a variable: a range over *f() would outlive the list f() gives.
+    const auto stored = ZLCoreData::allReportsForAppID(QStringLiteral("A"));
+    ASSERT_TRUE(stored);
+    for (const Ref<ZLReport> &r : *stored)
         copies << r->objectID();
     std::sort(copies.begin(), copies.end(), [](const auto &a, const auto &b) { return a.key < b.key; });
     ASSERT_EQ(copies.size(), 3);
