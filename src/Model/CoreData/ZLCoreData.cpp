@@ -7,6 +7,8 @@
 #include "Model/CoreData/ZLUser.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/Model.h"
 
 using platform::Error;
 using platform::store::Context;
@@ -163,18 +165,52 @@ void ZLCoreData::performOnBackContextAndSaveReporting(Work work, SaveCompletion 
     });
 }
 
+namespace {
+
+// Whether the store holds nothing but at most one organization and no unsaved change: then
+// the rebuild would leave it exactly as it is. The login screen rebuilds at every start when
+// nobody stays signed in, and creating the schema anew was a third of that start's work.
+// A read that fails answers no, so the rebuild runs.
+bool holdsNothingToWipe(StoreStack &s)
+{
+    const StoreStack::ContextRef main = s.managedObjectContext();
+    const StoreStack::ContextRef background = s.backgroundContext();
+    const std::shared_ptr<const platform::store::Model> model = s.managedObjectModel();
+    if (!main || !background || !model || main->hasChanges())
+        return false;
+    bool backgroundChanged = true;
+    background->performAndWait([&] { backgroundChanged = background->hasChanges(); });
+    if (backgroundChanged)
+        return false;
+    for (const auto &entity : model->entities()) {
+        if (entity->root() != entity.get())
+            continue;
+        Error error;
+        const qint64 count = main->countForFetchRequest(platform::store::FetchRequest(entity->name()), &error);
+        const qint64 allowed = entity->name() == ZLOrganization::entityName() ? 1 : 0;
+        if (count < 0 || count > allowed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void ZLCoreData::reCreateDataBase()
 {
+    StoreStack &s = stack();
+    // Work already queued on the background context finishes first; it must not write into the
+    // files that the rebuild removes, and the check below must see what it wrote.
+    s.waitForBackgroundWork();
+    if (holdsNothingToWipe(s))
+        return;
+
     const Ref<ZLOrganization> organization = currentOrganization();
     const bool hadOrganization = bool(organization);
     const QString name = organization ? organization->name() : QString();
     const QString orgID = organization ? organization->orgID() : QString();
     const QString orgUrl = organization ? organization->orgUrl() : QString();
 
-    StoreStack &s = stack();
-    // Work already queued on the background context finishes first; it must not write into the
-    // files that the rebuild removes.
-    s.waitForBackgroundWork();
     if (const ContextRef main = s.managedObjectContext())
         main->reset();
     if (const ContextRef background = s.backgroundContext())

@@ -13,11 +13,15 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
+#include "platform/store/Coordinator.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <QStringList>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sqlite3.h>
@@ -285,6 +289,7 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
 TEST_F(StoreStackTest, Wipe_MergesStillReachTheNewMainContext)
 {
     ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+    ASSERT_TRUE(saveOnBackground([] { insertDataItem(ZLCoreData::backgroundContext(), QStringLiteral("D")); }));
     const ZLCoreData::ContextRef oldMain = ZLCoreData::mainContext();
     ZLCoreData::reCreateDataBase();
     ASSERT_NE(ZLCoreData::mainContext().get(), oldMain.get());
@@ -301,6 +306,48 @@ TEST_F(StoreStackTest, Wipe_MergesStillReachTheNewMainContext)
                                            false);
     ASSERT_TRUE(runMainUntil([&] { return calls > 0; }));
     EXPECT_EQ(seen, QStringLiteral("Renamed"));
+}
+
+// What the login screen does at every start when nobody stays signed in: a store that holds only
+// the organization is left as it is, with no file removed and no schema made again.
+TEST_F(StoreStackTest, Wipe_OfAStoreHoldingOnlyTheOrganization_LeavesItAsItIs)
+{
+    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+    const ZLCoreData::ContextRef mainBefore = ZLCoreData::mainContext();
+    const Ref<ZLOrganization> held = ZLCoreData::currentOrganization();
+    ASSERT_TRUE(held);
+    auto statements = std::make_shared<QStringList>();
+    platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
+
+    ZLCoreData::reCreateDataBase();
+
+    platform::store::Coordinator::setStatementTrace(nullptr);
+    EXPECT_EQ(ZLCoreData::mainContext().get(), mainBefore.get());
+    EXPECT_TRUE(held->isValid());
+    EXPECT_EQ(ZLCoreData::organizationUrl(), QStringLiteral("http://a/"));
+    for (const QString &sql : *statements)
+        EXPECT_FALSE(sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)) << sql.toStdString();
+}
+
+// Anything else in the store, saved or not, still makes the wipe rebuild it.
+TEST_F(StoreStackTest, Wipe_WithAnUnsavedOrSavedObject_StillRebuilds)
+{
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "unsaved");
+        ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+        const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+        insertDataItem(main, QStringLiteral("D"));
+        if (saved) {
+            ASSERT_TRUE(main->save());
+        }
+
+        ZLCoreData::reCreateDataBase();
+
+        EXPECT_NE(ZLCoreData::mainContext().get(), main.get());
+        EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0);
+        EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM ZLDataItem")), 0);
+        EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLOrganization::entityName())), 1);
+    }
 }
 
 TEST_F(StoreStackTest, Wipe_LetsQueuedBackgroundWorkFinishFirst)
