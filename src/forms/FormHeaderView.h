@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/Label.h"
+#include "platform/kit/Nib.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/Traits.h"
 #include "platform/store/Ref.h"

@@ -98,7 +98,12 @@ void FormWelcomeView::awakeFromNib()
 {
     SkinManager &skin = SkinManager::defaultManager();
     kit::view::setBackgroundColor(this, skin.colors().formWelcomeBackgroundColor());
-    if (skin.colors().isDefaultAppearance()) {
+    applyAppearance(skin.colors().isDefaultAppearance());
+}
+
+void FormWelcomeView::applyAppearance(bool isDefaultAppearance)
+{
+    if (isDefaultAppearance) {
         if (m_vornIllustrationImageView) {
             m_vornIllustrationImageView->setImage(QImage());
             m_vornIllustrationImageView->hide();

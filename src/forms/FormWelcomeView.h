@@ -63,7 +63,11 @@ public:
     // The headline from the survey's name, the description from its description.
     virtual void draw();
 
+    // Colours the view and keeps the illustration of the skin's appearance.
     void awakeFromNib() override;
+    // Keeps one illustration: the default one, or the second appearance's with the headline at
+    // 145 points.
+    void applyAppearance(bool isDefaultAppearance);
 
     static FormWelcomeView *build();
 

@@ -94,6 +94,9 @@ void ZLFormViewController::viewDidLoad()
     m_currentPageIndex = 0;
     buildViewModels();
     installPageHeader();
+    // The table took its first look while the embed segue placed it, before there was a page.
+    if (kit::TableView *table = tableView())
+        table->reloadData();
 }
 
 void ZLFormViewController::buildViewModels()

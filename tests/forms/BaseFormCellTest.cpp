@@ -104,12 +104,15 @@ TEST_F(BaseFormCellTest, Thumbnails_ForNoneOneAndFivePhotos)
         kit::ImageView *const views[] = {cell->imageView1(), cell->imageView2(), cell->imageView3()};
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(!views[i]->image().isNull(), i < c.shown) << photosGiven << " view " << i;
-        if (c.shown > 0)
+        if (c.shown > 0) {
             EXPECT_EQ(cell->imageView1()->image(), photos(1).first());
+        }
     }
     // The open area makes the row taller.
+    cell->prepareForReuse();
     cell->setModel(model(false, 2));
     const int closed = cell->heightForWidth(375);
+    cell->prepareForReuse();
     cell->setModel(model(false, 2, photos(1)));
     EXPECT_EQ(cell->heightForWidth(375), closed + 100);
 }
@@ -162,6 +165,7 @@ TEST_F(BaseFormCellTest, Highlight_AtOnceWhenDrawn_FadesWhenAnswered)
 TEST_F(BaseFormCellTest, FadeIn_DurationZero_AlphaAtOnceAndCompletionStillRuns)
 {
     QWidget view;
+    view.show();
     kit::view::setAlpha(&view, 0);
     int completions = 0;
     ViewFade::fadeIn(&view, 0, [&completions] { ++completions; });

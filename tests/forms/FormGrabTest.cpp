@@ -67,7 +67,13 @@ TEST_P(SurveyGrabs, SiteInspection_WelcomeThenEachPage)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(pages[i].title);
         if (i > 0) {
-            ASSERT_TRUE(harness->tap(QStringLiteral(i == 1 ? "footer.button" : "footer.right")));
+            // The footer sits under the last section: on a phone it comes into view at the bottom.
+            kit::TableView *table = screen->tableView();
+            table->setContentOffset(table->maximumOffset());
+            settle();
+            if (i == 2)
+                save(QStringLiteral("inspection-page2-bottom"));
+            ASSERT_TRUE(harness->tap(QString::fromLatin1(i == 1 ? "footer.button" : "footer.right")));
             settle();
         }
         EXPECT_EQ(screen->currentPage()->pageTitle(), QString::fromLatin1(pages[i].title));

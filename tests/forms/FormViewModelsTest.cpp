@@ -100,8 +100,9 @@ TEST_F(FormViewModelsTest, Defaults_ByType)
         EXPECT_FALSE(models[i]->selectedImages());
         EXPECT_FALSE(models[i]->selectedIndexes());
         EXPECT_TRUE(models[i]->customValue().isNull());
-        if (cases[i].valueType == QMetaType::Bool)
+        if (cases[i].valueType == QMetaType::Bool) {
             EXPECT_FALSE(value.toBool());
+        }
         if (cases[i].valueType == QMetaType::QDateTime) {
             EXPECT_GE(value.toDateTime(), before);
             EXPECT_LE(value.toDateTime(), after);

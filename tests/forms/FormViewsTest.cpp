@@ -16,6 +16,8 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
+#include <QPixmap>
+
 #include <gtest/gtest.h>
 
 namespace formstest {
@@ -31,11 +33,9 @@ protected:
     }
     void TearDown() override
     {
-        SkinManager::defaultManager().colors().setIsDefaultAppearance(wasDefault);
         harness.reset();
         FormStoreTest::TearDown();
     }
-    bool wasDefault = SkinManager::defaultManager().colors().isDefaultAppearance();
     std::unique_ptr<kit::test::Harness> harness;
 };
 
@@ -44,10 +44,16 @@ TEST_F(FormViewsTest, WelcomeView_UnderBothAppearances)
     const QColor headers = SkinManager::defaultManager().colors().formGeneralHeadersTextColor();
     for (const bool defaultAppearance : {true, false}) {
         SCOPED_TRACE(defaultAppearance ? "default" : "second");
-        SkinManager::defaultManager().colors().setIsDefaultAppearance(defaultAppearance);
         harness = std::make_unique<kit::test::Harness>(kit::DeviceProfile::tablet());
-        std::unique_ptr<FormWelcomeView> welcome(kit::Nib::loadFirst<FormWelcomeView>(FormWelcomeView::NibName));
+        // The package's list names the default appearance, which then stays: the second one is
+        // chosen directly, as awakeFromNib() would for a list that says so.
+        std::unique_ptr<FormWelcomeView> welcome(defaultAppearance ? kit::Nib::loadFirst<FormWelcomeView>(FormWelcomeView::NibName)
+                                                                   : FormWelcomeView::build());
         ASSERT_TRUE(welcome);
+        if (!defaultAppearance)
+            welcome->applyAppearance(false);
+        else
+            EXPECT_EQ(kit::view::backgroundColor(welcome.get()), SkinManager::defaultManager().colors().formWelcomeBackgroundColor());
         const double defaultTop = 300;
         EXPECT_EQ(welcome->formWelcomeIllustration()->isHidden(), !defaultAppearance);
         EXPECT_EQ(welcome->formWelcomeIllustration()->image().isNull(), !defaultAppearance);
@@ -71,7 +77,6 @@ TEST_F(FormViewsTest, WelcomeView_UnderBothAppearances)
         EXPECT_TRUE(welcome->descriptionLabel()->text().isEmpty());
 
         // A tap does nothing of its own without the screen's action.
-        harness->window().resize(768, 1024);
         welcome->setParent(nullptr);
         welcome->resize(768, 1024);
         form->setName(QStringLiteral("Site check"));
@@ -108,8 +113,8 @@ TEST_F(FormViewsTest, HeaderView_DescriptionLabelBySizeClassAndIdiom)
         std::unique_ptr<FormHeaderView> header(kit::Nib::loadFirst<FormHeaderView>(FormHeaderView::NibName));
         ASSERT_TRUE(header);
         header->setFormModel(form);
+        header->show();
         header->resize(profile.portraitSize.width(), 160);
-        header->resize(profile.portraitSize.width(), 161);
         EXPECT_EQ(header->surveyDescriptionRegularLabel()->isVisibleTo(header.get()), regular) << profile.name.toStdString();
         EXPECT_EQ(header->surveyDescriptionCompactLabel()->isVisibleTo(header.get()), !regular) << profile.name.toStdString();
         EXPECT_EQ(header->surveyDescriptionRegularLabel()->text(), header->surveyDescriptionCompactLabel()->text());

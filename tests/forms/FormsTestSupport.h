@@ -15,7 +15,9 @@
 #include "Model/CoreData/ZLFormModelSection.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLTab.h"
+#include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/test/Harness.h"

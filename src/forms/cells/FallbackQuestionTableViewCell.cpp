@@ -8,6 +8,8 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 
 namespace {

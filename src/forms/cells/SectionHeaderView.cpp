@@ -6,6 +6,8 @@
 
 #include "platform/kit/View.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int SectionTitleMargin = 15;
 }
