@@ -161,8 +161,13 @@ QWidget *ZLFormViewController::configurePageHeader(const FormViewModelPageRef &p
 {
     const qsizetype position = page ? m_pagesViewModels.indexOf(page) : -1;
     const int storedPages = m_formModelObject ? m_formModelObject->pagesCount() : 0;
-    return PageHeaderView::makeTableHeader(view()->width(), page ? page->pageTitle() : QString(),
-                                           qulonglong(position + 1), qulonglong(storedPages));
+    QWidget *container = PageHeaderView::makeTableHeader(view()->width(), page ? page->pageTitle() : QString(),
+                                                         qulonglong(position + 1), qulonglong(storedPages));
+    // The header is made at the view's width of the moment (the scene's, before the first
+    // layout); the table sizes the container, and the header follows it.
+    if (auto *header = container->findChild<PageHeaderView *>(QString(), Qt::FindDirectChildrenOnly))
+        kit::view::setAutoresizingMask(header, kit::view::FlexibleWidth);
+    return container;
 }
 
 void ZLFormViewController::refreshSurvey(kit::RefreshControl *control)

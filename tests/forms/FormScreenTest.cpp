@@ -121,6 +121,16 @@ TEST_F(FormScreenTest, ThreePages_NextAndBackWithTheirFootersAndIndex)
     }
 }
 
+TEST_F(FormScreenTest, PageHeader_FitsThePhone)
+{
+    pages(2);
+    show(kit::DeviceProfile::phone());
+    QWidget *index = harness->find(QStringLiteral("pageIndexLabel"));
+    ASSERT_TRUE(index);
+    const QRect inScreen(index->mapTo(screen->view(), QPoint(0, 0)), index->size());
+    EXPECT_TRUE(screen->view()->rect().contains(inScreen)) << inScreen.x() << "," << inScreen.width();
+}
+
 TEST_F(FormScreenTest, SecondTapDuringTheFade_MovesOnce)
 {
     pages(3);
