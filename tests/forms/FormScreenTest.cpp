@@ -147,6 +147,15 @@ TEST_F(FormScreenTest, SecondTapDuringTheFade_MovesOnce)
     screen->back();
     settle();
     EXPECT_EQ(screen->currentPageIndex(), 0);
+    // Back while Next still fades is not taken either: the page Next went for stays.
+    screen->next();
+    settle();
+    ASSERT_EQ(screen->currentPageIndex(), 1);
+    screen->next();
+    screen->back();
+    settle();
+    EXPECT_EQ(screen->currentPageIndex(), 2);
+    EXPECT_EQ(pageIndexText(), QStringLiteral("3 of 3"));
 }
 
 TEST_F(FormScreenTest, OnePage_OneDoneButton)
@@ -365,6 +374,16 @@ TEST_F(FormScreenTest, Refresh_AsksOnlyWhenTheSurveyHoldsAnswers)
     EXPECT_TRUE(harness->triggerAlertAction(QStringLiteral("Refresh")));
     settle();
     EXPECT_EQ(report.actions.size(), 2);
+
+    // The table's own pull (F5 on the desktop) takes the same way.
+    harness->pressKey(Qt::Key_F5);
+    settle();
+    ASSERT_TRUE(harness->currentAlert());
+    EXPECT_EQ(harness->alertTitle(), QStringLiteral("Refresh survey?"));
+    EXPECT_TRUE(harness->triggerAlertAction(QStringLiteral("Cancel")));
+    settle();
+    EXPECT_EQ(report.actions.size(), 2);
+    EXPECT_FALSE(screen->tableView()->refreshControl()->isRefreshing());
 }
 
 TEST_F(FormScreenTest, Filter_DoesNothing_AndNoDataItemUpdatesAreHeard)
