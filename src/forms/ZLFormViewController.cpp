@@ -35,6 +35,11 @@ ZLFormViewController::~ZLFormViewController()
         delete m_welcomeView;
 }
 
+FormWelcomeView *ZLFormViewController::welcomeView() const
+{
+    return m_welcomeView;
+}
+
 kit::TableView *ZLFormViewController::tableView() const
 {
     return m_tableViewController ? m_tableViewController->tableView() : nullptr;

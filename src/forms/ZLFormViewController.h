@@ -76,7 +76,7 @@ public:
     const QList<FormViewModelPageRef> &pagesViewModels() const { return m_pagesViewModels; }
     qint64 currentPageIndex() const { return m_currentPageIndex; }
     const FormViewModelPageRef &currentPage() const { return m_currentPage; }
-    FormWelcomeView *welcomeView() const { return m_welcomeView; }
+    FormWelcomeView *welcomeView() const;
     bool hasSectionHeader() const { return m_hasSectionHeader; }
     // A page change is under way: Next and Back take no input until it has ended.
     bool isChangingPage() const { return m_isChangingPage; }
