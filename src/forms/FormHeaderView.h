@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/CoreData/ZLFormModel.h"
+
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/TableView.h"
@@ -8,7 +10,6 @@
 
 #include <QPointer>
 
-class ZLFormModel;
 
 // A table header for a whole survey: the survey's icon glyph, its name and its description over
 // a coloured background. The description sits in two labels, one for regular widths and one for

@@ -2,6 +2,8 @@
 
 #include "forms/base/FormCardView.h"
 
+#include "Model/CoreData/ZLFormModel.h"
+
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Layout.h"
@@ -13,7 +15,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-class ZLFormModel;
 
 // The cover a survey shows before its first page when the survey asks for one: the survey's
 // name and description, a separator, the illustration of the skin's appearance and "Start

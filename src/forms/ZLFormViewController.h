@@ -7,6 +7,8 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "Model/CoreData/ZLFormModel.h"
+
 #include "platform/kit/IndexPath.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/TableView.h"
@@ -22,7 +24,6 @@
 
 class FormWelcomeView;
 class QPushButton;
-class ZLFormModel;
 class ZLFormModelPage;
 class ZLFormModelQuestion;
 class ZLFormModelSection;
