@@ -2,6 +2,7 @@
 // section headers, the footers, paging with Next and Back, the date row, the reset and refresh.
 
 #include "FormsTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "forms/FormWelcomeView.h"
 #include "forms/base/BaseFormTableViewCell.h"
@@ -298,7 +299,29 @@ TEST_F(FormScreenTest, DateRow_ExpandsAndCollapses_KeepingItsAnswer)
         EXPECT_EQ(kindAt(), QString::fromLatin1(kind));
         EXPECT_EQ(table->rectForRowAtIndexPath(row).height() > collapsed, expanded);
         EXPECT_EQ(model->value(), answer);
+        if (expanded)
+            EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("date-expanded-tablet")));
     }
+}
+
+TEST_F(FormScreenTest, MandatoryHighlight_ShownOnReload_ForPeopleToLookAt)
+{
+    question(QStringLiteral("a"), QStringLiteral("ShortText"), 1, QStringLiteral("Your name"))->setIsMandatory(true);
+    question(QStringLiteral("b"), QStringLiteral("Boolean"), 2, QStringLiteral("Exits clear?"));
+    section(page(QStringLiteral("P1"), 1, QStringLiteral("Checks")), QStringLiteral("S1"), 1, {QStringLiteral("a"), QStringLiteral("b")},
+            QStringLiteral("Visit"));
+    show(kit::DeviceProfile::phone());
+    screen->formViewModels().first()->setShouldHighlighMandatory(true);
+    screen->tableView()->reloadData();
+    settle();
+    auto *cell = dynamic_cast<BaseFormTableViewCell *>(screen->tableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(kit::view::alpha(cell->highLightView()), 1);
+    EXPECT_DOUBLE_EQ(cell->borderView()->shadowOpacity(), 0.1);
+    auto *other = dynamic_cast<BaseFormTableViewCell *>(screen->tableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(kit::view::alpha(other->highLightView()), 0);
+    EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("mandatory-highlight-phone")));
 }
 
 TEST_F(FormScreenTest, Welcome_StartFadesItOut_ResetShowsItAgainOnPageOne)
