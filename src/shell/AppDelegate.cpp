@@ -19,6 +19,7 @@
 #include "import/ZLCoreDataImport.h"
 #include "server/ServerManager.h"
 #include "ui/UiRegistration.h"
+#include "forms/FormsRegistration.h"
 #include "templates/lists/ListsRegistration.h"
 
 #include "platform/app/ShortcutItems.h"
@@ -76,6 +77,7 @@ void AppDelegate::prepareProcess()
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();
     registerListsPages();
+    registerFormsPages();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

@@ -15,6 +15,8 @@
 #include "report/TemplatesViewController.h"
 #include "shell/PushNotifHandler.h"
 #include "shell/ZLQuickActionsManager.h"
+#include "forms/FormWelcomeView.h"
+#include "forms/ZLFormViewController.h"
 #include "templates/lists/DetailsViewController.h"
 #include "templates/lists/ZLListViewController.h"
 #include "ui/MorphingLabel.h"
@@ -81,14 +83,19 @@ protected:
                 {"PasswordStatus", "Valid"}});
             users.insert("Users", list);
         }));
-        // The two linked sample reports beside the fixture data, in the operations application.
-        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport}, QStringLiteral("OPS")));
+        // The two linked sample reports and the survey report beside the fixture data, in the
+        // operations application, with the data item the dynamic survey is built from.
+        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport}, QStringLiteral("OPS")));
+        const QString questions = QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json");
+        QFile::remove(QDir(publisher.dataFolder()).filePath(questions));
+        ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(questions), QDir(publisher.dataFolder()).filePath(questions)));
         // As samples/publisher: no request is answered without a token.
         ASSERT_TRUE(setAnonymousUser(QString()));
     }
 
     static inline const QString kAccountsReport = QStringLiteral("NAV_ACCOUNTS");
     static inline const QString kAccountOrdersReport = QStringLiteral("NAV_ACCOUNT_ORDERS");
+    static inline const QString kInspectionReport = QStringLiteral("FO_INSPECTION");
 
     static inline const QString kSalesLead = QStringLiteral("sales.lead@zenlark.example");
     static inline const QString kSalesLeadPassword = logintest::kOpsLeadPassword;
@@ -270,6 +277,51 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
             << path.toStdString();
     }
     EXPECT_GT(publisherRequests, 2);
+}
+
+// The survey report: opened from the reports menu, "Site inspection" shows its welcome cover,
+// then its three pages one at a time with Next; "Visit feedback", built from its data item, is
+// the same screen on the report's second page.
+TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const Ref<ZLReport> inspection = ZLCoreData::reportWithID(kInspectionReport);
+    ASSERT_TRUE(inspection) << "the catalogue holds the survey report";
+    main->didSelectReport(inspection);
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == kInspectionReport && report->templatesControllersArray().size() == 2)
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *survey = dynamic_cast<ZLFormViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(survey);
+    ASSERT_TRUE(survey->welcomeView());
+    EXPECT_EQ(survey->welcomeView()->headlineLabel()->text(), QStringLiteral("Site inspection"));
+    ASSERT_TRUE(harness.tap(QStringLiteral("welcome.start")));
+    harness.flush();
+    for (const char *title : {"The visit", "Safety checks", "Summary"}) {
+        dispatch::runMainUntil([&] { return !survey->isChangingPage(); }, 5000);
+        harness.flush();
+        ASSERT_TRUE(survey->currentPage());
+        EXPECT_EQ(survey->currentPage()->pageTitle(), QString::fromLatin1(title));
+        survey->next();
+    }
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-inspection-tablet")));
+
+    EXPECT_TRUE(dynamic_cast<ZLFormViewController *>(report->templatesControllersArray().back().get()))
+        << "the dynamic survey tab";
 }
 
 // A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as

@@ -1,5 +1,6 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
-// avatars, the placeholders and the list rows' icons. Run by hand when the artwork changes; the build uses the
+// avatars, the placeholders, the list rows' icons and the survey's
+// patch and welcome covers. Run by hand when the artwork changes; the build uses the
 // committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -219,6 +220,96 @@ QImage cloudBadge()
 
 } // namespace
 
+// The mandatory patch in a survey card's top-right corner: a red corner triangle with a white
+// asterisk.
+QImage mandatoryPatch()
+{
+    const int points = 24;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    QPainterPath corner;
+    corner.moveTo(0, 0);
+    corner.lineTo(s, 0);
+    corner.lineTo(s, s);
+    corner.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xE5, 0x39, 0x35));
+    p.drawPath(corner);
+    p.setPen(QPen(Qt::white, s * 0.07, Qt::SolidLine, Qt::RoundCap));
+    const QPointF centre(s * 0.7, s * 0.3);
+    const qreal arm = s * 0.13;
+    for (int i = 0; i < 3; ++i) {
+        QTransform t;
+        t.translate(centre.x(), centre.y());
+        t.rotate(60.0 * i);
+        p.drawLine(t.map(QPointF(0, -arm)), t.map(QPointF(0, arm)));
+    }
+    return image;
+}
+
+// The survey welcome cover of the default appearance: a clipboard with a ticked checklist.
+QImage surveyWelcome()
+{
+    QImage image(280 * kScale, 200 * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xDD, 0xE6, 0xF0));
+    p.drawEllipse(QRectF(40, 20, 200, 170));
+    p.setBrush(QColor(0x5B, 0x7A, 0x99));
+    p.drawRoundedRect(QRectF(90, 22, 100, 150), 8, 8);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(98, 34, 84, 130), 4, 4);
+    p.setBrush(QColor(0x3E, 0x55, 0x6B));
+    p.drawRoundedRect(QRectF(118, 14, 44, 18), 5, 5);
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 52 + i * 28;
+        p.setPen(QPen(QColor(0x43, 0xA0, 0x47), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath tick;
+        tick.moveTo(106, y + 6);
+        tick.lineTo(111, y + 11);
+        tick.lineTo(120, y);
+        p.drawPath(tick);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xB0, 0xBE, 0xCC));
+        p.drawRoundedRect(QRectF(128, y + 2, i % 2 ? 34 : 46, 7), 3.5, 3.5);
+    }
+    return image;
+}
+
+// The survey welcome cover of the second appearance: rolling hills along the bottom edge.
+QImage vornSurveyWelcome()
+{
+    QImage image(384 * kScale, 130 * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(Qt::NoPen);
+    const struct
+    {
+        QColor colour;
+        qreal top, swing;
+    } hills[] = {{QColor(0xC8, 0xD8, 0xE4), 40, 26}, {QColor(0x9F, 0xBB, 0xD0), 70, 20}, {QColor(0x6F, 0x93, 0xB0), 98, 14}};
+    for (const auto &hill : hills) {
+        QPainterPath path;
+        path.moveTo(0, 130);
+        path.lineTo(0, hill.top + hill.swing);
+        path.cubicTo(96, hill.top - hill.swing, 192, hill.top + 2 * hill.swing, 288, hill.top);
+        path.quadTo(340, hill.top - hill.swing / 2, 384, hill.top + hill.swing / 2);
+        path.lineTo(384, 130);
+        path.closeSubpath();
+        p.setBrush(hill.colour);
+        p.drawPath(path);
+    }
+    return image;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -257,6 +348,9 @@ int main(int argc, char *argv[])
         {"navigation_icon_arrow@2x.png", rowIcon(chevron, 14)},
         {"arrow_icon@2x.png", rowIcon(chevron, 14)},
         {"Salesforce@2x.png", cloudBadge()},
+        {"mandatory_patch@2x.png", mandatoryPatch()},
+        {"zl_survey_welcome@2x.png", surveyWelcome()},
+        {"vorn_survey_welcome@2x.png", vornSurveyWelcome()},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

@@ -1,0 +1,160 @@
+// The question table of the current page: one section per section of the page, one row per
+// question, headers in capitals and the navigation footer under the last section.
+#include "forms/ZLFormViewController.h"
+
+#include "forms/FormFooterView.h"
+#include "forms/FormFooterViewTwoButtons.h"
+#include "forms/base/BaseFormTableViewCell.h"
+#include "forms/cells/FallbackQuestionTableViewCell.h"
+#include "forms/cells/SectionHeaderView.h"
+
+#include "Model/CoreData/ZLFormModel.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/kit/Nib.h"
+#include "platform/kit/View.h"
+
+#include <QPushButton>
+
+namespace {
+const char *const AttachmentsWiredProperty = "formAttachmentsWired";
+}
+
+FormViewModelSectionRef ZLFormViewController::sectionAt(int section) const
+{
+    if (!m_currentPage || section < 0 || section >= m_currentPage->sections().size())
+        return {};
+    return m_currentPage->sections().at(section);
+}
+
+FormViewModelRef ZLFormViewController::modelAt(const kit::IndexPath &indexPath) const
+{
+    const FormViewModelSectionRef section = sectionAt(indexPath.section);
+    if (!section || indexPath.row < 0 || indexPath.row >= section->questions().size())
+        return {};
+    return section->questions().at(indexPath.row);
+}
+
+int ZLFormViewController::numberOfSectionsInTableView(kit::TableView *)
+{
+    return m_currentPage ? int(m_currentPage->sections().size()) : 0;
+}
+
+int ZLFormViewController::numberOfRowsInSection(kit::TableView *, int section)
+{
+    const FormViewModelSectionRef model = sectionAt(section);
+    return model ? int(model->questions().size()) : 0;
+}
+
+kit::TableViewCell *ZLFormViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
+{
+    const FormViewModelRef model = modelAt(indexPath);
+    const QString identifier = model ? reuseIdentifierForModel(*model) : FallbackQuestionTableViewCell::ReuseIdentifier;
+    kit::TableViewCell *cell = table->dequeueReusableCell(identifier, indexPath);
+    auto *question = dynamic_cast<BaseFormTableViewCell *>(cell);
+    if (!question || !model)
+        return cell;
+    question->setModel(model);
+    if (QPushButton *addImages = question->addImages()) {
+        kit::view::setTag(addImages, indexPath.section * AttachmentTagSectionFactor + indexPath.row);
+        if (!addImages->property(AttachmentsWiredProperty).toBool()) {
+            addImages->setProperty(AttachmentsWiredProperty, true);
+            std::weak_ptr<kit::ViewController> weak = weak_from_this();
+            QPointer<QPushButton> button(addImages);
+            QObject::connect(addImages, &QPushButton::clicked, addImages, [weak, button] {
+                if (auto self = std::static_pointer_cast<ZLFormViewController>(weak.lock()))
+                    self->openImagePicker(button);
+            });
+        }
+    }
+    return cell;
+}
+
+QWidget *ZLFormViewController::viewForHeaderInSection(kit::TableView *, int section)
+{
+    auto *header = kit::Nib::loadFirst<SectionHeaderView>(SectionHeaderView::NibName, kit::NibOwner(this));
+    const FormViewModelSectionRef model = sectionAt(section);
+    if (header && header->sectionTitleLabel())
+        header->sectionTitleLabel()->setText(model ? model->sectionTitle().toUpper() : QString());
+    return header;
+}
+
+double ZLFormViewController::heightForHeaderInSection(kit::TableView *, int section)
+{
+    const int sections = numberOfSectionsInTableView(nullptr);
+    const FormViewModelSectionRef model = sectionAt(section);
+    if (sections == 1 && (!model || model->sectionTitle().isEmpty()))
+        return 0;
+    m_hasSectionHeader = true;
+    return SectionHeaderHeight;
+}
+
+QWidget *ZLFormViewController::viewForFooterInSection(kit::TableView *, int section)
+{
+    if (section != numberOfSectionsInTableView(nullptr) - 1)
+        return nullptr;
+    const qint64 pages = m_formModelObject ? m_formModelObject->pagesCount() : 0;
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    const auto wire = [weak](QPushButton *button, const QString &title, void (ZLFormViewController::*action)()) {
+        if (!button)
+            return;
+        button->setText(title);
+        QObject::connect(button, &QPushButton::clicked, button, [weak, action] {
+            if (auto self = std::static_pointer_cast<ZLFormViewController>(weak.lock()))
+                ((*self).*action)();
+        });
+    };
+    const QString nextTitle = QStringLiteral("Next");
+    const QString doneTitle = QStringLiteral("Done");
+    const QString backTitle = QStringLiteral("Back");
+    switch (footerKindForPage(m_currentPageIndex, pages)) {
+    case FooterKind::Done:
+    case FooterKind::Next: {
+        auto *footer = kit::Nib::loadFirst<FormFooterView>(FormFooterView::NibName, kit::NibOwner(this));
+        if (!footer)
+            return nullptr;
+        const bool done = footerKindForPage(m_currentPageIndex, pages) == FooterKind::Done;
+        wire(footer->footerButton(), done ? doneTitle : nextTitle, done ? &ZLFormViewController::done : &ZLFormViewController::next);
+        return footer;
+    }
+    case FooterKind::BackNext:
+    case FooterKind::BackDone: {
+        auto *footer = kit::Nib::loadFirst<FormFooterViewTwoButtons>(FormFooterViewTwoButtons::NibName, kit::NibOwner(this));
+        if (!footer)
+            return nullptr;
+        const bool done = footerKindForPage(m_currentPageIndex, pages) == FooterKind::BackDone;
+        wire(footer->leftButton(), backTitle, &ZLFormViewController::back);
+        wire(footer->rightButton(), done ? doneTitle : nextTitle, done ? &ZLFormViewController::done : &ZLFormViewController::next);
+        return footer;
+    }
+    case FooterKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+double ZLFormViewController::heightForFooterInSection(kit::TableView *, int section)
+{
+    return section == numberOfSectionsInTableView(nullptr) - 1 ? FooterHeight : 0;
+}
+
+void ZLFormViewController::didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
+{
+    FormViewModelRef model;
+    if (auto *cell = dynamic_cast<BaseFormTableViewCell *>(table->cellForRowAtIndexPath(indexPath)))
+        model = cell->model();
+    if (!model)
+        model = modelAt(indexPath);
+    if (!model)
+        return;
+    if (model->questionType() == QLatin1String("Date")) {
+        model->setIsExpanded(!model->isExpanded());
+        table->reloadRows({indexPath}, kit::TableView::RowAnimation::Automatic);
+        return;
+    }
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    platform::dispatch::Queue::main()->async([weak, model] {
+        if (auto self = std::static_pointer_cast<ZLFormViewController>(weak.lock()))
+            self->openPickerForModel(model);
+    });
+}

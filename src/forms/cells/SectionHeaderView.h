@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/kit/Label.h"
+#include "platform/kit/TableView.h"
+
+#include <QPointer>
+
+// The header over one section of a survey page: the section's title, which the survey shows in
+// capitals. Loaded from the interface file "SectionHeaderView"; the view styles itself.
+class SectionHeaderView : public kit::TableViewHeaderFooterView
+{
+public:
+    static inline const QString NibName = QStringLiteral("SectionHeaderView");
+    static inline const QString ReuseIdentifier = QStringLiteral("sectionHeader");
+
+    explicit SectionHeaderView(QWidget *parent = nullptr);
+
+    kit::Label *sectionTitleLabel() const { return m_sectionTitleLabel; }
+    void setSectionTitleLabel(kit::Label *label);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<kit::Label> m_sectionTitleLabel;
+};
