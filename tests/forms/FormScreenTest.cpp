@@ -299,8 +299,9 @@ TEST_F(FormScreenTest, DateRow_ExpandsAndCollapses_KeepingItsAnswer)
         EXPECT_EQ(kindAt(), QString::fromLatin1(kind));
         EXPECT_EQ(table->rectForRowAtIndexPath(row).height() > collapsed, expanded);
         EXPECT_EQ(model->value(), answer);
-        if (expanded)
+        if (expanded) {
             EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("date-expanded-tablet")));
+        }
     }
 }
 
