@@ -62,7 +62,7 @@ public:
     static constexpr int columnWidth = 360;
     static constexpr int fieldHeight = 50;
     static constexpr int buttonHeight = 46;
-    static constexpr int hintHeight = 44;
+    static constexpr int hintHeight = 66;
 
     QPointer<QWidget> background;
     QPointer<QWidget> title;
@@ -645,13 +645,14 @@ void ResetPasswordViewController::setAllAppearance()
     }
     if (m_step1TexfieldContainer)
         setRounded(m_step1TexfieldContainer, QStringLiteral("step1TexfieldContainer"),
-                   QStringLiteral("background: transparent; border: 1px solid %1; border-radius: 3px;").arg(cssColor(login.textfiledsBorder())));
+                   QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 3px;")
+                       .arg(cssColor(login.textfiledsBackground()), cssColor(login.textfiledsBorder())));
     if (m_textfieldsContainerView) {
         setRounded(m_textfieldsContainerView, QStringLiteral("textfieldsContainerView"),
                    QStringLiteral("background-color: %1; border: 1px solid %1; border-radius: 3px;").arg(cssColor(login.textfiledsBorder())));
-        // The rows take the screen's colour, so the box shows only in the gaps between them.
+        // The rows take the fields' colour, so the box shows only in the gaps between them.
         for (ResetFieldRow *strip : m_textfieldsContainerView->findChildren<ResetFieldRow *>(Qt::FindDirectChildrenOnly))
-            kit::view::setBackgroundColor(strip, login.backgroundColor());
+            kit::view::setBackgroundColor(strip, login.textfiledsBackground());
     }
     if (m_step2ReConfirmButton) {
         m_step2ReConfirmButton->setFont(font);

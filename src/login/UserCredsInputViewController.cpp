@@ -46,7 +46,7 @@ class CredsPromptRootView : public kit::LayoutView
 {
 public:
     static constexpr int cardWidth = 320;
-    static constexpr int titleHeight = 60;
+    static constexpr int titleHeight = 68;
     static constexpr int rowHeight = 48;
     static constexpr int cardHeight = titleHeight + 1 + rowHeight + 1 + rowHeight + 1 + rowHeight;
 
@@ -82,7 +82,7 @@ protected:
         const int w = std::min(cardWidth, std::max(0, width() - 40));
         // Centred as the keyboard's band reckons it, moved by the centre constraint.
         place(card, QRect((width() - w) / 2, (height() - cardHeight) / 2 + int(constant(kContainerCenter)), w, cardHeight));
-        place(title, QRect(16, 18, w - 32, 26));
+        place(title, QRect(12, 6, w - 24, titleHeight - 10));
         const int boxesTop = titleHeight + 1;
         place(separators[0], QRect(0, titleHeight, w, 1));
         place(boxes, QRect(0, boxesTop, w, 2 * rowHeight + 1));
@@ -90,7 +90,7 @@ protected:
         const int fieldLeft = 16 + iconSide + 10;
         place(userIcon, QRect(16, (rowHeight - iconSide) / 2, iconSide, iconSide));
         place(userField, QRect(fieldLeft, 0, w - fieldLeft - 16, rowHeight));
-        place(separators[1], QRect(0, rowHeight, w, 1));
+        place(separators[1], QRect(0, boxesTop + rowHeight, w, 1));
         const int vaultWidth = int(constant(kVaultWidth));
         const int vaultRight = int(constant(kVaultRight));
         const int vaultLeft = int(constant(kVaultLeft));
@@ -236,9 +236,10 @@ void UserCredsInputViewController::loadView()
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setText(Title);
     QFont titleFont = skin.fonts().cellSubTitle().value_or(QFont());
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
+    titleFont.setWeight(QFont::DemiBold);
     m_titleLabel->setFont(titleFont);
+    // A narrow card takes the title on two lines rather than cutting it.
+    m_titleLabel->setWordWrap(true);
     setTextColour(m_titleLabel, QPalette::WindowText, m_textColor);
     root->title = m_titleLabel.data();
 
@@ -306,6 +307,8 @@ void UserCredsInputViewController::viewDidLoad()
     LoginColors &login = SkinManager::defaultManager().colors().loginColors();
     m_emailImageView->setImage(ZLFormats::maskedIcon(userIconImage(false), login.textfiledsIconsSelected()));
     m_usernameTextBox->setText(m_userName);
+    // A long name shows from its start.
+    m_usernameTextBox->setCursorPosition(0);
     if (!m_userName.isEmpty()) {
         m_usernameTextBox->setReadOnly(true);
         m_usernameTextBox->setFocusPolicy(Qt::NoFocus);

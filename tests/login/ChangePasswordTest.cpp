@@ -376,6 +376,7 @@ TEST_P(ChangePasswordGrab, TheForm)
 {
     const bool phone = QLatin1String(GetParam()) == QLatin1String("phone");
     harness.setProfile(phone ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet());
+    usePackagedLook();
     harness.flush();
     ASSERT_TRUE(openFromLogin());
     fill(kFieldAgentPassword, QStringLiteral("Next"), QString());

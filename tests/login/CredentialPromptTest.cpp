@@ -404,6 +404,7 @@ TEST_P(CredentialPromptGrab, OverTheLoginScreenWithTheKeyboard)
 {
     const bool phone = QLatin1String(GetParam()) == QLatin1String("phone");
     harness.setProfile(phone ? kit::DeviceProfile::smallPhone() : kit::DeviceProfile::tablet());
+    usePackagedLook();
     harness.flush();
     showLogin();
     UserCredsInputViewController::newCredsInput(CredsInputType::gatewaySession, kFieldAgent, {}, {});

@@ -41,6 +41,25 @@ protected:
         setUseGateway(true);
     }
 
+    void TearDown() override
+    {
+        LoginTest::TearDown();
+        // Colours are kept once read: the next test reads its own skin's.
+        SkinManager::defaultManager().resetColors();
+    }
+
+    // The package's own look (its colours and fonts) over the test's addresses, for grabs.
+    void usePackagedLook()
+    {
+        QVariantMap skin = platform::PropertyList::fromFile(tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist"))).toMap();
+        for (const char *key : {"ProductionUrl", "QAUrl", "GatewayUrl", "GatewayMethod", "GatewaySupported", "GatewayEnvironment",
+                                "GatewayHeader", "GatewayDefaultEnv", "GatewayDefaultVer", "GatewayEnvironmentHeader",
+                                "GatewayVersionHeader", "GatewayTrackHeader", "GatewayTrackPrefix"})
+            skin.remove(QLatin1String(key));
+        applyPasswordSkin(skin);
+        SkinManager::defaultManager().resetColors();
+    }
+
     // The test skin with the login screen's reset link shown, and `overrides` on top.
     void applyPasswordSkin(QVariantMap overrides)
     {

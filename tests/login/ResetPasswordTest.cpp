@@ -385,6 +385,7 @@ TEST_P(ResetPasswordGrab, BothSteps)
 {
     const bool phone = QLatin1String(GetParam()) == QLatin1String("phone");
     harness.setProfile(phone ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet());
+    usePackagedLook();
     harness.flush();
     ASSERT_TRUE(openReset());
     typeInto(reset->step1emailTextfield(), kFieldAgent);
