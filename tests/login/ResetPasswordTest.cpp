@@ -117,6 +117,25 @@ TEST_F(ResetPassword, CodeFromTheOutbox_NewPasswordFillsTheLoginForm_AndSignsIn)
     expectNowhere(newPassword);
 }
 
+TEST_F(ResetPassword, ExpiredSessionOfTheLastUser_NoRenewalAndNoPrompt)
+{
+    ASSERT_TRUE(openReset());
+    // A token of the last user that the publisher no longer takes, nor its refresh token.
+    ASSERT_NO_FATAL_FAILURE(signInAtGateway(kOpsLead, kOpsLeadPassword));
+    ASSERT_TRUE(publisher.expireTokens(true));
+    publisher.clearRecordedRequests();
+    typeInto(reset->step1emailTextfield(), kFieldAgent);
+    ASSERT_TRUE(harness.tap(reset->step1SendButton()));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
+    EXPECT_EQ(presented<UserCredsInputViewController>(), nullptr) << "nobody is asked for a password";
+    EXPECT_EQ(reset->stepNumber(), 2u);
+    EXPECT_TRUE(requestsTo(QStringLiteral("token")).isEmpty()) << "no renewal";
+    const QList<QJsonObject> asked = requestsTo(QStringLiteral("Security/ForgotPassword"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_FALSE(asked.front().value("headers").toObject().contains("Authorization")) << "the other user's token stays home";
+}
+
 struct AddressCase
 {
     const char *name;
