@@ -1,15 +1,20 @@
 #include "login/LoginRegistration.h"
 
+#include "login/ChangePasswordTableViewController.h"
 #include "login/LoginViewController.h"
+#include "login/ResetPasswordViewController.h"
+#include "login/UserCredsInputViewController.h"
 #include "platform/kit/Label.h"
 #include "shell/MainScreenViewController.h"
 #include "shell/ShellServices.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLUser.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
+#include "server/ServerManager.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/kit/NavigationController.h"
@@ -37,7 +42,40 @@ void registerLoginScreens()
         kit::Storyboard::registerNavigationScene(board, LoginViewController::MainNavigationIdentifier, MainScreenViewController::ScreenName);
         kit::Storyboard::setInitialScene(board, LoginViewController::Identifier);
     }
+    registerPasswordScreens();
     ShellServices::shared().makeFirstScreen = [] { return LoginViewController::create(); };
+}
+
+namespace {
+
+template <class Screen>
+void registerPasswordScene()
+{
+    if (kit::Storyboard::hasScene(Screen::StoryboardName, Screen::Identifier))
+        return;
+    kit::SceneSpec scene;
+    scene.identifier = Screen::Identifier;
+    scene.create = [] { return std::make_shared<Screen>(); };
+    kit::Storyboard::registerScene(Screen::StoryboardName, std::move(scene));
+}
+
+} // namespace
+
+void registerPasswordScreens()
+{
+    registerPasswordScene<ResetPasswordViewController>();
+    registerPasswordScene<ChangePasswordTableViewController>();
+    registerPasswordScene<UserCredsInputViewController>();
+    // The gateway renewal asks here when the refresh token is refused. The prompt renews the
+    // session of the last gateway user (the stored user when none is kept): signing in someone
+    // else there would send that person's requests into this user's store.
+    ServerManager::setCredentialPrompt([](const QString &defaultUserName, std::function<void()> cancel, std::function<void()> completion) {
+        QString userName = defaultUserName;
+        if (userName.isEmpty())
+            if (const platform::store::Ref<ZLUser> user = ZLCoreData::currentLogin())
+                userName = user->userName();
+        UserCredsInputViewController::newCredsInput(CredsInputType::gatewaySession, userName, std::move(cancel), std::move(completion));
+    });
 }
 
 void applyLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl)

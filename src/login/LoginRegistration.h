@@ -3,9 +3,12 @@
 #include <QString>
 
 // Registers the login storyboard (the login screen, the main screen in its navigation
-// controller, and the segue between them) and makes the login screen the window's first screen.
-// Calling it again does nothing more.
+// controller, and the segue between them), the password screens, and makes the login screen the
+// window's first screen. Calling it again does nothing more.
 void registerLoginScreens();
+// The reset and change password screens and the credential prompt, which it makes the server
+// client's answer to a gateway session that can no longer be renewed.
+void registerPasswordScreens();
 
 // The publisher and gateway addresses the app was started with (either may be empty: the skin's
 // then stand). They stand in front of the skin's addresses, and the organization's stored

@@ -138,10 +138,14 @@ void LoginViewController::passwordAboutToExpire(const std::optional<QString> &me
 
 void LoginViewController::launchAdvancedForChangePassword()
 {
-    const kit::Ref<kit::ViewController> form = sceneIfRegistered(QStringLiteral("Settings"), QStringLiteral("ChangePasswordTableViewController"));
+    const kit::Ref<ChangePasswordTableViewController> form = std::dynamic_pointer_cast<ChangePasswordTableViewController>(
+        sceneIfRegistered(ChangePasswordTableViewController::StoryboardName, ChangePasswordTableViewController::Identifier));
     if (!form)
         return;
+    form->setDelegate(std::shared_ptr<ChangePasswordTableViewControllerDelegate>(self(), static_cast<ChangePasswordTableViewControllerDelegate *>(this)));
+    form->setUserName(m_loginUserTextField ? m_loginUserTextField->text() : QString());
     auto navigation = std::make_shared<kit::NavigationController>(form);
+    navigation->navigationBar()->setTranslucent(false);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
     present(navigation, true);
 }
@@ -174,9 +178,11 @@ void LoginViewController::launcResetPassword()
     m_needUpdateStatusBar = false;
     kit::keyboard::resignFirstResponder(m_loginPasswordTextField);
     kit::keyboard::resignFirstResponder(m_loginUserTextField);
-    const kit::Ref<kit::ViewController> reset = sceneIfRegistered(QStringLiteral("SharedViewControllers"), QStringLiteral("ResetPasswordViewController"));
+    const kit::Ref<ResetPasswordViewController> reset = std::dynamic_pointer_cast<ResetPasswordViewController>(
+        sceneIfRegistered(ResetPasswordViewController::StoryboardName, ResetPasswordViewController::Identifier));
     if (!reset)
         return;
+    reset->setDelegate(std::shared_ptr<ResetPasswordDelegate>(self(), static_cast<ResetPasswordDelegate *>(this)));
     present(reset, true);
 }
 

@@ -35,10 +35,17 @@ QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = side / 2.0; // points
-    QPen pen(Qt::white, s / 11.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // A field's icon while the field is edited ("…Full"): the same shape, filled.
+    const bool full = name.endsWith(QLatin1String("Full"));
+    const QString shape = full ? name.chopped(4) : name;
+    QPen pen(Qt::white, s / (full ? 9.0 : 11.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    if (name == QLatin1String("TextBoxMail")) {
+    p.setBrush(full ? QBrush(QColor(255, 255, 255, 110)) : QBrush(Qt::NoBrush));
+    if (shape == QLatin1String("AlertIcon")) {
+        p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.36, s * 0.36);
+        p.drawLine(QPointF(s * 0.5, s * 0.3), QPointF(s * 0.5, s * 0.56));
+        p.drawPoint(QPointF(s * 0.5, s * 0.7));
+    } else if (shape == QLatin1String("TextBoxMail")) {
         const QRectF envelope(s * 0.12, s * 0.25, s * 0.76, s * 0.52);
         p.drawRoundedRect(envelope, s * 0.05, s * 0.05);
         QPainterPath flap;
@@ -46,13 +53,13 @@ QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
         flap.lineTo(envelope.center().x(), envelope.top() + envelope.height() * 0.55);
         flap.lineTo(envelope.topRight());
         p.drawPath(flap);
-    } else if (name == QLatin1String("TextBoxUser")) {
+    } else if (shape == QLatin1String("TextBoxUser")) {
         p.drawEllipse(QPointF(s * 0.5, s * 0.34), s * 0.17, s * 0.17);
         QPainterPath body;
         body.moveTo(s * 0.18, s * 0.86);
         body.cubicTo(s * 0.2, s * 0.58, s * 0.8, s * 0.58, s * 0.82, s * 0.86);
         p.drawPath(body);
-    } else if (name == QLatin1String("TextBoxPassword")) {
+    } else if (shape == QLatin1String("TextBoxPassword")) {
         p.drawRoundedRect(QRectF(s * 0.2, s * 0.45, s * 0.6, s * 0.42), s * 0.06, s * 0.06);
         p.drawArc(QRectF(s * 0.32, s * 0.14, s * 0.36, s * 0.5), 0, 180 * 16);
         p.drawLine(QPointF(s * 0.32, s * 0.39), QPointF(s * 0.32, s * 0.45));

@@ -124,6 +124,11 @@ void LoginViewController::setPasswordManagerBridge(PasswordManagerBridge bridge)
     passwordManagerBridge() = std::move(bridge);
 }
 
+const LoginViewController::PasswordManagerBridge &LoginViewController::passwordManager()
+{
+    return passwordManagerBridge();
+}
+
 void LoginViewController::setSignsInWithSampleAccountAtStart(bool signsIn)
 {
     signsInWithSampleAccountAtStart() = signsIn;

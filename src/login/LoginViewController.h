@@ -1,5 +1,8 @@
 #pragma once
 
+#include "login/ChangePasswordTableViewController.h"
+#include "login/ResetPasswordViewController.h"
+
 #include "platform/foundation/Error.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/ViewController.h"
@@ -24,31 +27,6 @@ class LayoutConstraint;
 namespace platform {
 struct Notification;
 }
-
-// Handed the result of a change of password (the change password form).
-class ChangePasswordTableViewControllerDelegate
-{
-public:
-    virtual ~ChangePasswordTableViewControllerDelegate() = default;
-    virtual void changePasswordTableViewController(kit::ViewController *controller, const QString &newPassword) = 0;
-};
-
-// Handed the result of a password reset (the reset password screen); both optional.
-class ResetPasswordDelegate
-{
-public:
-    virtual ~ResetPasswordDelegate() = default;
-    virtual void PasswordViewController(kit::ViewController *controller, const QString &newPassword)
-    {
-        (void)controller;
-        (void)newPassword;
-    }
-    virtual void PasswordViewController(kit::ViewController *controller, const platform::Error &error)
-    {
-        (void)controller;
-        (void)error;
-    }
-};
 
 // The first screen of the app: signs a user in to the publisher (directly or through the
 // authentication gateway), applies the server's version rules and password-expiry answers, lets
@@ -197,6 +175,8 @@ public:
             findLogin;
     };
     static void setPasswordManagerBridge(PasswordManagerBridge bridge);
+    // The bridge installed (empty when none: the desktop's case); the credential prompt asks it too.
+    static const PasswordManagerBridge &passwordManager();
     // Smoke runs: the next login screen to appear signs in with the sample account by itself.
     static void setSignsInWithSampleAccountAtStart(bool signsIn);
     // The product's web address the password-manager lookup asks for.

@@ -55,6 +55,14 @@ qint64 replyStatus(const QJsonObject &reply)
     return double(whole) == number ? whole : 0;
 }
 
+// Whether a request of the purpose speaks for a signed-in user. The two requests of a password
+// reset come from someone who cannot sign in: they carry no token and never renew one (a renewal
+// could only end in the credential prompt, asking that person for the password they forgot).
+bool purposeNeedsSignIn(ServerPurpose purpose)
+{
+    return purpose != ServerPurpose::ForgotPassword && purpose != ServerPurpose::ResetPassword;
+}
+
 struct EngineCall
 {
     ServerPurpose purpose;
@@ -166,7 +174,8 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
     };
 
     // A token only matters to requests that carry one.
-    if (!refreshed && useGateway() && tokenCountsAsExpired()) {
+    const bool carriesToken = useGateway() && purposeNeedsSignIn(purpose);
+    if (!refreshed && carriesToken && tokenCountsAsExpired()) {
         refreshThenResend();
         return;
     }
@@ -193,7 +202,7 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
         return fail(generalError());
     request->setRequestID(call->requestID);
     request->setValue(call->requestID, QStringLiteral("RequestID"));
-    if (useGateway())
+    if (carriesToken)
         request->addAuthHeaders();
 
     SessionRef session;
@@ -215,7 +224,7 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
     }
 
     std::weak_ptr<platform::net::Session> weakSession = session;
-    auto task = session->dataTask(request, [call, weakSession, refreshThenResend](
+    auto task = session->dataTask(request, [call, weakSession, refreshThenResend, carriesToken](
                                                const QByteArray &data,
                                                const std::optional<platform::net::Response> &response,
                                                const platform::Error &error) {
@@ -250,10 +259,10 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
         const int httpStatus = response && response->statusCode > 0 ? response->statusCode : 200;
         const float sizeKB = float(data.size()) / 1024.0f;
         platform::dispatch::Queue::main()->async([call, reply = document.object(), response, httpStatus, sizeKB,
-                                                  refreshThenResend] {
+                                                  refreshThenResend, carriesToken] {
             ServerManager &client = ServerManager::defaultManager();
             const qint64 status = replyStatus(reply);
-            if (client.useGateway() && !call->refreshed) {
+            if (carriesToken && client.useGateway() && !call->refreshed) {
                 bool refused = false;
                 if (SkinManager::defaultManager().urls().gatewayMethod().toLower() == QLatin1String("tag")) {
                     const QJsonValue serverError = reply.value(QLatin1String("error"));

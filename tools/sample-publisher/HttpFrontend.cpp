@@ -289,7 +289,10 @@ void HttpFrontend::publisherRequest(const httplib::Request &request, httplib::Re
     if (!purpose || *purpose == 19)
         return reject(404, "Unknown method.");
     QString userName;
-    if (!authorize(request, response, &userName))
+    // The two requests of a password reset come from someone who cannot sign in; they are
+    // answered for nobody (neither looks at the caller).
+    const bool forAnyone = *purpose == 14 || *purpose == 15;
+    if (!forAnyone && !authorize(request, response, &userName))
         return;
     if (!header(request, "Content-Type").toLower().contains("application/json"))
         return reject(415, "The request body must be JSON.");

@@ -288,7 +288,13 @@ void ZLCoreData::setSessionID(const QString &sessionID, const std::function<void
 
 void ZLCoreData::changeCurrentUserPassword(const QString &password)
 {
-    Q_UNUSED(password);
+    const Ref<ZLUser> user = currentLogin();
+    if (!user || password.isEmpty())
+        return;
+    const QString userName = user->userName();
+    // The offline check takes the new password from now on, and the remembered one (kept only
+    // while "Remember me" keeps it) is replaced, so the next automatic sign-in sends it.
+    ZLKeptPassword::keep(userName, password, !ZLKeptPassword::rememberedPassword(userName).isEmpty());
 }
 
 // --- External credentials ---

@@ -106,7 +106,7 @@ public:
     static QString sessionID();
     // `Completion` runs only when the save succeeds.
     static void setSessionID(const QString &sessionID, const std::function<void()> &Completion);
-    // The store keeps no password: nothing happens.
+    // A new password the publisher took for the stored user becomes its kept one (ZLKeptPassword).
     static void changeCurrentUserPassword(const QString &password);
 
     // External credentials of the main context; empty when there is none or the fetch fails.

@@ -424,6 +424,26 @@ TEST_F(SamplePublisher, Passwords_ChangeAndResetReplaceTheStoredHash)
                             {{"LoginName", "demo@zenlark.example"}, {"Key", key}, {"NewPassword", "Again5Lark"}})), 51102);
 }
 
+TEST_F(SamplePublisher, PasswordReset_AnsweredWithoutAToken_EverythingElseNeedsOne)
+{
+    // No user for requests without a token, as in samples/publisher.
+    ASSERT_TRUE(publisher.editJson(QStringLiteral("server.json"), [](QJsonObject &settings) {
+        QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
+        gateway.remove(QStringLiteral("AnonymousUser"));
+        settings.insert(QStringLiteral("Gateway"), gateway);
+    }));
+    startPublisher();
+    // Someone who cannot sign in asks for a code and sets a new password with it.
+    EXPECT_EQ(statusOf(post("Security/ForgotPassword", {{"LoginName", "demo@zenlark.example"}})), 1);
+    EXPECT_EQ(statusOf(post("Security/ResetLoginPassword",
+                            {{"LoginName", "demo@zenlark.example"}, {"Key", "WRONG"}, {"NewPassword", "Reset3Lark4"}})), 51102);
+    EXPECT_EQ(post("Security/ChangeLoginPassword",
+                   {{"LoginName", "demo@zenlark.example"}, {"Password", "Demo2Lark7"}, {"NewPassword", "Next2Lark9"}})
+                  .status,
+              401);
+    EXPECT_EQ(post("Application", {}).status, 401);
+}
+
 // --- Catalogue, reports and their update identifiers -------------------------------------------
 
 TEST_F(SamplePublisher, Applications_ListTheUsersApplicationsWithReportSummaries)

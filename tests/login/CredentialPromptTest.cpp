@@ -1,0 +1,429 @@
+// The credential prompt the gateway renewal opens when the refresh token is refused: against the
+// sample publisher with expired tokens (one prompt for every waiting request, the request sent
+// again once after the sign-in, "Unauthorized" on cancel, none for the sample account), and on
+// its own (its checks, the keyboard, the text-field clear).
+
+#include "PasswordTestSupport.h"
+
+#include "login/LoginRootView_p.h"
+#include "login/UITextField+Zenlark.h"
+
+#include "platform/kit/BlurView.h"
+#include "platform/kit/Layout.h"
+
+#include <QPainter>
+
+namespace logintest {
+namespace {
+
+// One request's answers.
+struct RequestRecord
+{
+    int calls = 0;
+    std::optional<QJsonObject> reply;
+    platform::Error error;
+    ServerManager::ReplyCompletion completion()
+    {
+        return [this](const std::optional<QJsonObject> &r, const std::optional<platform::net::Response> &, const platform::Error &e) {
+            ++calls;
+            reply = r;
+            error = e;
+        };
+    }
+};
+
+class CredentialPrompt : public PasswordScreensTest
+{
+protected:
+    explicit CredentialPrompt(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : PasswordScreensTest(profile) {}
+
+    void TearDown() override
+    {
+        SkinManager::defaultManager().urls().setUsernameString(QString());
+        PasswordScreensTest::TearDown();
+    }
+
+    // The field agent signed in at the gateway, then the publisher forgets every token: the
+    // next request's renewal is refused. (After the login screen has appeared: without "Remember
+    // me" its appearance wipes what the last user left.)
+    void expiredSession(const QString &user = kFieldAgent, const QString &password = kFieldAgentPassword)
+    {
+        ASSERT_NO_FATAL_FAILURE(signInAtGateway(user, password));
+        ASSERT_TRUE(publisher.expireTokens(true));
+        publisher.clearRecordedRequests();
+    }
+
+    void request(RequestRecord &record)
+    {
+        ServerManager::defaultManager().requestForPurpose(ServerPurpose::ApplicationsList, QJsonObject(), record.completion());
+    }
+
+    // The prompt once it has faded in.
+    UserCredsInputViewController *waitForPrompt()
+    {
+        UserCredsInputViewController *prompt = nullptr;
+        runUntil([&] {
+            harness.flush(50);
+            prompt = presented<UserCredsInputViewController>();
+            return prompt && prompt->containerView() && kit::view::alpha(prompt->containerView()) == 1.0;
+        });
+        harness.flush();
+        return prompt;
+    }
+
+    int promptsOnShow() const
+    {
+        int count = 0;
+        for (kit::Window *window : kit::Screen::main().windows())
+            if (window && !window->isHidden() && window->rootViewController())
+                for (kit::ViewController *top = window->rootViewController().get(); top; top = top->presentedViewController())
+                    if (dynamic_cast<UserCredsInputViewController *>(top))
+                        ++count;
+        return count;
+    }
+
+    void typePassword(UserCredsInputViewController *prompt, const QString &password)
+    {
+        prompt->passwordTextBox()->clear();
+        ASSERT_TRUE(harness.type(prompt->passwordTextBox(), password));
+    }
+
+    // The catalogue requests the publisher answered: all of them, and those it served (not
+    // refused as unauthorized).
+    int applicationRequests() { return requestsTo(QStringLiteral("/Application")).size(); }
+    int servedApplicationRequests()
+    {
+        int served = 0;
+        for (const QJsonObject &entry : requestsTo(QStringLiteral("/Application")))
+            served += entry.value("status").toInt() == 200 ? 1 : 0;
+        return served;
+    }
+};
+
+TEST_F(CredentialPrompt, ShowsTheSessionUserAboveEverything_NameCannotBeChanged)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    // An alert of the screen below: the prompt goes above it.
+    screen->passwordIsExpired(QStringLiteral("below"));
+    harness.flush();
+    RequestRecord record;
+    request(record);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(promptsOnShow(), 1);
+    kit::Window *window = kit::Screen::main().keyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_GT(window->windowLevel(), double(kit::Window::LevelAlert));
+    EXPECT_EQ(prompt->titleLabel()->text(), QStringLiteral("Your session has expired"));
+    EXPECT_EQ(prompt->titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_DOUBLE_EQ(kit::view::alpha(prompt->backEffectView()), 1.0);
+    EXPECT_EQ(prompt->usernameTextBox()->text(), kFieldAgent);
+    EXPECT_TRUE(prompt->usernameTextBox()->isReadOnly());
+    EXPECT_EQ(prompt->passwordTextBox()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(prompt->passwordTextBox()->placeholderText(), QStringLiteral("Password"));
+    EXPECT_TRUE(prompt->passwordTextBox()->hasFocus()) << "a name is shown: the password takes the keyboard";
+    EXPECT_FALSE(prompt->vaultlinkButton()->isVisible()) << "no password manager on the desktop";
+    EXPECT_FALSE(prompt->waitIndicator()->isVisible());
+    (void)harness.type(prompt->usernameTextBox(), QStringLiteral("someone.else@zenlark.example"));
+    EXPECT_EQ(prompt->usernameTextBox()->text(), kFieldAgent) << "another user signs in on the login screen";
+    EXPECT_EQ(record.calls, 0);
+
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
+    harness.flush();
+    EXPECT_EQ(presented<UserCredsInputViewController>(), nullptr);
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("below")) << "the screen below is as it was";
+}
+
+TEST_F(CredentialPrompt, WrongPasswordKeepsItOpen_RightOneSendsTheRequestAgainOnce)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    RequestRecord record;
+    request(record);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(typePassword(prompt, QStringLiteral("not-the-password")));
+    ASSERT_TRUE(harness.tap(prompt->loginButton()));
+    ASSERT_TRUE(runUntil([&] {
+        harness.flush(50);
+        return harness.currentAlert() != nullptr;
+    }));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("The user name or password is incorrect."));
+    dismissAlert();
+    EXPECT_EQ(presented<UserCredsInputViewController>(), prompt);
+    EXPECT_EQ(prompt->passwordTextBox()->text(), QStringLiteral("not-the-password")) << "the fields stay as they were";
+    EXPECT_DOUBLE_EQ(kit::view::alpha(prompt->containerView()), 1.0) << "the wait look has gone";
+    EXPECT_EQ(record.calls, 0);
+    EXPECT_EQ(servedApplicationRequests(), 0) << "nothing is served before the sign-in";
+    EXPECT_EQ(applicationRequests(), 1) << "the one the publisher refused";
+
+    ASSERT_NO_FATAL_FAILURE(typePassword(prompt, kFieldAgentPassword));
+    ASSERT_TRUE(harness.pressReturn(prompt->passwordTextBox()));
+    ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
+    platform::dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_FALSE(record.error) << qPrintable(record.error.localizedDescription());
+    ASSERT_TRUE(record.reply.has_value());
+    EXPECT_TRUE(ServerManager::isStatusSuccess(record.reply->value("Status").toInt()));
+    EXPECT_EQ(applicationRequests(), 2) << "sent again exactly once";
+    EXPECT_EQ(servedApplicationRequests(), 1);
+    EXPECT_EQ(presented<UserCredsInputViewController>(), nullptr);
+    EXPECT_EQ(ZLCredentialHelper::gatewayLastUsername(), kFieldAgent);
+    expectNowhere(kFieldAgentPassword);
+}
+
+TEST_F(CredentialPrompt, Cancel_EndsTheRequestWithUnauthorized_Once)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    RequestRecord record;
+    request(record);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
+    platform::dispatch::runMainFor(200);
+    harness.flush();
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(record.error.localizedDescription(), QStringLiteral("Unauthorized"));
+    EXPECT_FALSE(record.reply.has_value());
+    EXPECT_EQ(presented<UserCredsInputViewController>(), nullptr);
+    EXPECT_EQ(applicationRequests(), 1) << "not sent again";
+    EXPECT_EQ(servedApplicationRequests(), 0);
+}
+
+TEST_F(CredentialPrompt, TwoWaitingRequests_OnePrompt_BothAnsweredOnce)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    RequestRecord first;
+    RequestRecord second;
+    request(first);
+    request(second);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    platform::dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_EQ(promptsOnShow(), 1);
+    ASSERT_NO_FATAL_FAILURE(typePassword(prompt, kFieldAgentPassword));
+    ASSERT_TRUE(harness.tap(prompt->loginButton()));
+    ASSERT_TRUE(runUntil([&] { return first.calls > 0 && second.calls > 0; }));
+    platform::dispatch::runMainFor(300);
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FALSE(first.error);
+    EXPECT_FALSE(second.error);
+    EXPECT_EQ(applicationRequests(), 4) << "each refused once and sent again once";
+    EXPECT_EQ(servedApplicationRequests(), 2);
+}
+
+TEST_F(CredentialPrompt, SampleAccount_NoWindow_SignsInAgainByItself)
+{
+    ASSERT_EQ(kDemoUser, ServerManager::sampleAccountUserName());
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession(kDemoUser, kDemoPassword));
+    RequestRecord record;
+    request(record);
+    bool promptSeen = false;
+    ASSERT_TRUE(runUntil([&] {
+        harness.flush(20);
+        promptSeen = promptSeen || presented<UserCredsInputViewController>() != nullptr;
+        return record.calls > 0;
+    }));
+    EXPECT_FALSE(promptSeen);
+    EXPECT_FALSE(record.error) << qPrintable(record.error.localizedDescription());
+    EXPECT_EQ(servedApplicationRequests(), 1);
+}
+
+TEST_F(CredentialPrompt, NoLastGatewayUser_TheStoredUserIsAskedFor)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    (void)Coffer::removeValueForKey(ZLCredentialHelper::kGateLastUsernameKey);
+    RequestRecord record;
+    request(record);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->usernameTextBox()->text(), kFieldAgent);
+    EXPECT_TRUE(prompt->usernameTextBox()->isReadOnly());
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
+}
+
+struct FillCase
+{
+    const char *name;
+    friend void PrintTo(const FillCase &c, std::ostream *out) { *out << c.name; }
+    // The skin's "UsernameString"; null: none.
+    QString usernameString;
+    QString typedName;
+    QString alert;
+    const char *restingIcon;
+};
+
+class CredentialPromptChecks : public CredentialPrompt, public ::testing::WithParamInterface<FillCase>
+{
+};
+
+TEST_P(CredentialPromptChecks, EmptyFieldsAreNamed_NothingIsSent)
+{
+    const FillCase &c = GetParam();
+    SkinManager::defaultManager().urls().setUsernameString(c.usernameString);
+    showLogin();
+    int cancels = 0;
+    int completions = 0;
+    // Nobody known: the name is typed.
+    UserCredsInputViewController::newCredsInput(CredsInputType::gatewaySession, QString(), [&] { ++cancels; }, [&] { ++completions; });
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(prompt->usernameTextBox()->isReadOnly());
+    EXPECT_TRUE(prompt->usernameTextBox()->hasFocus()) << "no name: the name takes the keyboard";
+    EXPECT_EQ(prompt->usernameTextBox()->placeholderText(), c.usernameString);
+    // Return in the name field moves on without checking anything.
+    ASSERT_TRUE(harness.pressReturn(prompt->usernameTextBox()));
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    EXPECT_TRUE(prompt->passwordTextBox()->hasFocus());
+    if (!c.typedName.isEmpty()) {
+        ASSERT_TRUE(harness.type(prompt->usernameTextBox(), c.typedName));
+    }
+    ASSERT_TRUE(harness.pressReturn(prompt->passwordTextBox()));
+    ASSERT_TRUE(runUntil([&] {
+        harness.flush(50);
+        return harness.currentAlert() != nullptr;
+    }));
+    EXPECT_EQ(harness.alertMessage(), c.alert);
+    dismissAlert();
+    // The name field rests with the skin's kind of icon.
+    EXPECT_EQ(prompt->emailImageView()->image(),
+              ZLFormats::maskedIcon(loginImageNamed(QLatin1String(c.restingIcon)),
+                                    SkinManager::defaultManager().colors().loginColors().textfiledsIcons()));
+    EXPECT_TRUE(requestsTo(QStringLiteral("token")).isEmpty());
+    EXPECT_EQ(cancels + completions, 0);
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    ASSERT_TRUE(runUntil([&] { return cancels > 0; }));
+    harness.flush();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(completions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CredentialPromptChecks,
+    ::testing::Values(FillCase{"UsernameInCapitals", QStringLiteral("USERNAME"), {}, QStringLiteral("Please fill username"), "TextBoxUser"},
+                      FillCase{"UsernameMixed", QStringLiteral("userName"), {}, QStringLiteral("Please fill username"), "TextBoxUser"},
+                      FillCase{"EmailLabel", QStringLiteral("E-mail"), {}, QStringLiteral("Please fill E-Mail"), "TextBoxMail"},
+                      FillCase{"NoLabel", QString(), {}, QStringLiteral("Please fill E-Mail"), "TextBoxMail"},
+                      FillCase{"NameButNoPassword", QString(), kFieldAgent, QStringLiteral("Please fill password"), "TextBoxMail"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class CredentialPromptSmallPhone : public CredentialPrompt
+{
+protected:
+    CredentialPromptSmallPhone() : CredentialPrompt(kit::DeviceProfile::smallPhone()) {}
+};
+
+TEST_F(CredentialPromptSmallPhone, KeyboardRaisesTheCardOnceAndLowersIt)
+{
+    showLogin();
+    UserCredsInputViewController::newCredsInput(CredsInputType::gatewaySession, kFieldAgent, {}, {});
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(prompt->passwordTextBox()->hasFocus());
+    harness.flush();
+    const QRect keyboard = kit::keyboard::frame();
+    EXPECT_TRUE(prompt->didMoveUp());
+    const double raised = prompt->containerCenterConstraint()->constant();
+    EXPECT_LT(raised, 0);
+    const QRect card = kit::view::frame(prompt->containerView());
+    EXPECT_EQ(card.bottom() + 1, keyboard.top() - 10) << "10 points above the keyboard";
+
+    platform::NotificationCenter &center = platform::NotificationCenter::defaultCenter();
+    center.post(kit::keyboard::WillShowNotification, nullptr, {{kit::keyboard::FrameEndUserInfoKey, keyboard.adjusted(0, -100, 0, 0)}});
+    harness.flush();
+    EXPECT_DOUBLE_EQ(prompt->containerCenterConstraint()->constant(), raised) << "raised once only";
+
+    center.post(kit::keyboard::WillHideNotification, nullptr, {});
+    harness.flush();
+    EXPECT_FALSE(prompt->didMoveUp());
+    EXPECT_DOUBLE_EQ(prompt->containerCenterConstraint()->constant(), 0);
+    center.post(kit::keyboard::WillHideNotification, nullptr, {});
+    harness.flush();
+    EXPECT_DOUBLE_EQ(prompt->containerCenterConstraint()->constant(), 0);
+
+    // Without an end frame, or one that misses the card, nothing moves.
+    center.post(kit::keyboard::WillShowNotification, nullptr, {});
+    center.post(kit::keyboard::WillShowNotification, nullptr, {{kit::keyboard::FrameEndUserInfoKey, QRect(0, 560, 320, 8)}});
+    harness.flush();
+    EXPECT_FALSE(prompt->didMoveUp());
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    harness.flush();
+}
+
+TEST(CredsInputTypeTest, RawValues)
+{
+    EXPECT_EQ(credsInputTypeWithRawValue(0), CredsInputType::gatewaySession);
+    EXPECT_EQ(credsInputTypeWithRawValue(1), CredsInputType::other);
+    EXPECT_EQ(credsInputTypeWithRawValue(2), std::nullopt);
+    EXPECT_EQ(credsInputTypeWithRawValue(-1), std::nullopt);
+}
+
+TEST(TextFieldZenlarkTest, ClearTellsNobody)
+{
+    QLineEdit field;
+    field.setText(QStringLiteral("secret"));
+    int changed = 0;
+    int edited = 0;
+    QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changed; });
+    QObject::connect(&field, &QLineEdit::textEdited, [&] { ++edited; });
+    textfield::clear(&field);
+    EXPECT_EQ(field.text(), QString());
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(edited, 0);
+
+    // The clear button: one at a time, and its tap clears as silently.
+    QImage image(30, 30, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    textfield::addClearButtonImage(&field, image);
+    textfield::addClearButtonImage(&field, image);
+    EXPECT_EQ(field.actions().size(), 1);
+    field.setText(QStringLiteral("again"));
+    changed = 0;
+    field.actions().front()->trigger();
+    EXPECT_EQ(field.text(), QString());
+    EXPECT_EQ(changed, 0);
+}
+
+class CredentialPromptGrab : public CredentialPrompt, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(CredentialPromptGrab, OverTheLoginScreenWithTheKeyboard)
+{
+    const bool phone = QLatin1String(GetParam()) == QLatin1String("phone");
+    harness.setProfile(phone ? kit::DeviceProfile::smallPhone() : kit::DeviceProfile::tablet());
+    usePackagedLook();
+    harness.flush();
+    showLogin();
+    UserCredsInputViewController::newCredsInput(CredsInputType::gatewaySession, kFieldAgent, {}, {});
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typePassword(prompt, QStringLiteral("typed")));
+    harness.flush();
+    // The desktop draws no keyboard: its frame is painted in, to show the card clears it.
+    QImage image = harness.grab();
+    {
+        QPainter painter(&image);
+        painter.fillRect(kit::keyboard::frame(), QColor(200, 203, 210));
+    }
+    EXPECT_TRUE(tests::saveGrab(image, QStringLiteral("credential-prompt-%1").arg(QLatin1String(GetParam()))));
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    harness.flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CredentialPromptGrab, ::testing::Values("tablet", "phone"));
+
+} // namespace
+} // namespace logintest
