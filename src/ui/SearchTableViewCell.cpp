@@ -54,7 +54,6 @@ SearchTableViewCell *SearchTableViewCell::build()
     auto *mark = new kit::ImageView({}, content);
     mark->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
     mark->setGeometry(content->width() - SearchCellTextInset - SearchCellMarkWidth, 0, SearchCellMarkWidth, height);
-    kit::view::setAutoresizingMask(mark, kit::view::FlexibleLeftMargin);
     kit::view::setAccessibilityIdentifier(mark, QStringLiteral("searchCell.mark"));
     cell->setValueLabel(label);
     cell->setSelectionMarkImageView(mark);
@@ -72,6 +71,13 @@ void SearchTableViewCell::setValueLabel(QLabel *label)
     searchCellSetLabelColor(label, SkinManager::defaultManager().colors().cellGeneralTextColor());
     if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().generalCellTitle())
         label->setFont(*font);
+}
+
+void SearchTableViewCell::setSelectionMarkImageView(kit::ImageView *view)
+{
+    m_selectionMarkImageView = view;
+    if (view && view->parentWidget())
+        m_markRightMargin = view->parentWidget()->width() - view->geometry().right() - 1;
 }
 
 void SearchTableViewCell::setImageViewTop(kit::Ref<kit::LayoutConstraint> constraint)
@@ -142,8 +148,8 @@ void SearchTableViewCell::showLook(bool selected, bool animated)
     }
 }
 
-// The mark keeps the interface file's horizontal place; its two vertical spacings come from
-// the constraints, so a standard row leaves it 32 points.
+// The mark keeps the interface file's distance from the right edge and its width; its two
+// vertical spacings come from the constraints, so a standard row leaves it 32 points.
 void SearchTableViewCell::layoutSubviews()
 {
     kit::TableViewCell::layoutSubviews();
@@ -154,5 +160,6 @@ void SearchTableViewCell::layoutSubviews()
     const double bottom = m_imageViewBottom && m_imageViewBottom->isActive() ? m_imageViewBottom->constant() : 0;
     const QRect frame = m_selectionMarkImageView->geometry();
     const double height = std::max(0.0, contentView()->height() - top - bottom);
-    m_selectionMarkImageView->setGeometry(frame.x(), int(std::floor(top)), frame.width(), int(std::lround(height)));
+    const int x = contentView()->width() - m_markRightMargin - frame.width();
+    m_selectionMarkImageView->setGeometry(x, int(std::floor(top)), frame.width(), int(std::lround(height)));
 }

@@ -28,7 +28,8 @@ public:
     QLabel *valueLabel() const { return m_valueLabel; }
     void setValueLabel(QLabel *label);
     kit::ImageView *selectionMarkImageView() const { return m_selectionMarkImageView; }
-    void setSelectionMarkImageView(kit::ImageView *view) { m_selectionMarkImageView = view; }
+    // Keeps the mark's distance from the right edge of its parent as it stands now.
+    void setSelectionMarkImageView(kit::ImageView *view);
     const kit::Ref<kit::LayoutConstraint> &imageViewTop() const { return m_imageViewTop; }
     void setImageViewTop(kit::Ref<kit::LayoutConstraint> constraint);
     const kit::Ref<kit::LayoutConstraint> &imageViewBottom() const { return m_imageViewBottom; }
@@ -54,4 +55,5 @@ private:
     QPointer<kit::ImageView> m_selectionMarkImageView;
     kit::Ref<kit::LayoutConstraint> m_imageViewTop;
     kit::Ref<kit::LayoutConstraint> m_imageViewBottom;
+    int m_markRightMargin = 0;
 };

@@ -63,6 +63,11 @@ TEST_F(SearchCellTest, Outlets_TakeTheSkinLookAndLeaveTheMarkTwoSpacingsOfSixAnd
     EXPECT_DOUBLE_EQ(cell->imageViewTop()->constant(), 6.5);
     EXPECT_DOUBLE_EQ(cell->imageViewBottom()->constant(), 6.5);
     EXPECT_EQ(cell->selectionMarkImageView()->height(), 32);
+    // At the right edge of any row width.
+    const QRect mark = cell->selectionMarkImageView()->geometry();
+    EXPECT_EQ(mark.right() + 1 + 15, cell->contentView()->width());
+    cell->resize(500, 45);
+    EXPECT_EQ(cell->selectionMarkImageView()->geometry().right() + 1 + 15, cell->contentView()->width());
     EXPECT_EQ(view::backgroundColor(cell->contentView()), colors.cellBackgroundColor());
 }
 
