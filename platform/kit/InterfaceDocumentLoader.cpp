@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QSet>
@@ -258,6 +259,23 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
     return screened;
 }
 
+QHash<QString, InterfaceDocumentLoader::WidgetFactory> &registeredFactories()
+{
+    static QHash<QString, InterfaceDocumentLoader::WidgetFactory> factories;
+    return factories;
+}
+
+QStringList &widgetClasses()
+{
+    static QStringList classes{
+        QStringLiteral("QWidget"),      QStringLiteral("QFrame"),         QStringLiteral("Line"),
+        QStringLiteral("QLabel"),       QStringLiteral("QPushButton"),    QStringLiteral("QToolButton"),
+        QStringLiteral("QLineEdit"),    QStringLiteral("QPlainTextEdit"), QStringLiteral("QProgressBar"),
+        QStringLiteral("QScrollArea"),  QStringLiteral("QStackedWidget"), QStringLiteral("QGroupBox"),
+    };
+    return classes;
+}
+
 // Makes only the allowed classes, whatever asks for them.
 class RestrictedUiLoader : public QUiLoader
 {
@@ -267,6 +285,12 @@ public:
         if (!InterfaceDocumentLoader::allowedWidgetClasses().contains(className)) {
             m_refused.append(className);
             return nullptr;
+        }
+        if (const auto found = registeredFactories().constFind(className); found != registeredFactories().cend()) {
+            QWidget *widget = (*found)(parent);
+            if (widget)
+                widget->setObjectName(name);
+            return widget;
         }
         return QUiLoader::createWidget(className, parent, name);
     }
@@ -302,13 +326,16 @@ std::unique_ptr<RestrictedUiLoader> makeLoader()
 
 const QStringList &InterfaceDocumentLoader::allowedWidgetClasses()
 {
-    static const QStringList classes{
-        QStringLiteral("QWidget"),      QStringLiteral("QFrame"),         QStringLiteral("Line"),
-        QStringLiteral("QLabel"),       QStringLiteral("QPushButton"),    QStringLiteral("QToolButton"),
-        QStringLiteral("QLineEdit"),    QStringLiteral("QPlainTextEdit"), QStringLiteral("QProgressBar"),
-        QStringLiteral("QScrollArea"),  QStringLiteral("QStackedWidget"), QStringLiteral("QGroupBox"),
-    };
-    return classes;
+    return widgetClasses();
+}
+
+void InterfaceDocumentLoader::registerWidgetClass(const QString &className, WidgetFactory factory)
+{
+    if (className.isEmpty() || !factory)
+        return;
+    registeredFactories().insert(className, std::move(factory));
+    if (!widgetClasses().contains(className))
+        widgetClasses().append(className);
 }
 
 const QStringList &InterfaceDocumentLoader::allowedLayoutClasses()

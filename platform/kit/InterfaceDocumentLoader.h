@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -37,8 +38,16 @@ public:
     // and its column plus its column span, are at most this. Far more than a card shows.
     static constexpr int MaximumLayoutLines = 256;
 
+    // The plain Qt widgets, then the classes registered below.
     static const QStringList &allowedWidgetClasses();
     static const QStringList &allowedLayoutClasses();
+
+    // A class of the application's own that documents may name (a card's image or glyph
+    // label): it joins the allow-list and is made by `factory`, which sets nothing a document
+    // could not. The document's properties are then set through the class's Qt properties.
+    // Registering a name again replaces its factory.
+    using WidgetFactory = std::function<QWidget *(QWidget *parent)>;
+    static void registerWidgetClass(const QString &className, WidgetFactory factory);
 
     // The document's top-level widget, without parent (the caller owns it); nullptr, with `error`
     // set, when the document is refused. A widget whose "tag" property holds a number gets it as

@@ -58,12 +58,11 @@ public:
         const KeyedAnimation &a = r.animation;
         const double value = a.from + (a.to - a.from) * p;
         switch (a.keyPath) {
-        case KeyedAnimation::KeyPath::Rotation: {
-            QTransform rotation;
-            rotation.rotateRadians(value);
-            detail::setPresentationTransform(view, view::transform(view) * rotation);
+        case KeyedAnimation::KeyPath::Rotation:
+        case KeyedAnimation::KeyPath::RotationX:
+        case KeyedAnimation::KeyPath::RotationY:
+            detail::setPresentationTransform(view, view::transform(view) * rotationTransform(a.keyPath, value, a.perspective));
             break;
-        }
         case KeyedAnimation::KeyPath::Opacity:
             detail::setPresentationAlpha(view, value);
             break;
@@ -85,6 +84,8 @@ public:
     {
         switch (r.animation.keyPath) {
         case KeyedAnimation::KeyPath::Rotation:
+        case KeyedAnimation::KeyPath::RotationX:
+        case KeyedAnimation::KeyPath::RotationY:
             detail::setPresentationTransform(view, view::transform(view));
             break;
         case KeyedAnimation::KeyPath::Opacity:
@@ -153,6 +154,35 @@ KeyedAnimation KeyedAnimation::rotation(double fromRadians, double toRadians, do
     a.duration = duration;
     a.repeatCount = repeatCount;
     return a;
+}
+
+KeyedAnimation KeyedAnimation::rotation3D(KeyPath axis, double fromRadians, double toRadians, double duration,
+                                          double perspective, double repeatCount)
+{
+    KeyedAnimation a = rotation(fromRadians, toRadians, duration, repeatCount);
+    a.keyPath = axis;
+    a.perspective = perspective;
+    return a;
+}
+
+QTransform rotationTransform(KeyedAnimation::KeyPath axis, double radians, double perspective)
+{
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    // Qt's matrices take row vectors: x' = m11 x + m21 y + m31, w = m13 x + m23 y + m33. A flat
+    // view turned about y moves its points to depth z = -x sin a; the perspective entry then
+    // divides by w = 1 + z m34. About x, z = y sin a.
+    switch (axis) {
+    case KeyedAnimation::KeyPath::RotationY:
+        return QTransform(c, 0, -s * perspective, 0, 1, 0, 0, 0, 1);
+    case KeyedAnimation::KeyPath::RotationX:
+        return QTransform(1, 0, 0, 0, c, s * perspective, 0, 0, 1);
+    default: {
+        QTransform rotation;
+        rotation.rotateRadians(radians);
+        return rotation;
+    }
+    }
 }
 
 KeyedAnimation KeyedAnimation::strokeEnd(double from, double to, double duration)
@@ -227,6 +257,14 @@ QStringList animationKeys(const QWidget *view)
         for (const auto &[key, r] : animations->running)
             keys << key;
     return keys;
+}
+
+std::optional<KeyedAnimation> animationForKey(const QWidget *view, const QString &key)
+{
+    if (KeyedAnimations *animations = animationsOf(view, false))
+        if (auto found = animations->running.find(key); found != animations->running.end())
+            return found->second.animation;
+    return std::nullopt;
 }
 
 void pauseAnimations(QWidget *view)

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 
+class QTransform;
 class QWidget;
 
 namespace kit {
@@ -18,7 +20,9 @@ namespace kit {
 // so an endless one never keeps a test from settling.
 struct KeyedAnimation
 {
-    enum class KeyPath { Rotation, StrokeEnd, Position, Opacity };
+    // Rotation turns in the screen's plane (about z); RotationX and RotationY turn about the
+    // view's horizontal and vertical centre lines, seen through `perspective`.
+    enum class KeyPath { Rotation, StrokeEnd, Position, Opacity, RotationX, RotationY };
     KeyPath keyPath = KeyPath::Rotation;
     double from = 0;
     double to = 0;
@@ -31,9 +35,16 @@ struct KeyedAnimation
     TimingCurve curve = TimingCurve::linear();
     // Finished: the view returns to its model values, unless this is false.
     bool removedOnCompletion = true;
+    // The perspective entry (m34) of a turn about x or y: -1/d shows depth as seen from d
+    // points in front of the view; 0 flattens the turn.
+    double perspective = 0;
 
     static KeyedAnimation rotation(double fromRadians, double toRadians, double duration,
                                    double repeatCount = std::numeric_limits<double>::infinity());
+    // About the x or y axis, as a layer turned in depth.
+    static KeyedAnimation rotation3D(KeyPath axis, double fromRadians, double toRadians, double duration,
+                                     double perspective,
+                                     double repeatCount = std::numeric_limits<double>::infinity());
     static KeyedAnimation strokeEnd(double from, double to, double duration);
     static KeyedAnimation position(const QPointF &from, const QPointF &to, double duration);
     static KeyedAnimation opacity(double from, double to, double duration);
@@ -52,6 +63,11 @@ void addAnimation(QWidget *view, const QString &key, const KeyedAnimation &anima
 void removeAnimation(QWidget *view, const QString &key);
 void removeAllAnimations(QWidget *view);
 QStringList animationKeys(const QWidget *view);
+// The animation running under `key`, as it was added.
+std::optional<KeyedAnimation> animationForKey(const QWidget *view, const QString &key);
+// The projective transform of a turn by `radians` about x or y with perspective entry m34,
+// about the view's centre; a plain rotation for any other key path.
+QTransform rotationTransform(KeyedAnimation::KeyPath axis, double radians, double perspective);
 // Stops the view's keyed animations where they stand, as setting a layer's speed to 0 does.
 void pauseAnimations(QWidget *view);
 void resumeAnimations(QWidget *view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/CellActionModel.h"
+
 #include "platform/kit/Ref.h"
 #include "platform/kit/Traits.h"
 #include "platform/kit/ViewController.h"
@@ -10,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 class PopupViewController;
@@ -45,12 +48,54 @@ public:
 
 // The base of the small controllers shown over a report page through
 // PopupViewControllerTransitioning. Concrete popups give their size for a trait collection and
-// set how they want to appear (anchor, dimming colour, duration).
-class PopupViewController : public kit::ViewController
+// set how they want to appear (anchor, dimming colour, duration). Popup classes register under a
+// column type ("Long text"), and a cell model of that type makes one through popupWithModel.
+class PopupViewController : public kit::ViewController, public CellActionProtocol
 {
 public:
+    // Makes a popup of one class for the cell a model names.
+    using Factory = std::function<kit::Ref<PopupViewController>(const CellActionModel &model)>;
+
     PopupViewController();
+    // The cell-model initializer: cellModel becomes a new model with the given model's cell,
+    // row and column type (its column is not taken). Subclasses call it first.
+    explicit PopupViewController(const CellActionModel &model);
     ~PopupViewController() override;
+
+    // The registry of popup classes by column type; a later registration under a name
+    // replaces the earlier one, and an empty factory takes the name out.
+    static void setClassForClassName(Factory factory, const QString &className);
+    // Popup made with `T(const CellActionModel &)`.
+    template <class T>
+    static void setClassForClassName(const QString &className)
+    {
+        setClassForClassName([](const CellActionModel &model) -> kit::Ref<PopupViewController> {
+            return std::make_shared<T>(model);
+        }, className);
+    }
+    static bool isClassRegistered(const QString &className);
+    // The popup of the class registered under the model's column type; none without a model,
+    // when the model's cell or its value is missing or empty, or when no class has that type.
+    static kit::Ref<PopupViewController> popupWithModel(const CellActionModel *model);
+    template <class Model>
+        requires requires(const Model &model) {
+            model.diCell();
+            model.diRow();
+            model.columnType();
+        }
+    static kit::Ref<PopupViewController> popupWithModel(const Model *model)
+    {
+        if (!model)
+            return nullptr;
+        CellActionModel action;
+        action.setDiCell(model->diCell());
+        action.setDiRow(model->diRow());
+        action.setColumnType(model->columnType());
+        return popupWithModel(&action);
+    }
+
+    CellActionModelRef cellModel() const override { return m_cellModel; }
+    void setCellModel(CellActionModelRef model) override { m_cellModel = std::move(model); }
 
     PopupViewControllerDelegate *delegate() const { return m_delegate.get(); }
     // Held weakly.
@@ -80,6 +125,7 @@ public:
     virtual QSize sizeForTraitCollection(const kit::TraitCollection &traits) const;
 
 private:
+    CellActionModelRef m_cellModel;
     kit::DelegateRef<PopupViewControllerDelegate> m_delegate;
     unsigned m_anchorType = PopupAnchorCentered;
     std::optional<QColor> m_preferredBackgroundColor;

@@ -1,6 +1,7 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
-// avatars, the placeholders, the list rows' icons and the survey's
-// patch and welcome covers. Run by hand when the artwork changes; the build uses the
+// avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
+// mark and the survey's patch and welcome covers. Run by hand when the artwork changes; the
+// build uses the
 // committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -218,6 +219,42 @@ QImage cloudBadge()
     return image;
 }
 
+// The spinner's cloud, one colour: the spinner tints its shape.
+QImage spinnerCloud()
+{
+    const int points = 40;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    QPainterPath cloud;
+    cloud.addEllipse(QRectF(s * 0.06, s * 0.42, s * 0.3, s * 0.3));
+    cloud.addEllipse(QRectF(s * 0.22, s * 0.24, s * 0.36, s * 0.4));
+    cloud.addEllipse(QRectF(s * 0.46, s * 0.3, s * 0.3, s * 0.32));
+    cloud.addEllipse(QRectF(s * 0.62, s * 0.44, s * 0.3, s * 0.28));
+    cloud.addRoundedRect(QRectF(s * 0.2, s * 0.52, s * 0.6, s * 0.2), s * 0.08, s * 0.08);
+    // The overlaps belong to the cloud, not holes in it.
+    cloud.setFillRule(Qt::WindingFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(cloud.simplified());
+    return image;
+}
+
+// The picker row's check mark, one colour: the row tints it.
+QImage checkMark()
+{
+    const int points = 32;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(s * 0.24, s * 0.52), QPointF(s * 0.42, s * 0.7), QPointF(s * 0.76, s * 0.3)}));
+    return image;
+}
+
 } // namespace
 
 // The mandatory patch in a survey card's top-right corner: a red corner triangle with a white
@@ -351,6 +388,8 @@ int main(int argc, char *argv[])
         {"mandatory_patch@2x.png", mandatoryPatch()},
         {"zl_survey_welcome@2x.png", surveyWelcome()},
         {"vorn_survey_welcome@2x.png", vornSurveyWelcome()},
+        {"icon_cloud@2x.png", spinnerCloud()},
+        {"v_icon@2x.png", checkMark()},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

@@ -16,7 +16,7 @@ QFont fontOfSize(const QFont &family, qreal size)
 
 } // namespace
 
-AdjustableFontLabel::AdjustableFontLabel(const QString &text, QWidget *parent) : kit::Label(text, parent)
+AdjustableFontLabel::AdjustableFontLabel(const QString &text, QWidget *parent) : AnimatedLabel(text, parent)
 {
     setNumberOfLines(1);
 }

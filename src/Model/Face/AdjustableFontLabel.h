@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/kit/Label.h"
+#include "Model/Face/AnimatedLabel.h"
 
 #include <QColor>
 #include <QFont>
 
 // A one-line label whose text is as large as its height allows (60 points at most), then
 // shrunk sideways until it fits the width. Only the size changes; the family is the label's.
-class AdjustableFontLabel : public kit::Label
+// It counts to a number as its base does.
+class AdjustableFontLabel : public AnimatedLabel
 {
 public:
     explicit AdjustableFontLabel(const QString &text = {}, QWidget *parent = nullptr);

@@ -1,0 +1,67 @@
+#include "ui/ZLCustomLabel.h"
+
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+#include "Model/ZLFormats.h"
+
+#include <QFont>
+
+ZLCustomLabel::ZLCustomLabel(QWidget *parent) : QLabel(parent)
+{
+    // Card texts are the server's.
+    setTextFormat(Qt::PlainText);
+}
+
+void ZLCustomLabel::setFontName(const QString &name)
+{
+    m_fontName = name;
+    if (name.isEmpty())
+        return;
+    QFont named(name);
+    named.setPointSizeF(font().pointSizeF());
+    setFont(named);
+}
+
+void ZLCustomLabel::setFontSize(uint size)
+{
+    m_fontSize = size;
+    if (size == 0)
+        return;
+    QFont sized = font();
+    sized.setPointSize(int(std::min(size, MaximumFontSize)));
+    setFont(sized);
+}
+
+void ZLCustomLabel::setFontColor(const QColor &color)
+{
+    if (!color.isValid())
+        return;
+    m_fontColor = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, color);
+    setPalette(palette);
+}
+
+void ZLCustomLabel::setFontValue(const QString &value)
+{
+    m_fontValue = value;
+    const QString glyph = ZLFormats::unicodeStringFromHex(value);
+    if (glyph.isEmpty() || glyph.at(0).unicode() == 0)
+        return;
+    setText(glyph);
+}
+
+QColor ZLCustomLabel::enabledFontColorOrDefault() const
+{
+    return m_enabledFontColor.isValid() ? m_enabledFontColor : SkinManager::defaultManager().colors().cellSelectedColor();
+}
+
+QColor ZLCustomLabel::disabledFontColorOrDefault() const
+{
+    return m_disabledFontColor.isValid() ? m_disabledFontColor : SkinManager::defaultManager().colors().disabledColor();
+}
+
+QColor ZLCustomLabel::textColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
