@@ -101,8 +101,18 @@ QString Bundle::pathForResource(const QString &name, const QString &extension, c
     const QString top = m_path + QLatin1Char('/') + fileName;
     if (QFileInfo(top).isFile())
         return top;
-    QDirIterator it(m_path, {fileName}, QDir::Files, QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
+    QMutexLocker lock(&m_index->mutex);
+    if (!m_index->filesByName) {
+        QHash<QString, QString> files;
+        QDirIterator it(m_path, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!files.contains(it.fileName()))
+                files.insert(it.fileName(), path);
+        }
+        m_index->filesByName = std::move(files);
+    }
+    return m_index->filesByName->value(fileName);
 }
 
 } // namespace platform

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -32,6 +37,16 @@ public:
 private:
     QString m_path;
     QVariantMap m_info;
+    // Every file below the folder by its name, the first one a walk of the folder meets, made at
+    // the first lookup that needs it: the package does not change while the app runs, and walking
+    // it for each image name (and each of its missing scale variants) was a sixth of a start.
+    // Copies of a bundle share it.
+    struct FileIndex
+    {
+        QMutex mutex;
+        std::optional<QHash<QString, QString>> filesByName;
+    };
+    std::shared_ptr<FileIndex> m_index = std::make_shared<FileIndex>();
 };
 
 } // namespace platform

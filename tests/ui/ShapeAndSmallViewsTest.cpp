@@ -20,6 +20,7 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
+#include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
 
 #include <QLabel>

@@ -52,6 +52,32 @@ TEST(Bundle, PathForResource_FindsTopLevelNestedAndSubdirectory)
     EXPECT_FALSE(bundle.boolForInfoDictionaryKey(QStringLiteral("Missing")));
 }
 
+// A name is a file's name, never a pattern: an image name from the server that holds wildcard
+// characters must not find some other file of the package.
+TEST(Bundle, PathForResource_TakesTheNameLiterally)
+{
+    const QString root = tests::dataRoot() + QStringLiteral("/literal");
+    writeFile(root + QStringLiteral("/images/logo.png"), "x");
+    writeFile(root + QStringLiteral("/images/a*b.png"), "y");
+
+    const Bundle bundle(root);
+    for (const char *pattern : {"*", "*.png", "lo?o.png", "[l]ogo.png", "LOGO.png"})
+        EXPECT_TRUE(bundle.pathForResource(QString::fromLatin1(pattern)).isEmpty()) << pattern;
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("a*b"), QStringLiteral("png")), root + QStringLiteral("/images/a*b.png"));
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("logo.png")), root + QStringLiteral("/images/logo.png"));
+}
+
+// Card layouts are read from a bundle over the documents folder, which the app writes into: a
+// new bundle over it sees the files written since an earlier one looked.
+TEST(Bundle, PathForResource_ANewBundleSeesFilesWrittenSince)
+{
+    const QString root = tests::dataRoot() + QStringLiteral("/documents");
+    writeFile(root + QStringLiteral("/first/one.nib"), "x");
+    EXPECT_TRUE(Bundle(root).pathForResource(QStringLiteral("two.nib")).isEmpty());
+    writeFile(root + QStringLiteral("/second/two.nib"), "y");
+    EXPECT_EQ(Bundle(root).pathForResource(QStringLiteral("two.nib")), root + QStringLiteral("/second/two.nib"));
+}
+
 TEST(Bundle, MalformedInformationList_GivesAnEmptyDictionary)
 {
     const QString root = tests::dataRoot() + QStringLiteral("/broken-bundle");
