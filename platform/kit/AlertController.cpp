@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace kit {
 
@@ -42,12 +44,20 @@ constexpr int SheetMargin = 8;
 constexpr int PopoverWidth = 300;
 
 
-QLabel *makeLabel(const QString &text, double points, bool bold, QWidget *parent, const QString &name)
+constexpr int HeaderSideMargin = 16;
+// Room kept free above and below an alert, and above an action sheet.
+constexpr int ScreenEdgeMargin = 20;
+// The least of a long message that stays in view, so that there is something to scroll.
+constexpr int MinimumMessageHeight = 44;
+// A server title with no end of words breaks anywhere, on at most this many lines.
+constexpr int TitleMaximumLines = 4;
+
+BoundedLabel *makeLabel(const QString &text, qsizetype limit, double points, bool bold, QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new BoundedLabel(limit, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(boundedText(text, limit));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
@@ -97,7 +107,43 @@ public:
     bool inPopover = false;
     AlertPanel *panel = nullptr;
     AlertPanel *cancelPanel = nullptr;
+    // The message scrolls inside the height the screen leaves, so the buttons stay in view.
+    QScrollArea *messageScroll = nullptr;
+    BoundedLabel *messageLabel = nullptr;
     std::vector<std::pair<AlertAction *, QPointer<QPushButton>>> buttons;
+
+    // A nested layout keeps its heights for widths until it is told itself.
+    static void forgetSizes(QLayout *layout)
+    {
+        if (!layout)
+            return;
+        for (int i = 0; i < layout->count(); ++i)
+            forgetSizes(layout->itemAt(i)->layout());
+        layout->invalidate();
+    }
+
+    static int heightOf(QWidget *w, int width)
+    {
+        const int h = w->heightForWidth(width);
+        return h > 0 ? h : w->sizeHint().height();
+    }
+
+    // The panel's height at `width` within `available`: the message's box as tall as its text,
+    // or shorter by what the panel would pass the bound.
+    int fitPanel(int width, int available)
+    {
+        if (messageScroll && messageLabel) {
+            const int full = messageLabel->heightForWidth(std::max(1, width - 2 * HeaderSideMargin));
+            messageScroll->setFixedHeight(full);
+            forgetSizes(panel->layout());
+            const int height = heightOf(panel, width);
+            if (height > available) {
+                messageScroll->setFixedHeight(std::max(std::min(full, MinimumMessageHeight), full - (height - available)));
+                forgetSizes(panel->layout());
+            }
+        }
+        return heightOf(panel, width);
+    }
 
     void layoutPanels()
     {
@@ -109,18 +155,17 @@ public:
             return;
         }
         const int width = sheet ? std::min(this->width() - 2 * SheetMargin, SheetMaxWidth) : AlertWidth;
-        auto heightOf = [](QWidget *w, int wd) {
-            const int h = w->heightForWidth(wd);
-            return h > 0 ? h : w->sizeHint().height();
-        };
-        const int height = heightOf(panel, width);
+        const int cancelHeight = sheet && cancelPanel ? heightOf(cancelPanel, width) + SheetMargin : 0;
+        const int available = sheet ? this->height() - SheetMargin - cancelHeight - ScreenEdgeMargin
+                                    : this->height() - 2 * ScreenEdgeMargin;
+        const int height = fitPanel(width, std::max(1, available));
         if (!sheet) {
             panel->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
             return;
         }
         int bottom = this->height() - SheetMargin;
         if (cancelPanel) {
-            const int h = heightOf(cancelPanel, width);
+            const int h = cancelHeight - SheetMargin;
             cancelPanel->setGeometry((this->width() - width) / 2, bottom - h, width, h);
             bottom -= h + SheetMargin;
         }
@@ -289,16 +334,38 @@ void AlertController::rebuild()
     panel->setObjectName(QStringLiteral("kit.alert.panel"));
     panel->opaqueBackground = !root->inPopover;
     auto *layout = new QVBoxLayout(panel);
+    // The panel's height is set from the room on screen (the message's box gives way), not held
+    // at the layout's minimum.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *header = new QVBoxLayout;
     header->setContentsMargins(16, 18, 16, 14);
     header->setSpacing(4);
-    if (!title().isEmpty())
-        header->addWidget(makeLabel(boundedText(title(), textbounds::AlertTitle), sheet ? 10 : 13, !sheet, panel, QStringLiteral("kit.alert.title")));
-    if (!m_message.isEmpty())
-        header->addWidget(makeLabel(boundedText(m_message, textbounds::AlertMessage), sheet ? 10 : 11, false, panel,
-                                    QStringLiteral("kit.alert.message")));
+    root->messageScroll = nullptr;
+    root->messageLabel = nullptr;
+    if (!title().isEmpty()) {
+        BoundedLabel *label = makeLabel(title(), textbounds::AlertTitle, sheet ? 10 : 13, !sheet, panel, QStringLiteral("kit.alert.title"));
+        label->setMaximumLines(TitleMaximumLines);
+        header->addWidget(label);
+    }
+    if (!m_message.isEmpty()) {
+        auto *scroll = new QScrollArea(panel);
+        scroll->setObjectName(QStringLiteral("kit.alert.messagescroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setWidgetResizable(true);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        scroll->viewport()->setAutoFillBackground(false);
+        BoundedLabel *label = makeLabel(m_message, textbounds::AlertMessage, sheet ? 10 : 11, false, nullptr, QStringLiteral("kit.alert.message"));
+        scroll->setWidget(label);
+        // The scroll area paints what it holds; the panel's own ground shows through.
+        label->setAutoFillBackground(false);
+        header->addWidget(scroll);
+        root->messageScroll = scroll;
+        root->messageLabel = label;
+    }
     for (const auto &field : m_textFields)
         if (field) {
             field->setParent(panel);
@@ -365,8 +432,8 @@ void AlertController::rebuild()
     }
     panel->show();
     if (popover) {
-        const int height = panel->heightForWidth(PopoverWidth) > 0 ? panel->heightForWidth(PopoverWidth) : panel->sizeHint().height();
-        setPreferredContentSize(QSize(PopoverWidth, height));
+        const int available = Screen::main().size().height() - 4 * ScreenEdgeMargin;
+        setPreferredContentSize(QSize(PopoverWidth, root->fitPanel(PopoverWidth, std::max(1, available))));
     }
     root->layoutPanels();
 }

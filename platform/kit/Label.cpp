@@ -133,7 +133,8 @@ QStringList Label::layoutLines(int width, const QFont &font) const
     for (int p = 0; p < paragraphs.size(); ++p) {
         QTextLayout layout(paragraphs[p], font);
         QTextOption option;
-        option.setWrapMode(m_lines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
+        // A word with no room on its line breaks where it reaches the edge rather than running past it.
+        option.setWrapMode(m_lines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

@@ -2,6 +2,7 @@
 
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/View.h"
 
 #include "platform/foundation/Log.h"
@@ -102,10 +103,10 @@ std::vector<NavigationBar *> &liveBars()
 
 // The title draws itself elided at the end when the bar gives it less room than it asks for;
 // its text stays whole.
-class NavigationTitleLabel : public QLabel
+class NavigationTitleLabel : public BoundedLabel
 {
 public:
-    using QLabel::QLabel;
+    explicit NavigationTitleLabel(QWidget *parent) : BoundedLabel(textbounds::Title, parent) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -113,7 +114,7 @@ protected:
         QPainter painter(this);
         painter.setFont(font());
         painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        const QString shown = fontMetrics().elidedText(shownText(), Qt::ElideRight, contentsRect().width());
         painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
     }
 };

@@ -4,6 +4,7 @@
 // footers, and the batch of changes that beginUpdates collects.
 
 #include "platform/kit/TableView.h"
+#include "platform/kit/TextBounds.h"
 
 #include <QLabel>
 
@@ -21,9 +22,10 @@ inline constexpr int GroupedFooterHeight = 17;
 inline constexpr int ActionWidth = 74;
 inline constexpr double RowAnimationTime = 0.3;
 
+// Server text: sized and drawn bounded, however long the text a screen sets.
 inline QLabel *plainLabel(QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new BoundedLabel(textbounds::CellText, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;

@@ -4,6 +4,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,15 @@ namespace {
 QRect withMaxX(const QRect &rect, double maxX)
 {
     return QRect(QPoint(int(std::lround(maxX)) - rect.width(), rect.y()), rect.size());
+}
+
+// The content moved right by `x`: its left edge there, its right edge kept at the panel's, so
+// that what it shows lays out in the room the strip leaves rather than sliding past the row's
+// edge.
+QRect contentFrame(const QRect &bounds, int height, double x)
+{
+    const int left = int(std::lround(x));
+    return QRect(left, 0, std::max(0, bounds.width() - std::max(0, left)), height);
 }
 
 constexpr double PanSpringDamping = 0.6;
@@ -137,7 +147,7 @@ void KOVPanContainer::didPan(kit::PanGestureRecognizer &pan)
     if (!m_content)
         return;
     QRect frame = kit::view::frame(m_content);
-    frame.moveLeft(frame.x() + int(std::lround(pan.translationInView(this).x())));
+    frame = contentFrame(rect(), frame.height(), frame.x() + pan.translationInView(this).x());
     kit::view::setFrame(m_content, frame);
     const double x = frame.x();
     // The cancel this causes must come after this change is placed, as it would on a later
@@ -216,10 +226,8 @@ void KOVPanContainer::animateOpen(double duration)
     kit::animateWithSpring(duration, 0, PanSpringDamping, PanSpringVelocity, kit::AnimationOptionBeginFromCurrentState, [self] {
         if (!self || !self->m_content)
             return;
-        QRect frame = kit::view::frame(self->m_content);
         const double x = self->m_itemWidth * double(self->m_itemViews.size());
-        frame.moveLeft(int(std::lround(x)));
-        kit::view::setFrame(self->m_content, frame);
+        kit::view::setFrame(self->m_content, contentFrame(self->rect(), kit::view::frame(self->m_content).height(), x));
         self->placeContainers(x);
     });
 }

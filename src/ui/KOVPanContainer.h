@@ -37,7 +37,8 @@ public:
 };
 
 // Turns a row's view into a swipe-to-reveal row: the content slides right under the finger and
-// uncovers a strip of item views on the left, one per item, each in its own colour. The state
+// uncovers a strip of item views on the left, one per item, each in its own colour; the content
+// keeps its right edge at the panel's, so it narrows to the room the strip leaves. The state
 // is read from the content's x offset each time (closed at 0, open at items × item width).
 class KOVPanContainer : public QWidget, public kit::GestureRecognizerDelegate
 {

@@ -4,6 +4,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/View.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ MenuItemTableViewCell *MenuItemTableViewCell::fromNib(const QString &reuseIdenti
     auto *glyph = new QLabel(cell->contentView());
     glyph->setAlignment(Qt::AlignCenter);
     glyph->setTextFormat(Qt::PlainText);
-    auto *name = new QLabel(cell->contentView());
+    auto *name = new kit::BoundedLabel(kit::textbounds::CellText, cell->contentView());
     name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cell->setGlyphLabel(glyph);

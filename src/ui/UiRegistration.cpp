@@ -17,6 +17,7 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/View.h"
 
 #include <QEvent>
@@ -219,7 +220,7 @@ QList<QWidget *> buildSimpleListCell(const kit::NibOwner &)
     mark->setGeometry(0, 0, 4, content->height());
     kit::view::setAutoresizingMask(mark, kit::view::FlexibleHeight | kit::view::FlexibleRightMargin);
     kit::view::setAccessibilityIdentifier(mark, QStringLiteral("simpleList.mark"));
-    auto *label = new QLabel(content);
+    auto *label = new kit::BoundedLabel(kit::textbounds::CellText, content);
     label->setGeometry(16, 0, content->width() - 32, content->height());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = label->font();

@@ -14,6 +14,8 @@
 #include <functional>
 #include <tuple>
 
+#include <QScreen>
+
 #include <sqlite3.h>
 
 namespace logintest {
@@ -474,21 +476,45 @@ double progressIn(const QImage &frame, const QImage &from, const QImage &to, con
 }
 
 // Each frame of the cross-fade shows the login screen and the whole main screen mixed alike:
-// never the main screen's bar alone over the login form, never a half-built screen.
+// never the main screen's bar alone over the login form, never a half-built screen. The frames
+// come from a fresh rendering of the widget tree, or from the window's backing store: what the
+// window system is given, painted region by region as widgets ask for it.
 class TransitionFrames : public LoginTest
 {
 protected:
+    bool fromBackingStore = false;
+
+    QImage shownFrame()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!fromBackingStore)
+            return harness.grab().convertToFormat(QImage::Format_RGB32);
+        QWidget *top = kit::Screen::main().widget();
+        QImage frame = top->screen()->grabWindow(top->winId()).toImage();
+        return frame.size() == top->size() ? frame.convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+
     void checkFrames(const std::function<void()> &start, const QString &name)
     {
         showLogin();
-        const QImage login = harness.grab();
+        const QImage login = shownFrame();
+        ASSERT_FALSE(login.isNull());
         kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
         start();
-        ASSERT_TRUE(runUntil([&] { return harness.presentedChain().size() > 1; }, 20000)) << qPrintable(harness.alertMessage());
         std::vector<QImage> frames;
+        // Every frame from the tap on: also those painted before the fade's first step.
+        ASSERT_TRUE(runUntil(
+            [&] {
+                QImage frame = shownFrame();
+                if (!frame.isNull() && frames.size() < 200 && (frames.empty() || frame != frames.back()))
+                    frames.push_back(std::move(frame));
+                return harness.presentedChain().size() > 1;
+            },
+            20000))
+            << qPrintable(harness.alertMessage());
         for (int step = 0; step < 40; ++step) {
-            QCoreApplication::processEvents();
-            frames.push_back(harness.grab());
+            frames.push_back(shownFrame());
             harness.advance(1.0 / 60.0);
         }
         kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
@@ -496,7 +522,7 @@ protected:
         harness.flush();
         platform::dispatch::runMainFor(100);
         harness.flush();
-        const QImage main = harness.grab();
+        const QImage main = shownFrame();
         kit::NavigationController *navigation = nullptr;
         for (kit::ViewController *controller : harness.presentedChain())
             if (auto *n = dynamic_cast<kit::NavigationController *>(controller))
@@ -524,6 +550,15 @@ protected:
 TEST_F(TransitionFrames, SignIn_EveryFrameMixesTheWholeScreens)
 {
     checkFrames([&] { signIn(kOpsLead, kOpsLeadPassword); }, QStringLiteral("sign-in"));
+}
+
+// Off until mended: read from the backing store, the main screen's bar fades in over the login
+// form while the reports menu below it stays unpainted until the fade ends, as the app's real
+// window shows under a window manager (the bar alone over the login form for a few frames).
+TEST_F(TransitionFrames, DISABLED_SignIn_EveryWindowFrameMixesTheWholeScreens)
+{
+    fromBackingStore = true;
+    checkFrames([&] { signIn(kOpsLead, kOpsLeadPassword); }, QStringLiteral("sign-in-window"));
 }
 
 // --- Failures of the store ---

@@ -20,6 +20,7 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
 
@@ -63,9 +64,20 @@ ZLTemplatesSmartTableViewCell::~ZLTemplatesSmartTableViewCell() = default;
 
 void ZLTemplatesSmartTableViewCell::setCellContainerView(QWidget *view)
 {
+    if (m_cellContainerView)
+        m_cellContainerView->removeEventFilter(this);
     m_cellContainerView = view;
-    if (view)
+    if (view) {
         kit::view::setBackgroundColor(view, SkinManager::defaultManager().colors().cellBackgroundColor());
+        view->installEventFilter(this);
+    }
+}
+
+bool ZLTemplatesSmartTableViewCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cellContainerView && event->type() == QEvent::Resize)
+        layOutInsideContent();
+    return ZLTemplatesBaseTableViewCell::eventFilter(watched, event);
 }
 
 void ZLTemplatesSmartTableViewCell::setSubTitleLabel(kit::Label *label)
@@ -422,15 +434,21 @@ void ZLTemplatesSmartTableViewCell::layOutContent(const QSize &size)
     const QRect bounds = container->rect();
     if (KOVPanContainer *panel = panContainer()) {
         kit::view::setFrame(panel, bounds);
-        // The content keeps the panel's open or closed offset.
-        QRect content = kit::view::frame(m_cellContainerView);
-        content.setSize(bounds.size());
-        kit::view::setFrame(m_cellContainerView, content);
+        // The content keeps the panel's open or closed offset and its right edge at the panel's.
+        const int x = kit::view::frame(m_cellContainerView).x();
+        kit::view::setFrame(m_cellContainerView, QRect(x, 0, std::max(0, bounds.width() - std::max(0, x)), bounds.height()));
     } else {
         kit::view::setFrame(m_cellContainerView, bounds);
     }
-    const int w = bounds.width();
-    const int h = bounds.height();
+    layOutInsideContent();
+}
+
+void ZLTemplatesSmartTableViewCell::layOutInsideContent()
+{
+    if (!m_cellContainerView)
+        return;
+    const int w = m_cellContainerView->width();
+    const int h = m_cellContainerView->height();
     const int iconWidth = int(std::lround(smartConstantOf(m_iconImageViewWidth)));
     const int iconTrailing = int(std::lround(smartConstantOf(m_iconImageTrailing)));
     if (m_iconImageView)

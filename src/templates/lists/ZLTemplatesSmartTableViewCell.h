@@ -134,6 +134,10 @@ private:
     void setSwipeGesturesEnabled(bool enabled);
     void startCompanyIcon(const QString &rawValue);
     void layOutContent(const QSize &size);
+    // The icon, texts and arrow inside the content at its own width, which narrows while the
+    // swipe strip is uncovered.
+    void layOutInsideContent();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     int titleHeight() const;
     int subtitleHeight() const;
 

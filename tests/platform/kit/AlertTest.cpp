@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +248,105 @@ TEST(Alert, BoundedText_CutsWhereACharacterAPersonSeesEnds)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(boundedText(c.text, c.limit), c.shown);
     }
+}
+
+// A message of the longest length an alert shows (2,000 characters) once made the alert taller
+// than a phone screen, its buttons below the window's edge. The message scrolls inside the room
+// the screen leaves; the buttons stay on screen at both profiles.
+TEST(Alert, LongMessage_ScrollsAndTheButtonsStayOnScreen)
+{
+    const QString word = QStringLiteral("Quarterly ");
+    const QString message = word.repeated(textbounds::AlertMessage / word.size());
+    struct Case
+    {
+        const char *name;
+        DeviceProfile profile;
+        AlertController::Style style;
+    };
+    const Case cases[] = {{"phone", DeviceProfile::phone(), AlertController::Style::Alert},
+                          {"tablet", DeviceProfile::tablet(), AlertController::Style::Alert},
+                          {"phone-sheet", DeviceProfile::phone(), AlertController::Style::ActionSheet}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertFixture f(c.profile);
+        auto alert = AlertController::create(QStringLiteral("Password"), message, c.style);
+        alert->addAction(AlertAction::create(QStringLiteral("Login")));
+        alert->addAction(AlertAction::create(QStringLiteral("Change"), AlertAction::Style::Cancel));
+        f.root->present(alert, true);
+        f.harness.flush();
+        QWidget *top = f.root->view()->window();
+        const QRect screen(QPoint(0, 0), top->size());
+        for (const auto &action : alert->actions()) {
+            QWidget *button = alert->buttonForAction(action.get());
+            ASSERT_NE(button, nullptr);
+            const QRect onScreen(button->mapTo(top, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.contains(onScreen)) << qPrintable(action->title()) << " at " << onScreen.y() << "+" << onScreen.height()
+                                                   << " in " << screen.height();
+        }
+        auto *scroll = qobject_cast<QScrollArea *>(f.harness.find(QStringLiteral("kit.alert.messagescroll")));
+        ASSERT_NE(scroll, nullptr);
+        auto *label = qobject_cast<QLabel *>(f.harness.find(QStringLiteral("kit.alert.message")));
+        ASSERT_NE(label, nullptr);
+        // The whole message is there to scroll to, past the box's bottom.
+        EXPECT_GT(label->height(), scroll->viewport()->height());
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(tests::saveGrab(f.harness.grab(), QStringLiteral("alert-long-message-%1").arg(QLatin1String(c.name))));
+    }
+}
+
+// A short message keeps a box as tall as its text, nothing to scroll.
+TEST(Alert, ShortMessage_HasNothingToScroll)
+{
+    AlertFixture f;
+    auto alert = AlertController::create(QStringLiteral("Error"), QStringLiteral("No connection"));
+    alert->addAction(AlertAction::create(QStringLiteral("OK")));
+    f.root->present(alert, true);
+    f.harness.flush();
+    auto *scroll = qobject_cast<QScrollArea *>(f.harness.find(QStringLiteral("kit.alert.messagescroll")));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    auto *label = qobject_cast<QLabel *>(f.harness.find(QStringLiteral("kit.alert.message")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->height(), scroll->viewport()->height());
+}
+
+// A server title without a space (an identifier, an address) once ran past the panel's edge on
+// one line; it breaks where the line ends, on at most four lines, the last cut with "…".
+TEST(Alert, TitleWithoutSpaces_BreaksAnywhereOnBoundedLines)
+{
+    struct Case
+    {
+        const char *name;
+        QString title;
+        bool cut;
+    };
+    const Case cases[] = {{"two lines", QStringLiteral("W").repeated(30), false},
+                          {"past the bound", QStringLiteral("W").repeated(textbounds::AlertTitle), true}};
+    for (const DeviceProfile &profile : {DeviceProfile::phone(), DeviceProfile::tablet()})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            AlertFixture f(profile);
+            auto alert = AlertController::create(c.title, QStringLiteral("Try again."));
+            alert->addAction(AlertAction::create(QStringLiteral("OK")));
+            f.root->present(alert, true);
+            f.harness.flush();
+            auto *title = dynamic_cast<BoundedLabel *>(f.harness.find(QStringLiteral("kit.alert.title")));
+            ASSERT_NE(title, nullptr);
+            QWidget *panel = f.harness.find(QStringLiteral("kit.alert.panel"));
+            ASSERT_NE(panel, nullptr);
+            EXPECT_LE(title->geometry().right(), panel->width());
+            const QStringList lines = title->shownLines(title->contentsRect().width());
+            EXPECT_GE(lines.size(), 2);
+            EXPECT_LE(lines.size(), 4);
+            const QFontMetrics metrics(title->font());
+            for (const QString &line : lines)
+                EXPECT_LE(metrics.horizontalAdvance(line), title->contentsRect().width()) << qPrintable(line);
+            EXPECT_GE(title->height(), int(lines.size()) * metrics.lineSpacing());
+            EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.cut);
+            if (!c.cut)
+                EXPECT_EQ(lines.join(QString()), c.title);
+            (void)tests::saveGrab(f.harness.grab(), QStringLiteral("alert-title-without-spaces-%1-%2")
+                                                        .arg(profile.idiom == UserInterfaceIdiom::Pad ? QStringLiteral("tablet") : QStringLiteral("phone"))
+                                                        .arg(c.cut ? QStringLiteral("cut") : QStringLiteral("whole")));
+        }
 }

@@ -6,6 +6,7 @@
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/KeyedAnimation.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/TextBounds.h"
 #include "platform/kit/PageControl.h"
 #include "platform/kit/SearchBar.h"
@@ -141,6 +142,58 @@ TEST_F(ViewsFixture, Label_LaysOutABoundedPartOfAVeryLongText)
     EXPECT_GT(label.sizeHint().width(), 0);
     label.setText(QStringLiteral("Short"));
     EXPECT_EQ(label.displayedLines(), QStringList{QStringLiteral("Short")});
+}
+
+// A word longer than the label's line (an identifier, an address) once ran past the edge; it
+// breaks where the line ends, within the lines allowed.
+TEST_F(ViewsFixture, Label_BreaksAWordWithNoRoomOnItsLine)
+{
+    const QString word = QStringLiteral("W").repeated(120);
+    for (const int lines : {0, 2}) {
+        SCOPED_TRACE(lines);
+        Label label(word, screen->canvas);
+        label.setNumberOfLines(lines);
+        label.resize(200, 200);
+        const QStringList shown = label.displayedLines();
+        ASSERT_GE(shown.size(), 2);
+        if (lines > 0)
+            EXPECT_EQ(shown.size(), lines);
+        const QFontMetrics metrics(label.font());
+        for (const QString &line : shown)
+            EXPECT_LE(metrics.horizontalAdvance(line), 200) << qPrintable(line);
+        if (lines == 0)
+            EXPECT_EQ(shown.join(QString()), word);
+    }
+}
+
+// Screens set server text on the kit's cell labels as on any label; however long it is, what is
+// sized and drawn is bounded, so a cell with a megabyte-long value costs no more than one with a
+// thousand characters. The label still answers the whole text.
+TEST_F(ViewsFixture, TableCellLabels_SizeAndDrawABoundedServerText)
+{
+    const QString word = QStringLiteral("Northwind ");
+    const QString text = word.repeated(200 * 1024 / word.size());
+    for (const auto style : {TableViewCell::Style::Default, TableViewCell::Style::Subtitle}) {
+        TableViewCell cell(style, QStringLiteral("cell"), screen->canvas);
+        cell.resize(375, 44);
+        for (QLabel *label : {cell.textLabel(), cell.detailTextLabel()}) {
+            label->setText(text);
+            EXPECT_EQ(label->text(), text);
+            auto *bounded = dynamic_cast<BoundedLabel *>(label);
+            ASSERT_NE(bounded, nullptr);
+            EXPECT_EQ(bounded->shownText(), boundedText(text, textbounds::CellText));
+            const int boundWidth = QFontMetrics(label->font()).horizontalAdvance(boundedText(text, textbounds::CellText));
+            EXPECT_LE(label->sizeHint().width(), boundWidth + 16);
+            EXPECT_LE(label->minimumSizeHint().width(), boundWidth + 16);
+        }
+        cell.show();
+        EXPECT_FALSE(cell.grab().isNull());
+        // A short text is sized as any label sizes it.
+        cell.textLabel()->setText(QStringLiteral("Short"));
+        QLabel plain(QStringLiteral("Short"));
+        plain.setFont(cell.textLabel()->font());
+        EXPECT_EQ(cell.textLabel()->sizeHint(), plain.sizeHint());
+    }
 }
 
 TEST_F(ViewsFixture, ImageView_PlacesTheImageByContentMode)

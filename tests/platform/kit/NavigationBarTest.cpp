@@ -4,6 +4,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/test/Harness.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -266,4 +267,27 @@ TEST_F(NavigationBarAppearanceTest, OwnValuesWin_AndAnEmptyShadowHidesTheSeparat
     EXPECT_EQ(plain.barTintColor(), QColor(247, 247, 247));
     EXPECT_TRUE(plain.isTranslucent());
     EXPECT_TRUE(plain.showsSeparator());
+}
+
+// A screen sets a server text as its title; however long, the bar sizes and draws a bounded part
+// of it (a 200 KB title once took the bar's layout seconds).
+TEST(NavigationBar, ServerTitle_IsSizedAndDrawnBounded)
+{
+    const QString word = QStringLiteral("Region ");
+    const QString title = word.repeated(200 * 1024 / word.size());
+    for (const DeviceProfile &profile : {DeviceProfile::phone(), DeviceProfile::tablet()}) {
+        BarFixture f(profile);
+        f.pushDetail(title, 0);
+        BoundedLabel *shown = nullptr;
+        for (QLabel *label : f.bar()->findChildren<QLabel *>(QStringLiteral("kit.title")))
+            if (label->isVisible() && label->text() == title)
+                shown = dynamic_cast<BoundedLabel *>(label);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->shownText(), boundedText(title, textbounds::Title));
+        EXPECT_LE(shown->sizeHint().width(), QFontMetrics(shown->font()).horizontalAdvance(shown->shownText()) + 16);
+        EXPECT_LE(shown->geometry().right(), f.bar()->width());
+        EXPECT_TRUE(tests::saveGrab(f.harness.grab(), QStringLiteral("navigation-long-server-title-%1")
+                                                          .arg(profile.idiom == UserInterfaceIdiom::Pad ? QStringLiteral("tablet")
+                                                                                                        : QStringLiteral("phone"))));
+    }
 }

@@ -7,6 +7,7 @@
 #include "templates/lists/ZLTemplateItemsTableView.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
+#include "ui/KOVPanContainer.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
@@ -115,6 +116,30 @@ TEST_P(ItemsGrabs, MixedDetailPaneWithAnOpenPanel)
     address->panContainer()->animateOpen(0);
     harness.advance(0.5);
     save(QStringLiteral("detail"));
+}
+
+// The phone row's strip (More, Text, Call) uncovered: its number stays inside the row, next to
+// the strip, rather than sliding past the row's edge.
+TEST_P(ItemsGrabs, PhoneRowOpen_TheNumberStaysInsideTheRow)
+{
+    ZLTemplateItemsTableView *table = showTable(false);
+    auto *mobile = dynamic_cast<ZLTemplatesSmartTableViewCell *>(table->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(mobile && mobile->panContainer());
+    KOVPanContainer *panel = mobile->panContainer();
+    panel->animateOpen(0);
+    harness.advance(1.5);
+    harness.flush();
+    const int strip = int(panel->itemViews().size()) * int(panel->itemWidth());
+    EXPECT_EQ(strip, 240);
+    EXPECT_EQ(kit::view::frame(panel->content()).x(), strip);
+    for (kit::Label *label : {mobile->titleLabel(), mobile->subTitleLabel()}) {
+        ASSERT_TRUE(label);
+        const QRect inPanel(label->mapTo(panel, QPoint(0, 0)), label->size());
+        EXPECT_GE(inPanel.left(), strip) << qPrintable(label->text());
+        EXPECT_LE(inPanel.right(), panel->width()) << qPrintable(label->text()) << " ends at " << inPanel.right() << " of "
+                                                    << panel->width();
+    }
+    save(QStringLiteral("phone-row-open"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ItemsGrabs,
