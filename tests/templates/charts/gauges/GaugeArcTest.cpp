@@ -1,0 +1,87 @@
+// The one conversion from the gauges' angles (radians, clockwise on screen) to QPainterPath arcs.
+
+#include "GaugesTestSupport.h"
+
+#include "templates/charts/gauges/GaugeArc.h"
+
+#include <limits>
+
+namespace {
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+struct SweepCase
+{
+    double start, end, sweep;
+};
+
+TEST(GaugeArc, SweepRunsClockwiseWrapsThroughTwoPiAndKeepsAFullRing)
+{
+    const SweepCase cases[] = {
+        {pi, 2 * pi, pi},              // the needle gauge's upper half
+        {pi, 0, pi},                   // the circle gauge's defaults: wraps through 2π
+        {3 * pi / 2, 7 * pi / 2, 2 * pi}, // exactly 2π past the start: a full ring, not 0
+        {0, 2 * pi, 2 * pi},
+        {0, 5 * pi, 2 * pi},
+        {3 * pi / 2, pi / 2, pi},
+        {0, 0, 0},
+        {0, -2 * pi, 0},
+        {pi, pi / 2, 3 * pi / 2},
+    };
+    for (const SweepCase &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " to " << c.end);
+        EXPECT_NEAR((GaugeArc{{}, 1, c.start, c.end}.sweep()), c.sweep, 1e-12);
+    }
+}
+
+struct PathCase
+{
+    GaugeArc arc;
+    double fraction;
+    QPointF first, middle, last;
+};
+
+TEST(GaugeArc, PathStartsAtTheStartAngleAndTurnsClockwiseOnScreen)
+{
+    const PathCase cases[] = {
+        // From 9 o'clock over 12 to 3 o'clock.
+        {{{150, 95}, 45, pi, 2 * pi}, 1, {105, 95}, {150, 50}, {195, 95}},
+        // Half a stroke of it ends at 12 o'clock.
+        {{{150, 95}, 45, pi, 2 * pi}, 0.5, {105, 95}, {118.180195, 63.180195}, {150, 50}},
+        // A full ring from 12 o'clock: 3 o'clock at half way round, back at the top.
+        {{{100, 100}, 97, 3 * pi / 2, 7 * pi / 2}, 1, {100, 3}, {100, 197}, {100, 3}},
+        {{{100, 100}, 97, 3 * pi / 2, 7 * pi / 2}, 0.25, {100, 3}, {168.589, 31.411}, {197, 100}},
+        // Through angle 0: from 12 o'clock on to 6 o'clock.
+        {{{0, 0}, 10, 3 * pi / 2, pi / 2}, 1, {0, -10}, {10, 0}, {0, 10}},
+    };
+    for (const PathCase &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.arc.startAngle << " to " << c.arc.endAngle << " x " << c.fraction);
+        const QPainterPath path = c.arc.path(c.fraction);
+        EXPECT_TRUE(near(path.pointAtPercent(0), c.first, 1e-3));
+        EXPECT_TRUE(near(path.pointAtPercent(0.5), c.middle, 0.1));
+        EXPECT_TRUE(near(path.pointAtPercent(1), c.last, 1e-3));
+    }
+}
+
+TEST(GaugeArc, InputsThatAreNotFiniteOrANegativeRadiusGiveNoPath)
+{
+    const GaugeArc arcs[] = {
+        {{0, 0}, 10, nan, pi},
+        {{0, 0}, 10, 0, nan},
+        {{0, 0}, 10, -inf, inf},
+        {{0, 0}, nan, 0, pi},
+        {{0, 0}, inf, 0, pi},
+        {{nan, 0}, 10, 0, pi},
+        {{0, 0}, -3, 0, pi},
+    };
+    for (const GaugeArc &arc : arcs)
+        EXPECT_TRUE(arc.path().isEmpty());
+    EXPECT_TRUE((GaugeArc{{0, 0}, 10, 0, pi}.path(nan).isEmpty()));
+    // Huge angles still give the arc's own sweep.
+    const QPainterPath huge = GaugeArc{{0, 0}, 10, 1e12, 1e12 + pi / 2}.path();
+    EXPECT_FALSE(huge.isEmpty());
+    EXPECT_LE(huge.boundingRect().width(), 20.01);
+}
+
+} // namespace
