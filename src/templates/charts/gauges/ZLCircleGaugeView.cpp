@@ -3,6 +3,7 @@
 #include "ZLGaugeCircleShapeLayer.h"
 #include "ZLGaugePointLayer.h"
 
+#include <QEvent>
 #include <QPainter>
 
 ZLCircleGaugeView::ZLCircleGaugeView(QWidget *parent)
@@ -76,7 +77,8 @@ void ZLCircleGaugeView::setForegroundCircleStartColor(const QColor &color)
 
 void ZLCircleGaugeView::reDrawLayers()
 {
-    const QRectF bounds(QPointF(0, 0), QSizeF(size()));
+    // The contents rectangle: margins leave room for the point, which reaches past the ring.
+    const QRectF bounds = contentsRect().isValid() ? QRectF(contentsRect()) : QRectF();
     m_foregroundLayer->setFrame(bounds);
     m_backgroundLayer->setFrame(bounds);
     m_pointLayer->setFrame(bounds);
@@ -109,9 +111,16 @@ void ZLCircleGaugeView::layoutSubviews()
     reDrawLayers();
 }
 
+void ZLCircleGaugeView::changeEvent(QEvent *event)
+{
+    kit::LayoutView::changeEvent(event);
+    if (event->type() == QEvent::ContentsRectChange)
+        reDrawLayers();
+}
+
 void ZLCircleGaugeView::paintEvent(QPaintEvent *)
 {
-    if (width() <= 0 || height() <= 0)
+    if (contentsRect().width() <= 0 || contentsRect().height() <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -15,7 +15,8 @@ struct ZLGaugeTestAccess;
 
 // The full-circle gauge of the dashboard's circle tile: a value arc over a track, with a round
 // point at the value arc's end; on request the arc draws itself while the point sweeps along.
-// Made only by the tile's form; every layout pass and every value redraws it.
+// Made only by the tile's form; every layout pass and every value redraws it. It lays out on its
+// contents rectangle, so margins can leave room for the point where it reaches past the ring.
 class ZLCircleGaugeView : public kit::LayoutView
 {
 public:
@@ -45,6 +46,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -9,6 +9,7 @@
 
 #include "Model/ZLNumberFormatter.h"
 
+#include <QEvent>
 #include <QLocale>
 #include <QPainter>
 
@@ -152,7 +153,9 @@ void ZLRadialGaugeView::adjustNeedle()
 
 void ZLRadialGaugeView::reDraw()
 {
-    const QRectF bounds(QPointF(0, 0), QSizeF(size()));
+    // The contents rectangle: the whole view unless margins leave room for what overhangs the
+    // arc's bounds (the end captions, the hub), which a widget cannot draw outside itself.
+    const QRectF bounds = contentsRect().isValid() ? QRectF(contentsRect()) : QRectF();
     m_backgroundLayer->setFrame(bounds);
     const double width = m_backgroundLayer->shapeRadius() - 2 * m_backgroundLayer->layerGap();
     m_backgroundLayer->setLineWidth(width);
@@ -181,7 +184,7 @@ void ZLRadialGaugeView::reDraw()
     for (const auto &[caption, angle] : captions) {
         caption->setCaptionOriginAngle(angle);
         caption->setCaptionOriginLength(m_backgroundLayer->shapeRadius());
-        caption->setCaptionOriginCenter(m_backgroundLayer->shapeCenter());
+        caption->setCaptionOriginCenter(bounds.topLeft() + m_backgroundLayer->shapeCenter());
         caption->setCaptionOffset(QPointF(0, 20));
         caption->setRotates(false);
         caption->reDraw();
@@ -270,9 +273,16 @@ void ZLRadialGaugeView::layoutSubviews()
     reDraw();
 }
 
+void ZLRadialGaugeView::changeEvent(QEvent *event)
+{
+    kit::LayoutView::changeEvent(event);
+    if (event->type() == QEvent::ContentsRectChange)
+        reDraw();
+}
+
 void ZLRadialGaugeView::paintEvent(QPaintEvent *)
 {
-    if (width() <= 0 || height() <= 0)
+    if (contentsRect().width() <= 0 || contentsRect().height() <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

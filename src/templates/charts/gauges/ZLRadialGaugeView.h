@@ -23,6 +23,8 @@ struct ZLGaugeTestAccess;
 // disc), coloured range bands, dashed tick lines, a caption under each end and a needle with a
 // hub. It knows nothing of the data: the needle, the bands and the ticks are fractions of the arc
 // (0 its start, 1 its end). Made only by the tile's form; every layout pass redraws it.
+// The gauge lays out on its contents rectangle: a form that wants the end captions and the hub
+// whole, where they reach past the arc's bounds, gives the view contents margins for them.
 class ZLRadialGaugeView : public kit::LayoutView
 {
 public:
@@ -81,6 +83,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

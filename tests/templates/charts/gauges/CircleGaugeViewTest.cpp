@@ -9,9 +9,6 @@
 
 namespace {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
-using A = ZLGaugeTestAccess;
 
 class CircleGauge : public ::testing::Test
 {
@@ -137,17 +134,6 @@ TEST_F(CircleGauge, AnimationDrawsTheArcWhileThePointSweepsAndEndsWhereTheModelS
     EXPECT_TRUE(near(pointCenter(), {197, 100}, 1e-9));
 }
 
-bool onlyInside(const QImage &image, int margin)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const bool inside = x >= margin && y >= margin && x < image.width() - margin && y < image.height() - margin;
-            if (!inside && qAlpha(image.pixel(x, y)) != 0)
-                return false;
-        }
-    return true;
-}
-
 TEST_F(CircleGauge, ZeroSizeAndBadInputDrawNothingOutsideTheGauge)
 {
     setUpAsTile(0, 0);
@@ -157,16 +143,16 @@ TEST_F(CircleGauge, ZeroSizeAndBadInputDrawNothingOutsideTheGauge)
     EXPECT_TRUE(onlyInside(A::paintWithMargin(view, 20), 20));
 
     const std::function<void(ZLCircleGaugeView &)> inputs[] = {
-        [](ZLCircleGaugeView &v) { v.setValue(nan); },
-        [](ZLCircleGaugeView &v) { v.setValue(inf); },
-        [](ZLCircleGaugeView &v) { v.setValue(-inf); },
+        [](ZLCircleGaugeView &v) { v.setValue(kNaN); },
+        [](ZLCircleGaugeView &v) { v.setValue(kInf); },
+        [](ZLCircleGaugeView &v) { v.setValue(-kInf); },
         [](ZLCircleGaugeView &v) { v.setValue(1e300); },
         [](ZLCircleGaugeView &v) {
-            v.setStartAngle(nan);
+            v.setStartAngle(kNaN);
             v.setValue(0.5);
         },
         [](ZLCircleGaugeView &v) {
-            v.setEndAngle(inf);
+            v.setEndAngle(kInf);
             v.setValue(0.5);
         },
     };

@@ -8,8 +8,6 @@
 
 namespace {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
 
 struct SweepCase
 {
@@ -67,17 +65,17 @@ TEST(GaugeArc, PathStartsAtTheStartAngleAndTurnsClockwiseOnScreen)
 TEST(GaugeArc, InputsThatAreNotFiniteOrANegativeRadiusGiveNoPath)
 {
     const GaugeArc arcs[] = {
-        {{0, 0}, 10, nan, pi},
-        {{0, 0}, 10, 0, nan},
-        {{0, 0}, 10, -inf, inf},
-        {{0, 0}, nan, 0, pi},
-        {{0, 0}, inf, 0, pi},
-        {{nan, 0}, 10, 0, pi},
+        {{0, 0}, 10, kNaN, pi},
+        {{0, 0}, 10, 0, kNaN},
+        {{0, 0}, 10, -kInf, kInf},
+        {{0, 0}, kNaN, 0, pi},
+        {{0, 0}, kInf, 0, pi},
+        {{kNaN, 0}, 10, 0, pi},
         {{0, 0}, -3, 0, pi},
     };
     for (const GaugeArc &arc : arcs)
         EXPECT_TRUE(arc.path().isEmpty());
-    EXPECT_TRUE((GaugeArc{{0, 0}, 10, 0, pi}.path(nan).isEmpty()));
+    EXPECT_TRUE((GaugeArc{{0, 0}, 10, 0, pi}.path(kNaN).isEmpty()));
     // Huge angles still give the arc's own sweep.
     const QPainterPath huge = GaugeArc{{0, 0}, 10, 1e12, 1e12 + pi / 2}.path();
     EXPECT_FALSE(huge.isEmpty());

@@ -14,8 +14,12 @@
 #include "platform/kit/test/Harness.h"
 
 #include <QLabel>
+#include <QMargins>
 
 namespace {
+
+// Room for the end captions and the hub, which reach past the arc's bounds.
+const QMargins kCaptionRoom(20, 0, 20, 24);
 
 struct Profile
 {
@@ -75,6 +79,7 @@ protected:
         gauge->setMaxValue(250000);
         gauge->setValue(value);
         gauge->setGeometry(c.adjusted(0, 24, 0, 0));
+        gauge->setContentsMargins(kCaptionRoom);
         gauge->show();
         gauge->reDraw();
         if (animates)
@@ -94,6 +99,7 @@ protected:
         gauge->setMaxValue(1500);
         gauge->setValue(value);
         gauge->setGeometry(c.adjusted(0, 24, 0, 0));
+        gauge->setContentsMargins(kCaptionRoom);
         gauge->show();
         gauge->reDraw();
         gauge->animate();
@@ -105,6 +111,7 @@ protected:
         caption(c, QStringLiteral("circle %1").arg(value));
         auto *gauge = new ZLCircleGaugeView(view);
         gauge->setGeometry(c.adjusted(0, 24, 0, 0));
+        gauge->setContentsMargins(4, 4, 4, 4); // the point reaches 3 past the ring
         gauge->setStartAngle(3 * pi / 2);
         gauge->setEndAngle(gauge->startAngle() + 2 * pi);
         gauge->setBackgroundCircleColor(SkinManager::defaultManager().colors().dashboardPlaceholderColor());

@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 inline constexpr double pi = std::numbers::pi;
+inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline const double kInf = std::numeric_limits<double>::infinity();
 
 // Read access to the gauges' private layers, so tests check what is laid out and drawn.
 struct ZLGaugeTestAccess
@@ -65,4 +68,20 @@ inline ::testing::AssertionResult near(const QPointF &actual, const QPointF &exp
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << actual.x() << ", " << actual.y() << ") is not (" << expected.x() << ", "
                                          << expected.y() << ")";
+}
+
+using A = ZLGaugeTestAccess;
+
+// Whether nothing was painted in the `margin` round the image's middle.
+inline bool onlyInside(const QImage &image, int margin)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inside = x >= margin && y >= margin && x < image.width() - margin && y < image.height() - margin;
+            if (!inside && qAlpha(image.pixel(x, y)) != 0) {
+                ADD_FAILURE() << "painted at " << x - margin << ", " << y - margin;
+                return false;
+            }
+        }
+    return true;
 }

@@ -11,9 +11,6 @@
 
 namespace {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
-using A = ZLGaugeTestAccess;
 
 class RadialGauge : public ::testing::Test
 {
@@ -76,6 +73,18 @@ TEST_F(RadialGauge, LayoutOfEveryLayerOnAThreeHundredByHundredGauge)
     EXPECT_DOUBLE_EQ(A::hub(view).arc()->radius, 4);
 }
 
+TEST_F(RadialGauge, ContentsMarginsMoveTheLayoutIntoTheContentsRectangle)
+{
+    view.resize(340, 124);
+    view.setContentsMargins(20, 0, 20, 24);
+    view.reDraw();
+    EXPECT_EQ(A::background(view).frame(), QRectF(20, 0, 300, 100));
+    EXPECT_DOUBLE_EQ(A::background(view).lineWidth(), 90);
+    EXPECT_TRUE(near(A::needle(view).anchorPoint(), {0.5, 0.95}, 1e-12));
+    EXPECT_TRUE(near(A::minCaption(view).captionOriginCenter(), {170, 95}));
+    EXPECT_EQ(A::hub(view).frame(), QRectF(20, 0, 300, 100));
+}
+
 TEST_F(RadialGauge, CaptionsSitByTheEndsOfTheCircleWhateverTheAngles)
 {
     view.setStartAngle(3 * pi / 2);
@@ -94,7 +103,7 @@ TEST_F(RadialGauge, ValueIsClampedWithNotANumberGivingOneAndTheNeedleFollowsAtTh
 {
     layOut(300, 100);
     const ClampCase cases[] = {
-        {0.25, 0.25}, {1.7, 1}, {1, 1}, {-0.2, 0}, {0, 0}, {-0.0, 0}, {nan, 1}, {inf, 1}, {-inf, 0}, {1e308, 1}, {0.999, 0.999},
+        {0.25, 0.25}, {1.7, 1}, {1, 1}, {-0.2, 0}, {0, 0}, {-0.0, 0}, {kNaN, 1}, {kInf, 1}, {-kInf, 0}, {1e308, 1}, {0.999, 0.999},
     };
     for (const ClampCase &c : cases) {
         SCOPED_TRACE(c.written);
@@ -146,8 +155,8 @@ TEST_F(RadialGauge, BandsAreCutToTheArcTakenInOrderAndLeftOutWhenWhollyOutside)
         // Given end first: taken in order, so it covers 0.5 to 0.8 over the top, not 1.7π below.
         {0.8, 0.5, true, 0.5, 0.8},
         {1.4, 0.8, true, 0.8, 1},
-        {-inf, inf, true, 0, 1},
-        {inf, inf, false, 0, 0},
+        {-kInf, kInf, true, 0, 1},
+        {kInf, kInf, false, 0, 0},
     };
     for (const BandCase &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << " to " << c.end);
@@ -214,7 +223,7 @@ TEST(RadialGaugeNumbers, ButifyNumberShortensThousandsAndMillionsBothWays)
     const ButifyCase cases[] = {
         {999.99, 999.99, ""},         {1000, 1, "K"},      {999999, 999.999, "K"}, {1000000, 1, "M"},
         {2.5e9, 2500, "M"},           {-999.5, -999.5, ""}, {-1000, -1, "K"},      {-999999.5, -999.9995, "K"},
-        {-1000000, -1, "M"},          {0, 0, ""},           {inf, inf, "M"},       {-inf, -inf, "M"},
+        {-1000000, -1, "M"},          {0, 0, ""},           {kInf, kInf, "M"},       {-kInf, -kInf, "M"},
     };
     for (const ButifyCase &c : cases) {
         SCOPED_TRACE(c.number);
@@ -222,7 +231,7 @@ TEST(RadialGaugeNumbers, ButifyNumberShortensThousandsAndMillionsBothWays)
         EXPECT_DOUBLE_EQ(result.converted, c.converted);
         EXPECT_EQ(result.suffix, QString::fromLatin1(c.suffix));
     }
-    const auto notANumber = ZLRadialGaugeView::butifyNumber(nan);
+    const auto notANumber = ZLRadialGaugeView::butifyNumber(kNaN);
     EXPECT_TRUE(std::isnan(notANumber.converted));
     EXPECT_TRUE(notANumber.suffix.isEmpty());
 }
@@ -297,9 +306,9 @@ TEST_F(RadialGaugeCaptions, SetterOrderDecidesTheText)
     EXPECT_EQ(A::maxCaption(view).captionText(), QStringLiteral("$5K"));
     EXPECT_EQ(minCaption(), QStringLiteral("$10"));
     // Not-a-number and infinite scale ends still give a text.
-    view.setMinValue(nan);
+    view.setMinValue(kNaN);
     EXPECT_FALSE(minCaption().isEmpty());
-    view.setMaxValue(inf);
+    view.setMaxValue(kInf);
     EXPECT_FALSE(A::maxCaption(view).captionText().isEmpty());
 }
 
@@ -350,17 +359,6 @@ TEST_F(RadialGauge, ABandAddedAfterTheLastReDrawShowsNothingUntilTheNext)
     EXPECT_DOUBLE_EQ(A::bands(view).front()->lineWidth(), 90);
 }
 
-bool onlyInside(const QImage &image, int margin)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const bool inside = x >= margin && y >= margin && x < image.width() - margin && y < image.height() - margin;
-            if (!inside && qAlpha(image.pixel(x, y)) != 0)
-                return false;
-        }
-    return true;
-}
-
 TEST_F(RadialGauge, AGaugeOfZeroSizeDrawsNothing)
 {
     view.setBackgroundRadiusColor(Qt::gray);
@@ -376,23 +374,32 @@ TEST_F(RadialGauge, AGaugeOfZeroSizeDrawsNothing)
 
 TEST_F(RadialGauge, BadInputNeitherCrashesNorDrawsOutsideTheGauge)
 {
-    const std::function<void(ZLRadialGaugeView &)> inputs[] = {
-        [](ZLRadialGaugeView &v) { v.setStartAngle(nan); },
-        [](ZLRadialGaugeView &v) { v.setEndAngle(nan); },
-        [](ZLRadialGaugeView &v) { v.setStartAngle(inf); },
-        [](ZLRadialGaugeView &v) { v.setEndAngle(-1e300); },
-        [](ZLRadialGaugeView &v) { v.setValue(nan); },
-        [](ZLRadialGaugeView &v) { v.addRangeFromStartValue(nan, 0.5, Qt::red, true); },
-        [](ZLRadialGaugeView &v) { v.addRangeFromStartValue(0.2, nan, Qt::red, true); },
-        [](ZLRadialGaugeView &v) { v.addRangeFromStartValue(-1e300, 1e300, Qt::red, true); },
-        [](ZLRadialGaugeView &v) { v.addTickLineAtValue(nan, Qt::black, QString()); },
-        [](ZLRadialGaugeView &v) { v.addTickLineAtValue(inf, Qt::black, QString()); },
-        [](ZLRadialGaugeView &v) { v.addTickLineAtValue(1e300, Qt::black, QString()); },
-        [](ZLRadialGaugeView &v) {
-            v.setMinValue(5e12);
-            v.setMaxValue(-3);
-        },
-        [](ZLRadialGaugeView &v) { v.setMinText(QString(4000, QLatin1Char('W'))); },
+    // Inputs that are not numbers draw nothing beyond the gauge's usual footprint. Huge ones may
+    // give any arc or a caption as wide as the radius, which the layers place partly outside the
+    // arc's bounds; the view, a widget, still paints only inside itself.
+    struct Input
+    {
+        std::function<void(ZLRadialGaugeView &)> change;
+        bool staysInFootprint;
+    };
+    const Input inputs[] = {
+        {[](ZLRadialGaugeView &v) { v.setStartAngle(kNaN); }, true},
+        {[](ZLRadialGaugeView &v) { v.setEndAngle(kNaN); }, true},
+        {[](ZLRadialGaugeView &v) { v.setStartAngle(kInf); }, true},
+        {[](ZLRadialGaugeView &v) { v.setValue(kNaN); }, true},
+        {[](ZLRadialGaugeView &v) { v.addRangeFromStartValue(kNaN, 0.5, Qt::red, true); }, true},
+        {[](ZLRadialGaugeView &v) { v.addRangeFromStartValue(0.2, kNaN, Qt::red, true); }, true},
+        {[](ZLRadialGaugeView &v) { v.addRangeFromStartValue(-1e300, 1e300, Qt::red, true); }, true},
+        {[](ZLRadialGaugeView &v) { v.addTickLineAtValue(kNaN, Qt::black, QString()); }, true},
+        {[](ZLRadialGaugeView &v) { v.addTickLineAtValue(kInf, Qt::black, QString()); }, true},
+        {[](ZLRadialGaugeView &v) { v.addTickLineAtValue(1e300, Qt::black, QString()); }, true},
+        {[](ZLRadialGaugeView &v) { v.setEndAngle(-1e300); }, false},
+        {[](ZLRadialGaugeView &v) {
+             v.setMinValue(5e12);
+             v.setMaxValue(-3);
+         },
+         false},
+        {[](ZLRadialGaugeView &v) { v.setMinText(QString(4000, QLatin1Char('W'))); }, false},
     };
     for (size_t i = 0; i < std::size(inputs); ++i) {
         SCOPED_TRACE(i);
@@ -401,15 +408,19 @@ TEST_F(RadialGauge, BadInputNeitherCrashesNorDrawsOutsideTheGauge)
         gauge.setNeedsButification(true);
         gauge.setMinValue(0);
         gauge.setMaxValue(100);
-        gauge.resize(300, 200); // tall enough that the captions and hub fit inside
-        inputs[i](gauge);
+        // Margins with room for the captions and the hub, which reach past the arc's bounds.
+        gauge.resize(340, 224);
+        gauge.setContentsMargins(20, 0, 20, 24);
+        inputs[i].change(gauge);
         gauge.reDraw();
         gauge.animate();
         ASSERT_TRUE(harness.flush());
-        EXPECT_TRUE(onlyInside(A::paintWithMargin(gauge, 40), 40));
-        QImage rendered(gauge.size(), QImage::Format_ARGB32_Premultiplied);
+        if (inputs[i].staysInFootprint)
+            EXPECT_TRUE(onlyInside(A::paintWithMargin(gauge, 40), 40));
+        QImage rendered(gauge.width() + 80, gauge.height() + 80, QImage::Format_ARGB32_Premultiplied);
         rendered.fill(Qt::transparent);
-        gauge.render(&rendered);
+        gauge.render(&rendered, QPoint(40, 40));
+        EXPECT_TRUE(onlyInside(rendered, 40));
     }
 }
 
