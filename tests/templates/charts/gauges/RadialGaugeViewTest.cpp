@@ -415,8 +415,9 @@ TEST_F(RadialGauge, BadInputNeitherCrashesNorDrawsOutsideTheGauge)
         gauge.reDraw();
         gauge.animate();
         ASSERT_TRUE(harness.flush());
-        if (inputs[i].staysInFootprint)
+        if (inputs[i].staysInFootprint) {
             EXPECT_TRUE(onlyInside(A::paintWithMargin(gauge, 40), 40));
+        }
         QImage rendered(gauge.width() + 80, gauge.height() + 80, QImage::Format_ARGB32_Premultiplied);
         rendered.fill(Qt::transparent);
         gauge.render(&rendered, QPoint(40, 40));
