@@ -35,3 +35,28 @@ QPainterPath GaugeArc::path(double fraction) const
     path.arcTo(rect, -start * toDegrees, -swept * toDegrees);
     return path;
 }
+
+QPainterPath GaugeArc::strokedArea(double width, double fraction) const
+{
+    QPainterPath area;
+    const double swept = sweep() * std::clamp(fraction, 0.0, 1.0);
+    const double inner = radius - width / 2;
+    const double outer = radius + width / 2;
+    if (!std::isfinite(swept) || !std::isfinite(fraction) || !std::isfinite(inner) || !std::isfinite(outer)
+        || inner < -1e-9 || !(width > 0) || !std::isfinite(center.x()) || !std::isfinite(center.y()))
+        return area;
+    const double toDegrees = 180.0 / std::numbers::pi;
+    const double start = -std::fmod(startAngle, twoPi) * toDegrees;
+    const double span = -swept * toDegrees;
+    const QRectF outerRect(center.x() - outer, center.y() - outer, 2 * outer, 2 * outer);
+    area.arcMoveTo(outerRect, start);
+    area.arcTo(outerRect, start, span);
+    if (inner > 1e-9) {
+        const QRectF innerRect(center.x() - inner, center.y() - inner, 2 * inner, 2 * inner);
+        area.arcTo(innerRect, start + span, -span);
+    } else {
+        area.lineTo(center);
+    }
+    area.closeSubpath();
+    return area;
+}

@@ -23,4 +23,8 @@ struct GaugeArc
     // The arc's first `fraction` (0 to 1) of its sweep, as a stroke end shows it. Empty when any
     // input is not a finite number or the radius is negative.
     QPainterPath path(double fraction = 1) const;
+    // The area that path(fraction) covers when stroked `width` wide with flat ends: a ring
+    // sector, filled far faster than the stroke is drawn. Empty where the stroke would cross the
+    // centre (width above twice the radius): draw the stroke then.
+    QPainterPath strokedArea(double width, double fraction = 1) const;
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 void GaugeShapeLayer::setPath(const QPainterPath &path)
@@ -60,6 +61,14 @@ void GaugeShapeLayer::draw(QPainter &painter) const
         painter.fillPath(shown, m_fillColor);
     if (m_strokeColor.alpha() == 0 || !(m_lineWidth > 0) || !std::isfinite(m_lineWidth))
         return;
+    // A wide arc with flat ends is a ring sector: filling it costs a fraction of stroking it.
+    if (m_arc && m_lineCap == Qt::FlatCap && m_lineDashPattern.isEmpty()) {
+        const QPainterPath area = m_arc->strokedArea(m_lineWidth, std::min(end, 1.0));
+        if (!area.isEmpty()) {
+            painter.fillPath(area, m_strokeColor);
+            return;
+        }
+    }
     QPen pen(m_strokeColor, m_lineWidth, Qt::SolidLine, m_lineCap, Qt::MiterJoin);
     if (!m_lineDashPattern.isEmpty()) {
         // QPen counts dashes in line widths.

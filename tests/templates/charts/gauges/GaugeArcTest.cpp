@@ -4,6 +4,8 @@
 
 #include "templates/charts/gauges/GaugeArc.h"
 
+#include <QPainterPathStroker>
+
 #include <limits>
 
 namespace {
@@ -80,6 +82,36 @@ TEST(GaugeArc, InputsThatAreNotFiniteOrANegativeRadiusGiveNoPath)
     const QPainterPath huge = GaugeArc{{0, 0}, 10, 1e12, 1e12 + pi / 2}.path();
     EXPECT_FALSE(huge.isEmpty());
     EXPECT_LE(huge.boundingRect().width(), 20.01);
+}
+
+TEST(GaugeArc, StrokedAreaCoversWhatTheFlatEndedStrokeCovers)
+{
+    // The needle gauge's background: radius 45 stroked 90 wide, a sector from the centre.
+    const GaugeArc band{{150, 95}, 45, pi, 2 * pi};
+    const QPainterPath area = band.strokedArea(90);
+    QPainterPathStroker stroker;
+    stroker.setWidth(90);
+    stroker.setCapStyle(Qt::FlatCap);
+    const QRectF stroked = stroker.createStroke(band.path()).boundingRect();
+    EXPECT_NEAR(area.boundingRect().left(), stroked.left(), 0.5);
+    EXPECT_NEAR(area.boundingRect().right(), stroked.right(), 0.5);
+    EXPECT_NEAR(area.boundingRect().top(), stroked.top(), 0.5);
+    EXPECT_NEAR(area.boundingRect().bottom(), 95, 0.5);
+    for (const QPointF &inside : {QPointF(150, 50), QPointF(70, 90), QPointF(230, 90), QPointF(150, 8)})
+        EXPECT_TRUE(area.contains(inside));
+    for (const QPointF &outside : {QPointF(150, 100), QPointF(150, 3), QPointF(55, 90)})
+        EXPECT_FALSE(area.contains(outside));
+    // Half of it, and a ring (the circle gauge's track) with its hole.
+    const QPainterPath half = band.strokedArea(90, 0.5);
+    EXPECT_TRUE(half.contains(QPointF(100, 60)));
+    EXPECT_FALSE(half.contains(QPointF(200, 60)));
+    const QPainterPath ring = GaugeArc{{100, 100}, 97, 3 * pi / 2, 7 * pi / 2}.strokedArea(3);
+    EXPECT_TRUE(ring.contains(QPointF(197, 100)));
+    EXPECT_TRUE(ring.contains(QPointF(100, 3.5)));
+    EXPECT_FALSE(ring.contains(QPointF(100, 100)));
+    // A stroke wider than twice the radius crosses the centre: no area, the stroke is drawn.
+    EXPECT_TRUE((GaugeArc{{0, 0}, 10, 0, pi}.strokedArea(30).isEmpty()));
+    EXPECT_TRUE((GaugeArc{{0, 0}, 10, kNaN, pi}.strokedArea(3).isEmpty()));
 }
 
 } // namespace
