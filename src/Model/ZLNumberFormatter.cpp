@@ -62,6 +62,8 @@ void ZLNumberFormatter::setLocale(const QString &localeIdentifier)
 
 QString ZLNumberFormatter::positiveFormat() const
 {
+    if (m_positiveFormat)
+        return *m_positiveFormat;
     if (!m_format)
         return {};
     icu::UnicodeString pattern;
@@ -84,10 +86,67 @@ void ZLNumberFormatter::setPositiveFormat(const QString &pattern)
         rebuild();
         return;
     }
+    applyPatterns();
+    applyAffixes();
+}
+
+void ZLNumberFormatter::setNegativeFormat(const std::optional<QString> &pattern)
+{
+    m_negativeFormat = pattern;
+    // A negative part once applied stays in the pattern: start again from the style.
+    rebuild();
+}
+
+void ZLNumberFormatter::setPositivePrefix(const std::optional<QString> &prefix)
+{
+    m_positivePrefix = prefix;
+    rebuild();
+}
+
+void ZLNumberFormatter::setNegativePrefix(const std::optional<QString> &prefix)
+{
+    m_negativePrefix = prefix;
+    rebuild();
+}
+
+void ZLNumberFormatter::setPositiveSuffix(const std::optional<QString> &suffix)
+{
+    m_positiveSuffix = suffix;
+    rebuild();
+}
+
+void ZLNumberFormatter::setNegativeSuffix(const std::optional<QString> &suffix)
+{
+    m_negativeSuffix = suffix;
+    rebuild();
+}
+
+void ZLNumberFormatter::applyPatterns()
+{
+    if (!m_format || (!m_positiveFormat && !m_negativeFormat))
+        return;
+    QString pattern = m_positiveFormat ? *m_positiveFormat : positiveFormat();
+    if (m_negativeFormat)
+        pattern += QLatin1Char(';') + *m_negativeFormat;
     UErrorCode status = U_ZERO_ERROR;
     m_format->applyPattern(zlicu::toUnicode(pattern), status);
     if (U_FAILURE(status))
         ZLOG_WARNING(QStringLiteral("Number pattern \"%1\" not applied: %2").arg(pattern, QString::fromUtf8(u_errorName(status))));
+}
+
+void ZLNumberFormatter::applyAffixes()
+{
+    if (!m_format)
+        return;
+    // After the patterns, which bring affixes of their own.
+    if (m_positivePrefix)
+        m_format->setPositivePrefix(zlicu::toUnicode(*m_positivePrefix));
+    if (m_negativePrefix)
+        m_format->setNegativePrefix(zlicu::toUnicode(*m_negativePrefix));
+    if (m_positiveSuffix)
+        m_format->setPositiveSuffix(zlicu::toUnicode(*m_positiveSuffix));
+    if (m_negativeSuffix)
+        m_format->setNegativeSuffix(zlicu::toUnicode(*m_negativeSuffix));
 }
 
 void ZLNumberFormatter::setMinimumIntegerDigits(int digits)
@@ -181,10 +240,7 @@ void ZLNumberFormatter::rebuild()
 
 void ZLNumberFormatter::applyExplicitSettings()
 {
-    if (m_positiveFormat) {
-        UErrorCode status = U_ZERO_ERROR;
-        m_format->applyPattern(zlicu::toUnicode(*m_positiveFormat), status);
-    }
+    applyPatterns();
     if (m_minimumIntegerDigits)
         m_format->setMinimumIntegerDigits(*m_minimumIntegerDigits);
     if (m_minimumFractionDigits)
@@ -196,6 +252,7 @@ void ZLNumberFormatter::applyExplicitSettings()
     if (m_groupingSize)
         m_format->setGroupingSize(*m_groupingSize);
     m_format->setRoundingMode(zlnumberformatter::icuRoundingMode(m_roundingMode));
+    applyAffixes();
     applySymbols();
 }
 

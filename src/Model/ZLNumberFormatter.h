@@ -41,8 +41,23 @@ public:
     void setAllowsFloats(bool allowsFloats) { m_allowsFloats = allowsFloats; }
 
     // A number pattern such as "#,##0.#"; it replaces the digit counts and grouping set before.
+    // Answers the pattern as set, else the one the style gives.
     QString positiveFormat() const;
     void setPositiveFormat(const QString &pattern);
+    // The pattern of negative numbers (only its texts before and after the digits count); none:
+    // the positive pattern with a minus sign.
+    std::optional<QString> negativeFormat() const { return m_negativeFormat; }
+    void setNegativeFormat(const std::optional<QString> &pattern);
+    // Texts written before and after the digits; none leaves those of the patterns. Each answers
+    // what was set.
+    std::optional<QString> positivePrefix() const { return m_positivePrefix; }
+    void setPositivePrefix(const std::optional<QString> &prefix);
+    std::optional<QString> negativePrefix() const { return m_negativePrefix; }
+    void setNegativePrefix(const std::optional<QString> &prefix);
+    std::optional<QString> positiveSuffix() const { return m_positiveSuffix; }
+    void setPositiveSuffix(const std::optional<QString> &suffix);
+    std::optional<QString> negativeSuffix() const { return m_negativeSuffix; }
+    void setNegativeSuffix(const std::optional<QString> &suffix);
 
     void setMinimumIntegerDigits(int digits);
     void setMinimumFractionDigits(int digits);
@@ -64,11 +79,18 @@ private:
     void rebuild();
     void applyExplicitSettings();
     void applySymbols();
+    void applyPatterns();
+    void applyAffixes();
 
     Style m_style = Style::None;
     QString m_locale;
     bool m_allowsFloats = true;
     std::optional<QString> m_positiveFormat;
+    std::optional<QString> m_negativeFormat;
+    std::optional<QString> m_positivePrefix;
+    std::optional<QString> m_negativePrefix;
+    std::optional<QString> m_positiveSuffix;
+    std::optional<QString> m_negativeSuffix;
     std::optional<int> m_minimumIntegerDigits;
     std::optional<int> m_minimumFractionDigits;
     std::optional<int> m_maximumFractionDigits;

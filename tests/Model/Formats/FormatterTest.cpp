@@ -186,6 +186,34 @@ TEST(NumberFormatter, DecimalStyleShowsUpToThreeFractionDigits)
     EXPECT_EQ(formatter.stringFromNumber(1234.5), QStringLiteral("1.234,5"));
 }
 
+TEST(NumberFormatter, AffixesAndTheNegativePatternStayAcrossLaterSettingsUntilCleared)
+{
+    ZLNumberFormatter formatter;
+    formatter.setLocale(QStringLiteral("en"));
+    formatter.setPositivePrefix(QStringLiteral("$"));
+    formatter.setPositiveSuffix(QStringLiteral("K"));
+    formatter.setNegativeFormat(QStringLiteral("(#)"));
+    // A pattern set afterwards keeps them.
+    formatter.setPositiveFormat(QStringLiteral("#,##0.#"));
+    EXPECT_EQ(formatter.stringFromNumber(1500.25), QStringLiteral("$1,500.2K"));
+    EXPECT_EQ(formatter.stringFromNumber(-3), QStringLiteral("(3)"));
+    formatter.setNegativePrefix(QStringLiteral("-$"));
+    formatter.setNegativeSuffix(QString());
+    EXPECT_EQ(formatter.stringFromNumber(-3), QStringLiteral("-$3"));
+    EXPECT_EQ(formatter.positivePrefix(), QStringLiteral("$"));
+    EXPECT_EQ(formatter.negativeFormat(), QStringLiteral("(#)"));
+    EXPECT_EQ(formatter.positiveFormat(), QStringLiteral("#,##0.#"));
+    // Cleared, each falls back to the patterns' own.
+    formatter.setPositivePrefix(std::nullopt);
+    formatter.setPositiveSuffix(std::nullopt);
+    formatter.setNegativeFormat(std::nullopt);
+    formatter.setNegativePrefix(std::nullopt);
+    formatter.setNegativeSuffix(std::nullopt);
+    EXPECT_EQ(formatter.stringFromNumber(1500), QStringLiteral("1,500"));
+    EXPECT_EQ(formatter.stringFromNumber(-3), QStringLiteral("-3"));
+    EXPECT_FALSE(formatter.positivePrefix());
+}
+
 struct NumberTestCase
 {
     QString text;

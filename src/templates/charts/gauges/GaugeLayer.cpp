@@ -1,0 +1,158 @@
+#include "GaugeLayer.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+GaugeLayer::GaugeLayer() = default;
+
+GaugeLayer::~GaugeLayer()
+{
+    // Stopped animations run their completions: they must find no layer.
+    m_alive.reset();
+    auto running = std::move(m_running);
+    for (auto &[key, r] : running)
+        r.animation->stop(false);
+}
+
+void GaugeLayer::setFrame(const QRectF &frame)
+{
+    m_frame = frame;
+    setNeedsDisplay();
+}
+
+void GaugeLayer::setBoundsSize(const QSizeF &size)
+{
+    QRectF frame(QPointF(0, 0), size);
+    frame.moveCenter(m_frame.center());
+    setFrame(frame);
+}
+
+void GaugeLayer::setAnchorPoint(const QPointF &anchorPoint)
+{
+    m_anchorPoint = anchorPoint;
+    setNeedsDisplay();
+}
+
+void GaugeLayer::setRotation(double radians)
+{
+    m_rotation = radians;
+    setNeedsDisplay();
+}
+
+double GaugeLayer::presentedRotation() const
+{
+    for (const auto &[key, r] : m_running)
+        if (r.value == AnimatedValue::Rotation)
+            return r.shown;
+    return m_rotation;
+}
+
+double GaugeLayer::presentedStrokeEnd() const
+{
+    for (const auto &[key, r] : m_running)
+        if (r.value == AnimatedValue::StrokeEnd)
+            return r.shown;
+    return 1;
+}
+
+QStringList GaugeLayer::animationKeys() const
+{
+    QStringList keys;
+    for (const auto &[key, r] : m_running)
+        keys.append(key);
+    return keys;
+}
+
+void GaugeLayer::setHost(QWidget *host)
+{
+    m_host = host;
+}
+
+void GaugeLayer::setNeedsDisplay() const
+{
+    if (m_host)
+        m_host->update();
+}
+
+void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double from, double to, double duration)
+{
+    if (auto old = m_running.find(key); old != m_running.end()) {
+        const kit::Ref<kit::Animation> replaced = old->second.animation;
+        m_running.erase(old);
+        replaced->stop(false);
+    }
+    const int serial = ++m_serial;
+    const std::weak_ptr<int> alive = m_alive;
+    auto animation = std::make_shared<kit::Animation>(
+        duration, 0.0, kit::TimingCurve::easeInOut(),
+        [this, alive, key, serial, from, to](double progress) {
+            if (alive.expired())
+                return;
+            auto r = m_running.find(key);
+            if (r == m_running.end() || r->second.serial != serial)
+                return;
+            r->second.shown = from + (to - from) * progress;
+            setNeedsDisplay();
+        },
+        [this, alive, key, serial](bool) {
+            if (alive.expired())
+                return;
+            auto r = m_running.find(key);
+            if (r == m_running.end() || r->second.serial != serial)
+                return;
+            // Removed when it ends: the layer shows its own state again.
+            m_running.erase(r);
+            setNeedsDisplay();
+        });
+    m_running[key] = Running{animation, value, from, serial};
+    kit::AnimationClock::shared().add(animation);
+    setNeedsDisplay();
+}
+
+void GaugeLayer::paint(QPainter &painter) const
+{
+    if (m_frame.isEmpty())
+        return;
+    painter.save();
+    const QPointF pivot(m_frame.width() * m_anchorPoint.x(), m_frame.height() * m_anchorPoint.y());
+    painter.translate(m_frame.topLeft() + pivot);
+    const double turn = presentedRotation();
+    if (turn != 0 && std::isfinite(turn))
+        painter.rotate(std::fmod(turn, 2 * std::numbers::pi) * 180.0 / std::numbers::pi);
+    painter.translate(-pivot);
+    draw(painter);
+    painter.restore();
+}
+
+void GaugeLayerGroup::addSublayer(const std::shared_ptr<GaugeLayer> &layer)
+{
+    if (!layer)
+        return;
+    removeSublayer(layer.get());
+    layer->setHost(m_host);
+    m_sublayers.push_back(layer);
+    if (m_host)
+        m_host->update();
+}
+
+void GaugeLayerGroup::removeSublayer(const GaugeLayer *layer)
+{
+    auto found = std::find_if(m_sublayers.begin(), m_sublayers.end(),
+                              [layer](const std::shared_ptr<GaugeLayer> &l) { return l.get() == layer; });
+    if (found == m_sublayers.end())
+        return;
+    (*found)->setHost(nullptr);
+    m_sublayers.erase(found);
+    if (m_host)
+        m_host->update();
+}
+
+void GaugeLayerGroup::paint(QPainter &painter) const
+{
+    for (const auto &layer : m_sublayers)
+        layer->paint(painter);
+}

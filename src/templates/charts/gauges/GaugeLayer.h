@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/kit/AnimationClock.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+// What the gauges draw with in place of the platform's layers: a rectangle in its view, an anchor
+// point that turns happen about, and animations of a value under a key on the kit's clock (a
+// second one under a key replaces the first; when one ends the layer shows its own state again).
+// A layer paints with QPainter, into the widget that hosts it or into an image.
+class GaugeLayer
+{
+public:
+    GaugeLayer();
+    virtual ~GaugeLayer();
+    GaugeLayer(const GaugeLayer &) = delete;
+    GaugeLayer &operator=(const GaugeLayer &) = delete;
+
+    QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF &frame);
+    // (0, 0) and the frame's size.
+    QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
+    // Keeps the frame's centre.
+    void setBoundsSize(const QSizeF &size);
+    // In unit coordinates of the bounds; (0.5, 0.5) at first.
+    QPointF anchorPoint() const { return m_anchorPoint; }
+    void setAnchorPoint(const QPointF &anchorPoint);
+    // The layer's own turn about its anchor point, radians clockwise on screen.
+    double rotation() const { return m_rotation; }
+    void setRotation(double radians);
+
+    // The turn shown now: an animation's while one runs, else the layer's own.
+    double presentedRotation() const;
+    QStringList animationKeys() const;
+
+    // The widget repainted when what the layer shows changes.
+    void setHost(QWidget *host);
+    QWidget *host() const { return m_host; }
+
+    // Paints the layer at its frame, turned as shown now.
+    void paint(QPainter &painter) const;
+
+protected:
+    enum class AnimatedValue { StrokeEnd, Rotation };
+    // A 0.6 s ease-in-ease-out animation of `value` from `from` to `to` under `key`.
+    void addAnimation(const QString &key, AnimatedValue value, double from, double to, double duration = 0.6);
+    // The stroke end shown now: an animation's while one runs, else 1.
+    double presentedStrokeEnd() const;
+    void setNeedsDisplay() const;
+    // Draws in the layer's own coordinates (its bounds).
+    virtual void draw(QPainter &painter) const = 0;
+
+private:
+    struct Running
+    {
+        kit::Ref<kit::Animation> animation;
+        AnimatedValue value;
+        double shown;
+        int serial;
+    };
+
+    QRectF m_frame;
+    QPointF m_anchorPoint{0.5, 0.5};
+    double m_rotation = 0;
+    QPointer<QWidget> m_host;
+    std::map<QString, Running> m_running;
+    int m_serial = 0;
+    // Animations reach the layer only while this lives.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+// The layer of a container view: its sublayers, bottom to top, painted in that order.
+class GaugeLayerGroup
+{
+public:
+    explicit GaugeLayerGroup(QWidget *host = nullptr) : m_host(host) {}
+    void addSublayer(const std::shared_ptr<GaugeLayer> &layer);
+    void removeSublayer(const GaugeLayer *layer);
+    const std::vector<std::shared_ptr<GaugeLayer>> &sublayers() const { return m_sublayers; }
+    void paint(QPainter &painter) const;
+
+private:
+    QWidget *m_host;
+    std::vector<std::shared_ptr<GaugeLayer>> m_sublayers;
+};

@@ -1,0 +1,117 @@
+// The one conversion from the gauges' angles (radians, clockwise on screen) to QPainterPath arcs.
+
+#include "GaugesTestSupport.h"
+
+#include "templates/charts/gauges/GaugeArc.h"
+
+#include <QPainterPathStroker>
+
+#include <limits>
+
+namespace {
+
+
+struct SweepCase
+{
+    double start, end, sweep;
+};
+
+TEST(GaugeArc, SweepRunsClockwiseWrapsThroughTwoPiAndKeepsAFullRing)
+{
+    const SweepCase cases[] = {
+        {pi, 2 * pi, pi},              // the needle gauge's upper half
+        {pi, 0, pi},                   // the circle gauge's defaults: wraps through 2π
+        {3 * pi / 2, 7 * pi / 2, 2 * pi}, // exactly 2π past the start: a full ring, not 0
+        {0, 2 * pi, 2 * pi},
+        {0, 5 * pi, 2 * pi},
+        {3 * pi / 2, pi / 2, pi},
+        {0, 0, 0},
+        {0, -2 * pi, 0},
+        {pi, pi / 2, 3 * pi / 2},
+    };
+    for (const SweepCase &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " to " << c.end);
+        EXPECT_NEAR((GaugeArc{{}, 1, c.start, c.end}.sweep()), c.sweep, 1e-12);
+    }
+}
+
+struct PathCase
+{
+    GaugeArc arc;
+    double fraction;
+    QPointF first, middle, last;
+};
+
+TEST(GaugeArc, PathStartsAtTheStartAngleAndTurnsClockwiseOnScreen)
+{
+    const PathCase cases[] = {
+        // From 9 o'clock over 12 to 3 o'clock.
+        {{{150, 95}, 45, pi, 2 * pi}, 1, {105, 95}, {150, 50}, {195, 95}},
+        // Half a stroke of it ends at 12 o'clock.
+        {{{150, 95}, 45, pi, 2 * pi}, 0.5, {105, 95}, {118.180195, 63.180195}, {150, 50}},
+        // A full ring from 12 o'clock: 3 o'clock at half way round, back at the top.
+        {{{100, 100}, 97, 3 * pi / 2, 7 * pi / 2}, 1, {100, 3}, {100, 197}, {100, 3}},
+        {{{100, 100}, 97, 3 * pi / 2, 7 * pi / 2}, 0.25, {100, 3}, {168.589, 31.411}, {197, 100}},
+        // Through angle 0: from 12 o'clock on to 6 o'clock.
+        {{{0, 0}, 10, 3 * pi / 2, pi / 2}, 1, {0, -10}, {10, 0}, {0, 10}},
+    };
+    for (const PathCase &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.arc.startAngle << " to " << c.arc.endAngle << " x " << c.fraction);
+        const QPainterPath path = c.arc.path(c.fraction);
+        EXPECT_TRUE(near(path.pointAtPercent(0), c.first, 1e-3));
+        EXPECT_TRUE(near(path.pointAtPercent(0.5), c.middle, 0.1));
+        EXPECT_TRUE(near(path.pointAtPercent(1), c.last, 1e-3));
+    }
+}
+
+TEST(GaugeArc, InputsThatAreNotFiniteOrANegativeRadiusGiveNoPath)
+{
+    const GaugeArc arcs[] = {
+        {{0, 0}, 10, kNaN, pi},
+        {{0, 0}, 10, 0, kNaN},
+        {{0, 0}, 10, -kInf, kInf},
+        {{0, 0}, kNaN, 0, pi},
+        {{0, 0}, kInf, 0, pi},
+        {{kNaN, 0}, 10, 0, pi},
+        {{0, 0}, -3, 0, pi},
+    };
+    for (const GaugeArc &arc : arcs)
+        EXPECT_TRUE(arc.path().isEmpty());
+    EXPECT_TRUE((GaugeArc{{0, 0}, 10, 0, pi}.path(kNaN).isEmpty()));
+    // Huge angles still give the arc's own sweep.
+    const QPainterPath huge = GaugeArc{{0, 0}, 10, 1e12, 1e12 + pi / 2}.path();
+    EXPECT_FALSE(huge.isEmpty());
+    EXPECT_LE(huge.boundingRect().width(), 20.01);
+}
+
+TEST(GaugeArc, StrokedAreaCoversWhatTheFlatEndedStrokeCovers)
+{
+    // The needle gauge's background: radius 45 stroked 90 wide, a sector from the centre.
+    const GaugeArc band{{150, 95}, 45, pi, 2 * pi};
+    const QPainterPath area = band.strokedArea(90);
+    QPainterPathStroker stroker;
+    stroker.setWidth(90);
+    stroker.setCapStyle(Qt::FlatCap);
+    const QRectF stroked = stroker.createStroke(band.path()).boundingRect();
+    EXPECT_NEAR(area.boundingRect().left(), stroked.left(), 0.5);
+    EXPECT_NEAR(area.boundingRect().right(), stroked.right(), 0.5);
+    EXPECT_NEAR(area.boundingRect().top(), stroked.top(), 0.5);
+    EXPECT_NEAR(area.boundingRect().bottom(), 95, 0.5);
+    for (const QPointF &inside : {QPointF(150, 50), QPointF(70, 90), QPointF(230, 90), QPointF(150, 8)})
+        EXPECT_TRUE(area.contains(inside));
+    for (const QPointF &outside : {QPointF(150, 100), QPointF(150, 3), QPointF(55, 90)})
+        EXPECT_FALSE(area.contains(outside));
+    // Half of it, and a ring (the circle gauge's track) with its hole.
+    const QPainterPath half = band.strokedArea(90, 0.5);
+    EXPECT_TRUE(half.contains(QPointF(100, 60)));
+    EXPECT_FALSE(half.contains(QPointF(200, 60)));
+    const QPainterPath ring = GaugeArc{{100, 100}, 97, 3 * pi / 2, 7 * pi / 2}.strokedArea(3);
+    EXPECT_TRUE(ring.contains(QPointF(197, 100)));
+    EXPECT_TRUE(ring.contains(QPointF(100, 3.5)));
+    EXPECT_FALSE(ring.contains(QPointF(100, 100)));
+    // A stroke wider than twice the radius crosses the centre: no area, the stroke is drawn.
+    EXPECT_TRUE((GaugeArc{{0, 0}, 10, 0, pi}.strokedArea(30).isEmpty()));
+    EXPECT_TRUE((GaugeArc{{0, 0}, 10, kNaN, pi}.strokedArea(3).isEmpty()));
+}
+
+} // namespace
