@@ -49,8 +49,17 @@ QString ServerManager::baseUrl() const
         QMutexLocker lock(&m_mutex);
         return m_lastMainBaseUrl.isNull() ? QStringLiteral("/") : m_lastMainBaseUrl;
     }
+    return baseUrlFrom(PlistHandler::getPlistDictionary());
+}
+
+QString ServerManager::baseUrlFrom(const QVariantMap &settings) const
+{
+    if (!platform::dispatch::Queue::main()->isCurrent()) {
+        QMutexLocker lock(&m_mutex);
+        return m_lastMainBaseUrl.isNull() ? QStringLiteral("/") : m_lastMainBaseUrl;
+    }
     QString address = ZLCoreData::organizationUrl();
-    const QVariant server = PlistHandler::getPlistDictionary().value(PlistHandler::ServerKey);
+    const QVariant server = settings.value(PlistHandler::ServerKey);
     if (server.typeId() == QMetaType::QString && server.toString().toLower() == QLatin1String("zl qa")) {
         const QString qa = SkinManager::defaultManager().urls().qaUrl();
         address = qa.isNull() ? QStringLiteral("") : qa;
@@ -75,7 +84,12 @@ bool ServerManager::isHostValid() const
 
 double ServerManager::timeOut() const
 {
-    const QVariant value = PlistHandler::getPlistDictionary().value(PlistHandler::TimeOutKey);
+    return timeOutFrom(PlistHandler::getPlistDictionary());
+}
+
+double ServerManager::timeOutFrom(const QVariantMap &settings)
+{
+    const QVariant value = settings.value(PlistHandler::TimeOutKey);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -300,13 +314,20 @@ void ServerManager::cancelParameterTaskWithID(const QString &identifier, std::fu
 
 // --- Requests ---------------------------------------------------------------------------------
 
-std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body)
+std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body,
+                                                               const QString &requestID)
+{
+    return dataRequestToUrl(url, body, requestID, timeOut());
+}
+
+std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body,
+                                                               const QString &requestID, double timeOut)
 {
     const QUrl address(url, QUrl::StrictMode);
     if (url.isEmpty() || !address.isValid())
         return nullptr;
     auto request = std::make_shared<ServerRequest>(
-        address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
+        address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut, requestID);
     request->setHTTPMethod(QStringLiteral("POST"));
     request->setHTTPBody(body);
     return request;
