@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 using platform::net::Session;
 using platform::net::SessionConfiguration;
@@ -24,6 +25,28 @@ using platform::net::SessionConfiguration;
 namespace {
 
 constexpr double kDefaultTimeOut = 60.0;
+
+// The organization's address, asked for by every request: the one read last stands until the
+// main context changes (an edit, a save, a merge, a rollback, a reset) or another store takes
+// its place. The organization is written on the main context only. On the main queue only.
+QString organizationAddress()
+{
+    struct ReadAddress
+    {
+        std::weak_ptr<platform::store::Context> context;
+        quint64 generation = 0;
+        QString url;
+    };
+    static ReadAddress read;
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (main && !read.url.isNull() && read.generation == main->changeGeneration() && read.context.lock() == main)
+        return read.url;
+    const QString url = ZLCoreData::organizationUrl();
+    // A failed read answers the empty text and is asked again next time; a read one ends in "/".
+    if (main && !url.isEmpty())
+        read = {main, main->changeGeneration(), url};
+    return url;
+}
 
 } // namespace
 
@@ -58,7 +81,7 @@ QString ServerManager::baseUrlFrom(const QVariantMap &settings) const
         QMutexLocker lock(&m_mutex);
         return m_lastMainBaseUrl.isNull() ? QStringLiteral("/") : m_lastMainBaseUrl;
     }
-    QString address = ZLCoreData::organizationUrl();
+    QString address = organizationAddress();
     const QVariant server = settings.value(PlistHandler::ServerKey);
     if (server.typeId() == QMetaType::QString && server.toString().toLower() == QLatin1String("zl qa")) {
         const QString qa = SkinManager::defaultManager().urls().qaUrl();

@@ -167,22 +167,7 @@ bool ZLCoreData::isOrganization()
 
 QString ZLCoreData::organizationUrl()
 {
-    // Every request asks for it: the address read last stands until the main context changes
-    // (an edit, a save, a merge, a reset) or another store takes its place. The organization is
-    // written on the main context only.
-    struct ReadAddress
-    {
-        std::weak_ptr<platform::store::Context> context;
-        quint64 generation = 0;
-        QString url;
-    };
-    static ReadAddress read; // on the main context's queue only
-    const ContextRef main = mainContext();
-    const bool onItsQueue = main && main->queue()->isCurrent();
-    if (onItsQueue && !read.url.isNull() && read.generation == main->changeGeneration() && read.context.lock() == main)
-        return read.url;
-
-    const UserStateRows<ZLOrganization> found = userStateRows<ZLOrganization>(main, false);
+    const UserStateRows<ZLOrganization> found = userStateRows<ZLOrganization>(mainContext(), false);
     if (found.failed()) {
         ZLOG_ERROR(QStringLiteral("get org url error: %1").arg(found.error.localizedDescription()));
         return QStringLiteral("");
@@ -194,10 +179,7 @@ QString ZLCoreData::organizationUrl()
         url = organization->orgUrl();
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
-    url += QLatin1Char('/');
-    if (onItsQueue)
-        read = {main, main->changeGeneration(), url};
-    return url;
+    return url + QLatin1Char('/');
 }
 
 QString ZLCoreData::organizationName()
