@@ -11,9 +11,12 @@
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/Guid.h"
+#include "Model/SkinManager.h"
+#include "Model/SkinUrls.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/net/NetError.h"
 #include "server/ServerManager.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
@@ -96,7 +99,13 @@ void engineSend(std::function<void(bool)> done)
 {
     ServerManager::defaultManager().requestForPurpose(
         ServerPurpose::Validation, kBody,
-        [done = std::move(done)](const std::optional<QJsonObject> &reply, const auto &, const platform::Error &) {
+        [done = std::move(done)](const std::optional<QJsonObject> &reply, const auto &, const platform::Error &error) {
+            static bool told = false;
+            if (!reply && !told) {
+                told = true;
+                std::fprintf(stderr, "the engine's first failure: %s (%s)\n", qPrintable(error.localizedDescription()),
+                             qPrintable(error.userInfo().value(platform::net::URLError::FailingURLStringKey).toString()));
+            }
             done(reply.has_value());
         });
 }
@@ -171,6 +180,9 @@ int main(int argc, char **argv)
     StoreStack::setShared(&stack);
     ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"),
                                         publisher.baseUrl().toString());
+    // Straight to the publisher, as the bare client goes: a skin that starts behind a gateway
+    // would send the engine to a token endpoint first.
+    SkinManager::defaultManager().urls().setUseGateway(false);
 
     ServerManager &client = ServerManager::defaultManager();
     BareClient bare;

@@ -1,9 +1,12 @@
 #include "platform/foundation/FileLocations.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -21,10 +24,36 @@ QString &overriddenRoot()
     return root;
 }
 
-QString folder(const QString &name)
+// The folder last made: asked for on every request (settings, user defaults), where a full
+// mkpath costs more than the request's own work; a folder that has gone since is made again.
+struct MadeFolder
 {
+    QMutex mutex;
+    QString path;
+};
+
+bool isDirectory(const QString &path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+enum class Folder { Documents, Caches, Data, Count };
+
+QString folder(const QString &name, Folder which)
+{
+    static MadeFolder made[int(Folder::Count)];
     const QString path = FileLocations::root() + QLatin1Char('/') + name;
-    QDir().mkpath(path);
+    MadeFolder &last = made[int(which)];
+    {
+        QMutexLocker lock(&last.mutex);
+        if (last.path == path && isDirectory(path))
+            return path;
+    }
+    if (QDir().mkpath(path)) {
+        QMutexLocker lock(&last.mutex);
+        last.path = path;
+    }
     return path;
 }
 
@@ -54,17 +83,17 @@ void FileLocations::setRoot(const QString &path)
 
 QString FileLocations::documentsFolder()
 {
-    return folder(QStringLiteral("Documents"));
+    return folder(QStringLiteral("Documents"), Folder::Documents);
 }
 
 QString FileLocations::cachesFolder()
 {
-    return folder(QStringLiteral("Caches"));
+    return folder(QStringLiteral("Caches"), Folder::Caches);
 }
 
 QString FileLocations::dataFolder()
 {
-    return folder(QStringLiteral("Application Support"));
+    return folder(QStringLiteral("Application Support"), Folder::Data);
 }
 
 } // namespace platform

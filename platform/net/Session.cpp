@@ -6,6 +6,7 @@
 #include "platform/net/Request.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -17,7 +18,9 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace platform::net {
 
@@ -112,6 +115,7 @@ public:
         , m_delegate(std::move(delegate))
         , m_cookies(configuration.cookieStorageForNewSession())
     {
+        m_clock.start();
     }
 
     ~SessionCore()
@@ -263,30 +267,32 @@ private:
             reply = manager()->sendCustomRequest(networkRequest, verb, body);
         task->m_reply = reply;
 
-        // The time-out counts from the last sign of activity, as the platform's request time-out.
-        auto *timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        timer->setInterval(int(qMin(request.timeoutInterval() * 1000.0, 2.0e9)));
-        task->m_idleTimer = timer;
+        // The time-out counts from the last sign of activity, as the platform's request time-out:
+        // a sign only moves the task's deadline, and the session's one timer looks at it when due.
+        task->m_idleInterval = qint64(qMin(request.timeoutInterval() * 1000.0, 2.0e9));
+        task->m_idleDeadline = m_clock.elapsed() + task->m_idleInterval;
+        m_waiting.push_back(task);
         std::weak_ptr<Task> weakTask = task;
-        QObject::connect(timer, &QTimer::timeout, reply, [weakTask, reply] {
-            if (const TaskRef t = weakTask.lock()) {
-                t->m_timedOut = true;
-                reply->abort();
-            }
-        });
-        auto activity = [timer] { timer->start(); };
-        QObject::connect(reply, &QNetworkReply::readyRead, timer, activity);
-        QObject::connect(reply, &QNetworkReply::uploadProgress, timer, activity);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, timer, activity);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, activity);
-        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                         [self = weak_from_this(), weakTask, reply](const QList<QSslError> &errors) {
-                             const auto core = self.lock();
-                             const TaskRef t = weakTask.lock();
-                             if (core && t)
-                                 core->answerTrust(t, reply, errors);
-                         });
+        auto activity = [self = weak_from_this(), weakTask] {
+            const auto core = self.lock();
+            const TaskRef t = weakTask.lock();
+            if (core && t)
+                t->m_idleDeadline = core->m_clock.elapsed() + t->m_idleInterval;
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, activity);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, activity);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, activity);
+        // Same-origin redirects keep the scheme, so only an https request meets a certificate.
+        if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+            QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                             [self = weak_from_this(), weakTask, reply](const QList<QSslError> &errors) {
+                                 const auto core = self.lock();
+                                 const TaskRef t = weakTask.lock();
+                                 if (core && t)
+                                     core->answerTrust(t, reply, errors);
+                             });
+        }
         QObject::connect(reply, &QNetworkReply::finished, reply, [self = weak_from_this(), weakTask, reply] {
             const auto core = self.lock();
             const TaskRef t = weakTask.lock();
@@ -294,7 +300,50 @@ private:
                 core->replyFinished(t, reply);
             reply->deleteLater();
         });
-        timer->start();
+        armIdleTimer(task->m_idleDeadline);
+    }
+
+    // Keeps the session's timer due at the earliest deadline of the running tasks.
+    void armIdleTimer(qint64 deadline)
+    {
+        if (!m_idleTimer) {
+            // Made on the network thread with the manager, and goes with it.
+            m_idleTimer = new QTimer(manager());
+            m_idleTimer->setSingleShot(true);
+            QObject::connect(m_idleTimer, &QTimer::timeout, m_idleTimer, [self = weak_from_this()] {
+                if (const auto core = self.lock())
+                    core->idleTimerDue();
+            });
+        }
+        if (m_idleTimer->isActive() && m_idleDue <= deadline)
+            return;
+        m_idleDue = deadline;
+        m_idleTimer->start(int(qBound<qint64>(0, deadline - m_clock.elapsed(), qint64(2.0e9))));
+    }
+
+    // Ends the tasks whose deadline has passed; the others keep running, the timer set for the
+    // next deadline.
+    void idleTimerDue()
+    {
+        const qint64 now = m_clock.elapsed();
+        std::vector<TaskRef> expired;
+        for (const TaskRef &task : m_waiting) {
+            if (task->m_idleDeadline <= now)
+                expired.push_back(task);
+        }
+        for (const TaskRef &task : expired) {
+            // Emits finished at once, which takes the task off the list.
+            if (QNetworkReply *reply = task->m_reply) {
+                task->m_timedOut = true;
+                reply->abort();
+            }
+        }
+        if (m_waiting.empty())
+            return;
+        qint64 next = m_waiting.front()->m_idleDeadline;
+        for (const TaskRef &task : m_waiting)
+            next = std::min(next, task->m_idleDeadline);
+        armIdleTimer(next);
     }
 
     void abort(const TaskRef &task)
@@ -364,8 +413,7 @@ private:
     void replyFinished(const TaskRef &task, QNetworkReply *reply)
     {
         task->m_reply = nullptr;
-        if (task->m_idleTimer)
-            task->m_idleTimer->stop();
+        m_waiting.erase(std::remove(m_waiting.begin(), m_waiting.end(), task), m_waiting.end());
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         std::optional<Response> response;
         if (statusAttribute.isValid()) {
@@ -465,9 +513,15 @@ private:
 
 public:
     const std::shared_ptr<CookieStorage> m_cookies;
+    // Monotonic milliseconds for the tasks' deadlines.
+    QElapsedTimer m_clock;
 
 private:
     QNetworkAccessManager *m_manager = nullptr;
+    // The time-outs of the running tasks, on the network queue only.
+    QTimer *m_idleTimer = nullptr;
+    qint64 m_idleDue = 0;
+    std::vector<TaskRef> m_waiting;
     std::atomic<quint64> m_nextTaskIdentifier{1};
     mutable QMutex m_mutex;
     QList<TaskRef> m_tasks;

@@ -12,7 +12,6 @@
 #include <optional>
 
 class QNetworkReply;
-class QTimer;
 
 namespace platform::net {
 
@@ -67,7 +66,10 @@ private:
     DataCompletion m_dataCompletion;
     DownloadCompletion m_downloadCompletion;
     QNetworkReply *m_reply = nullptr;
-    QTimer *m_idleTimer = nullptr;
+    // When the time-out falls: the last sign of activity plus the request's interval, in
+    // milliseconds of the session's clock.
+    qint64 m_idleDeadline = 0;
+    qint64 m_idleInterval = 0;
     bool m_started = false;
     bool m_finished = false;
     bool m_timedOut = false;

@@ -3,6 +3,7 @@
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/Guid.h"
+#include "Model/Plist/PlistHandler.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "config/Coffer.h"
@@ -197,10 +198,14 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
         return fail(generalError());
     const QByteArray json = body.isObject() ? QJsonDocument(body.toObject()).toJson(QJsonDocument::Indented)
                                             : QJsonDocument(body.toArray()).toJson(QJsonDocument::Indented);
-    const std::shared_ptr<ServerRequest> request = dataRequestToUrl(urlForPurpose(purpose), json);
+    // The one identifier of this call: the request's own, its "RequestID" header and its
+    // performance record.
+    const QVariantMap settings = PlistHandler::getPlistDictionary();
+    const std::shared_ptr<ServerRequest> request =
+        dataRequestToUrl(baseUrlFrom(settings) + ServerMethod::valuesForPurpose(purpose).method.rawValue(), json,
+                         call->requestID, timeOutFrom(settings));
     if (!request)
         return fail(generalError());
-    request->setRequestID(call->requestID);
     request->setValue(call->requestID, QStringLiteral("RequestID"));
     if (carriesToken)
         request->addAuthHeaders();

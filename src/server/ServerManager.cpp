@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 using platform::net::Session;
 using platform::net::SessionConfiguration;
@@ -24,6 +25,28 @@ using platform::net::SessionConfiguration;
 namespace {
 
 constexpr double kDefaultTimeOut = 60.0;
+
+// The organization's address, asked for by every request: the one read last stands until the
+// main context changes (an edit, a save, a merge, a rollback, a reset) or another store takes
+// its place. The organization is written on the main context only. On the main queue only.
+QString organizationAddress()
+{
+    struct ReadAddress
+    {
+        std::weak_ptr<platform::store::Context> context;
+        quint64 generation = 0;
+        QString url;
+    };
+    static ReadAddress read;
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (main && !read.url.isNull() && read.generation == main->changeGeneration() && read.context.lock() == main)
+        return read.url;
+    const QString url = ZLCoreData::organizationUrl();
+    // A failed read answers the empty text and is asked again next time; a read one ends in "/".
+    if (main && !url.isEmpty())
+        read = {main, main->changeGeneration(), url};
+    return url;
+}
 
 } // namespace
 
@@ -49,8 +72,17 @@ QString ServerManager::baseUrl() const
         QMutexLocker lock(&m_mutex);
         return m_lastMainBaseUrl.isNull() ? QStringLiteral("/") : m_lastMainBaseUrl;
     }
-    QString address = ZLCoreData::organizationUrl();
-    const QVariant server = PlistHandler::getPlistDictionary().value(PlistHandler::ServerKey);
+    return baseUrlFrom(PlistHandler::getPlistDictionary());
+}
+
+QString ServerManager::baseUrlFrom(const QVariantMap &settings) const
+{
+    if (!platform::dispatch::Queue::main()->isCurrent()) {
+        QMutexLocker lock(&m_mutex);
+        return m_lastMainBaseUrl.isNull() ? QStringLiteral("/") : m_lastMainBaseUrl;
+    }
+    QString address = organizationAddress();
+    const QVariant server = settings.value(PlistHandler::ServerKey);
     if (server.typeId() == QMetaType::QString && server.toString().toLower() == QLatin1String("zl qa")) {
         const QString qa = SkinManager::defaultManager().urls().qaUrl();
         address = qa.isNull() ? QStringLiteral("") : qa;
@@ -75,7 +107,12 @@ bool ServerManager::isHostValid() const
 
 double ServerManager::timeOut() const
 {
-    const QVariant value = PlistHandler::getPlistDictionary().value(PlistHandler::TimeOutKey);
+    return timeOutFrom(PlistHandler::getPlistDictionary());
+}
+
+double ServerManager::timeOutFrom(const QVariantMap &settings)
+{
+    const QVariant value = settings.value(PlistHandler::TimeOutKey);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -300,13 +337,20 @@ void ServerManager::cancelParameterTaskWithID(const QString &identifier, std::fu
 
 // --- Requests ---------------------------------------------------------------------------------
 
-std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body)
+std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body,
+                                                               const QString &requestID)
+{
+    return dataRequestToUrl(url, body, requestID, timeOut());
+}
+
+std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body,
+                                                               const QString &requestID, double timeOut)
 {
     const QUrl address(url, QUrl::StrictMode);
     if (url.isEmpty() || !address.isValid())
         return nullptr;
     auto request = std::make_shared<ServerRequest>(
-        address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
+        address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut, requestID);
     request->setHTTPMethod(QStringLiteral("POST"));
     request->setHTTPBody(body);
     return request;

@@ -99,9 +99,10 @@ public:
     SessionRef serverQSession();
     SessionRef newUploadSession();
 
-    // A POST of `body` to `url` with the JSON content headers, a fresh requestID and no gateway
-    // header; none when the text is not a URL.
-    std::shared_ptr<ServerRequest> dataRequestToUrl(const QString &url, const QByteArray &body);
+    // A POST of `body` to `url` with the JSON content headers, `requestID` (a fresh one when
+    // null) and no gateway header; none when the text is not a URL.
+    std::shared_ptr<ServerRequest> dataRequestToUrl(const QString &url, const QByteArray &body,
+                                                    const QString &requestID = QString());
     // The base address followed by the purpose's method path.
     QString urlForPurpose(ServerPurpose purpose) const;
     // The same for a bare integer; none outside 0 to 20.
@@ -244,6 +245,13 @@ public:
 
 private:
     ServerManager();
+
+    // baseUrl, timeOut and dataRequestToUrl with the settings list already read: a request reads
+    // it once.
+    QString baseUrlFrom(const QVariantMap &settings) const;
+    static double timeOutFrom(const QVariantMap &settings);
+    std::shared_ptr<ServerRequest> dataRequestToUrl(const QString &url, const QByteArray &body,
+                                                    const QString &requestID, double timeOut);
 
     SessionRef sessionField(SessionRef &field, SessionRef (ServerManager::*make)());
     void replaceSession(SessionRef &field, SessionRef (ServerManager::*make)());

@@ -17,9 +17,18 @@ ServerRequest::ServerRequest(const QUrl &url, CachePolicy cachePolicy, double ti
     addValue(RequestHeaders::kJsonValue, RequestHeaders::kContentTypeHeader);
 }
 
-ServerRequest::ServerRequest(const QUrl &url, CachePolicy cachePolicy, double timeoutInterval, WithoutContentHeaders)
+ServerRequest::ServerRequest(const QUrl &url, CachePolicy cachePolicy, double timeoutInterval,
+                             const QString &requestID)
+    : ServerRequest(url, cachePolicy, timeoutInterval, WithoutContentHeaders{}, requestID)
+{
+    addValue(RequestHeaders::kJsonValue, RequestHeaders::kAcceptHeader);
+    addValue(RequestHeaders::kJsonValue, RequestHeaders::kContentTypeHeader);
+}
+
+ServerRequest::ServerRequest(const QUrl &url, CachePolicy cachePolicy, double timeoutInterval, WithoutContentHeaders,
+                             const QString &requestID)
     : Request(url, cachePolicy, timeoutInterval)
-    , m_requestID(Guid::randomGuid().description())
+    , m_requestID(requestID.isNull() ? Guid::randomGuid().description() : requestID)
     , m_callbackID(QStringLiteral(""))
 {
 }

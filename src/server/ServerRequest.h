@@ -10,6 +10,9 @@ class ServerRequest : public platform::net::Request
 {
 public:
     ServerRequest(const QUrl &url, platform::net::CachePolicy cachePolicy, double timeoutInterval);
+    // With the identifier the caller already made for this request.
+    ServerRequest(const QUrl &url, platform::net::CachePolicy cachePolicy, double timeoutInterval,
+                  const QString &requestID);
 
     const QString &requestID() const { return m_requestID; }
     void setRequestID(const QString &requestID) { m_requestID = requestID; }
@@ -25,7 +28,7 @@ protected:
     {
     };
     ServerRequest(const QUrl &url, platform::net::CachePolicy cachePolicy, double timeoutInterval,
-                  WithoutContentHeaders);
+                  WithoutContentHeaders, const QString &requestID = QString());
 
 private:
     QString m_requestID;

@@ -1,10 +1,13 @@
 // The purpose table and what every purpose puts on the wire, as the publisher records it.
 
+#include "Model/CoreData/ZLOrganization.h"
 #include "server/ServerMethod.h"
 #include "tests/server/ServerTestSupport.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -87,6 +90,44 @@ TEST_F(Purposes, UrlForPurpose_JoinsTheBaseAddressAndThePath_ReadAnewEachCall)
 
     ZLCoreData::changeOrgUrl(QStringLiteral("http://elsewhere.invalid/zen"));
     EXPECT_EQ(client.urlForPurpose(ServerPurpose::RegularReport), QLatin1String("http://elsewhere.invalid/zen/Report"));
+}
+
+// The address is kept between requests; every change of the organization on the main context,
+// saved or not, and a rollback of one, shows in the next request's address.
+TEST_F(Purposes, BaseAddress_FollowsEveryChangeOfTheOrganization)
+{
+    ServerManager &client = ServerManager::defaultManager();
+    const QString base = publisherAddress() + QLatin1Char('/');
+    EXPECT_EQ(client.baseUrl(), base);
+    EXPECT_EQ(client.baseUrl(), base);
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"unsaved edit",
+         [] { ZLCoreData::currentOrganization()->setOrgUrl(QStringLiteral("http://unsaved.invalid/")); },
+         QStringLiteral("http://unsaved.invalid/")},
+        {"rollback", [] { ZLCoreData::mainContext()->rollback(); }, base},
+        {"saved change", [] { ZLCoreData::changeOrgUrl(QStringLiteral("http://saved.invalid/a")); },
+         QStringLiteral("http://saved.invalid/a/")},
+        {"new organization",
+         [] {
+             ZLCoreData::setOrganizationWithName(QStringLiteral("Other"), QStringLiteral("2"),
+                                                 QStringLiteral("http://other.invalid"));
+         },
+         QStringLiteral("http://other.invalid/")},
+        {"no organization", [] { ZLCoreData::deleteOrganization(); }, QStringLiteral("/")},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(client.baseUrl(), step.expected) << step.what;
+        EXPECT_EQ(client.urlForPurpose(ServerPurpose::RegularReport), step.expected + QStringLiteral("Report"))
+            << step.what;
+    }
 }
 
 TEST_F(Purposes, EveryPurpose_ArrivesAtItsPathWithTheRequestIDAndTheBody)

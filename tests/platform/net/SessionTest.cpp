@@ -219,6 +219,35 @@ TEST_F(SessionTest, DataTask_NoActivityForItsTimeOut_FailsWithTimedOutOnce)
     EXPECT_EQ(recorder.outcome().error.domain(), URLError::Domain);
 }
 
+// The session's tasks share one time-out timer: each task still ends at its own deadline, a
+// shorter one started later is not kept waiting for the longer, and a longer one is not cut at
+// the shorter one's.
+TEST_F(SessionTest, TasksOfOneSession_EachTimeOutAtTheirOwnDeadline)
+{
+    for (const bool shortFirst : {false, true}) {
+        ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "hold"}}));
+        ASSERT_TRUE(publisher.injectFault({{"path", "Application"}, {"fault", "delay"}, {"delayMs", 2000}}));
+        Recorder held;
+        Recorder slow;
+        if (shortFirst)
+            start(post(QStringLiteral("Report"), applicationsBody(), 0.3), held);
+        start(post(QStringLiteral("Application"), applicationsBody(), 5), slow);
+        if (!shortFirst)
+            start(post(QStringLiteral("Report"), applicationsBody(), 0.3), held);
+        ASSERT_TRUE(held.waitForCompletion()) << shortFirst;
+        EXPECT_EQ(held.outcome().error.code(), URLError::TimedOut) << shortFirst;
+        // Had it waited for the longer deadline, the slow reply would have come first.
+        EXPECT_EQ(slow.outcome().calls, 0) << "the short time-out waited for the long one; " << shortFirst;
+        ASSERT_TRUE(slow.waitForCompletion()) << shortFirst;
+        EXPECT_FALSE(slow.outcome().error) << slow.outcome().error.localizedDescription().toStdString();
+        EXPECT_EQ(slow.outcome().response->statusCode, 200) << shortFirst;
+        publisher.releaseHeld();
+        dispatch::runMainFor(100);
+        EXPECT_EQ(held.outcome().calls, 1);
+        EXPECT_EQ(slow.outcome().calls, 1);
+    }
+}
+
 TEST_F(SessionTest, Request_ZeroOrNegativeTimeOut_MeansTheDefault)
 {
     for (double seconds : {0.0, -5.0}) {
