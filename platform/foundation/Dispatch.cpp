@@ -301,15 +301,19 @@ bool runMainUntil(const std::function<bool()> &condition, int timeoutMillisecond
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition()) {
+    // Every answer of the condition counts: one that takes what it waits for (a line from a
+    // queue, say) must not be asked again after saying yes, or what it took is lost.
+    for (;;) {
+        if (condition())
+            return true;
         if (timer.elapsed() >= timeoutMilliseconds)
-            return condition();
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!condition())
-            QThread::msleep(1);
+        if (condition())
+            return true;
+        QThread::msleep(1);
     }
-    return true;
 }
 
 void runMainFor(int milliseconds)

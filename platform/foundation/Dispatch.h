@@ -82,7 +82,8 @@ private:
 };
 
 // For tests and blocking start-up code on the main thread: runs the main event loop until
-// `condition` holds or `timeoutMilliseconds` passed; answers whether the condition held.
+// `condition` holds or `timeoutMilliseconds` passed; answers whether the condition held. It
+// returns at the first yes, so a condition may take what it waits for.
 bool runMainUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 5000);
 // Runs the main event loop for about `milliseconds`.
 void runMainFor(int milliseconds);

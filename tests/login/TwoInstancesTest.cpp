@@ -12,6 +12,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -52,20 +53,22 @@ public:
     }
     ~CommandLines() { m_reader.join(); }
 
+    // The wait only looks; the line is taken once it has ended, so no line is lost to a wait
+    // that asks once more.
     QString next()
     {
-        QString line;
         dispatch::runMainUntil(
             [&] {
                 std::lock_guard lock(m_mutex);
-                if (m_lines.empty())
-                    return false;
-                line = m_lines.front();
-                m_lines.pop_front();
-                return true;
+                return !m_lines.empty();
             },
             600000);
-        return line.isNull() ? QStringLiteral("quit") : line;
+        std::lock_guard lock(m_mutex);
+        if (m_lines.empty())
+            return QStringLiteral("quit");
+        const QString line = m_lines.front();
+        m_lines.pop_front();
+        return line;
     }
 
 private:
@@ -259,6 +262,19 @@ protected:
         ASSERT_TRUE(demo.start(publisher.baseUrl(), tests::dataRoot() + QStringLiteral("/demo.log")));
     }
 
+    // A failure shows what each side saw: both instances' logs and the publisher's requests.
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        for (const char *name : {"agent.log", "demo.log"}) {
+            QFile log(tests::dataRoot() + QLatin1Char('/') + QLatin1String(name));
+            if (log.open(QIODevice::ReadOnly))
+                std::cout << "--- " << name << '\n' << log.readAll().toStdString();
+        }
+        std::cout << "--- publisher\n" << publisher.serverLog().toStdString();
+    }
+
     static void expectSignedIn(const QJsonObject &result, const Person &person)
     {
         EXPECT_TRUE(result.value(QLatin1String("mainScreen")).toBool())
@@ -298,11 +314,7 @@ protected:
     Instance demo;
 };
 
-// Off until mended: with several copies running side by side (or the whole suite at -j 8), a
-// child now and then gets "Unauthorized" on its first pull, or stops answering its pull after
-// the publisher's restart (each of the three requests waits out its 30 s); alone it passes.
-// Run it with --gtest_also_run_disabled_tests.
-TEST_P(TwoInstances, DISABLED_EachRequestIsAnsweredWithItsOwnUsersData_WhoeverSignedInLast_AndAfterARestart)
+TEST_P(TwoInstances, EachRequestIsAnsweredWithItsOwnUsersData_WhoeverSignedInLast_AndAfterARestart)
 {
     const bool agentFirst = GetParam();
     Instance &first = agentFirst ? agent : demo;

@@ -20,6 +20,8 @@
 #include <QJsonParseError>
 #include <QSaveFile>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -132,6 +134,14 @@ void HttpFrontend::installRoutes()
     // second write waits for the client's delayed acknowledgement, about 40 ms per exchange on
     // loopback, which would hide the client's own time in every measurement.
     server.set_tcp_nodelay(true);
+    // The library's default lets a second process listen on a port that one already serves
+    // (SO_REUSEPORT), and the system then hands new connections to either: a publisher restarted
+    // on its port after another took it would share it silently. Only a port that nobody serves
+    // any more (its old connections waiting out their close) may be bound again.
+    server.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     // Enough workers that requests held by a test never starve the others.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server.set_logger([this](const httplib::Request &request, const httplib::Response &response) {

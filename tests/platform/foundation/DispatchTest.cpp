@@ -24,6 +24,31 @@ TEST(Dispatch, MainAsync_RunsOnTheMainThreadOnALaterTurn)
     EXPECT_TRUE(Queue::main()->isCurrent());
 }
 
+// A condition that takes what it waits for (a line from a queue) says yes once: the wait ends
+// there, whether the item came before a round of events or during one.
+TEST(Dispatch, RunMainUntil_EndsAtTheFirstYes_SoATakingConditionLosesNothing)
+{
+    for (const bool duringEvents : {false, true}) {
+        int waiting = 0;
+        int taken = 0;
+        if (duringEvents)
+            Queue::main()->async([&] { ++waiting; });
+        else
+            waiting = 1;
+        const bool took = runMainUntil(
+            [&] {
+                if (waiting == 0)
+                    return false;
+                --waiting;
+                ++taken;
+                return true;
+            },
+            2000);
+        EXPECT_TRUE(took) << (duringEvents ? "arrived during a round of events" : "there before the wait");
+        EXPECT_EQ(taken, 1);
+    }
+}
+
 TEST(Dispatch, SerialQueue_RunsFirstInFirstOutOnOneThread)
 {
     QueueRef queue = Queue::createSerial(QStringLiteral("test.serial"));

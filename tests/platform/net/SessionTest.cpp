@@ -265,6 +265,38 @@ TEST_F(SessionTest, Request_ZeroOrNegativeTimeOut_MeansTheDefault)
     EXPECT_EQ(recorder.outcome().response->statusCode, 200);
 }
 
+// The connection the last reply left open ends with the server; the next request goes out on a
+// new one to the restarted server, or fails as a lost connection, within its time-out either way.
+TEST_F(SessionTest, KeptAliveConnection_ServerRestarted_NextRequestIsAnsweredOrFailsInTime)
+{
+    constexpr double kTimeout = 5;
+    for (int round = 0; round < 3; ++round) {
+        Recorder before;
+        start(post(QStringLiteral("Application"), applicationsBody(), kTimeout), before);
+        ASSERT_TRUE(before.waitForCompletion()) << round;
+        ASSERT_FALSE(before.outcome().error) << round << ": " << before.outcome().error.localizedDescription().toStdString();
+
+        QString error;
+        ASSERT_TRUE(publisher.restart(&error)) << error.toStdString();
+        Recorder after;
+        start(post(QStringLiteral("Application"), applicationsBody(), kTimeout), after);
+        ASSERT_TRUE(after.waitForCompletion(int(kTimeout * 1000) + 2000)) << round << ": no answer and no failure in time";
+        dispatch::runMainFor(50);
+        const Outcome outcome = after.outcome();
+        EXPECT_EQ(outcome.calls, 1) << round;
+        if (outcome.error)
+            EXPECT_EQ(outcome.error.code(), URLError::NetworkConnectionLost)
+                << round << ": " << outcome.error.localizedDescription().toStdString();
+        else
+            EXPECT_EQ(outcome.response->statusCode, 200) << round;
+    }
+    // And the session goes on working.
+    Recorder last;
+    start(post(QStringLiteral("Application"), applicationsBody(), kTimeout), last);
+    ASSERT_TRUE(last.waitForCompletion());
+    EXPECT_FALSE(last.outcome().error);
+}
+
 TEST_F(SessionTest, DataTask_RefusedConnection_FailsWithCannotConnect)
 {
     // A port that was just free and is closed again: nothing listens there.

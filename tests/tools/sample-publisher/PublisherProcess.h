@@ -161,7 +161,8 @@ public:
             return failWith(QStringLiteral("no sample publisher executable at \"%1\"").arg(program));
         m_process = std::make_unique<QProcess>();
         // The request log goes to a file: a pipe nobody reads would fill and stall the server.
-        m_process->setStandardErrorFile(m_root.filePath(QStringLiteral("server.log")));
+        // A restarted server adds to the log of the one before it.
+        m_process->setStandardErrorFile(m_root.filePath(QStringLiteral("server.log")), QIODevice::Append);
         QStringList arguments{QStringLiteral("--data"), dataFolder(), QStringLiteral("--host"),
                               m_listenHost, QStringLiteral("--port"), QString::number(m_fixedPort),
                               QStringLiteral("--record-requests")};

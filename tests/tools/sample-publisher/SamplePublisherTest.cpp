@@ -965,6 +965,29 @@ TEST_F(SamplePublisher, Startup_DanglingReferences_ExitNamingThem)
     EXPECT_TRUE(error.contains(QLatin1String("A_GONE"))) << error.toStdString();
 }
 
+// A second server on a port that one already serves is refused: were the port shared, the
+// system would hand each new connection to either one, and a client signed in at one would meet
+// the other (a publisher restarted on its port while another took it, say).
+TEST_F(SamplePublisher, Startup_PortAlreadyServed_IsRefusedNotShared)
+{
+    startPublisher();
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(tests::PublisherProcess::executablePath(),
+                 {QStringLiteral("--data"), publisher.dataFolder(), QStringLiteral("--port"), QString::number(publisher.port())});
+    const bool ended = second.waitForFinished(20000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished(5000);
+    }
+    const QString output = QString::fromUtf8(second.readAll());
+    ASSERT_TRUE(ended) << "a second server listens on the same port: " << output.toStdString();
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(output.contains(QStringLiteral("cannot listen"))) << output.toStdString();
+    // The first one still answers.
+    EXPECT_EQ(toReply(client->Get("/")).status, 200);
+}
+
 TEST(SamplePublisherTools, SampleData_LoadsAndSignsInTheDocumentedAccounts)
 {
     tests::PublisherProcess publisher(tests::PublisherProcess::sampleDataFolder());
