@@ -70,17 +70,15 @@ protected:
     void loadView() override
     {
         auto *root = new QWidget;
+        root->resize(375, 667);
         kit::view::setBackgroundColor(root, QColor(242, 242, 247));
         auto *caption = new kit::Label(QStringLiteral("Tags"), root);
         caption->setGeometry(16, 40, 300, 30);
         cloud = new ZLTagsCollectionView(root);
+        cloud->setGeometry(16, 80, 375 - 32, 667 - 96);
+        kit::view::setAutoresizingMask(cloud, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
         kit::view::setAccessibilityIdentifier(cloud, QStringLiteral("tag.cloud"));
         setView(root);
-    }
-    void viewDidLayoutSubviews() override
-    {
-        if (cloud)
-            cloud->setGeometry(16, 80, std::max(0, view()->width() - 32), std::max(0, view()->height() - 96));
     }
 };
 
