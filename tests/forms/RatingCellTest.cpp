@@ -3,9 +3,12 @@
 
 #include "FormsTestSupport.h"
 
+#include "forms/cells/FormCellsRegistration.h"
 #include "forms/cells/RatingTableViewCell.h"
+#include "forms/cells/SectionHeaderView.h"
 #include "forms/controls/ZLRatingView.h"
 
+#include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +149,25 @@ TEST_F(RatingCellTest, ATouchThatKeepsTheRatingWritesNothing)
     layOut();
     cell->ratingView()->handleTouches({QPointF(0, 10)});
     EXPECT_EQ(m->value(), QVariant(QStringLiteral("kept")));
+}
+
+TEST(SectionHeader, StylesItsTitleAndBackgroundViewFromTheSkin)
+{
+    SkinFonts::registerFonts();
+    registerFormCellsInterfaceFiles();
+    std::unique_ptr<SectionHeaderView> header(kit::Nib::loadFirst<SectionHeaderView>(SectionHeaderView::NibName, kit::NibOwner()));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(header->sectionTitleLabel());
+    ASSERT_TRUE(header->sectionBackgroundHelper());
+    const SkinManager &skin = SkinManager::defaultManager();
+    EXPECT_EQ(kit::view::backgroundColor(header->sectionBackgroundHelper()), skin.colors().formSectionHeaderBackgroundColor());
+    EXPECT_EQ(header->sectionTitleLabel()->textColor(), skin.colors().formSectionHeaderTextColor());
+    if (const std::optional<QFont> font = skin.fonts().formSectionHeaderText())
+        EXPECT_EQ(header->sectionTitleLabel()->font(), *font);
+    EXPECT_FALSE(header->sectionTitleLabel()->isRichText());
+    header->resize(400, 39);
+    header->show();
+    EXPECT_EQ(header->sectionBackgroundHelper()->geometry(), QRect(0, 0, 400, 39));
 }
 
 class RatingScreenTest : public FormScreenTest
