@@ -453,6 +453,13 @@ void CollectionView::layoutElements(bool animated)
     prepareIfNeeded();
     const QRect visible(contentOffset() - QPoint(PreloadMargin, PreloadMargin), size() + QSize(2 * PreloadMargin, 2 * PreloadMargin));
     std::vector<CollectionViewLayoutAttributes> wanted = m_layout->layoutAttributesForElementsInRect(visible);
+    // A layout may answer more than was asked (every item, whatever the rectangle): widgets are
+    // kept only for the elements in view and the margin.
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [&visible](const CollectionViewLayoutAttributes &a) {
+                                    return !a.frame.isEmpty() && !a.frame.intersects(visible);
+                                }),
+                 wanted.end());
     std::map<Key, const CollectionViewLayoutAttributes *> byKey;
     for (const auto &a : wanted)
         byKey.emplace(a.key(), &a);

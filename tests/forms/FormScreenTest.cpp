@@ -7,6 +7,7 @@
 #include "forms/FormWelcomeView.h"
 #include "forms/base/BaseFormTableViewCell.h"
 #include "forms/cells/FallbackQuestionTableViewCell.h"
+#include "forms/cells/RatingTableViewCell.h"
 #include "forms/cells/SectionHeaderView.h"
 
 #include "templates/base/ZLTemplateDelegate.h"
@@ -265,6 +266,14 @@ TEST_F(FormScreenTest, RowsByType_FallbackNamesTheirKind_MarkupStaysText)
     for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
         table->scrollToRow(kit::IndexPath::forRow(row, 0), kit::TableView::ScrollPosition::Top, false);
         harness->flush();
+        if (row > 0 && QLatin1String(rows[row - 1].kind) == QLatin1String("Rating")) {
+            // Rating questions have their own cell.
+            auto *rating = dynamic_cast<RatingTableViewCell *>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
+            ASSERT_TRUE(rating) << row;
+            EXPECT_EQ(rating->questionLabel()->text(), QStringLiteral("<i>Question</i> %1").arg(rows[row - 1].id));
+            EXPECT_FALSE(rating->questionLabel()->isRichText());
+            continue;
+        }
         auto *cell = dynamic_cast<FallbackQuestionTableViewCell *>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
         ASSERT_TRUE(cell) << row;
         const QString expected = row == 0 ? QStringLiteral("Fallback") : QString::fromLatin1(rows[row - 1].kind);

@@ -1,6 +1,7 @@
 #include "forms/cells/FormCellsRegistration.h"
 
 #include "forms/cells/FallbackQuestionTableViewCell.h"
+#include "forms/cells/RatingTableViewCell.h"
 #include "forms/cells/SectionHeaderView.h"
 
 #include "platform/kit/Label.h"
@@ -17,6 +18,9 @@ QList<QWidget *> buildSectionHeader(const kit::NibOwner &)
 {
     auto *header = new SectionHeaderView;
     header->resize(375, 39);
+    auto *background = new QWidget(header);
+    background->lower();
+    header->setSectionBackgroundHelper(background);
     header->setSectionTitleLabel(new kit::Label(QString(), header));
     return {header};
 }
@@ -29,4 +33,6 @@ void registerFormCellsInterfaceFiles()
         return;
     kit::Nib::registerNib(SectionHeaderView::NibName, buildSectionHeader);
     kit::Nib::registerNib(FallbackQuestionTableViewCell::NibName, buildFallbackCell);
+    kit::Nib::registerNib(RatingTableViewCell::NibName,
+                          [](const kit::NibOwner &) { return QList<QWidget *>{RatingTableViewCell::build()}; });
 }

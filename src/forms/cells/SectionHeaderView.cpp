@@ -12,9 +12,13 @@ namespace {
 constexpr int SectionTitleMargin = 15;
 }
 
-SectionHeaderView::SectionHeaderView(QWidget *parent) : kit::TableViewHeaderFooterView(ReuseIdentifier, parent)
+SectionHeaderView::SectionHeaderView(QWidget *parent) : kit::TableViewHeaderFooterView(ReuseIdentifier, parent) {}
+
+void SectionHeaderView::setSectionBackgroundHelper(QWidget *view)
 {
-    kit::view::setBackgroundColor(this, SkinManager::defaultManager().colors().formSectionHeaderBackgroundColor());
+    m_sectionBackgroundHelper = view;
+    if (view)
+        kit::view::setBackgroundColor(view, SkinManager::defaultManager().colors().formSectionHeaderBackgroundColor());
 }
 
 void SectionHeaderView::setSectionTitleLabel(kit::Label *label)
@@ -33,6 +37,8 @@ void SectionHeaderView::setSectionTitleLabel(kit::Label *label)
 void SectionHeaderView::resizeEvent(QResizeEvent *event)
 {
     kit::TableViewHeaderFooterView::resizeEvent(event);
+    if (m_sectionBackgroundHelper)
+        m_sectionBackgroundHelper->setGeometry(rect());
     if (m_sectionTitleLabel)
         m_sectionTitleLabel->setGeometry(SectionTitleMargin, 0, std::max(0, width() - 2 * SectionTitleMargin), height());
 }

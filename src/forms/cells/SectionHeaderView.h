@@ -17,10 +17,14 @@ public:
 
     kit::Label *sectionTitleLabel() const { return m_sectionTitleLabel; }
     void setSectionTitleLabel(kit::Label *label);
+    // The view behind the title, in the skin's section header colour.
+    QWidget *sectionBackgroundHelper() const { return m_sectionBackgroundHelper; }
+    void setSectionBackgroundHelper(QWidget *view);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPointer<kit::Label> m_sectionTitleLabel;
+    QPointer<QWidget> m_sectionBackgroundHelper;
 };
