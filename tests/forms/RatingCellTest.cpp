@@ -162,8 +162,9 @@ TEST(SectionHeader, StylesItsTitleAndBackgroundViewFromTheSkin)
     const SkinManager &skin = SkinManager::defaultManager();
     EXPECT_EQ(kit::view::backgroundColor(header->sectionBackgroundHelper()), skin.colors().formSectionHeaderBackgroundColor());
     EXPECT_EQ(header->sectionTitleLabel()->textColor(), skin.colors().formSectionHeaderTextColor());
-    if (const std::optional<QFont> font = skin.fonts().formSectionHeaderText())
+    if (const std::optional<QFont> font = skin.fonts().formSectionHeaderText()) {
         EXPECT_EQ(header->sectionTitleLabel()->font(), *font);
+    }
     EXPECT_FALSE(header->sectionTitleLabel()->isRichText());
     header->resize(400, 39);
     header->show();

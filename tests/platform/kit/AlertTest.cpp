@@ -343,8 +343,9 @@ TEST(Alert, TitleWithoutSpaces_BreaksAnywhereOnBoundedLines)
                 EXPECT_LE(metrics.horizontalAdvance(line), title->contentsRect().width()) << qPrintable(line);
             EXPECT_GE(title->height(), int(lines.size()) * metrics.lineSpacing());
             EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.cut);
-            if (!c.cut)
+            if (!c.cut) {
                 EXPECT_EQ(lines.join(QString()), c.title);
+            }
             (void)tests::saveGrab(f.harness.grab(), QStringLiteral("alert-title-without-spaces-%1-%2")
                                                         .arg(profile.idiom == UserInterfaceIdiom::Pad ? QStringLiteral("tablet") : QStringLiteral("phone"))
                                                         .arg(c.cut ? QStringLiteral("cut") : QStringLiteral("whole")));

@@ -156,13 +156,15 @@ TEST_F(ViewsFixture, Label_BreaksAWordWithNoRoomOnItsLine)
         label.resize(200, 200);
         const QStringList shown = label.displayedLines();
         ASSERT_GE(shown.size(), 2);
-        if (lines > 0)
+        if (lines > 0) {
             EXPECT_EQ(shown.size(), lines);
+        }
         const QFontMetrics metrics(label.font());
         for (const QString &line : shown)
             EXPECT_LE(metrics.horizontalAdvance(line), 200) << qPrintable(line);
-        if (lines == 0)
+        if (lines == 0) {
             EXPECT_EQ(shown.join(QString()), word);
+        }
     }
 }
 
