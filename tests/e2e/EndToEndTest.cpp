@@ -392,6 +392,48 @@ TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
     EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore);
 }
 
+// The region of an account drills into "Sales by region" with the account's region and main
+// product line chosen: the report opens at once, without the parameter screen.
+TEST_F(EndToEnd, AccountsList_DrillIntoSalesByRegionWithTheAccountsValues)
+{
+    signInOnline();
+    ASSERT_TRUE(openCustomers());
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    main->didSelectReport(ZLCoreData::reportWithID(kAccountsReport));
+    auto reportOnScreen = [&](const QString &reportID) -> TemplatesViewController * {
+        kit::NavigationController *navigation = mainNavigation();
+        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+        return screen && screen->reportID() == reportID && !screen->templatesControllersArray().empty() ? screen : nullptr;
+    };
+    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountsReport) || harness.currentAlert(); }, 20000));
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *accounts = dynamic_cast<ZLListViewController *>(reportOnScreen(kAccountsReport)->templatesControllersArray().front().get());
+    ASSERT_TRUE(accounts);
+    const QList<ListMetaDataUnit> items = accounts->sectionsMetadataDict().value(accounts->sectionsKeysArray().value(0));
+    int regionItem = -1;
+    for (int i = 0; i < items.size() && regionItem < 0; ++i)
+        if (items[i].metaDatatype == ListMetaDataUnit::Value && items[i].cellModel && items[i].cellModel->metaDataColumn()
+            && items[i].cellModel->metaDataColumn()->columnID() == QLatin1String("GC_NAV_REGION"))
+            regionItem = i;
+    ASSERT_GE(regionItem, 0) << "the accounts list shows the region column";
+    const int stackBefore = int(ZLCoreData::backStackArray().size());
+    ASSERT_TRUE(tapRow(accounts, regionItem));
+
+    const QString region = QStringLiteral("SALES_BY_REGION");
+    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(region) || harness.currentAlert(); }, 20000));
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    EXPECT_EQ(mainNavigation()->topViewController(), reportOnScreen(region)) << "no parameter screen over it";
+    EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1);
+    EXPECT_EQ(ZLCoreData::backStackArray().back()->parametersArray().size(), 2) << "both values were sent";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-drilled-sales-by-region-tablet")));
+}
+
 // On a phone "See All" opens the row's detail screen over the report, and back leads to the list.
 class EndToEndPhone : public EndToEnd
 {
