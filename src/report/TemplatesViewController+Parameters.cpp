@@ -287,7 +287,7 @@ void TemplatesViewController::continueWithStoredParameters(const Ref<ZLReport> &
         });
     };
     if (report)
-        if (const platform::store::ContextRef context = ZLCoreData::mainContext())
+        if (const auto context = ZLCoreData::mainContext())
             context->refreshObject(report.get(), true);
     const QJsonValue listed = reply.value(QLatin1String("Parameters"));
     if (!listed.isArray() || listed.toArray().isEmpty()) {

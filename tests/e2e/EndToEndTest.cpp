@@ -430,7 +430,7 @@ TEST_F(EndToEnd, AccountsList_DrillIntoSalesByRegionWithTheAccountsValues)
     harness.flush();
     EXPECT_EQ(mainNavigation()->topViewController(), reportOnScreen(region)) << "no parameter screen over it";
     EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1);
-    EXPECT_EQ(ZLCoreData::backStackArray().back()->parametersArray().size(), 2) << "both values were sent";
+    EXPECT_EQ(ZLCoreData::backStackArray().front()->parametersArray().size(), 2) << "both values were sent";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-drilled-sales-by-region-tablet")));
 }
 

@@ -18,7 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
+namespace cellactionstest {
 
 using namespace reporttest;
 namespace dispatch = platform::dispatch;
@@ -123,13 +123,13 @@ TEST_F(CellActionsServerTest, CellWriteBack_PassesThroughItsStatesPerOutcome)
         {"completed", "A_COMPLETE", "", false, {4, 1, 2}, "Done", "", 0, 0, -1},
         {"failed while polled", "A_ESCALATE", "", false, {4, 1, 3}, "Open", "", 0, 1, -1},
         {"refused", "A_REFUSED", "", false, {4, 3}, "Open", "Request failed", 0, 0, 0},
-        {"publisher stopped", "A_COMPLETE", "", true, {4}, "Done", "Could not connect to the server.", 1, 0, 0},
         {"accepted without a result", "A_COMPLETE", "{\"Status\":1}", false, {4, 2}, "Done", "", 0, 0, 0},
         {"a negative result", "A_COMPLETE", "{\"Status\":1,\"Result\":-4}", false, {4, 2}, "Done", "", 0, 0, 0},
         {"a huge result", "A_COMPLETE", "{\"Status\":1,\"Result\":1e300}", false, {4, 2}, "Done", "", 0, 0, 0},
         {"a result that is an object", "A_COMPLETE", "{\"Status\":1,\"Result\":{}}", false, {4, 2}, "Done", "", 0, 0, 0},
         {"a status of the wrong type", "A_COMPLETE", "{\"Status\":[1],\"Msg\":5}", false, {4, 3}, "Open", "Request failed", 0, 0, 0},
         {"a server error", "A_COMPLETE", "<500>", false, {4, 3}, "Open", "", 0, 0, 0},
+        {"publisher stopped", "A_COMPLETE", "", true, {4}, "Done", "Could not connect to the server.", 1, 0, 0},
     };
     for (const CellCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,10 +140,11 @@ TEST_F(CellActionsServerTest, CellWriteBack_PassesThroughItsStatesPerOutcome)
         SharedStoreTest::save();
         states.clear();
         publisher.clearRecordedRequests();
-        if (c.reply == QLatin1String("<500>"))
+        if (c.reply == QLatin1String("<500>")) {
             ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 500}, {"body", "{}"}}));
-        else if (!c.reply.isEmpty())
+        } else if (!c.reply.isEmpty()) {
             ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", c.reply}}));
+        }
         const int waiting = int(records(DispatchStatus::waiting).size());
         const int failed = int(records(DispatchStatus::failed).size());
 
@@ -183,11 +184,9 @@ TEST_F(CellActionsServerTest, CellWriteBack_PassesThroughItsStatesPerOutcome)
 
 TEST_F(CellActionsServerTest, CellWriteBack_BodyNamesTheActionTheRowAndItsWaitMode_AndANumberTextIsPolled)
 {
-    ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":1,\"Result\":\"17\"}"}}));
     page(0)->sendActionWriteBackRequestWithAction(action(QStringLiteral("A_COMPLETE"), false), cell, QStringLiteral("Done"));
     EXPECT_EQ(cell->value(), QStringLiteral("Open")) << "an action that does not update keeps the value";
     ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 3; }, 15000));
-    EXPECT_EQ(polledIDs().value(0), 17);
     const QJsonObject body = journal().first().toObject().value(QLatin1String("json")).toObject();
     EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), QStringLiteral("OPS_TASKS"));
     EXPECT_EQ(body.value(QLatin1String("TabName")).toString(), QStringLiteral("Tasks"));
@@ -197,6 +196,15 @@ TEST_F(CellActionsServerTest, CellWriteBack_BodyNamesTheActionTheRowAndItsWaitMo
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(data.at(0).toObject().value(QLatin1String("Name")).toString(), QStringLiteral("Status"));
     EXPECT_EQ(data.at(0).toObject().value(QLatin1String("Value")).toString(), QStringLiteral("Open"));
+
+    // A publisher that writes its identifier as text: that number is polled.
+    states.clear();
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":1,\"Result\":\"17\"}"}}));
+    page(0)->sendActionWriteBackRequestWithAction(action(QStringLiteral("A_COMPLETE"), false), cell, QStringLiteral("Done"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 3; }, 15000));
+    EXPECT_EQ(polledIDs().value(0), 17);
+    EXPECT_EQ(states.back(), int(ZLDICell::StatusFailed)) << "the publisher knows no write-back 17";
 }
 
 TEST_F(CellActionsServerTest, CellDeletedMeanwhile_EndsQuietly)
@@ -252,6 +260,7 @@ TEST_F(CellActionsServerTest, ParameterizedValueList_EachReplyEndsOnce)
         {"data that is no object", "{\"Status\":1,\"Data\":[1,2]}", true, "", ""},
         {"a message of the wrong type", "{\"Status\":2,\"Msg\":7}", true, "", ""},
         {"refused", "{\"Status\":0,\"Msg\":\"No\"}", false, "old", noValues},
+        {"refused by the publisher (no list for it)", "", false, "old", noValues},
         {"publisher stopped", "<stop>", false, "old", "Could not connect to the server."},
     };
     const Ref<ZLAction> a = action(QStringLiteral("A_COMPLETE"), false);
@@ -264,10 +273,11 @@ TEST_F(CellActionsServerTest, ParameterizedValueList_EachReplyEndsOnce)
         SCOPED_TRACE(c.name);
         parameter->setAlertMsg(QStringLiteral("old"));
         publisher.clearRecordedRequests();
-        if (c.reply == QLatin1String("<stop>"))
+        if (c.reply == QLatin1String("<stop>")) {
             publisher.stop();
-        else
+        } else if (!c.reply.isEmpty()) {
             ASSERT_TRUE(publisher.injectFault({{"purpose", 11}, {"fault", "error"}, {"httpStatus", 200}, {"body", c.reply}}));
+        }
         int completions = 0;
         page(0)->sendRequestDataItemForParameterizedParameter(parameter, cell->row(), a, [&] { ++completions; });
         ASSERT_TRUE(dispatch::runMainUntil([&] {
@@ -286,6 +296,10 @@ TEST_F(CellActionsServerTest, ParameterizedValueList_EachReplyEndsOnce)
             ASSERT_TRUE(publisher.restart());
             continue;
         }
+        // Answered by the publisher itself, the request is in its journal.
+        if (!c.reply.isEmpty())
+            continue;
+        ASSERT_EQ(journal().size(), 1);
         const QJsonObject body = journal().first().toObject().value(QLatin1String("json")).toObject();
         EXPECT_EQ(body.value(QLatin1String("ParameterID")).toString(), QStringLiteral("P_PL"));
         EXPECT_EQ(body.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
@@ -295,4 +309,4 @@ TEST_F(CellActionsServerTest, ParameterizedValueList_EachReplyEndsOnce)
     }
 }
 
-} // namespace
+} // namespace cellactionstest

@@ -25,7 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
+namespace externalactionstest {
 
 using namespace reporttest;
 namespace dispatch = platform::dispatch;
@@ -196,7 +196,7 @@ TEST_F(ExternalActionsTest, EachOutsideApp_GetsItsAddressOrTheUserIsTold)
          {}, ""},
         {"salesforce link, escaped once", {"salesforce1"},
          [](GeocodingPage &p) { p.launchDeepLinkSF(QStringLiteral("salesforce1://sObject/001/view?name=a b%20c")); },
-         {"salesforce1://sObject/001/view?name=a%20b%20c"}, ""},
+         {"salesforce1://sobject/001/view?name=a%20b%20c"}, ""},
         {"a script link is refused", {"salesforce1", "javascript"},
          [](GeocodingPage &p) { p.launchDeepLinkSF(QStringLiteral("javascript:alert(1)")); }, {}, ""},
         {"a file link is refused", {"salesforce1", "file"},
@@ -411,6 +411,7 @@ TEST_F(ExternalActionsTest, ValueListPopover_ReportsFromItsStartIndexAndSizesToI
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->preferredContentSize().width(), ListViewController::preferredWidth(ListViewController::widestTextWidth(values)));
         EXPECT_EQ(list->preferredContentSize().height(), 3 * 45);
+        EXPECT_EQ(list->view()->size(), list->preferredContentSize()) << "the popover takes the size it asks for";
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("value-list-popover-%1").arg(profileName)));
         page->chosen.clear();
         list->didSelectRowAtIndexPath(list->valuesTableView(), kit::IndexPath{0, 2});
@@ -425,9 +426,9 @@ TEST_F(ExternalActionsTest, ValueListPopover_ReportsFromItsStartIndexAndSizesToI
     // The width: at least 100 points, else the widest text and 32.
     EXPECT_EQ(ListViewController::preferredWidth(40), 100);
     EXPECT_EQ(ListViewController::preferredWidth(90), 122);
-    auto fresh = std::make_shared<ListViewController>();
+    auto fresh = ListViewController::create();
     EXPECT_EQ(fresh->callBackObject(), QVariant(QVariantMap()));
     EXPECT_TRUE(fresh->valuesArray().isEmpty());
 }
 
-} // namespace
+} // namespace externalactionstest

@@ -18,7 +18,7 @@
 #include "Model/CoreData/ZLReportSimleListParameter.h"
 #include "Model/ZLLocationHandler.h"
 
-namespace {
+namespace prefilltest {
 
 using namespace dataitems;
 
@@ -269,4 +269,4 @@ TEST_F(ParameterPrefillTest, Refilter_ByAFixedPosition_OffersTheRowsOfThatPositi
     EXPECT_TRUE(dc->selectedValue().isEmpty()) << "no default among them";
 }
 
-} // namespace
+} // namespace prefilltest

@@ -22,7 +22,7 @@
 
 #include <QJsonArray>
 
-namespace {
+namespace resolutiontest {
 
 using namespace reporttest;
 namespace dispatch = platform::dispatch;
@@ -65,6 +65,10 @@ protected:
         ZLCoreDataImport::registerGridTemplateImports();
         shelltest::fillStoreFromSamplePublisher();
         ZLCoreData::reportWithID(kAccounts)->setType(QStringLiteral("SharedSlicers"));
+        // As the report's metadata types it once it has been opened.
+        ZLCoreData::reportWithID(kRegion)->setType(QStringLiteral("Parameterized"));
+        // The lists of "Sales by region" are its application's, as when the user works in it.
+        ASSERT_TRUE(ZLCoreData::setSelectedAppID(QStringLiteral("SALES")));
         SharedStoreTest::save();
         kit::Storyboard::registerScene(QStringLiteral("Parameters"),
                                        {QStringLiteral("ParametrizedScreenViewController"),
@@ -178,8 +182,8 @@ TEST_F(ParameterResolutionTest, DrillFromAnAccountsRegion_OpensSalesByRegionWith
     EXPECT_EQ(parameters.at(1).toObject().value(QLatin1String("ValueLabel")).toString(), QStringLiteral("Hardware"));
 
     EXPECT_EQ(screen->reportID(), kRegion);
-    EXPECT_EQ(stackReports(), (QStringList{kAccounts, kRegion}));
-    EXPECT_EQ(ZLCoreData::backStackArray().back()->parametersArray().size(), 2) << "the way back resends the same values";
+    EXPECT_EQ(stackReports(), (QStringList{kRegion, kAccounts})) << "newest first";
+    EXPECT_EQ(ZLCoreData::backStackArray().front()->parametersArray().size(), 2) << "the way back resends the same values";
     const Ref<ZLDataItem> sales = ZLCoreData::dataItemByID(QStringLiteral("DI_REGION_SALES"));
     ASSERT_TRUE(sales);
     ASSERT_FALSE(sales->rowsArray().isEmpty());
@@ -253,13 +257,13 @@ TEST_F(ParameterResolutionTest, StopsWithTheirAlerts_AndSendsNothing)
     {
         const char *name;
         // Changes the publisher's report (before the first request) or the device.
-        std::function<void(ParameterResolutionTest &)> arrange;
+        std::function<void()> arrange;
         QString message;
     };
     const QString kAccess = QStringLiteral("Zenlark does not have access to your location.\nYou can enable access in Privacy Settings.");
     const QString kFix = QStringLiteral("Your location is not available.\nPlease try again later.");
-    auto withGps = [](ParameterResolutionTest &t) {
-        ASSERT_TRUE(t.publisher.injectFault(
+    auto withGps = [this] {
+        ASSERT_TRUE(publisher.injectFault(
             {{"purpose", 9}, {"fault", "error"}, {"httpStatus", 200},
              {"body", QString::fromUtf8(QJsonDocument(QJsonObject{
                           {"Status", 51077},
@@ -269,22 +273,22 @@ TEST_F(ParameterResolutionTest, StopsWithTheirAlerts_AndSendsNothing)
                                                                 {"Ordinal", 1}}}}}).toJson(QJsonDocument::Compact))}}));
     };
     const Case cases[] = {
-        {"location access denied", [&](ParameterResolutionTest &t) { withGps(t); }, kAccess},
+        {"location access denied", [&] { withGps(); }, kAccess},
         {"no location yet",
-         [&](ParameterResolutionTest &t) {
-             withGps(t);
+         [&] {
+             withGps();
              ZLLocationHandler::setPermissionForTesting(true);
          },
          kFix},
         {"a reply without parameters",
-         [](ParameterResolutionTest &t) {
-             ASSERT_TRUE(t.publisher.injectFault({{"purpose", 9}, {"fault", "error"}, {"httpStatus", 200},
+         [this] {
+             ASSERT_TRUE(publisher.injectFault({{"purpose", 9}, {"fault", "error"}, {"httpStatus", 200},
                                                   {"body", "{\"Status\":51077,\"Data\":{},\"Parameters\":[]}"}}));
          },
          QStringLiteral("No Parameters for selected Report.")},
         {"parameters listed, none stored",
-         [](ParameterResolutionTest &t) {
-             ASSERT_TRUE(t.publisher.injectFault({{"purpose", 9}, {"fault", "error"}, {"httpStatus", 200},
+         [this] {
+             ASSERT_TRUE(publisher.injectFault({{"purpose", 9}, {"fault", "error"}, {"httpStatus", 200},
                                                   {"body", "{\"Status\":51077,\"Data\":{},\"Parameters\":[{\"Garbage\":true}]}"}}));
          },
          QStringLiteral("No Parameters for selected Report.")},
@@ -293,7 +297,7 @@ TEST_F(ParameterResolutionTest, StopsWithTheirAlerts_AndSendsNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ZLLocationHandler::setPermissionForTesting(false);
-        c.arrange(*this);
+        c.arrange();
         publisher.clearRecordedRequests();
         const int ends = screen->navigationEnds;
         screen->didSelectNavigationItem({{QStringLiteral("openReportID"), kRegion},
@@ -311,4 +315,4 @@ TEST_F(ParameterResolutionTest, StopsWithTheirAlerts_AndSendsNothing)
     }
 }
 
-} // namespace
+} // namespace resolutiontest

@@ -27,11 +27,15 @@ QFont valueFont()
 
 } // namespace
 
-ListViewController::ListViewController()
+kit::Ref<ListViewController> ListViewController::create()
 {
-    setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-    if (kit::PopoverPresentationController *popover = popoverPresentationController())
-        popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(this));
+    // The presentation is set up once the screen is shared: the popover follows its delegate
+    // through that.
+    auto list = std::make_shared<ListViewController>();
+    list->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    if (kit::PopoverPresentationController *popover = list->popoverPresentationController())
+        popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(list.get()));
+    return list;
 }
 
 int ListViewController::preferredWidth(double widest)
@@ -122,7 +126,7 @@ void ListViewController::didSelectRowAtIndexPath(kit::TableView *, const kit::In
 {
     if (indexPath.row < 0)
         return;
-    if (ListViewControllerDelegate *listDelegate = m_delegate.get())
+    if (auto listDelegate = m_delegate.lock())
         listDelegate->tablePopover(this, m_startIndex + unsigned(indexPath.row), m_callBackObject);
 }
 

@@ -34,7 +34,8 @@ public:
     static constexpr int MinimumWidth = 100;
     static constexpr int TextPadding = 32;
 
-    ListViewController();
+    // Shown as a popover that is its own popover delegate.
+    static kit::Ref<ListViewController> create();
 
     const QStringList &valuesArray() const { return m_valuesArray; }
     // Sizes the popover: the wider of 100 points and the widest value plus 32, one row each.

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-class QPlainTextEdit;
+#include <QPlainTextEdit>
 
 // The full text of a cell that its row cuts short, pushed on the page's navigation stack: the
 // text read-only and scrollable, titled by the column.

@@ -365,7 +365,7 @@ void TabContainerViewController::openTablePopover(unsigned startIndex, const QSt
         platform::log::write(platform::log::Level::Error, __func__, __LINE__, QStringLiteral("No source view for popover"));
         return;
     }
-    auto popover = std::make_shared<ListViewController>();
+    kit::Ref<ListViewController> popover = ListViewController::create();
     popover->setDelegate(this);
     if (kit::PopoverPresentationController *presentation = popover->popoverPresentationController()) {
         presentation->setSourceView(fromSourceView);
