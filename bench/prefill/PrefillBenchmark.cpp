@@ -18,6 +18,8 @@
 #include "Model/CoreData/ZLReportListParameter.h"
 #include "Model/CoreData/ZLReportParameter.h"
 #include "platform/foundation/FileLocations.h"
+#include "ui/MorphingLabel.h"
+#include "ui/PageDots.h"
 #include "platform/foundation/LocalTime.h"
 
 #include <QApplication>

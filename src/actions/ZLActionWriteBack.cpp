@@ -71,12 +71,28 @@ Ref<ZLActionParameter> lastVisibleParameter(const Ref<ZLAction> &action)
     return visible.isEmpty() ? Ref<ZLActionParameter>() : visible.last();
 }
 
-platform::Error keepFailed(const Ref<ZLAction> &action, const QJsonObject &body, qint64 writeBackID)
+// What a failed write-back keeps, read when the publisher accepts it: the polling may end after
+// the action is gone from the store.
+struct FailedRecord
 {
-    return ZLActionsDispatchCenter::defaultCenter().createDispatchAction(
-        action ? orEmpty(action->actionID()) : QStringLiteral(""), body.toVariantMap(), ZLActionWriteBack::userInfo(action),
-        QString::number(writeBackID), DispatchStatus::failed);
-}
+    QString actionID;
+    QVariantMap userInfo;
+    QVariantMap body;
+    qint64 writeBackID = 0;
+
+    static FailedRecord of(const Ref<ZLAction> &action, const QJsonObject &body, qint64 writeBackID)
+    {
+        const bool usable = action && action->isValid();
+        return {usable ? orEmpty(action->actionID()) : QStringLiteral(""),
+                usable ? ZLActionWriteBack::userInfo(action) : QVariantMap(), body.toVariantMap(), writeBackID};
+    }
+
+    platform::Error keep() const
+    {
+        return ZLActionsDispatchCenter::defaultCenter().createDispatchAction(actionID, body, userInfo, QString::number(writeBackID),
+                                                                             DispatchStatus::failed);
+    }
+};
 
 // The edited cell, followed across the replies by its store identity.
 struct EditedCell
@@ -182,9 +198,10 @@ void cellWriteBackDidReply(const std::shared_ptr<EditedCell> &edit, const std::o
     edit->setStatus(ZLDICell::StatusWaiting);
     edit->changed();
     const qint64 id = *writeBackID;
+    const FailedRecord record = FailedRecord::of(edit->action, edit->body, id);
     ServerManager::defaultManager().startPollingForWBID(
-        id, edit->action ? orEmpty(edit->action->name()) : QStringLiteral(""), 0, edit->cellData,
-        [edit, id](DispatchStatus status, const QString &) {
+        id, edit->action && edit->action->isValid() ? orEmpty(edit->action->name()) : QStringLiteral(""), 0, edit->cellData,
+        [edit, record](DispatchStatus status, const QString &) {
             if (edit->gone()) {
                 edit->finish();
                 return;
@@ -195,7 +212,7 @@ void cellWriteBackDidReply(const std::shared_ptr<EditedCell> &edit, const std::o
             if (status == DispatchStatus::failed) {
                 edit->restoreValue();
                 edit->setStatus(ZLDICell::StatusFailed);
-                if (const platform::Error saveError = keepFailed(edit->action, edit->body, id))
+                if (const platform::Error saveError = record.keep())
                     edit->alert(QStringLiteral("Request failed"), unkeptRecordAlert(saveError).localizedDescription());
             }
             edit->changed();
@@ -369,12 +386,13 @@ void ZLActionWriteBack::rowWriteBackDidReply(const Ref<ZLAction> &action, const 
         return;
     }
     const qint64 id = *writeBackID;
-    const bool isSync = options.waitsForSyncPolling && action && action->waitMode().toLower() == QLatin1String("sync");
-    const bool refreshes = action && action->isAutoRefresh();
-    const QString actionName = action ? orEmpty(action->name()) : QStringLiteral("");
+    const bool usable = action && action->isValid();
+    const bool isSync = options.waitsForSyncPolling && usable && action->waitMode().toLower() == QLatin1String("sync");
+    const bool refreshes = usable && action->isAutoRefresh();
+    const QString actionName = usable ? orEmpty(action->name()) : QStringLiteral("");
     // Only a failure is kept; a completed action leaves no record.
-    auto keepFailure = [action, body, id](DispatchStatus status) -> platform::Error {
-        return status == DispatchStatus::failed ? keepFailed(action, body, id) : platform::Error();
+    auto keepFailure = [record = FailedRecord::of(action, body, id)](DispatchStatus status) -> platform::Error {
+        return status == DispatchStatus::failed ? record.keep() : platform::Error();
     };
     if (isSync) {
         ServerManager::defaultManager().startPollingForWBID(

@@ -19,6 +19,8 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRowDC.h"
 #include "Model/CoreData/ZLDIRowColor.h"
 #include "Model/CoreData/ZLDIRowSL.h"
@@ -44,7 +46,11 @@
 
 #include <QJsonArray>
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 using platform::store::Ref;
 using platform::store::ref_cast;
@@ -65,6 +71,36 @@ QDateTime parsed(const QString &text, const QString &pattern)
     ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
     formatter.setDateFormat(pattern);
     return formatter.dateFromString(text);
+}
+
+// The rows of a collection under one parent, as the data item's own lookup answers them (a row
+// counts only with a single parent cell), found through the parent column's cells: a lookup by
+// row would index every row's cells again after each change to the store.
+QList<Ref<ZLDIRowDC>> rowsUnderParent(const Ref<ZLDataItemDC> &item, const QString &parentID)
+{
+    QList<Ref<ZLDIRowDC>> result;
+    if (!item || parentID.isNull())
+        return result;
+    QSet<const ZLDIRow *> seen;
+    std::vector<std::pair<int, Ref<ZLDIRowDC>>> keyed;
+    for (const Ref<ZLDIColumn> &column : item->columns()) {
+        if (column->columnID() != QLatin1String("C1"))
+            continue;
+        for (const Ref<ZLDICell> &cell : column->cells()) {
+            if (cell->value() != parentID)
+                continue;
+            Ref<ZLDIRowDC> row = ref_cast<ZLDIRowDC>(cell->row());
+            if (!row || seen.contains(row.get()))
+                continue;
+            seen.insert(row.get());
+            if (row->dataItem().get() == item.get() && row->parentID() == parentID)
+                keyed.emplace_back(row->rowID(), std::move(row));
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[rowID, row] : keyed)
+        result.append(std::move(row));
+    return result;
 }
 
 // Makes `rows` the whole selection of a row-choice parameter.
@@ -225,15 +261,14 @@ void TemplatesViewController::fillDefaultValueForParameter(const Ref<ZLReportPar
             collection->setIsEnabled(false);
         } else {
             const Ref<ZLDataItemDC> item = collection->dataItem();
-            const QList<Ref<ZLDIRow>> rows = item ? item->rowsForParentID(value) : QList<Ref<ZLDIRow>>();
+            const QList<Ref<ZLDIRowDC>> rows = rowsUnderParent(item, value);
             for (const Ref<ZLDIRowDC> &row : collection->filteredRows())
                 collection->removeFilteredRowsObject(row.get());
             QSet<const ZLDIRowDC *> offered;
-            for (const Ref<ZLDIRow> &row : rows)
-                if (auto *choice = dynamic_cast<ZLDIRowDC *>(row.get())) {
-                    collection->addFilteredRowsObject(choice);
-                    offered.insert(choice);
-                }
+            for (const Ref<ZLDIRowDC> &row : rows) {
+                collection->addFilteredRowsObject(row.get());
+                offered.insert(row.get());
+            }
             if (hadValue) {
                 // A selection made under the old source would be sent with the new one: it stays
                 // only while every chosen row is still offered.

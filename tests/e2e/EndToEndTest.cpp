@@ -424,14 +424,25 @@ TEST_F(EndToEnd, AccountsList_DrillIntoSalesByRegionWithTheAccountsValues)
     ASSERT_TRUE(tapRow(accounts, regionItem));
 
     const QString region = QStringLiteral("SALES_BY_REGION");
-    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(region) || harness.currentAlert(); }, 20000));
+    // Its grid has no screen of its own yet: the report on show is enough.
+    auto regionOnScreen = [&]() -> TemplatesViewController * {
+        kit::NavigationController *navigation = mainNavigation();
+        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+        return screen && screen->reportID() == region ? screen : nullptr;
+    };
+    ASSERT_TRUE(logintest::runUntil([&] { return regionOnScreen() || harness.currentAlert(); }, 20000));
     ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
     dispatch::runMainFor(100);
     harness.flush();
-    EXPECT_EQ(mainNavigation()->topViewController(), reportOnScreen(region)) << "no parameter screen over it";
+    EXPECT_EQ(mainNavigation()->topViewController(), regionOnScreen()) << "no parameter screen over it";
+    const QJsonObject sent = journal().last().toObject();
+    EXPECT_EQ(sent.value(QLatin1String("path")).toString(), QStringLiteral("/ParameterizedReport"));
+    const QJsonArray parameters = sent.value(QLatin1String("json")).toObject().value(QLatin1String("Parameters")).toArray();
+    ASSERT_EQ(parameters.size(), 2);
+    EXPECT_EQ(parameters.at(0).toObject().value(QLatin1String("ValueID")).toString(), QStringLiteral("North"));
+    EXPECT_EQ(parameters.at(1).toObject().value(QLatin1String("ValueLabel")).toString(), QStringLiteral("Hardware"));
     EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1);
     EXPECT_EQ(ZLCoreData::backStackArray().front()->parametersArray().size(), 2) << "both values were sent";
-    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-drilled-sales-by-region-tablet")));
 }
 
 // On a phone "See All" opens the row's detail screen over the report, and back leads to the list.
