@@ -375,25 +375,6 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
     }, request.report);
 }
 
-void TemplatesViewController::continueWithStoredParameters(const platform::store::Ref<ZLReport> &report, const QJsonObject &reply,
-                                                           bool stored, const QString &, bool, const QVariantMap &,
-                                                           ActionCompletion completion)
-{
-    QString message = QStringLiteral("Error receiving data.");
-    if (reply.value(QLatin1String("Parameters")).toArray().isEmpty())
-        message = QStringLiteral("No Parameters for selected Report.");
-    else if (!stored)
-        message = kNoData;
-    else
-        ZLOG_WARNING(QStringLiteral("the parameters of %1 cannot be resolved yet").arg(report ? report->reportID() : QString()));
-    std::weak_ptr<TemplatesViewController> weak = weakSelf();
-    afterWaitScreen([weak, message, completion = std::move(completion)] {
-        if (auto screen = weak.lock())
-            screen->showPlainAlert(QString(), message);
-        completion(platform::Error(QStringLiteral("Zenlark"), 555, message));
-    });
-}
-
 void TemplatesViewController::storeReply(const NavigationRequest &request, const QJsonObject &reply)
 {
     std::weak_ptr<TemplatesViewController> weak = weakSelf();

@@ -551,47 +551,6 @@ void TemplatesViewController::finishAction(const platform::Error &error)
 
 const QString TemplatesViewController::kAlertTitleKey = QStringLiteral("ZLAlertTitle");
 
-QJsonObject TemplatesViewController::actionWriteBackBody(const platform::store::Ref<ZLAction> &action,
-                                                         const platform::store::Ref<ZLDIRow> &row)
-{
-    const platform::store::Ref<ZLTemplate> templ = action ? action->template_() : platform::store::Ref<ZLTemplate>();
-    const platform::store::Ref<ZLTab> tab = templ ? templ->tab() : platform::store::Ref<ZLTab>();
-    const platform::store::Ref<ZLReport> report = tab ? tab->report() : platform::store::Ref<ZLReport>();
-    QJsonArray parameters;
-    if (action) {
-        for (const platform::store::Ref<ZLActionParameter> &parameter : action->fullParametersArray())
-            parameters.append(QJsonObject::fromVariantMap(parameter->actionRequestDict()));
-    }
-    const QJsonObject actionObject{
-        {QStringLiteral("ActionDescription"), QStringLiteral("")},
-        {QStringLiteral("ActionID"), action ? action->actionID() : QString()},
-        {QStringLiteral("ActionName"), action ? action->name() : QString()},
-        {QStringLiteral("ButtonText"), action ? action->buttonText() : QString()},
-        {QStringLiteral("parameters"), parameters},
-    };
-    const QJsonArray rowData = row ? QJsonArray::fromVariantList(row->oldDataArray()) : QJsonArray();
-    return {
-        {QStringLiteral("ApplicationID"), ZLCoreData::currentAppID()},
-        {QStringLiteral("ReportID"), report ? report->reportID() : QString()},
-        {QStringLiteral("TabID"), templ ? templ->templateID() : QString()},
-        {QStringLiteral("TabName"), tab ? tab->name() : QString()},
-        {QStringLiteral("WB_Data"), QJsonObject{{QStringLiteral("Action"), actionObject},
-                                                {QStringLiteral("Rows"), QJsonArray{QJsonObject{{QStringLiteral("Data"), rowData}}}}}},
-    };
-}
-
-void TemplatesViewController::sendActionWriteBack(const platform::store::Ref<ZLAction> &action,
-                                                  const platform::store::Ref<ZLDIRow> &row, ActionCompletion completion)
-{
-    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), Guid::randomGuid().stringValue());
-    const QJsonObject body = actionWriteBackBody(action, row);
-    ReplyOnce::request(ServerPurpose::WriteBack, body,
-                [weak = weakSelf(), action, body, completion = std::move(completion)](
-                    const std::optional<QJsonObject> &reply, const platform::Error &error) {
-                    actionWriteBackDidReply(weak, action, body, reply, error, completion);
-                });
-}
-
 void TemplatesViewController::requestActionForm(const platform::store::Ref<ZLAction> &action,
                                                 const platform::store::Ref<ZLDIRow> &, FormCompletion completion)
 {

@@ -33,6 +33,7 @@ class ZLDIRow;
 class ZLDataItem;
 class ZLMainDelegate;
 class ZLReport;
+class ZLReportParameter;
 class ZLTab;
 class ZLTemplate;
 
@@ -157,6 +158,20 @@ public:
     // `parameters`: the values already resolved, one encoding per parameter.
     void sendHiddenParameterizedReportRequest(const platform::store::Ref<ZLReport> &report, bool isNavBack,
                                               const QString &templateID, const QVariantList &parameters);
+
+    // --- Prefilled parameters of a navigated report (TemplatesViewController+Parameters.cpp) ---
+    // Puts one prefilled value into the stored parameter by its kind; a value the parameter
+    // cannot take (no such member or row, a date that does not read) changes nothing.
+    void fillValue(const QString &value, const platform::store::Ref<ZLReportParameter> &parameter);
+    // Refilters the report's dynamic collections whose values come from `source`.
+    void fillParametersforSourceParameter(const platform::store::Ref<ZLReportParameter> &source,
+                                          const platform::store::Ref<ZLReport> &report);
+    // Refilters one dependent dynamic collection by its source's value and selects its default
+    // rows. A selection it already has stays while its rows are still offered.
+    void fillDefaultValueForParameter(const platform::store::Ref<ZLReportParameter> &parameter,
+                                      const platform::store::Ref<ZLReport> &report);
+    // The alert that stops a report needing the device location, or the empty text.
+    static QString locationRefusal(const platform::store::Ref<ZLReport> &report);
 
     // --- Right menu, description, export, mail (TemplatesViewController+Menu.cpp) ---
     void openMenu();
@@ -338,6 +353,12 @@ private:
     kit::Ref<kit::ViewController> activityCenter();
     void handleActivityHistoryReply(const QVariantMap &reply, const platform::Error &error, bool statusSuccess);
     void showPlainAlert(const QString &title, const QString &message);
+    // Fills every parameter from the navigation's values; all settled, the hidden request is
+    // sent (and ends the navigation); one unsettled opens the parameter screen instead.
+    void resolveHiddenParameters(const platform::store::Ref<ZLReport> &report, bool isNavBack, const QString &templateID,
+                                 const QVariantMap &prefilledParameters, ActionCompletion completion);
+    void openParameterScreen(const platform::store::Ref<ZLReport> &report, const QString &templateID, bool isNavBack,
+                             const QVariantMap &prefilledParameters);
 
     QString m_reportID;
     platform::store::Ref<ZLReport> m_report;

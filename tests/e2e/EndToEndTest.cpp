@@ -444,6 +444,59 @@ TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
     EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore);
 }
 
+// The region of an account drills into "Sales by region" with the account's region and main
+// product line chosen: the report opens at once, without the parameter screen.
+TEST_F(EndToEnd, AccountsList_DrillIntoSalesByRegionWithTheAccountsValues)
+{
+    signInOnline();
+    ASSERT_TRUE(openCustomers());
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    main->didSelectReport(ZLCoreData::reportWithID(kAccountsReport));
+    auto reportOnScreen = [&](const QString &reportID) -> TemplatesViewController * {
+        kit::NavigationController *navigation = mainNavigation();
+        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+        return screen && screen->reportID() == reportID && !screen->templatesControllersArray().empty() ? screen : nullptr;
+    };
+    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountsReport) || harness.currentAlert(); }, 20000));
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *accounts = dynamic_cast<ZLListViewController *>(reportOnScreen(kAccountsReport)->templatesControllersArray().front().get());
+    ASSERT_TRUE(accounts);
+    const QList<ListMetaDataUnit> items = accounts->sectionsMetadataDict().value(accounts->sectionsKeysArray().value(0));
+    int regionItem = -1;
+    for (int i = 0; i < items.size() && regionItem < 0; ++i)
+        if (items[i].metaDatatype == ListMetaDataUnit::Value && items[i].cellModel && items[i].cellModel->metaDataColumn()
+            && items[i].cellModel->metaDataColumn()->columnID() == QLatin1String("GC_NAV_REGION"))
+            regionItem = i;
+    ASSERT_GE(regionItem, 0) << "the accounts list shows the region column";
+    const int stackBefore = int(ZLCoreData::backStackArray().size());
+    ASSERT_TRUE(tapRow(accounts, regionItem));
+
+    const QString region = QStringLiteral("SALES_BY_REGION");
+    // Its grid has no screen of its own yet: the report on show is enough.
+    auto regionOnScreen = [&]() -> TemplatesViewController * {
+        kit::NavigationController *navigation = mainNavigation();
+        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+        return screen && screen->reportID() == region ? screen : nullptr;
+    };
+    ASSERT_TRUE(logintest::runUntil([&] { return regionOnScreen() || harness.currentAlert(); }, 20000));
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    EXPECT_EQ(mainNavigation()->topViewController(), regionOnScreen()) << "no parameter screen over it";
+    const QJsonObject sent = journal().last().toObject();
+    EXPECT_EQ(sent.value(QLatin1String("path")).toString(), QStringLiteral("/ParameterizedReport"));
+    const QJsonArray parameters = sent.value(QLatin1String("json")).toObject().value(QLatin1String("Parameters")).toArray();
+    ASSERT_EQ(parameters.size(), 2);
+    EXPECT_EQ(parameters.at(0).toObject().value(QLatin1String("ValueID")).toString(), QStringLiteral("North"));
+    EXPECT_EQ(parameters.at(1).toObject().value(QLatin1String("ValueLabel")).toString(), QStringLiteral("Hardware"));
+    EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1);
+    EXPECT_EQ(ZLCoreData::backStackArray().front()->parametersArray().size(), 2) << "both values were sent";
+}
+
 // On a phone "See All" opens the row's detail screen over the report, and back leads to the list.
 class EndToEndPhone : public EndToEnd
 {

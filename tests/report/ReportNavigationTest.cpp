@@ -393,14 +393,18 @@ TEST_F(ReportNavigationTest, DrillToAParameterizedReport_AsksForItsParametersAnd
                                      {QStringLiteral("prefilledParameters"),
                                       QVariantMap{{QStringLiteral("P_REGION"),
                                                    QVariantMap{{QStringLiteral("value"), QStringLiteral("North")}, {QStringLiteral("isID"), true}}}}}});
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
-    ASSERT_EQ(reportRequests(), requests + 1);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return reportRequests() == requests + 1; }, 10000));
     const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
     EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
     EXPECT_FALSE(body.contains(QLatin1String("Parameters")));
-    EXPECT_FALSE(ZLCoreData::reportWithID(region)->fullParametersArray().isEmpty()) << "the reply's parameters are stored";
-    harness.triggerAlertAction(QStringLiteral("OK"));
-    harness.flush();
+    ASSERT_TRUE(dispatch::runMainUntil(
+        [&] { harness.flush(100); return !ZLCoreData::reportWithID(region)->fullParametersArray().isEmpty(); }, 10000))
+        << "the reply's parameters are stored";
+    // The values are asked for on the parameter screen (none is registered here): no alert, no
+    // second request, nothing pushed.
+    harness.flush(500);
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    EXPECT_EQ(reportRequests(), requests + 1);
     EXPECT_EQ(screen->reportID(), kAccounts);
     EXPECT_EQ(stackReports(), QStringList{kAccounts});
 }

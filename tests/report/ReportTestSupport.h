@@ -80,7 +80,14 @@ public:
     }
     void filter() override { ++filters; }
     void scrollToTop() override { ++scrolledToTop; }
-    void updateDataItemID(const QString &dataItemID) override { updates << dataItemID; }
+    // Heard at each broadcast, before the page would redraw.
+    std::function<void(const QString &dataItemID)> onUpdate;
+    void updateDataItemID(const QString &dataItemID) override
+    {
+        updates << dataItemID;
+        if (onUpdate)
+            onUpdate(dataItemID);
+    }
 };
 
 // The report screen with its server work recorded instead of sent.

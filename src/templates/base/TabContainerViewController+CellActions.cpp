@@ -42,11 +42,6 @@ void TabContainerViewController::performActionForPanItemType(KOVPanItemType, con
     ZLOG(QStringLiteral("Swipe item actions are not available yet (column \"%1\")").arg(columnNameOf(model)));
 }
 
-void TabContainerViewController::openMoreTextForCellModel(const CellViewModelRef &model)
-{
-    ZLOG(QStringLiteral("The full-text page is not available yet (column \"%1\")").arg(columnNameOf(model)));
-}
-
 void TabContainerViewController::openBrowserForurl(const QString &url)
 {
     // Only the host: the rest of an address may carry a person's data.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/base/CellViewModel.h"
+#include "templates/base/ListViewController.h"
 #include "templates/base/TemplatesPageViewControllerScrollResponder.h"
 #include "templates/base/ZLTemplateDelegate.h"
 #include "ui/EmptyDataView.h"
@@ -16,6 +17,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/foundation/Error.h"
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
 
@@ -26,12 +28,20 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QJsonObject>
+#include <QVariant>
 #include <QVariantMap>
+
+#include <functional>
 
 #include <optional>
 #include <vector>
 
 class CellViewModel;
+class ZLAction;
+class ZLActionParameterizedParameter;
+class ZLDICell;
+class ZLGridColumn;
 class EmptyDataView;
 class ZLActivityIndicatorViewController;
 class ZLDataItem;
@@ -59,7 +69,8 @@ struct Notification;
 class TabContainerViewController : public kit::ViewController,
                                    public TemplatesPageViewControllerScrollResponder,
                                    public PopupViewControllerDelegate,
-                                   public PopupViewPresentationControllerDelegate
+                                   public PopupViewPresentationControllerDelegate,
+                                   public ListViewControllerDelegate
 {
 public:
     // Slicer identifier to the selected values.
@@ -144,8 +155,85 @@ public:
     virtual void performActionForCellModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect);
     virtual void performActionForPanItemType(KOVPanItemType itemType, const CellViewModelRef &model, QWidget *originView,
                                              const QRect &sourceRect);
+    // The full-text screen of the cell's value, pushed; an empty value opens nothing.
     virtual void openMoreTextForCellModel(const CellViewModelRef &model);
     virtual void openBrowserForurl(const QString &url);
+
+    // --- External actions (TabContainerViewController+ExternalActions.cpp) ---
+    // Each hands the value to a facility or an outside app, reached through the kit's scheme
+    // table; what cannot be reached is told in a one-button alert, or opens its store page.
+    void launchEmailForCellModel(const CellViewModelRef &model);
+    // Nothing for an empty address; the subject is taken as it stands.
+    void launchEmailForMail(const QString &mail, const platform::store::Ref<ZLGridColumn> &gridColumn,
+                            const platform::store::Ref<ZLDIRow> &row);
+    void launchSMSForCellModel(const CellViewModelRef &model, const QString &PhoneNumber);
+    // "tel:" with the digits once the user confirmed the call.
+    void callActionForPhoneNumber(const QString &phoneNumber);
+    void openSkypeForPhoneNumber(const QString &phoneNumber);
+    void launchAddContactViewControllerForCellModel(const CellViewModelRef &model, const QString &ForPhoneNumber);
+    void launchAppleMapForAddress(const QString &address);
+    void launchGoogleMapsForAddress(const QString &address);
+    void launcWazeForAddress(const QString &address);
+    // Only "salesforce1:" links open; any other scheme is refused.
+    void launchDeepLinkSF(const QString &deepLink);
+    // The value-list popover at `sourceView`; the choice comes back through
+    // tablePopover(..., startIndex + row, callBackObject).
+    void openTablePopover(unsigned startIndex, const QStringList &valuesArray, const QVariant &withCallbackObject,
+                          QWidget *fromSourceView);
+    // The phone number as the outside apps take it: its ASCII digits, after a leading "+"
+    // when it has one (an international number without it would ring somewhere else).
+    static QString phoneDigits(const QString &phoneNumber);
+    // Store pages and the web map search: settings, with these user-default keys.
+    static inline const QString kSkypeStorePagePadKey = QStringLiteral("SkypeStorePagePad");
+    static inline const QString kSkypeStorePagePhoneKey = QStringLiteral("SkypeStorePagePhone");
+    static inline const QString kWazeStorePageKey = QStringLiteral("WazeStorePage");
+    static inline const QString kWebMapSearchHostKey = QStringLiteral("WebMapSearchHost");
+    struct Place
+    {
+        double latitude = 0;
+        double longitude = 0;
+        QString name;
+    };
+    // Forward geocoding of an address text; the places found, on a later turn of the main
+    // queue. None until a geocoder is there.
+    virtual void forwardGeocodeAddress(const QString &address, std::function<void(const QList<Place> &places)> completion);
+
+    // --- Actions from cells (TabContainerViewController+Actions.cpp) ---
+    // An action without visible parameters is written back at once behind the wait screen; one
+    // with parameters opens the action form as a sheet.
+    void launchActionViewControllerWithAction(const platform::store::Ref<ZLAction> &action,
+                                              const platform::store::Ref<ZLDIRow> &row);
+    // The value list of an in-grid parameterized parameter (purpose 11), stored before the
+    // picker opens; `completion` runs only once it is stored.
+    void sendRequestDataItemForParameterizedParameter(const platform::store::Ref<ZLActionParameterizedParameter> &parameter,
+                                                      const platform::store::Ref<ZLDIRow> &row,
+                                                      const platform::store::Ref<ZLAction> &action, std::function<void()> completion);
+    void requestDataItemForParameterizedParameter(const platform::store::Ref<ZLActionParameterizedParameter> &parameter,
+                                                  const platform::store::Ref<ZLDIRow> &row,
+                                                  const platform::store::Ref<ZLAction> &action, std::function<void()> completion);
+    // The in-grid edit of one cell; the cell shows its progress.
+    void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
+                                              const platform::store::Ref<ZLDICell> &diCell, const QString &newValue);
+    // The row write-back of an action without parameters, with the wait screen up.
+    void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
+                                              const platform::store::Ref<ZLDIRow> &andRow);
+    // The purpose 11 body.
+    static QJsonObject parameterizedParameterBody(const platform::store::Ref<ZLActionParameterizedParameter> &parameter,
+                                                  const platform::store::Ref<ZLDIRow> &row,
+                                                  const platform::store::Ref<ZLAction> &action);
+    // A one-button ("OK") alert over the page.
+    void showAlert(const QString &title, const QString &message);
+
+protected:
+    using FormCompletion = std::function<void(const kit::Ref<kit::ViewController> &form, const platform::Error &error)>;
+    // The action form of an action with parameters (its data items requested first).
+    virtual void requestActionForm(const platform::store::Ref<ZLAction> &action,
+                                   const platform::store::Ref<ZLDIRow> &row, FormCompletion completion);
+    // Stores the value list of a parameterized parameter; `saved` on the main queue.
+    virtual void saveParameterizedDataItem(const QJsonObject &data, const platform::store::Ref<ZLActionParameterizedParameter> &parameter,
+                                           std::function<void(bool saved)> completion);
+
+public:
 
     // --- Report-to-report navigation (TabContainerViewController+Navigation.cpp) ---
     // A tapped cell of a navigation column: the row's values prefill the target's parameters
