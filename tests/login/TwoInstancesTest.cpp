@@ -348,13 +348,18 @@ TEST_P(TwoInstances, EachRequestIsAnsweredWithItsOwnUsersData_WhoeverSignedInLas
     expectBearerOnEveryPublisherRequest();
 
     // The restarted publisher knows no token: the old ones serve nobody (never another person's
-    // data), and each person signs in again and sees their own.
+    // data), and each person signs in again and sees their own. When its renewal is refused, the
+    // sample account signs in again by itself; anyone else is asked for the password by the
+    // credential prompt (the login screens' tests cover it), so only the sample account pulls here.
     QString error;
     ASSERT_TRUE(publisher.restart(&error)) << error.toStdString();
-    const QJsonObject stale = second.command(QStringLiteral("pull"));
-    EXPECT_TRUE(stale.value(QLatin1String("applications")).toArray().isEmpty());
-    EXPECT_FALSE(stale.value(QLatin1String("catalogueError")).toString().isEmpty());
-    EXPECT_EQ(stale.value(QLatin1String("customersItems")).toInt(), 0);
+    publisher.clearRecordedRequests();
+    expectOwnData(demo.command(QStringLiteral("pull")), kDemo, "with a token from before the restart");
+    QStringList afterRestart;
+    for (const QJsonValue &entry : publisher.recordedRequests())
+        afterRestart << entry.toObject().value(QLatin1String("path")).toString() + QLatin1Char(' ')
+                            + QString::number(entry.toObject().value(QLatin1String("status")).toInt());
+    EXPECT_EQ(afterRestart.value(0), QStringLiteral("/Application 401")) << afterRestart.join(QLatin1String(", ")).toStdString();
     expectSignedIn(second.command(QStringLiteral("signin %1 %2").arg(secondPerson.user, secondPerson.password)), secondPerson);
     expectSignedIn(first.command(QStringLiteral("signin %1 %2").arg(firstPerson.user, firstPerson.password)), firstPerson);
     expectOwnData(second.command(QStringLiteral("pull")), secondPerson, "after the restart");
