@@ -12,6 +12,9 @@
 #include "Model/CoreData/ZLReport.h"
 #include "Model/Plist/PlistHandler.h"
 #include "ui/UiRegistration.h"
+#include "ui/KOVPanItemType.h"
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/kit/AnimationClock.h"
