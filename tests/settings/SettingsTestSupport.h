@@ -14,6 +14,7 @@
 #include "ui/UiRegistration.h"
 #include "ui/KOVPanItemType.h"
 #include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/FileLocations.h"
@@ -93,6 +94,7 @@ protected:
     explicit SettingsTest(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : harness(profile) {}
     static void SetUpTestSuite()
     {
+        SkinFonts::registerFonts();
         registerUiInterfaceFiles();
         registerSettingsInterfaceFiles();
     }
