@@ -17,6 +17,12 @@ void Switch::setOn(bool on, bool)
     update();
 }
 
+void Switch::setTintColor(const QColor &color)
+{
+    m_tint = color;
+    update();
+}
+
 void Switch::setOnTintColor(const QColor &color)
 {
     m_onTint = color;
@@ -46,6 +52,8 @@ void Switch::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(track, track.height() / 2, track.height() / 2);
     painter.fillPath(path, m_on ? m_onTint : QColor(229, 229, 234));
+    if (!m_on && m_tint.isValid())
+        painter.strokePath(path, QPen(m_tint, 1));
     const double knob = track.height() - 4;
     const double x = m_on ? track.right() - 2 - knob : track.left() + 2;
     painter.setBrush(Qt::white);

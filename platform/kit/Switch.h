@@ -15,6 +15,10 @@ public:
     bool isOn() const { return m_on; }
     void setOn(bool on, bool animated = false);
     void setOnTintColor(const QColor &color);
+    QColor onTintColor() const { return m_onTint; }
+    // The outline of the off track; none draws no outline.
+    void setTintColor(const QColor &color);
+    QColor tintColor() const { return m_tint; }
     void setAction(std::function<void(bool)> action) { m_action = std::move(action); }
     QSize sizeHint() const override { return QSize(51, 31); }
 
@@ -26,6 +30,7 @@ protected:
 private:
     bool m_on = false;
     QColor m_onTint = QColor(76, 217, 100);
+    QColor m_tint;
     std::function<void(bool)> m_action;
 };
 

@@ -3,6 +3,7 @@
 
 #include "login/LoginRegistration.h"
 #include "opening/OpeningRegistration.h"
+#include "settings/SettingsRegistration.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainScreenViewController.h"
 #include "shell/ShellServices.h"
@@ -259,6 +260,7 @@ int main(int argc, char *argv[])
 
     AppDelegate::prepareProcess();
     registerReportOpening();
+    registerSettingsInterfaceFiles();
     platform::app::ShortcutItems::restore();
 
     // The desktop always offers the entry's actions, so the device counts as one with force touch.

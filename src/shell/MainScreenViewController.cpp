@@ -10,6 +10,7 @@
 #include "shell/ZLQuickActionsManager.h"
 #include "server/ServerManager.h"
 #include "ui/ZLActivityIndicatorViewController.h"
+#include "ui/ZLAlertBaseViewController.h"
 
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -171,7 +172,6 @@ void MainScreenViewController::viewDidLoad()
     m_appsMenuTransitionController = ApplicationsContainerViewController::presentationInteractionController();
     m_appsMenuTransitionController->registerEdgeGestureToViewController(this, kit::RectEdgeLeft);
     m_appsMenuTransitionController->setPresentingDelegate(presenting);
-    // The settings panel is not built yet; its edge is watched all the same.
     m_settingsMenuTransitionController = std::make_shared<SideInteractivePresentationAnimationController>();
     m_settingsMenuTransitionController->registerEdgeGestureToViewController(this, kit::RectEdgeRight);
     m_settingsMenuTransitionController->setPresentingDelegate(presenting);
@@ -356,9 +356,32 @@ void MainScreenViewController::openAppsMenu()
     presentApplicationsPanel(nullptr);
 }
 
+void MainScreenViewController::presentSettingsPanel(const std::shared_ptr<SideInteractivePresentationAnimationController> &interaction)
+{
+    // A new panel per opening; the settings screens register it.
+    if (!kit::Storyboard::hasScene(SettingsStoryboardName, SettingsPanelIdentifier)) {
+        notWiredIn("The settings panel");
+        return;
+    }
+    auto panel = kit::Storyboard::storyboardWithName(SettingsStoryboardName)
+                     ->instantiate<ZLAlertBaseViewController>(SettingsPanelIdentifier);
+    auto *holder = dynamic_cast<SettingsDelegateHolder *>(panel.get());
+    if (!panel || !holder)
+        return;
+    holder->setDelegate(std::shared_ptr<SettingsDelegate>(self(), static_cast<SettingsDelegate *>(this)));
+    if (interaction)
+        panel->setInteractiveTransitionController(interaction);
+    present(panel, true);
+}
+
 void MainScreenViewController::openSettingsMenu()
 {
-    notWiredIn("The settings panel");
+    presentSettingsPanel(nullptr);
+}
+
+void MainScreenViewController::settingsContainerViewControllerDidSelectAction(SettingsContainerViewController *, int rawValue)
+{
+    settingsContainerViewControllerDidSelectAction(rawValue);
 }
 
 void MainScreenViewController::sideInteractivePresentationAnimationControllerDidStartInteraction(
@@ -376,20 +399,21 @@ void MainScreenViewController::sideInteractivePresentationAnimationControllerDid
         presentApplicationsPanel(m_appsMenuTransitionController);
     } else if (controller == m_settingsMenuTransitionController.get()) {
         if (!reportsMenuIsRefreshing())
-            openSettingsMenu();
+            presentSettingsPanel(m_settingsMenuTransitionController);
     }
 }
 
 void MainScreenViewController::settingsContainerViewControllerDidSelectAction(int rawValue)
 {
-    if (rawValue < 1 || rawValue > 5)
+    const std::optional<SettingsAction> action = settingsActionFromRawValue(rawValue);
+    if (!action)
         return;
     const std::weak_ptr<MainScreenViewController> weak = self();
-    auto run = [weak, rawValue] {
+    auto run = [weak, action] {
         const auto screen = weak.lock();
         if (!screen)
             return;
-        switch (static_cast<SettingsAction>(rawValue)) {
+        switch (*action) {
         case SettingsAction::performance:
             screen->launchPerformance();
             break;

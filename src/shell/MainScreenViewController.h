@@ -9,14 +9,45 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MainReportsMenuViewController;
+class SettingsContainerViewController;
 class PushObject;
 class ZLActivityIndicatorViewController;
 namespace kit {
 class BarButtonItem;
 }
+
+// The settings menu's terminal choices; the raw values cross from the settings panel to the main
+// screen as plain integers.
+enum class SettingsAction { performance = 1, feedback = 2, activityCenter = 3, logout = 4, privacyPolicy = 5 };
+// The action of a raw value; none outside 1 to 5.
+inline std::optional<SettingsAction> settingsActionFromRawValue(int rawValue)
+{
+    if (rawValue < 1 || rawValue > 5)
+        return std::nullopt;
+    return static_cast<SettingsAction>(rawValue);
+}
+
+// What the settings panel tells the screen that presented it: the user chose an action. The
+// receiver closes the panel and runs the action once it is gone.
+class SettingsDelegate
+{
+public:
+    virtual ~SettingsDelegate() = default;
+    virtual void settingsContainerViewControllerDidSelectAction(SettingsContainerViewController *panel, int rawValue) = 0;
+};
+
+// What the main screen sets on the settings panel it makes from the interface file, without
+// knowing the panel's class.
+class SettingsDelegateHolder
+{
+public:
+    virtual ~SettingsDelegateHolder() = default;
+    virtual void setDelegate(const std::shared_ptr<SettingsDelegate> &delegate) = 0;
+};
 
 // The screen a signed-in user works from: the reports menu of the current application framed by
 // the bar with the applications, settings and pending-actions buttons, and the two side panels
@@ -24,14 +55,17 @@ class BarButtonItem;
 class MainScreenViewController : public kit::ViewController,
                                  public AppsMenuViewControllerDelegate,
                                  public ZLMainDelegate,
-                                 public SideInteractiveControllerPresentingDelegate
+                                 public SideInteractiveControllerPresentingDelegate,
+                                 public SettingsDelegate
 {
 public:
     static inline const QString ScreenName = QStringLiteral("MainScreenViewController");
     static inline const QString LoggedInKey = QStringLiteral("isLogedIn");
 
-    // Settings actions by raw value.
-    enum class SettingsAction { performance = 1, feedback = 2, activityCenter = 3, logout = 4, privacyPolicy = 5 };
+    using SettingsAction = ::SettingsAction;
+    // The settings panel's interface file and scene.
+    static inline const QString SettingsStoryboardName = QStringLiteral("Settings");
+    static inline const QString SettingsPanelIdentifier = QStringLiteral("SettingsContainerViewController");
 
     MainScreenViewController();
     ~MainScreenViewController() override;
@@ -72,6 +106,8 @@ public:
     void openAppsMenu();
     void openSettingsMenu();
     void settingsContainerViewControllerDidSelectAction(int rawValue);
+    // SettingsDelegate
+    void settingsContainerViewControllerDidSelectAction(SettingsContainerViewController *panel, int rawValue) override;
     void launchPerformance();
     void launcFeedBack();
     void launchActionsResubmit();
@@ -126,6 +162,7 @@ protected:
 
 private:
     std::shared_ptr<MainScreenViewController> self();
+    void presentSettingsPanel(const std::shared_ptr<SideInteractivePresentationAnimationController> &interaction);
     void presentApplicationsPanel(const std::shared_ptr<SideInteractivePresentationAnimationController> &interaction);
     void hideAppsButton();
     bool reportsMenuIsRefreshing() const;

@@ -5,7 +5,7 @@ Rules:
   1. platform/ never includes from src/.
   2. Library links go downward only: platform < config < Model < server < import < ui <
      templates/base (with the other screens: every folder of src/ not named here) < the template
-     families < report < opening, login, shell < app, and no two libraries reach each other (no
+     families < report < opening, login, shell, settings < app, and no two libraries reach each other (no
      cycle). So a template family registers with the dispatch below it and never reaches the
      report screen that uses its pages.
   3. A source includes only headers of its own target or of a target it links (directly or
@@ -36,6 +36,7 @@ RANKS = [
     ("src/opening", 9),
     ("src/login", 9),
     ("src/shell", 9),
+    ("src/settings", 9),
     ("src/app", 10),
     ("src", 6),
 ]
