@@ -5,6 +5,8 @@
 #include "shell/AppsMenuViewController.h"
 #include "shell/MainReportsMenuViewController.h"
 #include "shell/MainScreenViewController.h"
+#include "settings/SettingsContainerViewController.h"
+#include "settings/SettingsRegistration.h"
 
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -15,6 +17,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 #include "platform/kit/Window.h"
 
@@ -105,6 +108,39 @@ TEST_P(MainScreen, RightEdgePanAndSettingsButton_AskForTheSettingsPanel)
     harness.flush();
     EXPECT_FALSE(screen->presentedViewController()) << "the settings panel comes with the settings screens";
     EXPECT_EQ(capture.lines().filter(QStringLiteral("The settings panel is not wired in yet")).size(), 2);
+}
+
+// With the settings screens in the app: the settings button and the drag in from the right
+// edge present the panel with the main screen as its delegate, and an action chosen there
+// closes the panel before the main screen acts on it.
+TEST_P(MainScreen, WithTheSettingsScreens_ButtonAndRightEdgeOpenThePanel_ActionsCloseItFirst)
+{
+    registerSettingsInterfaceFiles();
+    struct Unregister
+    {
+        ~Unregister() { kit::Storyboard::unregisterStoryboard(MainScreenViewController::SettingsStoryboardName); }
+    } unregister;
+    const auto settingsPanel = [this] { return dynamic_cast<SettingsContainerViewController *>(screen->presentedViewController()); };
+
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    harness.flush();
+    ASSERT_TRUE(settingsPanel());
+    EXPECT_EQ(dynamic_cast<MainScreenViewController *>(settingsPanel()->delegate().get()), screen.get());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("main-screen-settings-%1").arg(QLatin1String(GetParam().name))));
+    settingsPanel()->done();
+    harness.flush();
+    EXPECT_FALSE(screen->presentedViewController());
+
+    const int width = screen->view()->width();
+    ASSERT_TRUE(harness.pan(QPoint(width - 2, 400), QPoint(width - 400, 400), 0.3, 10, true));
+    harness.flush();
+    ASSERT_TRUE(settingsPanel());
+
+    platform::log::Capture capture;
+    screen->settingsContainerViewControllerDidSelectAction(settingsPanel(), int(SettingsAction::performance));
+    harness.flush();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(capture.lines().filter(QStringLiteral("The performance log")).size(), 1);
 }
 
 TEST_P(MainScreen, OneApplicationWithoutDescription_NoButtonAndNoPanel)
