@@ -187,7 +187,16 @@ void applyLook(ViewState *state)
             state->effect = new QGraphicsOpacityEffect(view);
             view->setGraphicsEffect(state->effect);
         }
-        state->effect->setOpacity(ownOpacity);
+        if (state->effect->opacity() != ownOpacity) {
+            state->effect->setOpacity(ownOpacity);
+            // The window repaints a changed effect's area without what its opaque children
+            // cover, and those children are not dirty: without this, they keep showing the
+            // frame they were last painted in while the rest fades.
+            const auto descendants = view->findChildren<QWidget *>();
+            for (QWidget *child : descendants)
+                if (child->isVisible())
+                    child->update();
+        }
     } else if (state->effect) {
         view->setGraphicsEffect(nullptr);
     }

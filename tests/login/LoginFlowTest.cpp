@@ -552,13 +552,25 @@ TEST_F(TransitionFrames, SignIn_EveryFrameMixesTheWholeScreens)
     checkFrames([&] { signIn(kOpsLead, kOpsLeadPassword); }, QStringLiteral("sign-in"));
 }
 
-// Off until mended: read from the backing store, the main screen's bar fades in over the login
-// form while the reports menu below it stays unpainted until the fade ends, as the app's real
-// window shows under a window manager (the bar alone over the login form for a few frames).
-TEST_F(TransitionFrames, DISABLED_SignIn_EveryWindowFrameMixesTheWholeScreens)
+// Read from the backing store, as the app's real window shows under a window manager: the
+// reports menu below the bar must fade in with it, not stay unpainted until the fade ends.
+TEST_F(TransitionFrames, SignIn_EveryWindowFrameMixesTheWholeScreens)
 {
     fromBackingStore = true;
     checkFrames([&] { signIn(kOpsLead, kOpsLeadPassword); }, QStringLiteral("sign-in-window"));
+}
+
+TEST_F(TransitionFrames, OfflineEntry_EveryWindowFrameMixesTheWholeScreens)
+{
+    showLogin();
+    signIn(kOpsLead, kOpsLeadPassword);
+    ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << qPrintable(harness.alertMessage());
+    harness.flush();
+    ASSERT_TRUE(runUntil([&] { return Coffer::containsKey(ZLKeptPassword::checkKey(kOpsLead)); }));
+    logOut();
+    publisher.stop();
+    fromBackingStore = true;
+    checkFrames([&] { signIn(kOpsLead, kOpsLeadPassword); }, QStringLiteral("offline-window"));
 }
 
 // --- Failures of the store ---
