@@ -162,8 +162,7 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
     // A file whose model record is the model's own, byte for byte, needs nothing created or
     // migrated: one read instead of inspecting every table and index at each start. Any doubt
     // (no record, another record, a failed read) takes the full check below.
-    const QVariantMap schema = m_model->schema();
-    const QByteArray schemaText = QJsonDocument::fromVariant(schema).toJson(QJsonDocument::Compact);
+    const QByteArray schemaText = m_model->schemaText();
     {
         Error ignored;
         const Statement s = connection.prepare(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 2"), &ignored);
@@ -174,6 +173,8 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
                 return true;
         }
     }
+
+    const QVariantMap schema = m_model->schema();
 
     // BEGIN fails on a file that is not a database, which is the clearest test for one.
     Transaction transaction(connection);

@@ -3,6 +3,9 @@
 #include "platform/store/StoreErrors.h"
 #include "platform/store/ValueTransformer.h"
 
+#include <algorithm>
+#include <ranges>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -398,6 +401,82 @@ QVariantMap Model::schema() const
                                                {QStringLiteral("relationships"), relationships}});
     }
     return QVariantMap{{QStringLiteral("entities"), entities}};
+}
+
+namespace {
+
+// Appends `text` as a JSON string; false when it holds a character that the compact writer of
+// QJsonDocument would escape or encode, so the caller takes that writer instead.
+bool appendPlainString(QByteArray &out, const QString &text)
+{
+    out += '"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7f || u == u'"' || u == u'\\')
+            return false;
+        out += char(u);
+    }
+    out += '"';
+    return true;
+}
+
+// Names in the order QVariantMap (and so the JSON object) keeps its keys.
+template<typename Range, typename NameOf>
+std::vector<const std::ranges::range_value_t<Range> *> sortedByName(const Range &range, NameOf nameOf)
+{
+    std::vector<const std::ranges::range_value_t<Range> *> sorted;
+    for (const auto &item : range)
+        sorted.push_back(&item);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](auto *a, auto *b) { return nameOf(*a) < nameOf(*b); });
+    // A later duplicate replaces an earlier one in a map: keep the last of each name.
+    std::vector<const std::ranges::range_value_t<Range> *> unique;
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (i + 1 == sorted.size() || nameOf(*sorted[i]) != nameOf(*sorted[i + 1]))
+            unique.push_back(sorted[i]);
+    return unique;
+}
+
+} // namespace
+
+QByteArray Model::schemaText() const
+{
+    QByteArray out;
+    out.reserve(64 * 1024);
+    bool plain = true;
+    out += "{\"entities\":{";
+    const auto entities = sortedByName(m_entities, [](const auto &e) { return e->name(); });
+    for (size_t i = 0; plain && i < entities.size(); ++i) {
+        const EntityDescription &e = **entities[i];
+        if (i)
+            out += ',';
+        plain = appendPlainString(out, e.name());
+        out += ":{\"attributes\":{";
+        const auto attributes = sortedByName(e.attributes(), [](const AttributeDescription &a) { return a.name; });
+        for (size_t j = 0; plain && j < attributes.size(); ++j) {
+            if (j)
+                out += ',';
+            plain = appendPlainString(out, attributes[j]->name);
+            out += ':';
+            plain = plain && appendPlainString(out, storedAttributeForm(*attributes[j]));
+        }
+        out += "},\"relationships\":{";
+        const auto relationships = sortedByName(e.relationships(), [](const RelationshipDescription &r) { return r.name; });
+        for (size_t j = 0; plain && j < relationships.size(); ++j) {
+            if (j)
+                out += ',';
+            plain = appendPlainString(out, relationships[j]->name);
+            out += ":{\"destination\":";
+            plain = plain && appendPlainString(out, relationships[j]->destinationName);
+            out += relationships[j]->toMany ? ",\"toMany\":true}" : ",\"toMany\":false}";
+        }
+        out += "},\"root\":";
+        plain = plain && appendPlainString(out, e.root()->name());
+        out += '}';
+    }
+    out += "}}";
+    if (!plain)
+        return QJsonDocument::fromVariant(schema()).toJson(QJsonDocument::Compact);
+    return out;
 }
 
 void ClassRegistry::add(const QString &entityName, Entry entry)

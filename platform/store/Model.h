@@ -120,6 +120,9 @@ public:
     std::vector<const EntityDescription *> roots() const;
     // The schema the coordinator writes into a store and compares at open.
     QVariantMap schema() const;
+    // That schema as the store keeps it: compact JSON, keys in order. Written directly, without
+    // building the document, since every open compares it with the stored record.
+    QByteArray schemaText() const;
     QString version() const { return m_version; }
 
     struct JoinTable

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -256,4 +257,27 @@ TEST(Coordinator, AChangedModelStillMigratesAndThenStartsQuickly)
 
     const QStringList after = statementsOfOpen(path, modelV2, &error);
     EXPECT_EQ(countStarting(after, QStringLiteral("CREATE")), 0) << after.join(QStringLiteral("; ")).toStdString();
+}
+
+// The record an open compares is written without building the document; it must stay the very
+// text earlier versions stored, or every existing store would take the slow path at each start.
+TEST(Model, SchemaTextIsTheCompactDocumentOfTheSchema)
+{
+    const char *oddNames = R"({"entities": [
+      {"name": "Zeta", "attributes": [{"name": "b", "type": "string"}, {"name": "a", "type": "bool"}],
+       "relationships": [{"name": "alpha", "destination": "Alpha", "inverse": "zs"}]},
+      {"name": "Caf\u00e9", "attributes": [{"name": "say \"hi\"", "type": "string"}]},
+      {"name": "Alpha", "relationships": [{"name": "zs", "destination": "Zeta", "toMany": true, "inverse": "alpha"}]}
+    ]})";
+    std::vector<std::shared_ptr<const Model>> models{model(modelV1), model(modelV2), model(modelTypeChanged), testModel()};
+    Error error;
+    models.push_back(Model::load(QStringLiteral(APP_MODEL_PATH), &error));
+    ASSERT_TRUE(models.back()) << error.localizedDescription().toStdString();
+    models.push_back(Model::fromJson(oddNames, &error));
+    ASSERT_TRUE(models.back()) << error.localizedDescription().toStdString();
+    for (size_t i = 0; i < models.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(models[i]);
+        EXPECT_EQ(models[i]->schemaText(), QJsonDocument::fromVariant(models[i]->schema()).toJson(QJsonDocument::Compact));
+    }
 }
