@@ -4,6 +4,7 @@
 #include "platform/store/Coordinator.h"
 #include "platform/store/Model.h"
 #include "platform/store/SqliteConnection_p.h"
+#include "platform/store/StorageValue_p.h"
 
 #include <QSet>
 
@@ -85,6 +86,13 @@ void BulkWriter::Insert::bindNull(int member)
         sqlite3_bind_null(m_statement, member + 3);
 }
 
+void BulkWriter::Insert::bindValue(int member, const QVariant &value)
+{
+    if (member < 0 || member >= m_memberCount || !m_attributes[size_t(member)])
+        return;
+    bindAttribute(m_statement, member + 3, *m_attributes[size_t(member)], value);
+}
+
 bool BulkWriter::Insert::step(qint64 key, Error *error)
 {
     sqlite3_bind_int64(m_statement, 1, key);
@@ -121,7 +129,9 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
     }
     QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    std::vector<const AttributeDescription *> attributes;
     for (const QString &member : members) {
+        attributes.push_back(entity->attribute(member));
         const QString column = memberColumn(entity, member);
         if (column.isEmpty()) {
             failWith(error, QStringLiteral("%1 has no member %2 to write").arg(entityName, member));
@@ -143,6 +153,7 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
     insert->m_changes = &m_changes;
     insert->m_db = &m_db;
     insert->m_memberCount = int(members.size());
+    insert->m_attributes = std::move(attributes);
     m_inserts.push_back(std::move(insert));
     return m_inserts.back().get();
 }

@@ -18,6 +18,7 @@ namespace platform::store {
 
 class Context;
 class EntityDescription;
+struct AttributeDescription;
 class SqliteConnection;
 struct RelationshipDescription;
 struct ChangeSet;
@@ -43,6 +44,9 @@ public:
         void bindText(int member, const QString &text);
         void bindInteger(int member, qint64 value);
         void bindNull(int member);
+        // Binds an attribute member's value in the form the store keeps it (as a save of the
+        // object would); a relationship member is left unbound.
+        void bindValue(int member, const QVariant &value);
         // Writes the row under `key` (from newKey) with the bound members; the members not
         // bound since the last step are null.
         [[nodiscard]] bool step(qint64 key, Error *error);
@@ -55,6 +59,8 @@ public:
         ChangeSet *m_changes = nullptr;
         SqliteConnection *m_db = nullptr;
         int m_memberCount = 0;
+        // Per member: its attribute, or null for a to-one relationship.
+        std::vector<const AttributeDescription *> m_attributes;
     };
 
     // What a write works with inside the save.

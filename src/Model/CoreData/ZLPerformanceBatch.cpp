@@ -12,6 +12,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/BulkWriter.h"
 #include "platform/store/Context.h"
 
 #include <QMutex>
@@ -130,8 +131,7 @@ void saveTaken(WaitingRecords::Taken batch, std::function<void(bool)> completion
         if (fetchError)
             ZLOG_ERROR(QStringLiteral("get user error: %1").arg(fetchError.localizedDescription()));
         const Ref<ZLUser> user = platform::store::exactlyOne(users);
-        for (const ZLPerformanceBatch::Event &event : events)
-            ZLPerformanceBatch::write(*background, user, event);
+        (void)ZLPerformanceBatch::writeAll(*background, user, events);
         background->processPendingChanges();
         Error failure;
         const bool saved = background->save(&failure);
@@ -223,60 +223,81 @@ void ZLPerformanceBatch::savePendingPerformance(std::function<void(bool)> comple
         platform::dispatch::Queue::main()->async([completion = std::move(completion)] { completion(true); });
 }
 
-void ZLPerformanceBatch::write(platform::store::Context &context, const Ref<ZLUser> &user, const Event &event)
+namespace {
+
+// What the record of one event holds; members left empty are stored as null.
+struct RecordValues
 {
-    Ref<ZLPerformance> record = context.insert<ZLPerformance>();
-    if (user)
-        record->setUser(user);
-    record->setEventStartDate(event.startDate);
-    record->setEventName(event.eventName);
-    record->setEventType(event.eventType);
-    record->setElementName(event.elementName);
-    record->setElementID(event.elementID);
-    record->setEventTime(double(event.startDate.msecsTo(event.endDate)) / 1000.0);
-    record->setElementSize(event.elementSize);
-    record->setIsOnline(event.isOnline);
-    record->setExecutionID(event.executionID);
-    record->setMethodName(event.methodName);
-    record->setEventCategory(event.eventCategory);
-    record->setRequestID(QString(QLatin1String("")));
+    QDateTime eventStartDate;
+    QString eventName;
+    int eventType = 0;
+    QString elementName;
+    QString elementID;
+    double eventTime = 0;
+    float elementSize = 0;
+    bool isOnline = false;
+    float transferRate = 0;
+    std::optional<int> quality;
+    QString network;
+    QString lines;
+    QString columns;
+    QString cells;
+    QString executionID;
+    QString methodName;
+    QString eventCategory;
+};
+
+// Reads the report of a local build for its counts: on the store's background queue.
+RecordValues recordValues(const ZLPerformanceBatch::Event &event)
+{
+    RecordValues v;
+    v.eventStartDate = event.startDate;
+    v.eventName = event.eventName;
+    v.eventType = event.eventType;
+    v.elementName = event.elementName;
+    v.elementID = event.elementID;
+    v.eventTime = double(event.startDate.msecsTo(event.endDate)) / 1000.0;
+    v.elementSize = event.elementSize;
+    v.isOnline = event.isOnline;
+    v.executionID = event.executionID;
+    v.methodName = event.methodName;
+    v.eventCategory = event.eventCategory;
 
     const QVariantMap &infoDict = event.infoDict;
     if (!infoDict.isEmpty()) {
         const QVariant duration = infoDict.value(QStringLiteral("Duration"));
         if (holdsNumber(duration))
-            record->setEventTime(duration.toDouble());
+            v.eventTime = duration.toDouble();
         const qint64 lines = wholeNumber(infoDict.value(QStringLiteral("Lines")), false).value_or(0);
         const qint64 columns = wholeNumber(infoDict.value(QStringLiteral("Columns")), false).value_or(0);
         if (lines != 0 && columns != 0) {
-            record->setLines(countText(lines));
-            record->setColumns(countText(columns));
-            record->setCells(countText(lines * columns));
+            v.lines = countText(lines);
+            v.columns = countText(columns);
+            v.cells = countText(lines * columns);
         } else if (lines != 0) {
-            record->setLines(QStringLiteral("%1 Parameters").arg(lines));
+            v.lines = QStringLiteral("%1 Parameters").arg(lines);
         }
         if (const auto status = wholeNumber(infoDict.value(QStringLiteral("Status")), true))
-            record->setEventName(event.eventName + ZLPerformance::statusSuffix(*status));
+            v.eventName = event.eventName + ZLPerformance::statusSuffix(*status);
     }
 
     if (event.isOnline) {
-        const float rate = float(record->elementSize() / record->eventTime());
+        const float rate = float(v.elementSize / v.eventTime);
         // A reply timed at zero seconds has no meaningful rate; the upload needs a finite one.
-        record->setTransferRate(std::isfinite(rate) ? rate : 0.0f);
-        if (const auto quality = ZLPerformance::qualityForSize(record->elementSize(), rate))
-            record->setQuality(*quality);
-        return;
+        v.transferRate = std::isfinite(rate) ? rate : 0.0f;
+        v.quality = ZLPerformance::qualityForSize(v.elementSize, rate);
+        return v;
     }
-    record->setNetwork(QStringLiteral("Local"));
-    record->setTransferRate(0);
-    record->setQuality(0);
+    v.network = QStringLiteral("Local");
+    v.transferRate = 0;
+    v.quality = 0;
     if (!event.isReport)
-        return;
+        return v;
     Ref<ZLReport> report;
     // A report that cannot be read leaves the counts out, as a missing one does: the record
     // itself is still worth keeping.
     if (const platform::Error readError = ZLCoreData::reportWithIDBack(event.elementID, report); readError || !report)
-        return;
+        return v;
     QVariantList lineCounts, columnCounts, cellCounts;
     for (const Ref<ZLTab> &tab : report->tabsArray()) {
         const Ref<ZLTemplate> shown = tab->template_();
@@ -294,7 +315,111 @@ void ZLPerformanceBatch::write(platform::store::Context &context, const Ref<ZLUs
             cellCounts.append(QStringLiteral("0"));
         }
     }
-    record->setLines(ZLFormats::ValuesStringFromArray(lineCounts));
-    record->setColumns(ZLFormats::ValuesStringFromArray(columnCounts));
-    record->setCells(ZLFormats::ValuesStringFromArray(cellCounts));
+    v.lines = ZLFormats::ValuesStringFromArray(lineCounts);
+    v.columns = ZLFormats::ValuesStringFromArray(columnCounts);
+    v.cells = ZLFormats::ValuesStringFromArray(cellCounts);
+    return v;
+}
+
+// The members a batch writes, in the order writeRows binds them.
+const QStringList &recordMembers()
+{
+    static const QStringList members{
+        QStringLiteral("eventStartDate"), QStringLiteral("eventName"),   QStringLiteral("eventType"),
+        QStringLiteral("elementName"),    QStringLiteral("elementID"),   QStringLiteral("eventTime"),
+        QStringLiteral("elementSize"),    QStringLiteral("isOnline"),    QStringLiteral("transferRate"),
+        QStringLiteral("quality"),        QStringLiteral("network"),     QStringLiteral("lines"),
+        QStringLiteral("columns"),        QStringLiteral("cells"),       QStringLiteral("executionID"),
+        QStringLiteral("methodName"),     QStringLiteral("eventCategory"), QStringLiteral("requestID"),
+        QStringLiteral("user")};
+    return members;
+}
+
+QVariant textOrNull(const QString &text) { return text.isNull() ? QVariant() : QVariant(text); }
+
+// Writes the rows in the save's own transaction, without an object per record: what a batch of
+// server replies costs is then the rows themselves.
+bool writeRows(platform::store::BulkWriter::Session &session, const std::vector<RecordValues> &rows, qint64 userKey,
+               platform::store::Context &context, Error *error)
+{
+    platform::store::BulkWriter::Insert *insert =
+        session.insert(ZLPerformance::entityName(), recordMembers(), error);
+    if (!insert)
+        return false;
+    for (const RecordValues &v : rows) {
+        const QVariant values[] = {v.eventStartDate, v.eventName,   v.eventType,    v.elementName,  v.elementID,
+                                   v.eventTime,      v.elementSize, v.isOnline,     v.transferRate,
+                                   v.quality ? QVariant(*v.quality) : QVariant(),  textOrNull(v.network),
+                                   textOrNull(v.lines), textOrNull(v.columns), textOrNull(v.cells),
+                                   v.executionID,    v.methodName,  v.eventCategory, QString(QLatin1String(""))};
+        for (int i = 0; i < int(std::size(values)); ++i)
+            insert->bindValue(i, values[i]);
+        if (userKey)
+            insert->bindInteger(int(std::size(values)), userKey);
+        const qint64 key = platform::store::BulkWriter::newKey(context, ZLPerformance::entityName());
+        if (!key || !insert->step(key, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZLPerformanceBatch::writeAll(platform::store::Context &context, const Ref<ZLUser> &user, const QList<Event> &events)
+{
+    if (!platform::store::BulkWriter::supports(context)) {
+        for (const Event &event : events)
+            write(context, user, event);
+        return true;
+    }
+    std::vector<RecordValues> rows;
+    rows.reserve(size_t(events.size()));
+    for (const Event &event : events)
+        rows.push_back(recordValues(event));
+    const platform::store::ObjectID owner = user ? user->objectID() : platform::store::ObjectID();
+    const qint64 userKey = owner.isNull() ? 0 : owner.key;
+    const platform::store::EntityDescription *userEntity = user ? user->entity() : nullptr;
+    platform::store::Context *target = &context;
+    platform::store::BulkWriter::addWrite(
+        context, owner,
+        [rows = std::move(rows), userKey, userEntity, target, owner](platform::store::BulkWriter::Session &session,
+                                                                     Error *error) {
+            if (!writeRows(session, rows, userKey, *target, error))
+                return false;
+            if (userKey)
+                session.noteToManyChanged(owner, userEntity, {QStringLiteral("performance")});
+            return true;
+        });
+    return true;
+}
+
+void ZLPerformanceBatch::write(platform::store::Context &context, const Ref<ZLUser> &user, const Event &event)
+{
+    const RecordValues v = recordValues(event);
+    Ref<ZLPerformance> record = context.insert<ZLPerformance>();
+    if (user)
+        record->setUser(user);
+    record->setEventStartDate(v.eventStartDate);
+    record->setEventName(v.eventName);
+    record->setEventType(v.eventType);
+    record->setElementName(v.elementName);
+    record->setElementID(v.elementID);
+    record->setEventTime(v.eventTime);
+    record->setElementSize(v.elementSize);
+    record->setIsOnline(v.isOnline);
+    record->setExecutionID(v.executionID);
+    record->setMethodName(v.methodName);
+    record->setEventCategory(v.eventCategory);
+    record->setRequestID(QString(QLatin1String("")));
+    if (!v.lines.isNull())
+        record->setLines(v.lines);
+    if (!v.columns.isNull())
+        record->setColumns(v.columns);
+    if (!v.cells.isNull())
+        record->setCells(v.cells);
+    record->setTransferRate(v.transferRate);
+    if (v.quality)
+        record->setQuality(*v.quality);
+    if (!v.network.isNull())
+        record->setNetwork(v.network);
 }

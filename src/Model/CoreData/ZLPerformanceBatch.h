@@ -3,6 +3,7 @@
 #include "platform/store/Ref.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -51,4 +52,8 @@ public:
 
     // Inserts the record of `event` into `context`, on its queue.
     static void write(platform::store::Context &context, const platform::store::Ref<ZLUser> &user, const Event &event);
+    // Adds the records of `events` to the context's next save: as rows written in that save where
+    // the context is over the store file itself, else as objects. On the context's queue.
+    static bool writeAll(platform::store::Context &context, const platform::store::Ref<ZLUser> &user,
+                         const QList<Event> &events);
 };

@@ -464,6 +464,78 @@ TEST_F(PerformanceBatchTest, SavePendingPerformance_WritesTheWaitingRecordsAndCo
     EXPECT_EQ(ZLCoreData::performanceCount(), 2u) << "the batch's timer finds nothing left to write";
 }
 
+// A batch writes its rows without objects: each must read back as the record written as an
+// object reads, and belong to the user as that one does.
+TEST_F(PerformanceBatchTest, BatchRows_ReadBackAsRecordsWrittenAsObjects_AndBelongToTheUser)
+{
+    Ref<ZLUser> user = main()->insert<ZLUser>();
+    user->setUserName(QStringLiteral("ann"));
+    save();
+    const Ref<ZLUser> mainUser = user;
+    const QDateTime start = utc(2021, 3, 5, 14, 7, 0, 250);
+    struct Case
+    {
+        const char *name;
+        bool online;
+        bool isReport;
+        float size;
+        QVariantMap info;
+    };
+    const Case cases[] = {
+        {"online", true, false, 24.5f, {}},
+        {"online with status", true, false, 2.0f, {{"Status", 51062}, {"Duration", 0.5}}},
+        {"online timed at zero", true, false, 3.0f, {{"Duration", 0}}},
+        {"local parse", false, false, 0, {{"Duration", 0.42}, {"Lines", 12}, {"Columns", 3}}},
+        {"local parameters", false, false, 0, {{"Lines", 4}}},
+        {"local build of a missing report", false, true, 0, {}},
+        {"status as text", true, false, 1.0f, {{"Status", "401"}}},
+    };
+    std::vector<ZLPerformanceBatch::Event> events;
+    for (const Case &c : cases)
+        events.push_back({start, start.addMSecs(1500), QStringLiteral("Request"), 2, QStringLiteral("element"),
+                          QString::fromLatin1(c.name), c.isReport, c.size, c.online, QStringLiteral("api/method"),
+                          QStringLiteral("Report"), c.info, QStringLiteral("exec-1")});
+
+    // Both through the background context over the store file: `write` as objects, `writeAll`
+    // as rows.
+    ZLCoreData::backgroundContext()->performAndWait([&] {
+        const QList<Ref<ZLUser>> users = ZLCoreData::backgroundContext()->fetch<ZLUser>(
+            platform::store::FetchRequest(ZLUser::entityName()), nullptr);
+        ASSERT_EQ(users.size(), 1);
+        for (const ZLPerformanceBatch::Event &event : events) {
+            ZLPerformanceBatch::Event asObject = event;
+            asObject.elementID += QStringLiteral(" (object)");
+            ZLPerformanceBatch::write(*ZLCoreData::backgroundContext(), users.first(), asObject);
+        }
+        QList<ZLPerformanceBatch::Event> list(events.begin(), events.end());
+        ASSERT_TRUE(ZLCoreData::backgroundContext()->hasChanges());
+        ASSERT_TRUE(ZLPerformanceBatch::writeAll(*ZLCoreData::backgroundContext(), users.first(), list));
+        platform::Error error;
+        ASSERT_TRUE(ZLCoreData::backgroundContext()->save(&error)) << error.localizedDescription().toStdString();
+    });
+    platform::dispatch::runMainFor(50);
+
+    QMap<QString, Ref<ZLPerformance>> byID;
+    for (const Ref<ZLPerformance> &r : ZLCoreData::performanceItemsArray())
+        byID.insert(r->elementID(), r);
+    ASSERT_EQ(byID.size(), 2 * int(std::size(cases)));
+    const QStringList attributes{"eventStartDate", "eventName", "eventType", "elementName", "eventTime", "elementSize",
+                                 "isOnline", "transferRate", "quality", "network", "lines", "columns", "cells",
+                                 "executionID", "methodName", "eventCategory", "requestID"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<ZLPerformance> row = byID.value(QString::fromLatin1(c.name));
+        const Ref<ZLPerformance> object = byID.value(QString::fromLatin1(c.name) + QStringLiteral(" (object)"));
+        ASSERT_TRUE(row && object);
+        for (const QString &attribute : attributes) {
+            EXPECT_EQ(row->valueForKey(attribute), object->valueForKey(attribute)) << attribute.toStdString();
+            EXPECT_EQ(row->valueForKey(attribute).isNull(), object->valueForKey(attribute).isNull()) << attribute.toStdString();
+        }
+        EXPECT_EQ(row->user(), mainUser);
+    }
+    EXPECT_EQ(mainUser->performanceCount(), 2 * int(std::size(cases))) << "the user's set is read again after the rows";
+}
+
 TEST_F(PerformanceBatchTest, StoreStackThatGoes_WritesItsWaitingRecordsFirst)
 {
     recordInBatch(QStringLiteral("r1"));
