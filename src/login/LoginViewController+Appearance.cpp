@@ -21,6 +21,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 QString cssColor(const QColor &color)
@@ -155,10 +157,25 @@ void LoginViewController::setControlsTakeTouches(bool take)
     setTakesTouches(m_loginUserInteractionView, take);
 }
 
+void LoginViewController::loadLogoAnimationFrames()
+{
+    if (!m_loginLogoImageView || m_logoAnimationFrameNames.isEmpty())
+        return;
+    std::vector<QImage> frames;
+    for (const QString &name : std::exchange(m_logoAnimationFrameNames, {})) {
+        const QImage frame = loginAnimationFrameNamed(name);
+        // A name without an image would show as a blank frame: it is passed over.
+        if (!frame.isNull())
+            frames.push_back(frame);
+    }
+    m_loginLogoImageView->setAnimationImages(std::move(frames));
+}
+
 void LoginViewController::startLoginAnimation()
 {
     ++m_animationGeneration;
     setTakesTouches(m_serverButton, false);
+    loadLogoAnimationFrames();
     if (m_loginLogoImageView)
         m_loginLogoImageView->startAnimating();
     setTakesTouches(m_loginUserInteractionView, false);

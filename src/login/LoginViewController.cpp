@@ -212,14 +212,9 @@ void LoginViewController::viewDidLoad()
     }
     const QVariant animations = bundleValue(QStringLiteral("ZLLoginLogoAnimations"));
     if (animations.typeId() == QMetaType::QVariantList) {
-        std::vector<QImage> frames;
-        for (const QVariant &name : animations.toList()) {
-            const QImage frame = loginAnimationFrameNamed(name.toString());
-            // A name without an image would show as a blank frame: it is passed over.
-            if (!frame.isNull())
-                frames.push_back(frame);
-        }
-        m_loginLogoImageView->setAnimationImages(std::move(frames));
+        m_logoAnimationFrameNames.clear();
+        for (const QVariant &name : animations.toList())
+            m_logoAnimationFrameNames.append(name.toString());
     }
     if (const QVariant duration = bundleValue(QStringLiteral("ZLLogoAnimationDuration")); duration.isValid())
         m_loginLogoImageView->setAnimationDuration(duration.toDouble());

@@ -8,6 +8,7 @@
 #include "platform/kit/ViewController.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 
@@ -107,6 +108,7 @@ public:
     // --- Appearance and animation ---
     void colorScreen();
     void startLoginAnimation();
+    void loadLogoAnimationFrames();
     void stopLoginAnimation();
     void hideInteractionViews();
     void showInteractionViews();
@@ -214,6 +216,8 @@ private:
     // Counts the sign-in animations started, so a fade's completion that belongs to an earlier
     // stop does not undo a sign-in started again meanwhile.
     int m_animationGeneration = 0;
+    // The logo's animation frames, read when the first sign-in starts: a start shows none.
+    QStringList m_logoAnimationFrameNames;
     double m_baseHeight = 0;
     QString m_suffixText;
     QString m_originalVersionLabelText;

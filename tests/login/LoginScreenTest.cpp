@@ -421,7 +421,7 @@ TEST_P(SignInUnderWay, LogoAnimatesAndTheVersionLineSaysAuthenticating)
     SkinManager::defaultManager().resetColors();
     showLogin();
     const QString resting = screen->loginVersionLabel()->text();
-    EXPECT_EQ(screen->loginLogoImageView()->animationImages().size(), 8u) << "the package's frames are all drawn";
+    EXPECT_TRUE(screen->loginLogoImageView()->animationImages().empty()) << "a start reads no frame";
     EXPECT_FALSE(screen->loginLogoImageView()->isAnimating());
 
     publisher.injectFault({{"path", "token"}, {"fault", "hold"}});
@@ -429,6 +429,7 @@ TEST_P(SignInUnderWay, LogoAnimatesAndTheVersionLineSaysAuthenticating)
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     harness.flush();
     EXPECT_TRUE(screen->loginLogoImageView()->isAnimating());
+    EXPECT_EQ(screen->loginLogoImageView()->animationImages().size(), 8u) << "the package's frames are all drawn";
     EXPECT_EQ(screen->loginVersionLabel()->text(), QStringLiteral("Authenticating..."));
     EXPECT_TRUE(screen->loginVersionLabel()->isVisible());
     EXPECT_TRUE(kit::Screen::main().bounds().contains(
