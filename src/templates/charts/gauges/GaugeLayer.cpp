@@ -7,7 +7,18 @@
 #include <cmath>
 #include <numbers>
 
-GaugeLayer::GaugeLayer() = default;
+namespace {
+
+// Layers live on the main thread only.
+quint64 nextStamp()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+} // namespace
+
+GaugeLayer::GaugeLayer() : m_stamp(nextStamp()) {}
 
 GaugeLayer::~GaugeLayer()
 {
@@ -72,7 +83,13 @@ void GaugeLayer::setHost(QWidget *host)
     m_host = host;
 }
 
-void GaugeLayer::setNeedsDisplay() const
+void GaugeLayer::setNeedsDisplay()
+{
+    m_stamp = nextStamp();
+    updateHost();
+}
+
+void GaugeLayer::updateHost() const
 {
     if (m_host)
         m_host->update();
@@ -96,7 +113,7 @@ void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double fr
             if (r == m_running.end() || r->second.serial != serial)
                 return;
             r->second.shown = from + (to - from) * progress;
-            setNeedsDisplay();
+            updateHost();
         },
         [this, alive, key, serial](bool) {
             if (alive.expired())
@@ -106,11 +123,11 @@ void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double fr
                 return;
             // Removed when it ends: the layer shows its own state again.
             m_running.erase(r);
-            setNeedsDisplay();
+            updateHost();
         });
     m_running[key] = Running{animation, value, from, serial};
     kit::AnimationClock::shared().add(animation);
-    setNeedsDisplay();
+    updateHost();
 }
 
 void GaugeLayer::paint(QPainter &painter) const

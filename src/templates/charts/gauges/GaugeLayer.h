@@ -44,6 +44,11 @@ public:
     // The turn shown now: an animation's while one runs, else the layer's own.
     double presentedRotation() const;
     QStringList animationKeys() const;
+    // Whether an animation runs, so the layer shows other than its own state.
+    bool isAnimating() const { return !m_running.empty(); }
+    // Changes whenever the layer's own state changes what it shows (never while an animation
+    // merely moves on); unique across all layers, so a picture of a layer can tell it is stale.
+    quint64 stamp() const { return m_stamp; }
 
     // The widget repainted when what the layer shows changes.
     void setHost(QWidget *host);
@@ -58,11 +63,14 @@ protected:
     void addAnimation(const QString &key, AnimatedValue value, double from, double to, double duration = 0.6);
     // The stroke end shown now: an animation's while one runs, else 1.
     double presentedStrokeEnd() const;
-    void setNeedsDisplay() const;
+    // Every change to what the layer shows of its own state goes through here.
+    void setNeedsDisplay();
     // Draws in the layer's own coordinates (its bounds).
     virtual void draw(QPainter &painter) const = 0;
 
 private:
+    void updateHost() const;
+
     struct Running
     {
         kit::Ref<kit::Animation> animation;
@@ -77,6 +85,7 @@ private:
     QPointer<QWidget> m_host;
     std::map<QString, Running> m_running;
     int m_serial = 0;
+    quint64 m_stamp;
     // Animations reach the layer only while this lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

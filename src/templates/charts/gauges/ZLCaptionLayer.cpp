@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTransform>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +116,9 @@ void ZLCaptionLayer::draw(QPainter &painter) const
     }
     layout.endLayout();
     painter.save();
-    painter.setFont(font);
+    // What the font leaves open is the view's, as a painter on the view would resolve it, also
+    // when the text is painted into a picture of the view.
+    painter.setFont(host() ? font.resolve(host()->font()) : font);
     painter.setPen(*m_textColor);
     painter.setClipRect(area);
     double y = 0;

@@ -124,6 +124,5 @@ void ZLCircleGaugeView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_layers.paint(painter);
-    m_pointView.paint(painter);
+    m_paintCache.paint(painter, size(), {&m_layers, &m_pointView});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GaugeLayer.h"
+#include "GaugeLayerCache.h"
 
 #include "platform/kit/Layout.h"
 
@@ -62,6 +63,8 @@ private:
     // The view's own layer (track, then value arc), and the point's view above it.
     GaugeLayerGroup m_layers;
     GaugeLayerGroup m_pointView;
+    // What stands still is painted from pictures; only what animates paints each frame.
+    GaugeLayerCache m_paintCache;
     double m_startAngle = std::numbers::pi;
     double m_endAngle = 0;
     double m_value = 0.5;

@@ -286,8 +286,5 @@ void ZLRadialGaugeView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_rangesView.paint(painter);
-    m_tickLinesView.paint(painter);
-    m_captionsView.paint(painter);
-    m_needleView.paint(painter);
+    m_paintCache.paint(painter, size(), {&m_rangesView, &m_tickLinesView, &m_captionsView, &m_needleView});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GaugeLayer.h"
+#include "GaugeLayerCache.h"
 
 #include "platform/kit/Layout.h"
 
@@ -108,6 +109,8 @@ private:
     GaugeLayerGroup m_tickLinesView;
     GaugeLayerGroup m_captionsView;
     GaugeLayerGroup m_needleView;
+    // What stands still is painted from pictures; only what animates paints each frame.
+    GaugeLayerCache m_paintCache;
     QString m_minText;
     QString m_maxText;
     double m_minValue = 0;

@@ -45,6 +45,8 @@ struct ZLGaugeTestAccess
     static ZLGaugeCircleShapeLayer &valueArc(ZLCircleGaugeView &v) { return *v.m_foregroundLayer; }
     static ZLGaugePointLayer &point(ZLCircleGaugeView &v) { return *v.m_pointLayer; }
     static std::vector<const GaugeLayerGroup *> containers(ZLCircleGaugeView &v) { return {&v.m_layers, &v.m_pointView}; }
+    static const GaugeLayerCache &cache(ZLRadialGaugeView &v) { return v.m_paintCache; }
+    static const GaugeLayerCache &cache(ZLCircleGaugeView &v) { return v.m_paintCache; }
 
     // Paints the containers into an image with `margin` around the view, so a test can see
     // whether anything lands outside it.

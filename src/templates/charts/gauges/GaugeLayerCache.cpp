@@ -1,0 +1,220 @@
+#include "GaugeLayerCache.h"
+
+#include <QPaintDevice>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pictures are cut into rows of this many pixels, and a row into pieces where this many clear
+// columns or more lie between what is drawn, so that copying a picture skips most of what is
+// clear (a gauge's pictures are mostly clear round their arcs and captions).
+constexpr int kRowHeight = 64;
+constexpr int kClearGap = 48;
+// Larger views paint directly rather than keep pictures of this many pixels or more.
+constexpr qint64 kMostPixels = qint64(4096) * 4096;
+
+// The part of a pixel an offset leaves over, with what rounding leaves near a whole pixel taken
+// as none.
+double phaseOf(double offset, double &whole)
+{
+    whole = std::floor(offset);
+    double phase = offset - whole;
+    if (phase > 1 - 1e-6) {
+        whole += 1;
+        phase = 0;
+    }
+    if (phase < 1e-6)
+        phase = 0;
+    return phase;
+}
+
+} // namespace
+
+void GaugeLayerCache::clear()
+{
+    m_pictures.clear();
+    m_spares.clear();
+}
+
+void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers)
+{
+    m_shown = 0;
+    m_drawn = 0;
+    std::vector<const GaugeLayer *> layers;
+    for (const GaugeLayerGroup *group : containers)
+        for (const auto &layer : group->sublayers())
+            layers.push_back(layer.get());
+
+    // Pictures are copied pixel for pixel: only a painter that maps the view onto whole device
+    // pixels at one scale (plus a fixed part of a pixel) can show them as the layers would paint.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const bool square = device.type() <= QTransform::TxScale && std::isfinite(scale) && scale > 0
+                        && qFuzzyCompare(device.m11(), device.m22()) && std::isfinite(device.dx()) && std::isfinite(device.dy());
+    const bool plain = square && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+                       && painter.device() != nullptr;
+    const qint64 pixels = plain ? qint64(std::ceil(viewSize.width() * scale + 1)) * qint64(std::ceil(viewSize.height() * scale + 1)) : 0;
+    if (!plain || viewSize.isEmpty() || pixels > kMostPixels) {
+        for (const GaugeLayer *layer : layers)
+            layer->paint(painter);
+        return;
+    }
+
+    double wholeX = 0;
+    double wholeY = 0;
+    const QPointF phase(phaseOf(device.dx(), wholeX), phaseOf(device.dy(), wholeY));
+    const int dpiX = painter.device()->logicalDpiX();
+    const int dpiY = painter.device()->logicalDpiY();
+    if (viewSize != m_viewSize || !qFuzzyCompare(scale, m_scale) || std::abs(phase.x() - m_phase.x()) > 1e-6
+        || std::abs(phase.y() - m_phase.y()) > 1e-6 || painter.renderHints() != m_hints || dpiX != m_dpiX || dpiY != m_dpiY) {
+        clear();
+        m_viewSize = viewSize;
+        m_scale = scale;
+        m_phase = phase;
+        m_hints = painter.renderHints();
+        m_dpiX = dpiX;
+        m_dpiY = dpiY;
+    }
+    m_origin = QPoint(int(wholeX), int(wholeY));
+
+    std::vector<Picture> kept;
+    size_t i = 0;
+    while (i < layers.size()) {
+        if (layers[i]->isAnimating()) {
+            layers[i]->paint(painter);
+            ++i;
+            continue;
+        }
+        // One picture per layer: copying a layer's own picture over what lies below blends each
+        // pixel exactly as painting the layer there would, where a picture of several layers
+        // that overlap would round their edges differently.
+        const size_t end = i + 1;
+        const std::vector<const GaugeLayer *> run(layers.begin() + i, layers.begin() + end);
+        auto matches = [&run](const Picture &picture) {
+            if (picture.layers.size() != run.size())
+                return false;
+            for (size_t k = 0; k < run.size(); ++k)
+                if (picture.layers[k].first != run[k] || picture.layers[k].second != run[k]->stamp())
+                    return false;
+            return true;
+        };
+        if (auto found = std::find_if(m_pictures.begin(), m_pictures.end(), matches); found != m_pictures.end()) {
+            kept.push_back(std::move(*found));
+            m_pictures.erase(found);
+        } else if (auto spare = std::find_if(m_spares.begin(), m_spares.end(), matches); spare != m_spares.end()) {
+            kept.push_back(std::move(*spare));
+            m_spares.erase(spare);
+        } else {
+            kept.push_back(draw(run, painter));
+            ++m_drawn;
+        }
+        show(painter, kept.back());
+        ++m_shown;
+        i = end;
+    }
+    // The pictures this paint did not use are kept aside while their layers still show as they
+    // did, so that a run split by an animation and joined again when it ends (or the other way
+    // round) is copied again rather than drawn again; the pictures of two such sets at most.
+    if (!m_pictures.empty())
+        m_spares = std::move(m_pictures);
+    auto current = [&layers](const Picture &picture) {
+        return std::all_of(picture.layers.begin(), picture.layers.end(), [&layers](const auto &shown) {
+            return std::find(layers.begin(), layers.end(), shown.first) != layers.end() && shown.first->stamp() == shown.second;
+        });
+    };
+    m_spares.erase(std::remove_if(m_spares.begin(), m_spares.end(), [&current](const Picture &p) { return !current(p); }), m_spares.end());
+    m_pictures = std::move(kept);
+}
+
+GaugeLayerCache::Picture GaugeLayerCache::draw(const std::vector<const GaugeLayer *> &run, const QPainter &painter) const
+{
+    Picture picture;
+    for (const GaugeLayer *layer : run)
+        picture.layers.emplace_back(layer, layer->stamp());
+    const QSize pixels(int(std::ceil(m_viewSize.width() * m_scale + m_phase.x())), int(std::ceil(m_viewSize.height() * m_scale + m_phase.y())));
+    QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return picture;
+    canvas.fill(Qt::transparent);
+    // Text is measured at the painter's resolution, as it would be in the view.
+    canvas.setDotsPerMeterX(int(std::lround(m_dpiX / 0.0254)));
+    canvas.setDotsPerMeterY(int(std::lround(m_dpiY / 0.0254)));
+    canvas.setDevicePixelRatio(m_scale);
+    {
+        QPainter into(&canvas);
+        into.setRenderHints(painter.renderHints());
+        into.setWorldTransform(QTransform::fromTranslate(m_phase.x() / m_scale, m_phase.y() / m_scale));
+        for (const GaugeLayer *layer : run)
+            layer->paint(into);
+    }
+    canvas.setDevicePixelRatio(1);
+    picture.pieces = cutIntoPieces(canvas);
+    return picture;
+}
+
+std::vector<GaugeLayerCache::Piece> GaugeLayerCache::cutIntoPieces(const QImage &image)
+{
+    std::vector<Piece> pieces;
+    const int width = image.width();
+    std::vector<char> drawn(size_t(std::max(width, 0)));
+    for (int top = 0; top < image.height(); top += kRowHeight) {
+        const int bottom = std::min(top + kRowHeight, image.height());
+        std::fill(drawn.begin(), drawn.end(), 0);
+        // Premultiplied: a clear pixel is all zero.
+        for (int y = top; y < bottom; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                drawn[size_t(x)] |= char(line[x] != 0);
+        }
+        int x = 0;
+        while (x < width) {
+            if (!drawn[size_t(x)]) {
+                ++x;
+                continue;
+            }
+            // A piece runs on until kClearGap clear columns follow.
+            const int left = x;
+            int right = x;
+            int clear = 0;
+            for (++x; x < width && clear < kClearGap; ++x) {
+                if (drawn[size_t(x)]) {
+                    right = x;
+                    clear = 0;
+                } else {
+                    ++clear;
+                }
+            }
+            int first = bottom;
+            int last = top - 1;
+            for (int y = top; y < bottom; ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                const bool any = std::any_of(line + left, line + right + 1, [](QRgb p) { return p != 0; });
+                if (any) {
+                    first = std::min(first, y);
+                    last = y;
+                }
+            }
+            const QRect area(left, first, right - left + 1, last - first + 1);
+            pieces.push_back(Piece{area.topLeft(), image.copy(area)});
+            x = right + 1;
+        }
+    }
+    return pieces;
+}
+
+void GaugeLayerCache::show(QPainter &painter, const Picture &picture) const
+{
+    if (picture.pieces.empty())
+        return;
+    painter.save();
+    // In whole device pixels from the picture's origin: what undoes the painter's own mapping to
+    // the device, then a move to where the view's first pixel lands.
+    const QTransform toDevice = painter.deviceTransform().inverted();
+    painter.setWorldTransform(QTransform::fromTranslate(m_origin.x(), m_origin.y()) * toDevice * painter.worldTransform());
+    for (const Piece &piece : picture.pieces)
+        painter.drawImage(piece.at, piece.image);
+    painter.restore();
+}

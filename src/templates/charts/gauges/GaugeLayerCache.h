@@ -1,0 +1,65 @@
+#pragma once
+
+#include "GaugeLayer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+// Paints a gauge view's containers bottom to top, keeping what stands still as pictures: each run
+// of layers that no animation moves is drawn once into an image at the painter's pixel scale and
+// offset, and copied from then on. Layers that an animation moves paint directly between the
+// pictures, so the order of what overlaps stays as it was. A picture is drawn again when a layer
+// of it changes (its stamp), when the run changes (a layer added or removed, an animation begun or
+// ended), or when the view's size, the pixel scale or the offset within a pixel does. A painter
+// that turns, shears, scales unevenly, fades or composes other than source-over paints every
+// layer directly.
+class GaugeLayerCache
+{
+public:
+    void paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers);
+    // Drops every picture.
+    void clear();
+
+    // How many pictures the last paint copied from, and how many of them it had to draw first.
+    int picturesShown() const { return m_shown; }
+    int picturesDrawn() const { return m_drawn; }
+
+private:
+    // One piece of a picture: the part of a few rows of tiles that is not clear.
+    struct Piece
+    {
+        QPoint at; // in device pixels from the picture's origin
+        QImage image;
+    };
+    struct Picture
+    {
+        std::vector<std::pair<const GaugeLayer *, quint64>> layers;
+        std::vector<Piece> pieces;
+    };
+
+    Picture draw(const std::vector<const GaugeLayer *> &run, const QPainter &painter) const;
+    static std::vector<Piece> cutIntoPieces(const QImage &image);
+    void show(QPainter &painter, const Picture &picture) const;
+
+    // The pictures the last paint copied from, and those of the runs before an animation began
+    // or ended.
+    std::vector<Picture> m_pictures;
+    std::vector<Picture> m_spares;
+    QSize m_viewSize;
+    double m_scale = 0;
+    QPointF m_phase;
+    QPainter::RenderHints m_hints;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
+    // Where the picture's origin lands, in whole device pixels.
+    QPoint m_origin;
+    int m_shown = 0;
+    int m_drawn = 0;
+};

@@ -1,0 +1,253 @@
+// The gauges paint what stands still from pictures: what a view shows through them is, pixel for
+// pixel, what its layers paint directly, at each scale, while animations run and after they end,
+// and a picture never outlives a change of colour, size or value.
+
+#include "GaugesTestSupport.h"
+
+#include "templates/charts/gauges/GaugeLayerCache.h"
+#include "templates/charts/gauges/UIColor.h"
+
+#include "platform/kit/test/Harness.h"
+
+#include <functional>
+
+namespace {
+
+QImage blank(const QSize &size, double scale)
+{
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Through the view's own paint, so through its pictures.
+template <class View>
+QImage rendered(View &view, double scale)
+{
+    QImage image = blank(view.size(), scale);
+    view.render(&image);
+    return image;
+}
+
+// Every layer painted straight onto the image, no pictures.
+template <class View>
+QImage direct(View &view, double scale)
+{
+    QImage image = blank(view.size(), scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const GaugeLayerGroup *group : A::containers(view))
+        group->paint(painter);
+    return image;
+}
+
+::testing::AssertionResult samePixels(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << "sizes differ";
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << first.x() << ", " << first.y();
+}
+
+void needleTile(ZLRadialGaugeView &gauge)
+{
+    gauge.setBackgroundRadiusColor(UIColor::rgba(QStringLiteral("A0A4A8")));
+    gauge.setNeedsButification(true);
+    const char *colors[] = {"d9534f", "f0ad4e", "f7e463", "a3d977", "5cb85c"};
+    for (int i = 0; i < 5; ++i)
+        gauge.addRangeFromStartValue(i * 0.2, (i + 1) * 0.2, UIColor::rgba(QString::fromLatin1(colors[i])), i % 2 == 0);
+    gauge.addTickLineAtValue(0.75, UIColor::rgba(QStringLiteral("b8b8b8")), QStringLiteral("75.0"));
+    gauge.setMinValue(0);
+    gauge.setMaxValue(250000);
+    gauge.setValue(0.6);
+    gauge.resize(240, 150);
+    gauge.setContentsMargins(20, 0, 20, 24);
+    gauge.reDraw();
+}
+
+void circleTile(ZLCircleGaugeView &gauge)
+{
+    gauge.resize(150, 150);
+    gauge.setContentsMargins(4, 4, 4, 4);
+    gauge.setStartAngle(3 * pi / 2);
+    gauge.setEndAngle(gauge.startAngle() + 2 * pi);
+    gauge.setBackgroundCircleColor(UIColor::rgba(QStringLiteral("A0A4A8")));
+    gauge.setForegroundCircleColor(UIColor::rgba(QStringLiteral("5cb85c")));
+    gauge.setValue(0.7);
+}
+
+struct Moment
+{
+    const char *name;
+    double scale;
+    double animatedFor; // seconds into the animation; none when negative
+};
+
+const Moment kMoments[] = {
+    {"still at scale 1", 1, -1},        {"still at scale 2", 2, -1},          {"still at scale 1.5", 1.5, -1},
+    {"a third of the way at scale 2", 2, 0.2}, {"nearly done at scale 1", 1, 0.55}, {"begun at scale 3", 3, 0.0},
+};
+
+class GaugePictures : public ::testing::TestWithParam<Moment>
+{
+protected:
+    kit::test::Harness harness{kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped};
+};
+
+TEST_P(GaugePictures, NeedleGaugeShowsWhatItsLayersPaint)
+{
+    ZLRadialGaugeView gauge(nullptr);
+    needleTile(gauge);
+    if (GetParam().animatedFor >= 0) {
+        gauge.animate();
+        harness.advance(GetParam().animatedFor);
+    }
+    const QImage expected = direct(gauge, GetParam().scale);
+    EXPECT_TRUE(samePixels(rendered(gauge, GetParam().scale), expected));
+    EXPECT_GT(A::cache(gauge).picturesDrawn(), 0);
+    // Again, now copied from the pictures drawn the first time.
+    EXPECT_TRUE(samePixels(rendered(gauge, GetParam().scale), expected));
+    EXPECT_EQ(A::cache(gauge).picturesDrawn(), 0);
+    EXPECT_GT(A::cache(gauge).picturesShown(), 0);
+}
+
+TEST_P(GaugePictures, CircleGaugeShowsWhatItsLayersPaint)
+{
+    ZLCircleGaugeView gauge(nullptr);
+    circleTile(gauge);
+    if (GetParam().animatedFor >= 0) {
+        gauge.animate();
+        harness.advance(GetParam().animatedFor);
+    }
+    const QImage expected = direct(gauge, GetParam().scale);
+    EXPECT_TRUE(samePixels(rendered(gauge, GetParam().scale), expected));
+    EXPECT_TRUE(samePixels(rendered(gauge, GetParam().scale), expected));
+    EXPECT_EQ(A::cache(gauge).picturesDrawn(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, GaugePictures, ::testing::ValuesIn(kMoments), [](const ::testing::TestParamInfo<Moment> &info) {
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+struct Change
+{
+    const char *name;
+    std::function<void(ZLRadialGaugeView &)> make;
+};
+
+class NeedleGaugePictures : public ::testing::TestWithParam<Change>
+{
+protected:
+    kit::test::Harness harness;
+};
+
+// Each change shows in the very next paint: no picture of the old state is copied.
+TEST_P(NeedleGaugePictures, AChangeShowsInTheNextPaint)
+{
+    ZLRadialGaugeView gauge(nullptr);
+    needleTile(gauge);
+    const QImage before = rendered(gauge, 2);
+    GetParam().make(gauge);
+    const QImage after = rendered(gauge, 2);
+    EXPECT_FALSE(samePixels(after, blank(after.size() / 2, 2)));
+    if (after.size() == before.size())
+        EXPECT_FALSE(samePixels(after, before));
+    EXPECT_TRUE(samePixels(after, direct(gauge, 2)));
+}
+
+const Change kChanges[] = {
+    {"band colour", [](ZLRadialGaugeView &g) { A::bands(g)[1]->setArcColor(Qt::blue); }},
+    {"background colour", [](ZLRadialGaugeView &g) { g.setBackgroundRadiusColor(Qt::darkGreen); }},
+    {"bands again", [](ZLRadialGaugeView &g) {
+         g.removeAllRanges();
+         g.addRangeFromStartValue(0, 0.5, Qt::magenta, false);
+         g.reDraw();
+     }},
+    {"value", [](ZLRadialGaugeView &g) {
+         g.setValue(0.1);
+         g.reDraw();
+     }},
+    {"caption", [](ZLRadialGaugeView &g) { g.setMaxText(QStringLiteral("top")); }},
+    {"resize", [](ZLRadialGaugeView &g) { g.resize(300, 180); }},
+    {"margins", [](ZLRadialGaugeView &g) { g.setContentsMargins(0, 0, 0, 0); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, NeedleGaugePictures, ::testing::ValuesIn(kChanges), [](const ::testing::TestParamInfo<Change> &info) {
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+TEST(CircleGaugePictures, ColourValueAndSizeShowInTheNextPaint)
+{
+    kit::test::Harness harness;
+    ZLCircleGaugeView gauge(nullptr);
+    circleTile(gauge);
+    QImage last = rendered(gauge, 2);
+    const std::function<void()> changes[] = {
+        [&] { gauge.setForegroundCircleColor(Qt::red); },
+        [&] { gauge.setBackgroundCircleColor(Qt::black); },
+        [&] { gauge.setValue(0.2); },
+        [&] { gauge.resize(120, 100); },
+    };
+    for (const auto &change : changes) {
+        change();
+        const QImage now = rendered(gauge, 2);
+        if (now.size() == last.size())
+            EXPECT_FALSE(samePixels(now, last));
+        EXPECT_TRUE(samePixels(now, direct(gauge, 2)));
+        last = now;
+    }
+}
+
+// An animation takes the layers it moves out of the pictures and gives them back when it ends;
+// the pictures set aside meanwhile are copied again, so no animation draws a picture again.
+TEST(GaugePictureReuse, AnimationsOneAfterAnotherDrawNoPictureAgain)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped);
+    ZLRadialGaugeView gauge(nullptr);
+    needleTile(gauge);
+    (void)rendered(gauge, 2);
+    // The arc, five bands, a tick, two captions, the needle and its hub.
+    EXPECT_EQ(A::cache(gauge).picturesDrawn(), 11);
+    for (int round = 0; round < 2; ++round) {
+        gauge.animate();
+        harness.advance(0.1);
+        EXPECT_TRUE(samePixels(rendered(gauge, 2), direct(gauge, 2)));
+        // Three bands animate, and the needle.
+        EXPECT_EQ(A::cache(gauge).picturesShown(), 7) << "round " << round;
+        EXPECT_EQ(A::cache(gauge).picturesDrawn(), 0) << "round " << round;
+        harness.advance(1);
+        EXPECT_TRUE(samePixels(rendered(gauge, 2), direct(gauge, 2)));
+        EXPECT_EQ(A::cache(gauge).picturesShown(), 11) << "round " << round;
+        EXPECT_EQ(A::cache(gauge).picturesDrawn(), 0) << "round " << round;
+    }
+}
+
+// A painter that turns the view cannot copy pixels: the layers paint directly.
+TEST(GaugePictureReuse, ATurnedPainterPaintsTheLayersDirectly)
+{
+    kit::test::Harness harness;
+    ZLRadialGaugeView gauge(nullptr);
+    needleTile(gauge);
+    QImage image = blank(QSize(300, 300), 1);
+    QPainter painter(&image);
+    painter.translate(150, 0);
+    painter.rotate(30);
+    gauge.render(&painter);
+    EXPECT_EQ(A::cache(gauge).picturesShown(), 0);
+}
+
+} // namespace
