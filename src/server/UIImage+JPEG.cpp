@@ -73,11 +73,11 @@ void UIImageJPEG::JPEGDataWithMetaDataFromImagePickerInfo(const QImage &image, c
     const QVariant address = info->value(UIImagePickerControllerMediaURL);
     if (address.typeId() == QMetaType::QUrl && address.toUrl().isValid()) {
         ZLImageMetadata::lookUpPhotoLibraryItem(address.toUrl(), [image, fileName, userComment, imageDescription, fallback,
-                                               completion = std::move(completion)](PhotoLibraryAnswer answer) {
+                                                                  completion = std::move(completion)](PhotoLibraryAnswer answer) {
             if (answer.failure) {
                 ZLOG_ERROR(*answer.failure);
                 completion(fallback());
-            } else if (answer.metadata) {
+            } else if (answer.found && answer.metadata) {
                 completion(JPEGDataWithMetaData(image, *answer.metadata, fileName, userComment, imageDescription));
             } else {
                 completion(fallback());
