@@ -55,8 +55,12 @@ protected:
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-            if (m_taken)
+            // Another button of the same press; a press with no other button down starts anew,
+            // also when the release of the last one never came.
+            if (m_taken && mouse->buttons() != mouse->button())
                 return forward(mouse);
+            m_taken = false;
+            m_target = nullptr;
             QWidget *root = rootOf(window);
             if (!root)
                 return false;

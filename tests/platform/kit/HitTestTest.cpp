@@ -193,6 +193,11 @@ TEST_F(ScreenFixture, WindowPressHeldInTheEnlargedArea_TheRestOfItGoesToTheButto
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onScreen(scene->atButton(30, -15)));
     EXPECT_EQ(scene->pad->presses, 1);
     EXPECT_EQ(scene->button->clicks, 1);
+
+    // A press whose release never came does not keep the next one from its own view.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onScreen(scene->atButton(30, -15)));
+    EXPECT_EQ(scene->pad->presses, 2);
 }
 
 TEST_F(ScreenFixture, SecondTouchPointWhileAButtonIsHeld_ReachesNoOtherView)
