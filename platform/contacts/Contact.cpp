@@ -1,6 +1,7 @@
 #include "platform/contacts/Contact.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/privacy/Privacy.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,17 +106,36 @@ QString ContactStore::contactsFolder()
 
 QString ContactStore::addContact(const Contact &contact, Error *error)
 {
-    const QString folder = contactsFolder();
-    QString problem = QStringLiteral("The contacts folder cannot be made.");
-    if (!folder.isEmpty()) {
-        // The name is ours, never the person's: nothing of the data reaches the path.
-        const QString path = QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".vcf"));
-        if (writePrivate(path, vCardBytes(contact), &problem))
-            return path;
+    const std::shared_ptr<AddressBook> book = AddressBook::create(error);
+    return book ? book->addContact(contact, error) : QString();
+}
+
+std::shared_ptr<AddressBook> AddressBook::create(Error *error)
+{
+    const QString folder = ContactStore::contactsFolder();
+    if (folder.isEmpty()) {
+        if (error)
+            *error = Error(ContactStore::ErrorDomain, 1, QStringLiteral("The contacts folder cannot be made."));
+        return nullptr;
     }
+    return std::make_shared<AddressBook>(folder);
+}
+
+QString AddressBook::addContact(const Contact &contact, Error *error) const
+{
+    // The name is ours, never the person's: nothing of the data reaches the path.
+    const QString path = QDir(m_folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".vcf"));
+    QString problem;
+    if (writePrivate(path, ContactStore::vCardBytes(contact), &problem))
+        return path;
     if (error)
-        *error = Error(ErrorDomain, 1, problem);
+        *error = Error(ContactStore::ErrorDomain, 1, problem);
     return QString();
+}
+
+void AddressBook::requestAccess(std::function<void(bool granted)> completion) const
+{
+    privacy::Privacy::requestAccess(privacy::Resource::Contacts, std::move(completion));
 }
 
 } // namespace platform::contacts

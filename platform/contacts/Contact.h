@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace platform::contacts {
 
 struct PhoneNumber
@@ -36,8 +39,29 @@ public:
     static QByteArray vCardBytes(const Contact &contact);
     // Made on first use; empty when it cannot be made.
     static QString contactsFolder();
-    // Writes the person as a new file; its path, or a null text and `error`.
+    // Writes the person as a new file of the address book; its path, or a null text and `error`.
     static QString addContact(const Contact &contact, Error *error = nullptr);
+};
+
+// A handle on the address book, the contacts folder: the people added go in as files, and the
+// user's permission to use it is asked through it.
+class AddressBook
+{
+public:
+    // The handle, with the folder made; null, and `error`, when the folder cannot be made.
+    static std::shared_ptr<AddressBook> create(Error *error = nullptr);
+
+    const QString &folder() const { return m_folder; }
+    // Writes the person as a new file; its path, or a null text and `error`.
+    QString addContact(const Contact &contact, Error *error = nullptr) const;
+    // Asks the user whether the app may use the contacts; `completion` runs once, on the main
+    // queue, on a later turn, with the answer.
+    void requestAccess(std::function<void(bool granted)> completion) const;
+
+    explicit AddressBook(QString folder) : m_folder(std::move(folder)) {}
+
+private:
+    QString m_folder;
 };
 
 } // namespace platform::contacts

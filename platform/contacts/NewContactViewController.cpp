@@ -90,7 +90,8 @@ void NewContactViewController::add()
     if (!m_allowsAdding)
         return;
     Error error;
-    const QString path = ContactStore::addContact(m_contact, &error);
+    const std::shared_ptr<AddressBook> book = AddressBook::create(&error);
+    const QString path = book ? book->addContact(m_contact, &error) : QString();
     // A person that could not be kept leaves the card up: the user may try again or cancel.
     if (path.isNull()) {
         Completion completion = std::move(m_completion);

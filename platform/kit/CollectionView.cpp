@@ -1,6 +1,7 @@
 #include "platform/kit/CollectionView.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/HitTest.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
@@ -651,7 +652,7 @@ void CollectionView::tapped(GestureRecognizer &recognizer)
     if (!m_allowsSelection)
         return;
     const QPoint local = recognizer.locationInView(this).toPoint();
-    if (QWidget *hit = childAt(local); hit && qobject_cast<QAbstractButton *>(hit))
+    if (QWidget *hit = view::touchTarget(this, local); hit && qobject_cast<QAbstractButton *>(hit))
         return;
     const auto indexPath = indexPathForItemAtPoint(local + contentOffset());
     if (!indexPath)

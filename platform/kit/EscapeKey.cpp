@@ -1,6 +1,7 @@
 #include "platform/kit/EscapeKey_p.h"
 
 #include "platform/kit/AlertController.h"
+#include "platform/kit/HitTest.h"
 #include "platform/kit/Presenter_p.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ViewController.h"
@@ -51,7 +52,7 @@ std::optional<QPoint> outsidePoint(const Presentation &presentation, QWidget *pr
     };
     for (const QPoint &local : candidates) {
         const QPoint onScreen = container->mapTo(screen, local);
-        QWidget *hit = screen->childAt(onScreen);
+        QWidget *hit = view::touchTarget(screen, onScreen);
         // Only what the presentation put there (its dimming or the popover's catcher) counts:
         // a tap on the screen below would do something else.
         if (!hit || !(hit == container || container->isAncestorOf(hit)))
@@ -66,7 +67,7 @@ std::optional<QPoint> outsidePoint(const Presentation &presentation, QWidget *pr
 void tapOutside(const QPoint &onScreen)
 {
     QWidget *screen = Screen::main().widget();
-    QPointer<QWidget> target = screen->childAt(onScreen);
+    QPointer<QWidget> target = view::touchTarget(screen, onScreen);
     if (!target)
         return;
     // Distinct stamps: the touch router drops a repeated event as the same one.

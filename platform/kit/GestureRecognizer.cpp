@@ -2,6 +2,7 @@
 
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/Animation_p.h"
+#include "platform/kit/HitTest.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 
@@ -156,6 +157,7 @@ private:
 void detail::installTouchRouter()
 {
     GestureRouter::install();
+    installTouchTargetFilter();
 }
 
 GestureRecognizer::GestureRecognizer(Action action) : m_action(std::move(action))

@@ -1,6 +1,7 @@
 #include "platform/kit/TableView.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/HitTest.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/TableView_p.h"
 #include "platform/kit/View.h"
@@ -639,7 +640,7 @@ void TableView::tapped(GestureRecognizer &recognizer)
     const QPoint local = recognizer.locationInView(this).toPoint();
     if (m_swiped) {
         // A tap anywhere but on an action closes the open row; an action runs by its button.
-        QWidget *hit = childAt(local);
+        QWidget *hit = view::touchTarget(this, local);
         if (m_actionsPanel && hit && m_actionsPanel->isAncestorOf(hit))
             return;
         closeSwipedRow();
@@ -649,7 +650,7 @@ void TableView::tapped(GestureRecognizer &recognizer)
         return;
     const auto delegate = m_tableDelegate.lock();
     // Buttons and fields inside a row take their own taps.
-    if (QWidget *hit = childAt(local))
+    if (QWidget *hit = view::touchTarget(this, local))
         if (qobject_cast<QAbstractButton *>(hit) || qobject_cast<QLineEdit *>(hit))
             return;
     const auto indexPath = indexPathForRowAtPoint(local + contentOffset());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -7,6 +8,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
 
 class ZLDIRow;
 namespace platform::store {
@@ -37,6 +42,15 @@ public:
     // The image's stored pixels turned as its orientation tag (ZLFormats::ImageOrientationKey)
     // says, tag removed; the image itself when it has none.
     static QImage uprightImage(const QImage &image);
+    // The image as JPEG of the highest quality carrying the metadata of the photo-library item
+    // at `assetURL` (ZLImageMetadata's library), the comment put into its Exif group and the
+    // description into its TIFF group when the item's metadata has them. `completion` runs once,
+    // where the library answers (the main queue), with nothing when the lookup fails (logged),
+    // finds no item or the image cannot be encoded; an item without metadata gives the JPEG
+    // without any.
+    static void imageDataFromImage(const QImage &image, const QUrl &assetURL, const std::optional<QString> &userComment,
+                                   const std::optional<QString> &imageDescription,
+                                   std::function<void(std::optional<QByteArray>)> completion);
 
     // ---- Chart palettes ----
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/HitTest.h"
+
 #include <QMarginsF>
 #include <QPointF>
 #include <QPushButton>
@@ -28,12 +30,15 @@ public:
 };
 
 // A push button that takes touches by pointInside() and becomes exclusive-touch whenever it is
-// put into or taken out of a parent.
-class ZLButton : public QPushButton
+// put into or taken out of a parent. The kit's hit test asks it too, so a press in an enlarged
+// area reaches the button and not the view beneath.
+class ZLButton : public QPushButton, public kit::TouchArea
 {
 public:
     explicit ZLButton(QWidget *parent = nullptr);
     explicit ZLButton(const QString &text, QWidget *parent = nullptr);
+
+    bool pointInside(const QPointF &local) const override { return ZLButtonExtensions::pointInside(this, local); }
 
 protected:
     bool hitButton(const QPoint &pos) const override;

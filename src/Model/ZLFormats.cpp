@@ -569,6 +569,16 @@ bool ZLFormats::needsMask(const QString &imageName)
     return !imageName.contains(QStringLiteral("category"));
 }
 
+QImage ZLFormats::setUserDefinedImageWithImageName(const QString &)
+{
+    return {};
+}
+
+ZLNumberFormatter *ZLFormats::numberFormaterValidateForDataType(const QString &)
+{
+    return nullptr;
+}
+
 QImage ZLFormats::imageNamed(const QString &name)
 {
     if (name.isEmpty())

@@ -123,6 +123,10 @@ public:
     // "priority_star_1" to "priority_star_5"; a null image for any other value.
     static QImage setImageForPriority(const QVariant &priority);
     static bool needsMask(const QString &imageName);
+    // Hooks kept for callers to come: whatever the text, they answer no object (a null image,
+    // no formatter).
+    static QImage setUserDefinedImageWithImageName(const QString &imageName);
+    static ZLNumberFormatter *numberFormaterValidateForDataType(const QString &dataType);
 
     // An image of the application package by name ("<name>.png", or a "@2x"/"@3x" variant);
     // a null image when there is none.

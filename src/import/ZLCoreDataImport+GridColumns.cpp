@@ -5,6 +5,7 @@
 #include "Model/CoreData/ZLAppIcon.h"
 #include "Model/CoreData/ZLConditionOperand.h"
 #include "Model/CoreData/ZLConditionOperator.h"
+#include "Model/CoreData/ZLConditionEvaluator.h"
 #include "Model/CoreData/ZLConditionUIFormat.h"
 #include "Model/CoreData/ZLConditionalRule.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -325,6 +326,17 @@ ZLCoreDataImport::Ref<ZLConditionalRule> ZLCoreDataImport::parseConditionalRule(
         if (const Ref<ZLConditionUIFormat> format = parseConditionUIFormat(*object))
             rule->setUiFormat(format);
     return rule;
+}
+
+QVariantMap ZLCoreDataImport::conditionsDemoRules()
+{
+    static const QStringList colors = {QStringLiteral("00FF00"), QStringLiteral("ACFF00"), QStringLiteral("FDD017"),
+                                       QStringLiteral("FF7B00"), QStringLiteral("FF0000")};
+    QVariantList rules;
+    for (int ordinal = 1; ordinal <= int(colors.size()); ++ordinal)
+        rules << ZLConditionEvaluator::createConditionRuleTestDictWithExecutionOrdinal(
+            ordinal, QStringLiteral("C5"), QString::number(ordinal), 0, 4, colors.at(ordinal - 1), {QStringLiteral("GC5")});
+    return {{QStringLiteral("ConditionalFormatRules"), rules}};
 }
 
 ZLCoreDataImport::Ref<ZLConditionOperand> ZLCoreDataImport::parseConditionOperand(const QJsonObject &dict)

@@ -262,6 +262,10 @@ public:
     static Ref<ZLNavigationMapping> parseNavigationMappings(const QJsonObject &dict);
     static Ref<ZLReportParameterMapping> parseReportParameterMappings(const QJsonObject &dict);
     static Ref<ZLConditionalRule> parseConditionalRule(const QJsonObject &dict);
+    // A demonstration list in the form parseConditionalRule reads: {"ConditionalFormatRules": [...]}
+    // with five rules, ordinals 1 to 5, each colouring column "GC5" when data-item column "C5"
+    // equals its ordinal, from green to red. Nothing of the import uses it.
+    static QVariantMap conditionsDemoRules();
     static Ref<ZLConditionOperand> parseConditionOperand(const QJsonObject &dict);
     static Ref<ZLConditionOperator> parseConditionOperator(const QJsonObject &dict);
     static Ref<ZLConditionUIFormat> parseConditionUIFormat(const QJsonObject &dict);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/ZLImageMetadata.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -11,7 +13,7 @@
 
 // JPEG bytes of an image with its metadata and three values of the caller: a user comment
 // (Exif), an image description (TIFF) and a file name (CIFF). Every encoding is at the highest
-// quality.
+// quality. The encoder, reader and writer are ZLImageMetadata's.
 //
 // A properties dictionary holds plain values at its top ("PixelWidth", "PixelHeight") and
 // groups under kExifDictionary and kTIFFDictionary, each mapping the Exif tag names of its
@@ -29,14 +31,10 @@ struct UIImageJPEG
     static inline const QString UIImagePickerControllerMediaMetadata = QStringLiteral("UIImagePickerControllerMediaMetadata");
     static inline const QString UIImagePickerControllerMediaURL = QStringLiteral("UIImagePickerControllerMediaURL");
 
-    // What the photo library answers for an item's address: the item's properties dictionary
-    // (none when the item or its metadata is missing), or, when the lookup failed, why.
-    struct PhotoLibraryAnswer
-    {
-        std::optional<QVariantMap> metadata;
-        std::optional<QString> failure;
-    };
-    using PhotoLibraryLookup = std::function<void(const QUrl &address, std::function<void(PhotoLibraryAnswer)> answer)>;
+    // What the photo library answers for an item's address (ZLImageMetadata's library, which
+    // GeneralHelpers shares).
+    using PhotoLibraryAnswer = ZLImageMetadata::PhotoLibraryAnswer;
+    using PhotoLibraryLookup = ZLImageMetadata::PhotoLibraryLookup;
     // The photo library the picker entry asks. By default it reads the item's file when the
     // address is a local file and fails for any other address; it answers on the main queue,
     // later. An empty lookup restores that.

@@ -92,6 +92,18 @@ AppDelegate::AppDelegate() : m_store(std::make_unique<StoreStack>())
     StoreStack::setShared(m_store.get());
 }
 
+std::shared_ptr<platform::store::Context> AppDelegate::managedObjectContext() const
+{
+    return m_store->managedObjectContext();
+}
+
+std::shared_ptr<AppDelegate> SW_APP_DELEGATE()
+{
+    static const std::weak_ptr<AppDelegate> delegate =
+        std::dynamic_pointer_cast<AppDelegate>(platform::app::Application::shared().delegate());
+    return delegate.lock();
+}
+
 AppDelegate::~AppDelegate()
 {
     StoreStack::setShared(nullptr);

@@ -7,6 +7,9 @@
 #include <memory>
 
 class StoreStack;
+namespace platform::store {
+class Context;
+}
 
 // The application delegate: prepares the process at launch (a fresh execution identifier, the
 // analytics and push switches, the store, the settings migration, notifications, the push or
@@ -47,8 +50,15 @@ public:
     void didFailToRegisterForRemoteNotificationsWithError(const platform::Error &error) override;
 
     bool didEnterForground() const { return m_didEnterForground; }
+    // The main context of the store the delegate owns.
+    std::shared_ptr<platform::store::Context> managedObjectContext() const;
 
 private:
     std::unique_ptr<StoreStack> m_store;
     bool m_didEnterForground = false;
 };
+
+// The application's delegate, read from the application object on first use and kept (weakly,
+// so the delegate still goes with the application). Empty when the delegate then was none or not
+// an AppDelegate, and once it has gone.
+std::shared_ptr<AppDelegate> SW_APP_DELEGATE();

@@ -5,7 +5,11 @@
 #include "Model/CoreData/ZLAppIcon.h"
 #include "Model/CoreData/ZLConditionOperand.h"
 #include "Model/CoreData/ZLConditionOperator.h"
+#include "Model/CoreData/ZLConditionEvaluator.h"
+#include "Model/CoreData/ZLConditionUIFormat.h"
 #include "Model/CoreData/ZLConditionalRule.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLContacts.h"
 #include "Model/CoreData/ZLDashboardLayout.h"
 #include "Model/CoreData/ZLFolder.h"
@@ -608,6 +612,58 @@ TEST_F(GridTemplatesImportTest, Rules_AreBuiltWholeOrNotAtAll)
         EXPECT_EQ(countOnBackground(QStringLiteral("ZLConditionOperator")), 1);
     });
     EXPECT_EQ(countOf<ZLConditionalRule>(), 2);
+}
+
+TEST_F(GridTemplatesImportTest, DemoRules_ReadBackAndColourEachRowOfTheirColumn)
+{
+    const QVariantMap demo = ZLCoreDataImport::conditionsDemoRules();
+    ASSERT_EQ(demo.keys(), QStringList{QStringLiteral("ConditionalFormatRules")});
+    const QVariantList records = demo.value(QStringLiteral("ConditionalFormatRules")).toList();
+    const QStringList colors = {QStringLiteral("00FF00"), QStringLiteral("ACFF00"), QStringLiteral("FDD017"),
+                                QStringLiteral("FF7B00"), QStringLiteral("FF0000")};
+    ASSERT_EQ(records.size(), colors.size());
+    for (int i = 0; i < int(records.size()); ++i) {
+        SCOPED_TRACE(i);
+        const QVariantMap record = records.at(i).toMap();
+        EXPECT_EQ(record, ZLConditionEvaluator::createConditionRuleTestDictWithExecutionOrdinal(
+                              i + 1, QStringLiteral("C5"), QString::number(i + 1), 0, 4, colors.at(i), {QStringLiteral("GC5")}));
+    }
+
+    onBackground([&] {
+        const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
+        const Ref<ZLGrid> grid = background->insert<ZLGrid>();
+        const Ref<ZLGridColumn> column = background->insert<ZLGridColumn>();
+        column->setColumnID(QStringLiteral("GC5"));
+        column->setGrid(grid);
+        // The records as the import reads them, tied to the columns they name.
+        for (const QVariant &record : records) {
+            const QJsonObject dict = QJsonObject::fromVariantMap(record.toMap());
+            const Ref<ZLConditionalRule> rule = ZLCoreDataImport::parseConditionalRule(dict);
+            ASSERT_TRUE(rule);
+            rule->setGrid(grid);
+            for (const QJsonValue id : dict.value(QStringLiteral("ApplyToGridColumnIDs")).toArray())
+                if (id.toString() == column->columnID())
+                    rule->addApplyToGridColumnsObject(column.get());
+        }
+        ASSERT_EQ(column->conditionRules().size(), 5);
+        const auto rowWith = [&](const QString &value) {
+            const Ref<ZLDIRow> row = background->insert<ZLDIRow>();
+            const Ref<ZLDICell> cell = background->insert<ZLDICell>();
+            cell->setColumnID(QStringLiteral("C5"));
+            cell->setValue(value);
+            cell->setRow(row);
+            return row;
+        };
+        for (int value = 1; value <= 5; ++value) {
+            SCOPED_TRACE(value);
+            const Ref<ZLConditionUIFormat> format = column->evaluatedUIFormatForRow(rowWith(QString::number(value)).get());
+            ASSERT_TRUE(format);
+            EXPECT_EQ(format->foregroundColor(), QColor(QLatin1Char('#') + colors.at(value - 1)));
+            EXPECT_EQ(format->backgroundColor(), format->foregroundColor());
+        }
+        for (const char *value : {"0", "6", "2.5", "C5"})
+            EXPECT_FALSE(column->evaluatedUIFormatForRow(rowWith(QString::fromLatin1(value)).get())) << value;
+    });
 }
 
 TEST_F(GridTemplatesImportTest, Slicers_TakeTheirMappingsAndStoredValues)

@@ -14,6 +14,7 @@
 
 #include "platform/contacts/Contact.h"
 #include "platform/contacts/NewContactViewController.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/kit/Application.h"
 #include "platform/mail/MailComposer.h"
 #include "platform/messages/MessageComposer.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -362,6 +364,41 @@ TEST(ContactStoreTest, VCard_EscapesItsValuesAndFoldsLongLines)
     for (const QByteArray &line : card.split('\n'))
         EXPECT_LE(line.size(), 76) << line.toStdString();
     EXPECT_TRUE(card.contains("\r\n x")) << "the long organization is folded";
+}
+
+TEST(ContactStoreTest, AddressBook_IsTheContactsFolderAndItsCreationMayFail)
+{
+    using platform::contacts::AddressBook;
+    const QString folder = QDir(platform::FileLocations::dataFolder()).filePath(QStringLiteral("Contacts"));
+    QDir(folder).removeRecursively();
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    platform::Error error;
+    EXPECT_FALSE(AddressBook::create(&error));
+    EXPECT_EQ(error.domain(), platform::contacts::ContactStore::ErrorDomain);
+    // The card cannot keep the person then, and says so.
+    auto card = std::make_shared<platform::contacts::NewContactViewController>(
+        platform::contacts::Contact{QStringLiteral("Ann"), {}, {}, {{QStringLiteral("mobile"), QStringLiteral("+1")}}});
+    int heard = 0;
+    card->setCompletion([&](const QString &path, const platform::Error &failure) {
+        ++heard;
+        EXPECT_TRUE(path.isNull());
+        EXPECT_EQ(failure.domain(), platform::contacts::ContactStore::ErrorDomain);
+    });
+    card->add();
+    EXPECT_EQ(heard, 1);
+
+    ASSERT_TRUE(QFile::remove(folder));
+    const std::shared_ptr<AddressBook> book = AddressBook::create();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->folder(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    const QString path = book->addContact({QStringLiteral("Ann"), QStringLiteral("Lee"), {}, {}});
+    ASSERT_FALSE(path.isNull());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    QDir(folder).removeRecursively();
 }
 
 TEST_F(ExternalActionsTest, MoreText_PushesThePlainFullText)

@@ -145,6 +145,23 @@ TEST_F(Startup, OpeningAnAddressAnswersYesAndChangesNothing)
     EXPECT_TRUE(platform::app::Application::shared().openURL(QUrl(QStringLiteral("zenlark://open"))));
 }
 
+// The constant is read once per process, so this is the one test that reads it.
+TEST_F(Startup, AppDelegateConstant_IsTheApplicationsDelegateKeptFromItsFirstReadingWithTheStoresMainContext)
+{
+    launch();
+    const std::shared_ptr<AppDelegate> read = SW_APP_DELEGATE();
+    ASSERT_EQ(read, delegate);
+    ASSERT_TRUE(read->managedObjectContext());
+    EXPECT_EQ(read->managedObjectContext(), StoreStack::shared().managedObjectContext());
+    EXPECT_EQ(read->managedObjectContext(), ZLCoreData::mainContext());
+    EXPECT_EQ(read->managedObjectContext()->concurrencyType(), platform::store::Context::ConcurrencyType::MainQueue);
+
+    // Kept from the first reading: the application's delegate changing later leaves it alone.
+    platform::app::Application::shared().setDelegate(nullptr);
+    EXPECT_EQ(SW_APP_DELEGATE(), delegate);
+    platform::app::Application::shared().setDelegate(delegate);
+}
+
 TEST_F(Startup, ServicesNotWiredIn_CompleteWithFailureOnALaterTurn)
 {
     int refreshed = 0;

@@ -4,6 +4,7 @@
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/HitTest.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -196,11 +197,11 @@ void Harness::advance(double seconds)
 void Harness::sendMouse(int type, const QPoint &screenPoint, bool pressed)
 {
     QWidget *screen = Screen::main().widget();
-    QWidget *target = (type == QEvent::MouseButtonPress || !m_panTarget) ? screen->childAt(screenPoint) : m_panTarget.data();
+    QWidget *target = (type == QEvent::MouseButtonPress || !m_panTarget) ? view::touchTarget(screen, screenPoint) : m_panTarget.data();
     // The widget a drag began on may have left the screen meanwhile (a page set away under the
     // finger); the rest of the drag goes to what is there now.
     if (target && target != screen && !screen->isAncestorOf(target))
-        target = screen->childAt(screenPoint);
+        target = view::touchTarget(screen, screenPoint);
     if (!target)
         target = screen;
     if (type == QEvent::MouseButtonPress)
@@ -220,6 +221,10 @@ bool Harness::tapAt(const QPoint &screenPoint)
 {
     if (!Screen::main().bounds().contains(screenPoint))
         return false;
+    // A finger on the screen finds the app's window active, whatever other top-level windows a
+    // test showed and closed before (their activation may still be under way).
+    if (QApplication::activeWindow() != Screen::main().widget())
+        QApplication::setActiveWindow(Screen::main().widget());
     sendMouse(QEvent::MouseButtonPress, screenPoint, true);
     m_time += 80;
     sendMouse(QEvent::MouseButtonRelease, screenPoint, false);

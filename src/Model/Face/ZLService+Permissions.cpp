@@ -1,5 +1,6 @@
 #include "Model/ZLService.h"
 
+#include "platform/contacts/Contact.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
@@ -53,7 +54,21 @@ void ZLService::authorizePhotoLibrary(std::function<void(bool)> completion)
 
 void ZLService::authorizeAddressBook(std::function<void(bool)> completion)
 {
-    authorizeResource(Resource::Contacts, Privacy::authorizationStatus(Resource::Contacts), std::move(completion));
+    // The handle comes first; why it could not be made is not looked at. Only the question to
+    // the user goes through it.
+    const std::shared_ptr<platform::contacts::AddressBook> book = platform::contacts::AddressBook::create();
+    const AuthorizationStatus status = Privacy::authorizationStatus(Resource::Contacts);
+    if (status != AuthorizationStatus::NotDetermined) {
+        authorizeResource(Resource::Contacts, status, std::move(completion));
+        return;
+    }
+    // Without an address book there is nothing to ask for: no, at once.
+    if (!book) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    book->requestAccess(std::move(completion));
 }
 
 kit::Ref<kit::AlertController> ZLService::alertWithTitle(const QString &title, const QString &body, bool openSettings)

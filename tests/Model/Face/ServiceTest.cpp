@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,59 @@ TEST_F(ServiceTest, AnUndeterminedStatusAsksAndAnswersLaterOnTheMainQueue)
             EXPECT_EQ(Privacy::authorizationStatus(operation.resource),
                       policy == Policy::Allow ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied);
         }
+}
+
+TEST_F(ServiceTest, ContactsPermission_EachStatusWithTheAddressBookMadeOrNot)
+{
+    const QString folder = QDir(platform::FileLocations::dataFolder()).filePath(QStringLiteral("Contacts"));
+    // A file where the contacts folder belongs: the address book cannot be made.
+    const auto blockTheFolder = [&](bool block) {
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        if (block) {
+            QFile file(folder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    };
+    struct Case
+    {
+        int status;
+        bool bookMade;
+        bool asks;
+        bool expected;
+    };
+    const Case cases[] = {
+        {0, true, true, true},    {0, false, false, false}, {1, true, false, false}, {1, false, false, false},
+        {2, true, false, false},  {2, false, false, false}, {3, true, false, true},  {3, false, false, true},
+        {7, true, false, false},  {7, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "status " << c.status << (c.bookMade ? ", book made" : ", no book"));
+        blockTheFolder(!c.bookMade);
+        ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Contacts, AuthorizationStatus(c.status)));
+        int questions = 0;
+        Privacy::setPrompt([&](Resource resource, Privacy::Answer answer) {
+            EXPECT_EQ(resource, Resource::Contacts);
+            ++questions;
+            answer(true);
+        });
+        std::vector<bool> answers;
+        ZLService::authorizeAddressBook([&](bool granted) { answers.push_back(granted); });
+        if (c.asks) {
+            EXPECT_TRUE(answers.empty()) << "answered before the question";
+            ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); }));
+        } else {
+            EXPECT_EQ(answers.size(), 1u) << "not answered at once";
+        }
+        platform::dispatch::runMainFor(10);
+        EXPECT_EQ(answers, std::vector<bool>{c.expected});
+        EXPECT_EQ(questions, c.asks ? 1 : 0);
+        EXPECT_EQ(QFileInfo(folder).isDir(), c.bookMade);
+        if (c.status == 0)
+            EXPECT_EQ(Privacy::authorizationStatus(Resource::Contacts),
+                      c.asks ? AuthorizationStatus::Authorized : AuthorizationStatus::NotDetermined);
+    }
+    blockTheFolder(false);
 }
 
 TEST_F(ServiceTest, OtherMediaTypesHaveNoDeviceToAllow)

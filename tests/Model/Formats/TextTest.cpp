@@ -153,4 +153,14 @@ TEST(MaskNeed, FlagsAndCategoriesKeepTheirColours)
         EXPECT_TRUE(ZLFormats::needsMask(QString::fromUtf8(name))) << name;
 }
 
+TEST(Formats, UnusedHooks_AnswerNoObjectWhateverTheText)
+{
+    // Image names, server data types the number tests know, and no text.
+    for (const char *text : {"", "priority_star_1", "picker_camera", "Number", "Decimal", "Currency", "no such thing"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(ZLFormats::setUserDefinedImageWithImageName(QString::fromUtf8(text)).isNull());
+        EXPECT_EQ(ZLFormats::numberFormaterValidateForDataType(QString::fromUtf8(text)), nullptr);
+    }
+}
+
 } // namespace
