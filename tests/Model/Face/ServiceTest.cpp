@@ -146,9 +146,10 @@ TEST_F(ServiceTest, ContactsPermission_EachStatusWithTheAddressBookMadeOrNot)
         EXPECT_EQ(answers, std::vector<bool>{c.expected});
         EXPECT_EQ(questions, c.asks ? 1 : 0);
         EXPECT_EQ(QFileInfo(folder).isDir(), c.bookMade);
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(Privacy::authorizationStatus(Resource::Contacts),
                       c.asks ? AuthorizationStatus::Authorized : AuthorizationStatus::NotDetermined);
+        }
     }
     blockTheFolder(false);
 }

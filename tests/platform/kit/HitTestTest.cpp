@@ -129,8 +129,9 @@ TEST(HitTest, TouchTarget_ParentsAskTheirChildrenFrontToBack)
 
     // Plain views answer as childAt does.
     for (const QPoint p : {QPoint(60, 60), QPoint(249, 149), QPoint(250, 150), QPoint(120, 95)})
-        if (!QRect(scene.atButton(-10, -10), QSize(80, 40)).contains(p))
+        if (!QRect(scene.atButton(-10, -10), QSize(80, 40)).contains(p)) {
             EXPECT_EQ(view::touchTarget(&root, p), root.childAt(p)) << p.x() << "," << p.y();
+        }
 }
 
 struct ScreenFixture : ::testing::Test
