@@ -109,18 +109,44 @@ struct WaitingRecords
     WeakStoreContext background;
     WeakStoreContext main;
     bool saveScheduled = false;
+    // Saves taken but not yet seen by the main context, and who waits for them to end.
+    int savesUnderWay = 0;
+    std::vector<std::function<void(bool)>> waitingForSaves;
 };
+
+// Ends one save under way with its outcome; on the main queue. Whoever waited for the saves
+// under way hears once the last has ended.
+void endSave(bool outcome)
+{
+    WaitingRecords &records = WaitingRecords::shared();
+    std::vector<std::function<void(bool)>> waiting;
+    {
+        QMutexLocker lock(&records.mutex);
+        if (--records.savesUnderWay == 0)
+            waiting = std::exchange(records.waitingForSaves, {});
+    }
+    for (const std::function<void(bool)> &completion : waiting)
+        completion(outcome);
+}
 
 // One background save for the whole batch, then, as the save routine does, the main context's
 // save; `completion` (may be empty) runs once on the main queue with the outcome. A batch whose
 // store has gone is dropped.
 void saveTaken(WaitingRecords::Taken batch, std::function<void(bool)> completion)
 {
+    {
+        WaitingRecords &records = WaitingRecords::shared();
+        QMutexLocker lock(&records.mutex);
+        ++records.savesUnderWay;
+    }
     const ZLCoreData::ContextRef background = batch.background.lock();
     if (!background) {
         ZLOG_ERROR(QStringLiteral("%1 performance records dropped: their store has gone").arg(batch.events.size()));
-        if (completion)
-            platform::dispatch::Queue::main()->async([completion = std::move(completion)] { completion(false); });
+        platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
+            if (completion)
+                completion(false);
+            endSave(false);
+        });
         return;
     }
     background->perform([background, events = std::move(batch.events), weakMain = batch.main,
@@ -149,6 +175,7 @@ void saveTaken(WaitingRecords::Taken batch, std::function<void(bool)> completion
             }
             if (completion)
                 completion(outcome);
+            endSave(outcome);
         });
     });
 }
@@ -217,6 +244,16 @@ void ZLPerformanceBatch::savePendingPerformance(std::function<void(bool)> comple
     }
     if (!completion)
         return;
+    {
+        // A batch that its timer took may still be on its way to the store: the caller counts
+        // on seeing it.
+        WaitingRecords &records = WaitingRecords::shared();
+        QMutexLocker lock(&records.mutex);
+        if (records.savesUnderWay > 0) {
+            records.waitingForSaves.push_back([completion = std::move(completion)](bool outcome) { completion(outcome); });
+            return;
+        }
+    }
     if (platform::dispatch::Queue::main()->isCurrent())
         completion(true);
     else

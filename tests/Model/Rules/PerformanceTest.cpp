@@ -433,6 +433,8 @@ TEST_F(PerformanceBatchTest, FiftiethRecord_SavesTheBatchAtOnce)
     recordInBatch(QStringLiteral("r49"));
     drainBackground();
     EXPECT_EQ(ZLCoreData::performanceCount(), 50u);
+    // The save ends on the main queue, once the main context has the records.
+    platform::dispatch::runMainFor(50);
 }
 
 TEST_F(PerformanceBatchTest, SavePendingPerformance_WritesTheWaitingRecordsAndCompletesOnce)
@@ -534,6 +536,25 @@ TEST_F(PerformanceBatchTest, BatchRows_ReadBackAsRecordsWrittenAsObjects_AndBelo
         EXPECT_EQ(row->user(), mainUser);
     }
     EXPECT_EQ(mainUser->performanceCount(), 2 * int(std::size(cases))) << "the user's set is read again after the rows";
+}
+
+// A full batch (or one its timer took) is on its way to the store with nothing left waiting:
+// who asks for the pending records is answered once that save has reached the main context.
+TEST_F(PerformanceBatchTest, SavePendingPerformance_WhileATakenBatchIsOnItsWay_AnswersAfterIt)
+{
+    for (int i = 0; i < 50; ++i)
+        recordInBatch(QStringLiteral("r%1").arg(i));
+    int calls = 0;
+    quint64 countAtCompletion = 0;
+    ZLPerformanceBatch::savePendingPerformance([&](bool ok) {
+        ++calls;
+        EXPECT_TRUE(ok);
+        countAtCompletion = ZLCoreData::performanceCount();
+    });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }));
+    platform::dispatch::runMainFor(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(countAtCompletion, 50u);
 }
 
 TEST_F(PerformanceBatchTest, StoreStackThatGoes_WritesItsWaitingRecordsFirst)
