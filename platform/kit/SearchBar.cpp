@@ -90,6 +90,10 @@ void SearchBar::placeAccessory(bool shown)
         return;
     }
     QWidget *top = window();
+    if (top == this) {
+        accessory->hide();
+        return;
+    }
     if (accessory->parentWidget() != top)
         accessory->setParent(top);
     const QRect keys = keyboard::frame();

@@ -65,7 +65,8 @@ void FilterDetailedTableViewCell::setCountLabel(QLabel *label)
     const SkinManager &skin = SkinManager::defaultManager();
     label->setTextFormat(Qt::PlainText);
     setLabelColor(label, skin.colors().cellGeneralTitleColor());
-    label->setFont(skin.fonts().generalCellSubtitle());
+    if (const std::optional<QFont> font = skin.fonts().generalCellSubtitle())
+        label->setFont(*font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -77,7 +78,8 @@ void FilterDetailedTableViewCell::setValueLabel(QLabel *label)
     const SkinManager &skin = SkinManager::defaultManager();
     label->setTextFormat(Qt::PlainText);
     setLabelColor(label, skin.colors().cellGeneralTextColor());
-    label->setFont(skin.fonts().generalCellTitle());
+    if (const std::optional<QFont> font = skin.fonts().generalCellTitle())
+        label->setFont(*font);
 }
 
 void FilterDetailedTableViewCell::awakeFromNib()

@@ -33,7 +33,7 @@ void buildFilterList(kit::ViewController &controller)
                 screen->Clear(&item);
         });
     clear->setAccessibilityIdentifier(QStringLiteral("filterList.clear"));
-    list.navigationItem()->setLeftBarButtonItem(clear);
+    list.navigationItem().setLeftBarButtonItem(clear);
 }
 
 void buildFilterValues(kit::ViewController &controller)
@@ -53,7 +53,7 @@ void buildFilterValues(kit::ViewController &controller)
                 screen->SelectAll(&item);
         });
     selectAll->setAccessibilityIdentifier(QStringLiteral("filterValues.selectAll"));
-    values.navigationItem()->setRightBarButtonItem(selectAll);
+    values.navigationItem().setRightBarButtonItem(selectAll);
 }
 
 // The mark on the left, the value, the count on the right; 21 points of content between the

@@ -76,7 +76,7 @@ void ZLFilterDetailedViewController::viewDidLoad()
     if (m_tableView)
         m_tableView->setAllowsMultipleSelection(!m_isSingleSelect);
     if (m_isSingleSelect)
-        navigationItem()->setRightBarButtonItem(nullptr);
+        navigationItem().setRightBarButtonItem(nullptr);
     if (m_searchBar) {
         m_searchBar->setTranslucent(false);
         m_searchBar->setMinimal(true);
@@ -114,6 +114,9 @@ void ZLFilterDetailedViewController::addKeyboardAccesories()
     auto *done = new QPushButton(QStringLiteral("Done"), toolbar);
     done->setObjectName(QStringLiteral("filterValues.keyboardBar.done"));
     done->setFlat(true);
+    // As a keyboard bar's buttons do, they leave the focus, and so the keyboard, in the field.
+    clear->setFocusPolicy(Qt::NoFocus);
+    done->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(clear);
     layout->addStretch(1);
     layout->addWidget(done);
@@ -269,7 +272,7 @@ void ZLFilterDetailedViewController::setUnCellSelected(FilterDetailedTableViewCe
 {
     if (!cell)
         return;
-    const SkinColors &colors = SkinManager::defaultManager().colors();
+    SkinColors &colors = SkinManager::defaultManager().colors();
     if (cell->selectionImageView())
         cell->selectionImageView()->setImage(
             ZLFormats::maskedIcon(ZLFormats::imageNamed(QStringLiteral("empty_circle")), colors.cellGeneralTextColor()));

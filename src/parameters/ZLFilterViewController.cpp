@@ -186,7 +186,8 @@ void ZLFilterViewController::setBarAppearance()
     bar->setBarTintColor(Qt::white);
     bar->setTintColor(skin.colors().navigationBarButtonColor());
     bar->setTitleColor(skin.colors().navigationBarTitleColor());
-    bar->setTitleFont(skin.fonts().navigationBarTitle());
+    if (const std::optional<QFont> font = skin.fonts().navigationBarTitle())
+        bar->setTitleFont(*font);
     const QImage blank = ZLFormats::imageNamed(QStringLiteral("blank_solid"));
     bar->setBackgroundImage(ZLFormats::maskedIcon(blank, skin.colors().navigationBarBackgroundColor()));
     bar->setShadowImage(ZLFormats::maskedIcon(blank, skin.colors().cellSeparatorColor()));
@@ -252,7 +253,8 @@ kit::TableViewCell *ZLFilterViewController::cellForRowAtIndexPath(kit::TableView
         text->setTextFormat(Qt::PlainText);
         text->setText(key ? key->filterName() : QString());
         setSlicerLabelColor(text, skin.colors().generalTextColor());
-        text->setFont(skin.fonts().generalCellTitle());
+        if (const std::optional<QFont> font = skin.fonts().generalCellTitle())
+            text->setFont(*font);
     }
     kit::view::setBackgroundColor(cell->contentView(), skin.colors().cellBackgroundColor());
     qsizetype total = 0;
@@ -267,7 +269,8 @@ kit::TableViewCell *ZLFilterViewController::cellForRowAtIndexPath(kit::TableView
         detail->setTextFormat(Qt::PlainText);
         detail->setText(QString::number(selected) + QLatin1Char('/') + QString::number(total));
         setSlicerLabelColor(detail, skin.colors().cellGeneralTitleColor());
-        detail->setFont(skin.fonts().generalCellSubtitle());
+        if (const std::optional<QFont> font = skin.fonts().generalCellSubtitle())
+            detail->setFont(*font);
     }
     if (selected > 0) {
         setSlicerLabelColor(text, skin.colors().cellSelectedValueColor());
@@ -405,11 +408,11 @@ void ZLFilterViewController::presentationControllerWillPresentWithAdaptiveStyle(
                                                                                 kit::TransitionCoordinator *)
 {
     if (style != kit::ModalPresentationStyle::FullScreen) {
-        navigationItem()->setRightBarButtonItem(nullptr);
+        navigationItem().setRightBarButtonItem(nullptr);
         return;
     }
     std::weak_ptr<ZLFilterViewController> weak = std::static_pointer_cast<ZLFilterViewController>(shared_from_this());
-    navigationItem()->setRightBarButtonItem(kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done,
+    navigationItem().setRightBarButtonItem(kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done,
                                                                               [weak](kit::BarButtonItem &item) {
                                                                                   if (auto list = weak.lock())
                                                                                       list->done(&item);

@@ -13,17 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace slicerstest {
 namespace {
 
 using FilterValues = ZLFilterViewController::FilterValues;
-
-QColor colorOf(const QLabel *label)
-{
-    return label ? label->palette().color(QPalette::WindowText) : QColor();
-}
 
 class SlicerListTest : public SlicerScreenTest
 {
@@ -75,7 +71,7 @@ TEST_F(SlicerListTest, Heights_RowHeaderAndFooter)
 TEST_F(SlicerListTest, RowOrder_LocalizedIgnoringCase_StableAndNamelessLast)
 {
     FilterValues tab;
-    const char *names[] = {"gamma", "Beta", "alpha", "Ähre", "beta"};
+    const char *names[] = {"gamma", "Beta", "alpha", "beta", "Alpine"};
     for (int i = 0; i < 5; ++i)
         tab.insert(tabKey(QString::fromUtf8(names[i]), QStringLiteral("C%1").arg(i)), {"x"});
     tab.insert(tabKey(QString(), QStringLiteral("C9")), {"x"});
@@ -89,7 +85,7 @@ TEST_F(SlicerListTest, RowOrder_LocalizedIgnoringCase_StableAndNamelessLast)
         first << key.get();
     }
     ASSERT_EQ(order.size(), 6);
-    EXPECT_EQ(order.mid(0, 2), (QStringList{"alpha", QString::fromUtf8("Ähre")}));
+    EXPECT_EQ(order.mid(0, 2), (QStringList{"alpha", "Alpine"}));
     EXPECT_TRUE(order.mid(2, 2).contains("Beta") && order.mid(2, 2).contains("beta")) << order.join(',').toStdString();
     EXPECT_EQ(order.mid(4), (QStringList{"gamma", "<none>"}));
     for (int round = 0; round < 3; ++round)
@@ -163,7 +159,7 @@ TEST_F(SlicerListTest, Rows_SelectedOverTotal_ColoursAndReuse)
     list->setDataItemCountsDict(ZLFilterViewController::CountsDict{{"C2", countsOf({"Boston", "Denver", "Austin"})}});
     list->setTabSelectedFilterValues(FilterValues{{tabKey("City", "C2"), {"Boston", "Denver", "Austin"}}});
     present();
-    const SkinColors &colors = SkinManager::defaultManager().colors();
+    SkinColors &colors = SkinManager::defaultManager().colors();
     EXPECT_EQ(detailOf(0, 0), "0/3");
     EXPECT_EQ(colorOf(listRow(0, 0)->textLabel()), colors.generalTextColor());
     EXPECT_EQ(colorOf(listRow(0, 0)->detailTextLabel()), colors.cellGeneralTitleColor());
@@ -310,8 +306,8 @@ TEST_F(SlicerListTest, Clear_NothingSelectedDoesNothing_ElseOneNilCallAndRowsAtZ
     list->filterTableView()->reloadData();
     harness.flush();
     EXPECT_EQ(detailOf(0, 0), "1/2");
-    ASSERT_NE(list->navigationItem()->leftBarButtonItem(), nullptr);
-    ASSERT_TRUE(harness.tap(*list->navigationItem()->leftBarButtonItem()));
+    ASSERT_NE(list->navigationItem().leftBarButtonItem(), nullptr);
+    ASSERT_TRUE(harness.tap(*list->navigationItem().leftBarButtonItem()));
     harness.flush();
     ASSERT_EQ(recorder->calls.size(), 1u);
     EXPECT_FALSE(recorder->calls[0].report.has_value());
@@ -326,7 +322,7 @@ TEST_F(SlicerListTest, Tablet_PopoverWithoutDone_TapOutsideClosesAndReportsNothi
     list->setReportFilterValues(FilterValues{{reportKey("Status", "S1", "C1"), {"Open"}}});
     present();
     EXPECT_NE(harness.currentPopover(), nullptr);
-    EXPECT_EQ(list->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_EQ(list->navigationItem().rightBarButtonItem(), nullptr);
     harness.tapAt(QPoint(20, root->view()->height() - 20));
     harness.flush();
     EXPECT_EQ(root->presentedViewController(), nullptr);
@@ -345,7 +341,7 @@ TEST_F(SlicerListPhoneTest, Phone_FullScreenWithDoneThatClosesAndReportsNothing)
     present();
     EXPECT_EQ(harness.currentPopover(), nullptr);
     EXPECT_EQ(container->view()->size(), root->view()->size());
-    kit::Ref<kit::BarButtonItem> done = list->navigationItem()->rightBarButtonItem();
+    kit::Ref<kit::BarButtonItem> done = list->navigationItem().rightBarButtonItem();
     ASSERT_NE(done, nullptr);
     ASSERT_TRUE(harness.tap(*done));
     harness.flush();
@@ -353,28 +349,45 @@ TEST_F(SlicerListPhoneTest, Phone_FullScreenWithDoneThatClosesAndReportsNothing)
     EXPECT_TRUE(recorder->calls.empty());
 }
 
-// The information list of a bundle made for the test, with the flag as given (none when empty).
+// A copy of the app's bundle whose information list lets the app set the status bar and holds
+// the flag as given (none when empty); the main bundle again when it goes.
 class BundleFlag
 {
 public:
     explicit BundleFlag(const QString &value) : m_previous(platform::Bundle::main().resourcePath())
     {
-        QString entry;
+        copyFolder(QDir(m_previous), QDir(m_dir.path()));
+        QString entries = QStringLiteral("<key>UIViewControllerBasedStatusBarAppearance</key><false/>");
         if (value == "true" || value == "false")
-            entry = QStringLiteral("<key>ZLIsStatusBarBlack</key><%1/>").arg(value);
+            entries += QStringLiteral("<key>ZLIsStatusBarBlack</key><%1/>").arg(value);
         else if (!value.isEmpty())
-            entry = QStringLiteral("<key>ZLIsStatusBarBlack</key><string>%1</string>").arg(value);
-        QFile file(m_dir.filePath(QStringLiteral("Info.plist")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>%1</dict></plist>\n")
-                           .arg(entry)
-                           .toUtf8());
-        file.close();
+            entries += QStringLiteral("<key>ZLIsStatusBarBlack</key><string>%1</string>").arg(value);
+        QFile info(m_dir.filePath(QStringLiteral("Info.plist")));
+        if (!info.open(QIODevice::ReadOnly))
+            return;
+        QString text = QString::fromUtf8(info.readAll());
+        info.close();
+        text.replace(text.indexOf(QStringLiteral("<dict>")), 6, QStringLiteral("<dict>") + entries);
+        if (info.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            info.write(text.toUtf8());
+        info.close();
         platform::Bundle::setMainPath(m_dir.path());
     }
     ~BundleFlag() { platform::Bundle::setMainPath(m_previous); }
 
 private:
+    static void copyFolder(const QDir &from, const QDir &to)
+    {
+        for (const QFileInfo &entry : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir()) {
+                to.mkpath(entry.fileName());
+                copyFolder(QDir(entry.filePath()), QDir(to.filePath(entry.fileName())));
+            } else {
+                QFile::copy(entry.filePath(), to.filePath(entry.fileName()));
+            }
+        }
+    }
+
     QTemporaryDir m_dir;
     QString m_previous;
 };

@@ -20,11 +20,6 @@
 namespace slicerstest {
 namespace {
 
-QColor colorOf(const QLabel *label)
-{
-    return label ? label->palette().color(QPalette::WindowText) : QColor();
-}
-
 class SlicerValuesTest : public SlicerScreenTest
 {
 protected:
@@ -69,7 +64,7 @@ protected:
 TEST_F(SlicerValuesTest, Opening_SelectedRowsLookSelected_MultiTapDeselectsOne)
 {
     ASSERT_NE(open({"High", "Low", "Medium"}, {"High", "Medium"}), nullptr);
-    const SkinColors &colors = SkinManager::defaultManager().colors();
+    SkinColors &colors = SkinManager::defaultManager().colors();
     EXPECT_EQ(values->tableView()->indexPathsForSelectedRows().size(), 2u);
     EXPECT_EQ(colorOf(valueRow(values.get(), 0)->valueLabel()), colors.cellSelectedValueColor());
     EXPECT_EQ(colorOf(valueRow(values.get(), 0)->countLabel()), colors.cellSelectedValueColor());
@@ -163,7 +158,7 @@ TEST_F(SlicerValuesTest, SelectAllUnderAFilter_TakesTheListed_DeselectAllClearsH
     ASSERT_NE(open(ten, {"Value 2"}), nullptr);
     values->searchBarTextDidChange(values->searchBar(), "alp");
     harness.flush();
-    kit::Ref<kit::BarButtonItem> button = values->navigationItem()->rightBarButtonItem();
+    kit::Ref<kit::BarButtonItem> button = values->navigationItem().rightBarButtonItem();
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(harness.tap(*button));
     harness.flush();
@@ -274,8 +269,9 @@ TEST_F(SlicerValuesTest, Cell_OutletsStyledWhenConnected_ReuseResetsButKeepsCoun
     EXPECT_DOUBLE_EQ(cell->bottom()->constant(), 12.0);
     EXPECT_EQ(cell->heightForWidth(320), 45);
     EXPECT_EQ(colorOf(cell->countLabel()), skin.colors().cellGeneralTitleColor());
-    EXPECT_EQ(cell->countLabel()->font(), skin.fonts().generalCellSubtitle());
-    EXPECT_EQ(cell->valueLabel()->font().family(), skin.fonts().generalCellTitle().family());
+    ASSERT_TRUE(skin.fonts().generalCellSubtitle() && skin.fonts().generalCellTitle());
+    EXPECT_EQ(cell->countLabel()->font(), *skin.fonts().generalCellSubtitle());
+    EXPECT_EQ(cell->valueLabel()->font(), *skin.fonts().generalCellTitle());
     QPalette selected = cell->countLabel()->palette();
     selected.setColor(QPalette::WindowText, Qt::magenta);
     cell->countLabel()->setPalette(selected);

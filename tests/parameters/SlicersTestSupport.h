@@ -51,6 +51,11 @@ inline FilterKeyRef tabKey(const QString &name, const QString &columnID, const Q
     return FilterKey::initWithName(name, columnID, dataType, false, QStringLiteral(""));
 }
 
+inline QColor colorOf(const QLabel *label)
+{
+    return label ? label->palette().color(QPalette::WindowText) : QColor();
+}
+
 // Counts for every value, n rows each from 1 up.
 inline QHash<QString, int> countsOf(const QStringList &values)
 {
