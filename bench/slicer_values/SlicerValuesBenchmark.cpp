@@ -112,7 +112,7 @@ void searchKeystroke(benchmark::State &state)
 void selectAll(benchmark::State &state)
 {
     kit::Ref<ZLFilterDetailedViewController> values = openValues();
-    kit::Ref<kit::BarButtonItem> button = values->navigationItem()->rightBarButtonItem();
+    kit::Ref<kit::BarButtonItem> button = values->navigationItem().rightBarButtonItem();
     int reports = 0;
     values->setSelectionCompletion([&reports](const QStringList &) { ++reports; });
     for (auto _ : state) {
