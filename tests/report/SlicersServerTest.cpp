@@ -7,6 +7,7 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/shell/SampleCatalogue.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "parameters/ParametersRegistration.h"
 #include "parameters/ZLFilterDetailedViewController.h"
@@ -20,6 +21,9 @@
 #include "Model/CoreData/ZLSlicerMappings.h"
 #include "Model/CoreData/ZLSlicerValue.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 
 namespace {
@@ -54,11 +58,21 @@ class SlicersServerTest : public ReportScreenFixture<servertest::ServerTest>
 protected:
     void SetUp() override
     {
+        // The fixture's "Tasks" takes the slicers of the sample publisher's.
+        QFile sample(tests::sourcePath(QStringLiteral("samples/publisher/reports/OPS_TASKS.json")));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        const QJsonObject slicers = QJsonDocument::fromJson(sample.readAll()).object();
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("reports/OPS_TASKS.json"), [&](QJsonObject &report) {
+            for (const char *key : {"ReportSharedSlicers", "SlicerMembers"})
+                report.insert(QLatin1String(key), slicers.value(QLatin1String(key)));
+        }));
         ReportScreenFixture<servertest::ServerTest>::SetUp();
         setUseGateway(false);
         ZLCoreDataImport::registerGridTemplateImports();
         registerFilterScreens();
         shelltest::fillStoreFromSamplePublisher();
+        ZLCoreData::reportWithID(QStringLiteral("OPS_TASKS"))->setType(QStringLiteral("SharedSlicers"));
+        SharedStoreTest::save();
     }
 
     void TearDown() override
