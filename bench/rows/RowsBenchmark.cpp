@@ -160,8 +160,8 @@ void BM_Filter3Values2Columns(benchmark::State &state)
 {
     const Ref<ZLDataItem> item = loadedDataItem(state);
     const QList<Ref<ZLDIRow>> all = item->rowsArray();
-    const ZLDataItem::FilterDict filter{{FilterKey(QStringLiteral("C3")), {QStringLiteral("North"), QStringLiteral("South")}},
-                                        {FilterKey(QStringLiteral("C4")), {QStringLiteral("2017")}}};
+    const ZLDataItem::FilterDict filter{{FilterKey::initWithName({}, QStringLiteral("C3"), {}, false, {}), {QStringLiteral("North"), QStringLiteral("South")}},
+                                        {FilterKey::initWithName({}, QStringLiteral("C4"), {}, false, {}), {QStringLiteral("2017")}}};
     qsizetype kept = 0;
     for (auto _ : state) {
         kept = item->filterRows(all, filter).size();

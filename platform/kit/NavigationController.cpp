@@ -252,8 +252,21 @@ void NavigationBar::setTitleColor(const QColor &colour)
     }
 }
 
+QImage NavigationBar::backgroundImage() const
+{
+    return m_backgroundImage.isNull() ? sharedAppearance().backgroundImage : m_backgroundImage;
+}
+
+void NavigationBar::setBackgroundImage(const QImage &image)
+{
+    m_backgroundImage = image;
+    update();
+}
+
 bool NavigationBar::showsSeparator() const
 {
+    if (m_shadowImage)
+        return !m_shadowImage->isNull();
     const NavigationBarAppearance &shared = sharedAppearance();
     return shared.backgroundImage.isNull() || !shared.shadowImage || !shared.shadowImage->isNull();
 }
@@ -533,12 +546,18 @@ void NavigationBar::layout()
 void NavigationBar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QImage &background = sharedAppearance().backgroundImage;
-    if (!background.isNull() && !m_barTint.isValid())
-        painter.drawImage(rect(), background);
-    else
-        painter.fillRect(event->rect(), barTintColor());
-    if (showsSeparator()) {
+    if (!m_backgroundImage.isNull()) {
+        painter.drawImage(rect(), m_backgroundImage);
+    } else {
+        const QImage &background = sharedAppearance().backgroundImage;
+        if (!background.isNull() && !m_barTint.isValid())
+            painter.drawImage(rect(), background);
+        else
+            painter.fillRect(event->rect(), barTintColor());
+    }
+    if (m_shadowImage && !m_shadowImage->isNull()) {
+        painter.drawImage(QRect(0, height() - 1, width(), 1), *m_shadowImage);
+    } else if (showsSeparator()) {
         painter.setPen(QColor(0, 0, 0, 60));
         painter.drawLine(0, height() - 1, width(), height() - 1);
     }

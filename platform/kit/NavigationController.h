@@ -81,6 +81,12 @@ public:
     void setTitleFont(const QFont &font);
     QColor titleColor() const;
     void setTitleColor(const QColor &colour);
+    // Drawn over the whole bar, bar tint included; set here it wins over the appearance's.
+    QImage backgroundImage() const;
+    void setBackgroundImage(const QImage &image);
+    // The line under the bar, stretched; an empty image set here hides the line.
+    std::optional<QImage> shadowImage() const { return m_shadowImage; }
+    void setShadowImage(const QImage &image) { m_shadowImage = image; update(); }
     // Whether the separator line under the bar is drawn.
     bool showsSeparator() const;
 
@@ -111,6 +117,8 @@ private:
     std::optional<bool> m_translucent;
     std::optional<QFont> m_titleFont;
     QColor m_titleColor;
+    QImage m_backgroundImage;
+    std::optional<QImage> m_shadowImage;
     NavigationItem *m_item = nullptr;
     QPointer<QWidget> m_back;
     QPointer<QLabel> m_titleLabel;

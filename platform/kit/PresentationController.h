@@ -27,6 +27,13 @@ public:
         return std::nullopt;
     }
     virtual void presentationControllerDidDismiss(PresentationController * /*controller*/) {}
+    // Told once, as the presentation begins, of the style it takes: None when it keeps its own
+    // (a popover shown as a popover), else the style it adapted to.
+    virtual void presentationControllerWillPresentWithAdaptiveStyle(PresentationController * /*controller*/,
+                                                                    ModalPresentationStyle /*style*/,
+                                                                    TransitionCoordinator * /*coordinator*/)
+    {
+    }
 };
 
 // Manages one presentation: where the presented view goes in the container, and the views

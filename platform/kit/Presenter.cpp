@@ -379,6 +379,12 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
     presenter->m_coordinator = coordinator;
     presented->m_coordinator = coordinator;
 
+    if (requested == ModalPresentationStyle::Popover)
+        if (PresentationController *popover = presented->m_popover.get())
+            if (AdaptivePresentationControllerDelegate *d = popover->delegate())
+                d->presentationControllerWillPresentWithAdaptiveStyle(
+                    popover, style == ModalPresentationStyle::Popover ? ModalPresentationStyle::None : style, coordinator.get());
+
     QWidget *presentedView = presented->view();
     presented->beginAppearanceTransition(true, animated);
     if (presentation->removesPresenterView) {

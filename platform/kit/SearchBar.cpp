@@ -62,10 +62,52 @@ void SearchBar::resizeEvent(QResizeEvent *)
     m_cancel->setGeometry(width() - cancelWidth, 0, cancelWidth, height());
 }
 
+SearchBar::~SearchBar()
+{
+    delete m_accessory.data();
+}
+
+void SearchBar::setInputAccessoryView(QWidget *view)
+{
+    if (m_accessory == view)
+        return;
+    delete m_accessory.data();
+    m_accessory = view;
+    if (view) {
+        view->hide();
+        placeAccessory(m_field->hasFocus());
+    }
+}
+
+// The accessory lives in the window while shown, so nothing the bar sits in clips it.
+void SearchBar::placeAccessory(bool shown)
+{
+    QWidget *accessory = m_accessory;
+    if (!accessory)
+        return;
+    if (!shown) {
+        accessory->hide();
+        return;
+    }
+    QWidget *top = window();
+    if (top == this) {
+        accessory->hide();
+        return;
+    }
+    if (accessory->parentWidget() != top)
+        accessory->setParent(top);
+    const QRect keys = keyboard::frame();
+    const int height = accessory->height() > 0 ? accessory->height() : 44;
+    accessory->setGeometry(0, keys.top() - height, top->width(), height);
+    accessory->show();
+    accessory->raise();
+}
+
 bool SearchBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_field || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return false;
+    placeAccessory(event->type() == QEvent::FocusIn);
     if (auto delegate = m_delegate.lock()) {
         if (event->type() == QEvent::FocusIn)
             delegate->searchBarTextDidBeginEditing(this);

@@ -128,7 +128,7 @@ kit::Ref<kit::BarButtonItem> TemplatesViewController::slicerBarButtonItem()
         std::weak_ptr<TemplatesViewController> weak = weakSelf();
         QObject::connect(button, &QPushButton::clicked, button, [weak] {
             if (auto screen = weak.lock())
-                screen->performSegue(QStringLiteral("SlicersPopUp"), {});
+                screen->launchSlicersPopUp();
         });
     }
     return m_slicerBarButtonItem;

@@ -396,9 +396,28 @@ void TemplatesViewController::moveToDetailedViewWithGrid(const platform::store::
     }
 }
 
+// The report screen is made in code rather than from the storyboard, so it performs
+// "FilterSegue" itself: the slicer list's container of "Main" as a popover at the slicer button,
+// prepared by prepareForSegue as the storyboard's segue would be.
 void TemplatesViewController::launchSlicersPopUp()
 {
-    performSegue(QStringLiteral("FilterSegue"), {});
+    const QString board = QStringLiteral("Main");
+    const QString container = QStringLiteral("FilterNavID");
+    if (!kit::Storyboard::hasScene(board, container)) {
+        ZLOG_WARNING(QStringLiteral("the slicer list is not available"));
+        return;
+    }
+    kit::Ref<kit::ViewController> list = kit::Storyboard::storyboardWithName(board)->instantiateViewControllerWithIdentifier(container);
+    if (!list)
+        return;
+    list->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    if (kit::PopoverPresentationController *popover = list->popoverPresentationController()) {
+        popover->setBarButtonItem(slicerBarButtonItem());
+        popover->setSourceView(slicerBarButtonItem()->customView());
+    }
+    kit::StoryboardSegue segue(QStringLiteral("FilterSegue"), shared_from_this(), list);
+    prepareForSegue(segue, {});
+    present(list, true);
 }
 
 void TemplatesViewController::openParameterizedScreen()

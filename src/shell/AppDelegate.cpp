@@ -5,6 +5,8 @@
 #include "shell/ZLAnalyticsManager.h"
 #include "shell/ZLQuickActionsManager.h"
 
+#include "parameters/ParametersRegistration.h"
+
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLPerformanceBatch.h"
@@ -78,6 +80,7 @@ void AppDelegate::prepareProcess()
     registerShellInterfaceFiles();
     registerListsPages();
     registerFormsPages();
+    registerFilterScreens();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

@@ -80,14 +80,15 @@ TEST_F(ReportScreenTest, ReloadWithFilters_TabFilterOnlyWhenAsked)
 {
     TestPage page;
     TabContainerViewController::FilterDict tab;
-    tab.insert(FilterKey(QStringLiteral("C2")), {QStringLiteral("North")});
+    const FilterKeyRef key = FilterKey::initWithName({}, QStringLiteral("C2"), {}, false, QStringLiteral(""));
+    tab.insert(key, {QStringLiteral("North")});
     page.reloadWithReportFilter({}, tab, true);
     EXPECT_EQ(page.filters, 1);
     ASSERT_TRUE(page.filterDict().has_value());
     page.reloadWithReportFilter({}, std::nullopt, false);
     EXPECT_EQ(page.filters, 2);
     ASSERT_TRUE(page.filterDict().has_value()) << "kept";
-    EXPECT_EQ(page.filterDict()->value(FilterKey(QStringLiteral("C2"))), QStringList{QStringLiteral("North")});
+    EXPECT_EQ(page.filterDict()->value(key), QStringList{QStringLiteral("North")});
 }
 
 TEST_F(ReportScreenTest, EmptyStateAndNoData_FramesAndReplacement)

@@ -1,7 +1,7 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
 // avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
-// mark and the survey's patch and welcome covers. Run by hand when the artwork changes; the
-// build uses the
+// mark, the slicer value rows' marks, the solid square that bars are drawn from, and the
+// survey's patch and welcome covers. Run by hand when the artwork changes; the build uses the
 // committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -255,6 +255,47 @@ QImage checkMark()
     return image;
 }
 
+// A solid square; screens recolour it into bar backgrounds and lines, so only its opaque area
+// matters.
+QImage blankSolid()
+{
+    QImage image = canvas(4);
+    image.fill(Qt::black);
+    return image;
+}
+
+// The unselected mark of a slicer value row: a ring, one colour (the row tints it).
+QImage emptyCircle()
+{
+    const int points = 22;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, s * 0.08));
+    p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+    return image;
+}
+
+// The selected mark of a slicer value row: a disc with the check mark cut out, one colour.
+QImage actionIconGreen()
+{
+    const int points = 22;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(s * 0.28, s * 0.52), QPointF(s * 0.44, s * 0.68), QPointF(s * 0.72, s * 0.34)}));
+    return image;
+}
+
 } // namespace
 
 // The mandatory patch in a survey card's top-right corner: a red corner triangle with a white
@@ -390,6 +431,9 @@ int main(int argc, char *argv[])
         {"vorn_survey_welcome@2x.png", vornSurveyWelcome()},
         {"icon_cloud@2x.png", spinnerCloud()},
         {"v_icon@2x.png", checkMark()},
+        {"blank_solid@2x.png", blankSolid()},
+        {"empty_circle@2x.png", emptyCircle()},
+        {"action_icon_green@2x.png", actionIconGreen()},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

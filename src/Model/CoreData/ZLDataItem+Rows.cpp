@@ -157,7 +157,7 @@ QList<Ref<ZLDIRow>> ZLDataItem::filterRows(const QList<Ref<ZLDIRow>> &rows, cons
     for (auto it = WithFilterDict.cbegin(); it != WithFilterDict.cend(); ++it) {
         if (it.value().isEmpty())
             return {};
-        tests.push_back({it.key().filterID(), QSet<QString>(it.value().cbegin(), it.value().cend())});
+        tests.push_back({it.key() ? it.key()->filterID() : QString(), QSet<QString>(it.value().cbegin(), it.value().cend())});
     }
     return rowsPassing(rows, tests);
 }

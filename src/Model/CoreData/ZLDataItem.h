@@ -48,7 +48,7 @@ public:
     // a row for a column is the row's DIcellForDIcolumnID; a row without one equals no text.
 
     // The lists of texts a filter screen chose, by the column each key filters.
-    using FilterDict = QHash<FilterKey, QStringList>;
+    using FilterDict = QHash<FilterKeyRef, QStringList>;
 
     // The rows whose cell in every keyed column equals the value of one of that column's chosen
     // slicer values, by rowID. No dictionary or an empty one: rowsArray. A key with an empty

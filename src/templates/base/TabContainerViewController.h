@@ -76,7 +76,7 @@ public:
     // Slicer identifier to the selected values.
     using SlicersDict = QMap<QString, QList<platform::store::Ref<ZLSlicerValue>>>;
     // The tab-level filter: a column's key to the chosen value strings.
-    using FilterDict = QHash<FilterKey, QStringList>;
+    using FilterDict = QHash<FilterKeyRef, QStringList>;
 
     static inline const QString kUpdateDataItemNotifName = QStringLiteral("kUpdateDataItemNotifName");
     static inline const QString kUpdateDataItemID = QStringLiteral("kUpdateDataItemID");

@@ -48,6 +48,12 @@ protected:
     Ref<ZLDataItem> item;
 };
 
+// A column filter's key, as the slicer list's presenters make it.
+FilterKeyRef columnKey(const QString &columnID, const QString &name = {})
+{
+    return FilterKey::initWithName(name, columnID, {}, false, QStringLiteral(""));
+}
+
 TEST_F(RowSelectionTest, SlicerSelection_AndAcrossColumnsOrWithinByRowID)
 {
     struct Case
@@ -87,33 +93,23 @@ TEST_F(RowSelectionTest, Filter_KeepsIncomingOrderAndCombinesKeys)
         QList<int> expected;
     };
     const Case cases[] = {
-        {"all match, order kept", {5, 1, 3}, {{FilterKey("C3", "Year"), {"2017"}}}, {5, 1, 3}},
+        {"all match, order kept", {5, 1, 3}, {{columnKey("C3", "Year"), {"2017"}}}, {5, 1, 3}},
         {"empty dictionary", {6, 2}, {}, {6, 2}},
-        {"two keys", {5, 4, 2, 1}, {{FilterKey("C2"), {"North", "South"}}, {FilterKey("C3"), {"2017"}}}, {5, 4, 1}},
-        {"row without the cell", {6, 4}, {{FilterKey("C3"), {"2017"}}}, {4}},
-        {"empty list", {1, 2}, {{FilterKey("C2"), {}}}, {}},
-        {"missing column", {1, 2}, {{FilterKey("C9"), {"North"}}}, {}},
+        {"two keys", {5, 4, 2, 1}, {{columnKey("C2"), {"North", "South"}}, {columnKey("C3"), {"2017"}}}, {5, 4, 1}},
+        {"row without the cell", {6, 4}, {{columnKey("C3"), {"2017"}}}, {4}},
+        {"empty list", {1, 2}, {{columnKey("C2"), {}}}, {}},
+        {"missing column", {1, 2}, {{columnKey("C9"), {"North"}}}, {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ids(item->filterRows(rowsByID(c.rows), c.filter)), c.expected) << c.name;
 }
 
-TEST_F(RowSelectionTest, FilterKey_EqualByEveryFieldAndUsableAsKey)
+TEST_F(RowSelectionTest, Filter_KeysOfOneColumnAreDistinctEntriesAndBothApply)
 {
-    const FilterKey key("C2", "Region", "System.String", true, "S1");
-    EXPECT_EQ(key, FilterKey("C2", "Region", "System.String", true, "S1"));
-    EXPECT_NE(key, FilterKey("C2", "Region", "System.String", false, "S1"));
-    FilterKey changed = key;
-    changed.setSlicerID("S2");
-    EXPECT_NE(key, changed);
-    EXPECT_EQ(changed.filterID(), "C2");
-    EXPECT_EQ(changed.filterName(), "Region");
-    EXPECT_EQ(changed.dataType(), "System.String");
-    EXPECT_TRUE(changed.isSingleSelect());
-    ZLDataItem::FilterDict dict{{key, {"North"}}};
-    dict[FilterKey("C2", "Region", "System.String", true, "S1")].append("South");
-    EXPECT_EQ(dict.size(), 1);
-    EXPECT_EQ(dict.value(key), (QStringList{"North", "South"}));
+    // Keys compare by identity: two keys of one column are two entries, and a row must pass both.
+    const ZLDataItem::FilterDict filter{{columnKey("C2"), {"North", "South"}}, {columnKey("C2"), {"North"}}};
+    ASSERT_EQ(filter.size(), 2);
+    EXPECT_EQ(ids(item->filterRows(rowsByID({5, 4, 2, 1}), filter)), (QList<int>{5, 2, 1}));
 }
 
 TEST_F(RowSelectionTest, RowsByIdentifiers_NoMatchOrEmptyIntersectionGivesEveryRow)

@@ -166,7 +166,7 @@ TEST_F(ListScreenTest, TabFilter_AppliesAfterTheSlicers)
     row(2, {{QStringLiteral("C1"), QStringLiteral("Denver")}});
     makeList();
     TabContainerViewController::FilterDict filter;
-    filter.insert(FilterKey(QStringLiteral("C1"), QStringLiteral("City"), QStringLiteral("System.String")),
+    filter.insert(FilterKey::initWithName(QStringLiteral("City"), QStringLiteral("C1"), QStringLiteral("System.String"), false, QStringLiteral("")),
                   {QStringLiteral("Denver")});
     list->reloadWithReportFilter({}, filter, true);
     const auto rows = list->sectionsDict().value(QStringLiteral("  "));

@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the slicer screens in the storyboard "Main": the navigation container "FilterNavID"
+// whose first screen is the slicer list, the values screen it opens by "FilterDetailSegue", and
+// the value row's interface file. Called once at start-up; calling it again does nothing more.
+void registerFilterScreens();
