@@ -14,7 +14,7 @@
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QPainter>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -41,6 +41,28 @@ bool openOnDesktop(const QString &path)
         return opener(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
+
+// The picture as large as fits, whole and centred; never larger than it is.
+class FittedImageView : public QWidget
+{
+public:
+    FittedImageView(QImage image, QWidget *parent) : QWidget(parent), m_image(std::move(image)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QSizeF size = m_image.size();
+        if (size.width() > width() || size.height() > height())
+            size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        painter.drawImage(target, m_image);
+    }
+
+private:
+    QImage m_image;
+};
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -140,15 +162,7 @@ QWidget *DocumentPreviewController::makeContent(QWidget *parent)
         const QImage image = reader.read();
         if (image.isNull())
             return makeOpenWith(parent, QStringLiteral("The picture could not be read."));
-        auto *scroll = new QScrollArea(parent);
-        scroll->setAlignment(Qt::AlignCenter);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *label = new QLabel;
-        label->setPixmap(QPixmap::fromImage(image));
-        label->setAlignment(Qt::AlignCenter);
-        scroll->setWidget(label);
-        scroll->setWidgetResizable(true);
-        return scroll;
+        return new FittedImageView(image, parent);
     }
     case Kind::Text: {
         QFile file(m_path);

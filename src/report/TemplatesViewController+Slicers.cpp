@@ -74,12 +74,22 @@ Ref<ZLDataItem> TemplatesViewController::dataItemForTemplate(const Ref<ZLTemplat
 
 ZLFilterHandOff TemplatesViewController::filterHandOffForCurrentPage() const
 {
+    const int current = getCurrentPage();
+    std::optional<TabContainerViewController::FilterDict> tabFilter;
+    if (current >= 0 && std::size_t(current) < m_pages.size() && m_pages[std::size_t(current)])
+        tabFilter = m_pages[std::size_t(current)]->filterDict();
+    return filterHandOff(m_report, templateForPage(current), m_slicersDict, tabFilter);
+}
+
+ZLFilterHandOff TemplatesViewController::filterHandOff(const Ref<ZLReport> &report, const Ref<ZLTemplate> &templ,
+                                                       const TabContainerViewController::SlicersDict &slicersDict,
+                                                       const std::optional<TabContainerViewController::FilterDict> &tabFilter)
+{
     ZLFilterHandOff handOff;
-    const Ref<ZLTemplate> templ = templateForPage(getCurrentPage());
     const Ref<ZLDataItem> dataItem = dataItemForTemplate(templ);
     const QString templateID = templ ? templ->templateID() : QString();
     QSet<QString> slicerColumnIDs;
-    const QList<Ref<ZLSlicer>> slicers = m_report ? m_report->slicersArray() : QList<Ref<ZLSlicer>>();
+    const QList<Ref<ZLSlicer>> slicers = report ? report->slicersArray() : QList<Ref<ZLSlicer>>();
     if (!slicers.isEmpty()) {
         for (const Ref<ZLSlicer> &slicer : slicers) {
             const Ref<ZLSlicerMappings> mapping = slicer->mappingForTemplateID(templateID);
@@ -94,8 +104,8 @@ ZLFilterHandOff TemplatesViewController::filterHandOffForCurrentPage() const
             handOff.reportFilterValues.insert(slicerKey(*slicer, mapping.get(), column.get(), slicer->slicerID()),
                                               valueStrings(slicer->valuesArray()));
         }
-        for (auto chosen = m_slicersDict.cbegin(); chosen != m_slicersDict.cend(); ++chosen) {
-            const Ref<ZLSlicer> slicer = m_report->slicerByID(chosen.key());
+        for (auto chosen = slicersDict.cbegin(); chosen != slicersDict.cend(); ++chosen) {
+            const Ref<ZLSlicer> slicer = report->slicerByID(chosen.key());
             if (!slicer)
                 continue;
             const Ref<ZLSlicerMappings> mapping = slicer->mappingForTemplateID(templateID);
@@ -126,10 +136,8 @@ ZLFilterHandOff TemplatesViewController::filterHandOffForCurrentPage() const
                                            counts->keys());
             handOff.dataItemCountsDict.insert(columnID, *counts);
         }
-        const int current = getCurrentPage();
-        if (current >= 0 && std::size_t(current) < m_pages.size() && m_pages[std::size_t(current)]
-            && m_pages[std::size_t(current)]->filterDict())
-            handOff.tabSelectedFilterValues = *m_pages[std::size_t(current)]->filterDict();
+        if (tabFilter)
+            handOff.tabSelectedFilterValues = *tabFilter;
     }
     return handOff;
 }

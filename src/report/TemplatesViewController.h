@@ -120,6 +120,11 @@ public:
     void prepareForSegue(kit::StoryboardSegue &segue, const QVariant &sender) override;
     // What the filter screen is handed for the current page.
     ZLFilterHandOff filterHandOffForCurrentPage() const;
+    // The same for a template, the report's chosen slicers and the page's tab filter.
+    static ZLFilterHandOff filterHandOff(const platform::store::Ref<ZLReport> &report,
+                                         const platform::store::Ref<ZLTemplate> &templ,
+                                         const TabContainerViewController::SlicersDict &slicersDict,
+                                         const std::optional<TabContainerViewController::FilterDict> &tabFilter);
     // The chosen slicers become every page's report filter; the tab filter only the current page's.
     void ZLFilterViewControllerDidFilterReport(kit::ViewController *filter,
                                                const std::optional<QMap<QString, QStringList>> &reportDict,

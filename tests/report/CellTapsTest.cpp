@@ -56,6 +56,14 @@ public:
     std::vector<WriteBack> writeBacks;
 
     void openBrowserForurl(const QString &url) override { browsed << url; }
+    using TabContainerViewController::sendActionWriteBackRequestWithAction;
+    // The value and the parameter's selected value as the write-back goes out.
+    std::vector<std::pair<QString, QString>> written;
+    Ref<ZLActionParameter> watched;
+    void sendActionWriteBackRequestWithAction(const Ref<ZLAction> &, const Ref<ZLDICell> &, const QString &newValue) override
+    {
+        written.emplace_back(newValue, watched ? watched->selectedValue() : QString());
+    }
     void openMoreTextForCellModel(const CellViewModelRef &model) override { moreTexts << model->diCell()->value(); }
 
 protected:
@@ -237,10 +245,11 @@ TEST_F(CellTapsTest, Dispatch_TakesTheFirstBranchTheColumnOffers)
         if (c.navigation)
             col->setNavigation(navigationRecord);
         if (c.inGrid) {
-            const Ref<ZLAction> a = action(QStringLiteral("A_EDIT"), QStringLiteral("Edit"), QStringLiteral("InGrid"), 1, grid);
-            parameter(a, QStringLiteral("P_VALUE"), 1);
-            col->setActionID(QStringLiteral("A_EDIT"));
+                    const QString actionID = QStringLiteral("A_EDIT_%1").arg(&c - cases);
+            parameter(action(actionID, QStringLiteral("Edit"), QStringLiteral("InGrid"), 1, grid), QStringLiteral("P_VALUE"), 1);
+            col->setActionID(actionID);
         }
+        save();
         delegate.navigations.clear();
         page->browsed.clear();
         page->moreTexts.clear();
@@ -366,7 +375,7 @@ TEST_F(CellTapsTest, PhoneAndAddressSheets_OfferTheirEntriesInOrder)
 TEST_F(CellTapsTest, SheetEntries_ReachTheOutsideApps)
 {
     const Ref<ZLGridColumn> address = column(QStringLiteral("Address"), QStringLiteral("C_ADDR"));
-    page->performActionForCellModel(model(address), page->view(), QRect());
+    page->performActionForCellModel(model(address), page->label, QRect(0, 0, 120, 40));
     settle();
     harness.triggerAlertAction(QStringLiteral("Google Maps"));
     settle();
@@ -374,7 +383,7 @@ TEST_F(CellTapsTest, SheetEntries_ReachTheOutsideApps)
     EXPECT_EQ(kit::Application::shared().openedURLs().front().scheme(), QStringLiteral("comgooglemaps"));
     kit::Application::shared().clearOpenedURLs();
     const Ref<ZLGridColumn> phone = column(QStringLiteral("Phone"), QStringLiteral("C_PHONE"));
-    page->performActionForCellModel(model(phone), page->view(), QRect());
+    page->performActionForCellModel(model(phone), page->label, QRect(0, 0, 120, 40));
     settle();
     harness.triggerAlertAction(QStringLiteral("Skype"));
     settle();
@@ -414,6 +423,7 @@ TEST_F(CellTapsTest, OutGridActions_OneOpensItsFormTwoOfferASheetInOrdinalOrder)
 
     const Ref<ZLAction> complete = action(QStringLiteral("A_DONE"), QStringLiteral("Complete"), QStringLiteral("OutGrid"), 2, grid);
     parameter(complete, QStringLiteral("P_NOTE"), 1);
+    save();
     page->performActionForCellModel(model(col, QStringLiteral("OutGridActions")), page->view(), QRect());
     settle();
     EXPECT_EQ(page->forms, QStringList{"Complete"});
@@ -421,10 +431,11 @@ TEST_F(CellTapsTest, OutGridActions_OneOpensItsFormTwoOfferASheetInOrdinalOrder)
 
     const Ref<ZLAction> assign = action(QStringLiteral("A_ASSIGN"), QStringLiteral("Assign"), QStringLiteral("OutGrid"), 1, grid);
     parameter(assign, QStringLiteral("P_WHO"), 1);
+    save();
     page->forms.clear();
     // An out-grid cell acts even without a value.
     const Ref<ZLGridColumn> empty = column(QStringLiteral("Text"), QStringLiteral("C_EMPTY"), QStringLiteral("Actions"));
-    page->performActionForCellModel(model(empty, QStringLiteral("OutGridActions")), page->view(), QRect());
+    page->performActionForCellModel(model(empty, QStringLiteral("OutGridActions")), page->label, QRect(0, 0, 120, 40));
     settle();
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(harness.alertTitle(), QStringLiteral("Actions"));
@@ -499,24 +510,25 @@ TEST_F(CellTapsTest, PickerAnswers_ActOnlyForACellModel)
     const Ref<ZLActionParameter> p = parameter(a, QStringLiteral("P_DUE"), 1, QStringLiteral("DateAndTime"));
     const Ref<ZLGridColumn> col = column(QStringLiteral("Text"), QStringLiteral("C_DATE"));
     col->setActionID(QStringLiteral("A_DATE"));
+    save();
+    page->watched = p;
     const QDateTime picked(QDate(2017, 3, 5), QTime(14, 7), QTimeZone::systemTimeZone());
     // Another callback object: nothing happens.
     page->pickerViewControllerDidSelectDate(nullptr, picked, std::any(QStringLiteral("not a cell")));
     settle();
-    EXPECT_TRUE(p->selectedValue().isEmpty());
+    EXPECT_TRUE(page->written.empty());
     page->pickerViewControllerDidSelectDate(nullptr, picked, std::any(model(col)));
-    settle();
-    EXPECT_EQ(p->selectedValue(), QStringLiteral("Mar-05-2017 14:07:00"));
     p->setVisualization(QStringLiteral("Date"));
     page->pickerViewControllerDidSelectDate(nullptr, picked, std::any(model(col)));
-    settle();
-    EXPECT_EQ(p->selectedValue(), QStringLiteral("Mar-05-2017 00:00:00"));
     page->pickerViewControllerDidSelectText(nullptr, QStringLiteral("Done"), std::any(model(col)));
-    settle();
-    EXPECT_EQ(p->selectedValue(), QStringLiteral("Done"));
     page->pickerViewControllerDidSelectTime(nullptr, picked, std::any(model(col)));
     settle();
-    EXPECT_EQ(p->selectedValue(), QStringLiteral("14:07:00"));
+    using Sent = std::pair<QString, QString>;
+    const std::vector<Sent> expected{{"Mar-05-2017 14:07:00", "Mar-05-2017 14:07:00"},
+                                     {"Mar-05-2017 00:00:00", "Mar-05-2017 00:00:00"},
+                                     {"Done", "Done"},
+                                     {"14:07:00", "14:07:00"}};
+    EXPECT_EQ(page->written, expected);
 }
 
 TEST_F(CellTapsTest, Grabs_PhoneAndAddressSheets)

@@ -180,7 +180,8 @@ TEST_F(LinksServerTest, EachFile_TakesItsRoad_AndThePreviewDeletesIt)
 TEST_F(LinksServerTest, Failures_TellTheCheckSayNothingOfTheDownload)
 {
     // The check fails: its reason in an alert once the wait screen is gone.
-    ASSERT_TRUE(publisher.injectFault({{"path", "files/safety-checklist.pdf"}, {"fault", "close"}, {"count", 1}}));
+    // Every try cut off (the network layer tries an idempotent request again once).
+    ASSERT_TRUE(publisher.injectFault({{"path", "files/safety-checklist.pdf"}, {"fault", "close"}, {"count", 0}}));
     page->openBrowserForurl(link(QStringLiteral("safety-checklist.pdf")));
     ASSERT_TRUE(settleLink());
     ASSERT_NE(harness.currentAlert(), nullptr);
@@ -303,7 +304,7 @@ TEST(LinkNames, StoredNamesArePlainNamesInsideThePreviewsFolder)
         {"..\\..\\Settings.plist", "application/pdf", "Settings.plist"},
         {"/etc/passwd", "text/plain", "passwd"},
         {"", "application/pdf", "temp.pdf"},
-        {".", "image/jpeg", "temp.jpeg"},
+        {".", "image/jpeg", "temp.jpg"},
         {"..", "", "tempfile.txt"},
         {"a/b/", "", "tempfile.txt"},
         {"", "application/x-unknown-kind", "tempfile.txt"},

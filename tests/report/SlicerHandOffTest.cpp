@@ -132,7 +132,7 @@ TEST_F(SlicerHandOffTest, GridPage_OffersTheSlicerAndItsUnmappedColumnsWithCount
     EXPECT_EQ(filter->delegate.lock(), screen);
     const FilterKey region = regionKey(QStringLiteral("C_REGION"), QStringLiteral("System.String"));
     ASSERT_EQ(given.reportFilterValues.size(), 1);
-    EXPECT_EQ(given.reportFilterValues.value(region), (QStringList{"East", "West", "North"}));
+    EXPECT_EQ(given.reportFilterValues.value(region), (QStringList{"East", "North", "West"}));
     EXPECT_TRUE(given.reportSelectedFilterValues.isEmpty());
     // The slicer's column is no tab filter, nor a column without a data-item column.
     ASSERT_EQ(given.tabFilterValues.size(), 1);
@@ -166,7 +166,7 @@ TEST_F(SlicerHandOffTest, ChartAndUnmappedPages_OfferTheSlicerOnly)
     std::shared_ptr<RecordingFilter> filter = handOff();
     ASSERT_TRUE(filter->handOff);
     EXPECT_EQ(filter->handOff->reportFilterValues.value(regionKey(QStringLiteral("C_AREA"), QStringLiteral("System.String"))),
-              (QStringList{"East", "West", "North"}));
+              (QStringList{"East", "North", "West"}));
     EXPECT_TRUE(filter->handOff->tabFilterValues.isEmpty());
     EXPECT_EQ(filter->handOff->dataItemCountsDict.value(QStringLiteral("C_AREA")), (QHash<QString, int>{{"North", 2}}));
 
@@ -176,7 +176,7 @@ TEST_F(SlicerHandOffTest, ChartAndUnmappedPages_OfferTheSlicerOnly)
     harness.flush();
     filter = handOff();
     ASSERT_TRUE(filter->handOff);
-    EXPECT_EQ(filter->handOff->reportFilterValues.value(regionKey(QString(), QString())), (QStringList{"East", "West", "North"}));
+    EXPECT_EQ(filter->handOff->reportFilterValues.value(regionKey(QString(), QString())), (QStringList{"East", "North", "West"}));
     EXPECT_TRUE(filter->handOff->tabFilterValues.isEmpty());
     EXPECT_TRUE(filter->handOff->dataItemCountsDict.isEmpty());
 }

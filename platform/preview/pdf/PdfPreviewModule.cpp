@@ -7,14 +7,27 @@
 
 namespace {
 
+// Owns its document and lets go of it before it goes: a document closed while its view is half
+// destroyed would signal into the dead view.
+class OwningPdfView : public QPdfView
+{
+public:
+    using QPdfView::QPdfView;
+    ~OwningPdfView() override
+    {
+        QPdfDocument *owned = document();
+        setDocument(nullptr);
+        delete owned;
+    }
+};
+
 class QtPdfViewer : public preview::PdfViewer
 {
 public:
     QWidget *newPdfView(const QString &path, QWidget *parent, QString *error) override
     {
-        auto *view = new QPdfView(parent);
-        // The document belongs to its view.
-        auto *document = new QPdfDocument(view);
+        auto *view = new OwningPdfView(parent);
+        auto *document = new QPdfDocument;
         if (document->load(path) != QPdfDocument::Error::None || document->pageCount() <= 0) {
             if (error)
                 *error = QStringLiteral("The document could not be read.");

@@ -284,7 +284,7 @@ public:
                                                   const platform::store::Ref<ZLDIRow> &row,
                                                   const platform::store::Ref<ZLAction> &action, std::function<void()> completion);
     // The in-grid edit of one cell; the cell shows its progress.
-    void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
+    virtual void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
                                               const platform::store::Ref<ZLDICell> &diCell, const QString &newValue);
     // The row write-back of an action without parameters, with the wait screen up.
     void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
