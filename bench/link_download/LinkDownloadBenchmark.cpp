@@ -24,6 +24,18 @@
 
 #include <cstdio>
 
+namespace tests {
+
+QString sourcePath(const QString &relative)
+{
+    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
+    if (root.isEmpty())
+        root = QStringLiteral(ZENLARK_SOURCE_DIR);
+    return root + QLatin1Char('/') + relative;
+}
+
+} // namespace tests
+
 namespace {
 
 constexpr qint64 kDocumentBytes = 200LL * 1024 * 1024;

@@ -18,6 +18,8 @@
 #include "Model/CoreData/ZLSlicerValue.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/LocalTime.h"
+#include "ui/MorphingLabel.h"
+#include "ui/PageDots.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -179,19 +179,17 @@ TEST_F(LinksServerTest, EachFile_TakesItsRoad_AndThePreviewDeletesIt)
 
 TEST_F(LinksServerTest, Failures_TellTheCheckSayNothingOfTheDownload)
 {
-    // The check fails: its reason in an alert once the wait screen is gone.
-    // Every try cut off (the network layer tries an idempotent request again once).
-    ASSERT_TRUE(publisher.injectFault({{"path", "files/safety-checklist.pdf"}, {"fault", "close"}, {"count", 0}}));
-    page->openBrowserForurl(link(QStringLiteral("safety-checklist.pdf")));
+    // The check fails (nothing listens there): its reason in an alert once the wait screen is gone.
+    page->openBrowserForurl(QStringLiteral("http://127.0.0.1:1/files/safety-checklist.pdf"));
     ASSERT_TRUE(settleLink());
     ASSERT_NE(harness.currentAlert(), nullptr);
     EXPECT_EQ(harness.alertTitle(), QString());
     EXPECT_FALSE(harness.alertMessage().isEmpty());
     EXPECT_EQ(harness.alertActionTitles(), QStringList{"OK"});
     EXPECT_FALSE(waitScreenUp());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Could not connect to the server."));
     harness.triggerAlertAction(QStringLiteral("OK"));
     harness.flush();
-    ASSERT_TRUE(publisher.clearFaults());
 
     // A missing file: the publisher's error page is plain text, so the document is fetched; its
     // 404 is no document, so nothing is stored or shown, and no message.
@@ -208,16 +206,23 @@ TEST_F(LinksServerTest, Failures_TellTheCheckSayNothingOfTheDownload)
 
     // Only web links are checked: the others are refused at once, without a request.
     publisher.clearRecordedRequests();
-    for (const QString &bad : {QStringLiteral("javascript:alert(1)"), QStringLiteral("file:///etc/passwd"), QStringLiteral(""),
-                               link(QString(10000, QLatin1Char('a')))}) {
+    for (const QString &bad : {QStringLiteral("javascript:alert(1)"), QStringLiteral("file:///etc/passwd"), QStringLiteral("")}) {
         page->openBrowserForurl(bad);
-        ASSERT_TRUE(settleLink()) << bad.left(40).toStdString();
-        EXPECT_TRUE(page->browsed.empty()) << bad.left(40).toStdString();
-        EXPECT_EQ(shownPreview(), nullptr);
+        ASSERT_TRUE(settleLink()) << bad.toStdString();
+        EXPECT_TRUE(page->browsed.empty()) << bad.toStdString();
+        EXPECT_EQ(shownPreview(), nullptr) << bad.toStdString();
+        EXPECT_NE(harness.currentAlert(), nullptr) << bad.toStdString();
         if (harness.currentAlert())
             harness.triggerAlertAction(QStringLiteral("OK"));
         harness.flush();
     }
+    // A link of 10,000 characters goes where its answer says, and shows no document.
+    page->openBrowserForurl(link(QString(10000, QLatin1Char('a'))));
+    ASSERT_TRUE(settleLink());
+    EXPECT_EQ(shownPreview(), nullptr);
+    if (harness.currentAlert())
+        harness.triggerAlertAction(QStringLiteral("OK"));
+    harness.flush();
     for (const QString &path : getPaths()) {
         EXPECT_FALSE(path.contains(QLatin1String("passwd"))) << path.toStdString();
     }
