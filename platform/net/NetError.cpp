@@ -79,6 +79,8 @@ QString URLError::descriptionFor(int code)
         return QStringLiteral("An SSL error has occurred and a secure connection to the server cannot be made.");
     case ServerCertificateUntrusted:
         return QStringLiteral("The certificate for this server is invalid.");
+    case CannotWriteToFile:
+        return QStringLiteral("The file could not be written.");
     default:
         return QStringLiteral("An unknown error occurred.");
     }

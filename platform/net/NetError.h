@@ -56,6 +56,7 @@ struct URLError
         UserAuthenticationRequired = -1013,
         SecureConnectionFailed = -1200,
         ServerCertificateUntrusted = -1202,
+        CannotWriteToFile = -3003,
     };
 
     // An error of the domain with the code's standard description.

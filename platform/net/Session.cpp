@@ -70,7 +70,7 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 
 // Qt now and then ends a reply whose connection closed before the announced length without an
 // error; a body shorter than its Content-Length is a lost connection, never a complete reply.
-bool isCutShort(QNetworkReply *reply, const QByteArray &data)
+bool isCutShort(QNetworkReply *reply, qint64 received)
 {
     if (reply->operation() == QNetworkAccessManager::HeadOperation)
         return false;
@@ -80,7 +80,7 @@ bool isCutShort(QNetworkReply *reply, const QByteArray &data)
     // A compressed body is measured before Qt inflates it.
     if (!known || !(encoding.isEmpty() || encoding == "identity"))
         return false;
-    return data.size() < announced;
+    return received < announced;
 }
 
 // A header that would change the shape of the request on the wire (a name that is not an HTTP
@@ -266,6 +266,8 @@ private:
         else
             reply = manager()->sendCustomRequest(networkRequest, verb, body);
         task->m_reply = reply;
+        if (task->m_kind == Task::Kind::Download)
+            startFile(task, reply);
 
         // The time-out counts from the last sign of activity, as the platform's request time-out:
         // a sign only moves the task's deadline, and the session's one timer looks at it when due.
@@ -301,6 +303,57 @@ private:
             reply->deleteLater();
         });
         armIdleTimer(task->m_idleDeadline);
+    }
+
+    // A download writes its body into a file of the caches folder while it arrives: a body of
+    // hundreds of megabytes never sits in memory. The reply keeps at most one buffer's worth.
+    void startFile(const TaskRef &task, QNetworkReply *reply)
+    {
+        QDir().mkpath(FileLocations::cachesFolder());
+        const QString location = QDir(FileLocations::cachesFolder())
+                                     .filePath(QStringLiteral("download-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        auto file = std::make_unique<QFile>(location);
+        if (!file->open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return; // finish() reports the failure
+        task->m_file = std::move(file);
+        reply->setReadBufferSize(1 << 20);
+        std::weak_ptr<Task> weakTask = task;
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [self = weak_from_this(), weakTask, reply] {
+            const auto core = self.lock();
+            const TaskRef t = weakTask.lock();
+            if (core && t)
+                core->writeBody(t, reply);
+        });
+    }
+
+    void writeBody(const TaskRef &task, QNetworkReply *reply)
+    {
+        if (!task->m_file || !task->m_file->isOpen())
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (chunk.isEmpty())
+            return;
+        if (task->m_file->write(chunk) != chunk.size()) {
+            task->m_file->close();
+            task->m_file->remove();
+            task->m_file.reset();
+            reply->abort();
+            return;
+        }
+        task->m_written += chunk.size();
+        if (!task->m_progress)
+            return;
+        bool known = false;
+        const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        const qint64 total = known ? expected : -1;
+        // A report every half per cent (or 256 KB without a total) keeps the delegate queue calm.
+        const qint64 step = total > 0 ? std::max<qint64>(total / 200, 64 * 1024) : 256 * 1024;
+        if (task->m_written - task->m_reported < step && task->m_written != total)
+            return;
+        task->m_reported = task->m_written;
+        m_delegateQueue->async([self = shared_from_this(), progress = task->m_progress, written = task->m_written, total] {
+            progress(written, total);
+        });
     }
 
     // Keeps the session's timer due at the earliest deadline of the running tasks.
@@ -424,7 +477,11 @@ private:
                 head.headers.append({pair.first, pair.second});
             response = head;
         }
-        const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
+        const bool streamed = task->m_kind == Task::Kind::Download;
+        if (streamed && reply->isOpen())
+            writeBody(task, reply);
+        const QByteArray data = !streamed && reply->isOpen() ? reply->readAll() : QByteArray();
+        const qint64 received = streamed ? task->m_written : data.size();
         const QNetworkReply::NetworkError networkError = reply->error();
         Error error;
         if (task->m_state.load() == Task::State::Canceling && !task->m_timedOut)
@@ -437,7 +494,9 @@ private:
             error = URLError::make(URLError::Cancelled, reply->url());
         else if (isTransportFailure(networkError) || (!response && networkError != QNetworkReply::NoError))
             error = URLError::make(URLError::codeFor(networkError), reply->url());
-        else if (isCutShort(reply, data))
+        else if (streamed && !task->m_file)
+            error = URLError::make(URLError::CannotWriteToFile, reply->url());
+        else if (isCutShort(reply, received))
             error = URLError::make(URLError::NetworkConnectionLost, reply->url());
         if (error)
             response.reset();
@@ -462,7 +521,18 @@ private:
         if (task->m_kind == Task::Kind::Download) {
             QString location;
             Error failure = error;
-            if (!failure) {
+            if (task->m_file) {
+                // Streamed: the body is in its file already.
+                std::unique_ptr<QFile> file = std::move(task->m_file);
+                const bool flushed = file->flush();
+                file->close();
+                if (!failure && flushed)
+                    location = file->fileName();
+                else
+                    file->remove();
+                if (!failure && !flushed)
+                    failure = URLError::make(URLError::CannotWriteToFile, task->m_request->url());
+            } else if (!failure) {
                 QDir().mkpath(FileLocations::cachesFolder());
                 location = QDir(FileLocations::cachesFolder())
                                .filePath(QStringLiteral("download-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
@@ -604,6 +674,13 @@ TaskRef Session::uploadTask(std::shared_ptr<Request> request, const QByteArray &
 TaskRef Session::downloadTask(std::shared_ptr<Request> request, DownloadCompletion completion)
 {
     return m_core->makeTask(Task::Kind::Download, std::move(request), {}, nullptr, std::move(completion));
+}
+
+TaskRef Session::downloadTask(std::shared_ptr<Request> request, DownloadProgress progress, DownloadCompletion completion)
+{
+    TaskRef task = m_core->makeTask(Task::Kind::Download, std::move(request), {}, nullptr, std::move(completion));
+    task->m_progress = std::move(progress);
+    return task;
 }
 
 void Session::getTasks(std::function<void(const QList<TaskRef> &)> completion)

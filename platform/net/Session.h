@@ -71,6 +71,8 @@ public:
     // Sends `body` in place of the request's own body.
     TaskRef uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion);
     TaskRef downloadTask(std::shared_ptr<Request> request, DownloadCompletion completion);
+    // The body is written to its file as it arrives; `progress` hears how far it got.
+    TaskRef downloadTask(std::shared_ptr<Request> request, DownloadProgress progress, DownloadCompletion completion);
 
     // The tasks not yet completed, in the order they were made, delivered on the delegate queue.
     void getTasks(std::function<void(const QList<TaskRef> &tasks)> completion);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QFile;
 class QNetworkReply;
 
 namespace platform::net {
@@ -26,6 +27,10 @@ using DataCompletion = std::function<void(const QByteArray &data, const std::opt
 // failure.
 using DownloadCompletion = std::function<void(const QString &location, const std::optional<Response> &response,
                                               const Error &error)>;
+
+// Bytes of the body written so far and the total the server announced (-1 when it announced
+// none). Called on the session's delegate queue, a few hundred times per transfer at most.
+using DownloadProgress = std::function<void(qint64 written, qint64 expected)>;
 
 // One transfer of a session. Made suspended; resume() starts it. Its completion runs exactly
 // once on the session's delegate queue: with the reply, or with the failure, also after
@@ -51,6 +56,7 @@ public:
     void cancel();
 
 private:
+    friend class Session;
     friend class SessionCore;
     Task(std::shared_ptr<SessionCore> core, quint64 identifier, Kind kind, std::shared_ptr<Request> request,
          QByteArray uploadBody);
@@ -65,6 +71,11 @@ private:
     QByteArray m_uploadBody;
     DataCompletion m_dataCompletion;
     DownloadCompletion m_downloadCompletion;
+    // A download's body goes to this file as it arrives, so no transfer is held in memory.
+    std::unique_ptr<QFile> m_file;
+    qint64 m_written = 0;
+    qint64 m_reported = 0;
+    DownloadProgress m_progress;
     QNetworkReply *m_reply = nullptr;
     // When the time-out falls: the last sign of activity plus the request's interval, in
     // milliseconds of the session's clock.

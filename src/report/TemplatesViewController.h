@@ -4,6 +4,7 @@
 #include "templates/base/TabContainerViewController.h"
 #include "templates/base/ZLTemplateDelegate.h"
 #include "ui/NavigationBarTitleView.h"
+#include "ui/ZLFilterHandOff.h"
 
 #include "platform/foundation/Error.h"
 #include "platform/kit/PageViewController.h"
@@ -56,7 +57,8 @@ class TemplatesViewController : public kit::ViewController,
                                 public kit::PopoverPresentationControllerDelegate,
                                 public ZLTemplateDelegate,
                                 public PopupViewControllerDelegate,
-                                public PopupViewPresentationControllerDelegate
+                                public PopupViewPresentationControllerDelegate,
+                                public ZLFilterViewControllerDelegate
 {
 public:
     using Page = kit::Ref<TabContainerViewController>;
@@ -111,6 +113,24 @@ public:
     void moveToPage(int page);
     void moveAnimatedToPage(int page);
     void updateTitleIndicationForPage(int page);
+
+    // --- Slicer filter hand-off (TemplatesViewController+Slicers.cpp) ---
+    // "FilterSegue": the filter screen gets the slicers' and the current page's columns' values
+    // with their row counts, and this screen as its delegate.
+    void prepareForSegue(kit::StoryboardSegue &segue, const QVariant &sender) override;
+    // What the filter screen is handed for the current page.
+    ZLFilterHandOff filterHandOffForCurrentPage() const;
+    // The same for a template, the report's chosen slicers and the page's tab filter.
+    static ZLFilterHandOff filterHandOff(const platform::store::Ref<ZLReport> &report,
+                                         const platform::store::Ref<ZLTemplate> &templ,
+                                         const TabContainerViewController::SlicersDict &slicersDict,
+                                         const std::optional<TabContainerViewController::FilterDict> &tabFilter);
+    // The chosen slicers become every page's report filter; the tab filter only the current page's.
+    void ZLFilterViewControllerDidFilterReport(kit::ViewController *filter,
+                                               const std::optional<QMap<QString, QStringList>> &reportDict,
+                                               const std::optional<ZLFilterHandOff::Values> &tabDict) override;
+    // The data item behind a grid, chart, card, map, directory or news template; none for others.
+    static platform::store::Ref<ZLDataItem> dataItemForTemplate(const platform::store::Ref<ZLTemplate> &templ);
 
     // --- Bar items, title, wait screen ---
     void updateNavigationBarItems();

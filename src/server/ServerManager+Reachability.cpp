@@ -70,7 +70,10 @@ void ServerManager::correctUrlIfExists(
         candidate = QStringLiteral("https://") + url;
     if (!ZLFormats::isValidUrl(candidate))
         candidate = QStringLiteral("http://") + url;
-    if (!ZLFormats::isValidUrl(candidate)) {
+    // Only web addresses are checked: the network layer would also read "file:" and "qrc:"
+    // addresses, which a link from a report must never reach.
+    const QString scheme = QUrl(candidate).scheme().toLower();
+    if (!ZLFormats::isValidUrl(candidate) || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         if (completion)
             completion(std::nullopt, errorWithDescription(QStringLiteral("Unsupported URL")), std::nullopt);
         return;
@@ -83,8 +86,9 @@ void ServerManager::correctUrlIfExists(
             return;
         if (!error || error.domain() != URLError::Domain)
             return completion(candidate, platform::Error(), response);
-        if (!isURLLoadingError(error, URLError::UnsupportedURL)
-            && !isURLLoadingError(error, URLError::ServerCertificateUntrusted))
+        // An untrusted certificate ends the check: trying the same address again over plain
+        // "http://" would hand the link to whoever stands in the middle.
+        if (!isURLLoadingError(error, URLError::UnsupportedURL))
             return completion(std::nullopt, error, std::nullopt);
         ServerManager::defaultManager().headRequestToUrl(
             second, [second, completion](const QByteArray &, const std::optional<platform::net::Response> &retried,

@@ -193,7 +193,8 @@ public:
     // happens for a text that is no URL.
     void headRequestToUrl(const QString &url, platform::net::DataCompletion completionHandler);
     // The first of the text, "https://" + text and "http://" + text that answers a HEAD probe,
-    // with the probe's response; (none, error, none) otherwise. Runs on the HEAD session's queue,
+    // with the probe's response; (none, error, none) otherwise. Only http and https addresses
+    // are probed ("Unsupported URL" for others), and a certificate error ends the check. Runs on the HEAD session's queue,
     // except the immediate "Unsupported URL" ending.
     void correctUrlIfExists(const QString &url,
                             std::function<void(const std::optional<QString> &url, const platform::Error &error,

@@ -113,3 +113,30 @@ TEST_F(TrustExceptionsTest, AnUnlistedHostWithAPlainConnectionIsUnaffected)
 }
 
 } // namespace
+
+namespace {
+
+// The link check over a certificate the app does not trust: the untrusted certificate is the
+// answer, and the address is never tried again over plain http.
+TEST_F(TrustExceptionsTest, LinkCheck_AnUntrustedCertificateEndsTheCheck)
+{
+    listHosts(std::nullopt);
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto outcome = std::make_shared<platform::Error>();
+    auto address = std::make_shared<std::optional<QString>>();
+    ServerManager::defaultManager().correctUrlIfExists(
+        QStringLiteral("127.0.0.1:%1/files/checklist.pdf").arg(tlsPublisher.port()),
+        [calls, outcome, address](const std::optional<QString> &url, const platform::Error &error,
+                                  const std::optional<platform::net::Response> &) {
+            *outcome = error;
+            *address = url;
+            ++*calls;
+        });
+    ASSERT_TRUE(runMainUntil([&] { return calls->load() > 0; }, 20000));
+    platform::dispatch::runMainFor(100);
+    EXPECT_EQ(calls->load(), 1);
+    EXPECT_EQ(outcome->code(), URLError::ServerCertificateUntrusted);
+    EXPECT_FALSE(address->has_value());
+}
+
+} // namespace

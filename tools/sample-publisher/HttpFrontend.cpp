@@ -171,6 +171,9 @@ void HttpFrontend::installRoutes()
     server.Get(R"(/images/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         image(request, response);
     });
+    server.Get(R"(/files/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
+        file(request, response);
+    });
     // The token endpoint; the default skin names it "/gateway".
     server.Post("/token", [this](const httplib::Request &request, httplib::Response &response) {
         token(request, response);
@@ -362,6 +365,43 @@ void HttpFrontend::image(const httplib::Request &request, httplib::Response &res
         : (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ? "image/jpeg"
         : suffix == QLatin1String("svg") ? "image/svg+xml" : "application/octet-stream";
     response.set_content(file.readAll().toStdString(), type);
+}
+
+void HttpFrontend::file(const httplib::Request &request, httplib::Response &response)
+{
+    const QString path = m_data.filePath(QString::fromStdString(request.matches[1]));
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isReadable()) {
+        response.status = 404;
+        response.set_content("Not found\n", "text/plain; charset=utf-8");
+        return;
+    }
+    const QString suffix = info.suffix().toLower();
+    const char *type = suffix == QLatin1String("pdf") ? "application/pdf"
+        : (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ? "image/jpeg"
+        : suffix == QLatin1String("png") ? "image/png"
+        : suffix == QLatin1String("txt") ? "text/plain; charset=utf-8"
+        : (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) ? "text/html; charset=utf-8"
+        : suffix == QLatin1String("mp4") ? "video/mp4"
+        : suffix == QLatin1String("docx") ? "application/vnd.openxmlformats-officedocument.wordprocessingml.document"
+        : "application/octet-stream";
+    // Read in pieces as the client takes them, so a large document never sits in memory.
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        response.status = 404;
+        response.set_content("Not found\n", "text/plain; charset=utf-8");
+        return;
+    }
+    const size_t size = size_t(file->size());
+    response.set_content_provider(size, type, [file](size_t offset, size_t length, httplib::DataSink &sink) {
+        if (!file->seek(qint64(offset)))
+            return false;
+        const QByteArray chunk = file->read(qint64(std::min<size_t>(length, 256 * 1024)));
+        if (chunk.isEmpty())
+            return false;
+        sink.write(chunk.constData(), size_t(chunk.size()));
+        return true;
+    });
 }
 
 void HttpFrontend::token(const httplib::Request &request, httplib::Response &response)

@@ -49,6 +49,8 @@ private:
     void publisherRequest(const httplib::Request &request, httplib::Response &response);
     void upload(const httplib::Request &request, httplib::Response &response);
     void image(const httplib::Request &request, httplib::Response &response);
+    // A document of the data folder's files/, streamed from the disk (some are hundreds of MB).
+    void file(const httplib::Request &request, httplib::Response &response);
     void token(const httplib::Request &request, httplib::Response &response);
     void control(const httplib::Request &request, httplib::Response &response);
     void hub(const httplib::Request &request, httplib::Response &response);

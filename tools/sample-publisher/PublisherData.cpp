@@ -281,6 +281,14 @@ QString PublisherData::imagePath(const QString &name) const
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+QString PublisherData::filePath(const QString &name) const
+{
+    if (!isPlainFileName(name))
+        return QString();
+    const QString path = QDir(m_folder).filePath(QStringLiteral("files/") + name);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 QString PublisherData::uploadsFolder() const
 {
     return QDir(m_folder).filePath(QStringLiteral("uploads"));

@@ -61,6 +61,8 @@ public:
     // The file of an image under the folder's images/, or the empty text for a name that is not
     // a plain file name of that folder.
     QString imagePath(const QString &name) const;
+    // The path of a document in files/, or "" when the name is no plain file name or no file.
+    QString filePath(const QString &name) const;
     QString uploadsFolder() const;
 
 private:

@@ -9,6 +9,7 @@
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "platform/store/Context.h"
+#include "platform/store/FetchRequest.h"
 
 #include <algorithm>
 #include <numeric>
@@ -273,6 +274,20 @@ std::optional<QHash<QString, int>> ZLDataItem::countsForDistinctValuesInColumnID
     if (!column)
         return std::nullopt;
     QHash<QString, int> counts;
+    // The values alone, in one query: walking column->cells() made an object per cell, 2 s for
+    // the 20 columns of a 10,000-row grid that the slicer filter screen counts when it opens.
+    // The query reads the store, so it answers only when the context holds no unsaved changes.
+    if (platform::store::Context *context = column->managedObjectContext(); context && !context->hasChanges()) {
+        platform::store::FetchRequest request(ZLDICell::entityName());
+        request.where(platform::store::Key(QStringLiteral("column")) == column).properties({QStringLiteral("value")});
+        platform::Error error;
+        const QList<QVariantMap> values = context->executeDictionaryFetchRequest(request, &error);
+        if (!error) {
+            for (const QVariantMap &value : values)
+                ++counts[value.value(QStringLiteral("value")).toString()];
+            return counts;
+        }
+    }
     for (const Ref<ZLDICell> &cell : column->cells())
         ++counts[cell->value()];
     return counts;

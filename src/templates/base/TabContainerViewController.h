@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/base/CellViewModel.h"
+#include "templates/base/PickerBaseViewControllerDelegate.h"
 #include "templates/base/ListViewController.h"
 #include "templates/base/TemplatesPageViewControllerScrollResponder.h"
 #include "templates/base/ZLTemplateDelegate.h"
@@ -39,6 +40,7 @@
 
 class CellViewModel;
 class ZLAction;
+class ZLActionParameter;
 class ZLActionParameterizedParameter;
 class ZLDICell;
 class ZLGridColumn;
@@ -53,7 +55,9 @@ class ZLSlicerValue;
 class ZLTemplate;
 
 namespace kit {
+class AlertController;
 class GestureRecognizer;
+class NavigationController;
 class RefreshControl;
 class ScrollView;
 } // namespace kit
@@ -61,6 +65,10 @@ class ScrollView;
 namespace platform {
 struct Notification;
 }
+namespace platform::net {
+class Session;
+struct Response;
+} // namespace platform::net
 
 // The base of every page the report screen shows (one per report tab) and of the detail screens
 // that open from a row. The report screen hands each page its context (template identity,
@@ -70,7 +78,8 @@ class TabContainerViewController : public kit::ViewController,
                                    public TemplatesPageViewControllerScrollResponder,
                                    public PopupViewControllerDelegate,
                                    public PopupViewPresentationControllerDelegate,
-                                   public ListViewControllerDelegate
+                                   public ListViewControllerDelegate,
+                                   public PickerBaseViewControllerDelegate
 {
 public:
     // Slicer identifier to the selected values.
@@ -149,15 +158,78 @@ public:
     kit::RefreshControl *reportRefreshControl();
     void refreshReport(kit::RefreshControl *control);
 
-    // --- Cell actions (TabContainerViewController+CellActions.cpp) ---
-    // The column-action handler of a tapped cell, the action of a swipe item, the full text of a
-    // cell and the in-app browser. Until their screens exist these log what was asked.
+    // --- Cell taps (TabContainerViewController+CellActions.cpp) ---
+    // The one handler of a tapped cell: navigation first, then the column's in-grid action, then
+    // what its type offers (long text, link, deep link, mail, the phone or address sheet).
     virtual void performActionForCellModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect);
+    void performInGridActionForCellModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect);
+    void performSmartActionForCellModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect);
+    void showPickerForModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect);
+    // A swipe-panel item; the kinds without an action do nothing.
     virtual void performActionForPanItemType(KOVPanItemType itemType, const CellViewModelRef &model, QWidget *originView,
                                              const QRect &sourceRect);
+    void launchPhoneMoreAlertControllerWithModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect);
+    // "Phone" or "Address" for a bare value; any other type shows nothing.
+    void launchAlertControllerForType(const QString &type, const QString &text, QWidget *originView, const QRect &sourceRect);
+    void launchOutGridControllerForModel(const CellViewModelRef &model, QWidget *fromView, const QRect &sourceRect);
+    // The phone or address sheet of the cell's column, or none.
+    kit::Ref<kit::AlertController> controllerForModel(const CellViewModelRef &model);
+    void addActionsForPhone(kit::AlertController &sheet, const CellViewModelRef &forModelNumber, const QString &forPhone);
+    void addActionsForAddress(kit::AlertController &sheet, const QString &forAddress);
+    // The cell's action: the column's actionID on its grid, else on its card template. The
+    // in-grid edit and its picker both use this one lookup.
+    static platform::store::Ref<ZLAction> actionForCellModel(const CellViewModel &model);
+
+    // The picker's answers: each acts only for a cell model, writing the new value back.
+    void pickerViewControllerDidSelectText(kit::ViewController *picker, const QString &text,
+                                           const std::any &callbackObject) override;
+    void pickerViewControllerDidSelectDate(kit::ViewController *picker, const QDateTime &date,
+                                           const std::any &callbackObject) override;
+    void pickerViewControllerDidSelectTime(kit::ViewController *picker, const QDateTime &time,
+                                           const std::any &callbackObject) override;
+    void pickerViewControllerDidSelectResultArray(kit::ViewController *picker, const QList<int> &indexes,
+                                                  const std::any &callbackObject) override;
+    // The value written back for a picked date: "MMM-dd-yyyy HH:mm:00" for a date and time,
+    // "MMM-dd-yyyy 00:00:00" for a date alone (English month names, the device time zone).
+    static QString inGridDateValue(const QDateTime &date, bool dateAndTime);
     // The full-text screen of the cell's value, pushed; an empty value opens nothing.
     virtual void openMoreTextForCellModel(const CellViewModelRef &model);
+
+    // --- Box folders and uploads (TabContainerViewController+Box.cpp) ---
+    // The swipe items of a "BoxFolder" cell: browse the folder, or upload a photo from the
+    // camera or the photo library into it as a PNG file.
+    void openBoxBrowserForModel(const CellViewModelRef &model);
+    void openCameraForBoxForModel(const CellViewModelRef &model);
+    void openGalleryForBoxForModel(const CellViewModelRef &model);
+
+    // --- Links, download and preview (TabContainerViewController+Links.cpp) ---
+    // A link: escaped when it holds no escapes yet, then checked with a HEAD request behind the
+    // cancelable wait screen; a document of a previewed type is downloaded with progress into
+    // the private previews folder and shown in the preview, which deletes it when it closes;
+    // any other web page opens in the browser. Only http and https links go anywhere, and no
+    // credentials go with them.
     virtual void openBrowserForurl(const QString &url);
+    void addMimeTypeCheckForUrl(const QString &url);
+    // The MIME types downloaded and previewed (lower case).
+    static const QStringList &mimesTypes();
+    // The preferred file-name extension of a MIME type, or "".
+    static QString fileExtentionForMime(const QString &mime);
+    void openFilePreviewForUrl(const QString &path);
+    // The link as it is checked: percent-escaped when it holds no escapes, else unchanged (also
+    // when its escapes cannot be read, as in ".../50%").
+    static QString linkForCheck(const QString &link);
+    // The name a server suggests: the Content-Disposition file name, else the last segment of
+    // the address; null when neither gives one.
+    static QString suggestedFileName(const platform::net::Response &response);
+    // A plain name inside the previews folder: the last segment of `suggested` when it is a real
+    // name (not "", "." or ".."), else "temp." + the extension of `mime`, else "tempfile.txt".
+    static QString storedFileName(const QString &suggested, const QString &mime);
+    // The folder downloads are kept in while previewed, only the user may enter (0700).
+    static QString previewsFolder();
+    QString mimeToDownload() const { return m_mimeToDownload; }
+    QString mimeFileName() const { return m_mimeFileName; }
+    // The file the preview shows, until it closes.
+    QString storedFilePath() const { return m_storedFilePath; }
 
     // --- External actions (TabContainerViewController+ExternalActions.cpp) ---
     // Each hands the value to a facility or an outside app, reached through the kit's scheme
@@ -212,7 +284,7 @@ public:
                                                   const platform::store::Ref<ZLDIRow> &row,
                                                   const platform::store::Ref<ZLAction> &action, std::function<void()> completion);
     // The in-grid edit of one cell; the cell shows its progress.
-    void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
+    virtual void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
                                               const platform::store::Ref<ZLDICell> &diCell, const QString &newValue);
     // The row write-back of an action without parameters, with the wait screen up.
     void sendActionWriteBackRequestWithAction(const platform::store::Ref<ZLAction> &action,
@@ -225,6 +297,20 @@ public:
     void showAlert(const QString &title, const QString &message);
 
 protected:
+    // The in-app browser's stand-in: a web address goes to the desktop's browser.
+    virtual void openInAppBrowserForUrl(const QUrl &url);
+    // The picker for an in-grid edit of `parameter`, in a navigation controller, or none. The
+    // pickers come with their own screens; until then there is none, and the edit ends here.
+    using PickerCompletion = std::function<void(const kit::Ref<kit::NavigationController> &picker)>;
+    virtual void pickerForParameter(const platform::store::Ref<ZLActionParameter> &parameter,
+                                    const platform::store::Ref<ZLDIRow> &row, const QString &pickerTitle,
+                                    const QString &initialValue, const std::any &callBackObject, PickerCompletion completion);
+    // Fills the parameter's chosen values from a table picker's row indexes; the text written back.
+    virtual QString fillValuesForActionParameter(const platform::store::Ref<ZLActionParameter> &parameter,
+                                                 const QList<int> &indexes);
+    // The in-grid write-back after a picker answered (the picker already gone).
+    void writeBackPickedValue(const CellViewModelRef &model, const std::function<QString(ZLActionParameter &)> &newValue);
+
     using FormCompletion = std::function<void(const kit::Ref<kit::ViewController> &form, const platform::Error &error)>;
     // The action form of an action with parameters (its data items requested first).
     virtual void requestActionForm(const platform::store::Ref<ZLAction> &action,
@@ -307,4 +393,17 @@ private:
     QPointer<ZLEmptyStateView> m_emptyStateView;
     kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
     kit::Ref<PopupViewControllerTransitioning> m_transitioningDelegate;
+
+    // The link in progress (one per page at a time); a new link, a cancel or a failure moves the
+    // generation on, so answers of an earlier one are let go.
+    void linkChecked(quint64 generation, const platform::Error &error, const std::optional<platform::net::Response> &response);
+    void startDownload(quint64 generation, const QUrl &address);
+    void downloadEnded(quint64 generation, const QString &storedPath);
+    void forgetLink();
+    void cancelLink();
+    std::shared_ptr<platform::net::Session> m_downloadSession;
+    QString m_mimeToDownload;
+    QString m_mimeFileName;
+    QString m_storedFilePath;
+    quint64 m_linkGeneration = 0;
 };

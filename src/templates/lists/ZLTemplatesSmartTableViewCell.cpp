@@ -1,7 +1,7 @@
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 
 #include "templates/base/BoxFolderLinks.h"
-#include "templates/lists/LinkIcons.h"
+#include "templates/base/ZLDetector.h"
 
 #include "ui/SmartPanItemView.h"
 
@@ -214,7 +214,7 @@ void ZLTemplatesSmartTableViewCell::draw()
         value = ZLStringExtensions::hrefLinkTitle(value);
         model->setColumnType(QStringLiteral("URL"));
         typeIcon(QStringLiteral("url_icon"), value.isEmpty());
-        setSubtitle(linkicons::hostNameForUrl(value));
+        setSubtitle(ZLDetector::hostNameForUrl(value));
         if (!value.isEmpty())
             startCompanyIcon(rawValue);
     } else if (type == QLatin1String("DeepLink")) {
@@ -250,7 +250,7 @@ void ZLTemplatesSmartTableViewCell::startCompanyIcon(const QString &rawValue)
     // The shared concurrent queue: a pool per fill would start threads for every link row on
     // screen. The work reads no view and no store object; only the main-queue step does.
     platform::dispatch::Queue::global()->async([weakCell, rawValue] {
-        QImage icon = linkicons::companyIconForUrl(rawValue);
+        QImage icon = ZLDetector::companyIconForUrl(rawValue);
         platform::dispatch::Queue::main()->async([weakCell, rawValue, icon = std::move(icon)] {
             ZLTemplatesSmartTableViewCell *cell = weakCell.data();
             if (!cell || !cell->cellModel())

@@ -10,6 +10,8 @@
 #include "templates/lists/ListSeeAllTableViewCell.h"
 #include "templates/lists/ListSpaceTableViewCell.h"
 #include "templates/lists/ZLTemplatesBaseTableViewCell.h"
+#include "server/ServerManager.h"
+#include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLNavigation.h"
 #include "Model/SkinColors.h"
@@ -482,12 +484,23 @@ TEST_P(ListSingleUrl, OpensOnlyAWebAddressOfTheColumnsCell)
     show(kit::DeviceProfile::phone());
     EXPECT_TRUE(list->didOpenSingleURL());
     EXPECT_FALSE(harness->log().contains(QStringLiteral("other.example")));
-    EXPECT_EQ(harness->log().contains(QStringLiteral("in-app browser is not available yet (host \"docs.example\")")),
-              GetParam().opens);
+    // An address it opens is checked first, behind the wait screen.
+    const auto checking = [&] {
+        for (kit::ViewController *shown : harness->presentedChain())
+            if (dynamic_cast<ZLActivityIndicatorViewController *>(shown))
+                return true;
+        return false;
+    };
+    EXPECT_EQ(checking(), GetParam().opens);
+    ServerManager::defaultManager().cancelAllTasks();
+    if (kit::Ref<ZLActivityIndicatorViewController> wait = list->indicationViewController())
+        wait->cancelButtonAction();
+    harness->flush();
     // Only at the first appearance.
-    harness->log().clear();
     list->viewDidAppear(false);
-    EXPECT_FALSE(harness->log().contains(QStringLiteral("in-app browser")));
+    harness->flush();
+    EXPECT_FALSE(checking());
+    ServerManager::defaultManager().cancelAllTasks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ListSingleUrl,

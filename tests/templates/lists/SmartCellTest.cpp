@@ -3,7 +3,7 @@
 
 #include "RowCellsTestSupport.h"
 
-#include "templates/lists/LinkIcons.h"
+#include "templates/base/ZLDetector.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 
 #include "ui/SmartPanItemView.h"
@@ -256,7 +256,7 @@ TEST_F(SmartCellTest, TheCompanyIconArrivesForTheRowItWasMadeFor)
     EXPECT_EQ(cell->iconImageView()->image(), cell->maskedImage(QStringLiteral("url_icon"), false));
     // Cleared here, so that only the work's result can set it again.
     cell->iconImageView()->setImage({});
-    const QImage company = ZLFormats::maskedIcon(linkicons::companyIconForUrl(QStringLiteral("https://1drv.ms/f/s!abc")),
+    const QImage company = ZLFormats::maskedIcon(ZLDetector::companyIconForUrl(QStringLiteral("https://1drv.ms/f/s!abc")),
                                                  SkinManager::defaultManager().colors().cellSelectedColor());
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return cell->iconImageView()->image() == company; }));
 }

@@ -1,0 +1,364 @@
+// A page's links: the HEAD check behind the wait screen, the download of a previewed document
+// with its progress, the preview that deletes the file when it closes, and the browser for
+// every other web page.
+
+// The header keeps guarded pointers to these views.
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/ScrollView.h"
+#include "ui/EmptyDataView.h"
+#include "ui/ZLEmptyStateView.h"
+
+#include "templates/base/TabContainerViewController.h"
+
+#include "server/ServerManager.h"
+#include "ui/ZLActivityIndicatorViewController.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
+#include "platform/kit/Application.h"
+#include "platform/net/NetError.h"
+#include "platform/net/Request.h"
+#include "platform/net/Response.h"
+#include "platform/net/Session.h"
+#include "platform/net/SessionConfiguration.h"
+#include "platform/preview/DocumentPreviewController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace {
+
+std::shared_ptr<TabContainerViewController> linkPageOf(const std::weak_ptr<kit::ViewController> &weak)
+{
+    return std::dynamic_pointer_cast<TabContainerViewController>(weak.lock());
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// The text with its %XX escapes read as UTF-8; none when a "%" is no escape or the bytes are
+// no UTF-8.
+std::optional<QString> percentDecoded(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '%') {
+            out.append(bytes[i]);
+            continue;
+        }
+        if (i + 2 >= bytes.size() || !isxdigit(uchar(bytes[i + 1])) || !isxdigit(uchar(bytes[i + 2])))
+            return std::nullopt;
+        out.append(char(QByteArray(bytes.constData() + i + 1, 2).toInt(nullptr, 16)));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString decoded = decoder(out);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+// "filename*=UTF-8''a%20b.pdf" before "filename="a b.pdf"" before "filename=a.pdf".
+QString contentDispositionName(const QString &header)
+{
+    static const QRegularExpression extended(QStringLiteral("filename\\*\\s*=\\s*([^']*)'[^']*'([^;]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoted(QStringLiteral("filename\\s*=\\s*\"((?:[^\"\\\\]|\\\\.)*)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression token(QStringLiteral("filename\\s*=\\s*([^;\\s]+)"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = extended.match(header); m.hasMatch()) {
+        if (const std::optional<QString> name = percentDecoded(m.captured(2).trimmed()))
+            return *name;
+    }
+    if (const QRegularExpressionMatch m = quoted.match(header); m.hasMatch())
+        return m.captured(1).replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
+    if (const QRegularExpressionMatch m = token.match(header); m.hasMatch())
+        return m.captured(1);
+    return {};
+}
+
+constexpr double kDownloadTimeout = 60;
+
+} // namespace
+
+const QStringList &TabContainerViewController::mimesTypes()
+{
+    static const QStringList types{
+        QStringLiteral("application/pdf"),         QStringLiteral("application/msword"),
+        QStringLiteral("application/mspowerpoint"), QStringLiteral("application/vnd.ms-powerpoint"),
+        QStringLiteral("application/powerpoint"),  QStringLiteral("application/excel"),
+        QStringLiteral("application/vnd.ms-excel"), QStringLiteral("application/x-excel"),
+        QStringLiteral("application/x-msexcel"),   QStringLiteral("video/quicktime"),
+        QStringLiteral("video/mp4"),               QStringLiteral("video/x-m4v"),
+        QStringLiteral("application/zip"),         QStringLiteral("text/plain"),
+        QStringLiteral("image/png"),               QStringLiteral("image/bmp"),
+        QStringLiteral("image/jpeg"),
+    };
+    return types;
+}
+
+QString TabContainerViewController::fileExtentionForMime(const QString &mime)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(preview::DocumentPreviewController::normalizedMimeType(mime));
+    return type.isValid() ? type.preferredSuffix() : QStringLiteral("");
+}
+
+QString TabContainerViewController::linkForCheck(const QString &link)
+{
+    const std::optional<QString> decoded = percentDecoded(link);
+    if (!decoded || *decoded != link)
+        return link;
+    // Every character that may not stand in an address; the delimiters stay.
+    return QString::fromLatin1(QUrl::toPercentEncoding(link, ":/?#[]@!$&'()*+,;="));
+}
+
+QString TabContainerViewController::suggestedFileName(const platform::net::Response &response)
+{
+    const QString disposition = response.valueForHTTPHeaderField(QStringLiteral("Content-Disposition"));
+    if (!disposition.isEmpty()) {
+        const QString name = contentDispositionName(disposition);
+        if (!name.isEmpty())
+            return name;
+    }
+    const QString last = response.url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
+    return last.isEmpty() ? QString() : last;
+}
+
+QString TabContainerViewController::storedFileName(const QString &suggested, const QString &mime)
+{
+    // Only the last segment, whichever separator the server used; never a way out of the folder.
+    QString name = suggested.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1).trimmed();
+    name.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+    if (name.toUtf8().size() > 200)
+        name = name.right(100);
+    if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
+        return name;
+    const QString extension = mime.isEmpty() ? QString() : fileExtentionForMime(mime);
+    if (!mime.isEmpty() && !extension.isEmpty())
+        return QStringLiteral("temp.") + extension;
+    return QStringLiteral("tempfile.txt");
+}
+
+QString TabContainerViewController::previewsFolder()
+{
+    const QString folder = QDir(platform::FileLocations::cachesFolder()).filePath(QStringLiteral("Previews"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+void TabContainerViewController::openBrowserForurl(const QString &url)
+{
+    addMimeTypeCheckForUrl(linkForCheck(url));
+}
+
+void TabContainerViewController::forgetLink()
+{
+    m_mimeFileName.clear();
+    m_mimeToDownload.clear();
+}
+
+void TabContainerViewController::cancelLink()
+{
+    ++m_linkGeneration;
+    forgetLink();
+    ServerManager::defaultManager().cancelAllTasks();
+    if (m_downloadSession)
+        m_downloadSession->invalidateAndCancel();
+    m_downloadSession.reset();
+    m_indicationViewController.reset();
+}
+
+void TabContainerViewController::addMimeTypeCheckForUrl(const QString &url)
+{
+    const quint64 generation = ++m_linkGeneration;
+    kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    auto check = [weak, generation, url] {
+        ServerManager::defaultManager().correctUrlIfExists(
+            url, [weak, generation](const std::optional<QString> &, const platform::Error &error,
+                                    const std::optional<platform::net::Response> &response) {
+                platform::dispatch::Queue::main()->async([weak, generation, error, response] {
+                    if (auto page = linkPageOf(weak))
+                        page->linkChecked(generation, error, response);
+                });
+            });
+    };
+    if (!wait) {
+        check();
+        return;
+    }
+    wait->setIsCancelable(true);
+    wait->setCancelActionClosure([weak] {
+        if (auto page = linkPageOf(weak))
+            page->cancelLink();
+    });
+    wait->presentFrom(this, true, check);
+}
+
+namespace {
+
+// Runs `then` once the page's wait screen is gone (at once when it is not up).
+void afterLinkWait(const std::shared_ptr<TabContainerViewController> &page, std::function<void()> then)
+{
+    kit::Ref<ZLActivityIndicatorViewController> wait = page->indicationViewController();
+    if (wait && wait->presentingViewController())
+        wait->dismiss(true, std::move(then));
+    else
+        then();
+}
+
+} // namespace
+
+void TabContainerViewController::linkChecked(quint64 generation, const platform::Error &error,
+                                             const std::optional<platform::net::Response> &response)
+{
+    if (generation != m_linkGeneration)
+        return;
+    auto self = std::static_pointer_cast<TabContainerViewController>(shared_from_this());
+    std::weak_ptr<kit::ViewController> weak = self;
+    platform::Error failure = error;
+    if (!failure && (!response || !isWebAddress(response->url)))
+        failure = platform::net::URLError::make(platform::net::URLError::UnsupportedURL);
+    if (failure) {
+        ++m_linkGeneration;
+        afterLinkWait(self, [weak, failure] {
+            auto page = linkPageOf(weak);
+            if (!page)
+                return;
+            page->showAlert(QString(), failure.localizedDescription());
+            page->forgetLink();
+            page->m_indicationViewController.reset();
+        });
+        return;
+    }
+    const QString mime = preview::DocumentPreviewController::normalizedMimeType(
+        response->valueForHTTPHeaderField(QStringLiteral("Content-Type")));
+    if (mimesTypes().contains(mime)) {
+        m_mimeToDownload = mime;
+        m_mimeFileName = suggestedFileName(*response);
+        startDownload(generation, response->url);
+        return;
+    }
+    ++m_linkGeneration;
+    const QUrl address = response->url;
+    afterLinkWait(self, [weak, address] {
+        auto page = linkPageOf(weak);
+        if (!page)
+            return;
+        page->forgetLink();
+        if (page->m_downloadSession)
+            page->m_downloadSession->invalidateAndCancel();
+        page->m_downloadSession.reset();
+        page->m_indicationViewController.reset();
+        page->openInAppBrowserForUrl(address);
+    });
+}
+
+void TabContainerViewController::startDownload(quint64 generation, const QUrl &address)
+{
+    if (m_downloadSession)
+        m_downloadSession->invalidateAndCancel();
+    // A session of its own: no cookies, no credentials, nothing of the publisher's sessions.
+    m_downloadSession = platform::net::Session::create(platform::net::SessionConfiguration::defaultSessionConfiguration());
+    auto request = std::make_shared<platform::net::Request>(address, platform::net::CachePolicy::ReloadIgnoringLocalCacheData,
+                                                            kDownloadTimeout);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    const QString target = QDir(previewsFolder()).filePath(storedFileName(m_mimeFileName, m_mimeToDownload));
+    auto progress = [weak, generation](qint64 written, qint64 expected) {
+        // Without a total the wait screen keeps its endless animation alone.
+        if (expected <= 0)
+            return;
+        const float value = float(std::clamp(double(written) / double(expected), 0.0, 1.0));
+        platform::dispatch::Queue::main()->async([weak, generation, value] {
+            auto page = linkPageOf(weak);
+            if (!page || generation != page->m_linkGeneration || !page->m_indicationViewController)
+                return;
+            page->m_indicationViewController->setProgress(value, true);
+        });
+    };
+    auto finished = [weak, generation, target](const QString &location, const std::optional<platform::net::Response> &response,
+                                               const platform::Error &error) {
+        // On the session's queue: the body's file is gone once this returns, so it moves here.
+        QString stored;
+        const bool success = !error && response && response->statusCode >= 200 && response->statusCode < 300;
+        if (success && !location.isEmpty()) {
+            QFile::remove(target);
+            if (QFile::rename(location, target) || QFile::copy(location, target)) {
+                QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                stored = target;
+            }
+        }
+        if (!success && response)
+            ZLOG_WARNING(QStringLiteral("Link download answered with status %1").arg(response->statusCode));
+        platform::dispatch::Queue::main()->async([weak, generation, stored] {
+            auto page = linkPageOf(weak);
+            if (!page || generation != page->m_linkGeneration) {
+                // Cancelled meanwhile: nobody will preview the file.
+                if (!stored.isEmpty())
+                    QFile::remove(stored);
+                return;
+            }
+            page->downloadEnded(generation, stored);
+        });
+    };
+    m_downloadSession->downloadTask(request, progress, finished)->resume();
+}
+
+void TabContainerViewController::downloadEnded(quint64, const QString &storedPath)
+{
+    ++m_linkGeneration;
+    auto self = std::static_pointer_cast<TabContainerViewController>(shared_from_this());
+    std::weak_ptr<kit::ViewController> weak = self;
+    afterLinkWait(self, [weak, storedPath] {
+        auto page = linkPageOf(weak);
+        if (!page)
+            return;
+        page->m_indicationViewController.reset();
+        if (storedPath.isEmpty()) {
+            page->forgetLink();
+            if (page->m_downloadSession)
+                page->m_downloadSession->invalidateAndCancel();
+            page->m_downloadSession.reset();
+            return;
+        }
+        page->openFilePreviewForUrl(storedPath);
+    });
+}
+
+void TabContainerViewController::openFilePreviewForUrl(const QString &path)
+{
+    m_storedFilePath = path;
+    auto previewScreen = std::make_shared<preview::DocumentPreviewController>(path, m_mimeToDownload);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    previewScreen->setDidEndPreview([weak, path] {
+        // The document lived only for the preview.
+        QFile::remove(path);
+        auto page = linkPageOf(weak);
+        if (!page)
+            return;
+        if (page->m_storedFilePath == path)
+            page->m_storedFilePath.clear();
+        page->forgetLink();
+    });
+    present(previewScreen, true);
+}
+
+void TabContainerViewController::openInAppBrowserForUrl(const QUrl &url)
+{
+    if (!isWebAddress(url))
+        return;
+    kit::Application::shared().openURL(url);
+}
