@@ -78,6 +78,25 @@ bool filterKeysMatch(const FilterKey &a, const FilterKey &b, const QString &data
     return a.filterID() == b.filterID();
 }
 
+void ZLFilterViewController::setFilterHandOff(const ZLFilterHandOff &handOff)
+{
+    m_reportFilterValues = handOff.reportFilterValues;
+    m_reportSelectedFilterValues = handOff.reportSelectedFilterValues;
+    m_tabFilterValues = handOff.tabFilterValues;
+    m_tabSelectedFilterValues = handOff.tabSelectedFilterValues.value_or(FilterValues());
+    m_dataItemCountsDict = handOff.dataItemCountsDict;
+    if (m_filterTableView)
+        m_filterTableView->reloadData();
+}
+
+void ZLFilterViewController::setFilterDelegate(const std::weak_ptr<kit::ViewController> &delegate)
+{
+    if (const auto screen = std::dynamic_pointer_cast<ZLFilterViewControllerDelegate>(delegate.lock()))
+        m_delegate.set(screen);
+    else
+        m_delegate.reset();
+}
+
 ZLFilterViewController::~ZLFilterViewController()
 {
     if (slicerListTurnsStatusBar(kit::Screen::main().traitCollection().userInterfaceIdiom))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/FilterKey.h"
+#include "ui/ZLFilterHandOff.h"
 
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/PopoverPresentationController.h"
@@ -15,18 +16,6 @@
 
 #include <optional>
 
-class ZLFilterViewController;
-
-// Told of every change of the slicer selection at once: the report slicers by slicer ID (nil
-// when none is selected) and the column filters by key (nil when none is).
-class ZLFilterViewControllerDelegate
-{
-public:
-    virtual ~ZLFilterViewControllerDelegate() = default;
-    virtual void ZLFilterViewController(::ZLFilterViewController *list, const std::optional<QHash<QString, QStringList>> &didFilterReport,
-                                        const std::optional<QHash<FilterKeyRef, QStringList>> &tabDict) = 0;
-};
-
 // The slicer list: a section of the report's slicers and one of the current tab's column
 // filters, one row per slicer with its selected count over its values. A row opens the values
 // screen of its slicer; every change there, and Clear, reaches the delegate at once. Closing
@@ -34,7 +23,8 @@ public:
 class ZLFilterViewController : public kit::ViewController,
                                public kit::TableViewDataSource,
                                public kit::TableViewDelegate,
-                               public kit::PopoverPresentationControllerDelegate
+                               public kit::PopoverPresentationControllerDelegate,
+                               public ZLFilterDestination
 {
 public:
     // A slicer's key to the texts of its values (all of them, or the selected ones).
@@ -75,6 +65,10 @@ public:
     void setReportSelectedFilterValues(const FilterValues &values) { m_reportSelectedFilterValues = values; }
     const FilterValues &tabSelectedFilterValues() const { return m_tabSelectedFilterValues; }
     void setTabSelectedFilterValues(const FilterValues &values) { m_tabSelectedFilterValues = values; }
+
+    // What the report screen hands over as the list opens, and the screen to tell.
+    void setFilterHandOff(const ZLFilterHandOff &handOff) override;
+    void setFilterDelegate(const std::weak_ptr<kit::ViewController> &delegate) override;
 
     // Recomputed on every call: the sections with values, and both selections, by section key.
     QHash<QString, FilterValues> dataSourceDict() const;

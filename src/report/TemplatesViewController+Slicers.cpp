@@ -46,10 +46,10 @@ QStringList valueStrings(const QList<Ref<ZLSlicerValue>> &values)
 
 // A slicer's key for the template: without a mapping it has no filter ID and data type, without
 // the mapped column no data type.
-FilterKey slicerKey(const ZLSlicer &slicer, const ZLSlicerMappings *mapping, const ZLDIColumn *column, const QString &slicerID)
+FilterKeyRef slicerKey(const ZLSlicer &slicer, const ZLSlicerMappings *mapping, const ZLDIColumn *column, const QString &slicerID)
 {
-    return FilterKey(mapping ? mapping->sourceColumnID() : QString(), slicer.name(), column ? column->dataType() : QString(),
-                     slicer.isSingleSelect(), slicerID);
+    return FilterKey::initWithName(slicer.name(), mapping ? mapping->sourceColumnID() : QString(),
+                                   column ? column->dataType() : QString(), slicer.isSingleSelect(), slicerID);
 }
 
 } // namespace
@@ -132,7 +132,8 @@ ZLFilterHandOff TemplatesViewController::filterHandOff(const Ref<ZLReport> &repo
             const std::optional<QHash<QString, int>> counts = dataItem->countsForDistinctValuesInColumnID(columnID);
             if (!counts)
                 continue;
-            handOff.tabFilterValues.insert(FilterKey(columnID, column->columnFriendlyName(), column->dataType(), false, QStringLiteral("")),
+            handOff.tabFilterValues.insert(FilterKey::initWithName(column->columnFriendlyName(), columnID,
+                                                                   column->dataType(), false, QStringLiteral("")),
                                            counts->keys());
             handOff.dataItemCountsDict.insert(columnID, *counts);
         }
@@ -166,9 +167,9 @@ void TemplatesViewController::prepareForSegue(kit::StoryboardSegue &segue, const
     filter->setFilterHandOff(filterHandOffForCurrentPage());
 }
 
-void TemplatesViewController::ZLFilterViewControllerDidFilterReport(kit::ViewController *,
-                                                                    const std::optional<QMap<QString, QStringList>> &reportDict,
-                                                                    const std::optional<ZLFilterHandOff::Values> &tabDict)
+void TemplatesViewController::ZLFilterViewController(::ZLFilterViewController *,
+                                                     const std::optional<QHash<QString, QStringList>> &reportDict,
+                                                     const std::optional<ZLFilterHandOff::Values> &tabDict)
 {
     if (reportDict) {
         TabContainerViewController::SlicersDict slicers;

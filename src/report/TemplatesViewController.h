@@ -126,9 +126,9 @@ public:
                                          const TabContainerViewController::SlicersDict &slicersDict,
                                          const std::optional<TabContainerViewController::FilterDict> &tabFilter);
     // The chosen slicers become every page's report filter; the tab filter only the current page's.
-    void ZLFilterViewControllerDidFilterReport(kit::ViewController *filter,
-                                               const std::optional<QMap<QString, QStringList>> &reportDict,
-                                               const std::optional<ZLFilterHandOff::Values> &tabDict) override;
+    void ZLFilterViewController(::ZLFilterViewController *list,
+                                const std::optional<QHash<QString, QStringList>> &didFilterReport,
+                                const std::optional<ZLFilterHandOff::Values> &tabDict) override;
     // The data item behind a grid, chart, card, map, directory or news template; none for others.
     static platform::store::Ref<ZLDataItem> dataItemForTemplate(const platform::store::Ref<ZLTemplate> &templ);
 

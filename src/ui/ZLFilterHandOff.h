@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace kit {
@@ -17,7 +18,7 @@ class ViewController;
 // each report slicer and tab filter, what is chosen now, and the number of rows per value.
 struct ZLFilterHandOff
 {
-    using Values = QHash<FilterKey, QStringList>;
+    using Values = QHash<FilterKeyRef, QStringList>;
     // Every report slicer with all of its values.
     Values reportFilterValues;
     // The slicers in force now with their chosen values.
@@ -30,15 +31,17 @@ struct ZLFilterHandOff
     QHash<QString, QHash<QString, int>> dataItemCountsDict;
 };
 
-// The filter screen's answer to the screen that opened it: the chosen report slicers (slicer ID
-// to value strings; none when they were cleared) and the tab filter.
+class ZLFilterViewController;
+
+// Told by the slicer list of every change of its selection at once: the report slicers by slicer
+// ID (none when no slicer value is selected) and the column filters by key (none when none is).
 class ZLFilterViewControllerDelegate
 {
 public:
     virtual ~ZLFilterViewControllerDelegate() = default;
-    virtual void ZLFilterViewControllerDidFilterReport(kit::ViewController *filter,
-                                                       const std::optional<QMap<QString, QStringList>> &reportDict,
-                                                       const std::optional<ZLFilterHandOff::Values> &tabDict) = 0;
+    virtual void ZLFilterViewController(::ZLFilterViewController *list,
+                                        const std::optional<QHash<QString, QStringList>> &didFilterReport,
+                                        const std::optional<ZLFilterHandOff::Values> &tabDict) = 0;
 };
 
 // A screen that takes the hand-off: the filter screen implements it.

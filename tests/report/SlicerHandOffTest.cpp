@@ -118,9 +118,22 @@ protected:
         return filter;
     }
 
-    static FilterKey regionKey(const QString &filterID, const QString &dataType)
+    static FilterKeyRef regionKey(const QString &filterID, const QString &dataType)
     {
-        return FilterKey(filterID, QStringLiteral("Region"), dataType, false, QStringLiteral("S1"));
+        return FilterKey::initWithName(QStringLiteral("Region"), filterID, dataType, false, QStringLiteral("S1"));
+    }
+
+    // Keys are compared by identity: the entry whose key holds the same values as `like`.
+    static QStringList valueFor(const ZLFilterHandOff::Values &values, const FilterKeyRef &like)
+    {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const FilterKey &key = *it.key();
+            if (key.filterID() == like->filterID() && key.filterName() == like->filterName()
+                && key.dataType() == like->dataType() && key.isSingleSelect() == like->isSingleSelect()
+                && key.slicerID() == like->slicerID())
+                return it.value();
+        }
+        return {};
     }
 };
 
@@ -130,14 +143,15 @@ TEST_F(SlicerHandOffTest, GridPage_OffersTheSlicerAndItsUnmappedColumnsWithCount
     ASSERT_TRUE(filter->handOff);
     const ZLFilterHandOff &given = *filter->handOff;
     EXPECT_EQ(filter->delegate.lock(), screen);
-    const FilterKey region = regionKey(QStringLiteral("C_REGION"), QStringLiteral("System.String"));
+    const FilterKeyRef region = regionKey(QStringLiteral("C_REGION"), QStringLiteral("System.String"));
     ASSERT_EQ(given.reportFilterValues.size(), 1);
-    EXPECT_EQ(given.reportFilterValues.value(region), (QStringList{"East", "North", "West"}));
+    EXPECT_EQ(valueFor(given.reportFilterValues, region), (QStringList{"East", "North", "West"}));
     EXPECT_TRUE(given.reportSelectedFilterValues.isEmpty());
     // The slicer's column is no tab filter, nor a column without a data-item column.
     ASSERT_EQ(given.tabFilterValues.size(), 1);
-    const FilterKey status(QStringLiteral("C_STATUS"), QStringLiteral("Status"), QStringLiteral("System.String"), false, QStringLiteral(""));
-    QStringList statuses = given.tabFilterValues.value(status);
+    const FilterKeyRef status = FilterKey::initWithName(QStringLiteral("Status"), QStringLiteral("C_STATUS"),
+                                                        QStringLiteral("System.String"), false, QStringLiteral(""));
+    QStringList statuses = valueFor(given.tabFilterValues, status);
     statuses.sort();
     EXPECT_EQ(statuses, (QStringList{"Done", "Open"}));
     EXPECT_FALSE(given.tabSelectedFilterValues);
@@ -149,11 +163,12 @@ TEST_F(SlicerHandOffTest, ChosenSlicersAndTheTabFilter_AreHandedBack)
 {
     const Ref<ZLSlicer> slicer = ZLCoreData::reportWithID(QStringLiteral("R1"))->slicerByID(QStringLiteral("S1"));
     screen->setSlicersDict({{QStringLiteral("S1"), slicer->slicerValuesForStringArray({QStringLiteral("West")})}});
-    const FilterKey status(QStringLiteral("C_STATUS"), QStringLiteral("Status"), QStringLiteral("System.String"));
+    const FilterKeyRef status = FilterKey::initWithName(QStringLiteral("Status"), QStringLiteral("C_STATUS"),
+                                                        QStringLiteral("System.String"), false, QStringLiteral(""));
     page(0)->setFilterDict(TabContainerViewController::FilterDict{{status, {QStringLiteral("Open")}}});
     const std::shared_ptr<RecordingFilter> filter = handOff();
     ASSERT_TRUE(filter->handOff);
-    EXPECT_EQ(filter->handOff->reportSelectedFilterValues.value(regionKey(QStringLiteral("C_REGION"), QStringLiteral("System.String"))),
+    EXPECT_EQ(valueFor(filter->handOff->reportSelectedFilterValues, regionKey(QStringLiteral("C_REGION"), QStringLiteral("System.String"))),
               QStringList{"West"});
     ASSERT_TRUE(filter->handOff->tabSelectedFilterValues);
     EXPECT_EQ(filter->handOff->tabSelectedFilterValues->value(status), QStringList{"Open"});
@@ -165,7 +180,7 @@ TEST_F(SlicerHandOffTest, ChartAndUnmappedPages_OfferTheSlicerOnly)
     harness.flush();
     std::shared_ptr<RecordingFilter> filter = handOff();
     ASSERT_TRUE(filter->handOff);
-    EXPECT_EQ(filter->handOff->reportFilterValues.value(regionKey(QStringLiteral("C_AREA"), QStringLiteral("System.String"))),
+    EXPECT_EQ(valueFor(filter->handOff->reportFilterValues, regionKey(QStringLiteral("C_AREA"), QStringLiteral("System.String"))),
               (QStringList{"East", "North", "West"}));
     EXPECT_TRUE(filter->handOff->tabFilterValues.isEmpty());
     EXPECT_EQ(filter->handOff->dataItemCountsDict.value(QStringLiteral("C_AREA")), (QHash<QString, int>{{"North", 2}}));
@@ -176,7 +191,7 @@ TEST_F(SlicerHandOffTest, ChartAndUnmappedPages_OfferTheSlicerOnly)
     harness.flush();
     filter = handOff();
     ASSERT_TRUE(filter->handOff);
-    EXPECT_EQ(filter->handOff->reportFilterValues.value(regionKey(QString(), QString())), (QStringList{"East", "North", "West"}));
+    EXPECT_EQ(valueFor(filter->handOff->reportFilterValues, regionKey(QString(), QString())), (QStringList{"East", "North", "West"}));
     EXPECT_TRUE(filter->handOff->tabFilterValues.isEmpty());
     EXPECT_TRUE(filter->handOff->dataItemCountsDict.isEmpty());
 }
@@ -203,8 +218,9 @@ TEST_F(SlicerHandOffTest, Answer_ReachesEveryPage_TheTabFilterOnlyTheCurrentOne)
     std::vector<int> before;
     for (int i = 0; i < 3; ++i)
         before.push_back(page(i)->filters);
-    const FilterKey status(QStringLiteral("C_STATUS"), QStringLiteral("Status"), QStringLiteral("System.String"));
-    screen->ZLFilterViewControllerDidFilterReport(nullptr, QMap<QString, QStringList>{{"S1", {"West", "Nowhere"}}},
+    const FilterKeyRef status = FilterKey::initWithName(QStringLiteral("Status"), QStringLiteral("C_STATUS"),
+                                                        QStringLiteral("System.String"), false, QStringLiteral(""));
+    screen->ZLFilterViewController(nullptr, QHash<QString, QStringList>{{"S1", {"West", "Nowhere"}}},
                                                   ZLFilterHandOff::Values{{status, {QStringLiteral("Open")}}});
     ASSERT_EQ(screen->slicersDict().size(), 1);
     ASSERT_EQ(screen->slicersDict().value(QStringLiteral("S1")).size(), 1);
@@ -215,7 +231,7 @@ TEST_F(SlicerHandOffTest, Answer_ReachesEveryPage_TheTabFilterOnlyTheCurrentOne)
         EXPECT_EQ(page(i)->filterDict().has_value(), i == 1) << i;
     }
     // Cleared slicers: every page without them.
-    screen->ZLFilterViewControllerDidFilterReport(nullptr, std::nullopt, std::nullopt);
+    screen->ZLFilterViewController(nullptr, std::nullopt, std::nullopt);
     EXPECT_TRUE(screen->slicersDict().isEmpty());
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(page(i)->slicersDict().isEmpty()) << i;
