@@ -21,6 +21,7 @@
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "templates/lists/ListsRegistration.h"
+#include "templates/maps/MapsRegistration.h"
 
 #include "platform/app/ShortcutItems.h"
 #include "platform/foundation/Bundle.h"
@@ -77,6 +78,7 @@ void AppDelegate::prepareProcess()
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();
     registerListsPages();
+    registerMapsPages();
     registerFormsPages();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
