@@ -118,12 +118,11 @@ void Geocoder::setServiceURL(const QUrl &url)
 void Geocoder::geocodeAddressString(const QString &address, Completion completion)
 {
     QUrl url = m_url.resolved(QUrl(QStringLiteral("search")));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("q"), QString(address).replace(QLatin1Char('+'), QStringLiteral("%2B")));
-    query.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
-    query.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
-    query.addQueryItem(QStringLiteral("limit"), QStringLiteral("1"));
-    url.setQuery(query);
+    // Every reserved character of the address is escaped ("&", "#", "+", "=", line breaks), so
+    // the address is one value whatever it holds.
+    url.setQuery(QStringLiteral("q=") + QString::fromLatin1(QUrl::toPercentEncoding(address))
+                     + QStringLiteral("&format=jsonv2&addressdetails=1&limit=1"),
+                 QUrl::StrictMode);
     enqueue(QStringLiteral("search:") + address, url, std::move(completion));
 }
 

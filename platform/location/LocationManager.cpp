@@ -142,7 +142,7 @@ void LocationManager::startSource()
             setLocation(Coordinate{latitude, longitude});
     });
     if (!started) {
-        ZLOG_INFO(QStringLiteral("The platform has no position source"));
+        ZLOG(QStringLiteral("The platform has no position source"));
         m_source = Source::None;
         return;
     }

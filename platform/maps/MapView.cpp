@@ -5,6 +5,7 @@
 #include "platform/kit/AnimationClock.h"
 #include "platform/location/LocationManager.h"
 
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -284,10 +285,10 @@ void MapView::showAnnotations(const std::vector<AnnotationRef> &annotations, boo
 std::unique_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(const QString &identifier)
 {
     auto found = m_reuse.find(identifier);
-    if (found == m_reuse.end() || found->empty())
+    if (found == m_reuse.end() || found->second.empty())
         return nullptr;
-    std::unique_ptr<AnnotationView> view = std::move(found->back());
-    found->pop_back();
+    std::unique_ptr<AnnotationView> view = std::move(found->second.back());
+    found->second.pop_back();
     return view;
 }
 

@@ -142,7 +142,7 @@ private:
     Camera m_camera;
     std::vector<AnnotationRef> m_annotations;
     std::map<const Annotation *, std::unique_ptr<AnnotationView>> m_views;
-    QHash<QString, std::vector<std::unique_ptr<AnnotationView>>> m_reuse;
+    std::map<QString, std::vector<std::unique_ptr<AnnotationView>>> m_reuse;
     std::vector<const Annotation *> m_selected;
     bool m_showsUserLocation = false;
     std::shared_ptr<UserLocation> m_userLocation;

@@ -94,7 +94,7 @@ Geocoder::Completion answerFor(const std::shared_ptr<ZLLocationHandlerCall> &cal
 {
     return [call, source, done = std::move(done)](const std::vector<Placemark> &placemarks, const platform::Error &error) {
         if (error || placemarks.empty())
-            ZLOG_INFO(QStringLiteral("%1").arg(error ? error.localizedDescription() : QStringLiteral("No place was found.")));
+            ZLOG(QStringLiteral("%1").arg(error ? error.localizedDescription() : QStringLiteral("No place was found.")));
         else
             call->result.insert(source, placemarks.front());
         --call->pending;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+struct ZLLocationHandlerCall;
+
 // A position in degrees.
 struct ZLLocation
 {
@@ -56,7 +58,7 @@ public:
 
 private:
     ZLLocationHandler() = default;
-    void finishWhenDone(const std::shared_ptr<struct ZLLocationHandlerCall> &call);
+    void finishWhenDone(const std::shared_ptr<ZLLocationHandlerCall> &call);
 
     bool m_hasLocationManager = false;
     ForwardGeocode m_forward;

@@ -38,7 +38,7 @@ public:
                                  handler(info.coordinate().latitude(), info.coordinate().longitude());
                          });
         QObject::connect(m_source.get(), &QGeoPositionInfoSource::errorOccurred, m_source.get(),
-                         [](QGeoPositionInfoSource::Error error) { ZLOG_INFO(QStringLiteral("Position source error %1").arg(int(error))); });
+                         [](QGeoPositionInfoSource::Error error) { ZLOG(QStringLiteral("Position source error %1").arg(int(error))); });
         m_source->startUpdates();
         return true;
     }

@@ -40,7 +40,7 @@ void MapDetailedTableViewCell::setSubjectLabel(kit::Label *label)
     m_subjectLabel = label;
     if (!label)
         return;
-    label->setFont(SkinManager::defaultManager().fonts().mapCellTitle());
+    label->setFont(SkinManager::defaultManager().fonts().mapCellTitle().value_or(label->font()));
     label->setTextColor(SkinManager::defaultManager().colors().generalTextColor());
 }
 
@@ -49,7 +49,7 @@ void MapDetailedTableViewCell::setAdditionalLabel(kit::Label *label)
     m_additionalLabel = label;
     if (!label)
         return;
-    label->setFont(SkinManager::defaultManager().fonts().mapCellSubtitle());
+    label->setFont(SkinManager::defaultManager().fonts().mapCellSubtitle().value_or(label->font()));
     label->setTextColor(SkinManager::defaultManager().colors().generalTextColor());
 }
 
@@ -117,7 +117,7 @@ void MapDetailedTableViewCell::draw()
     if (m_additionalLabel)
         m_additionalLabel->setText(m_cellModel->additional.value_or(QString()));
     const bool hasPhone = m_cellModel->phone && !m_cellModel->phone->isEmpty();
-    const SkinColors &colors = SkinManager::defaultManager().colors();
+    SkinColors &colors = SkinManager::defaultManager().colors();
     if (m_phoneImageView)
         m_phoneImageView->setImage(ZLFormats::maskedIcon(m_phoneImageView->image(),
                                                          hasPhone ? colors.cellSelectedColor() : colors.disabledColor()));

@@ -20,6 +20,7 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {

@@ -17,7 +17,6 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 
 #include <algorithm>
@@ -69,7 +68,7 @@ void ZLMapDetailedViewController::setHeaderAddressLabel(kit::Label *label)
     m_headerAddressLabel = label;
     if (!label)
         return;
-    label->setFont(SkinManager::defaultManager().fonts().mapHeaderAddress());
+    label->setFont(SkinManager::defaultManager().fonts().mapHeaderAddress().value_or(label->font()));
     label->setTextColor(SkinManager::defaultManager().colors().mapHeaderTextColor());
 }
 
@@ -118,6 +117,7 @@ void ZLMapDetailedViewController::viewWillAppear(bool animated)
 void ZLMapDetailedViewController::viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator)
 {
     ZLAlertBaseViewController::viewWillTransitionToSize(size, coordinator);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
     const double height = size.height();
     coordinator.animateAlongsideTransition([weak, height](kit::TransitionContext &) {
         auto popup = std::static_pointer_cast<ZLMapDetailedViewController>(weak.lock());
@@ -224,12 +224,12 @@ void ZLMapDetailedViewController::mapCell(MapDetailedTableViewCell *, const QStr
 void ZLMapDetailedViewController::openPhoneController(const QString &, QWidget *)
 {
     // The number is the row's data: it is not written to the log.
-    ZLOG_INFO(QStringLiteral("The phone sheet of a place's row was asked for; it is not there yet"));
+    ZLOG(QStringLiteral("The phone sheet of a place's row was asked for; it is not there yet"));
 }
 
 void ZLMapDetailedViewController::openNavigationControllerForPhone()
 {
-    ZLOG_INFO(QStringLiteral("The directions sheet of a place was asked for; it is not there yet"));
+    ZLOG(QStringLiteral("The directions sheet of a place was asked for; it is not there yet"));
 }
 
 void ZLMapDetailedViewController::close()

@@ -2,6 +2,7 @@
 
 #include "templates/maps/DetailedTableView.h"
 #include "templates/maps/MapDetailedTableViewCell.h"
+#include "templates/maps/ZLFlyOverView.h"
 
 #include "ui/ZLAlertBaseViewController.h"
 
@@ -18,7 +19,6 @@
 
 class QPushButton;
 class ZLDIRow;
-class ZLFlyOverView;
 class ZLMapDetailedViewController;
 
 namespace kit {

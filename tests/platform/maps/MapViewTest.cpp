@@ -3,7 +3,8 @@
 #include "platform/kit/AnimationClock.h"
 #include "platform/location/LocationManager.h"
 
-#include <QTest>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,27 @@
 using namespace platform::maps;
 
 namespace {
+
+void mouse(QWidget &widget, QEvent::Type type, const QPoint &point)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(point), widget.mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void click(QWidget &widget, const QPoint &point)
+{
+    mouse(widget, QEvent::MouseButtonPress, point);
+    mouse(widget, QEvent::MouseButtonRelease, point);
+}
+
+void drag(QWidget &widget, const QPoint &from, const QPoint &to)
+{
+    mouse(widget, QEvent::MouseButtonPress, from);
+    mouse(widget, QEvent::MouseMove, to);
+    mouse(widget, QEvent::MouseButtonRelease, to);
+}
 
 class Recorder : public MapViewDelegate
 {
@@ -138,12 +160,12 @@ TEST_F(MapViewTest, TapSelectsThePin_TapOnBareMapDeselects)
     map.setRegion({{47.6, -122.3}, {0.1, 0.1}});
     map.addAnnotation(a);
     const QPoint pin = (map.pointForCoordinate(a->coordinate()) + QPointF(0, -15)).toPoint();
-    QTest::mouseClick(&map, Qt::LeftButton, {}, pin);
+    click(map, pin);
     ASSERT_EQ(recorder.selected.size(), 1u);
     EXPECT_EQ(recorder.selected[0], a);
     EXPECT_EQ(map.selectedAnnotations(), std::vector<AnnotationRef>{a});
     EXPECT_TRUE(map.viewForAnnotation(a)->isSelected());
-    QTest::mouseClick(&map, Qt::LeftButton, {}, QPoint(10, 390));
+    click(map, QPoint(10, 390));
     ASSERT_EQ(recorder.deselected.size(), 1u);
     EXPECT_TRUE(map.selectedAnnotations().empty());
 }
@@ -152,17 +174,13 @@ TEST_F(MapViewTest, DragPansWithoutSelecting_InteractionOffIgnoresTouches)
 {
     map.setRegion({{47.6, -122.3}, {0.1, 0.1}});
     const Region before = map.region();
-    QTest::mousePress(&map, Qt::LeftButton, {}, QPoint(200, 200));
-    QTest::mouseMove(&map, QPoint(260, 200));
-    QTest::mouseRelease(&map, Qt::LeftButton, {}, QPoint(260, 200));
+    drag(map, QPoint(200, 200), QPoint(260, 200));
     EXPECT_LT(map.region().center.longitude, before.center.longitude) << "dragging east shows what lies west";
     EXPECT_DOUBLE_EQ(map.region().span.longitudeDelta, before.span.longitudeDelta);
 
     map.setUserInteractionEnabled(false);
     const Region still = map.region();
-    QTest::mousePress(&map, Qt::LeftButton, {}, QPoint(200, 200));
-    QTest::mouseMove(&map, QPoint(300, 300));
-    QTest::mouseRelease(&map, Qt::LeftButton, {}, QPoint(300, 300));
+    drag(map, QPoint(200, 200), QPoint(300, 300));
     EXPECT_EQ(map.region(), still);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
@@ -144,18 +145,16 @@ TEST_F(PopupTest, NavigationIsHandedOnAfterTheTap_EmptySpaceEndsThePopup_ARowDoe
     ASSERT_TRUE(harness.tap(cell->subjectLabel()));
     EXPECT_EQ(owner.ended, 0);
     DetailedTableView *table = popup->itemsTableView();
-    const QPoint below = table->mapToGlobal(QPoint(table->width() / 2, table->height() - 10));
-    ASSERT_TRUE(harness.tapAt(harness.window().widget()->mapFromGlobal(below)));
+    const QPoint below = table->mapTo(kit::Screen::main().widget(), QPoint(table->width() / 2, table->height() - 10));
+    ASSERT_TRUE(harness.tapAt(below));
     EXPECT_EQ(owner.ended, 1);
     popup->setDelegate(nullptr);
-    ASSERT_TRUE(harness.tapAt(harness.window().widget()->mapFromGlobal(below)));
+    ASSERT_TRUE(harness.tapAt(below));
     EXPECT_EQ(owner.ended, 1) << "no owner: nothing is said";
 }
 
 TEST_F(PopupTest, CellWidthsFollowNavigation_AndReuseClearsTheRounding)
 {
-    std::unique_ptr<kit::TableView> table(new kit::TableView);
-    registerMapsInterfaceFiles();
     kit::Ref<ZLMapDetailedViewController> popup = makePopup();
     popup->loadViewIfNeeded();
     auto *cell = dynamic_cast<MapDetailedTableViewCell *>(
@@ -185,15 +184,14 @@ TEST_F(PopupTest, CellWidthsFollowNavigation_AndReuseClearsTheRounding)
     EXPECT_DOUBLE_EQ(cell->lowwerCornerRadius(), 0);
     EXPECT_DOUBLE_EQ(cell->upperCornerRadius(), 0);
     EXPECT_TRUE(cell->separatorView()->isVisibleTo(cell));
-    delete cell;
 }
 
 TEST_F(PopupTest, PhoneTapsNeedANumber_ABlankCounts)
 {
     kit::Ref<ZLMapDetailedViewController> popup = makePopup();
     popup->loadViewIfNeeded();
-    std::unique_ptr<MapDetailedTableViewCell> cell(dynamic_cast<MapDetailedTableViewCell *>(
-        popup->itemsTableView()->dequeueReusableCell(MapDetailedTableViewCell::ReuseIdentifier)));
+    auto *cell = dynamic_cast<MapDetailedTableViewCell *>(
+        popup->itemsTableView()->dequeueReusableCell(MapDetailedTableViewCell::ReuseIdentifier));
     ASSERT_TRUE(cell);
     CellOwner owner;
     const Ref<ZLDIRow> r = row(1, {});
@@ -239,7 +237,7 @@ TEST_F(PopupTest, FadesInAndOutInThreeTenths_TheFlyoverIsStillUnderAVeil)
     root->present(popup, true);
     harness.advance(0.01);
     EXPECT_LT(kit::view::presentationAlpha(popup->view()), 0.5);
-    EXPECT_EQ(kit::view::presentationFrame(popup->view()).size(), harness.window().widget()->size()) << "at full size";
+    EXPECT_EQ(kit::view::presentationFrame(popup->view()).size(), kit::Screen::main().bounds().size()) << "at full size";
     harness.advance(0.35);
     harness.flush();
     EXPECT_DOUBLE_EQ(kit::view::alpha(popup->view()), 1.0);
