@@ -338,26 +338,30 @@ void MapView::updateAnnotationViews()
     m_updatingViews = true;
     const QRectF area = QRectF(rect()).adjusted(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin);
     const std::vector<AnnotationRef> all = annotations();
+    std::vector<const AnnotationRef *> wanted;
     std::map<const Annotation *, std::unique_ptr<AnnotationView>> kept;
     for (const AnnotationRef &annotation : all) {
         const bool selected = std::find(m_selected.begin(), m_selected.end(), annotation.get()) != m_selected.end();
-        const bool onScreen = area.contains(pointForCoordinate(annotation->coordinate()));
+        if (!selected && !area.contains(pointForCoordinate(annotation->coordinate())))
+            continue;
         auto found = m_views.find(annotation.get());
         if (found != m_views.end()) {
-            if (onScreen || selected) {
-                kept.emplace(annotation.get(), std::move(found->second));
-            }
+            kept.emplace(annotation.get(), std::move(found->second));
             m_views.erase(found);
-            continue;
-        }
-        if (onScreen || selected) {
-            std::unique_ptr<AnnotationView> view = makeView(annotation);
-            view->setSelected(selected);
-            kept.emplace(annotation.get(), std::move(view));
+        } else {
+            wanted.push_back(&annotation);
         }
     }
+    // Views of annotations that left the screen go back to their pools first, so the ones that
+    // came into it take them.
     for (auto &[annotation, view] : m_views)
         recycle(std::move(view));
+    m_views.clear();
+    for (const AnnotationRef *annotation : wanted) {
+        std::unique_ptr<AnnotationView> view = makeView(*annotation);
+        view->setSelected(std::find(m_selected.begin(), m_selected.end(), annotation->get()) != m_selected.end());
+        kept.emplace(annotation->get(), std::move(view));
+    }
     m_views = std::move(kept);
     m_updatingViews = false;
 }

@@ -60,6 +60,10 @@ TEST_P(MapGrab, SitesAndThePlacePopup)
     harness.flush();
     auto *popup = dynamic_cast<ZLMapDetailedViewController *>(harness.topViewController());
     ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->itemsTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_GT(popup->itemsTableView()->height(), 2 * 83) << popup->itemsTableView()->geometry().y() << " "
+                                                         << popup->view()->height();
+    EXPECT_EQ(popup->itemsTableView()->visibleCells().size(), 2u);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("map_popup_%1").arg(QLatin1String(GetParam().name))));
     platform::location::LocationManager::shared().setLocation(std::nullopt);
 }

@@ -229,6 +229,7 @@ TEST_F(MapScreenTest, ShowAllFitsEveryPlace_AndCentringNeedsAPosition)
     platform::maps::MapView *view = screen->mapView();
     view->setRegion({{0, 0}, {50, 50}});
     screen->showAll();
+    ASSERT_TRUE(settle([] { return kit::AnimationClock::shared().isIdle(); }));
     for (const auto &place : screen->places())
         EXPECT_TRUE(QRectF(view->rect()).contains(view->pointForCoordinate(place->coordinate())));
     const auto before = view->region();

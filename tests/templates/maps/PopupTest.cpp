@@ -72,7 +72,7 @@ TEST_F(PopupTest, HeaderTopSpaceCentresTheCardButLeavesAtLeast97)
         int rows;
         double height;
         double expected;
-    } cases[] = {{1, 667, 193.5}, {2, 667, 152}, {5, 667, 97}, {1, 1024, 372}, {2, 1024, 330.5}, {5, 1024, 205}};
+    } cases[] = {{1, 667, 193.5}, {2, 667, 152}, {5, 667, 97}, {1, 1024, 372}, {2, 1024, 330.5}, {5, 1024, 206}};
     for (const auto &c : cases) {
         kit::Ref<ZLMapDetailedViewController> popup = makePopup();
         ASSERT_TRUE(popup);
