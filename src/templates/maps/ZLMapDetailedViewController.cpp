@@ -112,6 +112,9 @@ void ZLMapDetailedViewController::viewWillAppear(bool animated)
     if (m_headerTop)
         m_headerTop->setConstant(optimalTopSpaceForHeight(kit::Screen::main().bounds().height()));
     layoutPopup();
+    // The table may have been asked for its rows while it was built, before the owner set them.
+    if (m_itemsTableView)
+        m_itemsTableView->reloadData();
 }
 
 void ZLMapDetailedViewController::viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator)
