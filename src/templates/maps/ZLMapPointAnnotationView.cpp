@@ -9,6 +9,9 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include <QHash>
+#include <QPair>
+
 ZLMapPointAnnotationView::ZLMapPointAnnotationView(platform::maps::AnnotationRef annotation, const QString &reuseIdentifier)
     : AnnotationView(std::move(annotation), reuseIdentifier)
 {
@@ -20,8 +23,17 @@ ZLMapPointAnnotationView::ZLMapPointAnnotationView(platform::maps::AnnotationRef
 
 QImage ZLMapPointAnnotationView::mapPinWithColor(const QColor &color, bool isStacked)
 {
+    // A map of a thousand places has a handful of colours: tinting each pin anew cost most of the
+    // first frame (measured with bench/map_view). Main thread only, as every marker is.
+    static QHash<QPair<QRgb, bool>, QImage> tinted;
+    const QPair<QRgb, bool> key(color.rgba(), isStacked);
+    if (const auto found = tinted.constFind(key); found != tinted.constEnd())
+        return found.value();
     const QImage pin = ZLFormats::imageNamed(isStacked ? QStringLiteral("map_marker_stacked") : QStringLiteral("map_marker_full"));
-    return GeneralHelpers::imageWithFillColor(pin, color);
+    const QImage image = GeneralHelpers::imageWithFillColor(pin, color);
+    if (tinted.size() < 256)
+        tinted.insert(key, image);
+    return image;
 }
 
 void ZLMapPointAnnotationView::setPin(const QColor &color, bool stacked)
