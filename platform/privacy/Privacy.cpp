@@ -54,6 +54,8 @@ QString Privacy::key(Resource resource)
         return QStringLiteral("photos");
     case Resource::Contacts:
         return QStringLiteral("contacts");
+    case Resource::Location:
+        return QStringLiteral("location");
     }
     return QString();
 }

@@ -7,10 +7,11 @@
 namespace platform::privacy {
 
 // The protected resources the app asks for.
-enum class Resource { Camera, PhotoLibrary, Contacts };
+enum class Resource { Camera, PhotoLibrary, Contacts, Location };
 
 // As the platform numbers them for each resource.
-enum class AuthorizationStatus : int { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+// Location also knows 4, authorized while the app is in use (3 is then "always").
+enum class AuthorizationStatus : int { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3, AuthorizedWhenInUse = 4 };
 
 // The media type of the capture device that the camera stands for; other media types have no
 // device here.
@@ -44,7 +45,7 @@ public:
     static void setPolicy(Policy policy);
     static Policy policy();
 
-    // The stored status text key of a resource ("camera", "photos", "contacts").
+    // The stored status text key of a resource ("camera", "photos", "contacts", "location").
     static QString key(Resource resource);
 };
 

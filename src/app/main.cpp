@@ -17,6 +17,9 @@
 #include "platform/app/ShortcutItems.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/biometrics/Biometrics.h"
+#include "platform/location/Geocoder.h"
+#include "platform/location/LocationManager.h"
+#include "platform/maps/TileCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalTime.h"
 #include "platform/foundation/Log.h"
@@ -97,6 +100,18 @@ struct Options
         QStringLiteral("exit-when-main-screen"),
         QStringLiteral("Exit with 0 once the main screen shows, with 1 after <milliseconds> without it (smoke tests)."),
         QStringLiteral("milliseconds")};
+    // Where the device is, and the map and geocoding services (none: plain maps, no places
+    // found from addresses).
+    QCommandLineOption location{QStringLiteral("location"), QStringLiteral("The device's position, <lat,lon> in degrees."),
+                                QStringLiteral("lat,lon")};
+    QCommandLineOption locationNmea{QStringLiteral("location-nmea"), QStringLiteral("Replay the positions in the NMEA <file>."),
+                                    QStringLiteral("file")};
+    QCommandLineOption geocoder{QStringLiteral("geocoder"),
+                                QStringLiteral("The geocoder's <url>, a Nominatim JSON service (else ZENLARK_GEOCODER_URL)."),
+                                QStringLiteral("url")};
+    QCommandLineOption mapTiles{QStringLiteral("map-tiles"),
+                                QStringLiteral("The map tiles' URL <template> with {z}, {x} and {y} (else ZENLARK_MAP_TILES)."),
+                                QStringLiteral("template")};
     QCommandLineOption quitAfterFirstFrame{QStringLiteral("quit-after-first-frame"),
                                            QStringLiteral("Print the milliseconds to the login screen's first painted frame and quit.")};
     QCommandLineOption listMappedLibraries{
@@ -109,7 +124,7 @@ struct Options
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, publisher, gateway, gatewayClientID, sampleSignIn,
-                           quitAfterFirstFrame, listMappedLibraries});
+                           quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles});
         parser.addOption(exitWhenMainScreen);
     }
 };
@@ -232,6 +247,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "unknown --biometrics value\n");
         return 2;
     }
+
+    if (!platform::location::LocationManager::shared().configureFromOptions(parser.value(options.location),
+                                                                         parser.value(options.locationNmea))) {
+        std::fprintf(stderr, "--location wants latitude,longitude in degrees\n");
+        return 2;
+    }
+    platform::location::Geocoder::shared().setServiceURL(QUrl(optionOrEnvironment(parser, options.geocoder, "ZENLARK_GEOCODER_URL")));
+    platform::maps::TileCache::shared().setTemplates(optionOrEnvironment(parser, options.mapTiles, "ZENLARK_MAP_TILES"),
+                                                     qEnvironmentVariable("ZENLARK_MAP_FLYOVER_TILES"));
 
     const platform::app::LaunchRequest request = platform::app::LaunchRequest::fromValues(
         parser.value(options.push), parser.value(options.shortcut), parser.value(options.localNotification),

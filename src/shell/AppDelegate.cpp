@@ -23,6 +23,7 @@
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "templates/lists/ListsRegistration.h"
+#include "templates/maps/MapsRegistration.h"
 
 #include "platform/app/ShortcutItems.h"
 #include "platform/foundation/Bundle.h"
@@ -79,6 +80,7 @@ void AppDelegate::prepareProcess()
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();
     registerListsPages();
+    registerMapsPages();
     registerFormsPages();
     registerFilterScreens();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {

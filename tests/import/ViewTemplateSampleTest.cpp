@@ -160,7 +160,7 @@ TEST_F(ViewTemplateSampleTest, EachSampleKind_IsReadBackThroughTheLookups)
     ASSERT_TRUE(sites);
     EXPECT_FALSE(platform::store::ref_cast<ZLDetailedMap>(sites));
     ASSERT_TRUE(sites->dataItem());
-    EXPECT_EQ(sites->dataItem()->rowsCount(), 5);
+    EXPECT_EQ(sites->dataItem()->rowsCount(), 6) << "Harbour Depot holds two rows at one place";
     EXPECT_EQ(sites->locationCoordinatesDataItemColumnID(), QStringLiteral("C3"));
     EXPECT_EQ(sites->markerColumnID(), QStringLiteral("C6"));
     EXPECT_EQ(sites->markerDefaultColorHex(), QStringLiteral("#0e7bbc"));

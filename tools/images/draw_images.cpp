@@ -1,7 +1,8 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
 // avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
-// mark, the slicer value rows' marks, the solid square that bars are drawn from, and the
-// survey's patch and welcome covers. Run by hand when the artwork changes; the build uses the
+// mark, the slicer value rows' marks, the solid square that bars are drawn from, the survey's
+// patch and welcome covers, the map's pins and the directions car. Run by hand when the artwork
+// changes; the build uses the
 // committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -388,6 +389,74 @@ QImage vornSurveyWelcome()
     return image;
 }
 
+// A map pin in white with grey shading, so that tinting it by multiplication gives the pin in
+// the tint with a darker eye; its tip is the bottom centre of the image.
+void pinShape(QPainter &p, qreal x, qreal y, qreal w, qreal h, const QColor &body, const QColor &eye)
+{
+    QPainterPath path;
+    const qreal r = w / 2;
+    path.moveTo(x + r, y + h);
+    path.cubicTo(x + r * 0.35, y + h * 0.62, x, y + r * 1.45, x, y + r);
+    path.arcTo(QRectF(x, y, w, w), 180, -180);
+    path.cubicTo(x + w, y + r * 1.45, x + r * 1.65, y + h * 0.62, x + r, y + h);
+    path.closeSubpath();
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), kScale * 0.75));
+    p.setBrush(body);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(eye);
+    p.drawEllipse(QPointF(x + r, y + r), r * 0.38, r * 0.38);
+}
+
+QImage mapMarker(bool stacked)
+{
+    QImage image(30 * kScale, 42 * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = kScale;
+    if (stacked) {
+        // Two pins behind the front one tell a stack of rows from a single row.
+        pinShape(p, 9 * s, 1 * s, 20 * s, 30 * s, QColor(0xC8, 0xC8, 0xC8), QColor(0xF4, 0xF4, 0xF4));
+        pinShape(p, 5 * s, 4 * s, 20 * s, 31 * s, QColor(0xE2, 0xE2, 0xE2), QColor(0xF4, 0xF4, 0xF4));
+        pinShape(p, 1 * s, 7 * s, 21 * s, 34.5 * s, Qt::white, QColor(0x9A, 0x9A, 0x9A));
+    } else {
+        pinShape(p, 4 * s, 1 * s, 22 * s, 40.5 * s, Qt::white, QColor(0x9A, 0x9A, 0x9A));
+    }
+    return image;
+}
+
+// The car beside the popup's directions button, in the appearance's colour.
+QImage directionsCar(const QColor &colour)
+{
+    QImage image = canvas(40);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(0, 0, 40, 40));
+    p.setBrush(Qt::white);
+    QPainterPath body;
+    body.moveTo(9, 25);
+    body.lineTo(9, 20);
+    body.lineTo(13, 13);
+    body.lineTo(27, 13);
+    body.lineTo(31, 20);
+    body.lineTo(31, 25);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setBrush(colour);
+    p.drawRect(QRectF(14.5, 15, 11, 4.5));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(11, 23, 6, 6));
+    p.drawEllipse(QRectF(23, 23, 6, 6));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(12.8, 24.8, 2.4, 2.4));
+    p.drawEllipse(QRectF(24.8, 24.8, 2.4, 2.4));
+    return image;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -434,6 +503,10 @@ int main(int argc, char *argv[])
         {"blank_solid@2x.png", blankSolid()},
         {"empty_circle@2x.png", emptyCircle()},
         {"action_icon_green@2x.png", actionIconGreen()},
+        {"map_marker_full@2x.png", mapMarker(false)},
+        {"map_marker_stacked@2x.png", mapMarker(true)},
+        {"map_zl_directions@2x.png", directionsCar(QColor(0x0E, 0x7B, 0xBC))},
+        {"map_vorn_directions@2x.png", directionsCar(QColor(0x00, 0x79, 0x6B))},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

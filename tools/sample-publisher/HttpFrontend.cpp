@@ -6,6 +6,7 @@
 #include "PublisherData.h"
 #include "PublisherService.h"
 #include "RequestJournal.h"
+#include "MapRoutes.h"
 #include "SalesforceRoutes.h"
 #include "TokenService.h"
 
@@ -185,6 +186,7 @@ void HttpFrontend::installRoutes()
         upload(request, response);
     });
     installSalesforceRoutes(server);
+    installMapRoutes(server, m_data.folder());
     auto control = [this](const httplib::Request &request, httplib::Response &response) {
         this->control(request, response);
     };

@@ -32,6 +32,7 @@ constexpr SettingsRow settingsRows[] = {
     {Resource::Camera, "Camera", "This app would like to access the camera."},
     {Resource::PhotoLibrary, "Photos", "This app would like to access your photos."},
     {Resource::Contacts, "Contacts", "This app would like to access your contacts."},
+    {Resource::Location, "Location", "Allow this app to use your location, also in the background?"},
 };
 
 const SettingsRow *settingsRow(Resource resource)
@@ -160,5 +161,6 @@ void ZLAppSettingsViewController::viewWillAppear(bool animated)
 void ZLAppSettingsViewController::refresh()
 {
     for (const auto &[resource, toggle] : m_switches)
-        toggle->setOn(Privacy::authorizationStatus(resource) == AuthorizationStatus::Authorized);
+        toggle->setOn(Privacy::authorizationStatus(resource) == AuthorizationStatus::Authorized
+                      || Privacy::authorizationStatus(resource) == AuthorizationStatus::AuthorizedWhenInUse);
 }

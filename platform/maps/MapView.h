@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/maps/MapTypes.h"
+
+#include "platform/kit/Ref.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kit {
+class Animation;
+}
+
+namespace platform::maps {
+
+class MapView;
+
+// What a map asks of its owner; every operation is optional.
+class MapViewDelegate
+{
+public:
+    virtual ~MapViewDelegate() = default;
+    // The view for an annotation (take one from dequeueReusableAnnotationView first); none
+    // makes the map draw its own (a pin, or the dot of the user's position).
+    virtual std::unique_ptr<AnnotationView> viewForAnnotation(MapView &, const AnnotationRef &) { return nullptr; }
+    virtual void didSelectAnnotationView(MapView &, AnnotationView &) {}
+    virtual void didDeselectAnnotationView(MapView &, AnnotationView &) {}
+    virtual void didUpdateUserLocation(MapView &, UserLocation &) {}
+    virtual void regionDidChange(MapView &, bool /*animated*/) {}
+};
+
+// A slippy map of Web Mercator tiles. The region is what was asked for (centre and span); the map
+// shows at least that much at the widget's shape. Annotations are drawn by their views, which
+// exist only while their annotation is on screen and are reused by identifier. A map without a
+// tile template draws plain ground with a graticule.
+class MapView : public QWidget
+{
+public:
+    explicit MapView(QWidget *parent = nullptr);
+    ~MapView() override;
+
+    // Held weakly, like every delegate here.
+    void setDelegate(MapViewDelegate *delegate) { m_delegate = delegate; }
+    MapViewDelegate *delegate() const { return m_delegate; }
+
+    Region region() const { return m_region; }
+    // The span is kept inside the world (180 by 360 degrees) and the centre inside the
+    // latitudes the projection draws. Animated moves ease the picture; region() is the target
+    // at once.
+    void setRegion(const Region &region, bool animated = false);
+    Coordinate centerCoordinate() const { return m_region.center; }
+    void setCenterCoordinate(const Coordinate &center, bool animated = false);
+    // The fractional zoom level the picture is drawn at.
+    double zoomLevel() const;
+
+    MapType mapType() const { return m_mapType; }
+    void setMapType(MapType type);
+    bool showsBuildings() const { return m_showsBuildings; }
+    void setShowsBuildings(bool shows) { m_showsBuildings = shows; }
+    bool showsCompass() const { return m_showsCompass; }
+    void setShowsCompass(bool shows) { m_showsCompass = shows; }
+    bool isUserInteractionEnabled() const { return m_interaction; }
+    void setUserInteractionEnabled(bool enabled);
+    Camera camera() const { return m_camera; }
+    // Stored; the picture is drawn from above, centred on the camera's point.
+    void setCamera(const Camera &camera, bool animated = false);
+
+    // --- Annotations ---
+    void addAnnotation(const AnnotationRef &annotation);
+    void addAnnotations(const std::vector<AnnotationRef> &annotations);
+    void removeAnnotation(const AnnotationRef &annotation);
+    void removeAnnotations(const std::vector<AnnotationRef> &annotations);
+    // The user's position is one of them while it is shown.
+    std::vector<AnnotationRef> annotations() const;
+    // Fits the region to them: a minimum span around a single one, no change for none.
+    void showAnnotations(const std::vector<AnnotationRef> &annotations, bool animated);
+    static constexpr double MinimumSpanDegrees = 0.01;
+
+    std::unique_ptr<AnnotationView> dequeueReusableAnnotationView(const QString &identifier);
+    // The view of an annotation that is on screen, or none.
+    AnnotationView *viewForAnnotation(const AnnotationRef &annotation) const;
+    int liveAnnotationViewCount() const { return int(m_views.size()); }
+
+    std::vector<AnnotationRef> selectedAnnotations() const;
+    void selectAnnotation(const AnnotationRef &annotation, bool animated);
+    void deselectAnnotation(const AnnotationRef &annotation, bool animated);
+
+    // --- The user's position ---
+    bool showsUserLocation() const { return m_showsUserLocation; }
+    // Shown: the map wants positions from the location manager and shows the last one.
+    void setShowsUserLocation(bool shows);
+    const std::shared_ptr<UserLocation> &userLocation() const { return m_userLocation; }
+
+    // --- Geometry ---
+    // The widget point of a position, and back.
+    QPointF pointForCoordinate(const Coordinate &coordinate) const;
+    Coordinate coordinateForPoint(const QPointF &point) const;
+    // The annotation view under a widget point, topmost first; none over bare map.
+    AnnotationView *annotationViewAtPoint(const QPointF &point) const;
+
+    // Paints into `painter` what the widget shows (benchmarks and snapshots).
+    void render(QPainter &painter);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    struct View
+    {
+        double zoom = 0;
+        QPointF centerWorld; // at zoom 0
+    };
+    View viewFor(const Region &region) const;
+    View shownView() const;
+    void updateAnnotationViews();
+    void recycle(std::unique_ptr<AnnotationView> view);
+    std::unique_ptr<AnnotationView> makeView(const AnnotationRef &annotation);
+    void drawTiles(QPainter &painter, const View &view);
+    void drawGround(QPainter &painter, const QRectF &rect, int zoom, int x, int y);
+    void userLocationChanged(const Coordinate &fix);
+    void regionChanged(bool animated);
+
+    MapViewDelegate *m_delegate = nullptr;
+    Region m_region{{47.6062, -122.3321}, {1.0, 1.0}};
+    std::optional<View> m_animatedView;
+    kit::Ref<kit::Animation> m_animation;
+    MapType m_mapType = MapType::Standard;
+    bool m_showsBuildings = false;
+    bool m_showsCompass = true;
+    bool m_interaction = true;
+    Camera m_camera;
+    std::vector<AnnotationRef> m_annotations;
+    std::map<const Annotation *, std::unique_ptr<AnnotationView>> m_views;
+    std::map<QString, std::vector<std::unique_ptr<AnnotationView>>> m_reuse;
+    std::vector<const Annotation *> m_selected;
+    bool m_showsUserLocation = false;
+    std::shared_ptr<UserLocation> m_userLocation;
+    int m_locationObserver = 0;
+    int m_tileListener = 0;
+    std::optional<QPointF> m_pressPoint;
+    QPointF m_lastDrag;
+    bool m_dragged = false;
+    bool m_updatingViews = false;
+};
+
+} // namespace platform::maps

@@ -1,0 +1,195 @@
+#include "platform/maps/TileCache.h"
+
+#include "platform/maps/MapTypes.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace platform::maps {
+
+namespace {
+
+constexpr int MaximumInFlight = 6;
+// Tiles of two screens at the largest window, decoded.
+constexpr int MemoryTiles = 400;
+
+QString keyOf(const QString &urlTemplate, int zoom, int x, int y)
+{
+    return QStringLiteral("%1|%2/%3/%4").arg(urlTemplate).arg(zoom).arg(x).arg(y);
+}
+
+} // namespace
+
+TileCache &TileCache::shared()
+{
+    static TileCache *cache = [] {
+        auto *made = new TileCache;
+        made->setTemplates(qEnvironmentVariable("ZENLARK_MAP_TILES"), qEnvironmentVariable("ZENLARK_MAP_FLYOVER_TILES"));
+        return made;
+    }();
+    return *cache;
+}
+
+TileCache::TileCache() : m_network(new QNetworkAccessManager(this)), m_memory(MemoryTiles)
+{
+    m_network->setCookieJar(nullptr);
+    auto *disk = new QNetworkDiskCache(m_network);
+    disk->setCacheDirectory(QDir(FileLocations::cachesFolder()).filePath(QStringLiteral("MapTiles")));
+    disk->setMaximumCacheSize(100 * 1024 * 1024);
+    m_network->setCache(disk);
+}
+
+TileCache::~TileCache() = default;
+
+void TileCache::setTemplates(const QString &standard, const QString &flyover)
+{
+    m_standard = tileURL(standard, 0, 0, 0).isValid() ? standard : QString();
+    m_flyover = tileURL(flyover, 0, 0, 0).isValid() ? flyover : QString();
+}
+
+QUrl TileCache::tileURL(const QString &urlTemplate, int zoom, int x, int y)
+{
+    if (urlTemplate.isEmpty() || !urlTemplate.contains(QLatin1String("{z}")) || !urlTemplate.contains(QLatin1String("{x}"))
+        || !urlTemplate.contains(QLatin1String("{y}")))
+        return {};
+    QString text = urlTemplate;
+    text.replace(QLatin1String("{z}"), QString::number(zoom));
+    text.replace(QLatin1String("{x}"), QString::number(x));
+    text.replace(QLatin1String("{y}"), QString::number(y));
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) || url.host().isEmpty())
+        return {};
+    // A tile server never gets credentials, also not ones written into its template.
+    url.setUserInfo(QString());
+    return url;
+}
+
+bool TileCache::acceptTile(const QByteArray &body, QImage *image)
+{
+    if (body.isEmpty() || body.size() > MaximumTileBytes || !body.startsWith("\x89PNG\r\n\x1a\n"))
+        return false;
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    // The header is read before any pixel, so a huge picture is refused before it is decoded.
+    if (reader.size() != QSize(TileSize, TileSize))
+        return false;
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.size() != QSize(TileSize, TileSize))
+        return false;
+    if (image)
+        *image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return true;
+}
+
+QImage TileCache::tile(const QString &urlTemplate, int zoom, int x, int y, State *state)
+{
+    const QString key = keyOf(urlTemplate, zoom, x, y);
+    if (const QImage *found = m_memory.object(key)) {
+        *state = State::Ready;
+        return *found;
+    }
+    if (m_failed.contains(key)) {
+        *state = State::Failed;
+        return {};
+    }
+    *state = State::Loading;
+    if (!m_loading.contains(key)) {
+        const QUrl url = tileURL(urlTemplate, zoom, x, y);
+        if (!url.isValid()) {
+            m_failed.insert(key);
+            *state = State::Failed;
+            return {};
+        }
+        m_loading.insert(key);
+        m_queue.emplace_back(key, url);
+        pump();
+    }
+    return {};
+}
+
+void TileCache::pump()
+{
+    while (!m_queue.empty() && m_inFlight < MaximumInFlight) {
+        // The newest asks first: they are what the map shows now.
+        const auto [key, url] = m_queue.back();
+        m_queue.pop_back();
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setTransferTimeout(15000);
+        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zenlark"));
+        QNetworkReply *reply = m_network->get(request);
+        ++m_inFlight;
+        ++m_sent;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+            if (received > MaximumTileBytes)
+                reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, key = key] {
+            reply->deleteLater();
+            --m_inFlight;
+            m_loading.remove(key);
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            QImage image;
+            if (reply->error() == QNetworkReply::NoError && status == 200 && acceptTile(reply->read(MaximumTileBytes + 1), &image))
+                m_memory.insert(key, new QImage(image));
+            else
+                m_failed.insert(key);
+            notify();
+            pump();
+        });
+    }
+}
+
+void TileCache::notify()
+{
+    if (m_notifyScheduled)
+        return;
+    m_notifyScheduled = true;
+    // Tiles arriving together repaint the map once.
+    dispatch::Queue::main()->async([this] {
+        m_notifyScheduled = false;
+        const auto listeners = m_listeners;
+        for (const auto &[key, listener] : listeners)
+            if (listener)
+                listener();
+    });
+}
+
+int TileCache::addListener(std::function<void()> listener)
+{
+    const int key = m_nextListener++;
+    m_listeners.emplace_back(key, std::move(listener));
+    return key;
+}
+
+void TileCache::removeListener(int key)
+{
+    std::erase_if(m_listeners, [key](const auto &entry) { return entry.first == key; });
+}
+
+void TileCache::preload(const QString &urlTemplate, int zoom, int x, int y, const QImage &image)
+{
+    if (image.size() == QSize(TileSize, TileSize))
+        m_memory.insert(keyOf(urlTemplate, zoom, x, y), new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+}
+
+void TileCache::clearMemory()
+{
+    m_memory.clear();
+    m_failed.clear();
+}
+
+} // namespace platform::maps

@@ -1,0 +1,218 @@
+#include "platform/maps/MapView.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/kit/AnimationClock.h"
+#include "platform/location/LocationManager.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform::maps;
+
+namespace {
+
+void mouse(QWidget &widget, QEvent::Type type, const QPoint &point)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(point), widget.mapToGlobal(QPointF(point)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void click(QWidget &widget, const QPoint &point)
+{
+    mouse(widget, QEvent::MouseButtonPress, point);
+    mouse(widget, QEvent::MouseButtonRelease, point);
+}
+
+void drag(QWidget &widget, const QPoint &from, const QPoint &to)
+{
+    mouse(widget, QEvent::MouseButtonPress, from);
+    mouse(widget, QEvent::MouseMove, to);
+    mouse(widget, QEvent::MouseButtonRelease, to);
+}
+
+class Recorder : public MapViewDelegate
+{
+public:
+    std::unique_ptr<AnnotationView> viewForAnnotation(MapView &map, const AnnotationRef &annotation) override
+    {
+        if (annotation == map.userLocation())
+            return nullptr;
+        std::unique_ptr<AnnotationView> view = map.dequeueReusableAnnotationView(QStringLiteral("pin"));
+        if (view)
+            ++reused;
+        else
+            view = std::make_unique<AnnotationView>(annotation, QStringLiteral("pin"));
+        QImage image(20, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        view->setImage(image);
+        view->setCenterOffset({0, -15});
+        ++made;
+        return view;
+    }
+    void didSelectAnnotationView(MapView &, AnnotationView &view) override { selected.push_back(view.annotation()); }
+    void didDeselectAnnotationView(MapView &, AnnotationView &view) override { deselected.push_back(view.annotation()); }
+    void didUpdateUserLocation(MapView &, UserLocation &) override { ++userUpdates; }
+
+    int made = 0;
+    int reused = 0;
+    int userUpdates = 0;
+    std::vector<AnnotationRef> selected;
+    std::vector<AnnotationRef> deselected;
+};
+
+AnnotationRef place(double latitude, double longitude)
+{
+    auto annotation = std::make_shared<Annotation>();
+    annotation->setCoordinate({latitude, longitude});
+    return annotation;
+}
+
+class MapViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
+        map.resize(400, 400);
+        map.setDelegate(&recorder);
+        map.show();
+    }
+    void TearDown() override { map.setDelegate(nullptr); }
+
+    Recorder recorder;
+    MapView map;
+};
+
+} // namespace
+
+TEST(MapProjection, RoundTripsAndClampsLatitudeAt85)
+{
+    const Coordinate seattle{47.6062, -122.3321};
+    const Coordinate back = coordinateOfWorldPoint(worldPoint(seattle));
+    EXPECT_NEAR(back.latitude, seattle.latitude, 1e-9);
+    EXPECT_NEAR(back.longitude, seattle.longitude, 1e-9);
+    EXPECT_NEAR(worldPoint({89.9, 0}).y(), worldPoint({MaximumLatitude, 0}).y(), 1e-9);
+    EXPECT_NEAR(coordinateOfWorldPoint({128, -50}).latitude, MaximumLatitude, 1e-9);
+    EXPECT_DOUBLE_EQ(worldPoint({0, 0}).x(), 128);
+}
+
+TEST_F(MapViewTest, ShowAnnotations_FitsAll_AMinimumSpanForOne_NoChangeForNone)
+{
+    const Region before = map.region();
+    map.showAnnotations({}, false);
+    EXPECT_EQ(map.region(), before);
+
+    map.showAnnotations({place(47.6, -122.3)}, false);
+    EXPECT_DOUBLE_EQ(map.region().center.latitude, 47.6);
+    EXPECT_DOUBLE_EQ(map.region().span.latitudeDelta, MapView::MinimumSpanDegrees);
+    EXPECT_DOUBLE_EQ(map.region().span.longitudeDelta, MapView::MinimumSpanDegrees);
+
+    const std::vector<AnnotationRef> all{place(47.2, -122.5), place(48.0, -122.1), place(47.6, -122.3)};
+    map.showAnnotations(all, true);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([] { return kit::AnimationClock::shared().isIdle(); }, 5000));
+    const Region fitted = map.region();
+    EXPECT_NEAR(fitted.center.latitude, 47.6, 1e-9);
+    EXPECT_NEAR(fitted.center.longitude, -122.3, 1e-9);
+    EXPECT_GE(fitted.span.latitudeDelta, 0.8);
+    EXPECT_GE(fitted.span.longitudeDelta, 0.4);
+    for (const AnnotationRef &annotation : all) {
+        const QPointF point = map.pointForCoordinate(annotation->coordinate());
+        EXPECT_TRUE(QRectF(map.rect()).contains(point)) << point.x() << "," << point.y();
+    }
+}
+
+TEST_F(MapViewTest, RegionsStayInsideTheWorld)
+{
+    map.setRegion({{89, 200}, {500, 900}});
+    EXPECT_DOUBLE_EQ(map.region().center.latitude, MaximumLatitude);
+    EXPECT_DOUBLE_EQ(map.region().center.longitude, -160);
+    EXPECT_DOUBLE_EQ(map.region().span.latitudeDelta, 180);
+    EXPECT_DOUBLE_EQ(map.region().span.longitudeDelta, 360);
+    map.setRegion({{NAN, 0}, {-1, 0}});
+    EXPECT_DOUBLE_EQ(map.region().center.latitude, 0);
+    EXPECT_GT(map.region().span.latitudeDelta, 0);
+}
+
+TEST_F(MapViewTest, ViewsExistOnlyOnScreen_AndAreReusedByIdentifier)
+{
+    std::vector<AnnotationRef> places;
+    for (int i = 0; i < 50; ++i)
+        places.push_back(place(47.0 + i * 0.1, -122.3));
+    map.setRegion({{47.05, -122.3}, {0.2, 0.2}});
+    map.addAnnotations(places);
+    const int first = map.liveAnnotationViewCount();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 10);
+    map.setRegion({{50.0, -122.3}, {0.2, 0.2}});
+    EXPECT_GT(recorder.reused, 0) << "views of places that left the screen serve the new ones";
+    EXPECT_LT(map.liveAnnotationViewCount(), 10);
+    map.removeAnnotations(places);
+    EXPECT_EQ(map.liveAnnotationViewCount(), 0);
+}
+
+TEST_F(MapViewTest, TapSelectsThePin_TapOnBareMapDeselects)
+{
+    const AnnotationRef a = place(47.6, -122.3);
+    map.setRegion({{47.6, -122.3}, {0.1, 0.1}});
+    map.addAnnotation(a);
+    const QPoint pin = (map.pointForCoordinate(a->coordinate()) + QPointF(0, -15)).toPoint();
+    click(map, pin);
+    ASSERT_EQ(recorder.selected.size(), 1u);
+    EXPECT_EQ(recorder.selected[0], a);
+    EXPECT_EQ(map.selectedAnnotations(), std::vector<AnnotationRef>{a});
+    EXPECT_TRUE(map.viewForAnnotation(a)->isSelected());
+    click(map, QPoint(10, 390));
+    ASSERT_EQ(recorder.deselected.size(), 1u);
+    EXPECT_TRUE(map.selectedAnnotations().empty());
+}
+
+TEST_F(MapViewTest, DragPansWithoutSelecting_InteractionOffIgnoresTouches)
+{
+    map.setRegion({{47.6, -122.3}, {0.1, 0.1}});
+    const Region before = map.region();
+    drag(map, QPoint(200, 200), QPoint(260, 200));
+    EXPECT_LT(map.region().center.longitude, before.center.longitude) << "dragging east shows what lies west";
+    EXPECT_DOUBLE_EQ(map.region().span.longitudeDelta, before.span.longitudeDelta);
+
+    map.setUserInteractionEnabled(false);
+    const Region still = map.region();
+    drag(map, QPoint(200, 200), QPoint(300, 300));
+    EXPECT_EQ(map.region(), still);
+}
+
+TEST_F(MapViewTest, UserLocationFollowsTheLocationManagerWhileShown)
+{
+    platform::location::LocationManager &manager = platform::location::LocationManager::shared();
+    manager.setSource(platform::location::LocationManager::Source::None);
+    manager.setLocation(std::nullopt);
+    map.setShowsUserLocation(true);
+    EXPECT_TRUE(manager.isUpdating());
+    EXPECT_EQ(map.annotations().size(), 0u) << "no position yet";
+    manager.setLocation(platform::location::Coordinate{47.61, -122.33});
+    EXPECT_EQ(recorder.userUpdates, 1);
+    ASSERT_EQ(map.annotations().size(), 1u);
+    EXPECT_EQ(map.annotations()[0], map.userLocation());
+    EXPECT_DOUBLE_EQ(map.userLocation()->coordinate().latitude, 47.61);
+    map.setShowsUserLocation(false);
+    EXPECT_FALSE(manager.isUpdating());
+    manager.setLocation(platform::location::Coordinate{1, 1});
+    EXPECT_EQ(recorder.userUpdates, 1);
+    manager.setLocation(std::nullopt);
+}
+
+TEST_F(MapViewTest, CameraIsStored_AndCentresTheMap)
+{
+    Camera camera;
+    camera.centerCoordinate = {47.57, -122.35};
+    camera.pitch = 45;
+    camera.altitude = 500;
+    map.setCamera(camera);
+    EXPECT_EQ(map.camera(), camera);
+    EXPECT_DOUBLE_EQ(map.region().center.latitude, 47.57);
+}

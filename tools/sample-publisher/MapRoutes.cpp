@@ -1,0 +1,188 @@
+#include "MapRoutes.h"
+
+#include <httplib.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+namespace samplepublisher {
+
+namespace {
+
+constexpr const char *kJsonType = "application/json; charset=utf-8";
+
+struct Place
+{
+    QStringList names; // lower case
+    double latitude = 0;
+    double longitude = 0;
+    QJsonObject address;
+    QString displayName;
+};
+
+std::vector<Place> readPlaces(const QString &dataFolder)
+{
+    std::vector<Place> places;
+    QFile file(dataFolder + QStringLiteral("/geocoder.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return places;
+    const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("Places")).toArray();
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        Place place;
+        for (const QJsonValue &name : entry.value(QLatin1String("Names")).toArray())
+            place.names.append(name.toString().simplified().toLower());
+        place.latitude = entry.value(QLatin1String("lat")).toDouble();
+        place.longitude = entry.value(QLatin1String("lon")).toDouble();
+        place.address = entry.value(QLatin1String("address")).toObject();
+        place.displayName = entry.value(QLatin1String("display_name")).toString();
+        places.push_back(place);
+    }
+    return places;
+}
+
+QJsonObject answerFor(const Place &place)
+{
+    return {{QStringLiteral("lat"), QString::number(place.latitude, 'f', 7)},
+            {QStringLiteral("lon"), QString::number(place.longitude, 'f', 7)},
+            {QStringLiteral("display_name"), place.displayName},
+            {QStringLiteral("address"), place.address}};
+}
+
+// A cheap smooth field over the world: water where it is low.
+double terrain(double x, double y)
+{
+    return std::sin(x * 0.021) * std::cos(y * 0.017) + 0.5 * std::sin((x + y) * 0.047) + 0.25 * std::cos(x * 0.11 - y * 0.07);
+}
+
+QByteArray drawTile(int zoom, int x, int y, bool flyover)
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    const QColor land = flyover ? QColor(0x4b, 0x5e, 0x45) : QColor(0xf2, 0xef, 0xe9);
+    const QColor water = flyover ? QColor(0x1f, 0x3a, 0x4d) : QColor(0xaa, 0xd3, 0xdf);
+    const double scale = 256.0 * std::ldexp(1.0, 14 - std::min(zoom, 14)) / 256.0;
+    // Coarse cells, so that a tile costs little to draw.
+    constexpr int cell = 8;
+    for (int cy = 0; cy < 256; cy += cell) {
+        for (int cx = 0; cx < 256; cx += cell) {
+            const double wx = (x * 256.0 + cx) * scale / 64.0;
+            const double wy = (y * 256.0 + cy) * scale / 64.0;
+            const QColor colour = terrain(wx, wy) < -0.55 ? water : land;
+            for (int py = cy; py < cy + cell; ++py) {
+                auto *line = reinterpret_cast<QRgb *>(image.scanLine(py));
+                for (int px = cx; px < cx + cell; ++px)
+                    line[px] = colour.rgb();
+            }
+        }
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Streets: more of them the closer one looks.
+    const int streets = zoom < 8 ? 0 : std::min(8, zoom - 7);
+    painter.setPen(QPen(flyover ? QColor(0x6d, 0x74, 0x62) : QColor(0xff, 0xff, 0xff), zoom >= 12 ? 4 : 2));
+    for (int i = 1; i <= streets; ++i) {
+        const int offset = (i * 256) / (streets + 1) + ((x * 31 + y * 17 + i * 7) % 9) - 4;
+        painter.drawLine(offset, 0, offset, 256);
+        painter.drawLine(0, offset, 256, offset);
+    }
+    if (zoom >= 6) {
+        painter.setPen(QPen(flyover ? QColor(0x8a, 0x7f, 0x5a) : QColor(0xf9, 0xc8, 0x6b), zoom >= 11 ? 6 : 3));
+        painter.drawLine(0, 256 - (x * 13 + y * 5) % 256, 256, (x * 7 + y * 11) % 256);
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct TileStore
+{
+    QMutex mutex;
+    std::unordered_map<std::string, std::string> tiles;
+};
+
+} // namespace
+
+void installMapRoutes(httplib::Server &server, const QString &dataFolder)
+{
+    auto places = std::make_shared<const std::vector<Place>>(readPlaces(dataFolder));
+    auto store = std::make_shared<TileStore>();
+    const auto tile = [store](const httplib::Request &request, httplib::Response &response, bool flyover) {
+        const int zoom = std::stoi(request.matches[1]);
+        const int x = std::stoi(request.matches[2]);
+        const int y = std::stoi(request.matches[3]);
+        const int count = zoom >= 0 && zoom <= 20 ? 1 << zoom : 0;
+        if (count == 0 || x < 0 || y < 0 || x >= count || y >= count) {
+            response.status = 404;
+            return;
+        }
+        const std::string key = std::to_string(flyover) + '/' + request.matches[1].str() + '/' + request.matches[2].str() + '/'
+            + request.matches[3].str();
+        std::string body;
+        {
+            QMutexLocker lock(&store->mutex);
+            const auto found = store->tiles.find(key);
+            if (found != store->tiles.end())
+                body = found->second;
+        }
+        if (body.empty()) {
+            body = drawTile(zoom, x, y, flyover).toStdString();
+            QMutexLocker lock(&store->mutex);
+            if (store->tiles.size() < 4096)
+                store->tiles.emplace(key, body);
+        }
+        response.set_header("Cache-Control", "max-age=86400");
+        response.set_content(body, "image/png");
+    };
+    server.Get(R"(/tiles/(\d{1,2})/(\d{1,7})/(\d{1,7})\.png)", [tile](const httplib::Request &request, httplib::Response &response) {
+        tile(request, response, false);
+    });
+    server.Get(R"(/tiles/flyover/(\d{1,2})/(\d{1,7})/(\d{1,7})\.png)",
+               [tile](const httplib::Request &request, httplib::Response &response) { tile(request, response, true); });
+
+    server.Get("/geocoder/search", [places](const httplib::Request &request, httplib::Response &response) {
+        const QString query = QString::fromStdString(request.get_param_value("q")).simplified().toLower();
+        QJsonArray found;
+        for (const Place &place : *places)
+            if (!query.isEmpty() && place.names.contains(query)) {
+                found.append(answerFor(place));
+                break;
+            }
+        response.set_content(QJsonDocument(found).toJson(QJsonDocument::Compact).toStdString(), kJsonType);
+    });
+    server.Get("/geocoder/reverse", [places](const httplib::Request &request, httplib::Response &response) {
+        bool latOk = false;
+        bool lonOk = false;
+        const double latitude = QString::fromStdString(request.get_param_value("lat")).toDouble(&latOk);
+        const double longitude = QString::fromStdString(request.get_param_value("lon")).toDouble(&lonOk);
+        const Place *nearest = nullptr;
+        double best = 25.0; // km
+        if (latOk && lonOk) {
+            for (const Place &place : *places) {
+                const double dLat = (place.latitude - latitude) * 111.32;
+                const double dLon = (place.longitude - longitude) * 111.32 * std::cos(latitude * M_PI / 180.0);
+                const double distance = std::sqrt(dLat * dLat + dLon * dLon);
+                if (distance < best) {
+                    best = distance;
+                    nearest = &place;
+                }
+            }
+        }
+        const QJsonObject body = nearest ? answerFor(*nearest) : QJsonObject{{QStringLiteral("error"), QStringLiteral("Unable to geocode")}};
+        response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJsonType);
+    });
+}
+
+} // namespace samplepublisher
