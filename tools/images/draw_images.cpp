@@ -1,6 +1,7 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
 // avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
-// mark and the survey's patch and welcome covers. Run by hand when the artwork changes; the
+// mark and the survey's patch and welcome covers, the
+// collapsible headers' sort arrows. Run by hand when the artwork changes; the
 // build uses the
 // committed PNGs:
 //
@@ -108,6 +109,19 @@ QImage rowIcon(const std::function<void(QPainter &, qreal)> &draw, int points = 
     p.setBrush(ink);
     draw(p, points * kScale);
     return image;
+}
+
+// The sort arrows of collapsible headers: a solid triangle pointing up or down.
+void triangleUp(QPainter &p, qreal s)
+{
+    const QPointF points[] = {{s * 0.5, s * 0.28}, {s * 0.84, s * 0.72}, {s * 0.16, s * 0.72}};
+    p.drawPolygon(points, 3);
+}
+
+void triangleDown(QPainter &p, qreal s)
+{
+    const QPointF points[] = {{s * 0.16, s * 0.28}, {s * 0.84, s * 0.28}, {s * 0.5, s * 0.72}};
+    p.drawPolygon(points, 3);
 }
 
 QPen strokePen(qreal width)
@@ -390,6 +404,8 @@ int main(int argc, char *argv[])
         {"vorn_survey_welcome@2x.png", vornSurveyWelcome()},
         {"icon_cloud@2x.png", spinnerCloud()},
         {"v_icon@2x.png", checkMark()},
+        {"sort_up_icon@2x.png", rowIcon(triangleUp, 14)},
+        {"sort_down_icon@2x.png", rowIcon(triangleDown, 14)},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));
