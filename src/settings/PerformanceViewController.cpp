@@ -15,6 +15,7 @@
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
@@ -290,8 +291,17 @@ int PerformanceViewController::heightForRowAtIndexPath(kit::TableView *, const k
 
 void PerformanceViewController::didSelectHeader(kit::GestureRecognizer &recognizer)
 {
-    if (QWidget *header = recognizer.view())
-        toggleSection(kit::view::tag(header));
+    QWidget *header = recognizer.view();
+    if (!header)
+        return;
+    // The reload replaces the tapped header, which is still handling its tap: it goes on the
+    // next turn of the main queue, once the tap has been delivered.
+    const int section = kit::view::tag(header);
+    const std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    platform::dispatch::Queue::main()->async([weak, section] {
+        if (const auto self = std::static_pointer_cast<PerformanceViewController>(weak.lock()))
+            self->toggleSection(section);
+    });
 }
 
 void PerformanceViewController::toggleSection(int section)

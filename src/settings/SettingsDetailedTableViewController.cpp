@@ -219,6 +219,12 @@ void SettingsDetailedTableViewController::loadView()
     setTitle(QStringLiteral("General"));
 }
 
+void SettingsDetailedTableViewController::viewDidLoad()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
 int SettingsDetailedTableViewController::numberOfSectionsInTableView(kit::TableView *)
 {
     return int(Sections::sectionKeysOrderedArray.size());

@@ -126,6 +126,8 @@ public:
 
     static void registerInterfaceFile();
 
+    void viewDidLoad() override;
+
 protected:
     void loadView() override;
 

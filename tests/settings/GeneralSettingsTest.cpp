@@ -507,7 +507,8 @@ protected:
     }
     void TearDown() override
     {
-        ZLCredentialHelper::clearSFCreds();
+        for (const QString &key : {ZLCredentialHelper::kSFAuthUrlKey, ZLCredentialHelper::kSFClientIDKey})
+            (void)Coffer::removeValueForKey(key);
         GeneralTest::TearDown();
     }
     tests::PublisherProcess publisher{tests::PublisherProcess::sampleDataFolder()};

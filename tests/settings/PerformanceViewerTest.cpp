@@ -5,6 +5,7 @@
 
 #include "GeneralSettingsSupport.h"
 
+#include "settings/PerformanceTableViewCell.h"
 #include "ui/CollapsableHeaderView.h"
 #include "ui/NumberTableViewCell.h"
 
@@ -248,7 +249,8 @@ TEST_F(PerformanceViewer, DetailValues_SizesQualitiesAndMissingFields)
         {{QStringLiteral("x"), QStringLiteral("Report"), QStringLiteral("Orders"), QStringLiteral("Get report"), at(5, 14, 7, 9),
           1.2345, 12.5f, 3.25f, 2, true, QString(), QStringLiteral("120"), QStringLiteral("8"), QStringLiteral("960")},
          {QStringLiteral("Dec-05-2026 14:07:09"), QStringLiteral("Get report"), QStringLiteral("id-Get report"),
-          QStringLiteral("1.234 Sec"), QStringLiteral("120"), QStringLiteral("8"), QStringLiteral("960"), QStringLiteral("12.50 kb"),
+          // In single precision 1.2345 lies above the half, in double below it.
+          QStringLiteral("1.235 Sec"), QStringLiteral("120"), QStringLiteral("8"), QStringLiteral("960"), QStringLiteral("12.50 kb"),
           QStringLiteral("3.25 kb/s"), QStringLiteral("Medium"), QStringLiteral("YES"), QString()}},
         // No size: both "-", whatever the rate; offline; quality 0.
         {{QStringLiteral("x"), QString(), QString(), QStringLiteral("Parse"), at(5, 0, 0), 0, 0, 9.0f, 0, false,
