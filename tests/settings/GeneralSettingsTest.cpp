@@ -491,6 +491,24 @@ TEST_F(GeneralTest, SwitchCell_DrawsTheStoredState)
     EXPECT_TRUE(cell->cellSwitch()->isOn());
 }
 
+TEST_F(GeneralTest, RowsOnScreen_TheirPanelsCoverTheWholeRow)
+{
+    platform::biometrics::Context::setAvailable(true);
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("sf-token"), ZLCredentialHelper::kSFTokenKey));
+    auto general = openGeneral();
+    int withPanel = 0;
+    for (kit::TableViewCell *shown : general->tableView()->visibleCells()) {
+        auto *cell = dynamic_cast<SettingsDetailedTableViewCell *>(shown);
+        ASSERT_TRUE(cell);
+        if (KOVPanContainer *panel = cell->panContainer()) {
+            ++withPanel;
+            EXPECT_EQ(panel->geometry(), cell->contentView()->geometry()) << cell->rowKey().toStdString();
+            EXPECT_GE(panel->height(), 44) << cell->rowKey().toStdString();
+        }
+    }
+    EXPECT_GE(withPanel, 10) << "every kind but the detailed rows has one";
+}
+
 // ---- Forget Salesforce against the stand-in.
 
 class ForgetSalesforce : public GeneralTest
