@@ -2,7 +2,7 @@
 // them 100 events long. Measured: opening the viewer (the grouped fetch, the screen presented
 // in its navigation controller and its first frame painted), expanding the section of 100
 // events (the fade reload and its frame), and one scroll frame of a screen's height over
-// expanded sections. Goals: opening at most 150 ms, expanding at most 50 ms, a scroll frame at
+// expanded sections; and the grouped fetch alone, its share of the opening. Goals: opening at most 150 ms, expanding at most 50 ms, a scroll frame at
 // most 8 ms.
 
 #include "settings/PerformanceViewController.h"
@@ -110,6 +110,17 @@ void openViewer(benchmark::State &state)
     state.counters["sections"] = sections;
 }
 
+// The store's grouped fetch alone: its share of the opening.
+void groupedFetch(benchmark::State &state)
+{
+    qsizetype groups = 0;
+    for (auto _ : state) {
+        ZLCoreData::mainContext()->reset();
+        groups = ZLCoreData::performanceItemsGroupedArray().size();
+    }
+    state.counters["groups"] = double(groups);
+}
+
 void expandSection(benchmark::State &state)
 {
     kit::test::Harness harness(kit::DeviceProfile::tablet());
@@ -158,6 +169,7 @@ void scrollFrame(benchmark::State &state)
 } // namespace
 
 BENCHMARK(openViewer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(groupedFetch)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(expandSection)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);
 
