@@ -159,6 +159,10 @@ void SettingsDetailedTableViewCell::layoutSubviews()
     // Until the panel takes it, the container fills the content view.
     if (!m_hasPan && m_containerView)
         m_containerView->setGeometry(contentView()->rect());
+    // The panel covers the content view at every size: a cell drawn before the table gave it
+    // its row's size would otherwise keep the size it had then.
+    if (KOVPanContainer *panel = panContainer(); panel && panel->geometry() != contentView()->geometry())
+        panel->setGeometry(contentView()->geometry());
 }
 
 void SettingsDetailedTableViewCell::setTextColor(QLabel *label, const QColor &color)

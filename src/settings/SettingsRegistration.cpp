@@ -3,9 +3,13 @@
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLReport.h"
 
+#include "settings/PerformanceViewController.h"
 #include "settings/SettingsContainerViewController.h"
+#include "settings/SettingsDetailedTableViewController.h"
 
 void registerSettingsInterfaceFiles()
 {
     SettingsContainerViewController::registerInterfaceFile();
+    SettingsDetailedTableViewController::registerInterfaceFile();
+    PerformanceViewController::registerInterfaceFile();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// Complete for the inline members of the shell's headers.
+#include "platform/kit/Label.h"
 #include "shell/MainScreenViewController.h"
 
 #include "platform/kit/TableView.h"

@@ -439,7 +439,19 @@ void MainScreenViewController::settingsContainerViewControllerDidSelectAction(in
 
 void MainScreenViewController::launchPerformance()
 {
-    notWiredIn("The performance log");
+    if (!kit::Storyboard::hasScene(SettingsStoryboardName, PerformanceIdentifier)) {
+        notWiredIn("The performance log");
+        return;
+    }
+    const kit::Ref<kit::ViewController> viewer =
+        kit::Storyboard::storyboardWithName(SettingsStoryboardName)->instantiateViewControllerWithIdentifier(PerformanceIdentifier);
+    auto *mode = dynamic_cast<PerformanceViewerMode *>(viewer.get());
+    if (!viewer || !mode)
+        return;
+    mode->setIsPrimary(true);
+    auto navigation = std::make_shared<kit::NavigationController>(viewer);
+    navigation->navigationBar()->setTranslucent(false);
+    present(navigation, true);
 }
 
 void MainScreenViewController::launcFeedBack()

@@ -49,6 +49,15 @@ public:
     virtual void setDelegate(const std::shared_ptr<SettingsDelegate> &delegate) = 0;
 };
 
+// The performance log viewer as the main screen opens it, without knowing its class: YES for
+// the grouped list of executions.
+class PerformanceViewerMode
+{
+public:
+    virtual ~PerformanceViewerMode() = default;
+    virtual void setIsPrimary(bool isPrimary) = 0;
+};
+
 // The screen a signed-in user works from: the reports menu of the current application framed by
 // the bar with the applications, settings and pending-actions buttons, and the two side panels
 // that slide in from the screen edges. Pushes and shortcuts reach the app through it.
@@ -66,6 +75,7 @@ public:
     // The settings panel's interface file and scene.
     static inline const QString SettingsStoryboardName = QStringLiteral("Settings");
     static inline const QString SettingsPanelIdentifier = QStringLiteral("SettingsContainerViewController");
+    static inline const QString PerformanceIdentifier = QStringLiteral("PerformanceViewController");
 
     MainScreenViewController();
     ~MainScreenViewController() override;

@@ -122,14 +122,16 @@ TEST_F(SettingsMenu, RowTapsAndLogOut_ReportOnTheNextTurn)
     EXPECT_EQ(recorder->actions, std::vector<SettingsAction>{SettingsAction::logout}) << "unconfirmed";
 }
 
-TEST_F(SettingsMenu, GeneralWithoutItsScreen_LogsAndReportsNothing)
+TEST_F(SettingsMenu, General_PushesTheGeneralScreen_AndReportsNothing)
 {
     platform::log::Capture capture;
     menu->didSelectRowAtIndexPath(table(), kit::IndexPath::forRow(0, 0));
     harness.flush();
     EXPECT_TRUE(recorder->actions.empty());
-    EXPECT_EQ(capture.lines().filter(QStringLiteral("The General settings screen is not wired in yet")).size(), 1);
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_TRUE(capture.lines().filter(QStringLiteral("not wired in")).isEmpty());
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(harness.performedSegueIdentifiers(), QStringList{SettingsTableViewController::GeneralSegue});
+    EXPECT_EQ(navigation->topViewController()->storyboardIdentifier(), SettingsTableViewController::GeneralIdentifier);
 }
 
 TEST_F(SettingsMenu, OnlyTheExactPrivacyPolicyText_ReportsActionFive_AtOnce)

@@ -139,8 +139,14 @@ TEST_P(MainScreen, WithTheSettingsScreens_ButtonAndRightEdgeOpenThePanel_Actions
     platform::log::Capture capture;
     screen->settingsContainerViewControllerDidSelectAction(settingsPanel(), int(SettingsAction::performance));
     harness.flush();
-    EXPECT_FALSE(screen->presentedViewController());
-    EXPECT_EQ(capture.lines().filter(QStringLiteral("The performance log")).size(), 1);
+    EXPECT_FALSE(settingsPanel());
+    // Once the panel has gone, the performance log viewer comes up in an opaque bar.
+    auto *viewer = dynamic_cast<kit::NavigationController *>(screen->presentedViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_FALSE(viewer->navigationBar()->isTranslucent());
+    ASSERT_TRUE(viewer->topViewController());
+    EXPECT_EQ(viewer->topViewController()->title(), QStringLiteral("Performance"));
+    EXPECT_TRUE(capture.lines().filter(QStringLiteral("The performance log")).isEmpty());
 }
 
 TEST_P(MainScreen, OneApplicationWithoutDescription_NoButtonAndNoPanel)

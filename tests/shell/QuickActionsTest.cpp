@@ -94,7 +94,7 @@ TEST_F(QuickActions, LaunchWhileSignedIn_BuildsOneItemPerApplicationByName)
                                                          "Tasks by site , Site inspection"));
     EXPECT_EQ(items[0].userInfo, appShortcut(QStringLiteral("OPS")));
     EXPECT_EQ(items[1].localizedTitle, QStringLiteral("Sales"));
-    EXPECT_EQ(items[1].localizedSubtitle, QStringLiteral("Customers , Orders , Monthly sales , Sales by region"));
+    EXPECT_EQ(items[1].localizedSubtitle, QStringLiteral("Customers , Orders , Opportunities , Monthly sales , Sales by region"));
     EXPECT_EQ(items[0].type, QStringLiteral("kQuickActionAppType"));
     EXPECT_EQ(items[0].iconTemplateName, QStringLiteral("e900")) << "the package has no image e996";
 

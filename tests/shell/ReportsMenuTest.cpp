@@ -79,7 +79,7 @@ TEST_P(ReportsMenu, DemoAccount_ColumnsHeadersAndTiles)
 {
     const ProfileCase &c = GetParam();
     ASSERT_EQ(grid()->numberOfSections(), 2);
-    EXPECT_EQ(grid()->numberOfItemsInSection(0), 2);
+    EXPECT_EQ(grid()->numberOfItemsInSection(0), 3);
     EXPECT_EQ(grid()->numberOfItemsInSection(1), 2);
     EXPECT_EQ(headerTitle(0), QStringLiteral("Customers"));
     EXPECT_EQ(headerTitle(1), QStringLiteral("Performance"));
@@ -98,10 +98,12 @@ TEST_P(ReportsMenu, DemoAccount_ColumnsHeadersAndTiles)
     EXPECT_EQ(orders->appearanceModel()->shapeValue, 1);
     EXPECT_EQ(tile(1, 0)->titleLabel()->text(), QStringLiteral("Monthly sales"));
 
-    const QRect ordersFrame = kit::view::frame(orders);
-    const QRect customersFrame = kit::view::frame(tile(0, 0));
-    EXPECT_EQ(customersFrame.left(), 16);
-    EXPECT_EQ(ordersFrame.left() - customersFrame.right() - 1, 16);
+    // Two tiles of a row that is not full, 16 points apart.
+    const QRect byRegionFrame = kit::view::frame(tile(1, 1));
+    const QRect monthlyFrame = kit::view::frame(tile(1, 0));
+    EXPECT_EQ(kit::view::frame(tile(0, 0)).left(), 16);
+    EXPECT_EQ(monthlyFrame.left(), 16);
+    EXPECT_EQ(byRegionFrame.left() - monthlyFrame.right() - 1, 16);
     auto *header = grid()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath::forItem(0, 0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->height(), c.headerHeight);
@@ -134,7 +136,7 @@ TEST_P(ReportsMenu, TapAfterAStoreChangeBeforeTheReload_IsIgnored)
 
     platform::log::Capture capture;
     menu->selectFolderIndex(0, 1);
-    for (const auto &[folder, report] : std::vector<std::pair<int, int>>{{0, 2}, {2, 0}, {-1, 0}, {0, -1}, {7, 9}})
+    for (const auto &[folder, report] : std::vector<std::pair<int, int>>{{0, 3}, {2, 0}, {-1, 0}, {0, -1}, {7, 9}})
         menu->selectFolderIndex(folder, report);
     platform::dispatch::runMainFor(50);
     EXPECT_TRUE(mainScreen->selected.empty());
@@ -142,7 +144,7 @@ TEST_P(ReportsMenu, TapAfterAStoreChangeBeforeTheReload_IsIgnored)
 
     menu->refreshDataAndReloadWithSearchTerm(QString(""), false);
     harness.flush();
-    EXPECT_EQ(grid()->numberOfItemsInSection(0), 1);
+    EXPECT_EQ(grid()->numberOfItemsInSection(0), 2);
     menu->selectFolderIndex(0, 0);
     ASSERT_TRUE(runUntil([&] { return !mainScreen->selected.empty(); }));
     EXPECT_EQ(mainScreen->selected, std::vector<QString>({"SALES_CUSTOMERS"}));
@@ -334,7 +336,7 @@ TEST_F(ReportTile, MenuHeader_GreyLabelClearContentAndEmptiedOnReuse)
 
 TEST_P(ReportsMenu, HiddenReports_GetNoTile_AndAFolderOfHiddenReportsNoSection)
 {
-    for (const char *id : {"SALES_MONTHLY", "SALES_BY_REGION", "SALES_ORDERS"})
+    for (const char *id : {"SALES_MONTHLY", "SALES_BY_REGION", "SALES_ORDERS", "SALES_OPPORTUNITIES"})
         ZLCoreData::reportWithID(QLatin1String(id))->setIsHidden(true);
     platform::Error error;
     ASSERT_TRUE(ZLCoreData::mainContext()->save(&error));

@@ -1,8 +1,8 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
 // avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
 // mark, the slicer value rows' marks, the solid square that bars are drawn from, the survey's
-// patch and welcome covers, the map's pins and the directions car. Run by hand when the artwork
-// changes; the build uses the
+// patch and welcome covers, the map's pins and the directions car, the collapsible headers' sort
+// arrows. Run by hand when the artwork changes; the build uses the
 // committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -109,6 +109,19 @@ QImage rowIcon(const std::function<void(QPainter &, qreal)> &draw, int points = 
     p.setBrush(ink);
     draw(p, points * kScale);
     return image;
+}
+
+// The sort arrows of collapsible headers: a solid triangle pointing up or down.
+void triangleUp(QPainter &p, qreal s)
+{
+    const QPointF points[] = {{s * 0.5, s * 0.28}, {s * 0.84, s * 0.72}, {s * 0.16, s * 0.72}};
+    p.drawPolygon(points, 3);
+}
+
+void triangleDown(QPainter &p, qreal s)
+{
+    const QPointF points[] = {{s * 0.16, s * 0.28}, {s * 0.84, s * 0.28}, {s * 0.5, s * 0.72}};
+    p.drawPolygon(points, 3);
 }
 
 QPen strokePen(qreal width)
@@ -507,6 +520,8 @@ int main(int argc, char *argv[])
         {"map_marker_stacked@2x.png", mapMarker(true)},
         {"map_zl_directions@2x.png", directionsCar(QColor(0x0E, 0x7B, 0xBC))},
         {"map_vorn_directions@2x.png", directionsCar(QColor(0x00, 0x79, 0x6B))},
+        {"sort_up_icon@2x.png", rowIcon(triangleUp, 14)},
+        {"sort_down_icon@2x.png", rowIcon(triangleDown, 14)},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

@@ -291,8 +291,10 @@ void HttpFrontend::publisherRequest(const httplib::Request &request, httplib::Re
     auto answer = [&](int httpStatus, const QJsonObject &body) {
         response.status = httpStatus;
         QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        // Sample data names the server's own images without knowing its port.
+        // Sample data names the server's own images without knowing its port, and its origin
+        // (no final "/") where the app appends a path, as for the Salesforce stand-in.
         text.replace("{{PublisherURL}}", m_baseUrl.toUtf8());
+        text.replace("{{PublisherOrigin}}", m_baseUrl.chopped(1).toUtf8());
         response.set_content(text.toStdString(), kJson);
     };
     auto reject = [&](int httpStatus, const char *message) {
