@@ -116,7 +116,7 @@ TEST_F(PlacesTest, AFilterPassRedrawsOnlyTheMatchingRows_AnimatedOnlyTheFirstTim
     row(2, {{"X", "47.98,-122.20"}, {"K", "Plant"}});
     row(3, {{"X", "47.25,-122.44"}, {"K", "Depot"}});
     ASSERT_TRUE(loadScreen());
-    screen->setFilterDict(TabContainerViewController::FilterDict{{FilterKey(QStringLiteral("K")), {QStringLiteral("Depot")}}});
+    screen->setFilterDict(TabContainerViewController::FilterDict{{FilterKey::initWithName(QString(), QStringLiteral("K"), QString(), false, QString()), {QStringLiteral("Depot")}}});
     screen->filter();
     EXPECT_EQ(screen->rowsArray().size(), 2);
     EXPECT_EQ(screen->places().size(), 2u);
@@ -136,7 +136,7 @@ TEST_F(PlacesTest, AFilterPassBeforeTheAnswersOnlyStoresRows_TheAnswerDrawsExact
     row(1, {{"L", "Seattle"}, {"K", "Depot"}});
     row(2, {{"L", "Boston"}, {"K", "Plant"}});
     ASSERT_TRUE(loadScreen());
-    screen->setFilterDict(TabContainerViewController::FilterDict{{FilterKey(QStringLiteral("K")), {QStringLiteral("Plant")}}});
+    screen->setFilterDict(TabContainerViewController::FilterDict{{FilterKey::initWithName(QString(), QStringLiteral("K"), QString(), false, QString()), {QStringLiteral("Plant")}}});
     screen->filter();
     EXPECT_EQ(screen->drawCount(), 0);
     EXPECT_EQ(geocoder.held(), 2);
@@ -164,7 +164,7 @@ TEST_F(PlacesTest, PopupTextsCoverEveryRow_MissingCellsGiveEmptyTexts)
     row(1, {{"X", "1,1"}, {"S", "Harbour Depot"}, {"P", "+1 206"}, {"K", "Depot"}});
     row(2, {{"X", "2,2"}});
     ASSERT_TRUE(loadScreen());
-    screen->setFilterDict(TabContainerViewController::FilterDict{{FilterKey(QStringLiteral("K")), {QStringLiteral("Depot")}}});
+    screen->setFilterDict(TabContainerViewController::FilterDict{{FilterKey::initWithName(QString(), QStringLiteral("K"), QString(), false, QString()), {QStringLiteral("Depot")}}});
     screen->filter();
     ASSERT_EQ(screen->rowsDataDict().size(), 2) << "hidden rows keep their texts";
     EXPECT_EQ(screen->rowsDataDict().value(1).value(QStringLiteral("subject")), QStringLiteral("Harbour Depot"));
