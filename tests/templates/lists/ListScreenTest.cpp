@@ -21,6 +21,9 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
+
 #include <gtest/gtest.h>
 
 namespace templatestest {
@@ -478,9 +481,15 @@ class ListSingleUrl : public ListScreenTest, public ::testing::WithParamInterfac
 
 TEST_P(ListSingleUrl, OpensOnlyAWebAddressOfTheColumnsCell)
 {
+    // The web addresses name a local server that takes the connection and never answers, so
+    // the check stays under way, whatever the machine's network, until it is cancelled.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QString value = QString::fromLatin1(GetParam().value);
+    value.replace(QStringLiteral("docs.example"), QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
     column(QStringLiteral("U"), 1, true, QStringLiteral("URL"));
     // A column the template does not show comes first in the row's cells.
-    row(1, {{QStringLiteral("A"), QStringLiteral("https://other.example/")}, {QStringLiteral("U"), QString::fromLatin1(GetParam().value)}});
+    row(1, {{QStringLiteral("A"), QStringLiteral("https://other.example/")}, {QStringLiteral("U"), value}});
     show(kit::DeviceProfile::phone());
     EXPECT_TRUE(list->didOpenSingleURL());
     EXPECT_FALSE(harness->log().contains(QStringLiteral("other.example")));
