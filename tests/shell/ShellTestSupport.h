@@ -22,6 +22,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
+#include "platform/privacy/Privacy.h"
 #include "platform/push/DeviceToken.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,10 @@ protected:
         removeStoreFiles();
         QFile::remove(QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("Settings.plist")));
         AppDelegate::prepareProcess();
+        // The main screen asks for the location once, with an alert over itself: these tests
+        // start after the person has answered.
+        (void)platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Location,
+                                                                 platform::privacy::AuthorizationStatus::Denied);
         PushNotifHandler::resetForTesting();
         ZLQuickActionsManager::defaultManager().resetForTesting();
         platform::crash::CrashReporter::shared().reset();
