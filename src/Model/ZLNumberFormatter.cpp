@@ -74,6 +74,14 @@ QString ZLNumberFormatter::positiveFormat() const
     return separator < 0 ? text : text.left(separator);
 }
 
+void ZLNumberFormatter::clearPositiveFormat()
+{
+    if (!m_positiveFormat)
+        return;
+    m_positiveFormat.reset();
+    rebuild();
+}
+
 void ZLNumberFormatter::setPositiveFormat(const QString &pattern)
 {
     m_positiveFormat = pattern;
