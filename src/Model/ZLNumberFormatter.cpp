@@ -79,6 +79,11 @@ void ZLNumberFormatter::clearPositiveFormat()
     if (!m_positiveFormat)
         return;
     m_positiveFormat.reset();
+    m_minimumIntegerDigits.reset();
+    m_minimumFractionDigits.reset();
+    m_maximumFractionDigits.reset();
+    m_usesGroupingSeparator.reset();
+    m_groupingSize.reset();
     rebuild();
 }
 

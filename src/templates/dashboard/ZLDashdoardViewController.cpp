@@ -10,6 +10,7 @@
 #include "Model/CoreData/ZLGauge.h"
 #include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLGridColumn.h"
+#include "Model/CoreData/ZLNavigation.h"
 #include "Model/CoreData/ZLNavigationMapping.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLSlicer.h"

@@ -21,7 +21,8 @@ protected:
     // A column with the format, or with none when `type` and `pattern` are both null.
     Ref<ZLGridColumn> column(const char *type, const char *pattern, const char *sign)
     {
-        Ref<ZLGridColumn> c = gridColumn(QStringLiteral("V%1").arg(++m_columns), QStringLiteral("V"), QStringLiteral("Gauge"), m_columns);
+        ++m_columns;
+        Ref<ZLGridColumn> c = gridColumn(QStringLiteral("V%1").arg(m_columns), QStringLiteral("V"), QStringLiteral("Gauge"), m_columns);
         if (type || pattern || sign)
             formatOf(c, type ? QString::fromUtf8(type) : QString(), pattern ? QString::fromUtf8(pattern) : QString(),
                      sign ? QString::fromUtf8(sign) : QString());
@@ -68,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"ForcedPercentage", nullptr, nullptr, nullptr, 45.5, true, "45.5%"},
                       CaptionCase{"RoundedTo1000WithoutK", nullptr, nullptr, nullptr, 999.999, false, "1000"},
                       CaptionCase{"NoIntegerDigitRequired", nullptr, nullptr, nullptr, 0.5, false, ".5"},
+                      CaptionCase{"NegativeFraction", nullptr, nullptr, nullptr, -0.25, false, "-.25"},
                       CaptionCase{"Whole", nullptr, nullptr, nullptr, 12, false, "12"},
                       CaptionCase{"CurrencyWithoutSign", "Currency", nullptr, nullptr, -12, false, "-12"},
                       CaptionCase{"RequiredDecimals", "Currency", "0.00", "$", 1500, false, "$1.50K"},

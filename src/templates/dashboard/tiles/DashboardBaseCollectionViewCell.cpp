@@ -6,6 +6,7 @@
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLGridColumnFormat.h"
+#include "Model/CoreData/ZLNavigation.h"
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
@@ -28,6 +29,30 @@ QString patternOfColumn(const ZLGridColumn *column)
     return pattern.isEmpty() ? DashboardBaseCollectionViewCell::DefaultPattern : pattern;
 }
 
+// A pattern whose integer part has no "0" requires no integer digit: 0.5 under "####.##" is
+// ".5". ICU gives such patterns one integer digit, so it is set here.
+void applyPositivePattern(ZLNumberFormatter &formatter, const QString &pattern)
+{
+    formatter.setPositiveFormat(pattern);
+    bool quoted = false;
+    bool digits = false;
+    bool zero = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('.') || c == QLatin1Char(';') || c == QLatin1Char('E'))
+            break;
+        else if (c == QLatin1Char('#'))
+            digits = true;
+        else if (c == QLatin1Char('0'))
+            digits = zero = true;
+    }
+    if (digits && !zero)
+        formatter.setMinimumIntegerDigits(0);
+}
+
 } // namespace
 
 DashboardBaseCollectionViewCell::DashboardBaseCollectionViewCell(QWidget *parent)
@@ -43,7 +68,8 @@ void DashboardBaseCollectionViewCell::setTitleLabel(kit::Label *label)
     if (!label)
         return;
     SkinManager &skin = SkinManager::defaultManager();
-    label->setFont(skin.fonts().dashboardCellTitle());
+    if (const std::optional<QFont> font = skin.fonts().dashboardCellTitle())
+        label->setFont(*font);
     label->setTextColor(skin.colors().generalTextColor());
 }
 
@@ -128,7 +154,7 @@ DashboardBaseCollectionViewCell::convertedResultForFormatter(ZLNumberFormatter &
     // Written after the digits, not a pattern percent: the value is not multiplied by 100.
     if (percent)
         suffix += QLatin1Char('%');
-    formatter.setPositiveFormat(pattern);
+    applyPositivePattern(formatter, pattern);
     formatter.setNegativeFormat(pattern);
     formatter.setPositivePrefix(currency);
     formatter.setNegativePrefix(currency + QLatin1Char('-'));
@@ -144,7 +170,7 @@ std::shared_ptr<ZLNumberFormatter> DashboardBaseCollectionViewCell::numberFormat
     const QString pattern = patternOfColumn(column);
     if (forcePercentage) {
         auto formatter = std::make_shared<ZLNumberFormatter>();
-        formatter->setPositiveFormat(pattern + QLatin1Char('%'));
+        applyPositivePattern(*formatter, pattern + QLatin1Char('%'));
         return formatter;
     }
     if (!ZLFormats::isNumeric(text))
@@ -152,11 +178,11 @@ std::shared_ptr<ZLNumberFormatter> DashboardBaseCollectionViewCell::numberFormat
     const ZLGridColumnFormat *format = column ? column->format().get() : nullptr;
     auto formatter = std::make_shared<ZLNumberFormatter>();
     if (format && format->type() == kPercentageType)
-        formatter->setPositiveFormat(pattern + QLatin1Char('%'));
+        applyPositivePattern(*formatter, pattern + QLatin1Char('%'));
     else if (format && format->type() == kCurrencyType && !format->currencySign().isNull())
-        formatter->setPositiveFormat(format->currencySign() + pattern);
+        applyPositivePattern(*formatter, format->currencySign() + pattern);
     else
-        formatter->setPositiveFormat(pattern);
+        applyPositivePattern(*formatter, pattern);
     return formatter;
 }
 

@@ -9,6 +9,8 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
+#include <limits>
+
 DashboardKPIGaugeCollectionViewCell::DashboardKPIGaugeCollectionViewCell(QWidget *parent) : DashboardBaseCollectionViewCell(parent) {}
 
 std::optional<qint64> DashboardKPIGaugeCollectionViewCell::wholeNumber(const QString &text)
@@ -48,7 +50,7 @@ void DashboardKPIGaugeCollectionViewCell::addKPIRanges()
 {
     if (!m_gaugeView)
         return;
-    const SkinColors &colors = SkinManager::defaultManager().colors();
+    SkinColors &colors = SkinManager::defaultManager().colors();
     m_gaugeView->addRangeFromStartValue(0, 1.0 / 3.0, colors.kpiRed(), false);
     m_gaugeView->addRangeFromStartValue(1.0 / 3.0, 2.0 / 3.0, colors.kpiYellow(), false);
     m_gaugeView->addRangeFromStartValue(2.0 / 3.0, 1, colors.kpiGreen(), false);

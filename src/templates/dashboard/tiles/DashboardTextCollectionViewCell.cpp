@@ -4,6 +4,7 @@
 
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLGridColumn.h"
+#include "Model/CoreData/ZLNavigation.h"
 #include "Model/GridFormatting/NSStringFormats.h"
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
@@ -32,7 +33,8 @@ void DashboardTextCollectionViewCell::setSubTitleLabel(AdjustableFontLabel *labe
     if (!label)
         return;
     SkinManager &skin = SkinManager::defaultManager();
-    label->setFont(skin.fonts().dashboardCellValue());
+    if (const std::optional<QFont> font = skin.fonts().dashboardCellValue())
+        label->setFont(*font);
     label->setTextColor(skin.colors().generalTextColor());
     label->setMinimumScaleFactor(MinimumScaleFactor);
 }
