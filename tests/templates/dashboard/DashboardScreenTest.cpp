@@ -300,6 +300,19 @@ TEST_P(DashboardScreen, RecycledTilesShowTheirNewRowWithoutCounting)
     EXPECT_EQ(again->subTitleLabel()->text(), QStringLiteral("1234.50"));
 }
 
+TEST_P(DashboardScreen, AWriteBackToItsOwnDataItemRedrawsTheTiles_AnotherOneChangesNothing)
+{
+    site(1, "Harbour Depot", "12", "+3");
+    ASSERT_TRUE(show());
+    item->rowsArray().at(0)->DIcellForDIcolumnID(QStringLiteral("O"))->setValue(QStringLiteral("13"));
+    screen->updateDataItemID(QStringLiteral("OTHER"));
+    harness->flush();
+    EXPECT_EQ(tileAt<DashboardTextCollectionViewCell>(0, 1)->subTitleLabel()->text(), QStringLiteral("12"));
+    screen->updateDataItemID(QStringLiteral("DI1"));
+    harness->flush();
+    EXPECT_EQ(tileAt<DashboardTextCollectionViewCell>(0, 1)->subTitleLabel()->text(), QStringLiteral("13"));
+}
+
 TEST_P(DashboardScreen, GrabsSitePerformance)
 {
     const struct
