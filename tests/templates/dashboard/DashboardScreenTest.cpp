@@ -302,6 +302,7 @@ TEST_P(DashboardScreen, RecycledTilesShowTheirNewRowWithoutCounting)
 
 TEST_P(DashboardScreen, AWriteBackToItsOwnDataItemRedrawsTheTiles_AnotherOneChangesNothing)
 {
+    grid->setDataItemID(QStringLiteral("DI1"));
     site(1, "Harbour Depot", "12", "+3");
     ASSERT_TRUE(show());
     item->rowsArray().at(0)->DIcellForDIcolumnID(QStringLiteral("O"))->setValue(QStringLiteral("13"));
