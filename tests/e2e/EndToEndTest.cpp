@@ -18,6 +18,7 @@
 #include "forms/FormWelcomeView.h"
 #include "forms/ZLFormViewController.h"
 #include "templates/dashboard/ZLDashdoardViewController.h"
+#include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/lists/DetailsViewController.h"
 #include "templates/lists/ZLListViewController.h"
 #include "ui/DashBoardCollectionHeaderView.h"
@@ -363,6 +364,9 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
         dashboard->collectionView()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath{0, 0}));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->textLabel()->text(), QStringLiteral("Harbour Depot"));
+    auto *trend = dynamic_cast<DashboardIconCollectionViewCell *>(dashboard->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 3}));
+    ASSERT_TRUE(trend);
+    EXPECT_EQ(trend->cellModel()->columnType(), QStringLiteral("KPI"));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
 }
 
