@@ -74,6 +74,19 @@ QString ZLNumberFormatter::positiveFormat() const
     return separator < 0 ? text : text.left(separator);
 }
 
+void ZLNumberFormatter::clearPositiveFormat()
+{
+    if (!m_positiveFormat)
+        return;
+    m_positiveFormat.reset();
+    m_minimumIntegerDigits.reset();
+    m_minimumFractionDigits.reset();
+    m_maximumFractionDigits.reset();
+    m_usesGroupingSeparator.reset();
+    m_groupingSize.reset();
+    rebuild();
+}
+
 void ZLNumberFormatter::setPositiveFormat(const QString &pattern)
 {
     m_positiveFormat = pattern;

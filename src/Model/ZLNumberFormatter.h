@@ -44,6 +44,8 @@ public:
     // Answers the pattern as set, else the one the style gives.
     QString positiveFormat() const;
     void setPositiveFormat(const QString &pattern);
+    // Back to the pattern the style gives.
+    void clearPositiveFormat();
     // The pattern of negative numbers (only its texts before and after the digits count); none:
     // the positive pattern with a minus sign.
     std::optional<QString> negativeFormat() const { return m_negativeFormat; }

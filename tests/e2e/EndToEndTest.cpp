@@ -17,8 +17,11 @@
 #include "shell/ZLQuickActionsManager.h"
 #include "forms/FormWelcomeView.h"
 #include "forms/ZLFormViewController.h"
+#include "templates/dashboard/ZLDashdoardViewController.h"
+#include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/lists/DetailsViewController.h"
 #include "templates/lists/ZLListViewController.h"
+#include "ui/DashBoardCollectionHeaderView.h"
 #include "ui/MorphingLabel.h"
 #include "ui/PageDots.h"
 
@@ -85,10 +88,12 @@ protected:
         }));
         // The two linked sample reports and the survey report beside the fixture data, in the
         // operations application, with the data item the dynamic survey is built from.
-        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport}, QStringLiteral("OPS")));
-        const QString questions = QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json");
-        QFile::remove(QDir(publisher.dataFolder()).filePath(questions));
-        ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(questions), QDir(publisher.dataFolder()).filePath(questions)));
+        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport, kSitePerformanceReport},
+                                               QStringLiteral("OPS")));
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json")}) {
+            QFile::remove(QDir(publisher.dataFolder()).filePath(name));
+            ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+        }
         // As samples/publisher: no request is answered without a token.
         ASSERT_TRUE(setAnonymousUser(QString()));
     }
@@ -96,6 +101,7 @@ protected:
     static inline const QString kAccountsReport = QStringLiteral("NAV_ACCOUNTS");
     static inline const QString kAccountOrdersReport = QStringLiteral("NAV_ACCOUNT_ORDERS");
     static inline const QString kInspectionReport = QStringLiteral("FO_INSPECTION");
+    static inline const QString kSitePerformanceReport = QStringLiteral("FO_SITE_KPIS");
 
     static inline const QString kSalesLead = QStringLiteral("sales.lead@zenlark.example");
     static inline const QString kSalesLeadPassword = logintest::kOpsLeadPassword;
@@ -322,6 +328,46 @@ TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
 
     EXPECT_TRUE(dynamic_cast<ZLFormViewController *>(report->templatesControllersArray().back().get()))
         << "the dynamic survey tab";
+}
+
+// "Site performance" from the reports menu: a section of tiles per site under its name.
+TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const Ref<ZLReport> sites = ZLCoreData::reportWithID(kSitePerformanceReport);
+    ASSERT_TRUE(sites) << "the catalogue holds the dashboard report";
+    main->didSelectReport(sites);
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == kSitePerformanceReport && !report->templatesControllersArray().empty())
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *dashboard = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(dashboard);
+    ASSERT_TRUE(dashboard->collectionView());
+    EXPECT_EQ(dashboard->rowsArray().size(), 6);
+    EXPECT_EQ(dashboard->collectionView()->numberOfSections(), 6);
+    EXPECT_EQ(dashboard->collectionView()->numberOfItemsInSection(0), 9);
+    auto *header = dynamic_cast<DashBoardCollectionHeaderView *>(
+        dashboard->collectionView()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath{0, 0}));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->textLabel()->text(), QStringLiteral("Harbour Depot"));
+    auto *trend = dynamic_cast<DashboardIconCollectionViewCell *>(dashboard->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 3}));
+    ASSERT_TRUE(trend);
+    EXPECT_EQ(trend->cellModel()->columnType(), QStringLiteral("KPI"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
 }
 
 // A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as
