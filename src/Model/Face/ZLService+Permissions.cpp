@@ -22,6 +22,7 @@ void authorizeResource(Resource resource, AuthorizationStatus status, std::funct
         Privacy::requestAccess(resource, std::move(completion));
         return;
     case AuthorizationStatus::Authorized:
+    case AuthorizationStatus::AuthorizedWhenInUse:
         if (completion)
             completion(true);
         return;

@@ -161,8 +161,9 @@ TEST_P(NeedleGaugePictures, AChangeShowsInTheNextPaint)
     GetParam().make(gauge);
     const QImage after = rendered(gauge, 2);
     EXPECT_FALSE(samePixels(after, blank(after.size() / 2, 2)));
-    if (after.size() == before.size())
+    if (after.size() == before.size()) {
         EXPECT_FALSE(samePixels(after, before));
+    }
     EXPECT_TRUE(samePixels(after, direct(gauge, 2)));
 }
 
@@ -205,8 +206,9 @@ TEST(CircleGaugePictures, ColourValueAndSizeShowInTheNextPaint)
     for (const auto &change : changes) {
         change();
         const QImage now = rendered(gauge, 2);
-        if (now.size() == last.size())
+        if (now.size() == last.size()) {
             EXPECT_FALSE(samePixels(now, last));
+        }
         EXPECT_TRUE(samePixels(now, direct(gauge, 2)));
         last = now;
     }
