@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform::maps {
 
@@ -227,8 +228,13 @@ void MapView::addAnnotation(const AnnotationRef &annotation)
 
 void MapView::addAnnotations(const std::vector<AnnotationRef> &annotations)
 {
+    // A thousand places at once: one look-up each, not a walk over the ones already there.
+    std::unordered_set<const Annotation *> present;
+    present.reserve(m_annotations.size() + annotations.size());
+    for (const AnnotationRef &annotation : m_annotations)
+        present.insert(annotation.get());
     for (const AnnotationRef &annotation : annotations)
-        if (annotation && std::find(m_annotations.begin(), m_annotations.end(), annotation) == m_annotations.end())
+        if (annotation && present.insert(annotation.get()).second)
             m_annotations.push_back(annotation);
     updateAnnotationViews();
     update();
@@ -241,11 +247,17 @@ void MapView::removeAnnotation(const AnnotationRef &annotation)
 
 void MapView::removeAnnotations(const std::vector<AnnotationRef> &annotations)
 {
+    std::unordered_set<const Annotation *> gone;
+    for (const AnnotationRef &annotation : annotations)
+        if (annotation && annotation != m_userLocation)
+            gone.insert(annotation.get());
+    if (gone.empty())
+        return;
+    std::erase_if(m_annotations, [&gone](const AnnotationRef &annotation) { return gone.contains(annotation.get()); });
+    std::erase_if(m_selected, [&gone](const Annotation *annotation) { return gone.contains(annotation); });
     for (const AnnotationRef &annotation : annotations) {
         if (!annotation || annotation == m_userLocation)
             continue;
-        std::erase(m_annotations, annotation);
-        std::erase(m_selected, annotation.get());
         if (auto found = m_views.find(annotation.get()); found != m_views.end()) {
             std::unique_ptr<AnnotationView> view = std::move(found->second);
             m_views.erase(found);
