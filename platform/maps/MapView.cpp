@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace platform::maps {
 
@@ -201,7 +203,11 @@ void MapView::setCamera(const Camera &camera, bool animated)
 
 QPointF MapView::pointForCoordinate(const Coordinate &coordinate) const
 {
-    const View view = shownView();
+    return pointIn(shownView(), coordinate);
+}
+
+QPointF MapView::pointIn(const View &view, const Coordinate &coordinate) const
+{
     const double scale = std::exp2(view.zoom);
     return (worldPoint(coordinate) - view.centerWorld) * scale + QPointF(width() / 2.0, height() / 2.0);
 }
@@ -222,8 +228,13 @@ void MapView::addAnnotation(const AnnotationRef &annotation)
 
 void MapView::addAnnotations(const std::vector<AnnotationRef> &annotations)
 {
+    // A thousand places at once: one look-up each, not a walk over the ones already there.
+    std::unordered_set<const Annotation *> present;
+    present.reserve(m_annotations.size() + annotations.size());
+    for (const AnnotationRef &annotation : m_annotations)
+        present.insert(annotation.get());
     for (const AnnotationRef &annotation : annotations)
-        if (annotation && std::find(m_annotations.begin(), m_annotations.end(), annotation) == m_annotations.end())
+        if (annotation && present.insert(annotation.get()).second)
             m_annotations.push_back(annotation);
     updateAnnotationViews();
     update();
@@ -236,11 +247,17 @@ void MapView::removeAnnotation(const AnnotationRef &annotation)
 
 void MapView::removeAnnotations(const std::vector<AnnotationRef> &annotations)
 {
+    std::unordered_set<const Annotation *> gone;
+    for (const AnnotationRef &annotation : annotations)
+        if (annotation && annotation != m_userLocation)
+            gone.insert(annotation.get());
+    if (gone.empty())
+        return;
+    std::erase_if(m_annotations, [&gone](const AnnotationRef &annotation) { return gone.contains(annotation.get()); });
+    std::erase_if(m_selected, [&gone](const Annotation *annotation) { return gone.contains(annotation); });
     for (const AnnotationRef &annotation : annotations) {
         if (!annotation || annotation == m_userLocation)
             continue;
-        std::erase(m_annotations, annotation);
-        std::erase(m_selected, annotation.get());
         if (auto found = m_views.find(annotation.get()); found != m_views.end()) {
             std::unique_ptr<AnnotationView> view = std::move(found->second);
             m_views.erase(found);
@@ -336,33 +353,50 @@ void MapView::updateAnnotationViews()
     if (m_updatingViews)
         return;
     m_updatingViews = true;
+    // Runs on every pan frame: the views that stay on screen stay where they are, only the
+    // ones that left or came are touched.
+    const View view = shownView();
     const QRectF area = QRectF(rect()).adjusted(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin);
-    const std::vector<AnnotationRef> all = annotations();
-    std::vector<const AnnotationRef *> wanted;
-    std::map<const Annotation *, std::unique_ptr<AnnotationView>> kept;
-    for (const AnnotationRef &annotation : all) {
-        const bool selected = std::find(m_selected.begin(), m_selected.end(), annotation.get()) != m_selected.end();
-        if (!selected && !area.contains(pointForCoordinate(annotation->coordinate())))
-            continue;
-        auto found = m_views.find(annotation.get());
-        if (found != m_views.end()) {
-            kept.emplace(annotation.get(), std::move(found->second));
-            m_views.erase(found);
-        } else {
-            wanted.push_back(&annotation);
-        }
-    }
+    const bool withUser = m_showsUserLocation && m_userLocation->hasLocation();
+    const auto isSelected = [this](const Annotation *annotation) {
+        return std::find(m_selected.begin(), m_selected.end(), annotation) != m_selected.end();
+    };
+    const auto isWanted = [&](const AnnotationRef &annotation) {
+        return isSelected(annotation.get()) || area.contains(pointIn(view, annotation->coordinate()));
+    };
+    // Copies: a delegate may add or remove annotations while it gives a view.
+    std::vector<AnnotationRef> wanted;
+    std::vector<const Annotation *> shown;
+    const auto consider = [&](const AnnotationRef &annotation) {
+        if (!isWanted(annotation))
+            return;
+        shown.push_back(annotation.get());
+        if (m_views.find(annotation.get()) == m_views.end())
+            wanted.push_back(annotation);
+    };
+    for (const AnnotationRef &annotation : m_annotations)
+        consider(annotation);
+    if (withUser)
+        consider(m_userLocation);
     // Views of annotations that left the screen go back to their pools first, so the ones that
     // came into it take them.
-    for (auto &[annotation, view] : m_views)
-        recycle(std::move(view));
-    m_views.clear();
-    for (const AnnotationRef *annotation : wanted) {
-        std::unique_ptr<AnnotationView> view = makeView(*annotation);
-        view->setSelected(std::find(m_selected.begin(), m_selected.end(), annotation->get()) != m_selected.end());
-        kept.emplace(annotation->get(), std::move(view));
+    if (shown.size() - wanted.size() != m_views.size()) {
+        std::sort(shown.begin(), shown.end());
+        for (auto it = m_views.begin(); it != m_views.end();) {
+            if (std::binary_search(shown.begin(), shown.end(), it->first)) {
+                ++it;
+                continue;
+            }
+            std::unique_ptr<AnnotationView> gone = std::move(it->second);
+            it = m_views.erase(it);
+            recycle(std::move(gone));
+        }
     }
-    m_views = std::move(kept);
+    for (const AnnotationRef &annotation : wanted) {
+        std::unique_ptr<AnnotationView> made = makeView(annotation);
+        made->setSelected(isSelected(annotation.get()));
+        m_views.insert_or_assign(annotation.get(), std::move(made));
+    }
     m_updatingViews = false;
 }
 
@@ -499,7 +533,18 @@ void MapView::drawTiles(QPainter &painter, const View &view)
         ? TileCache::shared().flyoverTemplate()
         : TileCache::shared().standardTemplate();
     painter.fillRect(rect(), flyover ? QColor(0x1d, 0x26, 0x21) : QColor(0xaa, 0xd3, 0xdf));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, std::fabs(tileScreen - TileSize) > 0.5);
+    const bool scaledTiles = std::fabs(tileScreen - TileSize) > 0.5;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaledTiles);
+    // While the zoom stands still (a pan), each tile is scaled once to the size it is drawn at
+    // and then only copied; a zoom in motion draws them scaled, as each frame has a new size.
+    const qreal ratio = deviceRatio(painter);
+    const bool copyScaled = scaledTiles && !m_animatedView && ratio > 0;
+    const int side = copyScaled ? int(std::ceil(tileScreen * ratio)) : 0;
+    std::unordered_map<qint64, QImage> scaledNow;
+    if (copyScaled && side != m_scaledTileSide) {
+        m_scaledTiles.clear();
+        m_scaledTileSide = side;
+    }
     for (int ty = firstY; ty <= lastY; ++ty) {
         for (int tx = firstX; tx <= lastX; ++tx) {
             const QRectF target(origin.x() + tx * tileScreen, origin.y() + ty * tileScreen, tileScreen, tileScreen);
@@ -507,12 +552,31 @@ void MapView::drawTiles(QPainter &painter, const View &view)
             TileCache::State state = TileCache::State::Failed;
             const QImage image = urlTemplate.isEmpty() ? QImage()
                                                        : TileCache::shared().tile(urlTemplate, tileZoom, wrappedX, ty, &state);
-            if (!image.isNull())
-                painter.drawImage(target, image);
-            else
+            if (image.isNull()) {
                 drawGround(painter, target, tileZoom, wrappedX, ty);
+            } else if (copyScaled) {
+                const qint64 key = image.cacheKey();
+                QImage scaled;
+                if (const auto found = m_scaledTiles.find(key); found != m_scaledTiles.end()) {
+                    scaled = found->second;
+                } else if (const auto again = scaledNow.find(key); again != scaledNow.end()) {
+                    scaled = again->second;
+                } else {
+                    scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    scaled.setDevicePixelRatio(ratio);
+                }
+                // Whole device pixels: the scaled side is rounded up, so neighbours overlap
+                // rather than leave a seam.
+                painter.drawImage(snapped(target.topLeft(), ratio), scaled);
+                scaledNow.emplace(key, std::move(scaled));
+            } else {
+                painter.drawImage(target, image);
+            }
         }
     }
+    // Only the tiles of the last frame stay scaled, so the memory is that of one screen.
+    if (copyScaled)
+        m_scaledTiles = std::move(scaledNow);
     // Without imagery of its own, the flyover darkens the ordinary map.
     if (flyover && TileCache::shared().flyoverTemplate().isEmpty() && !urlTemplate.isEmpty())
         painter.fillRect(rect(), QColor(0, 0, 0, 110));
@@ -535,14 +599,56 @@ void MapView::render(QPainter &painter)
         return a->annotation()->coordinate().latitude > b->annotation()->coordinate().latitude;
     });
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal ratio = deviceRatio(painter);
     for (const AnnotationView *annotationView : views) {
-        const QImage &image = annotationView->image();
+        const QImage image = annotationView->image();
         if (image.isNull())
             continue;
         const QSizeF size = image.deviceIndependentSize();
-        const QPointF centre = pointForCoordinate(annotationView->annotation()->coordinate()) + annotationView->centerOffset();
-        painter.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), image);
+        const QPointF centre = pointIn(view, annotationView->annotation()->coordinate()) + annotationView->centerOffset();
+        const QPointF topLeft = centre - QPointF(size.width() / 2, size.height() / 2);
+        if (ratio > 0) {
+            // A pin at the pixels of the device is copied, not scaled, on every frame.
+            painter.drawImage(snapped(topLeft, ratio), pinAtRatio(image, ratio));
+        } else {
+            painter.drawImage(QRectF(topLeft, size), image);
+        }
     }
+}
+
+qreal MapView::deviceRatio(const QPainter &painter)
+{
+    // Only a painter that draws straight onto pixels can be given whole pixels.
+    if (painter.worldTransform().type() > QTransform::TxTranslate || !painter.device())
+        return 0;
+    return painter.device()->devicePixelRatio();
+}
+
+QPointF MapView::snapped(const QPointF &point, qreal ratio)
+{
+    return QPointF(std::round(point.x() * ratio) / ratio, std::round(point.y() * ratio) / ratio);
+}
+
+QImage MapView::pinAtRatio(const QImage &image, qreal ratio)
+{
+    if (qFuzzyCompare(image.devicePixelRatio(), ratio))
+        return image;
+    if (ratio != m_pinRatio) {
+        m_pinImages.clear();
+        m_pinRatio = ratio;
+    }
+    const qint64 key = image.cacheKey();
+    if (const auto found = m_pinImages.find(key); found != m_pinImages.end())
+        return found->second;
+    const QSizeF size = image.deviceIndependentSize();
+    const QSize pixels(std::max(1, int(std::lround(size.width() * ratio))), std::max(1, int(std::lround(size.height() * ratio))));
+    QImage scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    // Markers come in a handful of colours; a map of views each with its own image starts over.
+    if (m_pinImages.size() >= PinImageLimit)
+        m_pinImages.clear();
+    m_pinImages.emplace(key, scaled);
+    return scaled;
 }
 
 void MapView::paintEvent(QPaintEvent *)

@@ -11,7 +11,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
+
+class QPainter;
 
 namespace kit {
 class Animation;
@@ -123,6 +126,13 @@ private:
     };
     View viewFor(const Region &region) const;
     View shownView() const;
+    QPointF pointIn(const View &view, const Coordinate &coordinate) const;
+    // The device pixels per point a painter draws at, or 0 when it is scaled or turned.
+    static qreal deviceRatio(const QPainter &painter);
+    static QPointF snapped(const QPointF &point, qreal ratio);
+    // The image at `ratio` pixels per point, scaled once and kept by its cache key.
+    QImage pinAtRatio(const QImage &image, qreal ratio);
+    static constexpr size_t PinImageLimit = 256;
     void updateAnnotationViews();
     void recycle(std::unique_ptr<AnnotationView> view);
     std::unique_ptr<AnnotationView> makeView(const AnnotationRef &annotation);
@@ -152,6 +162,11 @@ private:
     QPointF m_lastDrag;
     bool m_dragged = false;
     bool m_updatingViews = false;
+    // Tiles scaled to the side of the last frame, by the cache key of their image.
+    std::unordered_map<qint64, QImage> m_scaledTiles;
+    int m_scaledTileSide = 0;
+    std::unordered_map<qint64, QImage> m_pinImages;
+    qreal m_pinRatio = 0;
 };
 
 } // namespace platform::maps

@@ -187,8 +187,9 @@ std::vector<ZLMapTemplateViewController::PlaceRef> ZLMapTemplateViewController::
             places.push_back(place);
         }
         place->addRow(row);
-        place->setSubtitle(subtitleForCount(place->rows().size()));
     }
+    for (const PlaceRef &place : places)
+        place->setSubtitle(subtitleForCount(place->rows().size()));
     return places;
 }
 
@@ -199,16 +200,23 @@ ZLMapTemplateViewController::createAnnotationsForRowsByAdressAndCoords(const Row
     QHash<QString, PlaceRef> byText;
     const QString coordinatesColumn = m_mapModelObject ? m_mapModelObject->locationCoordinatesDataItemColumnID() : QString();
     const QString addressColumn = m_mapModelObject ? m_mapModelObject->locationAddressDataItemColumnID() : QString();
+    // Rows share places: each text is read as a position once.
+    QSet<QString> notPlaces;
     for (const Ref<ZLDIRow> &row : rows) {
         const QString text = cellText(row, coordinatesColumn);
-        // Text that is not a number is no place, rather than one at 0,0; a position off the
-        // Earth is none either.
-        const std::optional<platform::location::Coordinate> coordinate =
-            platform::location::coordinateFromText(text, platform::location::ExtraParts::Ignored);
-        if (!coordinate)
+        if (notPlaces.contains(text))
             continue;
         PlaceRef &place = byText[text];
         if (!place) {
+            // Text that is not a number is no place, rather than one at 0,0; a position off the
+            // Earth is none either.
+            const std::optional<platform::location::Coordinate> coordinate =
+                platform::location::coordinateFromText(text, platform::location::ExtraParts::Ignored);
+            if (!coordinate) {
+                byText.remove(text);
+                notPlaces.insert(text);
+                continue;
+            }
             const QString address = cellText(row, addressColumn);
             const QVariantMap dict{{platform::location::StreetKey, address}};
             place = std::make_shared<ZLMapPointAnnotation>();
@@ -223,7 +231,8 @@ ZLMapTemplateViewController::createAnnotationsForRowsByAdressAndCoords(const Row
             places.push_back(place);
         }
         place->addRow(row);
-        place->setSubtitle(subtitleForCount(place->rows().size()));
     }
+    for (const PlaceRef &place : places)
+        place->setSubtitle(subtitleForCount(place->rows().size()));
     return places;
 }

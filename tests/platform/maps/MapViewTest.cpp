@@ -1,11 +1,14 @@
 #include "platform/maps/MapView.h"
 
+#include "platform/maps/TileCache.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/AnimationClock.h"
 #include "platform/location/LocationManager.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +51,9 @@ public:
             ++reused;
         else
             view = std::make_unique<AnnotationView>(annotation, QStringLiteral("pin"));
-        QImage image(20, 30, QImage::Format_ARGB32_Premultiplied);
+        QImage image(int(20 * imageRatio), int(30 * imageRatio), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::red);
+        image.setDevicePixelRatio(imageRatio);
         view->setImage(image);
         view->setCenterOffset({0, -15});
         ++made;
@@ -59,6 +63,7 @@ public:
     void didDeselectAnnotationView(MapView &, AnnotationView &view) override { deselected.push_back(view.annotation()); }
     void didUpdateUserLocation(MapView &, UserLocation &) override { ++userUpdates; }
 
+    qreal imageRatio = 1;
     int made = 0;
     int reused = 0;
     int userUpdates = 0;
@@ -215,4 +220,124 @@ TEST_F(MapViewTest, CameraIsStored_AndCentresTheMap)
     map.setCamera(camera);
     EXPECT_EQ(map.camera(), camera);
     EXPECT_DOUBLE_EQ(map.region().center.latitude, 47.57);
+}
+
+TEST_F(MapViewTest, APanKeepsTheViewsOfPlacesThatStayOnScreen)
+{
+    std::vector<AnnotationRef> places;
+    for (int i = 0; i < 20; ++i)
+        places.push_back(place(47.55 + i * 0.005, -122.35 + i * 0.005));
+    map.setRegion({{47.6, -122.3}, {0.3, 0.3}});
+    map.addAnnotations(places);
+    ASSERT_EQ(map.liveAnnotationViewCount(), 20);
+    std::vector<AnnotationView *> before;
+    for (const AnnotationRef &annotation : places)
+        before.push_back(map.viewForAnnotation(annotation));
+    const int made = recorder.made;
+    for (int step = 1; step <= 10; ++step)
+        map.setRegion({{47.6 + step * 0.001, -122.3 - step * 0.001}, {0.3, 0.3}});
+    EXPECT_EQ(recorder.made, made) << "no view is asked for again while its place stays on screen";
+    for (size_t i = 0; i < places.size(); ++i)
+        EXPECT_EQ(map.viewForAnnotation(places[i]), before[i]) << i;
+
+    // One place leaves, and its view serves the one that comes.
+    const AnnotationRef far = place(10, 10);
+    map.addAnnotation(far);
+    EXPECT_EQ(map.viewForAnnotation(far), nullptr);
+    map.setRegion({{10, 10}, {0.3, 0.3}});
+    ASSERT_NE(map.viewForAnnotation(far), nullptr);
+    EXPECT_EQ(map.liveAnnotationViewCount(), 1);
+    EXPECT_EQ(map.viewForAnnotation(places[0]), nullptr);
+}
+
+// Pins whose images are drawn for another screen density stand on their place at their size in
+// points, at the painter's density.
+TEST_F(MapViewTest, PinsAreDrawnAtTheirSizeInPointsAtEveryDensity)
+{
+    const struct
+    {
+        qreal imageRatio;
+        qreal deviceRatio;
+    } cases[] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}, {3, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "image " << c.imageRatio << ", device " << c.deviceRatio);
+        MapView fresh;
+        Recorder delegate;
+        delegate.imageRatio = c.imageRatio;
+        fresh.resize(200, 200);
+        fresh.setDelegate(&delegate);
+        fresh.setRegion({{47.6, -122.3}, {0.1, 0.1}});
+        const AnnotationRef a = place(47.6, -122.3);
+        fresh.addAnnotation(a);
+        QImage frame(int(200 * c.deviceRatio), int(200 * c.deviceRatio), QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(c.deviceRatio);
+        for (int pass = 0; pass < 2; ++pass) {
+            frame.fill(Qt::black);
+            QPainter painter(&frame);
+            fresh.render(painter);
+            painter.end();
+            // 20 by 30 points, its centre 15 points above the place.
+            const QPointF point = fresh.pointForCoordinate(a->coordinate());
+            const auto at = [&](double x, double y) { return frame.pixelColor(int(x * c.deviceRatio), int(y * c.deviceRatio)); };
+            EXPECT_EQ(at(point.x(), point.y() - 15), QColor(Qt::red));
+            EXPECT_EQ(at(point.x() - 9, point.y() - 29), QColor(Qt::red));
+            EXPECT_EQ(at(point.x() + 9, point.y() - 1), QColor(Qt::red));
+            EXPECT_NE(at(point.x() - 12, point.y() - 15), QColor(Qt::red));
+            EXPECT_NE(at(point.x() + 12, point.y() - 15), QColor(Qt::red));
+            EXPECT_NE(at(point.x(), point.y() - 33), QColor(Qt::red));
+            EXPECT_NE(at(point.x(), point.y() + 3), QColor(Qt::red));
+        }
+        fresh.setDelegate(nullptr);
+    }
+}
+
+// Tiles at a zoom between two levels are scaled once and then copied on whole pixels: they still
+// cover the map edge to edge, also after a pan and at a second density.
+TEST(MapViewTiles, ScaledTilesCoverTheMapWithoutSeams)
+{
+    const QString tiles = QStringLiteral("http://tiles.test.invalid/{z}/{x}/{y}.png");
+    TileCache &cache = TileCache::shared();
+    const QString standard = cache.standardTemplate();
+    const QString flyover = cache.flyoverTemplate();
+    cache.setTemplates(tiles, QString());
+    const QColor ground(0x12, 0x34, 0x56);
+    QImage tile(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(ground);
+    const struct
+    {
+        double span;
+        qreal ratio;
+    } cases[] = {{0.3, 1}, {0.37, 1}, {0.5, 2}, {0.9, 1.5}, {1.3, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "span " << c.span << ", ratio " << c.ratio);
+        MapView map;
+        map.resize(333, 407);
+        for (int step = 0; step < 3; ++step) {
+            map.setRegion({{47.6 + step * c.span * 0.013, -122.3 - step * c.span * 0.021}, {c.span, c.span}});
+            const int zoom = int(std::floor(map.zoomLevel() + 1e-9));
+            ASSERT_GT(std::fabs(map.zoomLevel() - zoom), 0.01) << "a zoom between levels";
+            const QPointF first = worldPoint(map.coordinateForPoint(QPointF(0, 0))) * std::exp2(zoom) / TileSize;
+            const QPointF last = worldPoint(map.coordinateForPoint(QPointF(map.width(), map.height()))) * std::exp2(zoom) / TileSize;
+            for (int x = int(first.x()) - 1; x <= int(last.x()) + 1; ++x)
+                for (int y = int(first.y()) - 1; y <= int(last.y()) + 1; ++y)
+                    cache.preload(tiles, zoom, x, y, tile);
+            QImage frame(int(std::ceil(map.width() * c.ratio)), int(std::ceil(map.height() * c.ratio)), QImage::Format_ARGB32_Premultiplied);
+            frame.setDevicePixelRatio(c.ratio);
+            frame.fill(Qt::white);
+            QPainter painter(&frame);
+            map.render(painter);
+            painter.end();
+            int off = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const QColor pixel = frame.pixelColor(x, y);
+                    off += std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green())
+                            + std::abs(pixel.blue() - ground.blue())
+                        > 6;
+                }
+            EXPECT_EQ(off, 0) << "step " << step;
+        }
+    }
+    cache.clearMemory();
+    cache.setTemplates(standard, flyover);
 }
