@@ -47,8 +47,9 @@ TEST(TileCache, AcceptsOnlyPngTilesOf256By256)
     for (const auto &c : cases) {
         QImage image;
         EXPECT_EQ(TileCache::acceptTile(c.body, &image), c.accepted) << c.name;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(image.size(), QSize(256, 256));
+        }
     }
 }
 
