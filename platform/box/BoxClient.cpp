@@ -360,12 +360,17 @@ void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgres
     QNetworkReply *reply = network().post(http, form);
     form->setParent(reply);
     request->m_reply = reply;
+    request->m_lastSent = 0;
     std::weak_ptr<BoxFileUploadRequest> weak = request;
     if (progress) {
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [weak, progress](qint64 sent, qint64 total) {
             auto pending = weak.lock();
             if (!pending || pending->m_cancelled || !pending->m_completion)
                 return;
+            // The network layer ends with (0, 0) once the body is gone: progress never goes back.
+            if (sent < pending->m_lastSent)
+                return;
+            pending->m_lastSent = sent;
             progress(sent, total);
         });
     }

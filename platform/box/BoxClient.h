@@ -69,6 +69,7 @@ private:
     bool m_cancelled = false;
     bool m_performed = false;
     bool m_refreshed = false;
+    qint64 m_lastSent = 0;
     QPointer<QNetworkReply> m_reply;
     std::function<void(const std::optional<BoxFile> &, const Error &)> m_completion;
 };

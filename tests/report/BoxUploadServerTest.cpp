@@ -7,9 +7,17 @@
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLGrid.h"
+#include "Model/CoreData/ZLGridColumn.h"
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
 #include "ui/KOVPanItemType.h"
+#include "ui/MorphingLabel.h"
+#include "ui/PageDots.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/box/BoxClient.h"
@@ -203,7 +211,7 @@ protected:
 
 TEST_F(BoxUploadServerTest, FileName_IsTheUtcTimeThenTheAttempt)
 {
-    const QDateTime taken(QDate(2017, 3, 5), QTime(14, 7, 9), QTimeZone::UTC);
+    const QDateTime taken(QDate(2017, 3, 5), QTime(14, 7, 9), Qt::UTC);
     const struct Case
     {
         QDateTime when;
@@ -367,8 +375,9 @@ TEST_F(BoxUploadServerTest, OtherFailures_TellTheirReason)
         EXPECT_EQ(harness.alertTitle(), QString());
         EXPECT_NE(harness.alertMessage(), QStringLiteral("Invalid folder")) << c.what;
         EXPECT_FALSE(harness.alertMessage().isEmpty()) << c.what;
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(harness.alertMessage(), c.message) << c.what;
+        }
         harness.triggerAlertAction(QStringLiteral("OK"));
         settle();
     }

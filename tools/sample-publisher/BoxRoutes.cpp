@@ -29,17 +29,17 @@ struct BoxTokens
     std::atomic<int> issued{0};
 };
 
-std::string encoded(const std::string &value)
+std::string boxEncoded(const std::string &value)
 {
     return QByteArray::fromStdString(value).toPercentEncoding().toStdString();
 }
 
-std::string htmlEscaped(const std::string &text)
+std::string boxHtmlEscaped(const std::string &text)
 {
     return QString::fromStdString(text).toHtmlEscaped().toStdString();
 }
 
-void json(httplib::Response &response, int status, const QJsonObject &body)
+void boxJson(httplib::Response &response, int status, const QJsonObject &body)
 {
     response.status = status;
     response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
@@ -47,7 +47,7 @@ void json(httplib::Response &response, int status, const QJsonObject &body)
 
 void boxError(httplib::Response &response, int status, const char *code, const char *message)
 {
-    json(response, status, {{QStringLiteral("type"), QStringLiteral("error")}, {QStringLiteral("status"), status},
+    boxJson(response, status, {{QStringLiteral("type"), QStringLiteral("error")}, {QStringLiteral("status"), status},
                             {QStringLiteral("code"), QLatin1String(code)}, {QStringLiteral("message"), QLatin1String(message)}});
 }
 
@@ -60,7 +60,7 @@ void redirectWithQuery(const httplib::Request &request, httplib::Response &respo
         return;
     }
     std::string location = redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + query;
-    location += "&state=" + encoded(request.get_param_value("state"));
+    location += "&state=" + boxEncoded(request.get_param_value("state"));
     response.set_redirect(location, 302);
 }
 
@@ -104,9 +104,9 @@ void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder)
                                  "text/html; charset=utf-8");
             return;
         }
-        const std::string hidden = "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + htmlEscaped(redirect) + "\">"
-            + "<input type=\"hidden\" name=\"client_id\" value=\"" + htmlEscaped(clientID) + "\">"
-            + "<input type=\"hidden\" name=\"state\" value=\"" + htmlEscaped(request.get_param_value("state")) + "\">";
+        const std::string hidden = "<input type=\"hidden\" name=\"redirect_uri\" value=\"" + boxHtmlEscaped(redirect) + "\">"
+            + "<input type=\"hidden\" name=\"client_id\" value=\"" + boxHtmlEscaped(clientID) + "\">"
+            + "<input type=\"hidden\" name=\"state\" value=\"" + boxHtmlEscaped(request.get_param_value("state")) + "\">";
         response.set_content("<html><head><title>Sample Box</title></head><body>"
                              "<h1>Sign in to the sample Box</h1>"
                              "<form id=\"allow\" method=\"get\" action=\"/box/oauth2/approve\">"
@@ -116,10 +116,10 @@ void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder)
                              "text/html; charset=utf-8");
     });
     server.Get("/box/oauth2/approve", [](const httplib::Request &request, httplib::Response &response) {
-        redirectWithQuery(request, response, "code=" + encoded("C-" + request.get_param_value("client_id")));
+        redirectWithQuery(request, response, "code=" + boxEncoded("C-" + request.get_param_value("client_id")));
     });
     server.Get("/box/oauth2/deny", [](const httplib::Request &request, httplib::Response &response) {
-        redirectWithQuery(request, response, "error=access_denied&error_description=" + encoded("The user denied access"));
+        redirectWithQuery(request, response, "error=access_denied&error_description=" + boxEncoded("The user denied access"));
     });
     server.Post("/box/oauth2/token", [tokens](const httplib::Request &request, httplib::Response &response) {
         const QUrlQuery form(QString::fromStdString(request.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
@@ -127,20 +127,20 @@ void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder)
         const QString clientID = field("client_id");
         const QString secret = field("client_secret");
         if (clientID.isEmpty() || secret.isEmpty() || secret == QLatin1String("refused"))
-            return json(response, 401, {{QStringLiteral("error"), QStringLiteral("invalid_client")},
+            return boxJson(response, 401, {{QStringLiteral("error"), QStringLiteral("invalid_client")},
                                         {QStringLiteral("error_description"), QStringLiteral("The client credentials are invalid")}});
         const QString grant = field("grant_type");
         std::lock_guard lock(tokens->mutex);
         if (grant == QLatin1String("authorization_code")) {
             if (field("code") != QLatin1String("C-") + clientID)
-                return json(response, 400, {{QStringLiteral("error"), QStringLiteral("invalid_grant")},
+                return boxJson(response, 400, {{QStringLiteral("error"), QStringLiteral("invalid_grant")},
                                             {QStringLiteral("error_description"), QStringLiteral("Auth code doesn't exist or is invalid for the client")}});
         } else if (grant == QLatin1String("refresh_token")) {
             if (tokens->refresh.erase(field("refresh_token").toStdString()) == 0)
-                return json(response, 400, {{QStringLiteral("error"), QStringLiteral("invalid_grant")},
+                return boxJson(response, 400, {{QStringLiteral("error"), QStringLiteral("invalid_grant")},
                                             {QStringLiteral("error_description"), QStringLiteral("Invalid refresh token")}});
         } else {
-            return json(response, 400, {{QStringLiteral("error"), QStringLiteral("unsupported_grant_type")},
+            return boxJson(response, 400, {{QStringLiteral("error"), QStringLiteral("unsupported_grant_type")},
                                         {QStringLiteral("error_description"), QStringLiteral("Grant type not supported")}});
         }
         const int n = ++tokens->issued;
@@ -148,7 +148,7 @@ void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder)
         const std::string refresh = "BR-" + std::to_string(n);
         tokens->access.insert(access);
         tokens->refresh.insert(refresh);
-        json(response, 200, {{QStringLiteral("access_token"), QString::fromStdString(access)},
+        boxJson(response, 200, {{QStringLiteral("access_token"), QString::fromStdString(access)},
                              {QStringLiteral("refresh_token"), QString::fromStdString(refresh)},
                              {QStringLiteral("expires_in"), 3600},
                              {QStringLiteral("token_type"), QStringLiteral("bearer")}});
@@ -156,7 +156,7 @@ void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder)
     server.Get("/box/api/2.0/users/me", [tokens](const httplib::Request &request, httplib::Response &response) {
         if (!bearerValid(*tokens, request))
             return boxError(response, 401, "unauthorized", "Unauthorized");
-        json(response, 200, {{QStringLiteral("type"), QStringLiteral("user")}, {QStringLiteral("id"), QStringLiteral("11446498")},
+        boxJson(response, 200, {{QStringLiteral("type"), QStringLiteral("user")}, {QStringLiteral("id"), QStringLiteral("11446498")},
                              {QStringLiteral("name"), QStringLiteral("Field Agent")},
                              {QStringLiteral("login"), QStringLiteral("field.agent@zenlark.example")}});
     });
@@ -194,7 +194,7 @@ void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder)
                                 {QStringLiteral("name"), name},
                                 {QStringLiteral("size"), double(content.size())},
                                 {QStringLiteral("parent"), QJsonObject{{QStringLiteral("id"), folderID}}}};
-        json(response, 201, {{QStringLiteral("total_count"), 1}, {QStringLiteral("entries"), QJsonArray{entry}}});
+        boxJson(response, 201, {{QStringLiteral("total_count"), 1}, {QStringLiteral("entries"), QJsonArray{entry}}});
     });
 }
 

@@ -85,7 +85,7 @@ constexpr int kPickedImageAllocationLimitMB = 256;
 
 QString TabContainerViewController::boxUploadFileName(const QDateTime &when, int attempt)
 {
-    const QString stamp = when.toTimeZone(QTimeZone::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
+    const QString stamp = when.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
     return attempt > 1 ? QStringLiteral("%1 (%2).png").arg(stamp).arg(attempt) : stamp + QStringLiteral(".png");
 }
 
