@@ -382,8 +382,15 @@ void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgres
         pending->m_reply = nullptr;
         const QJsonObject body = jsonOf(reply->readAll());
         const int status = statusOf(reply);
+        const QJsonObject entry = body.value(QLatin1String("entries")).toArray().at(0).toObject();
+        if ((status == 201 || status == 200) && (reply->error() != QNetworkReply::NoError || entry.isEmpty())) {
+            // A reply cut short is no stored file.
+            finish(pending, std::nullopt, error(NetworkError, reply->error() != QNetworkReply::NoError
+                                                                  ? reply->errorString()
+                                                                  : QStringLiteral("The Box service's answer could not be read.")));
+            return;
+        }
         if (status == 201 || status == 200) {
-            const QJsonObject entry = body.value(QLatin1String("entries")).toArray().at(0).toObject();
             finish(pending,
                    BoxFile{entry.value(QLatin1String("id")).toString(), entry.value(QLatin1String("name")).toString(),
                            qint64(entry.value(QLatin1String("size")).toDouble())},

@@ -172,15 +172,21 @@ protected:
         return nullptr;
     }
 
-    // Until the upload has ended: the wait screen gone (and its alert up, if any).
-    bool settleUpload(int timeoutMs = 15000)
+    // Until the upload has ended: its wait screen gone, and the alert up when one is expected.
+    bool settleUpload(bool expectAlert = false, int timeoutMs = 15000)
     {
-        const bool ended = dispatch::runMainUntil(
-            [&] {
-                harness.flush(50);
-                return !waitScreen() && page->indicationViewController() && !page->indicationViewController()->presentingViewController();
-            },
-            timeoutMs);
+        auto until = [&](const std::function<bool()> &condition) {
+            return dispatch::runMainUntil(
+                [&] {
+                    harness.flush(20);
+                    return condition();
+                },
+                timeoutMs);
+        };
+        bool ended = until([&] { return waitScreen() || harness.currentAlert(); });
+        ended = until([&] { return !waitScreen(); }) && ended;
+        if (expectAlert)
+            ended = until([&] { return harness.currentAlert() != nullptr; }) && ended;
         settle(300);
         return ended;
     }
@@ -340,7 +346,8 @@ TEST_F(BoxUploadServerTest, Cancel_EndsAtTheTapAndShowsNothing)
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     ASSERT_TRUE(waitScreen()->isCancelable());
     waitScreen()->cancelButtonAction();
-    ASSERT_TRUE(settleUpload());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !waitScreen(); }, 10000));
+    settle(300);
     EXPECT_EQ(waitScreen(), nullptr);
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     publisher.releaseHeld();
@@ -370,7 +377,7 @@ TEST_F(BoxUploadServerTest, OtherFailures_TellTheirReason)
         page->pickers.clear();
         ASSERT_TRUE(publisher.injectFault(c.fault)) << c.what;
         pickFromLibrary(photo());
-        ASSERT_TRUE(settleUpload()) << c.what;
+        ASSERT_TRUE(settleUpload(true)) << c.what;
         ASSERT_NE(harness.currentAlert(), nullptr) << c.what;
         EXPECT_EQ(harness.alertTitle(), QString());
         EXPECT_NE(harness.alertMessage(), QStringLiteral("Invalid folder")) << c.what;

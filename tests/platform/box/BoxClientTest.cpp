@@ -284,3 +284,36 @@ TEST_F(BoxClientTest, Cancel_EndsTheUploadOnceAtTheTap)
 }
 
 } // namespace boxclienttest
+
+namespace boxclienttest {
+
+TEST_F(BoxClientTest, Upload_ServiceFailures_EndOnceWithTheirReason)
+{
+    ASSERT_TRUE(signIn().user);
+    const struct Case
+    {
+        const char *what;
+        QJsonObject fault;
+        BoxClient::ErrorCode code;
+    } cases[] = {
+        {"an error answered before the body is read",
+         {{QStringLiteral("path"), QStringLiteral("box/upload/api/2.0/files/content")}, {QStringLiteral("fault"), QStringLiteral("error")},
+          {QStringLiteral("httpStatus"), 503},
+          {QStringLiteral("body"), QStringLiteral("{\"type\":\"error\",\"status\":503,\"message\":\"Unavailable\"}")}},
+         BoxClient::ServiceError},
+        // The reply announces success and breaks off: no file is reported stored.
+        {"a connection that breaks",
+         {{QStringLiteral("path"), QStringLiteral("box/upload/api/2.0/files/content")}, {QStringLiteral("fault"), QStringLiteral("close")}},
+         BoxClient::NetworkError},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(publisher.injectFault(c.fault)) << c.what;
+        const Upload result = upload(QStringLiteral("10"), QByteArray(20000, 'p'), QStringLiteral("failed.png"));
+        EXPECT_EQ(result.calls, 1) << c.what;
+        EXPECT_FALSE(result.file) << c.what;
+        EXPECT_EQ(result.error.code(), c.code) << c.what;
+        EXPECT_FALSE(result.error.localizedDescription().isEmpty()) << c.what;
+    }
+}
+
+} // namespace boxclienttest
