@@ -21,6 +21,7 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/box/BoxClient.h"
+#include "platform/camera/Camera.h"
 #include "platform/privacy/Privacy.h"
 
 #include <QDir>
@@ -436,6 +437,22 @@ TEST_F(BoxUploadServerTest, NoDeviceOrNoAccess_IsToldBeforeAnySignIn)
         settle();
     }
     EXPECT_TRUE(page->pickers.empty());
+    EXPECT_EQ(signInPages, 0);
+}
+
+TEST_F(BoxUploadServerTest, WithoutAVideoDevice_TheCameraIsNotAvailable)
+{
+    // The camera module loads; on a machine without a video device (CI) it finds no camera.
+    ASSERT_NE(platform::camera::cameraCapture(), nullptr);
+    if (platform::camera::isCameraAvailable())
+        GTEST_SKIP() << "this machine has a camera";
+    auto plain = std::make_shared<TestPage>();
+    navigation->pushViewController(plain, false);
+    harness.flush();
+    plain->performActionForPanItemType(KOVPanItemType::camera, boxModel(), plain->view(), QRect());
+    settle(300);
+    ASSERT_NE(harness.currentAlert(), nullptr);
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Camera is not available."));
     EXPECT_EQ(signInPages, 0);
 }
 
