@@ -346,6 +346,15 @@ TEST_F(BoxUploadServerTest, Cancel_EndsAtTheTapAndShowsNothing)
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return waitScreen() != nullptr; }, 10000));
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     ASSERT_TRUE(waitScreen()->isCancelable());
+    for (const auto &[profileName, profile] : std::vector<std::pair<QString, kit::DeviceProfile>>{
+             {"tablet", kit::DeviceProfile::tablet()}, {"phone", kit::DeviceProfile::phone()}}) {
+        harness.setProfile(profile);
+        waitScreen()->setProgress(0.6f, false);
+        harness.flush();
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("box-upload-progress-%1").arg(profileName)));
+    }
+    harness.setProfile(kit::DeviceProfile::tablet());
+    harness.flush();
     waitScreen()->cancelButtonAction();
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !waitScreen(); }, 10000));
     settle(300);
