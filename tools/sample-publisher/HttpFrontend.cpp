@@ -8,6 +8,7 @@
 #include "RequestJournal.h"
 #include "MapRoutes.h"
 #include "SalesforceRoutes.h"
+#include "BoxRoutes.h"
 #include "TokenService.h"
 
 #include <httplib.h>
@@ -186,6 +187,7 @@ void HttpFrontend::installRoutes()
         upload(request, response);
     });
     installSalesforceRoutes(server);
+    installBoxRoutes(server, m_data.uploadsFolder());
     installMapRoutes(server, m_data.folder());
     auto control = [this](const httplib::Request &request, httplib::Response &response) {
         this->control(request, response);

@@ -9,19 +9,390 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLGridColumn.h"
+#include "Model/ZLService.h"
+#include "config/Coffer.h"
+#include "config/ZLCredentialHelper.h"
+#include "templates/base/BoxFolderLinks.h"
+#include "ui/ZLActivityIndicatorViewController.h"
+
+#include "platform/box/BoxClient.h"
+#include "platform/camera/Camera.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/Application.h"
+#include "platform/privacy/Privacy.h"
 
-void TabContainerViewController::openBoxBrowserForModel(const CellViewModelRef &)
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QTimeZone>
+
+using platform::box::BoxClient;
+
+namespace {
+
+std::shared_ptr<TabContainerViewController> boxPageOf(const std::weak_ptr<kit::ViewController> &weak)
 {
-    ZLOG(QStringLiteral("The Box folder browser is not available yet"));
+    return std::dynamic_pointer_cast<TabContainerViewController>(weak.lock());
 }
 
-void TabContainerViewController::openCameraForBoxForModel(const CellViewModelRef &)
+QString boxCellValue(const CellViewModelRef &model)
 {
-    ZLOG(QStringLiteral("Box uploads are not available yet"));
+    return model && model->diCell() ? model->diCell()->value() : QString();
 }
 
-void TabContainerViewController::openGalleryForBoxForModel(const CellViewModelRef &)
+QString boxCredentialID(const CellViewModelRef &model)
 {
-    ZLOG(QStringLiteral("Box uploads are not available yet"));
+    return model && model->metaDataColumn() ? model->metaDataColumn()->credentialID() : QString();
+}
+
+const QString kMissingCredentials = QStringLiteral("Required credentials are missing,\nPlease try again or contact your administrator.");
+
+// The client for the credential, registered; none after the alert that says why.
+bool registerBoxClient(TabContainerViewController &page, const QString &credentialID)
+{
+    const std::optional<QMap<QString, QString>> creds = ZLCredentialHelper::boxCreds(credentialID);
+    if (!creds) {
+        page.showBoxCredError();
+        return false;
+    }
+    const QString clientID = creds->value(ZLCredentialHelper::kBoxCredsClientID);
+    const QString secret = creds->value(ZLCredentialHelper::kBoxCredsClientSecret);
+    if (clientID.isEmpty() || secret.isEmpty()) {
+        page.showAlert(QString(), kMissingCredentials);
+        return false;
+    }
+    BoxClient &client = BoxClient::defaultClient();
+    client.setClientID(clientID, secret);
+    if (!client.hasSignInPrompt())
+        client.setSignInPrompt(BoxClient::loopbackSignInPrompt([](const QUrl &page) {
+            kit::Application::shared().openURL(page);
+        }));
+    return true;
+}
+
+// Large enough for any name clash a folder really has; a folder that keeps refusing ends it.
+constexpr int kMaxBoxNameAttempts = 100;
+
+// What the photo library reads: a photo, turned upright, of a size a phone takes.
+constexpr int kPickedImageAllocationLimitMB = 256;
+
+} // namespace
+
+QString TabContainerViewController::boxUploadFileName(const QDateTime &when, int attempt)
+{
+    const QString stamp = when.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
+    return attempt > 1 ? QStringLiteral("%1 (%2).png").arg(stamp).arg(attempt) : stamp + QStringLiteral(".png");
+}
+
+void TabContainerViewController::showBoxCredError()
+{
+    showAlert(QString(), QStringLiteral("Changing Box client is not allowed,\nPlease contact your administrator."));
+}
+
+void TabContainerViewController::clearPendingBoxUpload()
+{
+    m_imageServiceType = 0;
+    m_boxFolderID.clear();
+    m_currentBoxCredID.clear();
+}
+
+void TabContainerViewController::authenticateBoxModel(const CellViewModelRef &model, std::function<void()> completion)
+{
+    if (!registerBoxClient(*this, boxCredentialID(model)))
+        return;
+    BoxClient &client = BoxClient::defaultClient();
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    client.authenticate([weak, completion](const std::optional<platform::box::BoxUser> &user, const platform::Error &error) {
+        auto page = boxPageOf(weak);
+        if (!page)
+            return;
+        if (!user) {
+            ZLOG(QStringLiteral("Box sign-in ended: %1").arg(error.localizedDescription()));
+            page->clearPendingBoxUpload();
+            return;
+        }
+        if (completion)
+            completion();
+    });
+}
+
+void TabContainerViewController::openBoxBrowserForModel(const CellViewModelRef &model)
+{
+    const QString folderID = BoxFolderLinks::boxFolderID(boxCellValue(model));
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    authenticateBoxModel(model, [weak, folderID] {
+        platform::dispatch::Queue::main()->async([weak, folderID] {
+            if (!boxPageOf(weak))
+                return;
+            const QString clientID = Coffer::loadStringForKey(ZLCredentialHelper::kBoxClientIDSuffix);
+            const QString secret = Coffer::loadStringForKey(ZLCredentialHelper::kBoxClientSecretSuffix);
+            platform::dispatch::Queue::main()->async([weak, clientID, secret, folderID] {
+                if (auto page = boxPageOf(weak))
+                    page->presentBoxBrowser(clientID, secret, folderID.isEmpty() ? QStringLiteral("0") : folderID);
+            });
+        });
+    });
+}
+
+void TabContainerViewController::presentBoxBrowser(const QString &, const QString &, const QString &folderID)
+{
+    // The folder's own page; the identifier is a number, never a way to another address.
+    for (const QChar c : folderID)
+        if (!c.isDigit())
+            return;
+    openInAppBrowserForUrl(QUrl(QStringLiteral("https://") + BoxFolderLinks::kBoxWebAppHost + QStringLiteral("/folder/") + folderID));
+}
+
+void TabContainerViewController::openCameraForBoxForModel(const CellViewModelRef &model)
+{
+    if (!isCameraAvailable()) {
+        showAlert(QString(), QStringLiteral("Camera is not available."));
+        return;
+    }
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    ZLService::authorizeMediaType(platform::privacy::MediaTypeVideo, [weak, model](bool granted) {
+        auto page = boxPageOf(weak);
+        if (!page)
+            return;
+        if (!granted) {
+            page->showAlert(QString(), QStringLiteral("Zenlark does not have access to your camera.\nYou can enable access in Privacy Settings."));
+            return;
+        }
+        page->m_boxFolderID = BoxFolderLinks::boxFolderID(boxCellValue(model));
+        page->m_currentBoxCredID = boxCredentialID(model);
+        page->authenticateBoxModel(model, [weak] {
+            platform::dispatch::Queue::main()->async([weak] {
+                if (auto shown = boxPageOf(weak))
+                    shown->openImagePickerisCamera(true, 1);
+            });
+        });
+    });
+}
+
+void TabContainerViewController::openGalleryForBoxForModel(const CellViewModelRef &model)
+{
+    if (!isPhotoLibraryAvailable()) {
+        showAlert(QString(), QStringLiteral("Photo album is not available."));
+        return;
+    }
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    ZLService::authorizePhotoLibrary([weak, model](bool granted) {
+        auto page = boxPageOf(weak);
+        if (!page)
+            return;
+        if (!granted) {
+            page->showAlert(QString(), QStringLiteral("Zenlark does not have access to your photos.\nYou can enable access in Privacy Settings."));
+            return;
+        }
+        page->m_boxFolderID = BoxFolderLinks::boxFolderID(boxCellValue(model));
+        page->m_currentBoxCredID = boxCredentialID(model);
+        page->authenticateBoxModel(model, [weak] {
+            platform::dispatch::Queue::main()->async([weak] {
+                if (auto shown = boxPageOf(weak))
+                    shown->openImagePickerisCamera(false, 1);
+            });
+        });
+    });
+}
+
+void TabContainerViewController::openImagePickerisCamera(bool isCamera, unsigned serviceType)
+{
+    m_imageServiceType = serviceType;
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    platform::dispatch::Queue::main()->async([weak, isCamera] {
+        if (auto page = boxPageOf(weak))
+            page->presentImagePicker(isCamera);
+    });
+}
+
+void TabContainerViewController::imagePickerDidFinishPicking(const QImage &editedImage, const QImage &originalImage)
+{
+    const QImage image = editedImage.isNull() ? originalImage : editedImage;
+    if (m_imagePicker)
+        m_imagePicker->close();
+    if (m_imageServiceType != 1) {
+        clearPendingBoxUpload();
+        return;
+    }
+    // The folder and credential go with the upload: the pending state is cleared before it runs.
+    const QString folderID = m_boxFolderID;
+    const QString credentialID = m_currentBoxCredID;
+    clearPendingBoxUpload();
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    platform::dispatch::Queue::main()->async([weak, image, folderID, credentialID] {
+        if (auto page = boxPageOf(weak))
+            page->uploadBoxImage(image, folderID, credentialID);
+    });
+}
+
+void TabContainerViewController::imagePickerDidCancel()
+{
+    clearPendingBoxUpload();
+    if (m_imagePicker)
+        m_imagePicker->close();
+}
+
+bool TabContainerViewController::isCameraAvailable()
+{
+    return platform::camera::isCameraAvailable();
+}
+
+bool TabContainerViewController::isPhotoLibraryAvailable()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists();
+}
+
+void TabContainerViewController::presentImagePicker(bool isCamera)
+{
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    auto answered = std::make_shared<bool>(false);
+    if (isCamera) {
+        platform::camera::CameraCapture *capture = platform::camera::cameraCapture();
+        if (!capture) {
+            imagePickerDidCancel();
+            return;
+        }
+        m_imagePicker = capture->newCaptureWindow(view()->window(), [weak](const QImage &photo) {
+            platform::dispatch::Queue::main()->async([weak, photo] {
+                auto page = boxPageOf(weak);
+                if (!page)
+                    return;
+                page->m_imagePicker = nullptr;
+                if (photo.isNull())
+                    page->imagePickerDidCancel();
+                else
+                    page->imagePickerDidFinishPicking(QImage(), photo);
+            });
+        });
+        m_imagePicker->show();
+        return;
+    }
+    auto *dialog = new QFileDialog(view()->window(), QStringLiteral("Photos"),
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [weak, answered](const QString &path) {
+        if (std::exchange(*answered, true))
+            return;
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        reader.setAllocationLimit(kPickedImageAllocationLimitMB);
+        const QImage image = reader.read();
+        platform::dispatch::Queue::main()->async([weak, image] {
+            auto page = boxPageOf(weak);
+            if (!page)
+                return;
+            if (image.isNull())
+                page->imagePickerDidCancel();
+            else
+                page->imagePickerDidFinishPicking(QImage(), image);
+        });
+    });
+    QObject::connect(dialog, &QFileDialog::rejected, dialog, [weak, answered] {
+        if (std::exchange(*answered, true))
+            return;
+        platform::dispatch::Queue::main()->async([weak] {
+            if (auto page = boxPageOf(weak))
+                page->imagePickerDidCancel();
+        });
+    });
+    m_imagePicker = dialog;
+    dialog->open();
+}
+
+void TabContainerViewController::uploadBoxImage(const QImage &image, const QString &folderID, const QString &credentialID)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        showAlert(QString(), QStringLiteral("The photo could not be encoded."));
+        return;
+    }
+    if (!registerBoxClient(*this, credentialID))
+        return;
+    const quint64 generation = ++m_boxUploadGeneration;
+    const QDateTime when = QDateTime::currentDateTimeUtc();
+    kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    wait->setIsCancelable(true);
+    wait->setCancelActionClosure([weak] {
+        auto page = boxPageOf(weak);
+        if (!page)
+            return;
+        // At the tap: whatever the request answers later is let go.
+        ++page->m_boxUploadGeneration;
+        if (auto upload = std::exchange(page->m_boxUpload, nullptr))
+            BoxClient::defaultClient().cancel(upload);
+    });
+    wait->presentFrom(this, true, [weak, generation, png, folderID, when] {
+        auto page = boxPageOf(weak);
+        if (!page || generation != page->m_boxUploadGeneration)
+            return;
+        if (page->m_indicationViewController)
+            page->m_indicationViewController->setProgress(0, false);
+        page->sendBoxUpload(generation, png, folderID, when, 1);
+    });
+}
+
+void TabContainerViewController::sendBoxUpload(quint64 generation, const QByteArray &png, const QString &folderID,
+                                               const QDateTime &when, int attempt)
+{
+    BoxClient &client = BoxClient::defaultClient();
+    m_boxUpload = client.fileUploadRequestToFolder(folderID, png, boxUploadFileName(when, attempt));
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    auto progress = [weak, generation](qint64 sent, qint64 expected) {
+        // Without a total the wait screen keeps its endless animation alone.
+        if (expected <= 0)
+            return;
+        const float value = float(std::clamp(double(sent) / double(expected), 0.0, 1.0));
+        platform::dispatch::Queue::main()->async([weak, generation, value] {
+            auto page = boxPageOf(weak);
+            if (!page || generation != page->m_boxUploadGeneration || !page->m_indicationViewController)
+                return;
+            page->m_indicationViewController->setProgress(value, true);
+        });
+    };
+    client.perform(m_boxUpload, progress,
+                   [weak, generation, png, folderID, when, attempt](const std::optional<platform::box::BoxFile> &,
+                                                                     const platform::Error &error) {
+                       auto page = boxPageOf(weak);
+                       if (!page || generation != page->m_boxUploadGeneration)
+                           return;
+                       page->m_boxUpload.reset();
+                       if (error.domain() == BoxClient::ErrorDomain && error.code() == BoxClient::NameInUse
+                           && attempt < kMaxBoxNameAttempts) {
+                           page->sendBoxUpload(generation, png, folderID, when, attempt + 1);
+                           return;
+                       }
+                       page->endBoxUpload(generation, error);
+                   });
+}
+
+void TabContainerViewController::endBoxUpload(quint64 generation, const platform::Error &error)
+{
+    ++m_boxUploadGeneration;
+    (void)generation;
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    auto then = [weak, error] {
+        auto page = boxPageOf(weak);
+        if (!page)
+            return;
+        page->m_indicationViewController.reset();
+        // A cancel ends at the tap and says nothing.
+        if (error && !(error.domain() == BoxClient::ErrorDomain && error.code() == BoxClient::Cancelled))
+            page->showAlert(QString(), error.localizedDescription());
+    };
+    kit::Ref<ZLActivityIndicatorViewController> wait = m_indicationViewController;
+    if (wait && wait->presentingViewController())
+        wait->dismiss(true, then);
+    else
+        then();
 }

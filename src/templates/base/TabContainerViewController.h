@@ -22,6 +22,7 @@
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QMap>
@@ -64,6 +65,9 @@ class ScrollView;
 
 namespace platform {
 struct Notification;
+}
+namespace platform::box {
+class BoxFileUploadRequest;
 }
 namespace platform::net {
 class Session;
@@ -201,6 +205,24 @@ public:
     void openBoxBrowserForModel(const CellViewModelRef &model);
     void openCameraForBoxForModel(const CellViewModelRef &model);
     void openGalleryForBoxForModel(const CellViewModelRef &model);
+    // Signs in to Box with the column's credential; `completion` runs only on success.
+    void authenticateBoxModel(const CellViewModelRef &model, std::function<void()> completion);
+    // Records what a picked image is for (1: an upload to Box) and shows the picker.
+    void openImagePickerisCamera(bool isCamera, unsigned serviceType);
+    // The picker's answers: the edited image, else the original one; or a cancel.
+    void imagePickerDidFinishPicking(const QImage &editedImage, const QImage &originalImage);
+    void imagePickerDidCancel();
+    // Uploads the image as PNG into the folder with the credential, the wait screen showing the
+    // progress; a name already in the folder gains " (2)", " (3)" … before ".png".
+    void uploadBoxImage(const QImage &image, const QString &folderID, const QString &credentialID);
+    void showBoxCredError();
+    // "yyyy-MM-dd HH:mm:ss +0000.png" of the time in UTC; from the second attempt on, the name
+    // gains " (attempt)" before ".png".
+    static QString boxUploadFileName(const QDateTime &when, int attempt = 1);
+    // The pending upload: 0 nothing, 1 an upload to Box.
+    unsigned imageServiceType() const { return m_imageServiceType; }
+    QString boxFolderID() const { return m_boxFolderID; }
+    QString currentBoxCredID() const { return m_currentBoxCredID; }
 
     // --- Links, download and preview (TabContainerViewController+Links.cpp) ---
     // A link: escaped when it holds no escapes yet, then checked with a HEAD request behind the
@@ -299,6 +321,15 @@ public:
 protected:
     // The in-app browser's stand-in: a web address goes to the desktop's browser.
     virtual void openInAppBrowserForUrl(const QUrl &url);
+    // The device's camera (through the camera module) and the photo library (the Pictures
+    // folder).
+    virtual bool isCameraAvailable();
+    virtual bool isPhotoLibraryAvailable();
+    // Shows the camera or the photo library; it answers through imagePickerDidFinishPicking or
+    // imagePickerDidCancel.
+    virtual void presentImagePicker(bool isCamera);
+    // The Box folder browser's stand-in: the folder's page in the desktop's browser.
+    virtual void presentBoxBrowser(const QString &clientID, const QString &clientSecret, const QString &folderID);
     // The picker for an in-grid edit of `parameter`, in a navigation controller, or none. The
     // pickers come with their own screens; until then there is none, and the edit ends here.
     using PickerCompletion = std::function<void(const kit::Ref<kit::NavigationController> &picker)>;
@@ -406,4 +437,15 @@ private:
     QString m_mimeFileName;
     QString m_storedFilePath;
     quint64 m_linkGeneration = 0;
+
+    // The pending Box upload and the upload in progress (one per page at a time).
+    void clearPendingBoxUpload();
+    void sendBoxUpload(quint64 generation, const QByteArray &png, const QString &folderID, const QDateTime &when, int attempt);
+    void endBoxUpload(quint64 generation, const platform::Error &error);
+    unsigned m_imageServiceType = 0;
+    QString m_boxFolderID;
+    QString m_currentBoxCredID;
+    std::shared_ptr<platform::box::BoxFileUploadRequest> m_boxUpload;
+    quint64 m_boxUploadGeneration = 0;
+    QPointer<QWidget> m_imagePicker;
 };

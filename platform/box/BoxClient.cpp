@@ -1,0 +1,478 @@
+#include "platform/box/BoxClient.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/secure/SecureStore.h"
+
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrlQuery>
+#include <QUuid>
+
+namespace platform::box {
+
+namespace {
+
+constexpr int kTimeoutMs = 60000;
+
+QUrl resolved(const QUrl &base, const QString &relative)
+{
+    QUrl root = base;
+    if (!root.path().endsWith(QLatin1Char('/')))
+        root.setPath(root.path() + QLatin1Char('/'));
+    return root.resolved(QUrl(relative));
+}
+
+QNetworkRequest jsonRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(kTimeoutMs);
+    return request;
+}
+
+int statusOf(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// The service's own words for a refusal, else the transport's.
+QString reasonOf(QNetworkReply *reply, const QJsonObject &body)
+{
+    for (const char *key : {"message", "error_description", "error"}) {
+        const QString text = body.value(QLatin1String(key)).toString();
+        if (!text.isEmpty())
+            return text;
+    }
+    const int status = statusOf(reply);
+    if (status > 0)
+        return QStringLiteral("The Box service answered %1.").arg(status);
+    return reply->errorString();
+}
+
+// An application/x-www-form-urlencoded body (or query) of the pairs, each part escaped.
+QByteArray formOf(std::initializer_list<std::pair<const char *, QString>> pairs)
+{
+    QByteArray out;
+    for (const auto &[key, value] : pairs) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QByteArray(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return out;
+}
+
+QJsonObject jsonOf(const QByteArray &bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
+}
+
+} // namespace
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+Error BoxClient::error(ErrorCode code, const QString &description)
+{
+    return Error(ErrorDomain, code, description);
+}
+
+BoxAddresses BoxAddresses::under(const QUrl &base)
+{
+    BoxAddresses addresses;
+    addresses.authorizeUrl = resolved(base, QStringLiteral("oauth2/authorize"));
+    addresses.tokenUrl = resolved(base, QStringLiteral("oauth2/token"));
+    addresses.apiUrl = resolved(base, QStringLiteral("api/2.0/"));
+    addresses.uploadUrl = resolved(base, QStringLiteral("upload/api/2.0/"));
+    return addresses;
+}
+
+BoxClient::BoxClient()
+{
+    const QUrl base(qEnvironmentVariable("ZENLARK_BOX_URL"));
+    if (isWebAddress(base))
+        m_addresses = BoxAddresses::under(base);
+}
+
+BoxClient &BoxClient::defaultClient()
+{
+    static BoxClient *client = new BoxClient;
+    return *client;
+}
+
+platform::secure::SecureStore &BoxClient::store() const
+{
+    return m_store ? *m_store : platform::secure::SecureStore::standard();
+}
+
+QNetworkAccessManager &BoxClient::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager;
+    return *m_network;
+}
+
+void BoxClient::setClientID(const QString &clientID, const QString &clientSecret)
+{
+    m_clientID = clientID;
+    m_clientSecret = clientSecret;
+    if (store().string(kTokenClientKey) != clientID)
+        signOut();
+}
+
+QString BoxClient::storedToken(const QString &key) const
+{
+    // Tokens issued to another identity are none of this one's.
+    if (store().string(kTokenClientKey) != m_clientID)
+        return {};
+    return store().string(key);
+}
+
+void BoxClient::storeTokens(const QString &access, const QString &refresh)
+{
+    const Error a = store().setString(kAccessTokenKey, access);
+    const Error r = store().setString(kRefreshTokenKey, refresh);
+    const Error c = store().setString(kTokenClientKey, m_clientID);
+    if (a || r || c)
+        ZLOG_WARNING(QStringLiteral("The Box tokens could not be kept in the secure store"));
+}
+
+void BoxClient::signOut()
+{
+    for (const QString &key : {kAccessTokenKey, kRefreshTokenKey, kTokenClientKey})
+        (void)store().remove(key);
+}
+
+void BoxClient::authenticate(AuthenticateCompletion completion)
+{
+    auto done = [completion = std::move(completion)](const std::optional<BoxUser> &user, const Error &failure) {
+        dispatch::Queue::main()->async([completion, user, failure] {
+            if (completion)
+                completion(user, failure);
+        });
+    };
+    if (m_clientID.isEmpty() || m_clientSecret.isEmpty()) {
+        done(std::nullopt, error(NoClient, QStringLiteral("No Box client is registered.")));
+        return;
+    }
+    for (const QUrl &address : {m_addresses.authorizeUrl, m_addresses.tokenUrl, m_addresses.apiUrl, m_addresses.uploadUrl}) {
+        if (!isWebAddress(address)) {
+            done(std::nullopt, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+            return;
+        }
+    }
+    if (storedToken(kAccessTokenKey).isEmpty()) {
+        signInWithPage(done);
+        return;
+    }
+    fetchUser(true, [this, done](const std::optional<BoxUser> &user, const Error &failure) {
+        if (user || failure.code() != Unauthorized) {
+            done(user, failure);
+            return;
+        }
+        // The stored tokens are no longer taken: sign in again.
+        signOut();
+        signInWithPage(done);
+    });
+}
+
+void BoxClient::fetchUser(bool mayRefresh, AuthenticateCompletion completion)
+{
+    QNetworkRequest request = jsonRequest(resolved(m_addresses.apiUrl, QStringLiteral("users/me")));
+    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = network().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, mayRefresh, completion] {
+        reply->deleteLater();
+        const QJsonObject body = jsonOf(reply->readAll());
+        const int status = statusOf(reply);
+        if (status == 200) {
+            completion(BoxUser{body.value(QLatin1String("id")).toString(), body.value(QLatin1String("name")).toString(),
+                               body.value(QLatin1String("login")).toString()},
+                       {});
+            return;
+        }
+        if (status == 401 && mayRefresh) {
+            refreshTokens([this, completion](const Error &failure) {
+                if (failure)
+                    completion(std::nullopt, failure);
+                else
+                    fetchUser(false, completion);
+            });
+            return;
+        }
+        if (status == 401)
+            completion(std::nullopt, error(Unauthorized, reasonOf(reply, body)));
+        else
+            completion(std::nullopt, error(status > 0 ? ServiceError : NetworkError, reasonOf(reply, body)));
+    });
+}
+
+void BoxClient::tokenRequest(const QByteArray &form, std::function<void(const Error &)> completion)
+{
+    QNetworkRequest request = jsonRequest(m_addresses.tokenUrl);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = network().post(request, form);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, completion] {
+        reply->deleteLater();
+        const QJsonObject body = jsonOf(reply->readAll());
+        const int status = statusOf(reply);
+        const QString access = body.value(QLatin1String("access_token")).toString();
+        if (status == 200 && !access.isEmpty()) {
+            storeTokens(access, body.value(QLatin1String("refresh_token")).toString());
+            completion({});
+            return;
+        }
+        if (status == 400 || status == 401)
+            completion(error(Unauthorized, reasonOf(reply, body)));
+        else
+            completion(error(status > 0 ? ServiceError : NetworkError, reasonOf(reply, body)));
+    });
+}
+
+void BoxClient::refreshTokens(std::function<void(const Error &)> completion)
+{
+    const QString refresh = storedToken(kRefreshTokenKey);
+    if (refresh.isEmpty()) {
+        completion(error(Unauthorized, QStringLiteral("The Box session has ended.")));
+        return;
+    }
+    tokenRequest(formOf({{"grant_type", QStringLiteral("refresh_token")},
+                         {"refresh_token", refresh},
+                         {"client_id", m_clientID},
+                         {"client_secret", m_clientSecret}}),
+                 std::move(completion));
+}
+
+void BoxClient::signInWithPage(AuthenticateCompletion completion)
+{
+    if (!m_prompt) {
+        completion(std::nullopt, error(SignInRefused, QStringLiteral("Box sign-in is not available.")));
+        return;
+    }
+    const QString state = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto redirectUsed = std::make_shared<QUrl>();
+    const BoxAddresses addresses = m_addresses;
+    const QString clientID = m_clientID;
+    AuthorizeUrlFor pageFor = [addresses, clientID, state, redirectUsed](const QUrl &redirectUri) {
+        *redirectUsed = redirectUri;
+        QUrl page = addresses.authorizeUrl;
+        page.setQuery(QString::fromLatin1(formOf({{"response_type", QStringLiteral("code")},
+                                                  {"client_id", clientID},
+                                                  {"redirect_uri", redirectUri.toString(QUrl::FullyEncoded)},
+                                                  {"state", state}})),
+                      QUrl::StrictMode);
+        return page;
+    };
+    auto once = std::make_shared<bool>(false);
+    m_prompt(pageFor, [this, state, redirectUsed, once, completion](const QUrl &redirected, const Error &failure) {
+        if (std::exchange(*once, true))
+            return;
+        if (failure) {
+            completion(std::nullopt, failure);
+            return;
+        }
+        const QUrlQuery answer(redirected);
+        if (answer.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state) {
+            completion(std::nullopt, error(SignInRefused, QStringLiteral("The Box sign-in answered another request.")));
+            return;
+        }
+        const QString code = answer.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+        if (code.isEmpty()) {
+            const QString reason = answer.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
+            completion(std::nullopt, error(SignInRefused, reason.isEmpty() ? QStringLiteral("The Box sign-in was refused.") : reason));
+            return;
+        }
+        exchangeCode(code, *redirectUsed, completion);
+    });
+}
+
+void BoxClient::exchangeCode(const QString &code, const QUrl &redirectUri, AuthenticateCompletion completion)
+{
+    const QByteArray form = formOf({{"grant_type", QStringLiteral("authorization_code")},
+                                    {"code", code},
+                                    {"client_id", m_clientID},
+                                    {"client_secret", m_clientSecret},
+                                    {"redirect_uri", redirectUri.toString(QUrl::FullyEncoded)}});
+    tokenRequest(form, [this, completion](const Error &failure) {
+        if (failure) {
+            completion(std::nullopt, failure.code() == Unauthorized ? error(SignInRefused, failure.localizedDescription()) : failure);
+            return;
+        }
+        fetchUser(false, completion);
+    });
+}
+
+BoxFileUploadRequestRef BoxClient::fileUploadRequestToFolder(const QString &folderID, const QByteArray &data,
+                                                             const QString &fileName) const
+{
+    auto request = std::make_shared<BoxFileUploadRequest>();
+    request->m_folderID = folderID;
+    request->m_data = data;
+    request->m_fileName = fileName;
+    return request;
+}
+
+void BoxClient::perform(const BoxFileUploadRequestRef &request, UploadProgress progress, UploadCompletion completion)
+{
+    if (!request)
+        return;
+    request->m_completion = std::move(completion);
+    if (std::exchange(request->m_performed, true) || request->m_cancelled) {
+        finish(request, std::nullopt, error(Cancelled, QStringLiteral("The upload was cancelled.")));
+        return;
+    }
+    if (!isWebAddress(m_addresses.uploadUrl)) {
+        finish(request, std::nullopt, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+        return;
+    }
+    send(request, progress);
+}
+
+void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgress &progress)
+{
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart attributes;
+    attributes.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"attributes\""));
+    attributes.setBody(QJsonDocument(QJsonObject{{QStringLiteral("name"), request->m_fileName},
+                                                 {QStringLiteral("parent"), QJsonObject{{QStringLiteral("id"), request->m_folderID}}}})
+                           .toJson(QJsonDocument::Compact));
+    form->append(attributes);
+    QHttpPart file;
+    // The name travels in the attributes; the part's own stays plain, out of reach of quoting.
+    file.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"upload\""));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    file.setBody(request->m_data);
+    form->append(file);
+
+    QNetworkRequest http = jsonRequest(resolved(m_addresses.uploadUrl, QStringLiteral("files/content")));
+    http.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = network().post(http, form);
+    form->setParent(reply);
+    request->m_reply = reply;
+    request->m_lastSent = 0;
+    std::weak_ptr<BoxFileUploadRequest> weak = request;
+    if (progress) {
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [weak, progress](qint64 sent, qint64 total) {
+            auto pending = weak.lock();
+            if (!pending || pending->m_cancelled || !pending->m_completion)
+                return;
+            // The network layer ends with (0, 0) once the body is gone: progress never goes back.
+            if (sent < pending->m_lastSent)
+                return;
+            pending->m_lastSent = sent;
+            progress(sent, total);
+        });
+    }
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak, reply, progress] {
+        reply->deleteLater();
+        auto pending = weak.lock();
+        if (!pending || pending->m_cancelled || !pending->m_completion)
+            return;
+        pending->m_reply = nullptr;
+        const QJsonObject body = jsonOf(reply->readAll());
+        const int status = statusOf(reply);
+        const QJsonObject entry = body.value(QLatin1String("entries")).toArray().at(0).toObject();
+        if ((status == 201 || status == 200) && (reply->error() != QNetworkReply::NoError || entry.isEmpty())) {
+            // A reply cut short is no stored file.
+            finish(pending, std::nullopt, error(NetworkError, reply->error() != QNetworkReply::NoError
+                                                                  ? reply->errorString()
+                                                                  : QStringLiteral("The Box service's answer could not be read.")));
+            return;
+        }
+        if (status == 201 || status == 200) {
+            finish(pending,
+                   BoxFile{entry.value(QLatin1String("id")).toString(), entry.value(QLatin1String("name")).toString(),
+                           qint64(entry.value(QLatin1String("size")).toDouble())},
+                   {});
+            return;
+        }
+        if (status == 401 && !std::exchange(pending->m_refreshed, true)) {
+            refreshTokens([this, weak, progress](const Error &failure) {
+                auto again = weak.lock();
+                if (!again || again->m_cancelled || !again->m_completion)
+                    return;
+                if (failure)
+                    finish(again, std::nullopt, failure);
+                else
+                    send(again, progress);
+            });
+            return;
+        }
+        ErrorCode code = status > 0 ? ServiceError : NetworkError;
+        if (status == 409)
+            code = NameInUse;
+        else if (status == 401)
+            code = Unauthorized;
+        finish(pending, std::nullopt, error(code, reasonOf(reply, body)));
+    });
+}
+
+void BoxClient::cancel(const BoxFileUploadRequestRef &request)
+{
+    if (!request || std::exchange(request->m_cancelled, true))
+        return;
+    if (QNetworkReply *reply = request->m_reply) {
+        request->m_reply = nullptr;
+        reply->abort();
+    }
+    if (request->m_performed)
+        finish(request, std::nullopt, error(Cancelled, QStringLiteral("The upload was cancelled.")));
+}
+
+void BoxClient::finish(const BoxFileUploadRequestRef &request, const std::optional<BoxFile> &file, const Error &failure)
+{
+    UploadCompletion completion = std::exchange(request->m_completion, nullptr);
+    if (!completion)
+        return;
+    dispatch::Queue::main()->async([completion, file, failure] { completion(file, failure); });
+}
+
+BoxClient::SignInPrompt BoxClient::loopbackSignInPrompt(std::function<void(const QUrl &)> openUrl)
+{
+    return [openUrl](const AuthorizeUrlFor &pageFor, std::function<void(const QUrl &, const Error &)> done) {
+        auto *server = new QTcpServer;
+        if (!server->listen(QHostAddress::LocalHost)) {
+            delete server;
+            done({}, error(SignInRefused, QStringLiteral("Box sign-in could not listen for its answer.")));
+            return;
+        }
+        const QUrl redirect(QStringLiteral("http://127.0.0.1:%1/box-callback").arg(server->serverPort()));
+        QObject::connect(server, &QTcpServer::newConnection, server, [server, redirect, done] {
+            while (QTcpSocket *socket = server->nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [server, socket, redirect, done] {
+                    const QByteArray head = socket->peek(8192);
+                    if (!head.contains("\r\n"))
+                        return;
+                    const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
+                    const QUrl target = words.size() >= 2 ? redirect.resolved(QUrl(QString::fromLatin1(words[1]))) : QUrl();
+                    if (target.path() != redirect.path()) {
+                        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n\r\n"
+                                  "You may close this page and return to Zenlark.\n");
+                    socket->disconnectFromHost();
+                    server->close();
+                    server->deleteLater();
+                    done(target, {});
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        openUrl(pageFor(redirect));
+    };
+}
+
+} // namespace platform::box

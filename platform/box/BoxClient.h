@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform::secure {
+class SecureStore;
+}
+
+namespace platform::box {
+
+// The signed-in Box user.
+struct BoxUser
+{
+    QString identifier;
+    QString name;
+    QString login;
+};
+
+// A file stored in a Box folder.
+struct BoxFile
+{
+    QString identifier;
+    QString name;
+    qint64 size = 0;
+};
+
+// Where the Box service answers: the public service, or under $ZENLARK_BOX_URL when set
+// (".../oauth2/authorize", ".../oauth2/token", ".../api/2.0/", ".../upload/api/2.0/", as the
+// sample publisher's "/box/" serves them), or as set.
+struct BoxAddresses
+{
+    // The addresses under one base.
+    static BoxAddresses under(const QUrl &base);
+
+    QUrl authorizeUrl{QStringLiteral("https://account.box.com/api/oauth2/authorize")};
+    QUrl tokenUrl{QStringLiteral("https://api.box.com/oauth2/token")};
+    QUrl apiUrl{QStringLiteral("https://api.box.com/2.0/")};
+    QUrl uploadUrl{QStringLiteral("https://upload.box.com/api/2.0/")};
+};
+
+class BoxClient;
+
+// One upload of a file into a folder, made by the client and performed once.
+class BoxFileUploadRequest
+{
+public:
+    const QString &folderID() const { return m_folderID; }
+    const QString &fileName() const { return m_fileName; }
+    const QByteArray &data() const { return m_data; }
+    bool isCancelled() const { return m_cancelled; }
+
+private:
+    friend class BoxClient;
+    QString m_folderID;
+    QString m_fileName;
+    QByteArray m_data;
+    bool m_cancelled = false;
+    bool m_performed = false;
+    bool m_refreshed = false;
+    qint64 m_lastSent = 0;
+    QPointer<QNetworkReply> m_reply;
+    std::function<void(const std::optional<BoxFile> &, const Error &)> m_completion;
+};
+using BoxFileUploadRequestRef = std::shared_ptr<BoxFileUploadRequest>;
+
+// The process's Box content client. One client identity (identifier and secret) at a time; its
+// tokens live in the secure store and are forgotten when another identity is registered. Runs on
+// the main thread; every completion runs exactly once on the main queue. The secret and the
+// tokens are never logged.
+class BoxClient
+{
+public:
+    static inline const QString ErrorDomain = QStringLiteral("BoxContentErrorDomain");
+    enum ErrorCode {
+        Cancelled = 1,          // the user cancelled the sign-in or the request
+        NoClient = 2,           // no client identity registered
+        SignInRefused = 3,      // the service or the user refused the sign-in
+        Unauthorized = 4,       // the tokens were refused and could not be renewed
+        NameInUse = 5,          // a file of that name is already in the folder
+        ServiceError = 6,       // any other refusal of the service
+        NetworkError = 7,       // the service could not be reached
+        UnsafeAddress = 8,      // an address that is not http or https
+    };
+
+    // Secure-store keys of the tokens and of the identity they belong to.
+    static inline const QString kAccessTokenKey = QStringLiteral("zlboxaccesstoken");
+    static inline const QString kRefreshTokenKey = QStringLiteral("zlboxrefreshtoken");
+    static inline const QString kTokenClientKey = QStringLiteral("zlboxtokenclient");
+
+    // Shows the service's sign-in page and answers with the address the service redirected to
+    // (which carries the code or the error), or with an error (a cancel among them). The prompt
+    // chooses the address it listens at and gets the page's address for it from `pageFor`.
+    using AuthorizeUrlFor = std::function<QUrl(const QUrl &redirectUri)>;
+    using SignInPrompt = std::function<void(const AuthorizeUrlFor &pageFor,
+                                            std::function<void(const QUrl &redirected, const Error &error)> done)>;
+    using AuthenticateCompletion = std::function<void(const std::optional<BoxUser> &user, const Error &error)>;
+    using UploadProgress = std::function<void(qint64 bytesSent, qint64 bytesExpected)>;
+    using UploadCompletion = std::function<void(const std::optional<BoxFile> &file, const Error &error)>;
+
+    static BoxClient &defaultClient();
+
+    // Registers the identity for the process; another than the tokens were issued to drops them.
+    void setClientID(const QString &clientID, const QString &clientSecret);
+    QString clientID() const { return m_clientID; }
+    void setAddresses(const BoxAddresses &addresses) { m_addresses = addresses; }
+    const BoxAddresses &addresses() const { return m_addresses; }
+    void setSignInPrompt(SignInPrompt prompt) { m_prompt = std::move(prompt); }
+    bool hasSignInPrompt() const { return bool(m_prompt); }
+    // Null goes back to the process-wide store.
+    void setSecureStore(platform::secure::SecureStore *store) { m_store = store; }
+
+    // Signs in: with the stored tokens when the service takes them (renewing the access token
+    // once when needed), else through the sign-in page.
+    void authenticate(AuthenticateCompletion completion);
+    // Forgets the tokens.
+    void signOut();
+
+    BoxFileUploadRequestRef fileUploadRequestToFolder(const QString &folderID, const QByteArray &data,
+                                                      const QString &fileName) const;
+    // Sends the file; `progress` runs on the main queue. A refused access token is renewed once.
+    void perform(const BoxFileUploadRequestRef &request, UploadProgress progress, UploadCompletion completion);
+    // The request ends at once with Cancelled.
+    void cancel(const BoxFileUploadRequestRef &request);
+
+    // A sign-in prompt that opens the sign-in page with `openUrl` (the desktop's browser) and
+    // takes the service's redirect on a loopback port of its own.
+    static SignInPrompt loopbackSignInPrompt(std::function<void(const QUrl &)> openUrl);
+
+    static Error error(ErrorCode code, const QString &description);
+
+private:
+    BoxClient();
+    platform::secure::SecureStore &store() const;
+    QNetworkAccessManager &network();
+    QString storedToken(const QString &key) const;
+    void storeTokens(const QString &access, const QString &refresh);
+    void fetchUser(bool mayRefresh, AuthenticateCompletion completion);
+    void refreshTokens(std::function<void(const Error &)> completion);
+    void signInWithPage(AuthenticateCompletion completion);
+    void exchangeCode(const QString &code, const QUrl &redirectUri, AuthenticateCompletion completion);
+    void tokenRequest(const QByteArray &form, std::function<void(const Error &)> completion);
+    void send(const BoxFileUploadRequestRef &request, const UploadProgress &progress);
+    void finish(const BoxFileUploadRequestRef &request, const std::optional<BoxFile> &file, const Error &error);
+
+    QString m_clientID;
+    QString m_clientSecret;
+    BoxAddresses m_addresses;
+    SignInPrompt m_prompt;
+    platform::secure::SecureStore *m_store = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+};
+
+// True for an http or https address with a host.
+bool isWebAddress(const QUrl &url);
+
+} // namespace platform::box

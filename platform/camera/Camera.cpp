@@ -1,0 +1,25 @@
+#include "platform/camera/Camera.h"
+
+#include "platform/foundation/Log.h"
+
+namespace platform::camera {
+
+CameraCapture *cameraCapture()
+{
+    static bool logged = false;
+    CameraCapture *capture = nullptr;
+    if (Error error = platform::modules::load(CameraCapture::ModuleName, CameraCapture::Facility, capture)) {
+        if (!std::exchange(logged, true))
+            ZLOG_WARNING(QStringLiteral("No camera: %1").arg(error.localizedDescription()));
+        return nullptr;
+    }
+    return capture;
+}
+
+bool isCameraAvailable()
+{
+    CameraCapture *capture = cameraCapture();
+    return capture && capture->hasCamera();
+}
+
+} // namespace platform::camera

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/modules/Modules.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform::camera {
+
+// The capture devices, which need Qt Multimedia: they live in the module "camera"
+// (multimedia/), loaded when the camera is first asked for.
+class CameraCapture : public platform::modules::Interface
+{
+public:
+    static inline const QString ModuleName = QStringLiteral("camera");
+    static inline const QString Facility = QStringLiteral("camera");
+
+    // Whether a video input device is present.
+    virtual bool hasCamera() = 0;
+    // A capture window over `parent` showing the camera's picture with "Take Photo" and
+    // "Cancel"; `done` runs once on the main thread with the photo, or a null image when the
+    // user cancelled or the capture failed. The window deletes itself after answering.
+    virtual QWidget *newCaptureWindow(QWidget *parent, std::function<void(const QImage &photo)> done) = 0;
+};
+
+// The module's interface, or null when it cannot be loaded (the reason is logged once).
+CameraCapture *cameraCapture();
+// A camera is present and may be reached.
+bool isCameraAvailable();
+
+} // namespace platform::camera
