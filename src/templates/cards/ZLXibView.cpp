@@ -433,7 +433,7 @@ void ZLXibView::reportTap(QWidget *view, bool isButton)
         tagged = parent;
     else if (!isButton && parent && parent->parentWidget() && asElements(parent->parentWidget()))
         tagged = parent->parentWidget();
-    if (ZLXibViewDelegate *target = delegate())
+    if (const std::shared_ptr<ZLXibViewDelegate> target = delegate())
         target->xibViewDidselectTagForSubView(this, quint64(qint64(kit::view::tag(tagged))), view);
 }
 

@@ -36,7 +36,7 @@ public:
     const ZLXibViewModelRef &viewModel() const { return m_viewModel; }
     // A missing model or the one already shown changes nothing.
     void setViewModel(const ZLXibViewModelRef &model);
-    ZLXibViewDelegate *delegate() const { return m_viewModel ? m_viewModel->liveDelegate() : nullptr; }
+    std::shared_ptr<ZLXibViewDelegate> delegate() const { return m_viewModel ? m_viewModel->delegate.lock() : nullptr; }
 
     // How many layouts this view has instantiated (one, once it has a model with a layout).
     int buildCount() const { return m_buildCount; }

@@ -62,10 +62,6 @@ struct ZLXibViewModel
     std::weak_ptr<CardSharedCache> sharedCache;
     CancelToken mapTaskQCancelled;
     CancelToken imageTaskQCancelled;
-    ZLXibViewDelegate *delegate = nullptr;
-    // Set by the host when the delegate goes before the model (a weak reference in effect).
-    QPointer<QObject> delegateObject;
-
-    ZLXibViewDelegate *liveDelegate() const { return delegateObject ? delegate : nullptr; }
+    std::weak_ptr<ZLXibViewDelegate> delegate;
 };
 using ZLXibViewModelRef = std::shared_ptr<ZLXibViewModel>;

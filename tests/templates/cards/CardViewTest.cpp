@@ -77,7 +77,7 @@ const char *const CardDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
  </widget>
 </ui>)";
 
-class Taps : public QObject, public ZLXibViewDelegate
+class Taps : public ZLXibViewDelegate
 {
 public:
     QList<quint64> tags;
@@ -99,7 +99,8 @@ protected:
     Ref<ZLGridColumn> name, site, chart, photo;
     Ref<ZLDIRow> first, second;
     CardSharedCacheRef cache = std::make_shared<CardSharedCache>();
-    Taps taps;
+    std::shared_ptr<Taps> tapsRef = std::make_shared<Taps>();
+    Taps &taps = *tapsRef;
 
     void SetUp() override
     {
@@ -153,8 +154,7 @@ protected:
         m->row = row;
         m->xibID = QStringLiteral("CARD");
         m->sharedCache = cache;
-        m->delegate = &taps;
-        m->delegateObject = &taps;
+        m->delegate = tapsRef;
         return m;
     }
 
