@@ -23,6 +23,7 @@
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "templates/lists/ListsRegistration.h"
+#include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/maps/MapsRegistration.h"
 
 #include "platform/app/ShortcutItems.h"
@@ -81,6 +82,7 @@ void AppDelegate::prepareProcess()
     registerShellInterfaceFiles();
     registerListsPages();
     registerMapsPages();
+    registerCardsPages();
     registerFormsPages();
     registerFilterScreens();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {

@@ -120,7 +120,28 @@ void ZLXibCollectionViewController::calculateCellSizesForTraitCollectionForSize(
         traits = kit::Screen::main().traitCollection();
     if (m_cellSizeModel)
         m_cellSizeModel->fitToTraitsCollectionAndSize(traits, size);
+    m_fittedSize = size;
     applySizes();
+}
+
+void ZLXibCollectionViewController::viewDidLayoutSubviews()
+{
+    TabContainerViewController::viewDidLayoutSubviews();
+    fitIfResized();
+}
+
+void ZLXibCollectionViewController::fitIfResized()
+{
+    // Sizes are fitted once per size: a view placed or resized without a transition (its first
+    // layout, a window resized by hand) refits here, never per item.
+    const QSizeF size(view()->size());
+    if (size == m_fittedSize || !m_cellSizeModel)
+        return;
+    kit::TraitCollection traits = traitCollection();
+    if (traits.horizontalSizeClass == kit::SizeClass::Unspecified)
+        traits = kit::Screen::main().traitCollection();
+    m_cellSizeModel->fitToTraitsCollectionAndSize(traits, size);
+    m_fittedSize = size;
 }
 
 void ZLXibCollectionViewController::applySizes()
@@ -356,6 +377,7 @@ QSize ZLXibCollectionViewController::sizeForItemAtIndexPath(kit::CollectionView 
 
 std::optional<QMargins> ZLXibCollectionViewController::insetForSectionAtIndex(kit::CollectionView *, kit::FlowLayout *, int)
 {
+    fitIfResized();
     if (!m_cellSizeModel)
         return QMargins();
     const int vertical = ZLXibContainerSizeModel::points(m_cellSizeModel->verticalSpacing);

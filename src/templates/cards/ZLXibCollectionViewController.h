@@ -54,6 +54,8 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // A view sized without a transition (its first placement) refits the cards to its size.
+    void viewDidLayoutSubviews() override;
     void viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator) override;
     void willTransitionToTraitCollection(const kit::TraitCollection &traits, kit::TransitionCoordinator &coordinator) override;
     void calculateCellSizesForTraitCollectionForSize(kit::TraitCollection traits, const QSizeF &size);
@@ -87,12 +89,14 @@ public:
 
 private:
     void applySizes();
+    void fitIfResized();
 
     platform::store::Ref<ZLGrid> m_gridModelObject;
     QString m_currentXibID;
     kit::CollectionView *m_collectionView = nullptr;
     std::shared_ptr<kit::FlowLayout> m_layout;
     std::optional<ZLXibContainerSizeModel> m_cellSizeModel;
+    QSizeF m_fittedSize;
     bool m_hasShadow = false;
     QHash<QString, Rows> m_sectionsDict;
     QStringList m_sectionsKeysArray;
