@@ -1,5 +1,6 @@
 // The grid group, cover-flow and action-collection templates with their columns, cards and
 // slicers, imported from the sample publisher's replies and read back from the main context.
+#include "templates/cards/ZLXibContainer.h"
 #include "tests/import/ImportTestSupport.h"
 
 #include "Model/CoreData/ZLAppIcon.h"
@@ -67,6 +68,9 @@ protected:
     {
         ImportTest::SetUp();
         ZLCoreDataImport::registerGridTemplateImports();
+        // The sample cards are drawn with the card classes, which the application registers
+        // at start-up.
+        registerCardLayoutClasses();
     }
 
     void TearDown() override
