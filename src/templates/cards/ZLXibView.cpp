@@ -340,9 +340,8 @@ void ZLXibView::populateZLImageView(ZLCustomImageView *view, const ZLGridColumn 
         if (!view->placeHolderImageName().isEmpty())
             view->setImage(view->placeHolderImage());
         view->animate();
-        if (value.size() > MaximumImageHexLength)
-            break;
-        const QByteArray bytes = ZLFormats::hexStringToData(value);
+        // Beyond the limit the text is not decoded at all: the place-holder stays.
+        const QByteArray bytes = value.size() > MaximumImageHexLength ? QByteArray() : ZLFormats::hexStringToData(value);
         QImage image;
         if (!bytes.isEmpty())
             image.loadFromData(bytes);

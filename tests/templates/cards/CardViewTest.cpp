@@ -254,6 +254,12 @@ TEST_F(CardViewTest, ImageTextThatDoesNotDecodeStopsTheSpinnerAndKeepsThePlaceHo
     auto *image = tagged<ZLCustomImageView>(&card, 150);
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->isSpinnerShown());
+    for (const QString &text : {QStringLiteral("abc"), QString(17 * 1024 * 1024, QLatin1Char('0'))}) {
+        first->DIcellForDIcolumnID(QStringLiteral("C4"))->setValue(text);
+        ZLXibView other;
+        other.setViewModel(model(first));
+        EXPECT_FALSE(tagged<ZLCustomImageView>(&other, 150)->isSpinnerShown());
+    }
     EXPECT_EQ(ZLCustomImageView::resolvedSourceType(4, QStringLiteral("0g")), 2u);
     EXPECT_EQ(ZLCustomImageView::resolvedSourceType(4, QStringLiteral("x")), 0u);
     EXPECT_EQ(ZLCustomImageView::resolvedSourceType(4, QStringLiteral("https://a/b.png")), 1u);
