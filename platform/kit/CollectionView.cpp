@@ -123,6 +123,7 @@ void FlowLayout::prepareLayout()
         section.items.reserve(size_t(count));
         int across = lineStart;
         int lineThickness = 0;
+        bool aloneOnLine = false;
         std::vector<size_t> line;
         // A full line spreads its spare room between its items, as the flow layout does.
         auto closeLine = [&](bool last) {
@@ -155,8 +156,11 @@ void FlowLayout::prepareLayout()
             if (!size.isValid())
                 size = m_itemSize;
             const int length = vertical ? size.width() : size.height();
-            if (!line.empty() && across + length > lineEnd)
+            // An item without length across the line stands alone on its line: it would
+            // otherwise share one line with every item after it.
+            if (!line.empty() && (across + length > lineEnd || length <= 0 || aloneOnLine))
                 closeLine(false);
+            aloneOnLine = length <= 0;
             section.items.push_back(QRect(QPoint(), size));
             line.push_back(section.items.size() - 1);
             across += length + itemSpacing;

@@ -23,6 +23,7 @@
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "templates/lists/ListsRegistration.h"
+#include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
 
@@ -83,6 +84,7 @@ void AppDelegate::prepareProcess()
     registerListsPages();
     registerMapsPages();
     registerDashboardPages();
+    registerCardsPages();
     registerFormsPages();
     registerFilterScreens();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {

@@ -1,5 +1,6 @@
 // The grid group, cover-flow and action-collection templates with their columns, cards and
 // slicers, imported from the sample publisher's replies and read back from the main context.
+#include "templates/cards/ZLXibContainer.h"
 #include "tests/import/ImportTestSupport.h"
 
 #include "Model/CoreData/ZLAppIcon.h"
@@ -67,6 +68,9 @@ protected:
     {
         ImportTest::SetUp();
         ZLCoreDataImport::registerGridTemplateImports();
+        // The sample cards are drawn with the card classes, which the application registers
+        // at start-up.
+        registerCardLayoutClasses();
     }
 
     void TearDown() override
@@ -178,13 +182,13 @@ TEST_F(GridTemplatesImportTest, SampleBoard_EveryTemplateKindIsReadBack)
     EXPECT_EQ(cards->mainXibID(), QStringLiteral("CRD_TaskCard"));
     EXPECT_EQ(cards->detailedXibID(), QStringLiteral("CRD_TaskDetailCard"));
     EXPECT_EQ(cards->xibsCount(), 2);
-    EXPECT_EQ(cards->xibMappingsArrayForXibID(QStringLiteral("CRD_TaskCard")).size(), 3);
+    EXPECT_EQ(cards->xibMappingsArrayForXibID(QStringLiteral("CRD_TaskCard")).size(), 5);
     EXPECT_EQ(cards->xibMappingsArrayForXibID(QStringLiteral("CRD_TaskDetailCard")).size(), 5);
-    const Ref<ZLXibMapping> caption = cards->xibMappingWithViewTag(10, QStringLiteral("CRD_TaskDetailCard"));
+    const Ref<ZLXibMapping> caption = cards->xibMappingWithViewTag(110, QStringLiteral("CRD_TaskDetailCard"));
     ASSERT_TRUE(caption);
     EXPECT_FALSE(caption->showsData());
     EXPECT_EQ(caption->gridColumnID(), QStringLiteral("GC_CRD_TASK"));
-    const Ref<ZLXibMapping> button = cards->xibMappingWithViewTag(14, QStringLiteral("CRD_TaskDetailCard"));
+    const Ref<ZLXibMapping> button = cards->xibMappingWithViewTag(114, QStringLiteral("CRD_TaskDetailCard"));
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->showsData());
     EXPECT_EQ(button->actionID(), QStringLiteral("A_CRD_NOTE"));

@@ -1,0 +1,196 @@
+#include "../TemplatesTestSupport.h"
+
+#include "templates/cards/ZLXibCollectionViewCell.h"
+#include "templates/cards/ZLXibCollectionViewController.h"
+#include "templates/cards/ZLXibView.h"
+
+#include "templates/base/ZLTemplateDelegate.h"
+
+#include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLXib.h"
+#include "Model/CoreData/ZLXibMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+namespace {
+
+using platform::store::Ref;
+
+const char *const Card = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <widget class="ZLXibContainer" name="card">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>120</height></rect></property>
+  <property name="hasShadow"><bool>true</bool></property>
+  <property name="compactHorizontalFixedSize"><sizef><width>0</width><height>120</height></sizef></property>
+  <property name="compactHorizontalInsetSize"><sizef><width>10</width><height>8</height></sizef></property>
+  <property name="regularVerticalFixedSize"><sizef><width>0</width><height>120</height></sizef></property>
+  <property name="regularVerticalInsetSize"><sizef><width>10</width><height>8</height></sizef></property>
+  <property name="regularHorizontalFixedSize"><sizef><width>0</width><height>120</height></sizef></property>
+  <widget class="QLabel" name="value">
+   <property name="tag" stdset="0"><number>100</number></property>
+  </widget>
+ </widget>
+</ui>)";
+
+class Host : public ZLTemplateDelegate
+{
+public:
+    QStringList calls;
+    bool answers(Operation) const override { return true; }
+    void moveToDetailedViewWithGrid(const Ref<ZLTemplate> &, const Ref<ZLDIRow> &row) override
+    {
+        calls << QStringLiteral("detail %1").arg(row->rowID());
+    }
+    void launchActionViewControllerWithAction(const Ref<ZLAction> &action, const Ref<ZLDIRow> &) override
+    {
+        calls << QStringLiteral("action ") + action->actionID();
+    }
+};
+
+class CardScreenTest : public templatestest::SampleDataItemTest
+{
+protected:
+    Host host;
+
+    void SetUp() override
+    {
+        SampleDataItemTest::SetUp();
+        gridColumn("GC1", "C1", "Text", 1, "Task");
+        gridColumn("GC2", "C2", "Text", 2, "Site");
+        grid->setType(QStringLiteral("Card"));
+        grid->setMainXibID(QStringLiteral("MAIN"));
+        for (const char *id : {"MAIN", "MORE"}) {
+            Ref<ZLXib> xib = main()->insert<ZLXib>();
+            xib->setXibID(QString::fromLatin1(id));
+            xib->setXibData(QByteArray(Card));
+            grid->addXibsObject(xib.get());
+        }
+        Ref<ZLAction> action = main()->insert<ZLAction>();
+        action->setActionID(QStringLiteral("A1"));
+        action->setName(QStringLiteral("Add note"));
+        grid->addActionsObject(action.get());
+        map(100, "GC1");
+        map(9999, "GC1", "A1");
+        map(110, "", "A1", "MORE");
+        map(111, "", "NOPE");
+        map(112, "GC2", "", "MORE");
+    }
+
+    void map(qint64 tag, const char *column, const char *action = "", const char *open = "")
+    {
+        Ref<ZLXibMapping> mapping = main()->insert<ZLXibMapping>();
+        mapping->setXibID(QStringLiteral("MAIN"));
+        mapping->setViewTag(tag);
+        mapping->setGridColumnID(QString::fromLatin1(column));
+        mapping->setActionID(QString::fromLatin1(action));
+        mapping->setOpenXibID(QString::fromLatin1(open));
+        mapping->setShowsData(true);
+        grid->addXibsMappingsObject(mapping.get());
+    }
+
+    kit::Ref<ZLXibCollectionViewController> screen(QSize size = QSize(375, 667))
+    {
+        auto s = ZLXibCollectionViewController::initWithModelObject(grid);
+        s->view()->resize(size);
+        s->setTemplateDelegate(&host);
+        s->filter();
+        return s;
+    }
+};
+
+TEST_F(CardScreenTest, SectionsSortByCodeUnitAndRowsWithoutASectionValueAreHidden)
+{
+    grid->setSectionSourceColumnID(QStringLiteral("C2"));
+    row(4, {{"C1", "d"}, {"C2", "apple"}});
+    row(1, {{"C1", "a"}, {"C2", "9"}});
+    row(3, {{"C1", "c"}, {"C2", "Apple"}});
+    row(2, {{"C1", "b"}, {"C2", "10"}});
+    row(5, {{"C1", "e"}, {"C2", ""}});
+    row(6, {{"C1", "f"}, {"C2", "10"}});
+    auto s = screen();
+    EXPECT_EQ(s->sectionsKeysArray(), (QStringList{"10", "9", "Apple", "apple"}));
+    const auto tens = s->sectionArrayForSectionIndex(0);
+    ASSERT_EQ(tens.size(), 2);
+    EXPECT_EQ(tens.at(0)->rowID(), 2);
+    EXPECT_EQ(tens.at(1)->rowID(), 6);
+    int shown = 0;
+    for (int i = 0; i < s->sectionsKeysArray().size(); ++i)
+        shown += s->numberOfItemsInSection(s->collectionView(), i);
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(s->referenceSizeForHeaderInSection(s->collectionView(), nullptr, 0), QSize(s->collectionView()->width(), 50));
+}
+
+TEST_F(CardScreenTest, OneSectionShowsNoHeaderAndCardsAreSizedByTheLayout)
+{
+    row(2, {{"C1", "b"}});
+    row(1, {{"C1", "a"}});
+    auto s = screen();
+    EXPECT_EQ(s->sectionsKeysArray(), (QStringList{"  "}));
+    EXPECT_EQ(s->referenceSizeForHeaderInSection(s->collectionView(), nullptr, 0), QSize(0, 0));
+    EXPECT_EQ(s->sectionArrayForSectionIndex(0).first()->rowID(), 1);
+    EXPECT_TRUE(s->hasShadow());
+    ASSERT_TRUE(s->cellSizeModel());
+    kit::TraitCollection phone;
+    phone.horizontalSizeClass = kit::SizeClass::Compact;
+    phone.verticalSizeClass = kit::SizeClass::Regular;
+    s->calculateCellSizesForTraitCollectionForSize(phone, QSizeF(375, 667));
+    EXPECT_EQ(s->insetForSectionAtIndex(s->collectionView(), nullptr, 0), QMargins(10, 8, 10, 8));
+    const QSize item = s->sizeForItemAtIndexPath(s->collectionView(), nullptr, {0, 0});
+    EXPECT_EQ(item.height(), 120);
+    EXPECT_EQ(item.width(), 375 - 20);
+}
+
+TEST_F(CardScreenTest, ALayoutWithoutDocumentGivesZeroSizesAndNoShadow)
+{
+    grid->xibWithID(QStringLiteral("MAIN"))->setXibData(QByteArray());
+    row(1, {{"C1", "a"}});
+    auto s = screen();
+    EXPECT_FALSE(s->hasShadow());
+    EXPECT_EQ(s->sizeForItemAtIndexPath(s->collectionView(), nullptr, {0, 0}), QSize(0, 0));
+    EXPECT_EQ(s->insetForSectionAtIndex(s->collectionView(), nullptr, 0), QMargins());
+    s->collectionView()->reloadData();
+    s->collectionView()->collectionViewLayout()->prepareLayout();
+}
+
+TEST_F(CardScreenTest, TapsRunDetailThenActionThenAnotherCardThenTheColumn)
+{
+    row(1, {{"C1", "a"}, {"C2", "North"}});
+    auto s = screen();
+    ZLXibView card;
+    card.setViewModel(s->cellModelForIndexPath({0, 0}));
+    s->xibViewDidselectTagForSubView(&card, 9999, &card);
+    s->xibViewDidselectTagForSubView(&card, 110, &card);
+    s->xibViewDidselectTagForSubView(&card, 111, &card);
+    EXPECT_EQ(host.calls, (QStringList{"detail 1", "action A1"}));
+    s->xibViewDidselectTagForSubView(&card, 112, &card);
+    ASSERT_TRUE(s->lastPushedScreen());
+    EXPECT_EQ(s->lastPushedScreen()->currentXibID(), "MORE");
+    EXPECT_EQ(s->lastPushedScreen()->sectionArrayForSectionIndex(0).size(), 1);
+}
+
+TEST_F(CardScreenTest, CellsAreCardsOfTheirRowsWithOneShadow)
+{
+    row(1, {{"C1", "first"}});
+    row(2, {{"C1", "second"}});
+    auto s = screen();
+    s->collectionView()->reloadData();
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(s->cellForItemAtIndexPath(s->collectionView(), {0, 1}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->shadowCount(), 1);
+    auto *label = qobject_cast<QLabel *>(kit::view::viewWithTag(cell->xibView(), 100));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "second");
+}
+
+TEST_F(CardScreenTest, DataItemUpdatesOfAnotherItemChangeNothing)
+{
+    row(1, {{"C1", "a"}});
+    auto s = screen();
+    s->updateDataItemID(QStringLiteral("other"));
+    s->updateDataItemID(grid->dataItemID());
+    EXPECT_EQ(s->sectionsKeysArray().size(), 1);
+}
+
+} // namespace
