@@ -23,7 +23,7 @@ protected:
         // The sample's other kinds go through their own bodies.
         ZLCoreDataImport::registerViewTemplateBodies();
         // What a kind's body does with the key the report import reads afterwards.
-        for (const char *word : {"Grid", "ListCollection", "Chart", "URL", "Map", "ActionCollection"})
+        for (const char *word : {"Grid", "ListCollection", "Dashboard", "Chart", "URL", "Map", "ActionCollection"})
             ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), [](const Ref<ZLTemplate> &made, const QJsonObject &dict,
                                                                             const Ref<ZLReport> &) {
                 made->setDataItemID(ZLImportReader::text(dict, QLatin1StringView("DataItemID")));
@@ -40,7 +40,7 @@ protected:
 
     void TearDown() override
     {
-        for (const char *word : {"Grid", "ListCollection", "Chart", "URL", "Map", "ActionCollection"})
+        for (const char *word : {"Grid", "ListCollection", "Dashboard", "Chart", "URL", "Map", "ActionCollection"})
             ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), {});
         ZLCoreDataImport::setSlicerParser({});
         ImportTest::TearDown();
