@@ -1,6 +1,7 @@
 #include "platform/preview/DocumentPreviewController.h"
 
 #include "platform/preview/PdfViewer.h"
+#include "platform/preview/VideoPlayer.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/kit/View.h"
@@ -89,6 +90,8 @@ DocumentPreviewController::Kind DocumentPreviewController::kindForMimeType(const
         return Kind::Image;
     if (type == QLatin1String("text/plain"))
         return Kind::Text;
+    if (type.startsWith(QLatin1String("video/")))
+        return Kind::Video;
     return Kind::Other;
 }
 
@@ -178,6 +181,17 @@ QWidget *DocumentPreviewController::makeContent(QWidget *parent)
         edit->setPlainText(text);
         edit->setFrameShape(QFrame::NoFrame);
         return edit;
+    }
+    case Kind::Video: {
+        VideoPlayer *player = nullptr;
+        if (const platform::Error error = platform::modules::load(VideoPlayer::ModuleName, VideoPlayer::Facility, player)) {
+            ZLOG_WARNING(error.localizedDescription());
+            return makeOpenWith(parent, error.localizedDescription());
+        }
+        QString failure;
+        if (QWidget *view = player->newVideoView(m_path, parent, &failure))
+            return view;
+        return makeOpenWith(parent, failure);
     }
     case Kind::Other:
         break;

@@ -20,7 +20,7 @@ namespace preview {
 class DocumentPreviewController : public kit::ViewController
 {
 public:
-    enum class Kind { Pdf, Image, Text, Other };
+    enum class Kind { Pdf, Image, Text, Video, Other };
 
     // The kind a MIME type is shown as; compared lower-cased and without parameters.
     static Kind kindForMimeType(const QString &mimeType);

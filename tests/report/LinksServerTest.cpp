@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace linksservertest {
 
@@ -370,8 +371,35 @@ TEST(LinkTypes, MimeTypesCompareWithoutCaseAndParameters)
     EXPECT_EQ(DocumentPreviewController::kindForMimeType(QStringLiteral("text/plain;charset=utf-8")), Kind::Text);
     EXPECT_EQ(DocumentPreviewController::kindForMimeType(QStringLiteral("IMAGE/JPEG")), Kind::Image);
     EXPECT_EQ(DocumentPreviewController::kindForMimeType(QString()), Kind::Other);
+    EXPECT_EQ(DocumentPreviewController::kindForMimeType(QStringLiteral("Video/MP4; codecs=\"avc1\"")), Kind::Video);
+    EXPECT_EQ(DocumentPreviewController::kindForMimeType(QStringLiteral("video/quicktime")), Kind::Video);
     EXPECT_EQ(TabContainerViewController::fileExtentionForMime(QStringLiteral("application/pdf")), QStringLiteral("pdf"));
     EXPECT_EQ(TabContainerViewController::fileExtentionForMime(QStringLiteral("no/such")), QStringLiteral(""));
+}
+
+// A video plays in the preview through its module; a file it cannot decode says so inside the
+// view, and a file that is gone gives the "Open with…" panel with the reason.
+TEST(VideoPreview, PlaysThroughTheModule_AMissingFileOffersOpenWith)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("walkthrough.mp4"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, '\x01'));
+    }
+    auto preview = std::make_shared<DocumentPreviewController>(path, QStringLiteral("video/mp4"));
+    preview->loadView();
+    ASSERT_TRUE(preview->contentView());
+    EXPECT_EQ(preview->contentView()->objectName(), QStringLiteral("preview-video")) << preview->failureText().toStdString();
+    EXPECT_TRUE(preview->failureText().isEmpty());
+
+    auto gone = std::make_shared<DocumentPreviewController>(folder.filePath(QStringLiteral("gone.mp4")), QStringLiteral("video/mp4"));
+    gone->loadView();
+    ASSERT_TRUE(gone->contentView());
+    EXPECT_NE(gone->contentView()->objectName(), QStringLiteral("preview-video"));
+    EXPECT_EQ(gone->failureText(), QStringLiteral("The file could not be read."));
 }
 
 } // namespace linksservertest
