@@ -189,7 +189,7 @@ QList<QList<ZLCoreData::Ref<ZLPerformance>>> ZLCoreData::performanceItemsGrouped
         qsizetype group = identifier.isNull() ? groupWithoutExecution : groupOfExecution.value(identifier, -1);
         if (group < 0) {
             group = groups.size();
-            groups.append({});
+            groups.append(QList<Ref<ZLPerformance>>());
             if (identifier.isNull())
                 groupWithoutExecution = group;
             else

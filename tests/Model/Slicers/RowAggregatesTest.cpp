@@ -110,9 +110,10 @@ TEST_F(RowAggregatesTest, Counts_GroupedByTheStore_MatchTheWalkOverTheColumnsCel
     valueless->setColumnID(QStringLiteral("C1"));
     valueless->setColumn(item->DIcolumnWithID("C1"));
     valueless->setRow(item->DIrowWithID(8));
+    const QString itemID = item->dataItemID();
     save();
     main()->reset();
-    const Ref<ZLDataItem> stored = main()->fetchOne<ZLDataItem>(platform::store::Key("dataItemID") == item->dataItemID());
+    const Ref<ZLDataItem> stored = main()->fetchOne<ZLDataItem>(platform::store::Key("dataItemID") == itemID);
     ASSERT_TRUE(stored);
     const QMap<QString, int> expectedC1{{"x", 3}, {"X", 1}, {"", 2}, {"x ", 1}, {"é", 1}, {"e\u0301", 1}};
     for (const QString columnID : {QStringLiteral("C1"), QStringLiteral("C2")}) {
