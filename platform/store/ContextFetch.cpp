@@ -172,8 +172,6 @@ bool Context::canPushDown(const FetchRequest &request, const EntityDescription *
 
 namespace {
 
-const QString countProperty = QStringLiteral("@count");
-
 Error requestError(const QString &message)
 {
     return Error(storeErrorDomain(), StoreRequestError, message);
@@ -368,13 +366,6 @@ QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &re
         return result;
     }
     QStringList properties = request.propertiesToFetch;
-    // "@count" among the properties groups the objects by the others and counts each group
-    // (without order, limit or offset): one row per distinct combination, not one per object.
-    const bool counted = properties.removeAll(countProperty) > 0;
-    if (counted && properties.isEmpty()) {
-        setError(error, requestError(QStringLiteral("%1 needs a property to group %2 by").arg(countProperty, entity->name())));
-        return result;
-    }
     if (properties.isEmpty())
         for (const AttributeDescription &a : entity->attributes())
             properties << a.name;
@@ -385,16 +376,10 @@ QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &re
         }
     processPendingChanges();
     if (!canPushDown(request, entity)) {
-        FetchRequest unordered = request;
-        if (counted) {
-            unordered.sortDescriptors.clear();
-            unordered.fetchLimit = 0;
-            unordered.fetchOffset = 0;
-        }
-        const std::optional<QList<Ref<ManagedObject>>> objects = fetchObjects(unordered, error);
+        const std::optional<QList<Ref<ManagedObject>>> objects = fetchObjects(request, error);
         if (!objects)
             return result;
-        QHash<QString, qsizetype> seen;
+        QSet<QString> seen;
         for (const Ref<ManagedObject> &o : *objects) {
             QVariantMap row;
             QString signature;
@@ -404,19 +389,9 @@ QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &re
                     row.insert(p, v);
                 signature += (v.isValid() ? QStringLiteral("1") : QStringLiteral("0")) + v.toString() + QChar(0x1f);
             }
-            if (counted) {
-                // The same values the distinct fetch tells apart make one group.
-                const auto group = seen.constFind(signature);
-                if (group != seen.cend()) {
-                    QVariantMap &groupRow = result[group.value()];
-                    groupRow.insert(countProperty, groupRow.value(countProperty).toLongLong() + 1);
-                    continue;
-                }
-                row.insert(countProperty, qint64(1));
-            } else if (request.returnsDistinctResults && seen.contains(signature)) {
+            if (request.returnsDistinctResults && seen.contains(signature))
                 continue;
-            }
-            seen.insert(signature, result.size());
+            seen.insert(signature);
             result.append(row);
         }
         return result;
@@ -427,8 +402,6 @@ QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &re
     FetchPlan plan;
     plan.shape = FetchShape::Properties;
     plan.properties = properties;
-    plan.countedGroups = counted;
-    plan.ordered = !counted;
     const BorrowedStatement statement = prepareFetch(*db, compileFetch(*m_model, request, entity, plan), error);
     if (!statement)
         return result;
@@ -441,8 +414,6 @@ QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &re
             if (v.isValid())
                 row.insert(properties.at(i), v);
         }
-        if (counted)
-            row.insert(countProperty, qint64(sqlite3_column_int64(s, int(properties.size()))));
         result.append(row);
     }
     if (rc != SQLITE_DONE) {

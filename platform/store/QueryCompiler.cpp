@@ -227,7 +227,6 @@ CompiledFetch compileFetch(const Model &model, const FetchRequest &request, cons
         return out;
     }
     QString head;
-    QString grouped;
     switch (plan.shape) {
     case FetchShape::Rows:
         head = QStringLiteral("SELECT ") + RowReader::rowColumns(root, QStringLiteral("t0")).join(QLatin1Char(','));
@@ -239,18 +238,11 @@ CompiledFetch compileFetch(const Model &model, const FetchRequest &request, cons
         QStringList columns;
         for (const QString &p : plan.properties)
             columns << QStringLiteral("t0.") + quoted(entity->attribute(p)->columnName);
-        if (plan.countedGroups) {
-            grouped = columns.join(QLatin1Char(','));
-            head = QStringLiteral("SELECT ") + grouped + QStringLiteral(",COUNT(*)");
-        } else {
-            head = (request.returnsDistinctResults ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + columns.join(QLatin1Char(','));
-        }
+        head = (request.returnsDistinctResults ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ")) + columns.join(QLatin1Char(','));
         break;
     }
     }
     out.sql = QStringLiteral("%1 FROM %2 t0 %3 WHERE %4").arg(head, quoted(root->tableName()), joins.join(QLatin1Char(' ')), where);
-    if (!grouped.isEmpty())
-        out.sql += QStringLiteral(" GROUP BY ") + grouped;
     if (!order.isEmpty())
         out.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     if (plan.ordered) {

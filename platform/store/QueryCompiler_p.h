@@ -30,9 +30,6 @@ struct FetchPlan
     // Order, limit and offset in SQL; false when they are applied in memory afterwards.
     bool ordered = true;
     QStringList properties; // for FetchShape::Properties: attribute names of the entity
-    // For FetchShape::Properties: one row per distinct combination of the properties, with the
-    // number of rows holding it as the last column; no order, limit or offset.
-    bool countedGroups = false;
 };
 
 // The one SQL form of every fetch, count and dictionary fetch (table alias t0).

@@ -274,22 +274,17 @@ std::optional<QHash<QString, int>> ZLDataItem::countsForDistinctValuesInColumnID
     if (!column)
         return std::nullopt;
     QHash<QString, int> counts;
-    // Counted by the store, one grouped query per column: walking column->cells() made an object
-    // per cell (2 s for the 20 columns of a 10,000-row grid that the slicer filter screen counts
-    // when it opens), and a map per cell still took most of the hand-off's 785 ms. The query
-    // reads the store, so it answers only when the context holds no unsaved changes. A cell
-    // without a value counts as the empty text, as the walk counts it.
+    // The values alone, in one query: walking column->cells() made an object per cell, 2 s for
+    // the 20 columns of a 10,000-row grid that the slicer filter screen counts when it opens.
+    // The query reads the store, so it answers only when the context holds no unsaved changes.
     if (platform::store::Context *context = column->managedObjectContext(); context && !context->hasChanges()) {
-        const QString valueKey = QString::fromLatin1(ZLDICell::Keys::value);
-        const QString countKey = QStringLiteral("@count");
         platform::store::FetchRequest request(ZLDICell::entityName());
-        request.where(platform::store::Key(QStringLiteral("column")) == column).properties({valueKey, countKey});
+        request.where(platform::store::Key(QStringLiteral("column")) == column).properties({QStringLiteral("value")});
         platform::Error error;
-        const QList<QVariantMap> groups = context->executeDictionaryFetchRequest(request, &error);
+        const QList<QVariantMap> values = context->executeDictionaryFetchRequest(request, &error);
         if (!error) {
-            counts.reserve(groups.size());
-            for (const QVariantMap &group : groups)
-                counts[group.value(valueKey).toString()] += int(group.value(countKey).toLongLong());
+            for (const QVariantMap &value : values)
+                ++counts[value.value(QStringLiteral("value")).toString()];
             return counts;
         }
     }

@@ -3,8 +3,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 
-#include <QMap>
-
 #include <sqlite3.h>
 
 using namespace storetest;
@@ -420,53 +418,6 @@ TEST(Context, DictionaryFetchGivesDistinctSortedValues)
     EXPECT_EQ(valuesOf(stack.main->executeDictionaryFetchRequest(request)), expected); // pending
     ASSERT_TRUE(stack.main->save());
     EXPECT_EQ(valuesOf(stack.main->executeDictionaryFetchRequest(request)), expected); // in SQL
-}
-
-TEST(Context, DictionaryFetchWithCountGroupsTheValuesInSqlAndWithPendingChanges)
-{
-    Stack stack;
-    for (const char *t : {"b", "a", "b", "", "B", "a", "b"})
-        addBook(*stack.main, QString::fromLatin1(t), 1);
-    addBook(*stack.main, QString(), 1);
-    addBook(*stack.main, QStringLiteral("a"), 2);
-    auto counted = [&](const FetchRequest &request) {
-        Error error;
-        const QList<QVariantMap> groups = stack.main->executeDictionaryFetchRequest(request, &error);
-        EXPECT_FALSE(error) << error.localizedDescription().toStdString();
-        QMap<QString, qint64> out;
-        for (const QVariantMap &group : groups) {
-            const QVariant title = group.value(QStringLiteral("title"));
-            const QString key = title.isValid() ? QStringLiteral("'") + title.toString() + QStringLiteral("'") : QStringLiteral("nil");
-            EXPECT_FALSE(out.contains(key)) << key.toStdString();
-            EXPECT_EQ(group.size(), title.isValid() ? 2 : 1);
-            out.insert(key, group.value(QStringLiteral("@count")).toLongLong());
-        }
-        return out;
-    };
-    // The order, limit and offset of the request do not apply to the counts.
-    const FetchRequest onePage = FetchRequest(Book::entityName())
-                                     .where(Key(QStringLiteral("pages")) == 1)
-                                     .properties({QStringLiteral("title"), QStringLiteral("@count")})
-                                     .sortedBy(QStringLiteral("title"))
-                                     .limit(2);
-    const QMap<QString, qint64> expected{{"'a'", 2}, {"'b'", 3}, {"'B'", 1}, {"''", 1}, {"nil", 1}};
-    EXPECT_EQ(counted(onePage), expected); // pending
-    ASSERT_TRUE(stack.main->save());
-    EXPECT_EQ(counted(onePage), expected); // in SQL
-
-    const QList<Ref<Book>> bs = stack.main->fetch<Book>(Key(QStringLiteral("title")) == QStringLiteral("b"));
-    ASSERT_EQ(bs.size(), 3);
-    bs.at(0)->setTitle(QStringLiteral("a"));
-    stack.main->deleteObject(bs.at(1).get());
-    addBook(*stack.main, QStringLiteral("c"), 1);
-    EXPECT_EQ(counted(onePage), (QMap<QString, qint64>{{"'a'", 3}, {"'b'", 1}, {"'B'", 1}, {"''", 1}, {"'c'", 1}, {"nil", 1}}));
-
-    // A count needs a property to group by, and names only the entity's attributes.
-    for (const QStringList &properties : {QStringList{QStringLiteral("@count")}, QStringList{QStringLiteral("nope"), QStringLiteral("@count")}}) {
-        Error error;
-        EXPECT_TRUE(stack.main->executeDictionaryFetchRequest(FetchRequest(Book::entityName()).properties(properties), &error).isEmpty());
-        EXPECT_TRUE(error) << properties.join(',').toStdString();
-    }
 }
 
 TEST(Context, FetchOfUnknownEntityOrKeyFailsWithAnError)
