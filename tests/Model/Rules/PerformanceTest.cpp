@@ -276,6 +276,75 @@ TEST_F(PerformanceTest, ExecutionIDs_NilAmongRecords_FormsOneGroupOrderedByAge)
     EXPECT_EQ(executionsOf(ZLCoreData::performanceItemsArrayWithExecID(QString())), (QStringList{"<none>", "<none>"}));
 }
 
+// The grouping as it was first written, one fetch per execution: the reference the one-fetch
+// grouping must match record for record.
+QList<QList<Ref<ZLPerformance>>> groupedOneFetchPerExecution()
+{
+    QList<QList<Ref<ZLPerformance>>> groups;
+    for (const QVariant &entry : ZLCoreData::performanceExecutionIDsArrayIsAsc(false, 0)) {
+        const QVariantMap map = entry.toMap();
+        groups.append(ZLCoreData::performanceItemsArrayWithExecID(
+            map.contains("executionID") ? map.value("executionID").toString() : QString()));
+    }
+    return groups;
+}
+
+TEST_F(PerformanceTest, PerformanceItemsGroupedArray_SeededLog_MatchesOneFetchPerExecution)
+{
+    struct Case
+    {
+        const char *name;
+        bool unsavedChanges;
+    };
+    const Case cases[] = {{"saved log", false}, {"with unsaved inserts, edits and deletions", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZLCoreData::deleteAllPerformanceLog();
+        const QDateTime same = utc(2020, 1, 2, 0, 0, 0);
+        // Executions interleaved in time, nil and empty identifiers among them, several starts
+        // on one date (within an execution and across executions) and records without a date.
+        record(QStringLiteral("A"), utc(2020, 1, 1, 0, 0, 0));
+        record(QString(), same);
+        record(QStringLiteral("B"), same);
+        record(QStringLiteral("A"), same);
+        record(QStringLiteral("B"), same);
+        record(QString(), utc(2020, 1, 1, 12, 0, 0));
+        record(QStringLiteral("C"), QDateTime());
+        record(QStringLiteral("A"), QDateTime());
+        record(QStringLiteral("D"), utc(2020, 1, 4, 0, 0, 0));
+        record(QString(), utc(2020, 1, 5, 0, 0, 0));
+        record(QStringLiteral("B"), utc(2019, 12, 31, 0, 0, 0));
+        record(QStringLiteral(""), utc(2020, 1, 1, 6, 0, 0));
+        Ref<ZLPerformance> moved = record(QStringLiteral("D"), utc(2020, 1, 3, 0, 0, 0));
+        Ref<ZLPerformance> gone = record(QStringLiteral("E"), utc(2020, 1, 6, 0, 0, 0));
+        record(QStringLiteral("D"), same);
+        save();
+        if (c.unsavedChanges) {
+            record(QStringLiteral("F"), same);
+            record(QString(), utc(2019, 1, 1, 0, 0, 0));
+            record(QStringLiteral("A"), utc(2020, 1, 7, 0, 0, 0));
+            moved->setExecutionID(QString());
+            main()->deleteObject(gone.get());
+            ASSERT_TRUE(main()->hasChanges());
+        }
+
+        const QList<QList<Ref<ZLPerformance>>> expected = groupedOneFetchPerExecution();
+        const QList<QList<Ref<ZLPerformance>>> grouped = ZLCoreData::performanceItemsGroupedArray();
+        ASSERT_EQ(grouped.size(), expected.size());
+        for (qsizetype g = 0; g < expected.size(); ++g) {
+            SCOPED_TRACE(testing::Message() << "group " << g);
+            ASSERT_EQ(grouped.at(g).size(), expected.at(g).size());
+            for (qsizetype r = 0; r < expected.at(g).size(); ++r)
+                EXPECT_EQ(grouped.at(g).at(r).get(), expected.at(g).at(r).get()) << "record " << r;
+        }
+        qsizetype total = 0;
+        for (const QList<Ref<ZLPerformance>> &group : grouped)
+            total += group.size();
+        EXPECT_EQ(total, ZLCoreData::performanceItemsArray().size());
+        save();
+    }
+}
+
 TEST_F(PerformanceTest, DeleteLastIDsBatch_AfterUpload_DeletesExactlyTheRecordsSent)
 {
     record(QStringLiteral("A"), utc(2020, 1, 1, 0, 0, 0));

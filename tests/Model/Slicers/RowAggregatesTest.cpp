@@ -94,5 +94,53 @@ TEST_F(RowAggregatesTest, Counts_OverAllCellsOfTheColumn)
     EXPECT_EQ(item->countOfValue("x", "C9"), 0);
 }
 
+TEST_F(RowAggregatesTest, Counts_GroupedByTheStore_MatchTheWalkOverTheColumnsCells)
+{
+    // The walk over every cell of the column, as the counts were first made.
+    auto walked = [](const ZLDataItem &item, const QString &columnID) {
+        QHash<QString, int> counts;
+        for (const Ref<ZLDICell> &cell : item.DIcolumnWithID(columnID)->cells())
+            ++counts[cell->value()];
+        return counts;
+    };
+    const Ref<ZLDataItem> item = itemWithRows({{"x", "1"}, {"X", "1"}, {"x", "2"}, {"", "2"}, {"x ", "3"},
+                                              {"é", "3"}, {"e\u0301", "4"}, {QString(), "4"}, {"x", QString()}});
+    // A cell of the column without a value counts as the empty text, with the empty ones.
+    Ref<ZLDICell> valueless = main()->insert<ZLDICell>();
+    valueless->setColumnID(QStringLiteral("C1"));
+    valueless->setColumn(item->DIcolumnWithID("C1"));
+    valueless->setRow(item->DIrowWithID(8));
+    const QString itemID = item->dataItemID();
+    save();
+    main()->reset();
+    const Ref<ZLDataItem> stored = main()->fetchOne<ZLDataItem>(platform::store::Key("dataItemID") == itemID);
+    ASSERT_TRUE(stored);
+    const QMap<QString, int> expectedC1{{"x", 3}, {"X", 1}, {"", 2}, {"x ", 1}, {"é", 1}, {"e\u0301", 1}};
+    for (const QString columnID : {QStringLiteral("C1"), QStringLiteral("C2")}) {
+        SCOPED_TRACE(columnID.toStdString());
+        ASSERT_FALSE(main()->hasChanges());
+        const auto counts = stored->countsForDistinctValuesInColumnID(columnID);
+        ASSERT_TRUE(counts);
+        EXPECT_EQ(sorted(*counts), sorted(walked(*stored, columnID)));
+        if (columnID == QLatin1String("C1"))
+            EXPECT_EQ(sorted(*counts), expectedC1);
+    }
+
+    // Unsaved changes are counted as the cells hold them.
+    const Ref<ZLDIColumn> c1 = stored->DIcolumnWithID("C1");
+    stored->DIrowWithID(2)->DIcellForDIcolumnID("C1")->setValue(QStringLiteral("y"));
+    main()->deleteObject(stored->DIrowWithID(3)->DIcellForDIcolumnID("C1").get());
+    Ref<ZLDICell> added = main()->insert<ZLDICell>();
+    added->setColumnID(QStringLiteral("C1"));
+    added->setValue(QStringLiteral("z"));
+    added->setColumn(c1);
+    added->setRow(stored->DIrowWithID(9));
+    ASSERT_TRUE(main()->hasChanges());
+    const auto changed = stored->countsForDistinctValuesInColumnID("C1");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(sorted(*changed), sorted(walked(*stored, "C1")));
+    EXPECT_EQ(sorted(*changed), (QMap<QString, int>{{"x", 2}, {"y", 1}, {"z", 1}, {"", 2}, {"x ", 1}, {"é", 1}, {"e\u0301", 1}}));
+}
+
 } // namespace
 } // namespace slicers
