@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <list>
 #include <optional>
 
@@ -43,16 +44,33 @@ QByteArray binaryCoverage(const QImage &image, const QRect &card)
     if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
         return {};
     const int width = image.width();
+    // The columns of the card, within the picture; rows outside the card have none.
+    const int cardFrom = std::clamp(card.left(), 0, width);
+    const int cardTo = std::clamp(card.right() + 1, cardFrom, width);
     QByteArray coverage(qsizetype(width) * image.height(), Qt::Uninitialized);
     char *out = coverage.data();
     for (int y = 0; y < image.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int alpha = qAlpha(line[x]);
-            if ((alpha != 0 && alpha != 255) || (alpha && !card.contains(x, y)))
+        const bool cardRow = y >= card.top() && y <= card.bottom();
+        const int from = cardRow ? cardFrom : width;
+        const int to = cardRow ? cardTo : width;
+        for (int x = 0; x < from; ++x) {
+            if (qAlpha(line[x]) != 0)
                 return {};
-            *out++ = char(alpha);
+            out[x] = 0;
         }
+        for (int x = from; x < to; ++x) {
+            const uint alpha = uint(qAlpha(line[x]));
+            if (alpha - 1u < 254u) // neither clear nor wholly covered
+                return {};
+            out[x] = char(alpha);
+        }
+        for (int x = to; x < width; ++x) {
+            if (qAlpha(line[x]) != 0)
+                return {};
+            out[x] = 0;
+        }
+        out += width;
     }
     return coverage;
 }
