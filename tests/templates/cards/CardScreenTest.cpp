@@ -17,6 +17,9 @@
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
 
+#include "platform/kit/Layout.h"
+#include "platform/kit/View.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -198,6 +201,25 @@ TEST_F(CardScreenTest, DataItemUpdatesOfAnotherItemChangeNothing)
     s->updateDataItemID(QStringLiteral("other"));
     s->updateDataItemID(grid->dataItemID());
     EXPECT_EQ(s->sectionsKeysArray().size(), 1);
+}
+
+TEST_F(CardScreenTest, RowsFilteredBeforeTheViewLoadsAreShownWhenItLoads)
+{
+    grid->setSectionSourceColumnID(QStringLiteral("C2"));
+    row(1, {{"C1", "a"}, {"C2", "North"}});
+    row(2, {{"C1", "b"}, {"C2", "South"}});
+    // As the report screen does: every page filtered first, its view loaded when it is shown.
+    auto s = ZLXibCollectionViewController::initWithModelObject(grid);
+    s->filter();
+    s->view()->resize(375, 667);
+    kit::layoutIfNeeded(s->view());
+    ASSERT_EQ(s->collectionView()->numberOfSections(), 2);
+    EXPECT_EQ(s->collectionView()->numberOfItemsInSection(1), 1);
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(s->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    auto *value = qobject_cast<QLabel *>(kit::view::viewWithTag(cell->xibView(), 100));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text(), "a");
 }
 
 TEST_F(CardScreenTest, SlicersFilterByTheColumnTheyMapForThisTemplateOnly)
