@@ -33,7 +33,8 @@ void ZLMapImageFactory::mapImageWithAddress(const QString &address, bool drawPin
         render(address, drawPin, size, std::move(completion));
         return;
     }
-    // Named images are read on the main thread; the answer still comes from the background.
+    // The empty-state image is read on the caller's queue (a page's map queue); the answer still
+    // comes from a background thread, as a renderer's would.
     const QImage empty = emptyStateImage();
     platform::dispatch::Queue::global()->async([completion = std::move(completion), empty] { completion(empty, false); });
 }
