@@ -22,6 +22,7 @@ struct KeptShadow
 {
     QSize size;
     QRect card; // where the card lies in the padded picture
+    qreal ratio = 1; // device pixels a point
     qreal radius = 0;
     QPointF offset;
     QRgb color = 0;
@@ -111,9 +112,14 @@ private:
 
 // Runs the stock effect over a card of the outline alone, placed as the card is in its padded
 // picture, so the effect blurs the same picture the card's own would; nothing when it did not.
-std::optional<QImage> blurredShadow(const QByteArray &coverage, const QSize &size, const QRect &card,
-                                    const QGraphicsDropShadowEffect &like)
+std::optional<QImage> blurredShadow(const QByteArray &coverage, const QSize &size, const QRect &card, const QRect &cardPoints,
+                                    qreal ratio, const QGraphicsDropShadowEffect &like)
 {
+    // The ground is laid out in points: at a scaled display it must come to whole points for the
+    // picture to be the card's own.
+    const QSizeF groundPoints = QSizeF(size) / ratio;
+    if (QSizeF(groundPoints.toSize()) != groundPoints)
+        return std::nullopt;
     QImage outline(card.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < card.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(outline.scanLine(y));
@@ -121,18 +127,20 @@ std::optional<QImage> blurredShadow(const QByteArray &coverage, const QSize &siz
         for (int x = 0; x < card.width(); ++x)
             line[x] = in[x] ? qRgba(0, 0, 0, 255) : 0;
     }
+    outline.setDevicePixelRatio(ratio);
     // The ground gives the shadow room around the card, as the card's parent does.
     QWidget ground;
     ground.setAttribute(Qt::WA_DontShowOnScreen);
-    ground.resize(size);
+    ground.resize(groundPoints.toSize());
     auto *widget = new OutlineWidget(outline, &ground);
-    widget->setGeometry(card);
+    widget->setGeometry(cardPoints);
     auto *effect = new ProbedShadow;
     effect->setBlurRadius(like.blurRadius());
     effect->setOffset(like.offset());
     effect->setColor(like.color());
     widget->setGraphicsEffect(effect);
     QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(ratio);
     shadow.fill(0);
     ground.render(&shadow, QPoint(), QRegion(), QWidget::DrawChildren);
     ++blurs;
@@ -165,11 +173,15 @@ void CardShadowEffect::draw(QPainter *painter)
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, QGraphicsEffect::PadToEffectiveBoundingRect);
     if (source.isNull())
         return;
-    // Where the card lies in its padded picture; a card not on whole pixels draws as it always did.
+    // Where the card lies in its padded picture, in points and in the picture's pixels; a card not
+    // on whole pixels draws as it always did.
+    const qreal ratio = source.devicePixelRatio();
     const QRectF bounds = sourceBoundingRect(Qt::DeviceCoordinates).translated(-at);
-    const QRect card = bounds.toRect();
+    const QRectF boundsPixels(bounds.topLeft() * ratio, bounds.size() * ratio);
+    const QRect cardPoints = bounds.toRect();
+    const QRect card = boundsPixels.toRect();
     const QImage image = source.toImage();
-    const QByteArray coverage = source.devicePixelRatio() == 1.0 && QRectF(card) == bounds && !card.isEmpty()
+    const QByteArray coverage = QRectF(cardPoints) == bounds && QRectF(card) == boundsPixels && !card.isEmpty()
                                     ? binaryCoverage(image, card)
                                     : QByteArray();
     if (coverage.isEmpty()) {
@@ -179,16 +191,17 @@ void CardShadowEffect::draw(QPainter *painter)
     std::list<KeptShadow> &kept = keptShadows();
     const QRgb rgba = color().rgba();
     auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptShadow &k) {
-        return k.size == image.size() && k.card == card && k.radius == blurRadius() && k.offset == offset() &&
-               k.color == rgba && k.coverage == coverage;
+        return k.size == image.size() && k.card == card && k.ratio == ratio && k.radius == blurRadius() &&
+               k.offset == offset() && k.color == rgba && k.coverage == coverage;
     });
     if (found == kept.end()) {
-        std::optional<QImage> shadow = blurredShadow(coverage, image.size(), card, *this);
+        std::optional<QImage> shadow = blurredShadow(coverage, image.size(), card, cardPoints, ratio, *this);
         if (!shadow) {
             QGraphicsDropShadowEffect::draw(painter);
             return;
         }
-        kept.push_front(KeptShadow{image.size(), card, blurRadius(), offset(), rgba, coverage, std::move(*shadow)});
+        kept.push_front(
+            KeptShadow{image.size(), card, ratio, blurRadius(), offset(), rgba, coverage, std::move(*shadow)});
         if (kept.size() > KeptShadowLimit)
             kept.pop_back();
         found = kept.begin();

@@ -31,13 +31,20 @@ struct Scene
         card->setPalette(cardPalette);
     }
 
-    QImage draw(QGraphicsDropShadowEffect *effect)
+    QImage draw(QGraphicsDropShadowEffect *effect, qreal ratio)
     {
         effect->setBlurRadius(8);
         effect->setOffset(3, 4);
         effect->setColor(QColor(0, 0, 0, 120));
         card->setGraphicsEffect(effect);
-        QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
+        return render(ratio);
+    }
+
+    // The ground at `ratio` device pixels a point, as a scaled display shows it.
+    QImage render(qreal ratio)
+    {
+        QImage image((QSizeF(ground.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
         image.fill(Qt::black);
         ground.render(&image);
         return image;
@@ -63,36 +70,39 @@ struct ShadowCase
     const char *name;
     bool opaque;
     QPoint at;
+    qreal ratio;
     bool kept;
 };
 
 TEST(CardShadow, DrawsWhatTheStockDropShadowDraws)
 {
     const ShadowCase cases[] = {
-        {"an opaque card", true, QPoint(40, 30), true},
-        {"an opaque card cut by the edge", true, QPoint(-20, -15), true},
-        {"a card without a background", false, QPoint(40, 30), false},
+        {"an opaque card", true, QPoint(40, 30), 1, true},
+        {"an opaque card cut by the edge", true, QPoint(-20, -15), 1, true},
+        {"a card without a background", false, QPoint(40, 30), 1, false},
+        {"an opaque card at two pixels a point", true, QPoint(40, 30), 2, true},
+        {"an opaque card cut by the edge at two pixels a point", true, QPoint(-20, -15), 2, true},
+        {"an opaque card at a pixel and a half a point", true, QPoint(40, 30), 1.5, false},
     };
     for (const ShadowCase &c : cases) {
         SCOPED_TRACE(c.name);
         CardShadowEffect::clearKeptShadows();
         Scene stock(c.opaque, c.at);
-        const QImage expected = stock.draw(new QGraphicsDropShadowEffect);
+        const QImage expected = stock.draw(new QGraphicsDropShadowEffect, c.ratio);
         Scene kept(c.opaque, c.at);
         const int before = CardShadowEffect::blurCount();
-        const QImage first = kept.draw(new CardShadowEffect);
+        const QImage first = kept.draw(new CardShadowEffect, c.ratio);
         EXPECT_EQ(CardShadowEffect::blurCount() - before, c.kept ? 1 : 0);
         EXPECT_EQ(differences(first, expected), "");
         // The next frame, and another card of the same outline, reuse the shadow.
-        QImage again(kept.ground.size(), QImage::Format_ARGB32_Premultiplied);
-        again.fill(Qt::black);
-        kept.ground.render(&again);
+        const QImage again = kept.render(c.ratio);
         Scene other(c.opaque, c.at);
-        EXPECT_EQ(differences(other.draw(new CardShadowEffect), expected), "");
+        EXPECT_EQ(differences(other.draw(new CardShadowEffect, c.ratio), expected), "");
         EXPECT_EQ(differences(again, expected), "");
         EXPECT_EQ(CardShadowEffect::blurCount() - before, c.kept ? 1 : 0);
         if (c.opaque)
-            EXPECT_NE(expected.pixel(c.at.x() + 150 + 2, c.at.y() + 90 + 2), QColor(230, 240, 250).rgb()) << "the shadow shows";
+            EXPECT_NE(expected.pixel(QPointF((c.at + QPoint(150 + 2, 90 + 2)) * c.ratio).toPoint()), QColor(230, 240, 250).rgb())
+                << "the shadow shows";
     }
 }
 
