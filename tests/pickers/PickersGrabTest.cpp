@@ -15,12 +15,6 @@
 namespace pickerstest {
 namespace {
 
-struct GrabProfile
-{
-    const char *name;
-    kit::DeviceProfile device;
-};
-
 // A site photo: sky, a building and the ground.
 QImage sitePhoto(int seed)
 {

@@ -26,6 +26,13 @@ namespace pickerstest {
 
 using platform::store::Ref;
 
+// A device profile the grab tests run at, with the name their grabs carry.
+struct GrabProfile
+{
+    const char *name;
+    kit::DeviceProfile device;
+};
+
 // A photo of its own colour and a mark, so two photos never compare equal.
 inline QImage samplePhoto(int seed, QSize size = QSize(160, 120))
 {

@@ -106,8 +106,9 @@ TEST_P(TopBar, TakesTheConfigurationOnceAtViewLoad)
         EXPECT_NE(cancel->font().family(), QStringLiteral("ZLSymbols_New"));
     }
     EXPECT_EQ(picker->doneButton()->text(), c.doneTitle);
-    if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().formGeneralText())
+    if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().formGeneralText()) {
         EXPECT_EQ(picker->doneButton()->font(), *font);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
