@@ -7,6 +7,7 @@
 
 #include "ui/UiRegistration.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
@@ -32,9 +33,9 @@ void buildTopBar(QWidget *root, ZLSurveyPickerViewController &picker)
     bar->setGeometry(0, kStatusBarHeight, width, kTopBarHeight);
     setAutoresizingMask(bar, FlexibleWidth);
     setAccessibilityIdentifier(bar, QStringLiteral("topBarView"));
-    auto *title = new QLabel(bar);
+    auto *title = new kit::Label(QString(), bar);
     title->setGeometry(88, 0, width - 176, kTopBarHeight);
-    title->setAlignment(Qt::AlignCenter);
+    title->setTextAlignment(Qt::AlignCenter);
     setAutoresizingMask(title, FlexibleWidth);
     setAccessibilityIdentifier(title, QStringLiteral("topBarTitleLabel"));
     auto *cancel = new QPushButton(bar);

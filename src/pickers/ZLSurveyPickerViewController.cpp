@@ -6,9 +6,9 @@
 #include "Model/SkinManager.h"
 
 #include "platform/kit/Keyboard.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/View.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 ZLSurveyPickerViewController::~ZLSurveyPickerViewController()
@@ -33,12 +33,14 @@ void ZLSurveyPickerViewController::setDoneButton(QPushButton *button)
     m_doneButton = button;
 }
 
-void ZLSurveyPickerViewController::setTopBarTitleLabel(QLabel *label)
+void ZLSurveyPickerViewController::setTopBarTitleLabel(kit::Label *label)
 {
     m_topBarTitleLabel = label;
     if (!label)
         return;
-    label->setTextFormat(Qt::PlainText);
+    label->setRichText(false);
+    // A title wider than the bar between its buttons is drawn smaller, then cut.
+    label->setMinimumScaleFactor(TitleMinimumScaleFactor);
     if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().formPickerHeaderText())
         label->setFont(*font);
 }
@@ -72,9 +74,7 @@ void ZLSurveyPickerViewController::applyTopBarAppearanceConfiguration(const ZLBa
     if (m_topBarView)
         kit::view::setBackgroundColor(m_topBarView, background);
     if (m_topBarTitleLabel) {
-        QPalette palette = m_topBarTitleLabel->palette();
-        palette.setColor(QPalette::WindowText, configuration.topBarTitleColor);
-        m_topBarTitleLabel->setPalette(palette);
+        m_topBarTitleLabel->setTextColor(configuration.topBarTitleColor);
         m_topBarTitleLabel->setText(configuration.topBarTitleText);
     }
     if (m_cancelButton) {

@@ -10,9 +10,12 @@
 #include <optional>
 
 class QAbstractButton;
-class QLabel;
 class QPushButton;
 class QWidget;
+
+namespace kit {
+class Label;
+}
 
 // The frame that the survey pickers share: the top bar of status-bar mask, bar, title, cancel
 // and done, styled as its outlets connect and then coloured and labelled once, at view load, from
@@ -25,6 +28,7 @@ public:
     static inline const QString StoryboardName = QStringLiteral("ZLPickers");
     static constexpr int CancelGlyphPointSize = 30;
     static constexpr int CancelTextPointSize = 17;
+    static constexpr double TitleMinimumScaleFactor = 0.6;
 
     ~ZLSurveyPickerViewController() override;
 
@@ -32,8 +36,8 @@ public:
     void setCancelButton(QPushButton *button);
     QPushButton *doneButton() const { return m_doneButton; }
     void setDoneButton(QPushButton *button);
-    QLabel *topBarTitleLabel() const { return m_topBarTitleLabel; }
-    void setTopBarTitleLabel(QLabel *label);
+    kit::Label *topBarTitleLabel() const { return m_topBarTitleLabel; }
+    void setTopBarTitleLabel(kit::Label *label);
     QWidget *statusBarMaskView() const { return m_statusBarMaskView; }
     void setStatusBarMaskView(QWidget *view) { m_statusBarMaskView = view; }
     QWidget *topBarView() const { return m_topBarView; }
@@ -63,7 +67,7 @@ protected:
 private:
     QPointer<QPushButton> m_cancelButton;
     QPointer<QPushButton> m_doneButton;
-    QPointer<QLabel> m_topBarTitleLabel;
+    QPointer<kit::Label> m_topBarTitleLabel;
     QPointer<QWidget> m_statusBarMaskView;
     QPointer<QWidget> m_topBarView;
     bool m_observingKeyboard = false;

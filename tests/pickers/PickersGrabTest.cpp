@@ -6,6 +6,7 @@
 
 #include "Model/SkinFonts.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 
 #include <QLinearGradient>
@@ -78,6 +79,8 @@ TEST_P(PickerGrabs, TextPickerAsTheOtherRowOpensIt)
     picker->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
     root->present(picker, true);
     save(QStringLiteral("text-picker"));
+    // The title fits between the buttons whole, in a smaller font where the bar is narrow.
+    EXPECT_EQ(picker->topBarTitleLabel()->displayedLines(), QStringList{QStringLiteral("Other (Please specify)")});
 }
 
 TEST_P(PickerGrabs, GalleryPickerEmptyWithPhotosAndMarked)

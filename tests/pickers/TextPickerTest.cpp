@@ -12,6 +12,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/Keyboard.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/View.h"
 
 #include <QLabel>
@@ -88,10 +89,10 @@ TEST_P(TopBar, TakesTheConfigurationOnceAtViewLoad)
     EXPECT_EQ(kit::view::backgroundColor(picker->statusBarMaskView()), expectedBackground);
     EXPECT_EQ(kit::view::backgroundColor(picker->topBarView()), expectedBackground);
     EXPECT_EQ(picker->topBarTitleLabel()->text(), c.title);
-    EXPECT_EQ(picker->topBarTitleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(picker->topBarTitleLabel()->isRichText());
     const QColor titleColour = c.answers ? QColor(1, 2, 3) : QColor(Qt::white);
     const QColor buttonColour = c.answers ? QColor(4, 5, 6) : QColor(Qt::white);
-    EXPECT_EQ(picker->topBarTitleLabel()->palette().color(QPalette::WindowText), titleColour);
+    EXPECT_EQ(picker->topBarTitleLabel()->textColor(), titleColour);
     EXPECT_EQ(ZLSurveyPickerViewController::titleColor(picker->cancelButton()), buttonColour);
     EXPECT_EQ(ZLSurveyPickerViewController::titleColor(picker->doneButton()), buttonColour);
     QPushButton *cancel = picker->cancelButton();
