@@ -112,31 +112,57 @@ void PhotoLibrary::setFolder(const QString &folder)
 std::vector<PhotoLibraryItem> PhotoLibrary::list(const QString &folder)
 {
     std::vector<PhotoLibraryItem> items;
+    for (PhotoLibraryItem &candidate : listCandidates(folder))
+        if (inspect(candidate))
+            items.push_back(std::move(candidate));
+    sortItems(items);
+    return items;
+}
+
+std::vector<PhotoLibraryItem> PhotoLibrary::listCandidates(const QString &folder)
+{
+    std::vector<PhotoLibraryItem> items;
     const QString root = QFileInfo(folder).canonicalFilePath();
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return items;
     const QFileInfoList entries = QDir(root).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Readable);
+    items.reserve(size_t(entries.size()));
     for (const QFileInfo &entry : entries) {
         // A link may stand in the folder but lead anywhere: only what lies inside counts.
-        const QString target = entry.canonicalFilePath();
-        if (target.isEmpty() || QFileInfo(target).absolutePath() != root || !QFileInfo(target).isFile())
+        const QString target = entry.isSymLink() ? entry.canonicalFilePath() : entry.absoluteFilePath();
+        if (target.isEmpty())
             continue;
-        if (QFileInfo(target).size() <= 0)
-            continue;
-        QImageReader reader(target);
-        prepareReader(reader);
-        if (!reader.canRead() || !looksComplete(target, reader.format()))
-            continue;
-        QSize size = reader.size();
-        if (!fitsAllocationLimit(size))
-            continue;
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            size.transpose();
-        items.push_back({target, entry.fileName(), size});
+        if (entry.isSymLink()) {
+            const QFileInfo resolved(target);
+            if (resolved.absolutePath() != root || !resolved.isFile())
+                continue;
+        }
+        items.push_back({target, entry.fileName(), QSize()});
     }
+    return items;
+}
+
+bool PhotoLibrary::inspect(PhotoLibraryItem &item)
+{
+    if (QFileInfo(item.path).size() <= 0)
+        return false;
+    QImageReader reader(item.path);
+    prepareReader(reader);
+    if (!reader.canRead() || !looksComplete(item.path, reader.format()))
+        return false;
+    QSize size = reader.size();
+    if (!fitsAllocationLimit(size))
+        return false;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    item.pixelSize = size;
+    return true;
+}
+
+void PhotoLibrary::sortItems(std::vector<PhotoLibraryItem> &items)
+{
     std::stable_sort(items.begin(), items.end(),
                      [](const PhotoLibraryItem &a, const PhotoLibraryItem &b) { return naturalLess(a.fileName, b.fileName); });
-    return items;
 }
 
 QImage PhotoLibrary::readThumbnail(const QString &path, const QSize &bound)

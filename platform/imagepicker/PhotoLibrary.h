@@ -31,6 +31,13 @@ public:
     static void setFolder(const QString &folder);
 
     static std::vector<PhotoLibraryItem> list(const QString &folder);
+    // The same in steps, for callers that read the headers side by side: the files of the
+    // folder and the links that lead to a file inside it (no pixel size yet), unsorted...
+    static std::vector<PhotoLibraryItem> listCandidates(const QString &folder);
+    // ...whether one of them is a picture that may be shown (its pixel size set)...
+    static bool inspect(PhotoLibraryItem &item);
+    // ...and the order of names a person expects.
+    static void sortItems(std::vector<PhotoLibraryItem> &items);
     // A picture scaled to fit `bound` (device pixels), decoded at that size where the format
     // allows; null when it cannot be read.
     static QImage readThumbnail(const QString &path, const QSize &bound);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <climits>
 
 namespace platform::imagepicker {
@@ -57,6 +58,16 @@ platform::dispatch::QueueRef thumbnailQueue()
     return queue;
 }
 
+// The headers of a large folder are read this many at a time.
+constexpr size_t ListingStrands = 4;
+
+platform::dispatch::QueueRef listingQueue()
+{
+    static const platform::dispatch::QueueRef queue =
+        platform::dispatch::Queue::createConcurrent(QStringLiteral("photo-library.listing"), int(ListingStrands));
+    return queue;
+}
+
 } // namespace
 
 PhotoLibraryGridView::PhotoLibraryGridView(QWidget *parent) : QWidget(parent), m_layout(std::make_shared<kit::FlowLayout>())
@@ -87,15 +98,34 @@ void PhotoLibraryGridView::load(const QString &folder, std::function<void()> loa
     platform::dispatch::Queue::global()->async([weak, folder, generation, cancelled, loaded = std::move(loaded)] {
         if (cancelled->load())
             return;
-        std::vector<PhotoLibraryItem> items = PhotoLibrary::list(folder);
-        platform::dispatch::Queue::main()->async([weak, generation, items = std::move(items), loaded] {
-            if (!weak || weak->m_generation != generation)
+        // The names first, then their headers on a few threads side by side, each strand on
+        // entries of its own; nothing waits for them, the last one hands the list on.
+        auto candidates = std::make_shared<std::vector<PhotoLibraryItem>>(PhotoLibrary::listCandidates(folder));
+        auto pictures = std::make_shared<std::vector<char>>(candidates->size(), 0);
+        platform::dispatch::Group group;
+        for (size_t strand = 0; strand < std::min(ListingStrands, candidates->size()); ++strand)
+            group.async(listingQueue(), [candidates, pictures, strand, cancelled] {
+                for (size_t i = strand; i < candidates->size() && !cancelled->load(); i += ListingStrands)
+                    (*pictures)[i] = PhotoLibrary::inspect((*candidates)[i]) ? 1 : 0;
+            });
+        group.notify(platform::dispatch::Queue::global(), [weak, generation, candidates, pictures, cancelled, loaded] {
+            if (cancelled->load())
                 return;
-            weak->m_items = items;
-            weak->m_loaded = true;
-            weak->m_collection->reloadData();
-            if (loaded)
-                loaded();
+            std::vector<PhotoLibraryItem> items;
+            items.reserve(candidates->size());
+            for (size_t i = 0; i < candidates->size(); ++i)
+                if ((*pictures)[i])
+                    items.push_back(std::move((*candidates)[i]));
+            PhotoLibrary::sortItems(items);
+            platform::dispatch::Queue::main()->async([weak, generation, items = std::move(items), loaded] {
+                if (!weak || weak->m_generation != generation)
+                    return;
+                weak->m_items = items;
+                weak->m_loaded = true;
+                weak->m_collection->reloadData();
+                if (loaded)
+                    loaded();
+            });
         });
     });
 }
