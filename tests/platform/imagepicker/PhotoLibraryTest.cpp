@@ -47,6 +47,39 @@ protected:
         folder = base->filePath(QStringLiteral("library"));
     }
     QString in(const QString &name) const { return folder + QLatin1Char('/') + name; }
+    // Pictures among files that are none, a cut one, one too large to decode, links and a
+    // subfolder.
+    void makeMixedFolder()
+    {
+        ASSERT_TRUE(picture(1).save(in(QStringLiteral("b site.jpg")), "JPEG"));
+        ASSERT_TRUE(picture(2).save(in(QStringLiteral("a10.png")), "PNG"));
+        ASSERT_TRUE(picture(3).save(in(QStringLiteral("a9.png")), "PNG"));
+        ASSERT_TRUE(picture(4).save(in(QStringLiteral("<b>markup<b>.png")), "PNG"));
+        // Not pictures at all, or not any more.
+        ASSERT_TRUE(writeFile(in(QStringLiteral("notes.jpg")), "meeting notes, not a photo"));
+        ASSERT_TRUE(writeFile(in(QStringLiteral("empty.png")), QByteArray()));
+        QByteArray jpeg;
+        {
+            QFile whole(in(QStringLiteral("b site.jpg")));
+            ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+            jpeg = whole.readAll();
+        }
+        ASSERT_TRUE(writeFile(in(QStringLiteral("cut.jpg")), jpeg.left(jpeg.size() / 2)));
+        // A PNG whose header claims 60000 x 60000 pixels: past the reader's allocation limit.
+        ASSERT_TRUE(writeFile(in(QStringLiteral("huge.png")),
+                              QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000ea600000ea60080600000080d275420000000049454e44ae426082")));
+        // Links: one to a picture outside the folder, one inside.
+        ASSERT_TRUE(picture(5).save(base->filePath(QStringLiteral("outside.png")), "PNG"));
+        ASSERT_TRUE(QFile::link(base->filePath(QStringLiteral("outside.png")), in(QStringLiteral("link-out.png"))));
+        ASSERT_TRUE(QFile::link(in(QStringLiteral("a9.png")), in(QStringLiteral("link-in.png"))));
+        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("sub")));
+        ASSERT_TRUE(picture(6).save(in(QStringLiteral("sub/deeper.png")), "PNG"));
+    }
+    static QStringList mixedFolderPictures()
+    {
+        return {QStringLiteral("<b>markup<b>.png"), QStringLiteral("a9.png"), QStringLiteral("a10.png"), QStringLiteral("b site.jpg"),
+                QStringLiteral("link-in.png")};
+    }
 
     std::unique_ptr<QTemporaryDir> base;
     QString folder;
@@ -62,33 +95,10 @@ QStringList names(const std::vector<PhotoLibraryItem> &items)
 
 TEST_F(PhotoLibraryTest, ListsPicturesAndLeavesOutWhatIsNone)
 {
-    ASSERT_TRUE(picture(1).save(in(QStringLiteral("b site.jpg")), "JPEG"));
-    ASSERT_TRUE(picture(2).save(in(QStringLiteral("a10.png")), "PNG"));
-    ASSERT_TRUE(picture(3).save(in(QStringLiteral("a9.png")), "PNG"));
-    ASSERT_TRUE(picture(4).save(in(QStringLiteral("<b>markup<b>.png")), "PNG"));
-    // Not pictures at all, or not any more.
-    ASSERT_TRUE(writeFile(in(QStringLiteral("notes.jpg")), "meeting notes, not a photo"));
-    ASSERT_TRUE(writeFile(in(QStringLiteral("empty.png")), QByteArray()));
-    QByteArray jpeg;
-    {
-        QFile whole(in(QStringLiteral("b site.jpg")));
-        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-        jpeg = whole.readAll();
-    }
-    ASSERT_TRUE(writeFile(in(QStringLiteral("cut.jpg")), jpeg.left(jpeg.size() / 2)));
-    // A PNG whose header claims 60000 x 60000 pixels: past the reader's allocation limit.
-    ASSERT_TRUE(writeFile(in(QStringLiteral("huge.png")),
-                          QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000ea600000ea60080600000080d275420000000049454e44ae426082")));
-    // Links: one to a picture outside the folder, one inside.
-    ASSERT_TRUE(picture(5).save(base->filePath(QStringLiteral("outside.png")), "PNG"));
-    ASSERT_TRUE(QFile::link(base->filePath(QStringLiteral("outside.png")), in(QStringLiteral("link-out.png"))));
-    ASSERT_TRUE(QFile::link(in(QStringLiteral("a9.png")), in(QStringLiteral("link-in.png"))));
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("sub")));
-    ASSERT_TRUE(picture(6).save(in(QStringLiteral("sub/deeper.png")), "PNG"));
+    ASSERT_NO_FATAL_FAILURE(makeMixedFolder());
 
     const std::vector<PhotoLibraryItem> items = PhotoLibrary::list(folder);
-    EXPECT_EQ(names(items), (QStringList{QStringLiteral("<b>markup<b>.png"), QStringLiteral("a9.png"), QStringLiteral("a10.png"),
-                                         QStringLiteral("b site.jpg"), QStringLiteral("link-in.png")}));
+    EXPECT_EQ(names(items), mixedFolderPictures());
     for (const PhotoLibraryItem &item : items) {
         EXPECT_TRUE(item.path.startsWith(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/'))) << item.path.toStdString();
         EXPECT_EQ(item.pixelSize, QSize(320, 240));
@@ -149,6 +159,29 @@ TEST_F(PhotoLibraryTest, GridShowsThumbnailsAndPicks)
     ASSERT_TRUE(first);
     ASSERT_TRUE(harness.tap(first));
     EXPECT_EQ(picked, QStringLiteral("photo-02.jpg"));
+}
+
+TEST_F(PhotoLibraryTest, GridListsWhatTheLibraryListsInItsOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(makeMixedFolder());
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(picture(i, QSize(40, 30)).save(in(QStringLiteral("c%1.png").arg(i)), "PNG"));
+    QStringList expected = mixedFolderPictures();
+    for (int i = 0; i < 30; ++i)
+        expected.insert(expected.size() - 1, QStringLiteral("c%1.png").arg(i)); // before "link-in.png"
+    EXPECT_EQ(names(PhotoLibrary::list(folder)), expected);
+
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    auto screen = std::make_shared<kit::ViewController>();
+    harness.setRootViewController(screen);
+    auto *grid = new PhotoLibraryGridView(screen->view());
+    grid->setGeometry(screen->view()->rect());
+    grid->show();
+    bool loaded = false;
+    grid->load(folder, [&] { loaded = true; });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return loaded; }));
+    EXPECT_EQ(names(grid->items()), expected);
+    EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), expected.size());
 }
 
 TEST_F(PhotoLibraryTest, AnItemWhoseDataWillNotDecodeLeavesTheGrid)
