@@ -29,13 +29,15 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent), m_gate(new Gate(this)
 {
     setValidator(m_gate);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &) {
-        remember();
+        remember(true);
         if (m_editingChanged)
             m_editingChanged(*this);
     });
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &) { remember(); });
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int) { remember(); });
-    connect(this, &QLineEdit::selectionChanged, this, [this] { remember(); });
+    // The text is taken only once validated; the cursor and selection only while the text is
+    // the accepted one (an input method moves the cursor before its text is validated).
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &) { remember(true); });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int) { remember(false); });
+    connect(this, &QLineEdit::selectionChanged, this, [this] { remember(false); });
 }
 
 TextField::~TextField()
@@ -48,7 +50,7 @@ void TextField::setText(const QString &text)
     m_programmatic = true;
     QLineEdit::setText(text);
     m_programmatic = false;
-    remember();
+    remember(true);
 }
 
 void TextField::setKeyboardType(KeyboardType type)
@@ -117,11 +119,14 @@ bool TextField::allows(const QString &candidate, int cursorAfter)
 
 // The state a refused edit goes back to: taken only while the text is the accepted one, so the
 // signals a refused edit sends on its way do not move it.
-void TextField::remember()
+void TextField::remember(bool withText)
 {
     if (m_restore)
         return;
-    m_text = text();
+    if (withText)
+        m_text = text();
+    else if (text() != m_text)
+        return;
     m_cursor = cursorPosition();
     m_selectionStart = selectionStart();
     m_selectionLength = int(selectedText().size());
@@ -143,7 +148,7 @@ bool TextField::event(QEvent *event)
             setSelection(m_selectionStart, m_selectionLength);
         else
             setCursorPosition(m_cursor);
-        remember();
+        remember(true);
     }
     return handled;
 }

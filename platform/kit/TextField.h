@@ -81,7 +81,7 @@ private:
     friend class Gate;
 
     bool allows(const QString &candidate, int cursorAfter);
-    void remember();
+    void remember(bool withText);
     void placeAccessory(bool shown);
 
     DelegateRef<TextFieldDelegate> m_delegate;
