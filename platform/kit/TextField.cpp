@@ -53,6 +53,11 @@ void TextField::setText(const QString &text)
     remember(true);
 }
 
+QString TextField::text() const
+{
+    return m_asking ? m_text : QLineEdit::text();
+}
+
 void TextField::setKeyboardType(KeyboardType type)
 {
     m_keyboardType = type;
@@ -109,7 +114,10 @@ bool TextField::allows(const QString &candidate, int cursorAfter)
         return true;
     QString replacement;
     const TextRange range = editedRange(m_text, candidate, cursorAfter, &replacement);
-    if (delegate->shouldChangeCharactersInRange(this, range, replacement))
+    m_asking = true;
+    const bool accepted = delegate->shouldChangeCharactersInRange(this, range, replacement);
+    m_asking = false;
+    if (accepted)
         return true;
     // The line edit undoes the edit itself; inside an event the state is also put back once the
     // event is done, selection included.

@@ -57,6 +57,9 @@ public:
     void setEditingChangedHandler(std::function<void(TextField &)> handler) { m_editingChanged = std::move(handler); }
 
     void setText(const QString &text);
+    // While the delegate is asked about an edit, the text before it (the line edit already holds
+    // the candidate then); otherwise the text shown.
+    QString text() const;
 
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
@@ -96,6 +99,7 @@ private:
     int m_selectionStart = -1;
     int m_selectionLength = 0;
     bool m_programmatic = false;
+    bool m_asking = false;
     bool m_restore = false;
     int m_eventDepth = 0;
 };

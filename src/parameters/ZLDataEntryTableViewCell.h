@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
@@ -19,7 +20,6 @@
 
 class DataCellModel;
 class MorphingLabel;
-class QPlainTextEdit;
 class ZLParameter;
 class ZLSpinnerView;
 

@@ -24,13 +24,14 @@ struct EditRecorder : kit::TextFieldDelegate
     {
         kit::TextRange range;
         QString replacement;
+        QString before;
     };
     std::vector<Edit> edits;
     std::function<bool(const QString &)> allow = [](const QString &) { return true; };
 
     bool shouldChangeCharactersInRange(kit::TextField *field, kit::TextRange range, const QString &replacement) override
     {
-        edits.push_back({range, replacement});
+        edits.push_back({range, replacement, field->text()});
         QString candidate = field->text();
         candidate.replace(range.location, range.length, replacement);
         return allow(candidate);
@@ -112,6 +113,21 @@ TEST_F(TextFieldTest, TypedKeys_AskedWithRange_RefusedKeyLeavesTextAndCursor)
     key(Qt::Key_Backspace, QString());
     EXPECT_EQ(recorder.edits.back().range, (kit::TextRange{0, 1}));
     EXPECT_EQ(field->text(), "b");
+}
+
+// The delegate reads the text before the edit, as it must to build the candidate itself.
+TEST_F(TextFieldTest, DelegateReadsTheTextBeforeTheEdit)
+{
+    recorder.allow = [](const QString &candidate) { return candidate.size() <= 3; };
+    typeText(QStringLiteral("abcd"));
+    ASSERT_EQ(recorder.edits.size(), 4u);
+    EXPECT_EQ(recorder.edits[0].before, "");
+    EXPECT_EQ(recorder.edits[2].before, "ab");
+    EXPECT_EQ(recorder.edits[3].before, "abc");
+    EXPECT_EQ(field->text(), "abc") << "the fourth key makes four characters";
+    key(Qt::Key_Backspace, QString());
+    EXPECT_EQ(recorder.edits.back().before, "abc");
+    EXPECT_EQ(field->text(), "ab") << "outside the question, the text shown";
 }
 
 TEST_F(TextFieldTest, RefusedPasteOverSelection_KeepsSelection)
