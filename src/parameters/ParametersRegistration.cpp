@@ -106,6 +106,10 @@ QList<QWidget *> buildDataEntryCell(const QString &identifier)
     auto *mark = new kit::Label(QStringLiteral("*"), content);
     mark->setTextColor(SkinManager::defaultManager().colors().mandatoryBackground());
     mark->setTextAlignment(Qt::AlignCenter);
+    QFont markFont = mark->font();
+    markFont.setPixelSize(20);
+    markFont.setBold(true);
+    mark->setFont(markFont);
     named(mark, "mandatory");
     auto *title = new kit::Label({}, content);
     named(title, "title");
@@ -166,6 +170,10 @@ QList<QWidget *> buildDataEntryHeader(const kit::NibOwner &)
     auto *star = new kit::Label(QStringLiteral("*"), content);
     star->setTextColor(SkinManager::defaultManager().colors().mandatoryBackground());
     star->setTextAlignment(Qt::AlignCenter);
+    QFont starFont = star->font();
+    starFont.setPixelSize(20);
+    starFont.setBold(true);
+    star->setFont(starFont);
     kit::view::setAccessibilityIdentifier(star, QStringLiteral("dataEntryHeader.star"));
     auto *spinner = new ZLSpinnerView(content);
     kit::view::setAccessibilityIdentifier(spinner, QStringLiteral("dataEntryHeader.spinner"));

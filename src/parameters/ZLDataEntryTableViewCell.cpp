@@ -233,6 +233,7 @@ void ZLDataEntryTableViewCell::setModel(const kit::Ref<DataCellModel> &model)
     QObject::connect(watched, &DataCellModel::subTitleChanged, m_controller.get(), [this, watched] {
         if (m_subTitle)
             m_subTitle->setText(watched->subTitle());
+        layoutSubviews();
     });
     QObject::connect(watched, &DataCellModel::expandChanged, m_controller.get(), [this, watched] {
         if (!watched->expand())
@@ -429,6 +430,7 @@ void ZLDataEntryTableViewCell::DateChanged(kit::DatePicker *picker)
     if (m_subTitle) {
         m_subTitle->setMorphingEnabled(true);
         m_subTitle->setText(value);
+        layoutSubviews();
         QPointer<MorphingLabel> label = m_subTitle;
         // The morph is a cross-fade of the kit's: it has ended once the kit's queue turns.
         kit::animate(0, [] {}, [label](bool) {
@@ -621,21 +623,24 @@ void ZLDataEntryTableViewCell::layoutSubviews()
     if (m_mandatoryLaabel)
         m_mandatoryLaabel->setGeometry(4, middle - 10 + int(m_mandatoryCenterY ? m_mandatoryCenterY->constant() : 0), 14, 20);
     const int textWidth = std::max(0, right - left - 5);
+    // Title and value side by side: the value as wide as its text (at most two thirds), the
+    // title the rest.
+    auto sideBySide = [&](int top) {
+        int valueWidth = 0;
+        if (m_subTitle && !m_subTitle->text().isEmpty())
+            valueWidth = std::min(m_subTitle->fontMetrics().horizontalAdvance(m_subTitle->text()) + 8, textWidth * 2 / 3);
+        const int titleWidth = textWidth - valueWidth;
+        if (m_title)
+            m_title->setGeometry(left, top, titleWidth, 24);
+        if (m_subTitle) {
+            m_subTitle->setGeometry(left + titleWidth, top, valueWidth, 24);
+            m_subTitle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    };
     if (style == QLatin1String("RightDetail")) {
-        const int titleWidth = textWidth / 2;
-        if (m_title)
-            m_title->setGeometry(left, middle - 12, titleWidth, 24);
-        if (m_subTitle) {
-            m_subTitle->setGeometry(left + titleWidth, middle - 12, textWidth - titleWidth, 24);
-            m_subTitle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
+        sideBySide(middle - 12);
     } else if (media) {
-        if (m_title)
-            m_title->setGeometry(left, 8, textWidth / 2, 24);
-        if (m_subTitle) {
-            m_subTitle->setGeometry(left + textWidth / 2, 8, textWidth - textWidth / 2, 24);
-            m_subTitle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
+        sideBySide(8);
     } else {
         if (m_title)
             m_title->setGeometry(left, middle - 24, textWidth, 24);
