@@ -82,6 +82,7 @@ void DataCellModel::parameterValuesChanged()
     const Ref<ZLParameter> parameter = m_parameter;
     if (!parameter)
         return;
+    const ZLParametersHelper::ValuesAndSelection values = ZLParametersHelper::valuesAndSelectionForParameter(parameter);
     SkinColors &colors = SkinManager::defaultManager().colors();
     setTitle(parameter->name());
     setSubTitle(parameter->selectedValue());
@@ -127,7 +128,7 @@ void DataCellModel::parameterValuesChanged()
         else if (count > 1 && parameter->isMultiSelect())
             subtitle = QString::number(count);
         if (m_displayDataEntryInline)
-            setRowsCount(ZLParametersHelper::allValuesCountForParameter(parameter));
+            setRowsCount(unsigned(values.values.size()));
         else if (parameter->inputType() == 2)
             right = ZLFormats::imageNamed(QStringLiteral("navigation_icon_arrow"));
         flagsFromParameter();
@@ -173,8 +174,8 @@ void DataCellModel::parameterValuesChanged()
     setIsError(error);
     setIsEnabled(enabled);
     setInputType(disclosure);
-    setAllParamValues(ZLParametersHelper::allValuesStringForParameter(parameter));
-    setSelectedParameterIndexesArray(ZLParametersHelper::selectedValuesArrayForParameter(parameter));
+    setAllParamValues(values.values);
+    setSelectedParameterIndexesArray(values.selected);
 }
 
 unsigned DataCellModel::expandedHeightMultiplierForParameter(const Ref<ZLParameter> &parameter)

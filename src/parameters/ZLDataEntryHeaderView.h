@@ -1,16 +1,14 @@
 #pragma once
 
+#include "ui/ZLSpinnerView.h"
+
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/TableView.h"
 
 #include <QPointer>
 
-class ZLSpinnerView;
-
-namespace kit {
-class ImageView;
-class Label;
-} // namespace kit
 
 // The section header above an inline list, a signature or photos: the parameter's name, a star
 // for a mandatory one and a spinner while its values load. The screens set the text, the star,

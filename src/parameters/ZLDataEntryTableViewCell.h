@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ui/MorphingLabel.h"
+#include "ui/ZLSpinnerView.h"
+
 #include "platform/kit/DatePicker.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Ref.h"
@@ -19,14 +24,7 @@
 #include <optional>
 
 class DataCellModel;
-class MorphingLabel;
 class ZLParameter;
-class ZLSpinnerView;
-
-namespace kit {
-class ImageView;
-class Label;
-} // namespace kit
 
 // The row of one parameter on the parameter screen and the action form, drawn from its row
 // model: value, count or placeholder, signature and photos, the mandatory mark and the spinner of

@@ -37,6 +37,33 @@ Positions chosenPositions(const Kind &kind)
     return result;
 }
 
+// The texts and the chosen positions from one sorted list, as allTexts and chosenPositions give
+// them.
+template <class Kind>
+ZLParametersHelper::ValuesAndSelection valuesAndSelection(const Kind &kind)
+{
+    ZLParametersHelper::ValuesAndSelection result;
+    QList<qint64> raw;
+    if constexpr (isMemberKind<Kind>) {
+        const auto members = kind.allowedMembersArray();
+        result.values.reserve(members.size());
+        for (const auto &member : members)
+            result.values.append(ZLSelectionFamily::orEmpty(member->value()));
+        raw = ZLSelectionFamily::indexes(kind.selectedMembersArray(), members);
+    } else {
+        const auto rows = kind.choiceRows();
+        result.values.reserve(rows.size());
+        for (const auto &row : rows)
+            result.values.append(ZLSelectionFamily::orEmpty(row->itemName()));
+        raw = ZLSelectionFamily::indexes(kind.selectedRowsArray(), rows);
+    }
+    result.selected.reserve(raw.size());
+    for (const qint64 at : raw)
+        if (at >= 0 && at != ZLSelectionFamily::NotFound)
+            result.selected.append(at);
+    return result;
+}
+
 // Replaces the selection; positions outside the list (taken before it was reloaded, say) are
 // skipped rather than read past its end.
 template <class Kind>
@@ -150,6 +177,17 @@ Positions ZLParametersHelper::indexesArrayOfSelectedValuesOfParameter(const Ref<
 Positions ZLParametersHelper::selectedValuesArrayForParameter(const Ref<ZLParameter> &parameter)
 {
     return indexesArrayOfSelectedValuesOfParameter(parameter);
+}
+
+ZLParametersHelper::ValuesAndSelection ZLParametersHelper::valuesAndSelectionForParameter(const Ref<ZLParameter> &parameter)
+{
+    const auto visit = [](auto &kind) { return valuesAndSelection(kind); };
+    const auto none = [] { return ValuesAndSelection(); };
+    if (auto *report = dynamic_cast<ZLReportParameter *>(parameter.get()))
+        return visitListKind<ReportKinds>(*report, visit, none);
+    if (auto *action = dynamic_cast<ZLActionParameter *>(parameter.get()))
+        return visitListKind<ActionKinds>(*action, visit, none);
+    return {};
 }
 
 void ZLParametersHelper::fillValuesForParameter(const Ref<ZLParameter> &parameter, const Positions &indexes)

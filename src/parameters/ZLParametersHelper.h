@@ -41,6 +41,14 @@ public:
     // Replaces the selection with the values at the positions and rewrites selectedValue; an
     // empty array leaves no selection and selectedValue "" for every type.
     static void fillValuesForParameter(const platform::store::Ref<ZLParameter> &parameter, const Positions &indexes);
+    // allValuesStringForParameter and selectedValuesArrayForParameter together, from one reading
+    // of the list: what a row recomputes each time it is drawn.
+    struct ValuesAndSelection
+    {
+        QStringList values;
+        Positions selected;
+    };
+    static ValuesAndSelection valuesAndSelectionForParameter(const platform::store::Ref<ZLParameter> &parameter);
 
     static QStringList stringsArrayOfAllValuesOfReportParameter(const platform::store::Ref<ZLReportParameter> &parameter);
     static QStringList stringsArrayOfAllValuesOfActionParameter(const platform::store::Ref<ZLActionParameter> &parameter);

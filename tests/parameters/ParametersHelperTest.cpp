@@ -99,6 +99,19 @@ TEST_P(ListKindTest, PositionsOutsideTheList_AreSkipped)
     }
 }
 
+// The one-reading form a row uses answers what the two reads answer.
+TEST_P(ListKindTest, ValuesAndSelection_AsTheTwoReads)
+{
+    Ref<ZLParameter> p = list(true);
+    for (const Positions &chosen : {Positions{}, Positions{2, 0}, Positions{1}}) {
+        H::fillValuesForParameter(p, chosen);
+        const H::ValuesAndSelection both = H::valuesAndSelectionForParameter(p);
+        EXPECT_EQ(both.values, H::allValuesStringForParameter(p));
+        EXPECT_EQ(both.selected, H::selectedValuesArrayForParameter(p));
+    }
+    EXPECT_EQ(H::valuesAndSelectionForParameter(p).selected, Positions({1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ListKindTest,
                          ::testing::Values(ListCase{Family::Report, Kind::List}, ListCase{Family::Report, Kind::SimpleList},
                                            ListCase{Family::Report, Kind::ColorList}, ListCase{Family::Report, Kind::Collection},
@@ -178,6 +191,8 @@ TEST_F(HelperTest, ChosenValueNoLongerListed_HasNoPosition)
             collection->removeFilteredRowsObject(row.get());
     EXPECT_TRUE(H::selectedValuesArrayForParameter(p).isEmpty());
     EXPECT_EQ(H::allValuesStringForParameter(p), QStringList({"A", "C"}));
+    EXPECT_TRUE(H::valuesAndSelectionForParameter(p).selected.isEmpty());
+    EXPECT_EQ(H::valuesAndSelectionForParameter(p).values, QStringList({"A", "C"}));
 }
 
 TEST_F(HelperTest, PresentationString_ByKind)
