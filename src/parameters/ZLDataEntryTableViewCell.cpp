@@ -656,7 +656,10 @@ void ZLDataEntryTableViewCell::layoutSubviews()
     if (m_signatureImageView)
         m_signatureImageView->setGeometry(left, upper, std::max(0, w - 2 * left), std::max(0, h - upper - 8));
     if (!m_photos.isEmpty()) {
-        const int side = std::max(0, h - upper - 8);
+        // As tall as the space under the texts, narrower when the thumbnails would not fit across.
+        const int count = int(m_photos.size());
+        const int across = (w - 2 * left - (count - 1) * 8) / count;
+        const int side = std::max(0, std::min(h - upper - 8, across));
         for (qsizetype i = 0; i < m_photos.size(); ++i)
             if (m_photos.at(i))
                 m_photos.at(i)->setGeometry(left + int(i) * (side + 8), upper, side, side);

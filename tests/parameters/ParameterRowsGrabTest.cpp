@@ -101,6 +101,8 @@ public:
         if (isInlineList(*model)) {
             kit::TableViewCell *row = table->dequeueReusableCell(kValueRow, at);
             row->textLabel()->setTextFormat(Qt::PlainText);
+            if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().generalCellSubtitle())
+                row->textLabel()->setFont(*font);
             const QStringList values = model->allParameterStringsValues();
             const bool listed = at.row < values.size();
             row->textLabel()->setText(listed ? values.at(at.row) : model->parameter()->placeHolder());
