@@ -2,8 +2,8 @@
 // row: a font glyph, a KPI trend, a named icon, an avatar, a picture in hexadecimal, an address
 // on a map and a spark chart of three other columns. Reload and first frame, then scroll frames
 // of one screen each while maps and charts render on the page's queues; then the same screens
-// again, which must queue no work (requestsOnRevisit counts map requests and chart jobs made
-// for rows already cached).
+// again, which must queue no work (requestsOnRevisit counts the map requests, and
+// picturesAddedOnRevisit the pictures cached anew, for rows already cached).
 
 #include "templates/base/PageWork.h"
 #include "templates/base/RowViewModel.h"
@@ -53,6 +53,7 @@ const ColumnKind kColumns[] = {
 };
 constexpr int kColumnCount = int(std::size(kColumns));
 constexpr int kShown = 7;
+constexpr int kRevisitedScreens = 4;
 
 QList<RowViewModelRef> g_rows;
 std::unique_ptr<PageWork> g_page;
@@ -178,11 +179,13 @@ void scrollFrame(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     const int scrolledTo = table->contentOffset().y();
-    // Let every queued map and chart land, then show the same screens again.
+    // Let every queued map and chart land, then show the last screens again. Only those: the
+    // page's cache keeps a few screens of map pictures and drops the oldest, which are then
+    // rightly asked for again.
     platform::dispatch::runMainFor(3000);
     const int requestsBefore = g_mapRequests.load();
     const int cachedBefore = g_page->sharedCache()->count();
-    table->setContentOffset(QPoint(0, 0));
+    table->setContentOffset(QPoint(0, std::max(0, scrolledTo - kRevisitedScreens * table->height())));
     table->repaint();
     while (table->contentOffset().y() < scrolledTo) {
         table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), scrolledTo)));
