@@ -3,13 +3,38 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+QMutex painterMutex;
+
+ZLChartImagesFactory::Painter &replacingPainter()
+{
+    static ZLChartImagesFactory::Painter instance;
+    return instance;
+}
+
+// The installed painter's picture, when one is installed and the size is not empty.
+std::optional<QImage> paintedInstead(const ZLChartImagesFactory::SparkRequest &request)
+{
+    ZLChartImagesFactory::Painter paint;
+    {
+        QMutexLocker lock(&painterMutex);
+        paint = replacingPainter();
+    }
+    if (!paint)
+        return std::nullopt;
+    if (!(request.size.width() > 0) || !(request.size.height() > 0))
+        return QImage();
+    return paint(request);
+}
 
 // Charts hold a few dozen values; a server that sends far more still gets a picture, drawn
 // from as many values as the picture has pixels across.
@@ -51,10 +76,18 @@ double yOf(double value, double low, double high, const PlotArea &area)
 
 } // namespace
 
+void ZLChartImagesFactory::setPainter(Painter painter)
+{
+    QMutexLocker lock(&painterMutex);
+    replacingPainter() = std::move(painter);
+}
+
 QImage ZLChartImagesFactory::sparkBarChartImageOfSize(const QSizeF &size, const QList<QList<double>> &measuresDataArray,
                                                       const QList<QColor> &measureColorsArray, double yMax, double yMin,
                                                       const Gaps &gaps)
 {
+    if (auto painted = paintedInstead({SparkKind::Bar, size, measuresDataArray, measureColorsArray, yMax, yMin, gaps, 0}))
+        return *painted;
     QImage image = chartCanvas(size);
     if (image.isNull())
         return image;
@@ -99,9 +132,11 @@ QImage ZLChartImagesFactory::sparkBarChartImageOfSize(const QSizeF &size, const 
 }
 
 QImage ZLChartImagesFactory::sparkLineChartImageOfSize(const QSizeF &size, const QList<QList<double>> &measuresDataArray,
-                                                       const QList<QColor> &, double yMax, double yMin,
+                                                       const QList<QColor> &measureColorsArray, double yMax, double yMin,
                                                        const Gaps &gaps, double lineWidth)
 {
+    if (auto painted = paintedInstead({SparkKind::Line, size, measuresDataArray, measureColorsArray, yMax, yMin, gaps, lineWidth}))
+        return *painted;
     QImage image = chartCanvas(size);
     if (image.isNull())
         return image;

@@ -111,6 +111,9 @@ void ZLXibCollectionViewController::viewDidLoad()
         m_cellSizeModel = root->sizeModel();
     }
     calculateCellSizesForTraitCollectionForSize(traitCollection(), QSizeF(view()->size()));
+    // The report filters its pages before their views load: the collection reads the sections
+    // filtered so far.
+    m_collectionView->reloadData();
 }
 
 void ZLXibCollectionViewController::calculateCellSizesForTraitCollectionForSize(kit::TraitCollection traits,
