@@ -104,7 +104,9 @@ QString Bundle::pathForResource(const QString &name, const QString &extension, c
     QMutexLocker lock(&m_index->mutex);
     if (!m_index->filesByName) {
         QHash<QString, QString> files;
-        QDirIterator it(m_path, QDir::Files, QDirIterator::Subdirectories);
+        // A package may lend folders as links (a development tree's resources): follow them, as
+        // the platform's bundle lookup does; the iterator skips links that loop.
+        QDirIterator it(m_path, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
         while (it.hasNext()) {
             const QString path = it.next();
             if (!files.contains(it.fileName()))

@@ -7,6 +7,8 @@
 #include "Model/ZLStringExtensions.h"
 
 #include <QDateTime>
+#include <QBuffer>
+#include <QImageReader>
 #include <QUrl>
 
 #include <algorithm>
@@ -117,6 +119,25 @@ QString ZLService::hrefLinkTitle(const QString &string)
     return ZLStringExtensions::hrefLinkTitle(string);
 }
 
+namespace {
+
+// Pictures inside row data are small; text that claims a huge one (a few bytes can declare
+// 20,000 by 20,000 pixels) is refused before anything that size is allocated.
+constexpr int kDataItemImageLimitMegabytes = 64;
+
+QImage decodedDataItemImage(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kDataItemImageLimitMegabytes);
+    return reader.read();
+}
+
+} // namespace
+
 void ZLService::imageForModelType(const QString &modelType, const QString &imageContent, const QImage &defaultImage,
                                   const std::function<void(const QImage &)> &completion)
 {
@@ -125,7 +146,12 @@ void ZLService::imageForModelType(const QString &modelType, const QString &image
     const QString type = modelType.toLower();
     if (type == QLatin1String("url")) {
         // As the platform's URL parser would take it: strictly, and the empty text is no address.
-        if (imageContent.isEmpty() || !QUrl(imageContent, QUrl::StrictMode).isValid()) {
+        // Only web addresses are fetched: the network layer would also read file: and qrc:
+        // addresses, which server data must never make the app open.
+        const QUrl address(imageContent, QUrl::StrictMode);
+        const QString scheme = address.scheme().toLower();
+        if (imageContent.isEmpty() || !address.isValid()
+            || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
             completion(defaultImage);
             return;
         }
@@ -134,7 +160,7 @@ void ZLService::imageForModelType(const QString &modelType, const QString &image
     }
     if (type == QLatin1String("dataitem")) {
         const QByteArray bytes = ZLFormats::hexStringToData(imageContent);
-        const QImage image = bytes.isNull() ? QImage() : QImage::fromData(bytes);
+        const QImage image = bytes.isNull() ? QImage() : decodedDataItemImage(bytes);
         completion(image.isNull() ? defaultImage : image);
         return;
     }

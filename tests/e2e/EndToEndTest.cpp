@@ -23,6 +23,12 @@
 #include "templates/dashboard/ZLDashdoardViewController.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/lists/DetailsViewController.h"
+#include "templates/lists/ZLTemplateItemsTableView.h"
+#include "templates/lists/ZLTemplatesFontIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesImageTableViewCell.h"
+#include "templates/lists/ZLTemplatesMapTableViewCell.h"
+#include "templates/lists/ZLTemplatesSparkChartTableViewCell.h"
 #include "templates/lists/ZLListViewController.h"
 #include "ui/DashBoardCollectionHeaderView.h"
 #include "ui/MorphingLabel.h"
@@ -703,6 +709,107 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
     EXPECT_EQ(navigation->topViewController(), shownReportScreen());
+}
+
+// The sample's customers with their picture columns: the logo the publisher serves, the account
+// manager's avatar, the revenue trend, the category icon, the priority glyph, the address on a
+// map and the monthly revenue chart.
+class EndToEndCustomerPictures : public EndToEnd
+{
+protected:
+    explicit EndToEndCustomerPictures(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        QStringList names{QStringLiteral("dataitems/DI_CUSTOMERS.json"), QStringLiteral("reports/SALES_CUSTOMERS.json")};
+        for (const QString &logo : QDir(samples.filePath(QStringLiteral("images"))).entryList({QStringLiteral("*.png")}))
+            names << QStringLiteral("images/") + logo;
+        for (const QString &name : names) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << name.toStdString();
+        }
+    }
+
+    // Every row of the detail table, scrolled into view: the picture rows' kinds by their cells,
+    // each with what it shows once its picture has come.
+    void expectPictureRows(ZLTemplateItemsTableView *table)
+    {
+        ASSERT_TRUE(table);
+        int font = 0, icons = 0, images = 0, maps = 0, sparks = 0;
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            table->scrollToRow({0, row}, kit::TableView::ScrollPosition::Middle, false);
+            harness.flush();
+            kit::TableViewCell *cell = table->cellForRowAtIndexPath({0, row});
+            if (auto *glyph = dynamic_cast<ZLTemplatesFontIconTableViewCell *>(cell)) {
+                ++font;
+                EXPECT_EQ(glyph->fontIconLabel()->font().family(), QStringLiteral("IcoMoon-Free"));
+            } else if (auto *icon = dynamic_cast<ZLTemplatesIconTableViewCell *>(cell)) {
+                ++icons;
+                EXPECT_TRUE(!icon->kpiImageView()->image().isNull() || !icon->iconImageView()->image().isNull())
+                    << qPrintable(icon->titleLabel()->text());
+            } else if (auto *image = dynamic_cast<ZLTemplatesImageTableViewCell *>(cell)) {
+                ++images;
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return image->listImageView()->image() != ZLTemplatesImageTableViewCell::placeholder(); }, 10000))
+                    << qPrintable(image->titleLabel()->text());
+            } else if (auto *map = dynamic_cast<ZLTemplatesMapTableViewCell *>(cell)) {
+                ++maps;
+                EXPECT_FALSE(map->subTitleLabel()->text().isEmpty());
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return !map->mapImageView()->image().isNull(); }, 10000));
+            } else if (auto *spark = dynamic_cast<ZLTemplatesSparkChartTableViewCell *>(cell)) {
+                ++sparks;
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }, 10000));
+            }
+        }
+        EXPECT_EQ(font, 1);
+        EXPECT_EQ(icons, 2) << "the revenue trend and the category";
+        EXPECT_EQ(images, 2) << "the logo and the account manager";
+        EXPECT_EQ(maps, 1);
+        EXPECT_EQ(sparks, 1);
+        table->scrollToRow({0, 5}, kit::TableView::ScrollPosition::Top, false);
+        harness.flush();
+    }
+};
+
+TEST_F(EndToEndCustomerPictures, ACustomersDetailShowsItsPictureRows)
+{
+    signInOnline();
+    ZLListViewController *list = openCustomers();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(listedCustomers(list), publisherCustomers());
+    ASSERT_TRUE(list->isDetailedOpen());
+    ZLTemplateItemsTableView *details = list->detailesTableView();
+    ASSERT_TRUE(details);
+    ASSERT_EQ(details->numberOfRowsInSection(0), 12) << "every column of the customer";
+    expectPictureRows(details);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-pictures-tablet")));
+}
+
+class EndToEndCustomerPicturesPhone : public EndToEndCustomerPictures
+{
+protected:
+    EndToEndCustomerPicturesPhone() : EndToEndCustomerPictures(kit::DeviceProfile::phone()) {}
+};
+
+TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
+{
+    signInOnline();
+    ZLListViewController *list = openCustomers();
+    ASSERT_TRUE(list);
+    kit::NavigationController *navigation = mainNavigation();
+    ASSERT_TRUE(navigation);
+    const size_t depth = navigation->viewControllers().size();
+    const int seeAll = seeAllItem(list, 0, 1);
+    ASSERT_GE(seeAll, 0);
+    ASSERT_TRUE(tapRow(list, seeAll));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
+    auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
+    ASSERT_TRUE(details);
+    ASSERT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 12);
+    expectPictureRows(details->rowTabelView());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-pictures-phone")));
 }
 
 } // namespace

@@ -2,15 +2,16 @@
 // avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
 // mark, the slicer value rows' marks, the solid square that bars are drawn from, the survey's
 // patch and welcome covers, the map's pins and the directions car, the collapsible headers' sort
-// arrows. Run by hand when the artwork changes; the build uses the
+// arrows, the map row's empty state, the flag and customer-category icons. Run by hand when the artwork changes; the build uses the
 // committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
-//     QT_QPA_PLATFORM=offscreen build/tools/images/zenlark-draw-images resources/images
+//     QT_QPA_PLATFORM=offscreen build/tools/images/zenlark-draw-images resources/images samples/publisher/images
 //
 // The drawing is deterministic: the same program gives the same pixels.
 
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -493,11 +495,145 @@ QImage directionsCar(const QColor &colour)
     return image;
 }
 
+// The map row's picture for an address that has no place: a faded street grid with a pin
+// struck through, in the appearance's colour.
+QImage mapEmptyState(const QColor &accent)
+{
+    const int w = 375, h = 145;
+    QImage image(w * kScale, h * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xF5, 0xF5, 0xF5));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(QPen(QColor(0xE3, 0xE3, 0xE3), 6));
+    for (int x = -40; x < w + 40; x += 62)
+        p.drawLine(QPointF(x, 0), QPointF(x + 30, h));
+    for (int y = 18; y < h; y += 44)
+        p.drawLine(QPointF(0, y), QPointF(w, y - 10));
+    p.translate(w / 2.0 - 14, h / 2.0 - 22);
+    QColor faded = accent;
+    faded.setAlpha(150);
+    p.setPen(Qt::NoPen);
+    p.setBrush(faded);
+    addressPin(p, 28);
+    p.setPen(QPen(faded, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-4, 30), QPointF(32, -2));
+    return image;
+}
+
+// A flag icon in its own colours: bands across or down, and a disc on the middle.
+QImage flag(const std::vector<QColor> &bands, bool vertical, const QColor &disc = QColor())
+{
+    QImage image = canvas(24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = 24 * kScale;
+    const QRectF field(s * 0.04, s * 0.2, s * 0.92, s * 0.6);
+    QPainterPath clip;
+    clip.addRoundedRect(field, s * 0.06, s * 0.06);
+    p.setClipPath(clip);
+    const int n = int(bands.size());
+    for (int i = 0; i < n; ++i) {
+        const QRectF band = vertical
+            ? QRectF(field.x() + field.width() * i / n, field.y(), field.width() / n + 1, field.height())
+            : QRectF(field.x(), field.y() + field.height() * i / n, field.width(), field.height() / n + 1);
+        p.fillRect(band, bands[size_t(i)]);
+    }
+    if (disc.isValid()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(disc);
+        p.drawEllipse(field.center(), field.height() * 0.28, field.height() * 0.28);
+    }
+    return image;
+}
+
+// A customer category's icon: a coloured badge with a white mark, shown in its own colours.
+QImage categoryIcon(const QColor &badge, const std::function<void(QPainter &, qreal)> &mark)
+{
+    QImage image = canvas(24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = 24 * kScale;
+    p.setPen(Qt::NoPen);
+    p.setBrush(badge);
+    p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.22, s * 0.22);
+    p.setBrush(Qt::white);
+    p.setPen(QPen(Qt::white, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    mark(p, s);
+    return image;
+}
+
+void bagMark(QPainter &p, qreal s)
+{
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(s * 0.26, s * 0.4, s * 0.48, s * 0.36));
+    p.setPen(QPen(Qt::white, s * 0.07));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(s * 0.36, s * 0.22, s * 0.28, s * 0.34), 0, 180 * 16);
+}
+
+void crossMark(QPainter &p, qreal s)
+{
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(s * 0.42, s * 0.22, s * 0.16, s * 0.56));
+    p.drawRect(QRectF(s * 0.22, s * 0.42, s * 0.56, s * 0.16));
+}
+
+void gearMark(QPainter &p, qreal s)
+{
+    p.setPen(Qt::NoPen);
+    const QPointF c(s * 0.5, s * 0.5);
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(c);
+        p.rotate(i * 45);
+        p.drawRect(QRectF(-s * 0.06, -s * 0.3, s * 0.12, s * 0.14));
+        p.restore();
+    }
+    QPainterPath ring;
+    ring.addEllipse(c, s * 0.2, s * 0.2);
+    QPainterPath hole;
+    hole.addEllipse(c, s * 0.08, s * 0.08);
+    p.drawPath(ring.subtracted(hole));
+}
+
+void codeMark(QPainter &p, qreal s)
+{
+    p.setBrush(Qt::NoBrush);
+    const QPointF left[] = {{s * 0.38, s * 0.3}, {s * 0.22, s * 0.5}, {s * 0.38, s * 0.7}};
+    const QPointF right[] = {{s * 0.62, s * 0.3}, {s * 0.78, s * 0.5}, {s * 0.62, s * 0.7}};
+    p.drawPolyline(left, 3);
+    p.drawPolyline(right, 3);
+}
+
+// A sample customer's company logo, which the sample publisher serves: the initials in white
+// on the company's colour, beside a mark of stripes.
+QImage companyLogo(const QString &initials, const QColor &colour)
+{
+    QImage image(240, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(4, 4, 232, 112), 18, 18);
+    p.setBrush(colour.lighter(150));
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(20 + i * 18, 28, 10, 64), 5, 5);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(58);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(86, 4, 146, 112), Qt::AlignCenter, initials);
+    return image;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> [<sample publisher images folder>]\n", argv[0]);
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -546,12 +682,52 @@ int main(int argc, char *argv[])
         {"map_vorn_directions@2x.png", directionsCar(QColor(0x00, 0x79, 0x6B))},
         {"sort_up_icon@2x.png", rowIcon(triangleUp, 14)},
         {"sort_down_icon@2x.png", rowIcon(triangleDown, 14)},
+        {"map_empty_state@2x.png", mapEmptyState(QColor(0x0E, 0x7B, 0xBC))},
+        {"vorn_map_empty_state@2x.png", mapEmptyState(QColor(0x00, 0x79, 0x6B))},
+        {"icon_canada@2x.png", flag({QColor(0xD5, 0x2B, 0x1E), Qt::white, QColor(0xD5, 0x2B, 0x1E)}, true, QColor(0xD5, 0x2B, 0x1E))},
+        {"icon_china@2x.png", flag({QColor(0xDE, 0x29, 0x10)}, false, QColor(0xFF, 0xDE, 0x00))},
+        {"icon_france@2x.png", flag({QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xED, 0x29, 0x39)}, true)},
+        {"icon_germany@2x.png", flag({Qt::black, QColor(0xDD, 0x00, 0x00), QColor(0xFF, 0xCE, 0x00)}, false)},
+        {"icon_israel@2x.png", flag({QColor(0x00, 0x38, 0xB8), Qt::white, Qt::white, Qt::white, QColor(0x00, 0x38, 0xB8)}, false)},
+        {"icon_italy@2x.png", flag({QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xCE, 0x2B, 0x37)}, true)},
+        {"icon_japan@2x.png", flag({Qt::white}, false, QColor(0xBC, 0x00, 0x2D))},
+        {"icon_russia@2x.png", flag({Qt::white, QColor(0x00, 0x39, 0xA6), QColor(0xD5, 0x2B, 0x1E)}, false)},
+        {"icon_spain@2x.png", flag({QColor(0xAA, 0x15, 0x1B), QColor(0xF1, 0xBF, 0x00), QColor(0xF1, 0xBF, 0x00), QColor(0xAA, 0x15, 0x1B)}, false)},
+        {"icon_swizerland@2x.png", flag({QColor(0xDA, 0x29, 0x1C)}, false, Qt::white)},
+        {"icon_uk@2x.png", flag({QColor(0x01, 0x21, 0x69), QColor(0xC8, 0x10, 0x2E), QColor(0x01, 0x21, 0x69)}, false)},
+        {"icon_usa@2x.png", flag({QColor(0xB2, 0x22, 0x34), Qt::white, QColor(0xB2, 0x22, 0x34), Qt::white, QColor(0xB2, 0x22, 0x34)}, false)},
+        {"category_retail@2x.png", categoryIcon(QColor(0xE6, 0x7E, 0x22), bagMark)},
+        {"category_health@2x.png", categoryIcon(QColor(0xC0, 0x39, 0x2B), crossMark)},
+        {"category_industry@2x.png", categoryIcon(QColor(0x54, 0x6E, 0x7A), gearMark)},
+        {"category_software@2x.png", categoryIcon(QColor(0x3D, 0x7E, 0xC9), codeMark)},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));
         if (!entry.image.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
+        }
+    }
+    if (argc == 3) {
+        // The sample customers' logos, for the customers report's image rows.
+        const QDir samples(QString::fromLocal8Bit(argv[2]));
+        const struct
+        {
+            const char *slug;
+            const char *initials;
+            QColor colour;
+        } logos[] = {
+            {"northwind", "NT", QColor(0x1E, 0x88, 0xE5)}, {"contoso", "CP", QColor(0x43, 0xA0, 0x47)},
+            {"fabrikam", "FT", QColor(0xF4, 0x51, 0x1E)},  {"tailspin", "TT", QColor(0x8E, 0x24, 0xAA)},
+            {"wingtip", "WO", QColor(0x00, 0x89, 0x7B)},   {"alpine", "AS", QColor(0x39, 0x49, 0xAB)},
+            {"coho", "CV", QColor(0xAD, 0x14, 0x57)},      {"lucerne", "LP", QColor(0x6D, 0x4C, 0x41)},
+        };
+        for (const auto &logo : logos) {
+            const QString path = samples.filePath(QStringLiteral("logo-%1.png").arg(QLatin1String(logo.slug)));
+            if (!companyLogo(QLatin1String(logo.initials), logo.colour).save(path, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
     }
     return 0;

@@ -408,7 +408,7 @@ void ZLXibView::populateMapSnapshot(kit::ImageView *view, const ZLGridColumn *co
     const qint64 rowID = m_viewModel->row ? m_viewModel->row->rowID() : 0;
     const QString key = PageCacheKey::nameFor(QStringLiteral("map"), rowID, column->columnID());
     if (value.isEmpty()) {
-        const QImage empty = ZLMapImageFactory::emptyStateImage();
+        const QImage empty = ZLMapImageFactory::emptyStatePicture();
         if (cache)
             cache->images.setObject(PageCacheKey{key, {}}, empty);
         view->setImage(empty);

@@ -1,6 +1,7 @@
 #include "templates/lists/ListsRegistration.h"
 
 #include "templates/lists/AttributedLabel.h"
+#include "templates/lists/RowCardFrameBuilder_p.h"
 #include "templates/lists/RowFrameViews.h"
 #include "templates/lists/DetailedListHeaderView.h"
 #include "templates/lists/DetailsViewController.h"
@@ -33,35 +34,8 @@
 
 namespace {
 
-kit::Ref<kit::LayoutConstraint> constraint(RowFrameRootView *root, const char *identifier, double constant)
-{
-    auto c = std::make_shared<kit::LayoutConstraint>(QString::fromLatin1(identifier), constant);
-    root->addConstraint(c);
-    return c;
-}
-
-// The card outlets every row carries, with a middle row's constants and no side margins.
-template <class Cell>
-QWidget *buildCardFrame(Cell *cell, RowFrameRootView *root)
-{
-    auto *master = new RowLayerView(root);
-    auto *back = new RowLayerView(master);
-    auto *container = new QWidget(back);
-    auto *separator = new HairlineView(root);
-    cell->setFrameRoot(root);
-    cell->setLowwerRound(constraint(root, "lowwerRound", -8));
-    cell->setUpperRound(constraint(root, "upperRound", -8));
-    cell->setInnerUper(constraint(root, "innerUper", 8));
-    cell->setInnerLowwer(constraint(root, "innerLowwer", 8));
-    cell->setMasterContainer(master);
-    cell->setBackView(back);
-    cell->setSeparatorHeight(constraint(root, "separatorHeight", 1));
-    cell->setSeperatorView(separator);
-    cell->setContainerLeft(constraint(root, "containerLeft", 0));
-    cell->setContainerRight(constraint(root, "containerRight", 0));
-    cell->setContainerView(container);
-    return container;
-}
+using listsnibs::buildCardFrame;
+using listsnibs::constraint;
 
 // The plain text row: content view > frame root > master container > back view > container
 // view > title and value; the separator along the root's bottom. The value shows five lines.
@@ -260,6 +234,7 @@ void registerListsInterfaceFiles()
     kit::Nib::registerNib(ListSpaceTableViewCell::NibName, buildSpaceCell);
     kit::Nib::registerNib(ListHeaderView::NibName, buildListHeader);
     kit::Nib::registerNib(ListActionBarStandIn::NibName, buildActionBarStandIn);
+    registerPictureRowsInterfaceFiles();
 
     kit::SceneSpec list;
     list.identifier = ZLListViewController::Identifier;

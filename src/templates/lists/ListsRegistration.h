@@ -7,3 +7,7 @@ void registerListsInterfaceFiles();
 // Registers the list template's page for "ListCollection" tabs and the row detail screen with the
 // report screen, and the interface files; the app calls it at start-up.
 void registerListsPages();
+
+// The interface files of the font-icon, icon, image, map and spark-chart rows; part of
+// registerListsInterfaceFiles().
+void registerPictureRowsInterfaceFiles();

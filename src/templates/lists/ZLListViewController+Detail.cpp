@@ -15,8 +15,13 @@
 #include "templates/lists/ListSpaceTableViewCell.h"
 #include "templates/lists/ZLListCellSelectable.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
+#include "templates/lists/ZLTemplatesFontIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesImageTableViewCell.h"
+#include "templates/lists/ZLTemplatesMapTableViewCell.h"
 #include "templates/lists/ZLTemplatesPlainTableViewCell.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
+#include "templates/lists/ZLTemplatesSparkChartTableViewCell.h"
 
 #include "ui/KOVPanContainer.h"
 
@@ -85,24 +90,22 @@ void ZLListViewController::viewDidLoad()
     QWidget *root = view();
     kit::view::setBackgroundColor(root, colors.containerBackgroundColor());
     if (m_listTableView) {
-        // The icon, image, map, spark-chart and font-icon columns show as plain rows until their
-        // own rows exist; each keeps its identifier, so its cells are reused only for its kind.
         const std::pair<QString, QString> registrations[] = {
             {ListActionBarStandIn::NibName, ListAction},
             {ListSeeAllTableViewCell::NibName, ListSeeAll},
             {ListSpaceTableViewCell::NibName, ListSpace},
             {ZLTemplatesPlainTableViewCell::NibName, PlainCell},
-            {ZLTemplatesPlainTableViewCell::NibName, MapCell},
-            {ZLTemplatesPlainTableViewCell::NibName, IconCell},
-            {ZLTemplatesPlainTableViewCell::NibName, SparkCell},
+            {ZLTemplatesMapTableViewCell::NibName, MapCell},
+            {ZLTemplatesIconTableViewCell::NibName, IconCell},
+            {ZLTemplatesSparkChartTableViewCell::NibName, SparkCell},
             {ZLTemplatesSmartTableViewCell::NibName, SmartCell},
             {ZLTemplatesSmartTableViewCell::NibName, SmartPhoneCell},
             {ZLTemplatesSmartTableViewCell::NibName, SmartPhoneCellularCell},
             {ZLTemplatesSmartTableViewCell::NibName, SmartAddressCell},
             {ZLTemplatesSmartTableViewCell::NibName, SmartBoxCell},
             {ZLTemplatesActionTableViewCell::NibName, ActionCell},
-            {ZLTemplatesPlainTableViewCell::NibName, ImageCell},
-            {ZLTemplatesPlainTableViewCell::NibName, FontCell},
+            {ZLTemplatesImageTableViewCell::NibName, ImageCell},
+            {ZLTemplatesFontIconTableViewCell::NibName, FontCell},
         };
         for (const auto &[nib, identifier] : registrations)
             m_listTableView->registerNib(nib, identifier);

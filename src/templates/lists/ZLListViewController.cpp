@@ -343,6 +343,9 @@ kit::TableViewCell *ZLListViewController::cellForRowAtIndexPath(kit::TableView *
         cell = table->dequeueReusableCell(reuseIdentifierForColumn(columnOfItem(*item)), indexPath);
         if (auto *row = dynamic_cast<ZLTemplatesBaseTableViewCell *>(cell)) {
             row->setDelegate(static_cast<ZLTemplatesBaseTableViewCellDelegate *>(this));
+            // The table's width before the fill, as the platform's dequeue for an index path gives.
+            if (row->width() != table->width())
+                row->resize(table->width(), row->height());
             const qsizetype columnCount = columnsArray().size();
             switch (item->orderType) {
             case ListMetaDataUnit::First:

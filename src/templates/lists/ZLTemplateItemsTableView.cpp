@@ -4,8 +4,13 @@
 #include "templates/lists/ListColumnKinds_p.h"
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
+#include "templates/lists/ZLTemplatesFontIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesImageTableViewCell.h"
+#include "templates/lists/ZLTemplatesMapTableViewCell.h"
 #include "templates/lists/ZLTemplatesPlainTableViewCell.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
+#include "templates/lists/ZLTemplatesSparkChartTableViewCell.h"
 
 #include "ui/KOVPanContainer.h"
 
@@ -32,21 +37,19 @@ void ZLTemplateItemsTableView::commonInit()
     setDataSource(static_cast<kit::TableViewDataSource *>(this));
     setRowHeight(kit::TableView::AutomaticDimension);
     setEstimatedRowHeight(listcolumns::generalRowHeight());
-    // The icon, image, map, spark-chart and font-icon columns show as plain rows until their own
-    // rows exist; each keeps its identifier, so its cells are reused only for its kind.
     const std::pair<QString, QString> registrations[] = {
         {ZLTemplatesPlainTableViewCell::NibName, PlainCell},
-        {ZLTemplatesPlainTableViewCell::NibName, MapCell},
-        {ZLTemplatesPlainTableViewCell::NibName, IconCell},
-        {ZLTemplatesPlainTableViewCell::NibName, SparkCell},
+        {ZLTemplatesMapTableViewCell::NibName, MapCell},
+        {ZLTemplatesIconTableViewCell::NibName, IconCell},
+        {ZLTemplatesSparkChartTableViewCell::NibName, SparkCell},
         {ZLTemplatesSmartTableViewCell::NibName, SmartCell},
         {ZLTemplatesSmartTableViewCell::NibName, PhoneCell},
         {ZLTemplatesSmartTableViewCell::NibName, CellularPhoneCell},
         {ZLTemplatesSmartTableViewCell::NibName, AddressCell},
         {ZLTemplatesSmartTableViewCell::NibName, BoxFolderCell},
         {ZLTemplatesActionTableViewCell::NibName, ActionCell},
-        {ZLTemplatesPlainTableViewCell::NibName, ImageCell},
-        {ZLTemplatesPlainTableViewCell::NibName, FontCell},
+        {ZLTemplatesImageTableViewCell::NibName, ImageCell},
+        {ZLTemplatesFontIconTableViewCell::NibName, FontCell},
     };
     for (const auto &[nib, identifier] : registrations)
         registerNib(nib, identifier);
@@ -161,6 +164,10 @@ kit::TableViewCell *ZLTemplateItemsTableView::cellForRowAtIndexPath(kit::TableVi
     if (!cell)
         return dequeued;
     cell->setDelegate(static_cast<ZLTemplatesBaseTableViewCellDelegate *>(this));
+    // As the platform's dequeue for an index path does: the row has the table's width before it
+    // fills, so pictures drawn for its views' frames fit them.
+    if (cell->width() != width())
+        cell->resize(width(), cell->height());
     if (m_isDetailed) {
         if (cell->isInitial()) {
             cell->setGap(0);

@@ -92,6 +92,12 @@ TEST_F(ModelTypeImages, ImmediateBranches)
         {"other type", "Picture", "x", m_default, m_default},
         {"other type, no default", "Picture", "x", QImage(), QImage()},
         {"empty type", "", "x", m_default, m_default},
+        {"URL, a local file", "URL", "file:///etc/passwd", m_default, m_default},
+        {"URL, a resource", "URL", "qrc:/images/logo.png", m_default, m_default},
+        {"URL, script", "URL", "javascript:alert(1)", m_default, m_default},
+        {"URL, no scheme", "URL", "images/logo.png", m_default, m_default},
+        {"DataItem, odd length: the lone last digit is dropped", "DataItem", hexOfPng(red) + QLatin1Char('f'), m_default, red},
+        {"DataItem, not hex", "DataItem", "zzzz-not-hex", m_default, m_default},
     };
     for (const auto &c : cases) {
         const Answer answer = answerFor(c.modelType, c.content, c.defaultImage);
@@ -99,6 +105,45 @@ TEST_F(ModelTypeImages, ImmediateBranches)
         EXPECT_EQ(answer.image.convertToFormat(QImage::Format_ARGB32), c.expected.convertToFormat(QImage::Format_ARGB32)) << c.name;
     }
     EXPECT_TRUE(m_loader.urls.isEmpty());
+}
+
+// A PNG whose header claims 20,000 by 20,000 pixels: a few bytes of text that would make a
+// decoder allocate more than a gigabyte.
+QByteArray hugePngHeader()
+{
+    auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray out;
+        const quint32 length = quint32(data.size());
+        for (int shift : {24, 16, 8, 0})
+            out.append(char((length >> shift) & 0xFF));
+        QByteArray body = type + data;
+        out.append(body);
+        // CRC-32 of type and data, as PNG asks.
+        quint32 crc = 0xFFFFFFFFu;
+        for (char byte : body) {
+            crc ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int shift : {24, 16, 8, 0})
+            out.append(char((crc >> shift) & 0xFF));
+        return out;
+    };
+    QByteArray header;
+    for (quint32 side : {20000u, 20000u})
+        for (int shift : {24, 16, 8, 0})
+            header.append(char((side >> shift) & 0xFF));
+    header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray(16, '\0'))
+           + chunk("IEND", {});
+}
+
+TEST_F(ModelTypeImages, DataItem_APictureClaimingAHugeSize_TheDefaultWithoutDecoding)
+{
+    const Answer answer = answerFor("DataItem", QString::fromLatin1(hugePngHeader().toHex()), m_default);
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_EQ(answer.image, m_default);
 }
 
 TEST_F(ModelTypeImages, Avatar_BuiltInImageByGender)

@@ -78,6 +78,23 @@ TEST(Bundle, PathForResource_ANewBundleSeesFilesWrittenSince)
     EXPECT_EQ(Bundle(root).pathForResource(QStringLiteral("two.nib")), root + QStringLiteral("/second/two.nib"));
 }
 
+// Tests and development runs lend the package's folders as links; a resource inside a linked
+// folder is found by its name like any other, and a link that loops ends nothing.
+TEST(Bundle, PathForResource_FindsFilesInsideLinkedFolders)
+{
+    const QString resources = tests::dataRoot() + QStringLiteral("/lent");
+    writeFile(resources + QStringLiteral("/images/kpi_green@2x.png"), "x");
+    const QString root = tests::dataRoot() + QStringLiteral("/package");
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QFile::link(resources + QStringLiteral("/images"), root + QStringLiteral("/images")));
+    ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/loop")));
+
+    const Bundle bundle(root);
+    EXPECT_EQ(QFileInfo(bundle.pathForResource(QStringLiteral("kpi_green@2x"), QStringLiteral("png"))).canonicalFilePath(),
+              QFileInfo(resources + QStringLiteral("/images/kpi_green@2x.png")).canonicalFilePath());
+    EXPECT_TRUE(bundle.pathForResource(QStringLiteral("missing"), QStringLiteral("png")).isEmpty());
+}
+
 TEST(Bundle, MalformedInformationList_GivesAnEmptyDictionary)
 {
     const QString root = tests::dataRoot() + QStringLiteral("/broken-bundle");

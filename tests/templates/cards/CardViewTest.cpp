@@ -145,7 +145,7 @@ public:
     }
 };
 
-// Map requests as the renderer got them, answered from a thread of the test's choosing.
+// Map requests as the maker got them, answered from a thread of the test's choosing.
 struct HeldMapRequests
 {
     QMutex mutex;
@@ -234,7 +234,7 @@ protected:
         cancel(imageCancelled);
         cancel(mapCancelled);
         CardChartFactory::setMaker({});
-        ZLMapImageFactory::setRenderer({});
+        ZLMapImageFactory::setMaker({});
         ZLChartImagesFactory::setPainter({});
         ZLImageLoader::registerLoader(nullptr);
         name = site = chart = photo = address = spark = web = nullptr;
@@ -528,7 +528,7 @@ TEST_F(CardViewTest, AReusedCardNeverShowsTheImageOfTheRowItShowedBefore)
 TEST_F(CardViewTest, MapSnapshotsArriveForTheirOwnRowOnly)
 {
     auto requests = std::make_shared<HeldMapRequests>();
-    ZLMapImageFactory::setRenderer([requests](const QString &address, bool drawPin, const QSize &, ZLMapImageFactory::Completion done) {
+    ZLMapImageFactory::setMaker([requests](const QString &address, bool drawPin, const QSizeF &, ZLMapImageFactory::Completion done) {
         QMutexLocker lock(&requests->mutex);
         requests->addresses << address;
         requests->pins << drawPin;
@@ -564,7 +564,7 @@ TEST_F(CardViewTest, MapSnapshotsArriveForTheirOwnRowOnly)
 TEST_F(CardViewTest, AMapArrivingAfterThePageWentIsDropped)
 {
     auto requests = std::make_shared<HeldMapRequests>();
-    ZLMapImageFactory::setRenderer([requests](const QString &address, bool drawPin, const QSize &, ZLMapImageFactory::Completion done) {
+    ZLMapImageFactory::setMaker([requests](const QString &address, bool drawPin, const QSizeF &, ZLMapImageFactory::Completion done) {
         QMutexLocker lock(&requests->mutex);
         requests->addresses << address;
         requests->pins << drawPin;
@@ -615,6 +615,7 @@ TEST_F(CardViewTest, SparkChartsAreDrawnFromTheRowTheyWereAskedFor)
         EXPECT_EQ(request.yMin, 0);
         EXPECT_EQ(request.yMax, 9);
         EXPECT_EQ(request.colors, (QList<QColor>{QColor(Qt::blue)}));
+        EXPECT_EQ(request.gaps, (ZLChartImagesFactory::Gaps{0, 0, 0}));
     }
     card.setViewModel(model(first));
     EXPECT_EQ(colorOf(view->image()), QColor(Qt::red));

@@ -7,8 +7,11 @@
 #include "templates/lists/ZLTemplateItemsTableView.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
+#include "templates/lists/ZLTemplatesSparkChartTableViewCell.h"
 #include "ui/KOVPanContainer.h"
 
+#include "Model/CoreData/ZLAppIcon.h"
+#include "Model/CoreData/ZLSparkChart.h"
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
@@ -140,6 +143,68 @@ TEST_P(ItemsGrabs, PhoneRowOpen_TheNumberStaysInsideTheRow)
                                                     << panel->width();
     }
     save(QStringLiteral("phone-row-open"));
+}
+
+// A customer's picture rows in a detail pane: the glyph, the trend, the category icon, an avatar, a
+// picture from the data, the address with its map's empty state, and the monthly chart.
+TEST_P(ItemsGrabs, PictureRowsDetailPane)
+{
+    harness.setRootViewController(root);
+    QWidget *view = root->view();
+    const QColor ground = SkinManager::defaultManager().colors().containerBackgroundColor();
+    kit::view::setBackgroundColor(view, ground);
+    auto *table = new ZLTemplateItemsTableView(view);
+    table->setGeometry(view->rect().adjusted(12, 12, -12, 0));
+    kit::view::setBackgroundColor(table, ground);
+    table->setSeparatorStyleNone(true);
+    table->setIsDetailed(true);
+    table->show();
+    auto named = [](ColumnSpec spec, const char *name) {
+        spec.name = QString::fromUtf8(name);
+        return spec;
+    };
+    ColumnSpec map = named({QStringLiteral("Address"), QStringLiteral("")}, "Address");
+    map.showMap = true;
+    RowViewModelRef row = rowModel({
+        named({QStringLiteral("FontIcon"), QStringLiteral("e9d9")}, "Priority"),
+        named({QStringLiteral("KPI"), QStringLiteral("-3.5")}, "Revenue trend"),
+        named({QStringLiteral("Icon"), QStringLiteral("Category_Retail")}, "Category"),
+        named({QStringLiteral("Icon"), QStringLiteral("icon_france")}, "Country"),
+        named({QStringLiteral("Image"), QStringLiteral("female"), {}, QStringLiteral("Avatar")}, "Account manager"),
+        map,
+        named({QStringLiteral("SparkChart"), QStringLiteral("")}, "Monthly revenue"),
+        {QStringLiteral("Text"), QStringLiteral("12")},
+        {QStringLiteral("Text"), QStringLiteral("18.5")},
+        {QStringLiteral("Text"), QStringLiteral("9")},
+        {QStringLiteral("Text"), QStringLiteral("21")},
+    });
+    QList<CellViewModelRef> models = row->columnsModels();
+    Ref<ZLAppIcon> icon = main()->insert<ZLAppIcon>();
+    icon->setFontName(QStringLiteral("IcoMoon-Free"));
+    icon->setFontColor(QColor(0xF9, 0xA8, 0x25));
+    const_cast<ZLGridColumn *>(models[0]->metaDataColumn().get())->setFontIcon(icon);
+    Ref<ZLSparkChart> chart = main()->insert<ZLSparkChart>();
+    chart->setType(QStringLiteral("Bar"));
+    chart->setColor(QColor(0x2E, 0x7D, 0x32));
+    QStringList sources;
+    for (int i = 7; i < 11; ++i)
+        sources << models[i]->metaDataColumn()->dataItemColumnID();
+    chart->setDataSourceIds(sources);
+    const_cast<ZLGridColumn *>(models[6]->metaDataColumn().get())->setSparkChart(chart);
+    row->setColumnsModels(models.mid(0, 7));
+    table->setRowsModels({row});
+    harness.flush();
+    // On a phone the chart is below the first screen.
+    table->scrollToRow({0, 6}, kit::TableView::ScrollPosition::Bottom, false);
+    harness.flush();
+    auto *spark = dynamic_cast<ZLTemplatesSparkChartTableViewCell *>(table->cellForRowAtIndexPath({0, 6}));
+    ASSERT_TRUE(spark);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }))
+        << spark->sparkImageView()->width() << "x" << spark->sparkImageView()->height() << " in " << spark->width() << "x"
+        << spark->height() << ", cached " << page.sharedCache()->count();
+    EXPECT_EQ(spark->sparkImageView()->image().deviceIndependentSize(), QSizeF(spark->sparkImageView()->size()))
+        << "drawn for the frame the chart has in the table";
+    save(QStringLiteral("picture-rows"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ItemsGrabs,

@@ -6,6 +6,7 @@
 #include "templates/lists/DetailedListHeaderView.h"
 #include "templates/lists/ZLTemplateItemsTableView.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
+#include "templates/lists/ZLTemplatesIconTableViewCell.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 
 #include "ui/KOVPanContainer.h"
@@ -231,11 +232,11 @@ TEST_F(ItemsTableTest, EveryKindOfColumnGetsItsCellFilledFromTheRow)
     ASSERT_TRUE(actionCell);
     EXPECT_EQ(actionCell->subTitleLabel()->text(), "Approve");
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).height(), 70);
-    // Until the icon row exists, a KPI column shows as a plain row under its own identifier.
-    auto *trend = cellAt<ZLTemplatesPlainTableViewCell>(3);
+    auto *trend = cellAt<ZLTemplatesIconTableViewCell>(3);
     ASSERT_TRUE(trend);
     EXPECT_EQ(trend->reuseIdentifier(), "iconCell");
     EXPECT_EQ(trend->titleLabel()->text(), "Trend");
+    EXPECT_FALSE(trend->kpiImageView()->image().isNull());
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(dynamic_cast<ZLTemplatesBaseTableViewCell *>(table->cellForRowAtIndexPath({0, row}))->delegate(),
                   static_cast<ZLTemplatesBaseTableViewCellDelegate *>(table));
