@@ -732,6 +732,51 @@ TEST_F(PhotoPickerTest, ACameraThatFailsAnswersAsACancel)
     EXPECT_EQ(picker->collectionImages(), samplePhotos(1));
 }
 
+// ---- Scaled copies ----
+
+TEST(PhotoPickerScaledImageView, ACopyIsMadeOncePerImageAndSize)
+{
+    ZLScaledImageView view;
+    view.resize(100, 75);
+    view.setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
+    const QImage first = samplePhoto(1, QSize(4000, 3000));
+    const QImage second = samplePhoto(2, QSize(4000, 3000));
+    view.setImage(first);
+    EXPECT_EQ(view.scalingCount(), 1);
+    for (int i = 0; i < 3; ++i)
+        view.grab();
+    EXPECT_EQ(view.scalingCount(), 1);
+    EXPECT_EQ(view.image(), first) << "the view keeps the image it was given";
+    view.setImage(second);
+    view.setImage(first);
+    view.grab();
+    EXPECT_EQ(view.scalingCount(), 2) << "going back to a photo made no new copy";
+    view.resize(200, 150);
+    view.grab();
+    EXPECT_EQ(view.scalingCount(), 3);
+    const QImage copy = view.scaledCopy();
+    EXPECT_EQ(copy.size(), QSize(200, 150) * view.devicePixelRatio());
+}
+
+TEST(PhotoPickerScaledImageView, TheCopyHasTheTargetSizeAndThePicturesColours)
+{
+    const QImage image = samplePhoto(3, QSize(4000, 3000));
+    const QSize targets[] = {QSize(150, 150), QSize(1536, 1152), QSize(4000, 3000), QSize(1, 1)};
+    for (const QSize &target : targets) {
+        SCOPED_TRACE(target.width());
+        const QImage copy = ZLScaledImageView::scaledImage(image, target);
+        ASSERT_EQ(copy.size(), target);
+        // Away from the mark, the ground's colour comes through.
+        const QColor ground = image.pixelColor(3999, 2999);
+        const QColor scaled = copy.pixelColor(target.width() - 1, target.height() - 1);
+        EXPECT_NEAR(scaled.red(), ground.red(), 3);
+        EXPECT_NEAR(scaled.green(), ground.green(), 3);
+        EXPECT_NEAR(scaled.blue(), ground.blue(), 3);
+    }
+    EXPECT_TRUE(ZLScaledImageView::scaledImage(QImage(), QSize(10, 10)).isNull());
+    EXPECT_TRUE(ZLScaledImageView::scaledImage(image, QSize()).isNull());
+}
+
 // ---- From the sample photo library, at both profiles ----
 
 class PhotoPickerLibrary : public PhotoPickerTest, public ::testing::WithParamInterface<GrabProfile>
