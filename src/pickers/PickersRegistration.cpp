@@ -2,11 +2,15 @@
 
 #include "pickers/ZLListOtherTableViewCell.h"
 #include "pickers/ZLListPickerTableViewCell.h"
+#include "pickers/ZLPhotoPickerCollectionViewCell.h"
+#include "pickers/ZLPhotoPickerViewController.h"
 #include "pickers/ZLPickerTextView.h"
+#include "pickers/ZLScaledImageView.h"
 #include "pickers/ZLTextPickerViewController.h"
 
 #include "ui/UiRegistration.h"
 
+#include "platform/kit/CollectionView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
@@ -79,6 +83,111 @@ void buildTextPicker(kit::ViewController &controller)
     controller.setView(root);
 }
 
+constexpr int kPhotoToolbarHeight = 68;
+constexpr int kPhotoStripHeight = 95;
+constexpr int kPhotoDeleteWidth = 64;
+
+// The photo picker: the preview with the empty-state glyph over it, the strip of thumbnails with
+// the delete button (the bottom container, hidden until there are photos), and beneath them the
+// limit notice with the camera and library buttons.
+void buildPhotoPicker(kit::ViewController &controller)
+{
+    using namespace kit::view;
+    auto &picker = dynamic_cast<ZLPhotoPickerViewController &>(controller);
+    auto *root = new QWidget;
+    root->resize(768, 1024);
+    setBackgroundColor(root, Qt::white);
+    buildTopBar(root, picker);
+    const int width = root->width();
+    const int height = root->height();
+    const int top = kStatusBarHeight + kTopBarHeight;
+    const int toolbarTop = height - kPhotoToolbarHeight;
+    const int stripTop = toolbarTop - kPhotoStripHeight;
+
+    auto *preview = new ZLScaledImageView(root);
+    preview->setGeometry(0, top, width, stripTop - top);
+    preview->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
+    setAutoresizingMask(preview, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(preview, QStringLiteral("previewImageView"));
+
+    auto *empty = new kit::Label(QString(), root);
+    empty->setGeometry(0, top, width, stripTop - top);
+    empty->setTextAlignment(Qt::AlignCenter);
+    empty->setHidden(true);
+    setAutoresizingMask(empty, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(empty, QStringLiteral("emptyStateLabel"));
+
+    auto *container = new QWidget(root);
+    container->setGeometry(0, stripTop, width, kPhotoStripHeight);
+    container->setHidden(true);
+    setAutoresizingMask(container, FlexibleWidth | FlexibleTopMargin);
+    setAccessibilityIdentifier(container, QStringLiteral("bottomContainerView"));
+    auto *stripSeparator = new QWidget(container);
+    stripSeparator->setGeometry(0, 0, width, 1);
+    setAutoresizingMask(stripSeparator, FlexibleWidth);
+    auto layout = std::make_shared<kit::FlowLayout>();
+    layout->setScrollDirection(kit::FlowLayout::ScrollDirection::Horizontal);
+    layout->setMinimumLineSpacing(8);
+    layout->setMinimumInteritemSpacing(8);
+    layout->setSectionInset(QMargins(8, 9, 8, 0));
+    auto *strip = new kit::CollectionView(layout, container);
+    strip->setGeometry(0, 1, width - kPhotoDeleteWidth, kPhotoStripHeight - 1);
+    setBackgroundColor(strip, Qt::transparent);
+    setAutoresizingMask(strip, FlexibleWidth);
+    setAccessibilityIdentifier(strip, QStringLiteral("imagesCollectionView"));
+    strip->registerCellClass(ZLPhotoPickerCollectionViewCell::ReuseIdentifier, [] { return ZLPhotoPickerCollectionViewCell::build(); });
+    auto *trash = new QPushButton(container);
+    trash->setFlat(true);
+    trash->setGeometry(width - kPhotoDeleteWidth, 1, kPhotoDeleteWidth, kPhotoStripHeight - 1);
+    trash->setHidden(true);
+    setAutoresizingMask(trash, FlexibleLeftMargin);
+    setAccessibilityIdentifier(trash, QStringLiteral("deleteButton"));
+
+    auto *toolbar = new QWidget(root);
+    toolbar->setGeometry(0, toolbarTop, width, kPhotoToolbarHeight);
+    setBackgroundColor(toolbar, Qt::white);
+    setAutoresizingMask(toolbar, FlexibleWidth | FlexibleTopMargin);
+    auto *toolbarSeparator = new QWidget(toolbar);
+    toolbarSeparator->setGeometry(0, 0, width, 1);
+    setAutoresizingMask(toolbarSeparator, FlexibleWidth);
+    auto *notice = new kit::Label(QString(), toolbar);
+    notice->setGeometry(16, 1, width / 2, kPhotoToolbarHeight - 1);
+    notice->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setAccessibilityIdentifier(notice, QStringLiteral("notificationLabel"));
+    auto *gallery = new QPushButton(toolbar);
+    gallery->setFlat(true);
+    gallery->setGeometry(width - 72, 1, 64, kPhotoToolbarHeight - 1);
+    setAutoresizingMask(gallery, FlexibleLeftMargin);
+    setAccessibilityIdentifier(gallery, QStringLiteral("galleryButton"));
+    auto *camera = new QPushButton(toolbar);
+    camera->setFlat(true);
+    camera->setGeometry(width - 144, 1, 64, kPhotoToolbarHeight - 1);
+    setAutoresizingMask(camera, FlexibleLeftMargin);
+    setAccessibilityIdentifier(camera, QStringLiteral("cameraButton"));
+
+    picker.setPreviewImageView(preview);
+    picker.setEmptyStateLabel(empty);
+    picker.setSeparatorViews({stripSeparator, toolbarSeparator});
+    picker.setNotificationLabel(notice);
+    picker.setBottomContainerView(container);
+    picker.setCameraButton(camera);
+    picker.setGalleryButton(gallery);
+    picker.setImagesCollectionView(strip);
+    picker.setDeleteButton(trash);
+
+    std::weak_ptr<kit::ViewController> weak = picker.weak_from_this();
+    auto connect = [weak](QPushButton *button, void (ZLPhotoPickerViewController::*action)()) {
+        QObject::connect(button, &QPushButton::clicked, button, [weak, action] {
+            if (auto self = std::dynamic_pointer_cast<ZLPhotoPickerViewController>(weak.lock()))
+                ((*self).*action)();
+        });
+    };
+    connect(camera, &ZLPhotoPickerViewController::cameraPressed);
+    connect(gallery, &ZLPhotoPickerViewController::galleryPressed);
+    connect(trash, &ZLPhotoPickerViewController::deletePressed);
+    controller.setView(root);
+}
+
 } // namespace
 
 void registerPickersInterfaceFiles()
@@ -96,4 +205,10 @@ void registerPickersInterfaceFiles()
     text.create = [] { return std::make_shared<ZLTextPickerViewController>(); };
     text.buildView = buildTextPicker;
     kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(text));
+
+    kit::SceneSpec photo;
+    photo.identifier = ZLPhotoPickerViewController::Identifier;
+    photo.create = [] { return std::make_shared<ZLPhotoPickerViewController>(); };
+    photo.buildView = buildPhotoPicker;
+    kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(photo));
 }

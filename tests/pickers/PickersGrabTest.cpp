@@ -6,7 +6,12 @@
 
 #include "Model/SkinFonts.h"
 
+#include "platform/foundation/FileLocations.h"
 #include "platform/kit/Label.h"
+#include "platform/privacy/Privacy.h"
+
+#include <QDir>
+#include <QFile>
 #include "platform/kit/NavigationController.h"
 
 #include <QLinearGradient>
@@ -106,6 +111,41 @@ TEST_P(PickerGrabs, GalleryPickerEmptyWithPhotosAndMarked)
         picker->didSelectItemAtIndexPath(picker->collectionView(), kit::IndexPath::forItem(item, 0));
     }
     save(QStringLiteral("gallery-marked"));
+}
+
+TEST_P(PickerGrabs, PhotoPickerEmptyOnePhotoFullAndTheAccessAlert)
+{
+    Sources sources(true, true);
+    QFile::remove(QDir(platform::FileLocations::dataFolder()).filePath(QStringLiteral("Privacy.json")));
+    auto delegate = std::make_shared<RecordingPhotoDelegate>();
+    ZLBarAppearanceConfiguration configuration;
+    configuration.topBarTitleText = QStringLiteral("Which hazards did you find?");
+    delegate->configuration = configuration;
+    kit::Ref<ZLPhotoPickerViewController> picker = ZLPhotoPickerViewController::photoPickerWithDelegate(delegate, std::nullopt);
+    ASSERT_TRUE(picker);
+    picker->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    root->present(picker, true);
+    save(QStringLiteral("photo-picker-empty"));
+
+    picker->setCollectionImages({sitePhoto(2)});
+    picker->imagesCollectionView()->selectItem(kit::IndexPath::forItem(0, 0), false, kit::CollectionView::ScrollPosition::None);
+    picker->setPreviewImage(sitePhoto(2), false);
+    picker->imagesCollectionView()->reloadData();
+    save(QStringLiteral("photo-picker-one"));
+
+    picker->setCollectionImages({sitePhoto(2), sitePhoto(5), sitePhoto(8)});
+    picker->imagesCollectionView()->selectItem(kit::IndexPath::forItem(1, 0), false, kit::CollectionView::ScrollPosition::None);
+    picker->setPreviewImage(sitePhoto(5), false);
+    picker->imagesCollectionView()->reloadData();
+    save(QStringLiteral("photo-picker-full"));
+
+    picker->setCollectionImages({sitePhoto(2)});
+    ASSERT_TRUE(platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Camera,
+                                                                   platform::privacy::AuthorizationStatus::Denied));
+    picker->cameraPressed();
+    save(QStringLiteral("photo-picker-access-alert"));
+    EXPECT_TRUE(harness->triggerAlertAction(QStringLiteral("Close")));
+    harness->flush();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, PickerGrabs,

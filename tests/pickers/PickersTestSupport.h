@@ -7,6 +7,7 @@
 
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickersRegistration.h"
+#include "pickers/ZLPhotoPickerViewController.h"
 #include "pickers/ZLTextPickerViewController.h"
 
 #include "Model/CoreData/ZLPhoto.h"
@@ -67,6 +68,23 @@ public:
     std::optional<ZLBarAppearanceConfiguration> textPickerViewControllerAppearanceConfiguration(ZLTextPickerViewController *) override
     {
         return answersAppearance ? configuration : std::nullopt;
+    }
+};
+
+// What the survey screen would hear from the photo picker; it does not dismiss, so a test can
+// press Done twice.
+class RecordingPhotoDelegate : public ZLPhotoPickerViewControllerDelegate
+{
+public:
+    std::optional<ZLBarAppearanceConfiguration> configuration;
+    int cancels = 0;
+    std::vector<QList<QImage>> results;
+
+    void photoPickerViewControllerDidCancel(ZLPhotoPickerViewController *) override { ++cancels; }
+    void photoPickerViewController(ZLPhotoPickerViewController *, const QList<QImage> &images) override { results.push_back(images); }
+    std::optional<ZLBarAppearanceConfiguration> photoPickerViewControllerAppearanceConfiguration(ZLPhotoPickerViewController *) override
+    {
+        return configuration;
     }
 };
 
