@@ -7,6 +7,7 @@
 
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickersRegistration.h"
+#include "pickers/ZLPickerTextView.h"
 #include "pickers/ZLTextPickerViewController.h"
 
 #include "Model/CoreData/ZLPhoto.h"
@@ -14,6 +15,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/imagepicker/ImagePickerController.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/test/Harness.h"
 
 #include <QImage>
