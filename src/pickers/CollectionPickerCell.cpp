@@ -1,5 +1,7 @@
 #include "pickers/CollectionPickerCell.h"
 
+#include "pickers/RemoteImageLoader.h"
+
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
@@ -79,8 +81,11 @@ void CollectionPickerCell::prepareForReuse()
     kit::view::setBackgroundColor(contentView(), Qt::transparent);
     if (m_textLabel)
         m_textLabel->setText(QStringLiteral(""));
-    if (m_imageView)
+    if (m_imageView) {
+        // The picture this tile waited for belongs to its old value.
+        RemoteImageLoader::shared().cancel(m_imageView);
         m_imageView->setImage({});
+    }
     showUnselectedAnimated(false);
 }
 

@@ -44,6 +44,8 @@ public:
     // Fetches started since the loader was made (tests).
     int fetchCount() const { return m_fetches; }
     bool isLoadable(const QUrl &url) const;
+    // A fetch of the address has started and not reported yet.
+    bool isFetching(const QUrl &url) const { return m_pending.contains(url.toString(QUrl::FullyEncoded)); }
 
 private:
     RemoteImageLoader();

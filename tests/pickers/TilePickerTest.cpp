@@ -26,6 +26,9 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -540,6 +543,44 @@ TEST_F(TilePictures, AViewGivenAnotherAddressDropsTheFirst)
          ++round)
         platform::dispatch::runMainFor(50);
     EXPECT_EQ(view.image(), placeholder);
+}
+
+TEST_F(TilePictures, APictureTooLargeToDecodeLeavesThePlaceholder)
+{
+    // A plain picture of 5,000 by 5,000 pixels: a small file that would decode to 100 MB, less
+    // than the image reader's own limit and more than the app lets a server picture take.
+    {
+        QImage plain(5000, 5000, QImage::Format_RGB888);
+        plain.fill(QColor(200, 30, 30));
+        ASSERT_TRUE(plain.save(QDir(publisher.dataFolder()).filePath(QStringLiteral("images/huge.png")), "PNG"));
+    }
+    kit::ImageView view;
+    const QImage placeholder = ZLFormats::imageNamed(QStringLiteral("icon_airplane"));
+    const QUrl huge = publisher.url(QStringLiteral("beta/SampleImages/huge.png"));
+    const QUrl small = publisher.url(QStringLiteral("beta/SampleImages/r2.png"));
+    kit::ImageView other;
+    RemoteImageLoader::shared().setImage(&view, huge, placeholder);
+    RemoteImageLoader::shared().setImage(&other, small, placeholder);
+    for (int round = 0; round < 300 && (RemoteImageLoader::shared().isFetching(huge) || RemoteImageLoader::shared().isFetching(small));
+         ++round)
+        platform::dispatch::runMainFor(50);
+    ASSERT_FALSE(RemoteImageLoader::shared().isFetching(huge));
+    ASSERT_NE(other.image(), placeholder);
+    EXPECT_EQ(view.image(), placeholder);
+    EXPECT_TRUE(RemoteImageLoader::shared().cachedImage(huge).isNull());
+}
+
+TEST_F(TilePictures, AReusedTileDropsThePictureOfItsOldValue)
+{
+    std::unique_ptr<CollectionPickerCell> cell(CollectionPickerCell::build());
+    const QImage placeholder = ZLFormats::imageNamed(QStringLiteral("icon_airplane"));
+    const QUrl address = publisher.url(QStringLiteral("beta/SampleImages/r3.png"));
+    RemoteImageLoader::shared().setImage(cell->imageView(), address, placeholder);
+    cell->prepareForReuse();
+    for (int round = 0; round < 100 && RemoteImageLoader::shared().cachedImage(address).isNull(); ++round)
+        platform::dispatch::runMainFor(50);
+    ASSERT_FALSE(RemoteImageLoader::shared().cachedImage(address).isNull());
+    EXPECT_TRUE(cell->imageView()->image().isNull());
 }
 
 } // namespace
