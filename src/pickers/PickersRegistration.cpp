@@ -1,9 +1,11 @@
 #include "pickers/PickersRegistration.h"
 
+#include "pickers/CollectionPickerCell.h"
 #include "pickers/ZLListOtherTableViewCell.h"
 #include "pickers/ZLListPickerTableViewCell.h"
 #include "pickers/ZLPhotoPickerCollectionViewCell.h"
 #include "pickers/ZLPhotoPickerViewController.h"
+#include "pickers/ZLListPickerViewController.h"
 #include "pickers/ZLPickerTextView.h"
 #include "pickers/ZLScaledImageView.h"
 #include "pickers/ZLTextPickerViewController.h"
@@ -12,12 +14,17 @@
 
 #include "platform/kit/CollectionView.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/Layout.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -185,6 +192,86 @@ void buildPhotoPicker(kit::ViewController &controller)
     connect(camera, &ZLPhotoPickerViewController::cameraPressed);
     connect(gallery, &ZLPhotoPickerViewController::galleryPressed);
     connect(trash, &ZLPhotoPickerViewController::deletePressed);
+constexpr int kSelectionBarHeight = 44;
+
+// The list picker's scene below the top bar: the selection bar with its two buttons and their
+// divider, the hairline under it and the list, stacked by the two height constraints.
+class ListPickerRootView : public kit::LayoutView
+{
+public:
+    QWidget *selectionBar = nullptr;
+    QPushButton *selectAll = nullptr;
+    QPushButton *clearAll = nullptr;
+    QWidget *buttonsDivider = nullptr;
+    QWidget *separator = nullptr;
+    QWidget *list = nullptr;
+
+protected:
+    void layoutSubviews() override
+    {
+        const int width = this->width();
+        int y = kStatusBarHeight + kTopBarHeight;
+        const int barHeight = int(constant(QStringLiteral("selectionBarHeight"), kSelectionBarHeight));
+        selectionBar->setGeometry(0, y, width, barHeight);
+        selectAll->setGeometry(0, 0, width / 2, barHeight);
+        clearAll->setGeometry(width / 2 + 1, 0, width - width / 2 - 1, barHeight);
+        buttonsDivider->setGeometry(width / 2, 8, 1, std::max(0, barHeight - 16));
+        y += barHeight;
+        const double hairline = constant(QStringLiteral("separatorViewHeight"), 1);
+        separator->setGeometry(0, y, width, std::max(1, int(std::ceil(hairline))));
+        if (!separator->isHidden())
+            y += separator->height();
+        list->setGeometry(0, y, width, std::max(0, height() - y));
+    }
+};
+
+void buildListPicker(kit::ViewController &controller)
+{
+    auto &picker = dynamic_cast<ZLListPickerViewController &>(controller);
+    auto *root = new ListPickerRootView;
+    root->resize(768, 1024);
+    kit::view::setBackgroundColor(root, Qt::white);
+    buildTopBar(root, picker);
+
+    root->selectionBar = new QWidget(root);
+    kit::view::setAccessibilityIdentifier(root->selectionBar, QStringLiteral("selectionBarView"));
+    root->selectAll = new QPushButton(QStringLiteral("Select All"), root->selectionBar);
+    root->selectAll->setFlat(true);
+    kit::view::setAccessibilityIdentifier(root->selectAll, QStringLiteral("selectAllButton"));
+    root->clearAll = new QPushButton(QStringLiteral("Clear All"), root->selectionBar);
+    root->clearAll->setFlat(true);
+    kit::view::setAccessibilityIdentifier(root->clearAll, QStringLiteral("clearAllButton"));
+    root->buttonsDivider = new QWidget(root->selectionBar);
+    root->separator = new QWidget(root);
+    kit::view::setAccessibilityIdentifier(root->separator, QStringLiteral("separatorView"));
+    auto *table = new kit::TableView(kit::TableView::Style::Plain, root);
+    kit::view::setAccessibilityIdentifier(table, QStringLiteral("listTableView"));
+    root->list = table;
+
+    auto barHeight = std::make_shared<kit::LayoutConstraint>(QStringLiteral("selectionBarHeight"), kSelectionBarHeight);
+    auto hairline = std::make_shared<kit::LayoutConstraint>(QStringLiteral("separatorViewHeight"), 1);
+    root->addConstraint(barHeight);
+    root->addConstraint(hairline);
+
+    picker.setSeparatorView(root->separator);
+    picker.setSeparatorViewHeight(hairline);
+    picker.setButtonsSeperator(root->buttonsDivider);
+    picker.setClearAllButton(root->clearAll);
+    picker.setSelectAllButton(root->selectAll);
+    picker.setSelectionBarView(root->selectionBar);
+    picker.setSelectionBarHeight(barHeight);
+    picker.setListTableView(table);
+
+    std::weak_ptr<kit::ViewController> weak = picker.weak_from_this();
+    auto action = [weak](void (ZLListPickerViewController::*member)()) {
+        return [weak, member] {
+            if (auto self = std::dynamic_pointer_cast<ZLListPickerViewController>(weak.lock()))
+                ((*self).*member)();
+        };
+    };
+    QObject::connect(root->selectAll, &QPushButton::clicked, root->selectAll, action(&ZLListPickerViewController::selectAllPressed));
+    QObject::connect(root->clearAll, &QPushButton::clicked, root->clearAll, action(&ZLListPickerViewController::clearAllPressed));
+    root->setNeedsLayout();
     controller.setView(root);
 }
 
@@ -199,6 +286,8 @@ void registerPickersInterfaceFiles()
                           [](const kit::NibOwner &) { return QList<QWidget *>{ZLListOtherTableViewCell::build()}; });
     kit::Nib::registerNib(ZLListPickerTableViewCell::NibName,
                           [](const kit::NibOwner &) { return QList<QWidget *>{ZLListPickerTableViewCell::build()}; });
+    kit::Nib::registerNib(CollectionPickerCell::NibName,
+                          [](const kit::NibOwner &) { return QList<QWidget *>{CollectionPickerCell::build()}; });
 
     kit::SceneSpec text;
     text.identifier = ZLTextPickerViewController::Identifier;
@@ -211,4 +300,9 @@ void registerPickersInterfaceFiles()
     photo.create = [] { return std::make_shared<ZLPhotoPickerViewController>(); };
     photo.buildView = buildPhotoPicker;
     kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(photo));
+    kit::SceneSpec list;
+    list.identifier = ZLListPickerViewController::Identifier;
+    list.create = [] { return std::make_shared<ZLListPickerViewController>(); };
+    list.buildView = buildListPicker;
+    kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(list));
 }

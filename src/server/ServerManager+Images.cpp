@@ -8,6 +8,8 @@
 #include "platform/net/NetError.h"
 #include "server/ServerRequest.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QUrl>
 
 namespace {
@@ -21,6 +23,20 @@ public:
         ServerManager::defaultManager().loadImageFromUrl(url, std::move(completion));
     }
 };
+
+// Addresses in server data name any picture: one that would decode to more than this is refused
+// instead of taking the memory.
+constexpr int kImageAllocationLimitMegabytes = 64;
+
+QImage decodedImage(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kImageAllocationLimitMegabytes);
+    return reader.read();
+}
 
 } // namespace
 
@@ -50,7 +66,7 @@ void ServerManager::loadImageFromUrl(const QString &url, std::function<void(cons
                        if (platform::net::URLError::isCancelled(error))
                            return;
                        // Decoded here, so the main queue only receives the finished image.
-                       const QImage image = error || data.isEmpty() ? QImage() : QImage::fromData(data);
+                       const QImage image = error || data.isEmpty() ? QImage() : decodedImage(data);
                        platform::dispatch::Queue::main()->async([completion, image] {
                            if (completion)
                                completion(image);

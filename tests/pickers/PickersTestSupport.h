@@ -8,6 +8,7 @@
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickersRegistration.h"
 #include "pickers/ZLPhotoPickerViewController.h"
+#include "pickers/ZLPickerTextView.h"
 #include "pickers/ZLTextPickerViewController.h"
 
 #include "Model/CoreData/ZLPhoto.h"
@@ -15,6 +16,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/imagepicker/ImagePickerController.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/test/Harness.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 // Draws the app's own artwork for the built-in images that screens name: the directory's
 // avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
-// mark, the slicer value rows' marks, the solid square that bars are drawn from, the survey's
+// mark, the slicer value rows' marks, the tile picker's placeholder airplane, the solid square that bars are drawn from, the survey's
 // patch and welcome covers, the map's pins and the directions car, the collapsible headers' sort
 // arrows, the map row's empty state, the flag and customer-category icons. Run by hand when the artwork changes; the build uses the
 // committed PNGs:
@@ -332,6 +332,28 @@ QImage actionIconGreen()
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF({QPointF(s * 0.28, s * 0.52), QPointF(s * 0.44, s * 0.68), QPointF(s * 0.72, s * 0.34)}));
+    return image;
+}
+
+// The tile picker's placeholder while a tile's picture loads, or when none comes: a grey airplane
+// seen from above.
+QImage iconAirplane()
+{
+    const int points = 64;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x9A, 0xA3, 0xAD));
+    // Fuselage.
+    p.drawRoundedRect(QRectF(s * 0.45, s * 0.08, s * 0.1, s * 0.8), s * 0.05, s * 0.05);
+    // Wings.
+    p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.34), QPointF(s * 0.94, s * 0.56), QPointF(s * 0.94, s * 0.62),
+                             QPointF(s * 0.5, s * 0.5), QPointF(s * 0.06, s * 0.62), QPointF(s * 0.06, s * 0.56)}));
+    // Tail.
+    p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.74), QPointF(s * 0.7, s * 0.86), QPointF(s * 0.7, s * 0.9),
+                             QPointF(s * 0.5, s * 0.84), QPointF(s * 0.3, s * 0.9), QPointF(s * 0.3, s * 0.86)}));
     return image;
 }
 
@@ -676,6 +698,7 @@ int main(int argc, char *argv[])
         {"blank_solid@2x.png", blankSolid()},
         {"empty_circle@2x.png", emptyCircle()},
         {"action_icon_green@2x.png", actionIconGreen()},
+        {"icon_airplane@2x.png", iconAirplane()},
         {"map_marker_full@2x.png", mapMarker(false)},
         {"map_marker_stacked@2x.png", mapMarker(true)},
         {"map_zl_directions@2x.png", directionsCar(QColor(0x0E, 0x7B, 0xBC))},

@@ -173,6 +173,10 @@ void HttpFrontend::installRoutes()
     server.Get(R"(/images/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         image(request, response);
     });
+    // The tile pictures that sample rows and members name.
+    server.Get(R"(/beta/SampleImages/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
+        image(request, response);
+    });
     server.Get(R"(/files/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         file(request, response);
     });
