@@ -192,6 +192,9 @@ void buildPhotoPicker(kit::ViewController &controller)
     connect(camera, &ZLPhotoPickerViewController::cameraPressed);
     connect(gallery, &ZLPhotoPickerViewController::galleryPressed);
     connect(trash, &ZLPhotoPickerViewController::deletePressed);
+    controller.setView(root);
+}
+
 constexpr int kSelectionBarHeight = 44;
 
 // The list picker's scene below the top bar: the selection bar with its two buttons and their

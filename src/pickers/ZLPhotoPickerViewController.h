@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pickers/ZLScaledImageView.h"
 #include "pickers/ZLSurveyPickerViewController.h"
 
 #include "platform/imagepicker/ImagePickerController.h"
