@@ -2,6 +2,11 @@
 
 #include "templates/base/CellViewProtocol.h"
 
+#include "ui/TriangleView.h"
+
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -9,12 +14,6 @@
 
 #include <atomic>
 #include <memory>
-
-class TriangleView;
-namespace kit {
-class ImageView;
-class Label;
-}
 
 // The icon images of grid items.
 extern const QString actionIcon;

@@ -158,7 +158,8 @@ TemplatesItemView::TemplatesItemView(QWidget *parent) : kit::LayoutView(parent)
     m_fontIconLabel->setTextAlignment(Qt::AlignCenter);
     m_centerTitleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_mapActivityIndicator->setHidesWhenStopped(true);
-    m_mapHolderView->setAutoFillBackground(true);
+    // The map layer covers the item's own title and value while it is attached.
+    kit::view::setBackgroundColor(m_mapHolderView, SkinManager::defaultManager().colors().cellBackgroundColor());
     kit::view::setAutoresizingMask(m_mapHolderView, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     kit::view::removeFromSuperview(m_mapHolderView);
     layoutSubviews();
@@ -537,8 +538,9 @@ void TemplatesItemView::renderMap(const QString &address)
     const PageWorkQueueRef queue = m_cellModel->mapTaskQ();
     if (!queue)
         return;
-    // As wide as the screen's longer side, so one picture serves both orientations.
-    const QSize screen = kit::Screen::main().size();
+    // As wide as the device's longer side, so one picture serves both orientations (and every
+    // width of a split screen).
+    const QSize screen = kit::Screen::main().profile().portraitSize;
     const QSizeF size(std::max(screen.width(), screen.height()), m_mapImageView->height());
     const QPointer<TemplatesItemView> weak(this);
     const std::weak_ptr<PageCache> weakCache = cache;

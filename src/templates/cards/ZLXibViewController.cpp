@@ -167,7 +167,10 @@ void ZLXibViewController::viewDidLoad()
     card->setViewModel(makeViewModel());
     ++m_bindCount;
     kit::view::setBackgroundColor(card, Qt::transparent);
-    kit::view::setAutoresizingMask(card, kit::view::FlexibleWidth | kit::view::FlexibleBottomMargin);
+    // Only its distance to the top is kept: the scroll view's content view here grows with the
+    // content size too, and a card that followed its width would leave its fitted frame. Every
+    // size change fits the card again instead.
+    kit::view::setAutoresizingMask(card, kit::view::FlexibleBottomMargin);
 
     auto *scroll = new kit::ScrollView(view());
     m_containerSV = scroll;
@@ -199,12 +202,14 @@ void ZLXibViewController::calculateContentSizeForTraitCollection(kit::TraitColle
     const double h = std::isfinite(card.height()) ? std::max(0.0, card.height()) : 0.0;
     m_fittedSize = size;
     m_cardFrame = QRectF((size.width() - w) / 2, 0, w, h);
-    if (m_xibView)
-        m_xibView->setGeometry(QRect(int(std::lround(m_cardFrame.x())), 0, int(std::lround(w)), int(std::lround(h))));
+    // The scroll view first: its content view resizes with it, and the card, which follows that
+    // content view's width, takes its own frame last.
     if (m_containerSV) {
         m_containerSV->setGeometry(view()->rect());
         m_containerSV->setContentSize(QSize(int(std::ceil(w)), int(std::ceil(h))));
     }
+    if (m_xibView)
+        m_xibView->setGeometry(QRect(int(std::lround(m_cardFrame.x())), 0, int(std::lround(w)), int(std::lround(h))));
 }
 
 void ZLXibViewController::willTransitionToTraitCollection(const kit::TraitCollection &traits,

@@ -172,6 +172,8 @@ TEST_F(XibDetailTest, APhoneCardIsCentredAtTheTopAtItsScaledWidth)
     ASSERT_TRUE(screen->viewSizeModel());
     screen->calculateContentSizeForTraitCollection(phonePortrait(), QSizeF(375, 667));
     EXPECT_EQ(screen->cardFrame(), QRectF(18.75, 0, 337.5, 400));
+    // The card itself, in whole points, does not follow the wider content view of the scroll view.
+    EXPECT_EQ(screen->xibView()->geometry(), QRect(19, 0, 338, 400));
     EXPECT_EQ(screen->containerSV()->contentSize(), QSize(338, 400));
     EXPECT_EQ(screen->xibView()->parentWidget(), screen->containerSV()->contentView());
     EXPECT_TRUE(qobject_cast<QGraphicsDropShadowEffect *>(screen->xibView()->graphicsEffect()));
@@ -207,6 +209,8 @@ TEST_F(XibDetailTest, RotatingRefitsWithTheOtherSizeSetAndATallCardScrolls)
     EXPECT_DOUBLE_EQ(screen->cardFrame().height(), 300);
     EXPECT_DOUBLE_EQ(screen->cardFrame().y(), 0);
     EXPECT_EQ(screen->xibView()->geometry().height(), 300);
+    EXPECT_NEAR(screen->xibView()->geometry().width(), landscape * 0.5, 1.0);
+    EXPECT_NEAR(screen->xibView()->geometry().center().x(), landscape / 2.0, 1.0);
     EXPECT_GT(screen->containerSV()->contentSize().height(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Model/CoreData/ZLAction.h"
 #include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
 #include "platform/kit/ViewController.h"
@@ -85,6 +86,10 @@ public:
             y += h + 2;
         }
     }
+    static QColor rowColour(size_t i)
+    {
+        return i % 2 ? QColor(Qt::transparent) : SkinManager::defaultManager().colors().cellBackgroundColor();
+    }
     void render()
     {
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -93,12 +98,13 @@ public:
             simpleViews[i]->setCellModel(entries[i].gridModel);
             CellContainerConfigurator::configureGridCellView(simpleViews[i], QStringLiteral("SimpleGrid"), false);
             simpleViews[i]->rebuildOneLayerViewIsOdd(i % 2, false);
-            CellContainerConfigurator::configureGridView(simpleViews[i], i % 2, QStringLiteral("SimpleGrid"), false);
+            // The grid screens colour the hosting cell by row, not the item's own labels.
+            kit::view::setBackgroundColor(simpleViews[i], rowColour(i));
             gridViews[i]->setCellModel(entries[i].gridModel->duplicate());
             gridViews[i]->cellModel()->setRightPadding(2);
             CellContainerConfigurator::configureGridCellView(gridViews[i], QStringLiteral("Grid"), false);
             gridViews[i]->rebuildTwoLayerViewIsOdd(i % 2, false);
-            CellContainerConfigurator::configureGridView(gridViews[i], i % 2, QStringLiteral("Grid"), false);
+            kit::view::setBackgroundColor(gridViews[i], rowColour(i));
             if (i + 1 == entries.size())
                 gridViews[i]->showsTriangle(true);
         }
@@ -111,6 +117,7 @@ protected:
     void SetUp() override
     {
         ItemViewsTest::SetUp();
+        SkinFonts::registerFonts();
         registerItemViews();
         // A map of the place: a plain picture of streets, as the maps module would draw.
         ZLMapImageFactory::setRenderer([](const QString &, bool, const QSizeF &size, ZLMapImageFactory::Completion done) {
@@ -182,6 +189,9 @@ TEST_P(ItemViewGrab, EveryColumnKindAsCoverFlowAndGridItems)
     add(site, valueRow(QStringLiteral("1 Harbour Road")), 150);
 
     harness.setRootViewController(host);
+    harness.flush();
+    // The kit lays out no subviews of its own: the host places its items once it has its size.
+    host->viewDidLayoutSubviews();
     host->render();
     ASSERT_TRUE(runUntil([&] {
         return !host->coverViews[9]->sparkImageView()->image().isNull() && !host->simpleViews[9]->sparkImageView()->image().isNull()

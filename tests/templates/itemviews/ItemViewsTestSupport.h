@@ -75,7 +75,7 @@ public:
     void fontIcon(const Ref<ZLGridColumn> &c, const QColor &color = QColor(0xE5, 0x39, 0x35))
     {
         Ref<ZLAppIcon> icon = main()->insert<ZLAppIcon>();
-        icon->setFontName(QStringLiteral("ZLSymbols_New"));
+        icon->setFontName(QStringLiteral("IcoMoon-Free"));
         icon->setFontColor(color);
         c->setFontIcon(icon);
     }

@@ -360,7 +360,7 @@ TEST_F(TemplatesItemViewTest, AMapIsMadeOnceAtTheScreensLongerSideAndThenServedF
     EXPECT_EQ(view->mapTitleLabel()->text(), QStringLiteral("Site"));
     EXPECT_EQ(view->mapSubtitleLabel()->text(), QStringLiteral("1 Harbour Road"));
     ASSERT_TRUE(runUntil([&] { return maps.pending() == 1; }));
-    const QSize screen = kit::Screen::main().size();
+    const QSize screen = kit::Screen::main().profile().portraitSize;
     EXPECT_DOUBLE_EQ(maps.sizes().first().width(), std::max(screen.width(), screen.height()));
     EXPECT_DOUBLE_EQ(maps.sizes().first().height(), view->mapImageView()->height());
     maps.release(Qt::green);
