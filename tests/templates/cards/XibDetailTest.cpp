@@ -11,6 +11,7 @@
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
+#include "Model/SkinFonts.h"
 
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -323,8 +324,8 @@ TEST_P(XibDetailGrab, TheSampleTaskDetail)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     layout("CRD_TaskDetailCard", file.readAll().constData());
     grid->setDetailedXibID(QStringLiteral("CRD_TaskDetailCard"));
-    map("CRD_TaskDetailCard", 110, "GC1");
     map("CRD_TaskDetailCard", 111, "GC1");
+    SkinFonts::registerFonts();
     kit::test::Harness harness(GetParam().profile());
     auto screen = detail(shown);
     auto navigation = std::make_shared<kit::NavigationController>(screen);
