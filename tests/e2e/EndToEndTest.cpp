@@ -667,6 +667,15 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
         shown = shown || label->text() == task->value();
     EXPECT_TRUE(shown) << "the detail shows the row's task";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-tablet")));
+    // Turned, the card is fitted again and stays centred at the top.
+    harness.rotate(kit::Orientation::Landscape, false);
+    harness.flush();
+    EXPECT_GT(detail->view()->width(), detail->view()->height());
+    EXPECT_NEAR(detail->xibView()->geometry().center().x(), detail->view()->width() / 2.0, 1.0);
+    EXPECT_EQ(detail->xibView()->geometry().y(), 0);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-tablet-landscape")));
+    harness.rotate(kit::Orientation::Portrait, false);
+    harness.flush();
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
 }

@@ -328,6 +328,17 @@ void ZLXibViewController::screenCaptureButtonAction()
         delegate->screenCaptureButtonAction();
 }
 
+std::optional<kit::ModalPresentationStyle> ZLXibViewController::adaptivePresentationStyle(kit::PresentationController *,
+                                                                                        const kit::TraitCollection &)
+{
+    return kit::ModalPresentationStyle::None;
+}
+
+bool ZLXibViewController::popoverPresentationControllerShouldDismissPopover(kit::PopoverPresentationController *)
+{
+    return true;
+}
+
 void registerCardDetail()
 {
     static const bool registered = [] {

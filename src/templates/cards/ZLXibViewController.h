@@ -5,6 +5,8 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "platform/kit/PopoverPresentationController.h"
+
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLGrid.h"
 
@@ -28,7 +30,9 @@ class ScrollView;
 // again on every size change. Taps on its elements run the mapping's action or the column's
 // tap, the menu button offers the template's out-grid actions for the row, and a write-back to
 // the row's data item binds the row again.
-class ZLXibViewController : public TabContainerViewController, public ZLXibViewDelegate
+class ZLXibViewController : public TabContainerViewController,
+                            public ZLXibViewDelegate,
+                            public kit::PopoverPresentationControllerDelegate
 {
 public:
     static inline const QString SegueIdentifier = QStringLiteral("SegueToXibDetailedView");
@@ -72,6 +76,11 @@ public:
     void openMenu();
     void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action);
     void screenCaptureButtonAction();
+
+    // Popovers stay popovers on compact widths, and a tap outside one closes it.
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *controller,
+                                                                         const kit::TraitCollection &traits) override;
+    bool popoverPresentationControllerShouldDismissPopover(kit::PopoverPresentationController *controller) override;
 
 private:
     ZLXibViewModelRef makeViewModel();

@@ -296,6 +296,15 @@ TEST_F(XibDetailTest, TheMenuButtonSitsRightAfterANegativeSpace)
     EXPECT_EQ(items.at(1), screen->menuButton());
 }
 
+TEST_F(XibDetailTest, PopoversStayPopoversAndATapOutsideClosesThem)
+{
+    auto screen = detail(shown);
+    kit::TraitCollection compact;
+    compact.horizontalSizeClass = kit::SizeClass::Compact;
+    EXPECT_EQ(screen->adaptivePresentationStyle(nullptr, compact), kit::ModalPresentationStyle::None);
+    EXPECT_TRUE(screen->popoverPresentationControllerShouldDismissPopover(nullptr));
+}
+
 TEST_F(XibDetailTest, TheScreensTeardownCancelsItsWork)
 {
     auto screen = detail(shown);
