@@ -26,10 +26,13 @@
 #include "platform/kit/Screen.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using platform::store::Ref;
@@ -125,6 +128,9 @@ struct Screen
                 views.push_back(new GridItemView(QRect(c * 96, r * 44, 96, 44), &container));
     }
 
+    // Spark pictures that had not come back when a frame was painted (0 when all frames were whole).
+    int missingSparks = 0;
+
     // One frame with the rows from `first` on: models, styling, rendering, spark pictures in,
     // painted.
     void frame(const Fixture &fixture, int first)
@@ -147,14 +153,16 @@ struct Screen
                     ++pendingSparks;
             }
         }
-        // Spark pictures come back on later turns of the main loop.
+        // Spark pictures come back on later turns of the main loop; the frame is painted once,
+        // after them, as the window system would ask for it.
         for (int turn = 0; pendingSparks > 0 && turn < 100; ++turn) {
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             pendingSparks = 0;
             for (int r = 0; r < kVisibleRows; ++r)
                 if (views[size_t(r * kColumns + 6)]->sparkImageView()->image().isNull())
                     ++pendingSparks;
         }
+        missingSparks += pendingSparks;
         container.repaint();
     }
 };
@@ -175,6 +183,7 @@ void scrollUncached(benchmark::State &state)
     state.counters["items"] = double(screen.views.size());
     state.counters["newTints"] = double(GridItemView::iconTintCount() - tints);
     state.counters["tintsInProcess"] = double(GridItemView::iconTintCount());
+    state.counters["missingSparks"] = double(screen.missingSparks);
 }
 
 void scrollCached(benchmark::State &state)
@@ -220,5 +229,10 @@ int main(int argc, char **argv)
     fixture = {};
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);
-    return 0;
+    // The shared pool's worker threads drew link icons with fonts; they would tear their font
+    // caches down only after the application object is gone, which crashes at exit. The results
+    // are written: leave without running destructors.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
