@@ -1,8 +1,9 @@
 // The card screen over 2,000 rows in 20 sections with the task board's card: the first frame,
 // a scroll frame, and the cards' documents and charts counted (one document per card view;
-// charts made once per row and reused on the way back).
+// charts made once per row and reused on the way back; card shadows blurred once per outline).
 
 #include "templates/cards/CardMiniChart.h"
+#include "templates/cards/CardShadowEffect.h"
 #include "templates/cards/ZLXibCollectionViewCell.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/cards/ZLXibView.h"
@@ -148,6 +149,7 @@ void countCards(benchmark::State &state, ZLXibCollectionViewController &page)
     state.counters["cardViews"] = double(cards.size());
     state.counters["documents"] = double(documents);
     state.counters["charts"] = double(chartsMade);
+    state.counters["shadowBlurs"] = double(CardShadowEffect::blurCount());
 }
 
 void firstFrame(benchmark::State &state)

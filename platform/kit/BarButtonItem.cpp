@@ -174,4 +174,10 @@ void BarButtonItem::changed()
         m_changed();
 }
 
+void BarButtonItem::setTitleFont(const std::optional<QFont> &font)
+{
+    m_titleFont = font;
+    changed();
+}
+
 } // namespace kit

@@ -3,6 +3,7 @@
 #include "platform/kit/Ref.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace kit {
 
@@ -41,6 +43,9 @@ public:
     void setImageInsets(const QMargins &insets);
     Style style() const { return m_style; }
     void setStyle(Style style);
+    // The title's font for the normal state; none: the bar's.
+    std::optional<QFont> titleFont() const { return m_titleFont; }
+    void setTitleFont(const std::optional<QFont> &font);
     SystemItem systemItem() const { return m_systemItem; }
     // Takes ownership; the previous custom view is deleted.
     QWidget *customView() const { return m_customView; }
@@ -78,6 +83,7 @@ private:
     QImage m_image;
     QMargins m_imageInsets;
     Style m_style = Style::Plain;
+    std::optional<QFont> m_titleFont;
     SystemItem m_systemItem = SystemItem::None;
     QPointer<QWidget> m_customView;
     bool m_enabled = true;

@@ -366,7 +366,7 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
         button->setText(item->displayTitle());
     }
     button->setEnabled(item->isEnabled());
-    button->setFont(buttonFont(item->style() == BarButtonItem::Style::Done));
+    button->setFont(item->titleFont().value_or(buttonFont(item->style() == BarButtonItem::Style::Done)));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, buttonColor(item->tintColor()));
     button->setPalette(palette);

@@ -508,7 +508,8 @@ void TableView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     for (const auto &[p, cell] : m_visible) {
         const QRect rect = cell->geometry().translated(contentView()->pos());
-        painter.fillRect(QRect(tableview::CellMargin, rect.bottom() + 1, width() - tableview::CellMargin, 1), m_separatorColor);
+        const QMargins inset = cell->separatorInset();
+        painter.fillRect(QRect(inset.left(), rect.bottom() + 1, std::max(0, width() - inset.left() - inset.right()), 1), m_separatorColor);
     }
 }
 

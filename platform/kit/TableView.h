@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QMargins>
 #include <QString>
 
 #include <functional>
@@ -74,6 +75,15 @@ public:
     bool isEditing() const { return m_editing; }
     virtual void setEditing(bool editing, bool animated = false);
 
+    // Where the separator under the cell starts and ends (left and right count), and the
+    // margins a cell that lays itself out keeps its content in.
+    QMargins separatorInset() const { return m_separatorInset; }
+    void setSeparatorInset(const QMargins &inset);
+    QMargins layoutMargins() const { return m_layoutMargins; }
+    void setLayoutMargins(const QMargins &margins) { m_layoutMargins = margins; }
+    bool preservesSuperviewLayoutMargins() const { return m_preservesSuperviewLayoutMargins; }
+    void setPreservesSuperviewLayoutMargins(bool preserves) { m_preservesSuperviewLayoutMargins = preserves; }
+
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
 
@@ -98,6 +108,9 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_editing = false;
+    QMargins m_separatorInset;
+    QMargins m_layoutMargins;
+    bool m_preservesSuperviewLayoutMargins = true;
 };
 
 // A button shown behind a row swiped to the left.

@@ -22,7 +22,8 @@ void TableViewHeaderFooterView::resizeEvent(QResizeEvent *event)
 }
 
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_contentView(new QWidget(this))
+    : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier), m_contentView(new QWidget(this)),
+      m_separatorInset(tableview::CellMargin, 0, 0, 0), m_layoutMargins(tableview::CellMargin, 0, tableview::CellMargin, 0)
 {
     m_contentView->setObjectName(QStringLiteral("kit.cell.content"));
     m_imageView = tableview::plainLabel(m_contentView, QStringLiteral("kit.cell.image"));
@@ -149,6 +150,13 @@ void TableViewCell::paintEvent(QPaintEvent *)
         painter.drawEllipse(QPoint(x, y), 9, 9);
         painter.drawText(QRect(x - 9, y - 9, 18, 18), Qt::AlignCenter, QStringLiteral("i"));
     }
+}
+
+void TableViewCell::setSeparatorInset(const QMargins &inset)
+{
+    m_separatorInset = inset;
+    if (QWidget *table = parentWidget())
+        table->update();
 }
 
 } // namespace kit

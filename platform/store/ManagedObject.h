@@ -17,6 +17,7 @@
 #include <memory>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace platform::store {
@@ -199,10 +200,19 @@ template <class T, class C, class Key>
     requires std::is_base_of_v<C, T>
 QList<Ref<T>> sortedBy(QList<Ref<T>> objects, Key (C::*key)() const, bool ascending = true)
 {
-    std::stable_sort(objects.begin(), objects.end(), [&](const Ref<T> &a, const Ref<T> &b) {
-        return ascending ? ((*a).*key)() < ((*b).*key)() : ((*b).*key)() < ((*a).*key)();
+    // Each key is read once, not once per comparison: a key is an attribute read.
+    std::vector<std::pair<Key, qsizetype>> keys;
+    keys.reserve(size_t(objects.size()));
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        keys.emplace_back(((*objects.at(i)).*key)(), i);
+    std::stable_sort(keys.begin(), keys.end(), [ascending](const auto &a, const auto &b) {
+        return ascending ? a.first < b.first : b.first < a.first;
     });
-    return objects;
+    QList<Ref<T>> sorted;
+    sorted.reserve(objects.size());
+    for (const auto &entry : keys)
+        sorted.append(objects.at(entry.second));
+    return sorted;
 }
 
 // "Exactly one, else nothing": the lookups' answer when the store holds duplicates.

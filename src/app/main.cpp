@@ -19,6 +19,7 @@
 #include "platform/biometrics/Biometrics.h"
 #include "platform/location/Geocoder.h"
 #include "platform/location/LocationManager.h"
+#include "platform/imagepicker/PhotoLibrary.h"
 #include "platform/maps/TileCache.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalTime.h"
@@ -112,6 +113,9 @@ struct Options
     QCommandLineOption mapTiles{QStringLiteral("map-tiles"),
                                 QStringLiteral("The map tiles' URL <template> with {z}, {x} and {y} (else ZENLARK_MAP_TILES)."),
                                 QStringLiteral("template")};
+    QCommandLineOption photoLibrary{QStringLiteral("photo-library"),
+                                    QStringLiteral("The photo library's <folder> (else ZENLARK_PHOTO_LIBRARY, else Pictures)."),
+                                    QStringLiteral("folder")};
     QCommandLineOption quitAfterFirstFrame{QStringLiteral("quit-after-first-frame"),
                                            QStringLiteral("Print the milliseconds to the login screen's first painted frame and quit.")};
     QCommandLineOption listMappedLibraries{
@@ -124,7 +128,7 @@ struct Options
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, publisher, gateway, gatewayClientID, sampleSignIn,
-                           quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles});
+                           quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary});
         parser.addOption(exitWhenMainScreen);
     }
 };
@@ -256,6 +260,7 @@ int main(int argc, char *argv[])
     platform::location::Geocoder::shared().setServiceURL(QUrl(optionOrEnvironment(parser, options.geocoder, "ZENLARK_GEOCODER_URL")));
     platform::maps::TileCache::shared().setTemplates(optionOrEnvironment(parser, options.mapTiles, "ZENLARK_MAP_TILES"),
                                                      qEnvironmentVariable("ZENLARK_MAP_FLYOVER_TILES"));
+    platform::imagepicker::PhotoLibrary::setFolder(parser.value(options.photoLibrary));
 
     const platform::app::LaunchRequest request = platform::app::LaunchRequest::fromValues(
         parser.value(options.push), parser.value(options.shortcut), parser.value(options.localNotification),

@@ -1,10 +1,20 @@
 #include "parameters/ParametersRegistration.h"
 
 #include "parameters/FilterDetailedTableViewCell.h"
+#include "parameters/ZLDataEntryHeaderView.h"
+#include "parameters/ZLDataEntryTableViewCell.h"
 #include "parameters/ZLFilterDetailedViewController.h"
 #include "parameters/ZLFilterViewController.h"
 
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+#include "ui/MorphingLabel.h"
+#include "ui/ZLSpinnerView.h"
+
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/DatePicker.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Nib.h"
@@ -12,6 +22,7 @@
 #include "platform/kit/View.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -80,6 +91,103 @@ QList<QWidget *> buildFilterValueCell(const kit::NibOwner &)
     return {cell};
 }
 
+// One parameter row of a label style: the upper part with the mark, the texts, the spinner and
+// the right image; the entry views over the texts; the area under it for the picker; and the
+// signature or the photo thumbnails of those two styles.
+QList<QWidget *> buildDataEntryCell(const QString &identifier)
+{
+    auto *cell = new ZLDataEntryTableViewCell(identifier);
+    cell->resize(320, 70);
+    QWidget *content = cell->contentView();
+    auto named = [](QWidget *view, const char *part) {
+        kit::view::setAccessibilityIdentifier(view, QStringLiteral("dataEntry.") + QLatin1String(part));
+        return view;
+    };
+    auto *mark = new kit::Label(QStringLiteral("*"), content);
+    mark->setTextColor(SkinManager::defaultManager().colors().mandatoryBackground());
+    mark->setTextAlignment(Qt::AlignCenter);
+    QFont markFont = mark->font();
+    markFont.setPixelSize(20);
+    markFont.setBold(true);
+    mark->setFont(markFont);
+    named(mark, "mandatory");
+    auto *title = new kit::Label({}, content);
+    named(title, "title");
+    auto *subTitle = new MorphingLabel(content);
+    named(subTitle, "subTitle");
+    auto *right = new kit::ImageView({}, content);
+    right->setContentMode(kit::ImageView::ContentMode::Center);
+    named(right, "rightImage");
+    auto *spinner = new ZLSpinnerView(content);
+    named(spinner, "spinner");
+    auto *field = new kit::TextField(content);
+    field->setFrame(false);
+    named(field, "field");
+    auto *textView = new QPlainTextEdit(content);
+    textView->setFrameShape(QFrame::NoFrame);
+    named(textView, "textView");
+    auto *expanding = new QWidget(content);
+    named(expanding, "expanding");
+    cell->setMandatoryLaabel(mark);
+    cell->setTitle(title);
+    cell->setSubTitle(subTitle);
+    cell->setRightImage(right);
+    cell->setRightImageWidth(std::make_shared<kit::LayoutConstraint>(QStringLiteral("rightImageWidth"), 32));
+    cell->setUpperViewHeight(std::make_shared<kit::LayoutConstraint>(QStringLiteral("upperViewHeight"), 70));
+    cell->setMandatoryCenterY(std::make_shared<kit::LayoutConstraint>(QStringLiteral("mandatoryCenterY"), 0));
+    cell->setActivityIndicator(spinner);
+    cell->setInlineTexField(field);
+    cell->setInlineTextView(textView);
+    cell->setExpandingView(expanding);
+    if (identifier == QLatin1String("Signature")) {
+        auto *signature = new kit::ImageView({}, content);
+        signature->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
+        named(signature, "signature");
+        cell->setSignatureImageView(signature);
+    } else if (identifier == QLatin1String("Gallery")) {
+        QList<QPointer<kit::ImageView>> photos;
+        for (int i = 0; i < 4; ++i) {
+            auto *photo = new kit::ImageView({}, content);
+            photo->setContentMode(kit::ImageView::ContentMode::ScaleAspectFill);
+            kit::view::setAccessibilityIdentifier(photo, QStringLiteral("dataEntry.photo%1").arg(i));
+            photos.append(photo);
+        }
+        cell->setPhotosOutletCollection(photos);
+    }
+    return {cell};
+}
+
+// The name, the star before it, the spinner and the indicator at the right edge, on a panel.
+QList<QWidget *> buildDataEntryHeader(const kit::NibOwner &)
+{
+    auto *header = new ZLDataEntryHeaderView();
+    header->resize(320, 40);
+    QWidget *content = header->contentView();
+    auto *panel = new QWidget(content);
+    kit::view::setAccessibilityIdentifier(panel, QStringLiteral("dataEntryHeader.panel"));
+    auto *label = new kit::Label({}, content);
+    kit::view::setAccessibilityIdentifier(label, QStringLiteral("dataEntryHeader.label"));
+    auto *star = new kit::Label(QStringLiteral("*"), content);
+    star->setTextColor(SkinManager::defaultManager().colors().mandatoryBackground());
+    star->setTextAlignment(Qt::AlignCenter);
+    QFont starFont = star->font();
+    starFont.setPixelSize(20);
+    starFont.setBold(true);
+    star->setFont(starFont);
+    kit::view::setAccessibilityIdentifier(star, QStringLiteral("dataEntryHeader.star"));
+    auto *spinner = new ZLSpinnerView(content);
+    kit::view::setAccessibilityIdentifier(spinner, QStringLiteral("dataEntryHeader.spinner"));
+    auto *indicator = new kit::ImageView({}, content);
+    indicator->setContentMode(kit::ImageView::ContentMode::Center);
+    kit::view::setAccessibilityIdentifier(indicator, QStringLiteral("dataEntryHeader.indicator"));
+    header->setBackGroundMaskView(panel);
+    header->setHeaderLabel(label);
+    header->setMandatoryStarLabel(star);
+    header->setSpinnerImageView(spinner);
+    header->setCloseIndicatiorImageView(indicator);
+    return {header};
+}
+
 } // namespace
 
 void registerFilterScreens()
@@ -107,4 +215,15 @@ void registerFilterScreens()
     kit::Storyboard::registerScene(board, std::move(values));
 
     kit::Nib::registerNib(FilterDetailedTableViewCell::NibName, buildFilterValueCell);
+}
+
+void registerParameterEntryViews()
+{
+    for (const QString &identifier : ZLDataEntryTableViewCell::reuseIdentifiersArray()) {
+        const QString nib = ZLDataEntryTableViewCell::NibNameFormat.arg(identifier);
+        if (!kit::Nib::isRegistered(nib))
+            kit::Nib::registerNib(nib, [identifier](const kit::NibOwner &) { return buildDataEntryCell(identifier); });
+    }
+    if (!kit::Nib::isRegistered(ZLDataEntryHeaderView::NibName))
+        kit::Nib::registerNib(ZLDataEntryHeaderView::NibName, buildDataEntryHeader);
 }

@@ -4,3 +4,8 @@
 // whose first screen is the slicer list, the values screen it opens by "FilterDetailSegue", and
 // the value row's interface file. Called once at start-up; calling it again does nothing more.
 void registerFilterScreens();
+
+// Registers the layout files of the parameter rows ("ZLDataEntryCell" + each label style's
+// reuse identifier) and of their section header ("ZLDataEntryHeaderView"). Calling it again does
+// nothing more.
+void registerParameterEntryViews();

@@ -89,6 +89,7 @@ void AppDelegate::prepareProcess()
     registerCardsPages();
     registerFormsPages();
     registerFilterScreens();
+    registerParameterEntryViews();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

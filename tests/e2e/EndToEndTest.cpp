@@ -49,8 +49,9 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QLabel>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,130 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
 }
 
+// The fixture data with the sample publisher's task board beside it: the report, its tasks and
+// its two card layouts.
+class EndToEndTaskBoard : public EndToEnd
+{
+protected:
+    static inline const QString kTaskBoardReport = QStringLiteral("CRD_BOARD");
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kTaskBoardReport}, QStringLiteral("OPS")));
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        for (const QString &name : {QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
+                                    QStringLiteral("cards/CRD_TaskDetailCard.ui")}) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+        QFile sampleCards(samples.filePath(QStringLiteral("cards/cards.json")));
+        ASSERT_TRUE(sampleCards.open(QIODevice::ReadOnly));
+        const QJsonArray boardCards = QJsonDocument::fromJson(sampleCards.readAll()).object().value("Cards").toArray();
+        ASSERT_EQ(boardCards.size(), 2);
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("cards/cards.json"), [&](QJsonObject &cards) {
+            QJsonArray list = cards.value("Cards").toArray();
+            for (const QJsonValue &card : boardCards)
+                list.append(card);
+            cards.insert("Cards", list);
+        }));
+    }
+};
+
+// "Task board" from the reports menu, its "Cards" tab: the publisher's tasks as cards in sections
+// by site, each card the task's own; the "Status" slicer keeps the open tasks.
+TEST_F(EndToEndTaskBoard, TaskBoard_TheCardsTabShowsTheTasksBySiteAndTheStatusSlicerFiltersThem)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const QString board = kTaskBoardReport;
+    ASSERT_TRUE(ZLCoreData::reportWithID(board)) << "the catalogue holds the task board";
+    main->didSelectReport(ZLCoreData::reportWithID(board));
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == board && !report->templatesControllersArray().empty()) || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
+    report->moveToPage(1);
+    dispatch::runMainFor(150);
+    harness.flush();
+    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(cards) << "the Cards tab is a card page";
+
+    // The publisher's tasks: site (C2) and status (C4) by task (C1).
+    QFile file(tests::sourcePath(QStringLiteral("samples/publisher/dataitems/DI_TASKS.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QStringList> bySite, openBySite;
+    for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("Rows")).toArray()) {
+        const QJsonObject task = row.toObject();
+        const QString site = task.value(QStringLiteral("C2")).toString();
+        if (site.isEmpty())
+            continue;
+        bySite[site] << task.value(QStringLiteral("C1")).toString();
+        if (task.value(QStringLiteral("C4")).toString() == QStringLiteral("Open"))
+            openBySite[site] << task.value(QStringLiteral("C1")).toString();
+    }
+    const auto shown = [&] {
+        std::map<QString, QStringList> sections;
+        for (int s = 0; s < cards->sectionsKeysArray().size(); ++s)
+            for (const Ref<ZLDIRow> &row : cards->sectionArrayForSectionIndex(s)) {
+                const Ref<ZLDICell> cell = row->DIcellForDIcolumnID(QStringLiteral("C1"));
+                sections[cards->sectionsKeysArray().at(s)] << (cell ? cell->value() : QString());
+            }
+        return sections;
+    };
+    EXPECT_EQ(shown(), bySite);
+    QStringList sites;
+    for (const auto &[site, tasks] : bySite)
+        sites << site;
+    EXPECT_EQ(cards->sectionsKeysArray(), sites);
+
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-cards-tablet")));
+    // The first card on screen shows its own task.
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    auto *task = qobject_cast<QLabel *>(kit::view::viewWithTag(cell->xibView(), 101));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->text(), bySite.begin()->second.first());
+
+    // Tapping the site offers the map apps for the task's site.
+    QWidget *site = kit::view::viewWithTag(kit::view::viewWithTag(cell->xibView(), 120), 202);
+    ASSERT_TRUE(site);
+    ASSERT_TRUE(harness.tap(site));
+    harness.flush();
+    ASSERT_TRUE(harness.currentAlert());
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Site"));
+    EXPECT_EQ(harness.alertMessage(), bySite.begin()->first);
+    EXPECT_TRUE(harness.alertActionTitles().contains(QStringLiteral("Google Maps"))) << qPrintable(harness.alertActionTitles().join(", "));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Cancel")));
+    harness.flush();
+    EXPECT_FALSE(harness.currentAlert());
+
+    // The filter screen's answer: only the open tasks, on screen too.
+    ASSERT_NE(openBySite, bySite) << "the sample has tasks that are not open";
+    report->ZLFilterViewController(nullptr, QHash<QString, QStringList>{{QStringLiteral("S_CRD_STATUS"), {QStringLiteral("Open")}}},
+                                   std::nullopt);
+    harness.flush();
+    EXPECT_EQ(shown(), openBySite);
+    int openTasks = 0, cardsShown = 0;
+    for (const auto &[site, tasks] : openBySite)
+        openTasks += int(tasks.size());
+    for (int s = 0; s < cards->collectionView()->numberOfSections(); ++s)
+        cardsShown += cards->collectionView()->numberOfItemsInSection(s);
+    EXPECT_EQ(cardsShown, openTasks);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-cards-open-tablet")));
+}
+
 // A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as
 // upright it would be cut off), and the whole road works in it: the login screen with its version
 // line, the sign-in, the customers list with a row's detail beside it.
@@ -586,33 +711,6 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
 
 // The task board's cards: a card's detail trigger opens the row's card detail, centred at the top
 // of its scroll view, with the row's values bound into the detail layout.
-class EndToEndTaskBoard : public EndToEnd
-{
-protected:
-    void prepareData() override
-    {
-        EndToEnd::prepareData();
-        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("CRD_BOARD")}, QStringLiteral("OPS")));
-        // The board's data item and its two card layouts, as samples/publisher serves them.
-        const QDir samples(publisher.sampleDataFolder());
-        const QDir data(publisher.dataFolder());
-        for (const QString &name : {QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
-                                    QStringLiteral("cards/CRD_TaskDetailCard.ui")}) {
-            QFile::remove(data.filePath(name));
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
-        }
-        QFile sampleIndex(samples.filePath(QStringLiteral("cards/cards.json")));
-        ASSERT_TRUE(sampleIndex.open(QIODevice::ReadOnly));
-        const QJsonArray sampleCards = QJsonDocument::fromJson(sampleIndex.readAll()).object().value(QLatin1String("Cards")).toArray();
-        ASSERT_TRUE(publisher.editJson(QStringLiteral("cards/cards.json"), [&](QJsonObject &index) {
-            QJsonArray cards = index.value(QLatin1String("Cards")).toArray();
-            for (const QJsonValue &card : sampleCards)
-                cards.append(card);
-            index.insert(QStringLiteral("Cards"), cards);
-        }));
-    }
-};
-
 TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
 {
     signInOnline();

@@ -142,7 +142,7 @@ TEST_F(ParameterImportTest, SampleReport_EveryKindWithItsSourcesDefaultsAndLists
     for (const auto &p : parameters)
         ids << p->parameterID();
     EXPECT_EQ(ids, QStringList({"P_PRM_REGION", "P_PRM_SITE", "P_PRM_PURPOSE", "P_PRM_PRIORITY", "P_PRM_CONTACT", "P_PRM_FROM",
-                                "P_PRM_ARRIVAL", "P_PRM_KEYWORD", "P_PRM_ASSET", "P_PRM_SIGNATURE", "P_PRM_PHOTOS",
+                                "P_PRM_UNTIL", "P_PRM_ARRIVAL", "P_PRM_KEYWORD", "P_PRM_ASSET", "P_PRM_SIGNATURE", "P_PRM_PHOTOS",
                                 "P_PRM_EQUIPMENT", "P_PRM_LOGIN", "P_PRM_GPS", "P_PRM_DEVICE_TIME"}));
 
     const auto region = ref_cast<ZLReportListParameter>(parameterWithID("P_PRM_REGION"));
@@ -195,6 +195,9 @@ TEST_F(ParameterImportTest, SampleReport_EveryKindWithItsSourcesDefaultsAndLists
     EXPECT_EQ(from->disclosureType(), 0);
     EXPECT_EQ(from->visualization(), QStringLiteral("DateAndTime"));
     EXPECT_EQ(from->defaultValue(), QStringLiteral("Dec-01-2026 00:00:00"));
+    const Ref<ZLReportParameter> until = parameterWithID("P_PRM_UNTIL");
+    EXPECT_EQ(until->disclosureType(), 0);
+    EXPECT_EQ(until->inputType(), 0) << "a date edited in its row";
     EXPECT_EQ(parameterWithID("P_PRM_ARRIVAL")->disclosureType(), 1);
     const Ref<ZLReportParameter> keyword = parameterWithID("P_PRM_KEYWORD");
     EXPECT_EQ(keyword->disclosureType(), 3);
@@ -222,7 +225,7 @@ TEST_F(ParameterImportTest, SampleReport_EveryKindWithItsSourcesDefaultsAndLists
         EXPECT_EQ(define->reportTableParameter().get(), equipment.get());
         EXPECT_FALSE(define->report()) << "define parameters are not among the report's";
     }
-    EXPECT_EQ(countOf<ZLReportParameter>(), 17);
+    EXPECT_EQ(countOf<ZLReportParameter>(), 18);
 }
 
 TEST_F(ParameterImportTest, SecondImport_LeavesExactlyOneSet)
@@ -231,8 +234,8 @@ TEST_F(ParameterImportTest, SecondImport_LeavesExactlyOneSet)
     importSampleParameters();
     const CompletionRecord again = importSampleParameters();
     EXPECT_TRUE(again.flag);
-    EXPECT_EQ(sampleReport()->reportParametersCount(), 15);
-    EXPECT_EQ(countOf<ZLReportParameter>(), 17);
+    EXPECT_EQ(sampleReport()->reportParametersCount(), 16);
+    EXPECT_EQ(countOf<ZLReportParameter>(), 18);
     EXPECT_EQ(countOf<ZLReportAllowedMember>(), 2);
     EXPECT_EQ(countOf<ZLSearchSource>(), 1);
     EXPECT_EQ(countOf<ZLReportParameterizedSource>(), 1);
@@ -249,7 +252,7 @@ TEST_F(ParameterImportTest, EmptyList_AnswersFalseAtOnceAndKeepsTheOldParameters
     EXPECT_EQ(record.calls, 1) << "answered before returning";
     EXPECT_FALSE(record.flag);
     EXPECT_TRUE(capture.contains(QStringLiteral("No Parameters")));
-    EXPECT_EQ(sampleReport()->reportParametersCount(), 15);
+    EXPECT_EQ(sampleReport()->reportParametersCount(), 16);
 }
 
 TEST_F(ParameterImportTest, UnresolvedReport_StoresNothingAndReportsTheSave)

@@ -98,6 +98,29 @@ QImage camera()
     return image;
 }
 
+// A signature row without a signature: a pen stroke over the line it is signed on.
+QImage signaturePlaceholder()
+{
+    const int points = 44;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    const QColor ink(0x8A, 0x92, 0x9C);
+    p.setPen(QPen(ink, s * 0.05, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.1, s * 0.78), QPointF(s * 0.9, s * 0.78));
+    p.drawLine(QPointF(s * 0.12, s * 0.58), QPointF(s * 0.22, s * 0.68));
+    p.drawLine(QPointF(s * 0.22, s * 0.58), QPointF(s * 0.12, s * 0.68));
+    QPainterPath stroke(QPointF(s * 0.3, s * 0.64));
+    stroke.cubicTo(QPointF(s * 0.36, s * 0.2), QPointF(s * 0.44, s * 0.2), QPointF(s * 0.45, s * 0.6));
+    stroke.cubicTo(QPointF(s * 0.46, s * 0.75), QPointF(s * 0.55, s * 0.3), QPointF(s * 0.62, s * 0.45));
+    stroke.cubicTo(QPointF(s * 0.68, s * 0.58), QPointF(s * 0.74, s * 0.4), QPointF(s * 0.86, s * 0.42));
+    p.setPen(QPen(ink, s * 0.045, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(stroke);
+    return image;
+}
+
 // The list rows' type icons: dark shapes on transparent, which the rows recolour.
 QImage rowIcon(const std::function<void(QPainter &, qreal)> &draw, int points = 24)
 {
@@ -557,6 +580,7 @@ int main(int argc, char *argv[])
         {"employee_other@2x.png", avatar(QColor(0x8A, 0x92, 0x9C), {})},
         {"image_placeholder@2x.png", placeholder()},
         {"picker_camera@2x.png", camera()},
+        {"picker_sig@2x.png", signaturePlaceholder()},
         {"address_icon@2x.png", rowIcon(addressPin)},
         {"icon_folder@2x.png", rowIcon(folder)},
         {"email_icon@2x.png", rowIcon(envelope)},

@@ -6,6 +6,7 @@
 #include "platform/store/ManagedObject.h"
 #include "platform/store/Ref.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -65,15 +66,21 @@ QStringList texts(const QList<platform::store::Ref<T>> &elements, Field field)
     return result;
 }
 
+// Each choice's position looked up once: a list of thousands with thousands chosen stays linear.
 template <class T>
 QList<qint64> indexes(const QList<platform::store::Ref<T>> &ordered, const QList<platform::store::Ref<T>> &choices)
 {
     QList<qint64> result;
     result.reserve(ordered.size());
-    for (const auto &element : ordered) {
-        const qsizetype at = choices.indexOf(element);
-        result.append(at < 0 ? NotFound : qint64(at));
-    }
+    if (ordered.isEmpty())
+        return result;
+    QHash<const T *, qint64> positions;
+    positions.reserve(choices.size());
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        if (!positions.contains(choices.at(i).get()))
+            positions.insert(choices.at(i).get(), qint64(i));
+    for (const auto &element : ordered)
+        result.append(positions.value(element.get(), NotFound));
     return result;
 }
 

@@ -353,7 +353,7 @@ void GridItemView::oneLayerSparkChart()
         GridItemView *view = weak.data();
         if (!view || isCancelled(token))
             return;
-        const QSizeF size(view->size());
+        const QSize size = view->size();
         const ZLChartImagesFactory::Gaps gaps{2.0, 5.0, 1.5};
         QImage image;
         if (kind == QLatin1String("Bar"))

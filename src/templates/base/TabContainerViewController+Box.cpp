@@ -18,17 +18,13 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/box/BoxClient.h"
-#include "platform/camera/Camera.h"
+#include "platform/imagepicker/ImagePickerController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/Application.h"
 #include "platform/privacy/Privacy.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileDialog>
-#include <QImageReader>
-#include <QStandardPaths>
 #include <QTimeZone>
 
 using platform::box::BoxClient;
@@ -78,8 +74,28 @@ bool registerBoxClient(TabContainerViewController &page, const QString &credenti
 // Large enough for any name clash a folder really has; a folder that keeps refusing ends it.
 constexpr int kMaxBoxNameAttempts = 100;
 
-// What the photo library reads: a photo, turned upright, of a size a phone takes.
-constexpr int kPickedImageAllocationLimitMB = 256;
+// Hands the image picker's answer to the page that showed it, when it is still there.
+class BoxImagePickerAnswer : public platform::imagepicker::ImagePickerControllerDelegate
+{
+public:
+    explicit BoxImagePickerAnswer(std::weak_ptr<kit::ViewController> page) : m_page(std::move(page)) {}
+
+    void imagePickerController(platform::imagepicker::ImagePickerController *, const QVariantMap &info) override
+    {
+        if (auto page = boxPageOf(m_page))
+            page->imagePickerDidFinishPicking(info.value(platform::imagepicker::EditedImageKey).value<QImage>(),
+                                              info.value(platform::imagepicker::OriginalImageKey).value<QImage>());
+    }
+
+    void imagePickerControllerDidCancel(platform::imagepicker::ImagePickerController *) override
+    {
+        if (auto page = boxPageOf(m_page))
+            page->imagePickerDidCancel();
+    }
+
+private:
+    std::weak_ptr<kit::ViewController> m_page;
+};
 
 } // namespace
 
@@ -213,8 +229,8 @@ void TabContainerViewController::openImagePickerisCamera(bool isCamera, unsigned
 void TabContainerViewController::imagePickerDidFinishPicking(const QImage &editedImage, const QImage &originalImage)
 {
     const QImage image = editedImage.isNull() ? originalImage : editedImage;
-    if (m_imagePicker)
-        m_imagePicker->close();
+    if (auto picker = std::exchange(m_imagePicker, {}).lock())
+        picker->dismiss(true);
     if (m_imageServiceType != 1) {
         clearPendingBoxUpload();
         return;
@@ -233,79 +249,29 @@ void TabContainerViewController::imagePickerDidFinishPicking(const QImage &edite
 void TabContainerViewController::imagePickerDidCancel()
 {
     clearPendingBoxUpload();
-    if (m_imagePicker)
-        m_imagePicker->close();
+    if (auto picker = std::exchange(m_imagePicker, {}).lock())
+        picker->dismiss(true);
 }
 
 bool TabContainerViewController::isCameraAvailable()
 {
-    return platform::camera::isCameraAvailable();
+    return platform::imagepicker::ImagePickerController::isSourceTypeAvailable(platform::imagepicker::SourceType::Camera);
 }
 
 bool TabContainerViewController::isPhotoLibraryAvailable()
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QDir(pictures).exists();
+    return platform::imagepicker::ImagePickerController::isSourceTypeAvailable(platform::imagepicker::SourceType::PhotoLibrary);
 }
 
 void TabContainerViewController::presentImagePicker(bool isCamera)
 {
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    auto answered = std::make_shared<bool>(false);
-    if (isCamera) {
-        platform::camera::CameraCapture *capture = platform::camera::cameraCapture();
-        if (!capture) {
-            imagePickerDidCancel();
-            return;
-        }
-        m_imagePicker = capture->newCaptureWindow(view()->window(), [weak](const QImage &photo) {
-            platform::dispatch::Queue::main()->async([weak, photo] {
-                auto page = boxPageOf(weak);
-                if (!page)
-                    return;
-                page->m_imagePicker = nullptr;
-                if (photo.isNull())
-                    page->imagePickerDidCancel();
-                else
-                    page->imagePickerDidFinishPicking(QImage(), photo);
-            });
-        });
-        m_imagePicker->show();
-        return;
-    }
-    auto *dialog = new QFileDialog(view()->window(), QStringLiteral("Photos"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [weak, answered](const QString &path) {
-        if (std::exchange(*answered, true))
-            return;
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        reader.setAllocationLimit(kPickedImageAllocationLimitMB);
-        const QImage image = reader.read();
-        platform::dispatch::Queue::main()->async([weak, image] {
-            auto page = boxPageOf(weak);
-            if (!page)
-                return;
-            if (image.isNull())
-                page->imagePickerDidCancel();
-            else
-                page->imagePickerDidFinishPicking(QImage(), image);
-        });
-    });
-    QObject::connect(dialog, &QFileDialog::rejected, dialog, [weak, answered] {
-        if (std::exchange(*answered, true))
-            return;
-        platform::dispatch::Queue::main()->async([weak] {
-            if (auto page = boxPageOf(weak))
-                page->imagePickerDidCancel();
-        });
-    });
-    m_imagePicker = dialog;
-    dialog->open();
+    auto picker = std::make_shared<platform::imagepicker::ImagePickerController>();
+    picker->setSourceType(isCamera ? platform::imagepicker::SourceType::Camera : platform::imagepicker::SourceType::PhotoLibrary);
+    m_imagePickerAnswer = std::make_shared<BoxImagePickerAnswer>(weak_from_this());
+    picker->setDelegate(m_imagePickerAnswer);
+    picker->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    m_imagePicker = picker;
+    present(picker, true);
 }
 
 void TabContainerViewController::uploadBoxImage(const QImage &image, const QString &folderID, const QString &credentialID)

@@ -66,6 +66,9 @@ class ScrollView;
 namespace platform {
 struct Notification;
 }
+namespace platform::imagepicker {
+class ImagePickerControllerDelegate;
+}
 namespace platform::box {
 class BoxFileUploadRequest;
 }
@@ -447,5 +450,7 @@ private:
     QString m_currentBoxCredID;
     std::shared_ptr<platform::box::BoxFileUploadRequest> m_boxUpload;
     quint64 m_boxUploadGeneration = 0;
-    QPointer<QWidget> m_imagePicker;
+    // The image picker on show and who hears it (the page holds it; the picker holds it weakly).
+    std::weak_ptr<kit::ViewController> m_imagePicker;
+    std::shared_ptr<platform::imagepicker::ImagePickerControllerDelegate> m_imagePickerAnswer;
 };

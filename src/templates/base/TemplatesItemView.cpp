@@ -2,6 +2,7 @@
 
 #include "templates/base/ItemViewSupport.h"
 #include "templates/base/ItemViewWidgets.h"
+#include "templates/base/SparkChartPainter.h"
 #include "templates/base/ZLChartImagesFactory.h"
 #include "templates/base/ZLDetector.h"
 #include "templates/base/ZLMapImageFactory.h"
@@ -541,7 +542,7 @@ void TemplatesItemView::renderMap(const QString &address)
     // As wide as the device's longer side, so one picture serves both orientations (and every
     // width of a split screen).
     const QSize screen = kit::Screen::main().profile().portraitSize;
-    const QSizeF size(std::max(screen.width(), screen.height()), m_mapImageView->height());
+    const QSize size(std::max(screen.width(), screen.height()), m_mapImageView->height());
     const QPointer<TemplatesItemView> weak(this);
     const std::weak_ptr<PageCache> weakCache = cache;
     const CancelToken token = m_cellModel->mapCancelToken();
@@ -607,7 +608,7 @@ void TemplatesItemView::renderSparkChart()
     const platform::store::Ref<ZLSparkChart> spark = column->sparkChart();
     const QString kind = spark ? spark->type() : QString();
     const QColor color = spark ? spark->color() : QColor();
-    const QSizeF size(this->size());
+    const QSize size = this->size();
     const QList<double> values = series.values;
     const double yMax = series.yMax;
     const double yMin = series.yMin;
@@ -662,6 +663,8 @@ void registerItemViews()
         kit::Nib::registerNib(TemplatesItemView::NibName, [](const kit::NibOwner &) {
             return QList<QWidget *>{new TemplatesItemView};
         });
+        // Spark charts of cells and cards are drawn here until a chart module brings its own.
+        sparkchartpainter::install();
         return true;
     }();
     (void)registered;

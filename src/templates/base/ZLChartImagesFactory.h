@@ -3,32 +3,40 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QSizeF>
+#include <QSize>
 
-#include <array>
+#include <functional>
 
-// The spark charts of cells, drawn off screen into images: one bar or one line per value of
-// each series between yMin (bottom) and yMax (top). Stateless: callable from any work queue,
-// several at a time.
+// Spark-chart pictures for the pages' cells, drawn off screen (callable from a work queue). The
+// chart module installs the painter; until then there is no chart (a null image).
 class ZLChartImagesFactory
 {
 public:
-    ZLChartImagesFactory() = delete;
+    using Series = QList<QList<double>>;
+    struct Gaps
+    {
+        double first = 0, second = 0, third = 0;
+    };
+    enum class SparkKind { Bar, Line };
+    struct SparkRequest
+    {
+        SparkKind kind = SparkKind::Bar;
+        QSize size;
+        Series series;
+        QList<QColor> colors;
+        double yMax = 0, yMin = 0;
+        Gaps gaps;
+        double lineWidth = 0;
+    };
+    using Painter = std::function<QImage(const SparkRequest &request)>;
 
-    // Gaps: the room left and right of the plot, the room between two bars (or points) as a
-    // share of one bar's width, and the room above and below the plot, in points.
-    using Gaps = std::array<double, 3>;
+    static QImage sparkBarChartImageOfSize(const QSize &size, const Series &series, const QList<QColor> &colors,
+                                           double yMax, double yMin, const Gaps &gaps);
+    static QImage sparkLineChartImageOfSize(const QSize &size, const Series &series, const QList<QColor> &colors,
+                                            double yMax, double yMin, const Gaps &gaps, double lineWidth);
+    // The module's painter (or a test's); it runs on work queues. Empty: no chart.
+    static void setPainter(Painter painter);
 
-    // A null image for a size without area, no series or no value; values and extremes that are
-    // not finite count as 0, and equal extremes draw every value at half height.
-    static QImage sparkBarChartImageOfSize(const QSizeF &size, const QList<QList<double>> &measuresDataArray,
-                                           const QList<QColor> &measureColorsArray, double yMax, double yMin,
-                                           const Gaps &gaps);
-    static QImage sparkLineChartImageOfSize(const QSizeF &size, const QList<QList<double>> &measuresDataArray,
-                                            const QList<QColor> &measureColorsArray, double yMax, double yMin,
-                                            const Gaps &gaps, double lineWidth);
-
-    // Spark images are drawn at this many pixels per point.
-    static double imageScale();
-    static void setImageScale(double scale);
+private:
+    static QImage paint(const SparkRequest &request);
 };

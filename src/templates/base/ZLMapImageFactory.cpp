@@ -7,58 +7,47 @@
 #include "platform/foundation/Dispatch.h"
 
 #include <QMutex>
-#include <QMutexLocker>
 
-namespace mapimages {
+namespace {
 
-QMutex g_mutex;
-// The empty state as the main thread last read it from the skin: work queues never read the
-// skin themselves.
-QImage g_lastEmptyState;
+QMutex rendererMutex;
 
 ZLMapImageFactory::Renderer &renderer()
 {
-    static ZLMapImageFactory::Renderer installed;
-    return installed;
+    static ZLMapImageFactory::Renderer instance;
+    return instance;
 }
 
-} // namespace mapimages
+} // namespace
 
-using namespace mapimages;
-
-void ZLMapImageFactory::setRenderer(Renderer renderer)
+void ZLMapImageFactory::mapImageWithAddress(const QString &address, bool drawPin, const QSize &size, Completion completion)
 {
-    QMutexLocker lock(&g_mutex);
-    ::renderer() = std::move(renderer);
+    if (!completion)
+        return;
+    Renderer render;
+    {
+        QMutexLocker lock(&rendererMutex);
+        render = renderer();
+    }
+    if (render) {
+        render(address, drawPin, size, std::move(completion));
+        return;
+    }
+    // The empty-state image is read on the caller's queue (a page's map queue); the answer still
+    // comes from a background thread, as a renderer's would.
+    const QImage empty = emptyStateImage();
+    platform::dispatch::Queue::global()->async([completion = std::move(completion), empty] { completion(empty, false); });
 }
 
 QImage ZLMapImageFactory::emptyStateImage()
 {
-    if (!platform::dispatch::Queue::main()->isCurrent()) {
-        QMutexLocker lock(&g_mutex);
-        return g_lastEmptyState;
-    }
-    const bool isDefault = SkinManager::defaultManager().colors().isDefaultAppearance();
-    const QImage image =
-        ZLFormats::imageNamed(isDefault ? QStringLiteral("map_empty_state") : QStringLiteral("vorn_map_empty_state"));
-    QMutexLocker lock(&g_mutex);
-    g_lastEmptyState = image;
-    return image;
+    return ZLFormats::imageNamed(SkinManager::defaultManager().colors().isDefaultAppearance()
+                                     ? QStringLiteral("map_empty_state")
+                                     : QStringLiteral("vorn_map_empty_state"));
 }
 
-void ZLMapImageFactory::mapImageWithAddress(const QString &address, bool drawPin, const QSizeF &size, Completion completion)
+void ZLMapImageFactory::setRenderer(Renderer render)
 {
-    if (!completion)
-        return;
-    Renderer installed;
-    {
-        QMutexLocker lock(&g_mutex);
-        installed = ::renderer();
-    }
-    if (installed) {
-        installed(address, drawPin, size, std::move(completion));
-        return;
-    }
-    const QImage empty = emptyStateImage();
-    platform::dispatch::Queue::global()->async([empty, completion = std::move(completion)] { completion(empty, false); });
+    QMutexLocker lock(&rendererMutex);
+    renderer() = std::move(render);
 }

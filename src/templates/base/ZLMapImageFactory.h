@@ -1,27 +1,24 @@
 #pragma once
 
 #include <QImage>
-#include <QSizeF>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 
-// Map pictures of addresses for cells: geocodes an address and draws the map around the first
-// place found, with a pin when asked. The maps module installs the renderer; until then every
-// address gets the appearance's empty-state picture and the flag false, as an address the
-// geocoder cannot place does. The completion runs on a background queue, never on the main one.
+// Static map snapshots of an address for the pages' cells. The map module installs the real
+// renderer; until then every address answers the appearance's empty-state image, as a failed
+// geocoding does. The completion always runs on a background thread, never on the main queue.
 class ZLMapImageFactory
 {
 public:
-    ZLMapImageFactory() = delete;
+    using Completion = std::function<void(const QImage &image, bool success)>;
+    using Renderer = std::function<void(const QString &address, bool drawPin, const QSize &size, Completion completion)>;
 
-    using Completion = std::function<void(const QImage &image, bool succeeded)>;
-    using Renderer = std::function<void(const QString &address, bool drawPin, const QSizeF &size, Completion completion)>;
-
-    // Callable from any queue.
-    static void mapImageWithAddress(const QString &address, bool drawPin, const QSizeF &size, Completion completion);
+    static void mapImageWithAddress(const QString &address, bool drawPin, const QSize &size, Completion completion);
     // "map_empty_state", or "vorn_map_empty_state" for the second appearance.
     static QImage emptyStateImage();
-    // Replaces the renderer (none: the empty state); main thread, before pages render.
+    // The module's renderer (or a test's); an empty one restores the empty-state answer. It
+    // must call the completion on a thread of its own.
     static void setRenderer(Renderer renderer);
 };

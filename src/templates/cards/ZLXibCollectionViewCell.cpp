@@ -1,9 +1,10 @@
 #include "templates/cards/ZLXibCollectionViewCell.h"
 
+#include "templates/cards/CardShadowEffect.h"
+
 #include "platform/kit/View.h"
 
 #include <QColor>
-#include <QGraphicsDropShadowEffect>
 
 ZLXibCollectionViewCell::ZLXibCollectionViewCell(QWidget *parent) : kit::CollectionViewCell(parent)
 {
@@ -14,8 +15,8 @@ void ZLXibCollectionViewCell::addShadow()
 {
     if (m_didAddShadow)
         return;
-    // One point down, a point of blur, black at a fifth.
-    auto *shadow = new QGraphicsDropShadowEffect(this);
+    // One point down, a point of blur, black at a fifth; blurred once per card outline.
+    auto *shadow = new CardShadowEffect(this);
     shadow->setBlurRadius(2.0);
     shadow->setOffset(0, 1);
     shadow->setColor(QColor(0, 0, 0, 51));

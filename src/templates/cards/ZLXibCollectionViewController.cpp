@@ -97,7 +97,8 @@ void ZLXibCollectionViewController::viewDidLoad()
         m_cellSizeModel = root->sizeModel();
     }
     calculateCellSizesForTraitCollectionForSize(traitCollection(), QSizeF(view()->size()));
-    // The report screen filters its pages before their views load: the rows found then are shown now.
+    // The report filters its pages before their views load: the collection reads the sections
+    // filtered so far.
     m_collectionView->reloadData();
 }
 

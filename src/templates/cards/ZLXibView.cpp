@@ -3,14 +3,20 @@
 #include "templates/cards/CardMiniChart.h"
 #include "templates/cards/ZLXibContainer.h"
 
+#include "templates/base/ZLChartImagesFactory.h"
+#include "templates/base/ZLMapImageFactory.h"
+
 #include "ui/ZLCustomImageView.h"
 #include "ui/ZLCustomLabel.h"
+#include "ui/ZLSpinnerView.h"
 
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLConditionUIFormat.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLGridColumnFormat.h"
+#include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLNavigation.h"
+#include "Model/CoreData/ZLSparkChart.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/GridFormatting/NSStringFormats.h"
 #include "Model/SkinColors.h"
@@ -18,10 +24,14 @@
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 #include "Model/ZLNumberFormatter.h"
+#include "Model/ZLService.h"
+
+#include "platform/foundation/Dispatch.h"
 
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/InterfaceDocumentLoader.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
 #include <QAbstractButton>
@@ -30,6 +40,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QResizeEvent>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -63,6 +76,32 @@ QWidget *findTagged(QWidget *root, qint64 tag)
 ZLXibElementsContainer *asElements(QWidget *view)
 {
     return qobject_cast<ZLXibElementsContainer *>(view);
+}
+
+// The place-holder, when the view names one, and the spinner with the view's own image, axis,
+// direction and size, while a picture is on its way.
+void startCardSpinner(ZLCustomImageView *view)
+{
+    if (!view->placeHolderImageName().isEmpty())
+        view->setImage(view->placeHolderImage());
+    view->animateImageAroundAxisIsColckWiseImageSize(ZLFormats::imageNamed(view->spinnerImageNameToUse()), view->spinnerAxis(),
+                                                     !view->isSpinnerCounterClockWise(), view->spinnerSizeToUse());
+}
+
+void stopCardSpinner(kit::ImageView *view)
+{
+    if (auto *custom = qobject_cast<ZLCustomImageView *>(view))
+        custom->endAnimate();
+    else if (auto *spinner = dynamic_cast<ZLSpinnerView *>(view))
+        spinner->stopRotationAnimation();
+}
+
+// Web images load over http and https only; any other address (a file, a custom scheme) does not.
+bool isWebImageAddress(const QString &value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString cellValue(const ZLDIRow *row, const ZLGridColumn *column)
@@ -186,7 +225,6 @@ void ZLXibView::populateViewForActionID(QWidget *view, const QString &actionID)
 void ZLXibView::populateViewWithGridColumn(QWidget *view, const ZLGridColumn *column, bool showsData,
                                            bool disablesMap, bool disablesPin)
 {
-    (void)disablesPin; // map snapshots come with the map module
     QString text;
     if (showsData) {
         text = cellValue(m_viewModel->row.get(), column);
@@ -208,9 +246,9 @@ void ZLXibView::populateViewWithGridColumn(QWidget *view, const ZLGridColumn *co
         label->setText(text);
         populateLabelColor(label, column);
     } else if (auto *custom = qobject_cast<ZLCustomImageView *>(view)) {
-        populateZLImageView(custom, column, text, disablesMap);
+        populateZLImageView(custom, column, text, disablesMap, disablesPin);
     } else if (auto *image = dynamic_cast<kit::ImageView *>(view)) {
-        populateImageView(image, column, text, disablesMap);
+        populateImageView(image, column, text, disablesMap, disablesPin);
     } else {
         drawViewForGridColumn(view, column, text);
     }
@@ -248,7 +286,7 @@ void ZLXibView::populateLabelColor(QLabel *label, const ZLGridColumn *column)
 }
 
 void ZLXibView::populateImageView(kit::ImageView *view, const ZLGridColumn *column, const QString &value,
-                                  bool disablesMap)
+                                  bool disablesMap, bool disablesPin)
 {
     if (!column)
         return;
@@ -287,9 +325,10 @@ void ZLXibView::populateImageView(kit::ImageView *view, const ZLGridColumn *colu
     } else if (type == QLatin1String("URL")) {
         kindIcon(QStringLiteral("URL"));
     } else if (type == QLatin1String("Address")) {
-        // Map snapshots come with the map module; until then an address shows its icon.
-        (void)disablesMap;
-        kindIcon(QStringLiteral("Address"));
+        if (!column->showMapIfAddress() || disablesMap)
+            kindIcon(QStringLiteral("Address"));
+        else
+            populateMapSnapshot(view, column, value, disablesPin);
     } else if (type == QLatin1String("Email")) {
         kindIcon(QStringLiteral("EmailColumn"));
     } else if (type == QLatin1String("Phone")) {
@@ -300,11 +339,13 @@ void ZLXibView::populateImageView(kit::ImageView *view, const ZLGridColumn *colu
             view->setImage(named);
         else if (custom && !custom->placeHolderImageName().isEmpty())
             view->setImage(custom->placeHolderImage());
+    } else if (type == QLatin1String("SparkChart")) {
+        populateSparkChart(view, column);
     }
 }
 
 void ZLXibView::populateZLImageView(ZLCustomImageView *view, const ZLGridColumn *column, const QString &value,
-                                    bool disablesMap)
+                                    bool disablesMap, bool disablesPin)
 {
     view->endAnimate();
     const uint source = ZLCustomImageView::resolvedSourceType(view->sourceType(), value);
@@ -322,24 +363,19 @@ void ZLXibView::populateZLImageView(ZLCustomImageView *view, const ZLGridColumn 
     };
     switch (source) {
     case 0:
-        populateImageView(view, column, value, disablesMap);
+        populateImageView(view, column, value, disablesMap, disablesPin);
         break;
     case 3:
         view->populateStaticImage();
         break;
-    case 1: {
-        if (cached())
-            break;
-        // Only web addresses load; any other address keeps the place-holder.
-        view->setImage(ZLFormats::imageNamed(QStringLiteral("icon_photo")));
+    case 1:
+        if (!cached())
+            populateWebImage(view, column, value);
         break;
-    }
     case 2: {
         if (cached())
             break;
-        if (!view->placeHolderImageName().isEmpty())
-            view->setImage(view->placeHolderImage());
-        view->animate();
+        startCardSpinner(view);
         // Beyond the limit the text is not decoded at all: the place-holder stays.
         const QByteArray bytes = value.size() > MaximumImageHexLength ? QByteArray() : ZLFormats::hexStringToData(value);
         QImage image;
@@ -359,6 +395,141 @@ void ZLXibView::populateZLImageView(ZLCustomImageView *view, const ZLGridColumn 
     default:
         break;
     }
+}
+
+bool ZLXibView::showsKey(const QString &prefix, const QString &columnID, const QString &key) const
+{
+    return m_viewModel && m_viewModel->row && PageCacheKey::nameFor(prefix, m_viewModel->row->rowID(), columnID) == key;
+}
+
+void ZLXibView::populateMapSnapshot(kit::ImageView *view, const ZLGridColumn *column, const QString &value, bool disablesPin)
+{
+    const CardSharedCacheRef cache = sharedCache();
+    const qint64 rowID = m_viewModel->row ? m_viewModel->row->rowID() : 0;
+    const QString key = PageCacheKey::nameFor(QStringLiteral("map"), rowID, column->columnID());
+    if (value.isEmpty()) {
+        const QImage empty = ZLMapImageFactory::emptyStateImage();
+        if (cache)
+            cache->images.setObject(PageCacheKey{key, {}}, empty);
+        view->setImage(empty);
+        return;
+    }
+    if (cache) {
+        if (const auto image = cache->images.object(PageCacheKey{key, {}})) {
+            view->setImage(*image);
+            return;
+        }
+    }
+    if (auto *custom = qobject_cast<ZLCustomImageView *>(view))
+        startCardSpinner(custom);
+    // Work off the main thread holds no entity: only the view weakly, the cache weakly and the
+    // page's cancel flag.
+    const QPointer<ZLXibView> self(this);
+    const QPointer<kit::ImageView> target(view);
+    const QString columnID = column->columnID();
+    const std::weak_ptr<PageWorkQueue> weakQueue = m_viewModel->mapTaskQ;
+    const std::weak_ptr<CardSharedCache> weakCache = m_viewModel->sharedCache;
+    const CancelToken cancelled = m_viewModel->mapTaskQCancelled;
+    platform::dispatch::Queue::main()->after(PictureRequestDelayMilliseconds, [=] {
+        const std::shared_ptr<PageWorkQueue> queue = weakQueue.lock();
+        if (!self || !target || !queue || isCancelled(cancelled))
+            return;
+        const QRect screen = kit::Screen::main().bounds();
+        const QSize size(std::max(screen.width(), screen.height()), target->height());
+        queue->async([=] {
+            ZLMapImageFactory::mapImageWithAddress(value, !disablesPin, size, [=](const QImage &image, bool) {
+                platform::dispatch::Queue::main()->async([=] {
+                    // A page that went, or a card view that went, keeps nothing.
+                    if (isCancelled(cancelled) || !self)
+                        return;
+                    if (const CardSharedCacheRef cache = weakCache.lock())
+                        cache->images.setObject(PageCacheKey{key, {}}, image);
+                    if (!target || !self->showsKey(QStringLiteral("map"), columnID, key))
+                        return;
+                    stopCardSpinner(target);
+                    target->setImage(image);
+                });
+            });
+        });
+    });
+}
+
+void ZLXibView::populateSparkChart(kit::ImageView *view, const ZLGridColumn *column)
+{
+    const CardSharedCacheRef cache = sharedCache();
+    const platform::store::Ref<ZLDIRow> row = m_viewModel->row;
+    const QString key = PageCacheKey::nameFor(QStringLiteral("spark"), row ? row->rowID() : 0, column->columnID());
+    if (cache) {
+        if (const auto image = cache->images.object(PageCacheKey{key, {}})) {
+            view->setImage(*image);
+            return;
+        }
+    }
+    const platform::store::Ref<ZLSparkChart> spark = column->sparkChart();
+    const QPointer<ZLXibView> self(this);
+    const QPointer<kit::ImageView> target(view);
+    const QString columnID = column->columnID();
+    const std::weak_ptr<PageWorkQueue> weakQueue = m_viewModel->imageTaskQ;
+    const std::weak_ptr<CardSharedCache> weakCache = m_viewModel->sharedCache;
+    const CancelToken cancelled = m_viewModel->imageTaskQCancelled;
+    platform::dispatch::Queue::main()->after(PictureRequestDelayMilliseconds, [=] {
+        const std::shared_ptr<PageWorkQueue> queue = weakQueue.lock();
+        if (!self || !target || !queue || isCancelled(cancelled))
+            return;
+        // The values of the row the request was made for, even when the view shows another now.
+        QList<double> values;
+        const platform::store::Ref<ZLDataItem> item = row ? row->dataItem() : nullptr;
+        const QStringList sources = spark ? spark->dataSourceIds() : QStringList();
+        for (const QString &source : sources) {
+            const auto cell = item ? item->DIcellForDIColumnID(source, row->rowID()) : nullptr;
+            const QString text = cell ? cell->value() : QString();
+            values.append(!text.isEmpty() && CardMiniChart::isServerNumber(text) ? double(float(QLocale::c().toDouble(text))) : 0.0);
+        }
+        const double top = values.isEmpty() ? 0 : *std::max_element(values.cbegin(), values.cend());
+        const double bottom = values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
+        const QSize size = target->size();
+        const QString type = spark ? spark->type() : QString();
+        const QColor color = spark ? spark->color() : QColor();
+        queue->async(std::function<QImage()>([values, top, bottom, size, type, color] {
+                         const ZLChartImagesFactory::Series series{values};
+                         if (type == QLatin1String("Bar"))
+                             return ZLChartImagesFactory::sparkBarChartImageOfSize(size, series, {color}, top, bottom, {});
+                         if (type == QLatin1String("Line"))
+                             return ZLChartImagesFactory::sparkLineChartImageOfSize(size, series, {color}, top, bottom, {}, 6);
+                         return QImage();
+                     }),
+                     std::function<void(QImage)>([self, target, weakCache, cancelled, key, columnID](QImage image) {
+                         if (image.isNull() || isCancelled(cancelled) || !self)
+                             return;
+                         if (const CardSharedCacheRef cache = weakCache.lock())
+                             cache->images.setObject(PageCacheKey{key, {}}, image);
+                         if (target && self->showsKey(QStringLiteral("spark"), columnID, key))
+                             target->setImage(image);
+                     }));
+    });
+}
+
+void ZLXibView::populateWebImage(ZLCustomImageView *view, const ZLGridColumn *column, const QString &value)
+{
+    const QImage photo = ZLFormats::imageNamed(QStringLiteral("icon_photo"));
+    view->setImage(photo);
+    // Only web addresses load; any other address keeps the photo icon.
+    if (!isWebImageAddress(value))
+        return;
+    const qint64 rowID = m_viewModel->row ? m_viewModel->row->rowID() : 0;
+    const QString columnID = column ? column->columnID() : QString();
+    const QString key = PageCacheKey::nameFor(QStringLiteral("zlimage"), rowID, columnID);
+    const QPointer<ZLXibView> self(this);
+    const QPointer<ZLCustomImageView> target(view);
+    const std::weak_ptr<CardSharedCache> weakCache = m_viewModel->sharedCache;
+    ZLService::imageForModelType(QStringLiteral("URL"), value, photo, [self, target, weakCache, key, columnID](const QImage &image) {
+        if (image.isNull() || !self)
+            return;
+        if (const CardSharedCacheRef cache = weakCache.lock())
+            cache->images.setObject(PageCacheKey{key, {}}, image);
+        if (target && self->showsKey(QStringLiteral("zlimage"), columnID, key))
+            target->setImage(image);
+    });
 }
 
 void ZLXibView::drawViewForGridColumn(QWidget *view, const ZLGridColumn *column, const QString &value)

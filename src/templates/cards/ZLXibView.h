@@ -52,6 +52,8 @@ public:
 
     // The key of the chart of a column and row.
     static QString chartKey(const QString &columnID, qint64 rowID);
+    // How long after a bind map and spark work is queued.
+    static constexpr int PictureRequestDelayMilliseconds = 100;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -64,9 +66,15 @@ private:
                                     bool disablesPin);
     void populateSmartColumnCustomLabel(ZLCustomLabel *label, bool isEnabled);
     void populateLabelColor(QLabel *label, const ZLGridColumn *column);
-    void populateImageView(kit::ImageView *view, const ZLGridColumn *column, const QString &value, bool disablesMap);
+    void populateImageView(kit::ImageView *view, const ZLGridColumn *column, const QString &value, bool disablesMap,
+                           bool disablesPin);
     void populateZLImageView(ZLCustomImageView *view, const ZLGridColumn *column, const QString &value,
-                             bool disablesMap);
+                             bool disablesMap, bool disablesPin);
+    void populateMapSnapshot(kit::ImageView *view, const ZLGridColumn *column, const QString &value, bool disablesPin);
+    void populateSparkChart(kit::ImageView *view, const ZLGridColumn *column);
+    void populateWebImage(ZLCustomImageView *view, const ZLGridColumn *column, const QString &value);
+    // Whether this view still shows the row and column a picture was asked for.
+    bool showsKey(const QString &prefix, const QString &columnID, const QString &key) const;
     void drawViewForGridColumn(QWidget *view, const ZLGridColumn *column, const QString &value);
     void connectButton(QAbstractButton *button);
     void addTapRecognizer(QWidget *view);

@@ -15,6 +15,7 @@
 #include "Model/ZLStringExtensions.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/imagepicker/ImagePickerController.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
@@ -35,25 +36,7 @@ double smartConstantOf(const std::weak_ptr<kit::LayoutConstraint> &c)
     return constraint && constraint->isActive() ? constraint->constant() : 0;
 }
 
-ImagePickerSources::Check &pickerCheck()
-{
-    static ImagePickerSources::Check check;
-    return check;
-}
-
 } // namespace
-
-bool ImagePickerSources::isSourceTypeAvailable(Source source)
-{
-    if (const Check &check = pickerCheck())
-        return check(source);
-    return source == Source::photoLibrary;
-}
-
-void ImagePickerSources::setCheck(Check check)
-{
-    pickerCheck() = std::move(check);
-}
 
 ZLTemplatesSmartTableViewCell::ZLTemplatesSmartTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : ZLTemplatesBaseTableViewCell(reuseIdentifier, parent)
@@ -354,9 +337,11 @@ std::vector<KOVPanContainerItem> ZLTemplatesSmartTableViewCell::addressItems() c
 std::vector<KOVPanContainerItem> ZLTemplatesSmartTableViewCell::boxItems() const
 {
     std::vector<KOVPanContainerItem> items;
-    if (ImagePickerSources::isSourceTypeAvailable(ImagePickerSources::Source::camera))
+    using platform::imagepicker::ImagePickerController;
+    using platform::imagepicker::SourceType;
+    if (ImagePickerController::isSourceTypeAvailable(SourceType::Camera))
         items.push_back(panItem(KOVPanItemType::camera));
-    if (ImagePickerSources::isSourceTypeAvailable(ImagePickerSources::Source::photoLibrary))
+    if (ImagePickerController::isSourceTypeAvailable(SourceType::PhotoLibrary))
         items.push_back(panItem(KOVPanItemType::photos));
     items.push_back(panItem(KOVPanItemType::folder));
     return items;

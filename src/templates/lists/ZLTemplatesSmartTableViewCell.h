@@ -14,17 +14,6 @@
 
 class SmartPanItemView;
 
-// Which image-picker sources the device has; the Box row lists Camera and Photos by it. The
-// desktop's photo library is its files; it has no camera source.
-struct ImagePickerSources
-{
-    enum class Source { camera, photoLibrary };
-    using Check = std::function<bool(Source)>;
-    static bool isSourceTypeAvailable(Source source);
-    // Tests replace the check; an empty one restores the device's.
-    static void setCheck(Check check);
-};
-
 // The list row of contact and link columns (phone, address, e-mail, link, deep link, Box folder,
 // and every column that opens another report): the column's name over the value or a text made
 // from it, an icon for the column type and the navigation arrow. Phone, address and Box rows
@@ -110,6 +99,7 @@ public:
     std::vector<KOVPanContainerItem> containerItems(KOVPanContainer *container) override;
     std::vector<KOVPanContainerItem> phoneItems() const;
     std::vector<KOVPanContainerItem> addressItems() const;
+    // Camera and Photos as the platform image picker has the sources, then the browse item.
     std::vector<KOVPanContainerItem> boxItems() const;
     KOVPanContainerItemView *viewForItem(const KOVPanContainerItem &item) override;
     SmartPanItemView *itemViewForPanContainer(const KOVPanContainerItem &item);

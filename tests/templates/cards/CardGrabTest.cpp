@@ -1,7 +1,9 @@
 #include "../TemplatesTestSupport.h"
 
+#include "templates/cards/CardShadowEffect.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/cards/ZLXibCollectionViewCell.h"
+#include "templates/cards/ZLXibContainer.h"
 #include "templates/cards/ZLXibView.h"
 
 #include "Model/CoreData/ZLAction.h"
@@ -17,6 +19,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QPainter>
 
@@ -132,6 +135,56 @@ TEST_P(CardGrab, TheCardScreenAndAPushedCardScreen)
     navigation->pushViewController(pushed, false);
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("cards_pushed_%1").arg(QLatin1String(c.name))));
+}
+
+// Every card's shadow as the stock drop shadow draws it.
+void useStockShadows(ZLXibCollectionViewController &screen)
+{
+    for (kit::CollectionViewCell *cell : screen.collectionView()->visibleCells()) {
+        auto *kept = qobject_cast<QGraphicsDropShadowEffect *>(cell->contentView()->graphicsEffect());
+        if (!kept)
+            continue;
+        auto *stock = new QGraphicsDropShadowEffect;
+        stock->setBlurRadius(kept->blurRadius());
+        stock->setOffset(kept->offset());
+        stock->setColor(kept->color());
+        cell->contentView()->setGraphicsEffect(stock);
+    }
+}
+
+TEST_P(CardGrab, CardsAndTheirShadowsDrawAsTheStockShadowDrawsThem)
+{
+    const GrabCase &c = GetParam();
+    // Cards with a background of their own, and cards without one (their outline is the text).
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background);
+        kit::test::Harness harness(c.profile(), c.orientation);
+        auto screen = ZLXibCollectionViewController::initWithModelObject(grid);
+        auto navigation = std::make_shared<kit::NavigationController>(screen);
+        harness.setRootViewController(navigation);
+        screen->filter();
+        harness.flush();
+        // Cards cut by the top of the list and by the window's bottom edge.
+        screen->collectionView()->setContentOffset(QPoint(0, 37));
+        harness.flush();
+        for (ZLXibContainer *card : screen->view()->findChildren<ZLXibContainer *>())
+            card->setAutoFillBackground(background);
+        const QImage kept = harness.grab().convertToFormat(QImage::Format_ARGB32);
+        const int blurs = CardShadowEffect::blurCount();
+        EXPECT_EQ(harness.grab().convertToFormat(QImage::Format_ARGB32), kept);
+        if (background) {
+            EXPECT_GT(blurs, 0) << "cards with a background keep their shadows";
+            EXPECT_EQ(CardShadowEffect::blurCount(), blurs) << "a second frame blurs no shadow again";
+        }
+        useStockShadows(*screen);
+        const QImage stock = harness.grab().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(kept.size(), stock.size());
+        int differing = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x)
+                differing += kept.pixel(x, y) != stock.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CardGrab,

@@ -6,9 +6,19 @@
 
 #include "templates/base/ZLTemplateDelegate.h"
 
+#include "ui/EmptyDataView.h"
+
 #include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLSlicer.h"
+#include "Model/CoreData/ZLSlicerMappings.h"
+#include "Model/CoreData/ZLSlicerValue.h"
+#include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
+
+#include "platform/kit/Layout.h"
+#include "platform/kit/View.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +201,100 @@ TEST_F(CardScreenTest, DataItemUpdatesOfAnotherItemChangeNothing)
     s->updateDataItemID(QStringLiteral("other"));
     s->updateDataItemID(grid->dataItemID());
     EXPECT_EQ(s->sectionsKeysArray().size(), 1);
+}
+
+TEST_F(CardScreenTest, RowsFilteredBeforeTheViewLoadsAreShownWhenItLoads)
+{
+    grid->setSectionSourceColumnID(QStringLiteral("C2"));
+    row(1, {{"C1", "a"}, {"C2", "North"}});
+    row(2, {{"C1", "b"}, {"C2", "South"}});
+    // As the report screen does: every page filtered first, its view loaded when it is shown.
+    auto s = ZLXibCollectionViewController::initWithModelObject(grid);
+    s->filter();
+    s->view()->resize(375, 667);
+    kit::layoutIfNeeded(s->view());
+    ASSERT_EQ(s->collectionView()->numberOfSections(), 2);
+    EXPECT_EQ(s->collectionView()->numberOfItemsInSection(1), 1);
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(s->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    auto *value = qobject_cast<QLabel *>(kit::view::viewWithTag(cell->xibView(), 100));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text(), "a");
+}
+
+TEST_F(CardScreenTest, SlicersFilterByTheColumnTheyMapForThisTemplateOnly)
+{
+    Ref<ZLReport> report = main()->insert<ZLReport>();
+    report->setReportID(QStringLiteral("R1"));
+    Ref<ZLTab> tab = main()->insert<ZLTab>();
+    tab->setName(QStringLiteral("Cards"));
+    tab->setReport(report);
+    grid->setTab(tab);
+    // S1 filters the site (C2) in this template; S2 filters the task (C1) of another template only.
+    const struct
+    {
+        const char *slicerID, *templateID, *column;
+    } slicers[] = {{"S1", "T1", "C2"}, {"S2", "OTHER", "C1"}};
+    for (const auto &c : slicers) {
+        Ref<ZLSlicer> slicer = main()->insert<ZLSlicer>();
+        slicer->setSlicerID(QString::fromLatin1(c.slicerID));
+        slicer->setReport(report);
+        Ref<ZLSlicerMappings> mapping = main()->insert<ZLSlicerMappings>();
+        mapping->setTabID(QString::fromLatin1(c.templateID));
+        mapping->setSourceColumnID(QString::fromLatin1(c.column));
+        mapping->setSlicer(slicer);
+    }
+    const auto value = [&](const char *slicerID, const char *text) {
+        Ref<ZLSlicerValue> v = main()->insert<ZLSlicerValue>();
+        v->setSlicerID(QString::fromLatin1(slicerID));
+        v->setValue(QString::fromLatin1(text));
+        return v;
+    };
+    row(3, {{"C1", "c"}, {"C2", "North"}});
+    row(1, {{"C1", "a"}, {"C2", "North"}});
+    row(2, {{"C1", "b"}, {"C2", "South"}});
+    const struct
+    {
+        const char *name;
+        TabContainerViewController::SlicersDict selection;
+        QList<qint64> rows;
+    } cases[] = {
+        {"none", {}, {1, 2, 3}},
+        {"mapped", {{"S1", {value("S1", "North")}}}, {1, 3}},
+        {"mapped, two values", {{"S1", {value("S1", "North"), value("S1", "South")}}}, {1, 2, 3}},
+        {"another template's", {{"S2", {value("S2", "b")}}}, {1, 2, 3}},
+        {"unknown slicer", {{"S9", {value("S9", "South")}}}, {1, 2, 3}},
+        {"all three", {{"S1", {value("S1", "South")}}, {"S2", {value("S2", "a")}}, {"S9", {value("S9", "x")}}}, {2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = ZLXibCollectionViewController::initWithModelObject(grid);
+        s->setSlicersDict(c.selection);
+        s->filter();
+        QList<qint64> shown;
+        for (const Ref<ZLDIRow> &r : s->sectionArrayForSectionIndex(0))
+            shown << r->rowID();
+        EXPECT_EQ(shown, c.rows);
+        EXPECT_EQ(s->getDISlicersDict().keys(), c.selection.contains("S1") ? QStringList{"C2"} : QStringList());
+    }
+}
+
+TEST_F(CardScreenTest, TheNoDataLabelShowsWithoutRowsAndGoesWhenRowsCome)
+{
+    grid->setSectionSourceColumnID(QStringLiteral("C2"));
+    row(1, {{"C1", "a"}, {"C2", ""}}); // no section: not shown
+    auto s = screen();
+    ASSERT_NE(s->emptyDataView(), nullptr);
+    EXPECT_TRUE(s->emptyDataView()->isVisibleTo(s->view()));
+    EXPECT_EQ(s->numberOfSectionsInCollectionView(s->collectionView()), 0);
+    row(2, {{"C1", "b"}, {"C2", "North"}});
+    s->filter();
+    EXPECT_EQ(s->emptyDataView(), nullptr);
+    EXPECT_EQ(s->numberOfItemsInSection(s->collectionView(), 0), 1);
+    // A section column no row has a value in: no card, the label again.
+    grid->setSectionSourceColumnID(QStringLiteral("C9"));
+    s->filter();
+    EXPECT_NE(s->emptyDataView(), nullptr);
 }
 
 } // namespace

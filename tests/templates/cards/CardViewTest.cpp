@@ -5,12 +5,24 @@
 #include "templates/cards/ZLXibContainer.h"
 #include "templates/cards/ZLXibView.h"
 
+#include "templates/base/ZLChartImagesFactory.h"
+#include "templates/base/ZLMapImageFactory.h"
+
 #include "ui/ZLCustomImageView.h"
 
+#include "Model/ZLImageLoader.h"
+
 #include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLConditionOperand.h"
+#include "Model/CoreData/ZLConditionOperator.h"
+#include "Model/CoreData/ZLConditionUIFormat.h"
+#include "Model/CoreData/ZLConditionalRule.h"
+#include "Model/CoreData/ZLSparkChart.h"
 #include "Model/CoreData/ZLGridColumnFormat.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
+
+#include "platform/foundation/Dispatch.h"
 
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/View.h"
@@ -19,6 +31,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QMutex>
 #include <QPushButton>
 
 namespace {
@@ -74,6 +87,32 @@ const char *const CardDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
   <widget class="QWidget" name="more">
    <property name="tag" stdset="0"><number>9999</number></property>
   </widget>
+  <widget class="ZLCustomImageView" name="map">
+   <property name="tag" stdset="0"><number>160</number></property>
+   <property name="geometry"><rect><x>0</x><y>0</y><width>80</width><height>40</height></rect></property>
+   <property name="placeHolderImageName"><string>icon_photo</string></property>
+  </widget>
+  <widget class="ZLXibElementsContainer" name="place">
+   <property name="tag" stdset="0"><number>125</number></property>
+   <property name="mappToViewsIDs"><string>210;211</string></property>
+   <property name="disableMapTag"><number>210</number></property>
+   <property name="disablesPin"><bool>true</bool></property>
+   <widget class="kit::ImageView" name="placeIcon">
+    <property name="tag" stdset="0"><number>210</number></property>
+   </widget>
+   <widget class="kit::ImageView" name="placeMap">
+    <property name="tag" stdset="0"><number>211</number></property>
+    <property name="geometry"><rect><x>0</x><y>0</y><width>80</width><height>40</height></rect></property>
+   </widget>
+  </widget>
+  <widget class="kit::ImageView" name="spark">
+   <property name="tag" stdset="0"><number>170</number></property>
+   <property name="geometry"><rect><x>0</x><y>0</y><width>60</width><height>20</height></rect></property>
+  </widget>
+  <widget class="ZLCustomImageView" name="web">
+   <property name="tag" stdset="0"><number>180</number></property>
+   <property name="sourceType"><number>1</number></property>
+  </widget>
  </widget>
 </ui>)";
 
@@ -93,12 +132,59 @@ void tap(QWidget *view)
     }
 }
 
+// Holds every load until the test answers it.
+class HeldImageLoader : public ZLImageLoader
+{
+public:
+    QStringList urls;
+    QList<Completion> completions;
+    void loadImageFromUrl(const QString &url, Completion completion) override
+    {
+        urls << url;
+        completions << std::move(completion);
+    }
+};
+
+// Map requests as the renderer got them, answered from a thread of the test's choosing.
+struct HeldMapRequests
+{
+    QMutex mutex;
+    QStringList addresses;
+    QList<bool> pins;
+    QList<ZLMapImageFactory::Completion> completions;
+    int count()
+    {
+        QMutexLocker lock(&mutex);
+        return int(addresses.size());
+    }
+    void answer(int index, const QColor &color)
+    {
+        ZLMapImageFactory::Completion completion;
+        {
+            QMutexLocker lock(&mutex);
+            completion = completions.value(index);
+        }
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(color);
+        platform::dispatch::Queue::global()->async([completion, image] { completion(image, true); });
+    }
+};
+
+QColor colorOf(const QImage &image)
+{
+    return image.isNull() ? QColor() : image.pixelColor(0, 0);
+}
+
 class CardViewTest : public templatestest::SampleDataItemTest
 {
 protected:
-    Ref<ZLGridColumn> name, site, chart, photo;
+    Ref<ZLGridColumn> name, site, chart, photo, address, spark, web;
     Ref<ZLDIRow> first, second;
     CardSharedCacheRef cache = std::make_shared<CardSharedCache>();
+    CancelToken imageCancelled = makeCancelToken();
+    CancelToken mapCancelled = makeCancelToken();
+    std::shared_ptr<PageWorkQueue> imageQueue = std::make_shared<PageWorkQueue>(QStringLiteral("image task"), imageCancelled);
+    std::shared_ptr<PageWorkQueue> mapQueue = std::make_shared<PageWorkQueue>(QStringLiteral("map task"), mapCancelled);
     std::shared_ptr<Taps> tapsRef = std::make_shared<Taps>();
     Taps &taps = *tapsRef;
 
@@ -109,8 +195,19 @@ protected:
         site = gridColumn("GC2", "C2", "Text", 2, "Site");
         chart = gridColumn("GC3", "C3", "MiniChart", 3, "Effort");
         photo = gridColumn("GC4", "C4", "Image", 4, "Photo");
-        first = row(1, {{"C1", "Fence"}, {"C2", "North"}, {"C3", "bvg;ff0000;1,2;a|b;5"}, {"C4", "0g"}});
-        second = row(2, {{"C1", "Roof"}, {"C2", "South"}, {"C3", ""}, {"C4", "x"}});
+        address = gridColumn("GC5", "C5", "Address", 5, "Address");
+        address->setShowMapIfAddress(true);
+        spark = gridColumn("GC6", "C6", "SparkChart", 6, "Trend");
+        Ref<ZLSparkChart> sparkChart = main()->insert<ZLSparkChart>();
+        sparkChart->setType(QStringLiteral("Bar"));
+        sparkChart->setColor(QColor(Qt::blue));
+        sparkChart->setDataSourceIds({QStringLiteral("C10"), QStringLiteral("C11"), QStringLiteral("C12")});
+        spark->setSparkChart(sparkChart);
+        web = gridColumn("GC7", "C7", "Image", 7, "Picture");
+        first = row(1, {{"C1", "Fence"}, {"C2", "North"}, {"C3", "bvg;ff0000;1,2;a|b;5"}, {"C4", "0g"}, {"C5", "1 Main St"},
+                        {"C7", "https://img.example/1.png"}, {"C10", "4"}, {"C11", "x"}, {"C12", "9"}});
+        second = row(2, {{"C1", "Roof"}, {"C2", "South"}, {"C3", ""}, {"C4", "x"}, {"C5", "2 High St"},
+                         {"C7", "https://img.example/2.png"}, {"C10", "1"}, {"C11", "2"}, {"C12", "3"}});
         Ref<ZLXib> xib = main()->insert<ZLXib>();
         xib->setXibID(QStringLiteral("CARD"));
         xib->setXibData(QByteArray(CardDocument));
@@ -127,11 +224,20 @@ protected:
         map(140, "GC3");
         map(150, "GC4");
         map(130, "", "A1");
+        map(160, "GC5");
+        map(125, "GC5");
+        map(170, "GC6");
+        map(180, "GC7");
     }
     void TearDown() override
     {
+        cancel(imageCancelled);
+        cancel(mapCancelled);
         CardChartFactory::setMaker({});
-        name = site = chart = photo = nullptr;
+        ZLMapImageFactory::setRenderer({});
+        ZLChartImagesFactory::setPainter({});
+        ZLImageLoader::registerLoader(nullptr);
+        name = site = chart = photo = address = spark = web = nullptr;
         first = second = nullptr;
         SampleDataItemTest::TearDown();
     }
@@ -154,6 +260,10 @@ protected:
         m->row = row;
         m->xibID = QStringLiteral("CARD");
         m->sharedCache = cache;
+        m->imageTaskQ = imageQueue;
+        m->mapTaskQ = mapQueue;
+        m->imageTaskQCancelled = imageCancelled;
+        m->mapTaskQCancelled = mapCancelled;
         m->delegate = tapsRef;
         return m;
     }
@@ -161,7 +271,7 @@ protected:
     template <class T>
     static T *tagged(QWidget *root, int tag)
     {
-        return qobject_cast<T *>(kit::view::viewWithTag(root, tag));
+        return dynamic_cast<T *>(kit::view::viewWithTag(root, tag));
     }
 };
 
@@ -324,6 +434,190 @@ TEST_F(CardViewTest, CellAddsItsShadowOnceAndKeepsItsCardViewAcrossReuse)
     EXPECT_EQ(cell.contentView()->findChildren<ZLXibView *>().size(), 1);
     EXPECT_EQ(card->buildCount(), 1);
     EXPECT_EQ(tagged<QLabel>(card, 100)->text(), "Roof");
+}
+
+TEST_F(CardViewTest, AConditionalColourDoesNotStickToTheNextRow)
+{
+    // Task names equal to "Fence" are red.
+    Ref<ZLConditionalRule> rule = main()->insert<ZLConditionalRule>();
+    rule->setExecutionOrdinal(1);
+    Ref<ZLConditionOperand> left = main()->insert<ZLConditionOperand>();
+    left->setValue(QStringLiteral("C1"));
+    left->setIsValueDIColumnID(true);
+    Ref<ZLConditionOperand> right = main()->insert<ZLConditionOperand>();
+    right->setValue(QStringLiteral("Fence"));
+    rule->setLeftOperand(left);
+    rule->setRightOperand(right);
+    Ref<ZLConditionOperator> equals = main()->insert<ZLConditionOperator>();
+    equals->setCategory(1);
+    equals->setOperatorRawValue(4);
+    rule->setConditionOperator(equals);
+    Ref<ZLConditionUIFormat> red = main()->insert<ZLConditionUIFormat>();
+    red->setForegroundColor(QColor(Qt::red));
+    rule->setUiFormat(red);
+    rule->setGrid(grid);
+    rule->addApplyToGridColumnsObject(name.get());
+
+    ZLXibView card;
+    card.setViewModel(model(second));
+    const QColor layout = tagged<QLabel>(&card, 100)->palette().color(QPalette::WindowText);
+    ASSERT_NE(layout, QColor(Qt::red));
+    const struct
+    {
+        Ref<ZLDIRow> row;
+        QColor expected;
+    } binds[] = {{first, QColor(Qt::red)}, {second, layout}, {first, QColor(Qt::red)}, {second, layout}};
+    for (const auto &bind : binds) {
+        card.setViewModel(model(bind.row));
+        EXPECT_EQ(tagged<QLabel>(&card, 100)->palette().color(QPalette::WindowText), bind.expected) << bind.row->rowID();
+    }
+}
+
+TEST_F(CardViewTest, WebImagesLoadOnlyOverHttpAndHttps)
+{
+    HeldImageLoader loader;
+    ZLImageLoader::registerLoader(&loader);
+    const struct
+    {
+        const char *address;
+        bool loads;
+    } cases[] = {
+        {"https://img.example/1.png", true}, {"http://img.example/1.png", true}, {"HTTPS://img.example/1.png", true},
+        {"file:///etc/passwd", false},       {"ftp://img.example/1.png", false}, {"javascript:alert(1)", false},
+        {"data:image/png;base64,AAAA", false}, {"", false},                       {"https:///nohost.png", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        loader.urls.clear();
+        first->DIcellForDIcolumnID(QStringLiteral("C7"))->setValue(QString::fromLatin1(c.address));
+        ZLXibView card;
+        card.setViewModel(model(first));
+        EXPECT_EQ(loader.urls, c.loads ? QStringList{QString::fromLatin1(c.address)} : QStringList());
+    }
+}
+
+TEST_F(CardViewTest, AReusedCardNeverShowsTheImageOfTheRowItShowedBefore)
+{
+    HeldImageLoader loader;
+    ZLImageLoader::registerLoader(&loader);
+    ZLXibView card;
+    card.setViewModel(model(first));
+    card.setViewModel(model(second));
+    ASSERT_EQ(loader.completions.size(), 2);
+    auto *view = tagged<ZLCustomImageView>(&card, 180);
+    const QImage icon = view->image();
+    QImage red(4, 4, QImage::Format_ARGB32), green(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    green.fill(Qt::green);
+    loader.completions.at(0)(red);
+    EXPECT_EQ(view->image(), icon);
+    loader.completions.at(1)(green);
+    EXPECT_EQ(colorOf(view->image()), QColor(Qt::green));
+    // The first row's image came while the card showed another: kept for when it comes back.
+    card.setViewModel(model(first));
+    EXPECT_EQ(colorOf(view->image()), QColor(Qt::red));
+    EXPECT_EQ(loader.urls.size(), 2);
+    // A load that fails leaves the photo icon.
+    ZLXibView other;
+    Ref<ZLDIRow> third = row(3, {{"C7", "https://img.example/3.png"}});
+    other.setViewModel(model(third));
+    loader.completions.last()(QImage());
+    EXPECT_EQ(tagged<ZLCustomImageView>(&other, 180)->image(), icon);
+}
+
+TEST_F(CardViewTest, MapSnapshotsArriveForTheirOwnRowOnly)
+{
+    auto requests = std::make_shared<HeldMapRequests>();
+    ZLMapImageFactory::setRenderer([requests](const QString &address, bool drawPin, const QSize &, ZLMapImageFactory::Completion done) {
+        QMutexLocker lock(&requests->mutex);
+        requests->addresses << address;
+        requests->pins << drawPin;
+        requests->completions << std::move(done);
+    });
+    ZLXibView card;
+    card.resize(320, 200);
+    card.setViewModel(model(first));
+    auto *view = tagged<ZLCustomImageView>(&card, 160);
+    EXPECT_TRUE(view->isSpinnerShown());
+    // The container's map-disabled view shows the address icon at once and asks for no map.
+    EXPECT_FALSE(tagged<kit::ImageView>(&card, 210)->image().isNull());
+    card.setViewModel(model(second)); // before the first row's request went out
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return requests->count() == 4; }));
+    EXPECT_EQ(requests->addresses, (QStringList{"1 Main St", "1 Main St", "2 High St", "2 High St"}));
+    EXPECT_EQ(requests->pins, (QList<bool>{true, false, true, false})) << "the container turns its pin off";
+
+    requests->answer(0, Qt::red);
+    ASSERT_TRUE(platform::dispatch::runMainUntil(
+        [&] { return cache->images.object(PageCacheKey{PageCacheKey::nameFor("map", 1, "GC5"), {}}).has_value(); }));
+    EXPECT_TRUE(view->isSpinnerShown());
+    EXPECT_NE(colorOf(view->image()), QColor(Qt::red));
+    requests->answer(2, Qt::green);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return colorOf(view->image()) == QColor(Qt::green); }));
+    EXPECT_FALSE(view->isSpinnerShown());
+
+    card.setViewModel(model(first));
+    EXPECT_EQ(colorOf(view->image()), QColor(Qt::red));
+    platform::dispatch::runMainFor(250);
+    EXPECT_EQ(requests->count(), 4) << "a kept snapshot is not asked for again";
+}
+
+TEST_F(CardViewTest, AMapArrivingAfterThePageWentIsDropped)
+{
+    auto requests = std::make_shared<HeldMapRequests>();
+    ZLMapImageFactory::setRenderer([requests](const QString &address, bool drawPin, const QSize &, ZLMapImageFactory::Completion done) {
+        QMutexLocker lock(&requests->mutex);
+        requests->addresses << address;
+        requests->pins << drawPin;
+        requests->completions << std::move(done);
+    });
+    ZLXibView card;
+    card.setViewModel(model(first));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return requests->count() == 2; }));
+    cancel(mapCancelled);
+    requests->answer(0, Qt::red);
+    platform::dispatch::runMainFor(100);
+    EXPECT_FALSE(cache->images.object(PageCacheKey{PageCacheKey::nameFor("map", 1, "GC5"), {}}).has_value());
+    EXPECT_TRUE(tagged<ZLCustomImageView>(&card, 160)->isSpinnerShown());
+}
+
+TEST_F(CardViewTest, SparkChartsAreDrawnFromTheRowTheyWereAskedFor)
+{
+    struct Asked
+    {
+        QMutex mutex;
+        QList<ZLChartImagesFactory::SparkRequest> requests;
+    };
+    auto asked = std::make_shared<Asked>();
+    ZLChartImagesFactory::setPainter([asked](const ZLChartImagesFactory::SparkRequest &request) {
+        QMutexLocker lock(&asked->mutex);
+        asked->requests << request;
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(request.series.value(0).value(0) == 4 ? Qt::red : Qt::green);
+        return image;
+    });
+    ZLXibView card;
+    card.resize(320, 200);
+    card.setViewModel(model(first));
+    card.setViewModel(model(second)); // within the tenth of a second
+    auto *view = tagged<kit::ImageView>(&card, 170);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return colorOf(view->image()) == QColor(Qt::green); }));
+    const auto firstChart = cache->images.object(PageCacheKey{PageCacheKey::nameFor("spark", 1, "GC6"), {}});
+    ASSERT_TRUE(firstChart.has_value());
+    EXPECT_EQ(colorOf(*firstChart), QColor(Qt::red));
+    {
+        QMutexLocker lock(&asked->mutex);
+        ASSERT_EQ(asked->requests.size(), 2);
+        const ZLChartImagesFactory::SparkRequest &request = asked->requests.at(0).series.value(0).value(0) == 4
+                                                                ? asked->requests.at(0)
+                                                                : asked->requests.at(1);
+        EXPECT_EQ(request.kind, ZLChartImagesFactory::SparkKind::Bar);
+        EXPECT_EQ(request.series, (ZLChartImagesFactory::Series{{4, 0, 9}})) << "a text that is no number counts 0";
+        EXPECT_EQ(request.yMin, 0);
+        EXPECT_EQ(request.yMax, 9);
+        EXPECT_EQ(request.colors, (QList<QColor>{QColor(Qt::blue)}));
+    }
+    card.setViewModel(model(first));
+    EXPECT_EQ(colorOf(view->image()), QColor(Qt::red));
 }
 
 } // namespace

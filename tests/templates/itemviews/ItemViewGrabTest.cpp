@@ -120,8 +120,8 @@ protected:
         SkinFonts::registerFonts();
         registerItemViews();
         // A map of the place: a plain picture of streets, as the maps module would draw.
-        ZLMapImageFactory::setRenderer([](const QString &, bool, const QSizeF &size, ZLMapImageFactory::Completion done) {
-            QImage image(size.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+        ZLMapImageFactory::setRenderer([](const QString &, bool, const QSize &size, ZLMapImageFactory::Completion done) {
+            QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
             image.fill(QColor(0xE8, 0xEE, 0xE4));
             QPainter p(&image);
             p.setPen(QPen(Qt::white, 6));

@@ -2,6 +2,8 @@
 
 #include "../TemplatesTestSupport.h"
 
+#include "templates/base/SparkChartPainter.h"
+
 #include "templates/base/CellViewModel.h"
 #include "templates/base/PageWork.h"
 
@@ -51,9 +53,15 @@ class ItemViewsTest : public templatestest::SampleDataItemTest
 public:
     std::unique_ptr<PageWork> work = std::make_unique<PageWork>(QStringLiteral("item views"));
 
+    void SetUp() override
+    {
+        SampleDataItemTest::SetUp();
+        sparkchartpainter::install();
+    }
     void TearDown() override
     {
         work.reset();
+        ZLChartImagesFactory::setPainter({});
         SampleDataItemTest::TearDown();
     }
 

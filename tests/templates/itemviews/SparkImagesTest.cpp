@@ -1,3 +1,4 @@
+#include "templates/base/SparkChartPainter.h"
 #include "templates/base/ZLChartImagesFactory.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,18 @@ const QColor Blue(0x15, 0x65, 0xC0);
 const ZLChartImagesFactory::Gaps Gaps{1.0, 2.5, 0.75};
 
 // How many pixels of the image are mostly the colour.
+// The factory with the QPainter painter installed, for the length of one test.
+class SparkImages : public ::testing::Test
+{
+protected:
+    void SetUp() override { sparkchartpainter::install(); }
+    void TearDown() override
+    {
+        ZLChartImagesFactory::setPainter({});
+        sparkchartpainter::setImageScale(2);
+    }
+};
+
 int pixelsOf(const QImage &image, const QColor &color)
 {
     int count = 0;
@@ -23,27 +36,28 @@ int pixelsOf(const QImage &image, const QColor &color)
     return count;
 }
 
-TEST(SparkImages, NothingToDrawGivesNoImage)
+TEST_F(SparkImages, NothingToDrawGivesNoImage)
 {
     EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({0, 20}, {{1, 2}}, {Blue}, 2, 0, Gaps).isNull());
     EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({40, 20}, {}, {Blue}, 2, 0, Gaps).isNull());
     EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({40, 20}, {{}}, {Blue}, 0, 0, Gaps).isNull());
     EXPECT_TRUE(ZLChartImagesFactory::sparkLineChartImageOfSize({40, -1}, {{1}}, {Blue}, 1, 0, Gaps, 2).isNull());
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_TRUE(ZLChartImagesFactory::sparkLineChartImageOfSize({nan, 20}, {{1}}, {Blue}, 1, 0, Gaps, 2).isNull());
-    EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({1e9, 20}, {{1}}, {Blue}, 1, 0, Gaps).isNull());
+    EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({100000, 20}, {{1}}, {Blue}, 1, 0, Gaps).isNull());
+    // Without a painter there is no chart.
+    ZLChartImagesFactory::setPainter({});
+    EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({40, 20}, {{1, 2}}, {Blue}, 2, 0, Gaps).isNull());
 }
 
-TEST(SparkImages, BarsGrowWithTheirValues)
+TEST_F(SparkImages, BarsGrowWithTheirValues)
 {
-    ZLChartImagesFactory::setImageScale(1);
+    sparkchartpainter::setImageScale(1);
     const QImage low = ZLChartImagesFactory::sparkBarChartImageOfSize({60, 30}, {{1, 1, 1}}, {Blue}, 10, 0, Gaps);
     const QImage high = ZLChartImagesFactory::sparkBarChartImageOfSize({60, 30}, {{9, 9, 9}}, {Blue}, 10, 0, Gaps);
     ASSERT_FALSE(low.isNull());
     ASSERT_FALSE(high.isNull());
     EXPECT_EQ(low.size(), QSize(60, 30));
     EXPECT_GT(pixelsOf(high, Blue), 3 * pixelsOf(low, Blue));
-    ZLChartImagesFactory::setImageScale(2);
+    sparkchartpainter::setImageScale(2);
     EXPECT_EQ(ZLChartImagesFactory::sparkBarChartImageOfSize({60, 30}, {{1}}, {Blue}, 1, 0, Gaps).size(), QSize(120, 60));
 }
 
@@ -54,7 +68,7 @@ struct OddSeries
     double yMax, yMin;
 };
 
-TEST(SparkImages, OddValuesAndExtremesStillDraw)
+TEST_F(SparkImages, OddValuesAndExtremesStillDraw)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -76,7 +90,7 @@ TEST(SparkImages, OddValuesAndExtremesStillDraw)
     }
 }
 
-TEST(SparkImages, AMissingColourDrawsInAGrey)
+TEST_F(SparkImages, AMissingColourDrawsInAGrey)
 {
     const QImage image = ZLChartImagesFactory::sparkBarChartImageOfSize({60, 30}, {{3, 4}}, {}, 4, 0, Gaps);
     EXPECT_GT(pixelsOf(image, QColor(0x33, 0x33, 0x33)), 0);

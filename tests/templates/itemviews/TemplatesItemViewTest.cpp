@@ -41,7 +41,7 @@ class HeldMaps
 public:
     HeldMaps()
     {
-        ZLMapImageFactory::setRenderer([this](const QString &address, bool, const QSizeF &size, ZLMapImageFactory::Completion done) {
+        ZLMapImageFactory::setRenderer([this](const QString &address, bool, const QSize &size, ZLMapImageFactory::Completion done) {
             QMutexLocker lock(&m_mutex);
             m_sizes.append(size);
             m_pending.push_back({address, std::move(done)});

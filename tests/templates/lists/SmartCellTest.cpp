@@ -13,6 +13,7 @@
 #include "Model/ZLFormats.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/imagepicker/ImagePickerController.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/View.h"
 
@@ -203,8 +204,8 @@ TEST_F(SmartCellTest, BoxItemsFollowTheImagePickerSources)
         std::vector<int> items;
     };
     for (const Case &c : {Case{true, true, {10, 11, 12}}, Case{false, true, {11, 12}}, Case{false, false, {12}}}) {
-        ImagePickerSources::setCheck([c](ImagePickerSources::Source source) {
-            return source == ImagePickerSources::Source::camera ? c.camera : c.photos;
+        platform::imagepicker::ImagePickerController::setAvailabilityCheck([c](platform::imagepicker::SourceType source) {
+            return source == platform::imagepicker::SourceType::Camera ? c.camera : c.photos;
         });
         std::unique_ptr<SmartRow> fresh = load<SmartRow>(SmartRow::NibName);
         fresh->setCellModel(cellModel({QStringLiteral("BoxFolder"), box}));
@@ -212,7 +213,7 @@ TEST_F(SmartCellTest, BoxItemsFollowTheImagePickerSources)
         ASSERT_TRUE(fresh->panContainer());
         EXPECT_EQ(types(fresh->panContainer()->menuItems()), c.items);
     }
-    ImagePickerSources::setCheck({});
+    platform::imagepicker::ImagePickerController::setAvailabilityCheck({});
 }
 
 TEST_F(SmartCellTest, ItemViewsShowTheirKindsGlyphAndTitleInWhite)
