@@ -386,9 +386,16 @@ void TemplatesViewController::moveToDetailedViewWithGrid(const platform::store::
         details->setTemplateDelegate(this);
         navigation->pushViewController(details, true);
     } else if (grid) {
-        sender.insert(QStringLiteral("gridManagedObject"), QVariant::fromValue(templ));
-        sender.insert(QStringLiteral("row"), QVariant::fromValue(row));
-        performSegue(QStringLiteral("SegueToXibDetailedView"), sender);
+        // The card detail, made by the cards library for the grid and the row, pushed as the
+        // detail segue shows it.
+        const Page card = ZLTemplateDispatch::xibDetailForGridAndRow(templ, row);
+        kit::NavigationController *navigation = navigationController();
+        if (!card || !navigation) {
+            ZLOG_WARNING(QStringLiteral("the card detail screen is not available"));
+            return;
+        }
+        card->setTemplateDelegate(this);
+        navigation->pushViewController(card, true);
     } else if (dynamic_cast<ZLPersons *>(templ.get())) {
         sender.insert(QStringLiteral("personsManagedObject"), QVariant::fromValue(templ));
         sender.insert(QStringLiteral("row"), QVariant::fromValue(row));

@@ -465,6 +465,7 @@ bool TemplatesViewController::answers(Operation operation) const
     case Operation::MoveToDetailedViewWithGridAndRow:
         return true;
     case Operation::LaunchEmail:
+    case Operation::ScreenCaptureButtonAction:
         return true;
     }
     return false;

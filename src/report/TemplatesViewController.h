@@ -202,7 +202,7 @@ public:
     platform::store::Ref<ZLDataItem> rawDataItemForPage(int page) const;
     bool showsRawDataForPage(int page) const;
     void showReportDescription();
-    void screenCaptureButtonAction();
+    void screenCaptureButtonAction() override;
     // The file the last export wrote, while its preview is up.
     QString screenCapturePath() const { return m_screenCapturePath; }
     static QString screenCaptureFolder();

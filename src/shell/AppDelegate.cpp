@@ -22,6 +22,7 @@
 #include "server/ServerManager.h"
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
+#include "templates/base/TemplatesItemView.h"
 #include "templates/lists/ListsRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/dashboard/DashboardRegistration.h"
@@ -81,6 +82,7 @@ void AppDelegate::prepareProcess()
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();
+    registerItemViews();
     registerListsPages();
     registerMapsPages();
     registerDashboardPages();

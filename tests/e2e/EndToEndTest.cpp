@@ -20,6 +20,7 @@
 #include "templates/cards/ZLXibCollectionViewCell.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/cards/ZLXibView.h"
+#include "templates/cards/ZLXibViewController.h"
 #include "templates/dashboard/ZLDashdoardViewController.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/lists/DetailsViewController.h"
@@ -45,10 +46,13 @@
 
 #include "platform/app/Application.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/CollectionView.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -810,6 +814,75 @@ TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
     ASSERT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 12);
     expectPictureRows(details->rowTabelView());
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-pictures-phone")));
+
+// The task board's cards: a card's detail trigger opens the row's card detail, centred at the top
+// of its scroll view, with the row's values bound into the detail layout.
+TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const Ref<ZLReport> board = ZLCoreData::reportWithID(QStringLiteral("CRD_BOARD"));
+    ASSERT_TRUE(board) << "the catalogue holds the task board";
+    main->didSelectReport(board);
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == QLatin1String("CRD_BOARD") && report->templatesControllersArray().size() >= 2)
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    report->moveToPage(1);
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(cards->gridModelObject());
+    EXPECT_EQ(cards->gridModelObject()->detailedXibID(), QStringLiteral("CRD_TaskDetailCard"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 5000));
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
+    ASSERT_TRUE(trigger) << "the task card has a detail trigger";
+
+    kit::NavigationController *navigation = mainNavigation();
+    const size_t depth = navigation->viewControllers().size();
+    const Ref<ZLDIRow> row = cell->cellModel()->row;
+    ASSERT_TRUE(harness.tap(trigger));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
+    auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->row(), row);
+    ASSERT_TRUE(detail->viewSizeModel()) << "the detail layout's root is a card container";
+    const QRectF frame = detail->cardFrame();
+    EXPECT_DOUBLE_EQ(frame.y(), 0);
+    EXPECT_NEAR(frame.center().x(), detail->view()->width() / 2.0, 1.0);
+    EXPECT_EQ(detail->xibView()->parentWidget(), detail->containerSV()->contentView());
+    const Ref<ZLDICell> task = row->DIcellForDIcolumnID(QStringLiteral("C1"));
+    ASSERT_TRUE(task);
+    bool shown = false;
+    for (const QLabel *label : detail->xibView()->findChildren<QLabel *>())
+        shown = shown || label->text() == task->value();
+    EXPECT_TRUE(shown) << "the detail shows the row's task";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-tablet")));
+    // Turned, the card is fitted again and stays centred at the top.
+    harness.rotate(kit::Orientation::Landscape, false);
+    harness.flush();
+    EXPECT_GT(detail->view()->width(), detail->view()->height());
+    EXPECT_NEAR(detail->xibView()->geometry().center().x(), detail->view()->width() / 2.0, 1.0);
+    EXPECT_EQ(detail->xibView()->geometry().y(), 0);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-tablet-landscape")));
+    harness.rotate(kit::Orientation::Portrait, false);
+    harness.flush();
+    ASSERT_TRUE(harness.tapBackButton());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
 }
 
 } // namespace
+

@@ -203,13 +203,14 @@ TEST_F(GridTemplatesImportTest, SampleBoard_EveryTemplateKindIsReadBack)
     EXPECT_EQ(flow->columnNameDataItemID(), QStringLiteral("C1"));
     EXPECT_EQ(flow->columnImageDataItemID(), QStringLiteral(""));
     EXPECT_EQ(flow->imageSource(), QStringLiteral("None"));
-    EXPECT_EQ(flow->columnsArray().size(), 3);
+    // The task columns and one column of each kind the item views draw.
+    EXPECT_EQ(flow->columnsArray().size(), 14);
     EXPECT_TRUE(flow->dataItem());
 
     // Simple grid: no column stays primary.
     const Ref<ZLGrid> simple = platform::store::ref_cast<ZLGrid>(templateOfTab(QString::fromLatin1(kBoard), QStringLiteral("Simple")));
     ASSERT_TRUE(simple);
-    ASSERT_EQ(simple->columnsArray().size(), 3);
+    ASSERT_EQ(simple->columnsArray().size(), 14);
     for (const Ref<ZLGridColumn> &column : simple->columnsArray())
         EXPECT_FALSE(column->isPrimary()) << column->columnID().toStdString();
 

@@ -318,7 +318,10 @@ QImage emptyCircle()
 }
 
 // The selected mark of a slicer value row: a disc with the check mark cut out, one colour.
-QImage actionIconGreen()
+// The write-back status badges, in their own colours: a disc with a mark cut out of it.
+enum class StatusMark { Check, Cross, Clock, Plane };
+
+QImage actionStatusIcon(const QColor &colour, StatusMark mark)
 {
     const int points = 22;
     QImage image = canvas(points);
@@ -326,13 +329,48 @@ QImage actionIconGreen()
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = points * kScale;
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
+    p.setBrush(colour);
     p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.28, s * 0.52), QPointF(s * 0.44, s * 0.68), QPointF(s * 0.72, s * 0.34)}));
+    switch (mark) {
+    case StatusMark::Check:
+        p.drawPolyline(QPolygonF({QPointF(s * 0.28, s * 0.52), QPointF(s * 0.44, s * 0.68), QPointF(s * 0.72, s * 0.34)}));
+        break;
+    case StatusMark::Cross:
+        p.drawLine(QPointF(s * 0.33, s * 0.33), QPointF(s * 0.67, s * 0.67));
+        p.drawLine(QPointF(s * 0.67, s * 0.33), QPointF(s * 0.33, s * 0.67));
+        break;
+    case StatusMark::Clock:
+        p.drawPolyline(QPolygonF({QPointF(s * 0.5, s * 0.26), QPointF(s * 0.5, s * 0.52), QPointF(s * 0.68, s * 0.62)}));
+        break;
+    case StatusMark::Plane:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(QPolygonF({QPointF(s * 0.24, s * 0.5), QPointF(s * 0.76, s * 0.28), QPointF(s * 0.56, s * 0.76),
+                                 QPointF(s * 0.48, s * 0.56)}));
+        break;
+    }
     return image;
+}
+
+QImage actionIconGreen()
+{
+    return actionStatusIcon(QColor(0x3C, 0xB3, 0x4A), StatusMark::Check);
+}
+
+// The out-of-grid actions mark: three dots in a row.
+void threeDots(QPainter &p, qreal s)
+{
+    for (const qreal x : {0.22, 0.5, 0.78})
+        p.drawEllipse(QPointF(s * x, s * 0.5), s * 0.09, s * 0.09);
+}
+
+// Nothing: the map layer's picture before a snapshot arrives.
+QImage blankIcon()
+{
+    return canvas(4);
 }
 
 // The tile picker's placeholder while a tile's picture loads, or when none comes: a grey airplane
@@ -723,6 +761,17 @@ int main(int argc, char *argv[])
         {"category_health@2x.png", categoryIcon(QColor(0xC0, 0x39, 0x2B), crossMark)},
         {"category_industry@2x.png", categoryIcon(QColor(0x54, 0x6E, 0x7A), gearMark)},
         {"category_software@2x.png", categoryIcon(QColor(0x3D, 0x7E, 0xC9), codeMark)},
+        {"grid_address_icon@2x.png", rowIcon(addressPin, 20)},
+        {"grid_url_icon@2x.png", rowIcon(linkRings, 20)},
+        {"grid_email_icon@2x.png", rowIcon(envelope, 20)},
+        {"grid_phone_icon@2x.png", rowIcon(mobilePhone, 20)},
+        {"grid_land_phone_icon@2x.png", rowIcon(handset, 20)},
+        {"action_icon@2x.png", rowIcon(threeDots, 20)},
+        {"action_icon_orange@2x.png", actionStatusIcon(QColor(0xF2, 0x9B, 0x1D), StatusMark::Clock)},
+        {"action_icon_red@2x.png", actionStatusIcon(QColor(0xD9, 0x3A, 0x3A), StatusMark::Cross)},
+        {"action_icon_sent@2x.png", actionStatusIcon(QColor(0x2F, 0x80, 0xED), StatusMark::Plane)},
+        {"salesforce@2x.png", cloudBadge()},
+        {"blank_icon@2x.png", blankIcon()},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

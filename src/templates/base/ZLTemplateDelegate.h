@@ -21,6 +21,7 @@ public:
         LaunchActionViewControllerWithActionAndRow,
         LaunchEmail,
         DidTouchOnStatusBar,
+        ScreenCaptureButtonAction,
     };
 
     virtual ~ZLTemplateDelegate() = default;
@@ -40,4 +41,6 @@ public:
     }
     virtual void launchEmail(const QVariantMap & /*mail*/) {}
     virtual void didTouchOnStatusBar() {}
+    // Exports an image of the screen shown.
+    virtual void screenCaptureButtonAction() {}
 };

@@ -18,9 +18,28 @@ ZLTemplateDispatch::DetailFactory &detailFactory()
     return factory;
 }
 
+ZLTemplateDispatch::DetailFactory &xibDetailFactory()
+{
+    static ZLTemplateDispatch::DetailFactory factory;
+    return factory;
+}
+
 } // namespace
 
 namespace ZLTemplateDispatch {
+
+void registerXibDetailFactory(DetailFactory factory)
+{
+    xibDetailFactory() = std::move(factory);
+}
+
+kit::Ref<TabContainerViewController> xibDetailForGridAndRow(const platform::store::Ref<ZLTemplate> &grid,
+                                                            const platform::store::Ref<ZLDIRow> &row)
+{
+    if (!grid || !xibDetailFactory())
+        return {};
+    return xibDetailFactory()(grid, row);
+}
 
 void registerDetailFactory(DetailFactory factory)
 {

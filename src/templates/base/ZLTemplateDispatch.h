@@ -37,4 +37,11 @@ void registerDetailFactory(DetailFactory factory);
 kit::Ref<TabContainerViewController> detailForGridAndRow(const platform::store::Ref<ZLTemplate> &grid,
                                                          const platform::store::Ref<ZLDIRow> &row);
 
+// The card detail of one row of a grid template whose detail has a card layout; the cards library
+// registers it.
+void registerXibDetailFactory(DetailFactory factory);
+// A new card detail screen, or none when none is registered.
+kit::Ref<TabContainerViewController> xibDetailForGridAndRow(const platform::store::Ref<ZLTemplate> &grid,
+                                                            const platform::store::Ref<ZLDIRow> &row);
+
 } // namespace ZLTemplateDispatch

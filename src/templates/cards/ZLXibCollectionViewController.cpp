@@ -1,7 +1,9 @@
 #include "templates/cards/ZLXibCollectionViewController.h"
 
+#include "templates/cards/CardLabels.h"
 #include "templates/cards/ZLXibCollectionViewCell.h"
 #include "templates/cards/ZLXibView.h"
+#include "templates/cards/ZLXibViewController.h"
 
 #include "templates/base/CellViewModel.h"
 #include "templates/base/ZLTemplateDelegate.h"
@@ -34,22 +36,6 @@
 
 using platform::store::Ref;
 
-namespace {
-
-// Whether a card label shows less than its whole text at its present size.
-bool labelIsTruncated(const QLabel *label)
-{
-    if (!label || label->text().isEmpty() || label->width() <= 0)
-        return false;
-    const QFontMetrics metrics(label->font());
-    if (!label->wordWrap())
-        return metrics.horizontalAdvance(label->text()) > label->contentsRect().width();
-    const QRect needed = metrics.boundingRect(QRect(0, 0, label->contentsRect().width(), 1 << 20),
-                                              Qt::TextWordWrap, label->text());
-    return needed.height() > label->contentsRect().height();
-}
-
-} // namespace
 
 ZLXibCollectionViewController::ZLXibCollectionViewController() = default;
 
@@ -326,7 +312,7 @@ void ZLXibCollectionViewController::performActionForGridColumnForRow(const Ref<Z
 {
     CellViewModelRef model = CellViewModel::create();
     QString type = column ? column->columnType() : QString();
-    if (type == QLatin1String("Text") && labelIsTruncated(qobject_cast<QLabel *>(view)))
+    if (type == QLatin1String("Text") && cardLabelIsTruncated(qobject_cast<QLabel *>(view)))
         type = QStringLiteral("Long text");
     model->setColumnType(type);
     model->setDiCell(row && column ? row->DIcellForDIcolumnID(column->dataItemColumnID()) : nullptr);
@@ -410,6 +396,7 @@ void registerCardsPages()
 {
     static const bool registered = [] {
         registerCardLayoutClasses();
+        registerCardDetail();
         ZLTemplateDispatch::registerPageFactory(QStringLiteral("Card"), [](const Ref<ZLTemplate> &model) {
             return kit::Ref<TabContainerViewController>(
                 ZLXibCollectionViewController::initWithModelObject(platform::store::ref_cast<ZLGrid>(model)));

@@ -1,5 +1,7 @@
 #include "templates/cards/ZLXibContainer.h"
 
+#include "templates/cards/ZLXibCustomView.h"
+
 #include "ui/SharedViewsRegistration.h"
 
 #include "platform/kit/ImageView.h"
@@ -50,6 +52,8 @@ void registerCardLayoutClasses()
         kit::InterfaceDocumentLoader::registerWidgetClass(ZLXibElementsContainer::ClassName, [](QWidget *parent) {
             return new ZLXibElementsContainer(parent);
         });
+        kit::InterfaceDocumentLoader::registerWidgetClass(ZLXibCustomView::ClassName,
+                                                          [](QWidget *parent) { return new ZLXibCustomView(parent); });
         kit::InterfaceDocumentLoader::registerWidgetClass(QStringLiteral("kit::ImageView"),
                                                           [](QWidget *parent) { return new kit::ImageView(QImage(), parent); });
         return true;
