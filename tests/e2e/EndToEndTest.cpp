@@ -814,6 +814,7 @@ TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
     ASSERT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 12);
     expectPictureRows(details->rowTabelView());
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-pictures-phone")));
+}
 
 // The task board's cards: a card's detail trigger opens the row's card detail, centred at the top
 // of its scroll view, with the row's values bound into the detail layout.

@@ -55,8 +55,8 @@ std::optional<Plot> makePlot(const QSizeF &size, const QList<QList<double>> &mea
         return std::nullopt;
     plot.image.setDevicePixelRatio(scale);
     plot.image.fill(Qt::transparent);
-    const double side = std::max(0.0, finiteOrZero(gaps.first));
-    const double vertical = std::max(0.0, finiteOrZero(gaps.third));
+    const double side = std::max(0.0, finiteOrZero(gaps[0]));
+    const double vertical = std::max(0.0, finiteOrZero(gaps[2]));
     plot.area = QRectF(QPointF(0, 0), size).adjusted(side, vertical, -side, -vertical);
     if (plot.area.width() <= 0 || plot.area.height() <= 0)
         plot.area = QRectF(QPointF(0, 0), size);
@@ -81,7 +81,7 @@ QImage paintBars(const QSizeF &size, const QList<QList<double>> &measuresDataArr
     QPainter painter(&plot->image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const double between = std::max(0.0, finiteOrZero(gaps.second));
+    const double between = std::max(0.0, finiteOrZero(gaps[1]));
     // The bars of all series side by side per value, as grouped columns.
     qsizetype count = 0;
     for (const QList<double> &series : measuresDataArray)
