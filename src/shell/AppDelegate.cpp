@@ -23,6 +23,7 @@
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
 #include "templates/lists/ListsRegistration.h"
+#include "templates/lists/directory/DirectoryRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
@@ -82,6 +83,7 @@ void AppDelegate::prepareProcess()
     registerUiInterfaceFiles();
     registerShellInterfaceFiles();
     registerListsPages();
+    registerDirectoryPages();
     registerMapsPages();
     registerDashboardPages();
     registerCardsPages();

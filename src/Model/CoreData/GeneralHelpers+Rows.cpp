@@ -141,7 +141,7 @@ QHash<QString, GeneralHelpers::Rows> GeneralHelpers::groupRows(const Rows &rows,
         if (sortValue.isEmpty())
             sortValue = none;
         else
-            key = firstCharacter(sortValue).toUpper().normalized(QString::NormalizationForm_C);
+            key = groupKeyForValue(sortValue);
         sorting[key].append({sortValue, row});
     }
     for (auto it = sorting.begin(); it != sorting.end(); ++it) {
@@ -153,4 +153,24 @@ QHash<QString, GeneralHelpers::Rows> GeneralHelpers::groupRows(const Rows &rows,
             group.append(entry.second);
     }
     return groups;
+}
+
+QStringList GeneralHelpers::searchWords(const QString &text)
+{
+    return wordsOfSearchText(text);
+}
+
+QString GeneralHelpers::foldedSearchText(const QString &text)
+{
+    return foldedRowText(text);
+}
+
+bool GeneralHelpers::foldedValueContainsWord(const QString &foldedValue, const QString &foldedWord)
+{
+    return containsOnCharacterBoundaries(foldedValue, foldedWord);
+}
+
+QString GeneralHelpers::groupKeyForValue(const QString &value)
+{
+    return firstCharacter(value).toUpper().normalized(QString::NormalizationForm_C);
 }

@@ -37,4 +37,11 @@ void registerDetailFactory(DetailFactory factory);
 kit::Ref<TabContainerViewController> detailForGridAndRow(const platform::store::Ref<ZLTemplate> &grid,
                                                          const platform::store::Ref<ZLDIRow> &row);
 
+// The card of one person of a directory template, made for the template and the row; the
+// directory library registers it.
+void registerPersonCardFactory(DetailFactory factory);
+// A new card, or none when none is registered or the template or row is missing.
+kit::Ref<TabContainerViewController> personCardForPersonsAndRow(const platform::store::Ref<ZLTemplate> &persons,
+                                                                const platform::store::Ref<ZLDIRow> &row);
+
 } // namespace ZLTemplateDispatch
