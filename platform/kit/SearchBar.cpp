@@ -130,7 +130,7 @@ void SearchBar::layoutParts(bool animated)
     const int fieldHeight = 44;
     const QRect field(8, 7, width() - 16 - cancelWidth, fieldHeight - 14);
     if (animated)
-        view::animate(0.25, [this, field] { view::setFrame(m_field, field); });
+        animate(0.25, [this, field] { view::setFrame(m_field, field); });
     else
         m_field->setGeometry(field);
     m_cancel->setGeometry(width() - cancelWidth, 0, cancelWidth, fieldHeight);

@@ -641,9 +641,10 @@ void TableView::deselectRow(const IndexPath &indexPath, bool animated)
 
 void TableView::setEditing(bool editing, bool animated)
 {
+    // A row swiped open counts as editing: leaving editing closes it.
+    closeSwipedRow();
     if (m_editing == editing)
         return;
-    closeSwipedRow();
     m_editing = editing;
     for (auto &[p, cell] : m_visible)
         cell->setEditing(editing, animated);

@@ -39,11 +39,11 @@ void buildRowTexts(Cell *cell, int textLeft)
     QWidget *content = cell->contentView();
     const int textWidth = kRowWidth - textLeft - 40;
     auto *name = new kit::Label({}, content);
-    name->setGeometry(textLeft, 14, textWidth, 24);
+    name->setGeometry(textLeft, 11, textWidth, 26);
     auto *job = new kit::Label({}, content);
-    job->setGeometry(textLeft, 38, textWidth, 18);
+    job->setGeometry(textLeft, 37, textWidth, 20);
     auto *department = new kit::Label({}, content);
-    department->setGeometry(textLeft, 57, textWidth, 18);
+    department->setGeometry(textLeft, 57, textWidth, 20);
     for (QWidget *label : {static_cast<QWidget *>(name), static_cast<QWidget *>(job), static_cast<QWidget *>(department)})
         kit::view::setAutoresizingMask(label, kit::view::FlexibleWidth);
     auto *arrow = new kit::ImageView({}, content);
@@ -162,8 +162,8 @@ void buildPersonCardView(kit::ViewController &controller)
         const int nameTop = 16 + picture + int(outlets.nameLabelTop->constant());
         outlets.personNameLabel->setGeometry(16, nameTop, size.width() - 32, 30);
         outlets.personJobLabel->setGeometry(16, nameTop + 32, size.width() - 32, 22);
-        outlets.separatorLine->setGeometry((size.width() - 40) / 2, nameTop + 60, 40, 1);
-        outlets.personDepatmentLabel->setGeometry(16, nameTop + 66, size.width() - 32, 22);
+        outlets.separatorLine->setGeometry((size.width() - 40) / 2, nameTop + 62, 40, 1);
+        outlets.personDepatmentLabel->setGeometry(16, nameTop + 68, size.width() - 32, 22);
         outlets.separatorView->setGeometry(0, height, size.width(), 1);
         outlets.rowTabelView->setGeometry(0, height + 1, size.width(), std::max(0, size.height() - height - 1));
         const int bar = ZLPersonDetailedViewController::SocialBarHeight;

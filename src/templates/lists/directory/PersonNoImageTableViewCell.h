@@ -38,9 +38,6 @@ public:
 
     void prepareForReuse() override;
 
-protected:
-    void layoutSubviews() override {}
-
 private:
     void draw();
 

@@ -47,9 +47,6 @@ public:
 
     void prepareForReuse() override;
 
-protected:
-    void layoutSubviews() override {}
-
 private:
     void draw();
 

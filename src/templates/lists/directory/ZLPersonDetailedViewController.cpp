@@ -142,7 +142,7 @@ void ZLPersonDetailedViewController::setEmployeeProps()
     SkinColors &colors = SkinManager::defaultManager().colors();
     if (m_outlets.departmentColorView)
         kit::view::setBackgroundColor(m_outlets.departmentColorView,
-                                      colors.isDefaultAppearance() ? model.departmentColor() : colors.employeeHeaderBackgroundColor());
+                                      isDefaultAppearance() ? model.departmentColor() : colors.employeeHeaderBackgroundColor());
     if (kit::Label *name = m_outlets.personNameLabel) {
         QFont font = name->font();
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
@@ -205,8 +205,10 @@ void ZLPersonDetailedViewController::setEmployeeProps()
     if (!container)
         return;
     container->show();
-    for (ZLSocialStackView *old : container->findChildren<ZLSocialStackView *>(Qt::FindDirectChildrenOnly))
-        delete old;
+    // (findChildren cannot tell the class: it has no meta-object of its own.)
+    const QObjectList children = container->children();
+    for (QObject *child : children)
+        delete dynamic_cast<ZLSocialStackView *>(child);
     auto *stack = new ZLSocialStackView(links, true, container);
     stack->setDelegate(static_cast<ZLSocialStackViewDeleagte *>(this));
     stack->setGeometry(container->rect());
@@ -237,6 +239,11 @@ void ZLPersonDetailedViewController::setMenuButton()
     });
     m_menuButton = kit::BarButtonItem::withCustomView(button);
     navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), m_menuButton});
+}
+
+bool ZLPersonDetailedViewController::isDefaultAppearance() const
+{
+    return SkinManager::defaultManager().colors().isDefaultAppearance();
 }
 
 void ZLPersonDetailedViewController::openMenu()

@@ -122,6 +122,8 @@ protected:
     virtual void presentBrowserForUrl(const QUrl &url);
     // The actions menu; until it comes, it only says so.
     virtual void presentActionsMenu();
+    // The skin's flag; once the skin has said yes it stays yes for the process.
+    virtual bool isDefaultAppearance() const;
 
 private:
     Outlets m_outlets;

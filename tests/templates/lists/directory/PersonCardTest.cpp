@@ -17,6 +17,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/View.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,16 @@ class RecordingCard : public ZLPersonDetailedViewController
 {
 public:
     std::vector<QUrl> opened;
+    std::optional<bool> defaultAppearance;
 
     void loadView() override { buildPersonCardView(*this); }
 
 protected:
     void presentBrowserForUrl(const QUrl &url) override { opened.push_back(url); }
+    bool isDefaultAppearance() const override
+    {
+        return defaultAppearance ? *defaultAppearance : ZLPersonDetailedViewController::isDefaultAppearance();
+    }
 };
 
 class PersonCard : public DirectoryTest
@@ -84,8 +90,9 @@ protected:
 
 TEST_F(PersonCard, Header_ShowsThePersonInTheDepartmentColourOnTheDefaultAppearance)
 {
-    SkinManager::defaultManager().colors().setIsDefaultAppearance(true);
     open();
+    card->defaultAppearance = true;
+    card->setEmployeeProps();
     const ZLPersonDetailedViewController::Outlets &o = card->outlets();
     EXPECT_EQ(o.personNameLabel->text(), QStringLiteral("Ann Lee"));
     EXPECT_DOUBLE_EQ(o.personNameLabel->font().letterSpacing(), 0.5);
@@ -98,8 +105,9 @@ TEST_F(PersonCard, Header_ShowsThePersonInTheDepartmentColourOnTheDefaultAppeara
 
 TEST_F(PersonCard, OtherAppearance_TakesTheSkinsHeaderColour)
 {
-    SkinManager::defaultManager().colors().setIsDefaultAppearance(false);
     open();
+    card->defaultAppearance = false;
+    card->setEmployeeProps();
     EXPECT_EQ(kit::view::backgroundColor(card->outlets().departmentColorView),
               SkinManager::defaultManager().colors().employeeHeaderBackgroundColor());
 }
@@ -215,7 +223,7 @@ TEST_F(PersonCard, SizeChange_ClosesSwipePanelsAndEmptiesTheCache)
     platform::NotificationCenter::defaultCenter().addObserver(&owner, kPanItemClose,
                                                               [&closes](const platform::Notification &) { ++closes; });
     card->pageWork().sharedCache()->setObject(PageCacheKey{QStringLiteral("x"), {}}, QImage(2, 2, QImage::Format_ARGB32));
-    harness->rotate(kit::Orientation::LandscapeLeft, false);
+    harness->rotate(kit::Orientation::Landscape, false);
     harness->flush();
     platform::NotificationCenter::defaultCenter().removeObserver(&owner);
     EXPECT_GE(closes, 1);
