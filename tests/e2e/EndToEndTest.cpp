@@ -92,9 +92,11 @@ protected:
         }));
         // The two linked sample reports and the survey report beside the fixture data, in the
         // operations application, with the data item the dynamic survey is built from.
-        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport, kSitePerformanceReport},
+        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport, kSitePerformanceReport,
+                                                kTeamReport},
                                                QStringLiteral("OPS")));
-        for (const QString &name : {QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json")}) {
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json"),
+                                    QStringLiteral("dataitems/DI_FO_TEAM.json"), QStringLiteral("dataitems/DI_FO_HEAD_OFFICE.json")}) {
             QFile::remove(QDir(publisher.dataFolder()).filePath(name));
             ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
         }
@@ -106,6 +108,7 @@ protected:
     static inline const QString kAccountOrdersReport = QStringLiteral("NAV_ACCOUNT_ORDERS");
     static inline const QString kInspectionReport = QStringLiteral("FO_INSPECTION");
     static inline const QString kSitePerformanceReport = QStringLiteral("FO_SITE_KPIS");
+    static inline const QString kTeamReport = QStringLiteral("FO_TEAM");
 
     static inline const QString kSalesLead = QStringLiteral("sales.lead@zenlark.example");
     static inline const QString kSalesLeadPassword = logintest::kOpsLeadPassword;
@@ -362,7 +365,13 @@ TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
     auto *directory = dynamic_cast<ZLPersonViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(directory);
     ASSERT_TRUE(logintest::runUntil([&] { return directory->rowsArray().size() == 40; }, 5000));
-    EXPECT_EQ(directory->sectionsKeys().front(), QStringLiteral("#")) << "the person without names";
+    // The dispatch desk has no names: its department places it under D.
+    bool nameless = false;
+    for (const Ref<ZLDIRow> &row : directory->sectionsDict().value(QStringLiteral("D")))
+        if (const ContactViewModelRef person = directory->modelForRow(row.get()))
+            nameless = nameless || (person->fullName().isEmpty() && person->departmentTitle() == QLatin1String("Dispatch"));
+    EXPECT_TRUE(nameless) << "the person without names";
+    EXPECT_EQ(directory->sectionsKeys().front(), QStringLiteral("A"));
     directory->searchBarTextDidChange(directory->personsSearchBar(), QStringLiteral("lee"));
     QStringList found;
     for (const QString &key : directory->sectionsKeys())

@@ -48,6 +48,11 @@ void ZLPersonDetailedViewController::setPersonsModelObject(const Ref<ZLPersons> 
         m_outlets.rowTabelView->reloadData();
 }
 
+void ZLPersonDetailedViewController::setRow(const Ref<ZLDIRow> &row)
+{
+    m_row = row;
+}
+
 void ZLPersonDetailedViewController::viewDidLoad()
 {
     TabContainerViewController::viewDidLoad();

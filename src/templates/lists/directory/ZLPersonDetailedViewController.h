@@ -77,7 +77,7 @@ public:
     // A different template is stored and the table reloads (when there is one yet).
     void setPersonsModelObject(const platform::store::Ref<ZLPersons> &persons);
     const platform::store::Ref<ZLDIRow> &row() const { return m_row; }
-    void setRow(const platform::store::Ref<ZLDIRow> &row) { m_row = row; }
+    void setRow(const platform::store::Ref<ZLDIRow> &row);
     const kit::Ref<kit::BarButtonItem> &menuButton() const { return m_menuButton; }
     ZLTemplateItemsTableView *rowTabelView() const { return m_outlets.rowTabelView; }
     const RowViewModelRef &currentRowModel() const { return m_currentRowModel; }

@@ -11,6 +11,8 @@
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLPersons.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLSlicer.h"
 #include "Model/CoreData/ZLTab.h"
 #include "Model/GeneralHelpers.h"
 #include "Model/SkinColors.h"
@@ -59,6 +61,11 @@ kit::Ref<ZLPersonViewController> ZLPersonViewController::initWithModelObject(con
     if (persons->imageType().toLower() == QLatin1String("none"))
         screen->m_hasImages = false;
     return screen;
+}
+
+void ZLPersonViewController::setPersonsModelObject(const Ref<ZLPersons> &persons)
+{
+    m_personsModelObject = persons;
 }
 
 const PersonPicturesRef &ZLPersonViewController::sharedCache()
@@ -173,6 +180,26 @@ void ZLPersonViewController::prepareSearchTexts(ContactViewModel &model, const Z
         model.setSectionKey(GeneralHelpers::groupKeyForValue(sortText));
         model.setSortText(sortText);
     }
+}
+
+ZLSlicerValuesDict ZLPersonViewController::getDISlicersDict() const
+{
+    ZLSlicerValuesDict result;
+    const ZLPersons *persons = m_personsModelObject.get();
+    const Ref<ZLTab> tab = persons ? persons->tab() : nullptr;
+    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
+    if (!report)
+        return result;
+    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
+        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
+        if (!slicer)
+            continue;
+        const QString columnID = slicer->dataItemColumIdMappingForTabId(persons->templateID());
+        if (columnID.isEmpty())
+            continue;
+        result.insert(columnID, it.value());
+    }
+    return result;
 }
 
 void ZLPersonViewController::createModels()

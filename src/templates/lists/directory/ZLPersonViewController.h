@@ -5,6 +5,8 @@
 #include "templates/lists/directory/PageTableView.h"
 #include "templates/lists/directory/PersonPictures.h"
 
+#include "Model/CoreData/ZLSlicerValue.h"
+
 #include "platform/kit/Ref.h"
 #include "platform/kit/SearchBar.h"
 #include "platform/kit/TableView.h"
@@ -54,7 +56,7 @@ public:
     const QHash<QString, Rows> &sectionsDict() const { return m_sectionsDict; }
     const QStringList &sectionsKeys() const { return m_sectionsKeys; }
     const platform::store::Ref<ZLPersons> &personsModelObject() const { return m_personsModelObject; }
-    void setPersonsModelObject(const platform::store::Ref<ZLPersons> &persons) { m_personsModelObject = persons; }
+    void setPersonsModelObject(const platform::store::Ref<ZLPersons> &persons);
     // One model per data row, keyed by the row itself.
     const QHash<const ZLDIRow *, ContactViewModelRef> &personsModels() const { return m_personsModels; }
     const Rows &rowsArray() const { return m_rowsArray; }
@@ -70,6 +72,9 @@ public:
 
     void filter() override;
     void createModels();
+    // The report's slicer selections by the data-item column each maps to for this template.
+    // The directory lists every person whatever the slicers: nothing filters by it.
+    ZLSlicerValuesDict getDISlicersDict() const;
     // Last, first and middle name, job title and department; the identifiers the template lacks
     // are left out.
     QStringList dataItemSearchColumnsByPriority() const;

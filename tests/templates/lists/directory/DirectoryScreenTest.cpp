@@ -7,6 +7,9 @@
 #include "templates/lists/directory/PersonNoImageTableViewCell.h"
 #include "templates/lists/directory/PersonTableViewCell.h"
 
+#include "Model/CoreData/ZLSlicer.h"
+#include "Model/CoreData/ZLSlicerMappings.h"
+#include "Model/CoreData/ZLSlicerValue.h"
 #include "Model/GeneralHelpers.h"
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
@@ -144,6 +147,34 @@ TEST_F(DirectoryScreen, MissingColumnIdentifiers_AreSkipped)
               (QStringList{QStringLiteral("C3"), QStringLiteral("C1"), QStringLiteral("C5")}));
     search(QStringLiteral("fleet"));
     EXPECT_EQ(message(), ZLPersonViewController::kNoMatch);
+}
+
+TEST_F(DirectoryScreen, Slicers_AreMappedToColumnsButEveryPersonStaysListed)
+{
+    people();
+    Ref<ZLSlicer> slicer = main()->insert<ZLSlicer>();
+    slicer->setSlicerID(QStringLiteral("S1"));
+    slicer->setReport(report);
+    Ref<ZLSlicerMappings> mapping = main()->insert<ZLSlicerMappings>();
+    mapping->setTabID(persons->templateID());
+    mapping->setSourceColumnID(QStringLiteral("C5"));
+    mapping->setSlicer(slicer);
+    Ref<ZLSlicerValue> value = main()->insert<ZLSlicerValue>();
+    value->setValue(QStringLiteral("Sales"));
+    value->setSlicerID(QStringLiteral("S1"));
+    value->setSlicer(slicer);
+    show();
+    TabContainerViewController::SlicersDict slicers;
+    slicers.insert(QStringLiteral("S1"), {value});
+    // One the report does not have is dropped.
+    slicers.insert(QStringLiteral("S9"), {value});
+    screen->setSlicersDict(slicers);
+    EXPECT_EQ(screen->getDISlicersDict().keys(), QStringList{QStringLiteral("C5")});
+    screen->filter();
+    int listed = 0;
+    for (const QString &key : screen->sectionsKeys())
+        listed += int(screen->sectionsDict().value(key).size());
+    EXPECT_EQ(listed, 11);
 }
 
 TEST_F(DirectoryScreen, ImageKindNone_InAnyCaseUsesThePictureLessRows)
