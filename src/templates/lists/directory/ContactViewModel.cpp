@@ -32,21 +32,14 @@ void assignMapped(QString &field, const ZLDIRow *row, const QString &columnID)
         field = *value;
 }
 
-// The first grid column of that identifier (case counts), its value into `text`.
-Ref<ZLGridColumn> gridColumnValue(const QList<Ref<ZLGridColumn>> &columns, const QString &columnID, const ZLDIRow *row,
-                                  QString &text)
+// The first grid column of that identifier (case counts).
+Ref<ZLGridColumn> firstGridColumn(const QList<Ref<ZLGridColumn>> &columns, const QString &columnID)
 {
     if (columnID.isEmpty())
         return {};
-    for (const Ref<ZLGridColumn> &column : columns) {
-        if (!column || column->columnID() != columnID)
-            continue;
-        const QString dataItemColumnID = column->dataItemColumnID();
-        if (!dataItemColumnID.isNull())
-            if (std::optional<QString> value = mappedValue(row, dataItemColumnID))
-                text = *value;
-        return column;
-    }
+    for (const Ref<ZLGridColumn> &column : columns)
+        if (column && column->columnID() == columnID)
+            return column;
     return {};
 }
 
@@ -63,61 +56,98 @@ QString ContactViewModel::pictureKeyForRow(const ZLDIRow *row)
     return QStringLiteral("person-new-") + QString::number(quintptr(row), 16);
 }
 
+ContactViewModel::PersonsTemplate::PersonsTemplate(const ZLPersons *persons)
+{
+    if (!persons)
+        return;
+    valid = true;
+    firstNameColumnID = persons->firstNameColumnID();
+    middleNameColumnID = persons->middleNameColumnID();
+    lastNameColumnID = persons->lastNameColumnID();
+    jobTitleColumnID = persons->jobTitleColumnID();
+    departmentTitleColumnID = persons->departmentTitleColumnID();
+    imageSourceColumnID = persons->imageSourceColumnID();
+    const QList<Ref<ZLGridColumn>> columns = persons->columns();
+    if (!columns.isEmpty()) {
+        phoneColumn = firstGridColumn(columns, persons->phoneGridColumnID());
+        emailColumn = firstGridColumn(columns, persons->emailGridColumnID());
+    }
+    if (phoneColumn)
+        phoneDataItemColumnID = phoneColumn->dataItemColumnID();
+    if (emailColumn)
+        emailDataItemColumnID = emailColumn->dataItemColumnID();
+    imageType = persons->imageType();
+    const QColor templateDefault = persons->departmentDefaultColor();
+    fallbackColor = templateDefault.isValid() ? templateDefault : QColor(0, 0, 0, 0);
+    for (const Ref<ZLDepartment> &department : persons->departments()) {
+        if (!department)
+            continue;
+        const QString title = department->title();
+        // A department without a title never matches.
+        if (title.isNull())
+            continue;
+        const QColor color = department->color();
+        departments.push_back({title.toLower(), color.isValid() ? color : fallbackColor});
+    }
+    const QList<Ref<ZLSocialNetwork>> records = persons->socialNetworks();
+    hasNetworks = !records.isEmpty();
+    for (const Ref<ZLSocialNetwork> &network : records)
+        if (network && !network->type().isNull())
+            networks.push_back({network->type(), network->linkColumnID()});
+}
+
 ContactViewModelRef ContactViewModel::modelForPersons(const ZLPersons *persons, const ZLDIRow *personRow)
 {
+    return modelForPersons(PersonsTemplate(persons), personRow);
+}
+
+ContactViewModelRef ContactViewModel::modelForPersons(const PersonsTemplate &persons, const ZLDIRow *personRow)
+{
     auto model = std::make_shared<ContactViewModel>();
-    if (!persons || !personRow)
+    if (!persons.valid || !personRow)
         return model;
     model->m_rowID = personRow->rowID();
     model->m_pictureKey = pictureKeyForRow(personRow);
 
-    const QList<Ref<ZLGridColumn>> columns = persons->columns();
-    if (!columns.isEmpty()) {
-        model->m_phoneGridColumn = gridColumnValue(columns, persons->phoneGridColumnID(), personRow, model->m_phoneNumber);
-        model->m_emailGridColumn = gridColumnValue(columns, persons->emailGridColumnID(), personRow, model->m_email);
-    }
+    // A matched grid column is kept whether or not the row has a number or an address for it.
+    model->m_phoneGridColumn = persons.phoneColumn;
+    if (persons.phoneColumn && !persons.phoneDataItemColumnID.isNull())
+        assignMapped(model->m_phoneNumber, personRow, persons.phoneDataItemColumnID);
+    model->m_emailGridColumn = persons.emailColumn;
+    if (persons.emailColumn && !persons.emailDataItemColumnID.isNull())
+        assignMapped(model->m_email, personRow, persons.emailDataItemColumnID);
 
-    assignMapped(model->m_firstName, personRow, persons->firstNameColumnID());
-    assignMapped(model->m_middleName, personRow, persons->middleNameColumnID());
-    assignMapped(model->m_lastName, personRow, persons->lastNameColumnID());
+    assignMapped(model->m_firstName, personRow, persons.firstNameColumnID);
+    assignMapped(model->m_middleName, personRow, persons.middleNameColumnID);
+    assignMapped(model->m_lastName, personRow, persons.lastNameColumnID);
     QStringList names;
     for (const QString *name : {&model->m_firstName, &model->m_middleName, &model->m_lastName})
         if (!name->isEmpty())
             names.append(*name);
     model->m_fullName = names.join(QLatin1Char(' '));
 
-    assignMapped(model->m_jobTitle, personRow, persons->jobTitleColumnID());
-    assignMapped(model->m_departmentTitle, personRow, persons->departmentTitleColumnID());
+    assignMapped(model->m_jobTitle, personRow, persons.jobTitleColumnID);
+    assignMapped(model->m_departmentTitle, personRow, persons.departmentTitleColumnID);
 
-    const QColor templateDefault = persons->departmentDefaultColor();
-    const QColor fallback = templateDefault.isValid() ? templateDefault : QColor(0, 0, 0, 0);
-    model->m_departmentColor = fallback;
-    const QString department = model->m_departmentTitle.toLower();
-    for (const Ref<ZLDepartment> &candidate : persons->departments()) {
-        if (!candidate)
-            continue;
-        const QString title = candidate->title();
-        if (title.isNull() || title.toLower() != department)
-            continue;
-        const QColor color = candidate->color();
-        model->m_departmentColor = color.isValid() ? color : fallback;
-        break;
+    model->m_departmentColor = persons.fallbackColor;
+    if (!persons.departments.empty()) {
+        const QString department = model->m_departmentTitle.toLower();
+        for (const PersonsTemplate::Department &candidate : persons.departments)
+            if (candidate.lowerTitle == department) {
+                model->m_departmentColor = candidate.color;
+                break;
+            }
     }
 
-    const QString imageType = persons->imageType();
-    if (!imageType.isNull())
-        model->m_imageType = imageType;
-    assignMapped(model->m_imageContent, personRow, persons->imageSourceColumnID());
+    if (!persons.imageType.isNull())
+        model->m_imageType = persons.imageType;
+    assignMapped(model->m_imageContent, personRow, persons.imageSourceColumnID);
 
-    const QList<Ref<ZLSocialNetwork>> networks = persons->socialNetworks();
-    if (!networks.isEmpty()) {
+    if (persons.hasNetworks) {
         QHash<QString, QString> links;
-        for (const Ref<ZLSocialNetwork> &network : networks) {
-            if (!network || network->type().isNull())
-                continue;
-            if (std::optional<QString> link = mappedValue(personRow, network->linkColumnID()))
-                links.insert(network->type(), *link);
-        }
+        for (const PersonsTemplate::Network &network : persons.networks)
+            if (std::optional<QString> link = mappedValue(personRow, network.linkColumnID))
+                links.insert(network.type, *link);
         model->m_socialNetworks = links;
     }
     return model;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class PersonPictures;
 class ZLDIRow;
@@ -28,9 +29,38 @@ public:
 
     ContactViewModel() = default;
 
+    // What the builder reads of a directory template, read once for all of its rows.
+    struct PersonsTemplate
+    {
+        explicit PersonsTemplate(const ZLPersons *persons);
+
+        struct Department
+        {
+            QString lowerTitle;
+            QColor color;
+        };
+        struct Network
+        {
+            QString type;
+            QString linkColumnID;
+        };
+        bool valid = false;
+        QString firstNameColumnID, middleNameColumnID, lastNameColumnID, jobTitleColumnID, departmentTitleColumnID,
+            imageSourceColumnID;
+        // The first grid column of the template's phone and mail identifiers.
+        ColumnRef phoneColumn, emailColumn;
+        QString phoneDataItemColumnID, emailDataItemColumnID;
+        QString imageType;
+        QColor fallbackColor;
+        std::vector<Department> departments;
+        bool hasNetworks = false;
+        std::vector<Network> networks;
+    };
+
     // Reads the template and the row; changes neither. A null template or row gives the
     // defaults.
     static ContactViewModelRef modelForPersons(const ZLPersons *persons, const ZLDIRow *personRow);
+    static ContactViewModelRef modelForPersons(const PersonsTemplate &persons, const ZLDIRow *personRow);
 
     const QString &firstName() const { return m_firstName; }
     void setFirstName(const QString &value) { m_firstName = value; }

@@ -26,6 +26,7 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
+#include "platform/store/Context.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -55,8 +56,14 @@ kit::Ref<ZLPersonViewController> ZLPersonViewController::initWithModelObject(con
     screen->setPersonsModelObject(persons);
     if (persons->tab())
         screen->setTitle(persons->tab()->name());
-    if (const Ref<ZLDataItem> item = persons->dataItem())
+    if (const Ref<ZLDataItem> item = persons->dataItem()) {
         screen->m_rowsArray = item->rowsArray();
+        // Every person's cells in a few reads instead of one per row: the sections and the
+        // models read them all.
+        if (!screen->m_rowsArray.isEmpty())
+            if (platform::store::Context *context = screen->m_rowsArray.first()->managedObjectContext())
+                context->prefetchToMany(screen->m_rowsArray, QString::fromLatin1(ZLDIRow::Keys::cells));
+    }
     screen->m_hasImages = true;
     if (persons->imageType().toLower() == QLatin1String("none"))
         screen->m_hasImages = false;
@@ -152,14 +159,12 @@ QStringList ZLPersonViewController::dataItemSearchColumnsByPriority() const
 void ZLPersonViewController::prepareSearchTexts(ContactViewModel &model, const ZLDIRow &row, const QStringList &columns) const
 {
     // As the search reads a row: every non-empty value of a searched column, folded once here.
+    // (The row's cell of each column, from the row's own index; a data row holds one cell per
+    // column.)
     QStringList folded;
-    for (const Ref<ZLDICell> &cell : row.cells()) {
-        if (!cell)
-            continue;
-        const QString columnID = cell->columnID();
-        if (columnID.isNull() || !columns.contains(columnID))
-            continue;
-        const QString value = cell->value();
+    for (const QString &columnID : columns) {
+        const Ref<ZLDICell> cell = row.DIcellForDIcolumnID(columnID);
+        const QString value = cell ? cell->value() : QString();
         if (!value.isEmpty())
             folded.append(GeneralHelpers::foldedSearchText(value));
     }
@@ -208,12 +213,13 @@ void ZLPersonViewController::createModels()
     const Ref<ZLDataItem> item = m_personsModelObject ? m_personsModelObject->dataItem() : Ref<ZLDataItem>();
     if (item) {
         const QStringList columns = dataItemSearchColumnsByPriority();
+        const ContactViewModel::PersonsTemplate persons(m_personsModelObject.get());
         const QList<Ref<ZLDIRow>> rows = item->rows();
         models.reserve(rows.size());
         for (const Ref<ZLDIRow> &row : rows) {
             if (!row)
                 continue;
-            ContactViewModelRef model = ContactViewModel::modelForPersons(m_personsModelObject.get(), row.get());
+            ContactViewModelRef model = ContactViewModel::modelForPersons(persons, row.get());
             prepareSearchTexts(*model, *row, columns);
             models.insert(row.get(), std::move(model));
         }
