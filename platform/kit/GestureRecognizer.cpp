@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineF>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <cmath>
 
@@ -88,6 +89,16 @@ protected:
             if (!event->spontaneous() && (widget->focusPolicy() & Qt::ClickFocus) && widget->isEnabled())
                 widget->setFocus(Qt::MouseFocusReason);
             m_active.clear();
+            // Observers first, so what they change (a recognizer turned off) holds for this press.
+            QPointer<QWidget> hit = widget;
+            for (QWidget *w = widget; w && hit; w = w->parentWidget()) {
+                if (auto *observer = dynamic_cast<TouchObserver *>(w))
+                    observer->touchWillBegin(widget);
+                if (w->isWindow())
+                    break;
+            }
+            if (!hit)
+                return true;
             for (QWidget *w = widget; w; w = w->parentWidget()) {
                 if (RecognizerHolder *holder = holderOf(w, false))
                     for (const auto &recognizer : holder->recognizers)

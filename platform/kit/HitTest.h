@@ -16,6 +16,15 @@ public:
     virtual bool pointInside(const QPointF &local) const = 0;
 };
 
+// A view told of every press that lands on it or inside it (the view the press goes to is
+// `hitView`), before any gesture recognizer sees the press.
+class TouchObserver
+{
+public:
+    virtual ~TouchObserver() = default;
+    virtual void touchWillBegin(QWidget *hitView) = 0;
+};
+
 namespace view {
 
 // Whether `local` (in the view's coordinates) touches the view: its TouchArea when it is one,

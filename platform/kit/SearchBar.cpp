@@ -1,15 +1,25 @@
 #include "platform/kit/SearchBar.h"
 
 #include "platform/kit/Keyboard.h"
+#include "platform/kit/View.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kit {
 
-SearchBar::SearchBar(QWidget *parent) : QWidget(parent), m_field(new QLineEdit(this)), m_cancel(new QPushButton(this))
+SearchBar::SearchBar(QWidget *parent)
+    : QWidget(parent), m_field(new QLineEdit(this)), m_cancel(new QPushButton(this)), m_scopeBar(new QWidget(this))
 {
+    m_scopeBar->setObjectName(QStringLiteral("kit.searchbar.scope"));
+    m_scopeBar->hide();
+    auto *scopeLayout = new QHBoxLayout(m_scopeBar);
+    scopeLayout->setContentsMargins(8, 6, 8, 8);
+    scopeLayout->setSpacing(0);
     setObjectName(QStringLiteral("kit.searchbar"));
     m_field->setObjectName(QStringLiteral("kit.searchbar.field"));
     m_field->setClearButtonEnabled(true);
@@ -50,16 +60,81 @@ void SearchBar::setPlaceholder(const QString &placeholder)
 
 void SearchBar::setShowsCancelButton(bool shows)
 {
+    setShowsCancelButton(shows, false);
+}
+
+void SearchBar::setShowsCancelButton(bool shows, bool animated)
+{
+    if (m_showsCancel == shows)
+        return;
     m_showsCancel = shows;
     m_cancel->setVisible(shows);
-    resizeEvent(nullptr);
+    layoutParts(animated);
+}
+
+void SearchBar::setShowsScopeBar(bool shows)
+{
+    if (m_showsScopeBar == shows)
+        return;
+    m_showsScopeBar = shows;
+    m_scopeBar->setVisible(isScopeBarShown());
+    updateGeometry();
+    layoutParts(false);
+}
+
+void SearchBar::setScopeButtonTitles(const QStringList &titles)
+{
+    m_scopeTitles = titles;
+    m_selectedScope = titles.isEmpty() ? 0 : std::clamp(m_selectedScope, 0, int(titles.size()) - 1);
+    rebuildScopeButtons();
+    m_scopeBar->setVisible(isScopeBarShown());
+    updateGeometry();
+    layoutParts(false);
+}
+
+void SearchBar::setSelectedScopeButtonIndex(int index)
+{
+    if (index < 0 || index >= m_scopeTitles.size())
+        return;
+    m_selectedScope = index;
+    const QList<QPushButton *> buttons = m_scopeBar->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setChecked(i == index);
+}
+
+void SearchBar::rebuildScopeButtons()
+{
+    qDeleteAll(m_scopeBar->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly));
+    for (int i = 0; i < m_scopeTitles.size(); ++i) {
+        auto *button = new QPushButton(m_scopeTitles[i], m_scopeBar);
+        button->setObjectName(QStringLiteral("kit.searchbar.scope.%1").arg(i));
+        button->setCheckable(true);
+        button->setChecked(i == m_selectedScope);
+        m_scopeBar->layout()->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, this, [this, i] {
+            setSelectedScopeButtonIndex(i);
+            if (auto delegate = m_delegate.lock())
+                delegate->selectedScopeButtonIndexDidChange(this, i);
+        });
+    }
 }
 
 void SearchBar::resizeEvent(QResizeEvent *)
 {
+    layoutParts(false);
+}
+
+void SearchBar::layoutParts(bool animated)
+{
     const int cancelWidth = m_showsCancel ? 70 : 0;
-    m_field->setGeometry(8, 7, width() - 16 - cancelWidth, height() - 14);
-    m_cancel->setGeometry(width() - cancelWidth, 0, cancelWidth, height());
+    const int fieldHeight = 44;
+    const QRect field(8, 7, width() - 16 - cancelWidth, fieldHeight - 14);
+    if (animated)
+        animate(0.25, [this, field] { view::setFrame(m_field, field); });
+    else
+        m_field->setGeometry(field);
+    m_cancel->setGeometry(width() - cancelWidth, 0, cancelWidth, fieldHeight);
+    m_scopeBar->setGeometry(0, fieldHeight, width(), ScopeBarHeight);
 }
 
 SearchBar::~SearchBar()
@@ -107,9 +182,25 @@ bool SearchBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_field || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return false;
-    placeAccessory(event->type() == QEvent::FocusIn);
+    if (m_restoringFocus)
+        return false;
+    const bool begins = event->type() == QEvent::FocusIn;
     if (auto delegate = m_delegate.lock()) {
-        if (event->type() == QEvent::FocusIn)
+        const bool may = begins ? delegate->searchBarShouldBeginEditing(this) : delegate->searchBarShouldEndEditing(this);
+        if (!may) {
+            // Undo the change of focus as the field would have refused it.
+            m_restoringFocus = true;
+            if (begins)
+                m_field->clearFocus();
+            else
+                m_field->setFocus(Qt::OtherFocusReason);
+            m_restoringFocus = false;
+            return false;
+        }
+    }
+    placeAccessory(begins);
+    if (auto delegate = m_delegate.lock()) {
+        if (begins)
             delegate->searchBarTextDidBeginEditing(this);
         else
             delegate->searchBarTextDidEndEditing(this);

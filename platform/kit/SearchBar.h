@@ -3,6 +3,7 @@
 #include "platform/kit/Ref.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -21,9 +22,15 @@ public:
     virtual void searchBarCancelButtonClicked(SearchBar *) {}
     virtual void searchBarTextDidBeginEditing(SearchBar *) {}
     virtual void searchBarTextDidEndEditing(SearchBar *) {}
+    // Asked as the field takes or leaves the keyboard: false keeps it from beginning (the
+    // field gives the focus up again) or from ending (the field takes the focus back).
+    virtual bool searchBarShouldBeginEditing(SearchBar *) { return true; }
+    virtual bool searchBarShouldEndEditing(SearchBar *) { return true; }
+    virtual void selectedScopeButtonIndexDidChange(SearchBar *, int) {}
 };
 
-// A search field: the return key searches, "Cancel" (shown when asked) clears and ends editing.
+// A search field: the return key searches, "Cancel" (shown when asked) ends editing and keeps
+// the text. Under the field an optional scope bar of buttons, one of them selected.
 class SearchBar : public QWidget
 {
 public:
@@ -33,7 +40,18 @@ public:
     void setText(const QString &text);
     void setPlaceholder(const QString &placeholder);
     void setShowsCancelButton(bool shows);
+    // Animated: the field's width follows over the kit's animation clock.
+    void setShowsCancelButton(bool shows, bool animated);
     bool showsCancelButton() const { return m_showsCancel; }
+    // The scope bar shows when asked and there are titles; the bar grows by its height.
+    static constexpr int ScopeBarHeight = 44;
+    void setShowsScopeBar(bool shows);
+    bool showsScopeBar() const { return m_showsScopeBar; }
+    void setScopeButtonTitles(const QStringList &titles);
+    QStringList scopeButtonTitles() const { return m_scopeTitles; }
+    int selectedScopeButtonIndex() const { return m_selectedScope; }
+    void setSelectedScopeButtonIndex(int index);
+    QWidget *scopeBar() const { return m_scopeBar; }
     // Held weakly (see DelegateRef).
     void setDelegate(const Ref<SearchBarDelegate> &delegate) { m_delegate.set(delegate); }
     void setDelegate(SearchBarDelegate *delegate) { m_delegate.set(delegate); }
@@ -49,7 +67,7 @@ public:
     void setMinimal(bool minimal) { m_minimal = minimal; update(); }
     QLineEdit *field() const { return m_field; }
     QPushButton *cancelButton() const { return m_cancel; }
-    QSize sizeHint() const override { return QSize(320, 44); }
+    QSize sizeHint() const override { return QSize(320, 44 + (isScopeBarShown() ? ScopeBarHeight : 0)); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,7 +76,17 @@ protected:
 private:
     QLineEdit *m_field;
     QPushButton *m_cancel;
+    QWidget *m_scopeBar;
     void placeAccessory(bool shown);
+    void layoutParts(bool animated);
+    bool isScopeBarShown() const { return m_showsScopeBar && !m_scopeTitles.isEmpty(); }
+    void rebuildScopeButtons();
+
+    bool m_showsScopeBar = false;
+    QStringList m_scopeTitles;
+    int m_selectedScope = 0;
+    // Set while the bar itself moves the focus back after a delegate refused the change.
+    bool m_restoringFocus = false;
 
     bool m_showsCancel = false;
     bool m_translucent = true;

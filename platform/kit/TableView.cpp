@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -556,6 +557,19 @@ int TableView::liveCellCount() const
     return count;
 }
 
+TableViewCell *TableView::cellContainingView(QWidget *view) const
+{
+    for (QWidget *w = view; w && w != this; w = w->parentWidget()) {
+        if (auto *cell = dynamic_cast<TableViewCell *>(w))
+            return std::any_of(m_visible.begin(), m_visible.end(), [cell](const auto &entry) { return entry.second == cell; })
+                       ? cell
+                       : nullptr;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 void TableView::scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated)
 {
     if (!m_loaded)
@@ -628,9 +642,10 @@ void TableView::deselectRow(const IndexPath &indexPath, bool animated)
 
 void TableView::setEditing(bool editing, bool animated)
 {
+    // A row swiped open counts as editing: leaving editing closes it.
+    closeSwipedRow();
     if (m_editing == editing)
         return;
-    closeSwipedRow();
     m_editing = editing;
     for (auto &[p, cell] : m_visible)
         cell->setEditing(editing, animated);
@@ -725,19 +740,26 @@ void TableView::openSwipe(const IndexPath &indexPath)
     // The first action stands at the right edge, as the finger meets it first.
     for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
         const TableViewRowAction action = *it;
-        auto *button = new QPushButton(m_actionsPanel);
+        auto *button = new QToolButton(m_actionsPanel);
         button->setObjectName(QStringLiteral("kit.table.action.") + action.title);
         button->setText(action.title);
-        if (!action.image.isNull())
+        if (!action.image.isNull()) {
             button->setIcon(QIcon(QPixmap::fromImage(action.image)));
-        button->setFlat(true);
+            button->setIconSize(action.image.deviceIndependentSize().toSize().boundedTo(QSize(30, 30)));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        } else {
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        button->setAutoRaise(true);
         QColor color = action.backgroundColor;
         if (!color.isValid())
             color = action.style == TableViewRowAction::Style::Normal ? QColor(199, 199, 204) : QColor(255, 59, 48);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; }").arg(color.name()));
+        const QColor titleColor = action.titleColor.isValid() ? action.titleColor : QColor(Qt::white);
+        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; }")
+                                  .arg(color.name(QColor::HexArgb), titleColor.name(QColor::HexArgb)));
         button->setGeometry(x, 0, tableview::ActionWidth, rect.height());
         x += tableview::ActionWidth;
-        QObject::connect(button, &QPushButton::clicked, this, [this, action, indexPath] {
+        QObject::connect(button, &QToolButton::clicked, this, [this, action, indexPath] {
             closeSwipedRow();
             if (action.handler)
                 action.handler(action, indexPath);

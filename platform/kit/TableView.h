@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/HitTest.h"
 #include "platform/kit/IndexPath.h"
 #include "platform/kit/ScrollView.h"
 
@@ -120,7 +121,9 @@ struct TableViewRowAction
     Style style = Style::Default;
     QString title;
     QColor backgroundColor; // invalid: red for destructive and default, grey for normal
-    QImage image;
+    QColor titleColor;      // invalid: white
+    QImage image;           // shown above the title
+    int cellHeight = 0;     // the cell height it was laid out for; the button fills the row
     std::function<void(const TableViewRowAction &, const IndexPath &)> handler;
 };
 
@@ -171,7 +174,7 @@ public:
 // A scrolling list of rows in sections. Only the rows on screen (and a small margin) have cell
 // widgets; they come from the data source, which takes them from the table's reuse queues, so a
 // table of a hundred thousand rows holds about as many widgets as fit on the screen.
-class TableView : public ScrollView, private GestureRecognizerDelegate
+class TableView : public ScrollView, public TouchObserver, private GestureRecognizerDelegate
 {
 public:
     enum class Style { Plain, Grouped };
@@ -247,6 +250,11 @@ public:
     void scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated);
     // Cell widgets alive, shown or queued: what the table costs.
     int liveCellCount() const;
+    // The row cell that `view` is, or lies inside, up to this table; nullptr for a touch on the
+    // table's own views (headers, the empty area, the swipe buttons, the table header view).
+    TableViewCell *cellContainingView(QWidget *view) const;
+    // Every press on the table or inside it, before the gesture recognizers see it.
+    void touchWillBegin(QWidget *) override {}
 
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows) { m_allowsSelection = allows; }

@@ -75,6 +75,13 @@ public:
     // Rows by the upper-cased first character of their first value in the columns, "#" for none;
     // each group ordered by that value.
     static QHash<QString, Rows> groupRows(const Rows &rows, const QStringList &byColumnsIDs);
+    // The pieces of the two above, for screens that prepare each row once and search often: the
+    // words of a search text, a text folded as both compare it, whether a folded word stands in
+    // a folded value, and the group key of a first value.
+    static QStringList searchWords(const QString &text);
+    static QString foldedSearchText(const QString &text);
+    static bool foldedValueContainsWord(const QString &foldedValue, const QString &foldedWord);
+    static QString groupKeyForValue(const QString &value);
 };
 
 // The size scaled (up or down) to touch `box` on at least one side, keeping its aspect ratio.

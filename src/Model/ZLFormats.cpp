@@ -7,6 +7,10 @@
 #include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -579,6 +583,43 @@ ZLNumberFormatter *ZLFormats::numberFormaterValidateForDataType(const QString &)
     return nullptr;
 }
 
+namespace {
+
+// The package's pictures are decoded once while their file stays the same: rows that draw the
+// same icon or stock picture again and again share one image. Any thread.
+QImage decodedPackageImage(const QString &path, qreal ratio)
+{
+    struct Entry
+    {
+        QDateTime modified;
+        qint64 size = 0;
+        QImage image;
+    };
+    static QMutex mutex;
+    static QHash<QString, Entry> decoded;
+    constexpr qsizetype kMostEntries = 256;
+    const QFileInfo file(path);
+    const QDateTime modified = file.lastModified();
+    const qint64 size = file.size();
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = decoded.constFind(path);
+        if (found != decoded.constEnd() && found->modified == modified && found->size == size)
+            return found->image;
+    }
+    QImage image(path);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(ratio);
+    QMutexLocker lock(&mutex);
+    if (decoded.size() >= kMostEntries)
+        decoded.clear();
+    decoded.insert(path, Entry{modified, size, image});
+    return image;
+}
+
+} // namespace
+
 QImage ZLFormats::imageNamed(const QString &name)
 {
     if (name.isEmpty())
@@ -593,10 +634,9 @@ QImage ZLFormats::imageNamed(const QString &name)
         const QString path = bundle.pathForResource(name + QLatin1String(variant.suffix), QStringLiteral("png"));
         if (path.isEmpty())
             continue;
-        QImage image(path);
+        const QImage image = decodedPackageImage(path, variant.ratio);
         if (image.isNull())
             continue;
-        image.setDevicePixelRatio(variant.ratio);
         return image;
     }
     return {};

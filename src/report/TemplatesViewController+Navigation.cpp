@@ -397,9 +397,20 @@ void TemplatesViewController::moveToDetailedViewWithGrid(const platform::store::
         card->setTemplateDelegate(this);
         navigation->pushViewController(card, true);
     } else if (dynamic_cast<ZLPersons *>(templ.get())) {
+        // The person card, made by the directory library for the template and the row, pushed
+        // as "SegueToPesonDetails" shows it.
+        const Page card = ZLTemplateDispatch::personCardForPersonsAndRow(templ, row);
+        kit::NavigationController *navigation = navigationController();
+        if (!card || !navigation) {
+            ZLOG_WARNING(QStringLiteral("the person card is not available"));
+            return;
+        }
         sender.insert(QStringLiteral("personsManagedObject"), QVariant::fromValue(templ));
         sender.insert(QStringLiteral("row"), QVariant::fromValue(row));
-        performSegue(QStringLiteral("SegueToPesonDetails"), sender);
+        kit::StoryboardSegue segue(QStringLiteral("SegueToPesonDetails"), shared_from_this(), card);
+        prepareForSegue(segue, sender);
+        card->setTemplateDelegate(this);
+        navigation->pushViewController(card, true);
     }
 }
 

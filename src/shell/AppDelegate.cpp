@@ -24,6 +24,7 @@
 #include "forms/FormsRegistration.h"
 #include "templates/base/TemplatesItemView.h"
 #include "templates/lists/ListsRegistration.h"
+#include "templates/lists/directory/DirectoryRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
@@ -84,6 +85,7 @@ void AppDelegate::prepareProcess()
     registerShellInterfaceFiles();
     registerItemViews();
     registerListsPages();
+    registerDirectoryPages();
     registerMapsPages();
     registerDashboardPages();
     registerCardsPages();

@@ -31,6 +31,10 @@
 #include "templates/lists/ZLTemplatesMapTableViewCell.h"
 #include "templates/lists/ZLTemplatesSparkChartTableViewCell.h"
 #include "templates/lists/ZLListViewController.h"
+#include "templates/lists/directory/ZLPersonDetailedViewController.h"
+#include "templates/lists/directory/ZLPersonViewController.h"
+
+#include "platform/kit/Label.h"
 #include "ui/DashBoardCollectionHeaderView.h"
 #include "ui/MorphingLabel.h"
 #include "ui/PageDots.h"
@@ -104,9 +108,11 @@ protected:
         }));
         // The two linked sample reports and the survey report beside the fixture data, in the
         // operations application, with the data item the dynamic survey is built from.
-        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport, kSitePerformanceReport},
+        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport, kSitePerformanceReport,
+                                                kTeamReport},
                                                QStringLiteral("OPS")));
-        for (const QString &name : {QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json")}) {
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json"),
+                                    QStringLiteral("dataitems/DI_FO_TEAM.json"), QStringLiteral("dataitems/DI_FO_HEAD_OFFICE.json")}) {
             QFile::remove(QDir(publisher.dataFolder()).filePath(name));
             ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
         }
@@ -118,6 +124,7 @@ protected:
     static inline const QString kAccountOrdersReport = QStringLiteral("NAV_ACCOUNT_ORDERS");
     static inline const QString kInspectionReport = QStringLiteral("FO_INSPECTION");
     static inline const QString kSitePerformanceReport = QStringLiteral("FO_SITE_KPIS");
+    static inline const QString kTeamReport = QStringLiteral("FO_TEAM");
 
     static inline const QString kSalesLead = QStringLiteral("sales.lead@zenlark.example");
     static inline const QString kSalesLeadPassword = logintest::kOpsLeadPassword;
@@ -344,6 +351,73 @@ TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
 
     EXPECT_TRUE(dynamic_cast<ZLFormViewController *>(report->templatesControllersArray().back().get()))
         << "the dynamic survey tab";
+}
+
+// "Field team" from the reports menu: people in letter sections, a search, and a person's card
+// with every column of the directory.
+TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const Ref<ZLReport> team = ZLCoreData::reportWithID(QStringLiteral("FO_TEAM"));
+    ASSERT_TRUE(team) << "the catalogue holds the field team";
+    main->didSelectReport(team);
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == QLatin1String("FO_TEAM") && report->templatesControllersArray().size() == 2)
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *directory = dynamic_cast<ZLPersonViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(directory);
+    ASSERT_TRUE(logintest::runUntil([&] { return directory->rowsArray().size() == 40; }, 5000));
+    // The dispatch desk has no names: its department places it under D.
+    bool nameless = false;
+    for (const Ref<ZLDIRow> &row : directory->sectionsDict().value(QStringLiteral("D")))
+        if (const ContactViewModelRef person = directory->modelForRow(row.get()))
+            nameless = nameless || (person->fullName().isEmpty() && person->departmentTitle() == QLatin1String("Dispatch"));
+    EXPECT_TRUE(nameless) << "the person without names";
+    EXPECT_EQ(directory->sectionsKeys().front(), QStringLiteral("A"));
+    directory->searchBarTextDidChange(directory->personsSearchBar(), QStringLiteral("lee"));
+    QStringList found;
+    for (const QString &key : directory->sectionsKeys())
+        for (const Ref<ZLDIRow> &row : directory->sectionsDict().value(key))
+            if (const ContactViewModelRef person = directory->modelForRow(row.get()))
+                found << person->fullName();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("Ann Leeson"), QStringLiteral("Chloe Martin"), QStringLiteral("Felix Wagner"),
+                            QStringLiteral("Jordan Lee"), QStringLiteral("Kathleen Doyle")}))
+        << "names, and the jobs of fleet people";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-field-team-tablet")));
+
+    kit::TableViewCell *cell = directory->personsTableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    const Ref<ZLDIRow> tapped = directory->rowAtIndexPath({0, 0});
+    ASSERT_TRUE(harness.tap(cell));
+    ZLPersonDetailedViewController *card = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            card = navigation ? dynamic_cast<ZLPersonDetailedViewController *>(navigation->topViewController()) : nullptr;
+            return card != nullptr;
+        },
+        5000));
+    harness.flush();
+    EXPECT_EQ(card->row(), tapped);
+    ASSERT_TRUE(card->currentRowModel());
+    EXPECT_EQ(card->currentRowModel()->columnsModels().size(), 3);
+    EXPECT_EQ(card->outlets().personNameLabel->text(), directory->modelForRow(tapped.get())->fullName());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-person-card-tablet")));
 }
 
 // "Site performance" from the reports menu: a section of tiles per site under its name.

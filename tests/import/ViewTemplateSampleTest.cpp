@@ -149,12 +149,18 @@ TEST_F(ViewTemplateSampleTest, EachSampleKind_IsReadBackThroughTheLookups)
     const Ref<ZLPersons> team = sampleTemplate<ZLPersons>(QStringLiteral("FO_TEAM"), QStringLiteral("T_FO_TEAM"));
     ASSERT_TRUE(team);
     ASSERT_TRUE(team->dataItem());
-    EXPECT_EQ(team->dataItem()->rowsCount(), 9);
+    EXPECT_EQ(team->dataItem()->rowsCount(), 40);
     EXPECT_EQ(team->columnsCount(), 3);
     EXPECT_EQ(team->socialNetworksCount(), 1);
-    EXPECT_EQ(team->departmentsCount(), 4);
+    EXPECT_EQ(team->departmentsCount(), 5);
     EXPECT_EQ(team->imageType(), QStringLiteral("Avatar"));
     EXPECT_EQ(team->phoneGridColumnID(), QStringLiteral("GC_FO_TEAM_PHONE"));
+    const Ref<ZLPersons> office = sampleTemplate<ZLPersons>(QStringLiteral("FO_TEAM"), QStringLiteral("T_FO_HEAD_OFFICE"));
+    ASSERT_TRUE(office);
+    ASSERT_TRUE(office->dataItem());
+    EXPECT_EQ(office->dataItem()->rowsCount(), 10);
+    EXPECT_EQ(office->socialNetworksCount(), 2);
+    EXPECT_EQ(office->imageType(), QStringLiteral("URL"));
 
     const Ref<ZLMap> sites = sampleTemplate<ZLMap>(QStringLiteral("FO_SITES"), QStringLiteral("T_FO_SITES"));
     ASSERT_TRUE(sites);

@@ -5,6 +5,8 @@
 
 #include "Model/ZLImageLoader.h"
 
+#include <QDir>
+
 namespace {
 
 using namespace servertest;
@@ -89,6 +91,31 @@ TEST_F(ImageLoading, AnotherHost_GetsNoCredentials)
     EXPECT_FALSE(loaded->image.isNull());
     ASSERT_EQ(elsewhere.recordedRequests().size(), 1);
     EXPECT_FALSE(sentAuthorization(elsewhere));
+}
+
+// A directory's portrait kept by another server: fetched, with no credentials of ours.
+TEST_F(ImageLoading, PortraitOnAnotherHost_ComesWithoutCredentials)
+{
+    tests::PublisherProcess elsewhere;
+    QImage face(24, 24, QImage::Format_RGB32);
+    face.fill(Qt::darkCyan);
+    ASSERT_TRUE(QDir().mkpath(elsewhere.dataFolder() + QStringLiteral("/images/people")));
+    ASSERT_TRUE(face.save(elsewhere.dataFolder() + QStringLiteral("/images/people/p01.png"), "PNG"));
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    elsewhere.clearRecordedRequests();
+    setUseGateway(true);
+    ZLCredentialHelper::saveGatewayCreds(QStringLiteral("token"), QStringLiteral("refresh"));
+    const auto loaded = load(elsewhere.url(QStringLiteral("images/people/p01.png")).toString());
+    settle(loaded);
+    ASSERT_FALSE(loaded->image.isNull());
+    EXPECT_EQ(loaded->image.size(), QSize(24, 24));
+    ASSERT_EQ(elsewhere.recordedRequests().size(), 1);
+    EXPECT_FALSE(sentAuthorization(elsewhere));
+    // Nothing outside the portraits' folder is served through it.
+    const auto outside = load(elsewhere.url(QStringLiteral("images/people/..%2Fpeople%2Fp01.png")).toString());
+    settle(outside);
+    EXPECT_TRUE(outside->image.isNull());
 }
 
 TEST_F(ImageLoading, Failures_GiveANullImageAndCancelsNothing)

@@ -2,8 +2,9 @@
 // avatars, the placeholders, the list rows' icons, the spinner's cloud, the picker's check
 // mark, the slicer value rows' marks, the tile picker's placeholder airplane, the solid square that bars are drawn from, the survey's
 // patch and welcome covers, the map's pins and the directions car, the collapsible headers' sort
-// arrows, the map row's empty state, the flag and customer-category icons. Run by hand when the artwork changes; the build uses the
-// committed PNGs:
+// arrows, the map row's empty state, the flag and customer-category icons, the directory's swipe
+// buttons; and the sample publisher's customer logos and portraits of people. Run by hand when
+// the artwork changes; the build uses the committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
 //     QT_QPA_PLATFORM=offscreen build/tools/images/zenlark-draw-images resources/images samples/publisher/images
@@ -239,6 +240,54 @@ void chevron(QPainter &p, qreal s)
 }
 
 // A cloud badge in its own colours; the row does not recolour it.
+// The directory's swipe buttons: dark shapes on transparent, recoloured by the app.
+QImage swipeIcon(const std::function<void(QPainter &, qreal)> &draw)
+{
+    return rowIcon(draw, 30);
+}
+
+void speechBubble(QPainter &p, qreal s)
+{
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(s * 0.12, s * 0.18, s * 0.76, s * 0.5), s * 0.18, s * 0.18);
+    QPainterPath tail;
+    tail.moveTo(s * 0.3, s * 0.6);
+    tail.lineTo(s * 0.22, s * 0.84);
+    tail.lineTo(s * 0.48, s * 0.64);
+    tail.closeSubpath();
+    p.drawPath(bubble.united(tail));
+}
+
+// A portrait for the sample publisher: a person in front of a coloured background, square.
+QImage portrait(const QColor &background, const QColor &shirt, const QColor &skin, const QColor &hair, bool longHair)
+{
+    const int pixels = 240;
+    QImage image(pixels, pixels, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal s = pixels;
+    if (longHair) {
+        p.setBrush(hair);
+        p.drawRoundedRect(QRectF(s * 0.27, s * 0.16, s * 0.46, s * 0.56), s * 0.2, s * 0.2);
+    }
+    p.setBrush(shirt);
+    p.drawEllipse(QRectF(s * 0.14, s * 0.66, s * 0.72, s * 0.7));
+    p.setBrush(skin);
+    p.drawRect(QRectF(s * 0.44, s * 0.56, s * 0.12, s * 0.14));
+    p.drawEllipse(QRectF(s * 0.33, s * 0.24, s * 0.34, s * 0.4));
+    if (!longHair) {
+        p.setBrush(hair);
+        QPainterPath top;
+        top.addEllipse(QRectF(s * 0.32, s * 0.18, s * 0.36, s * 0.24));
+        QPainterPath face;
+        face.addEllipse(QRectF(s * 0.35, s * 0.3, s * 0.3, s * 0.36));
+        p.drawPath(top.subtracted(face));
+    }
+    return image;
+}
+
 QImage cloudBadge()
 {
     const int points = 44;
@@ -772,6 +821,10 @@ int main(int argc, char *argv[])
         {"action_icon_sent@2x.png", actionStatusIcon(QColor(0x2F, 0x80, 0xED), StatusMark::Plane)},
         {"salesforce@2x.png", cloudBadge()},
         {"blank_icon@2x.png", blankIcon()},
+        {"phone_swipe@2x.png", swipeIcon(mobilePhone)},
+        {"land_phone_swipe@2x.png", swipeIcon(handset)},
+        {"text_swipe@2x.png", swipeIcon(speechBubble)},
+        {"mail_swipe@2x.png", swipeIcon(envelope)},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));
@@ -797,6 +850,23 @@ int main(int argc, char *argv[])
         for (const auto &logo : logos) {
             const QString path = samples.filePath(QStringLiteral("logo-%1.png").arg(QLatin1String(logo.slug)));
             if (!companyLogo(QLatin1String(logo.initials), logo.colour).save(path, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+        }
+        const QDir people(samples.filePath(QStringLiteral("people")));
+        const QColor backgrounds[] = {QColor(0xCF, 0xD8, 0xDC), QColor(0xD7, 0xCC, 0xC8), QColor(0xC5, 0xCA, 0xE9),
+                                      QColor(0xB2, 0xDF, 0xDB), QColor(0xF8, 0xBB, 0xD0)};
+        const QColor shirts[] = {QColor(0x37, 0x47, 0x4F), QColor(0x28, 0x35, 0x93), QColor(0x00, 0x69, 0x5C),
+                                 QColor(0x6A, 0x1B, 0x9A), QColor(0xBF, 0x36, 0x0C)};
+        const QColor skins[] = {QColor(0xF1, 0xC2, 0x9B), QColor(0xC6, 0x8B, 0x59), QColor(0x8D, 0x55, 0x24),
+                                QColor(0xE0, 0xAC, 0x69)};
+        const QColor hairs[] = {QColor(0x3B, 0x2A, 0x20), QColor(0x1C, 0x1C, 0x1C), QColor(0xA5, 0x6B, 0x2F),
+                                QColor(0x9E, 0x9E, 0x9E)};
+        for (int i = 0; i < 10; ++i) {
+            const QImage face = portrait(backgrounds[i % 5], shirts[(i * 3) % 5], skins[(i * 7) % 4], hairs[(i * 5) % 4], i % 2 == 0);
+            const QString path = people.filePath(QStringLiteral("p%1.png").arg(i + 1, 2, 10, QLatin1Char('0')));
+            if (!face.save(path, "PNG")) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }

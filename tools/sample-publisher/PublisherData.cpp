@@ -275,9 +275,12 @@ std::optional<Card> PublisherData::card(const QString &fileName) const
 
 QString PublisherData::imagePath(const QString &name) const
 {
-    if (!isPlainFileName(name))
+    // A plain name, or one inside the portraits' folder "people/".
+    const QString people = QStringLiteral("people/");
+    const QString file = name.startsWith(people) ? name.mid(people.size()) : name;
+    if (!isPlainFileName(file))
         return QString();
-    const QString path = QDir(m_folder).filePath(QStringLiteral("images/") + name);
+    const QString path = QDir(m_folder).filePath(QStringLiteral("images/") + (file.size() == name.size() ? QString() : people) + file);
     return QFileInfo(path).isFile() ? path : QString();
 }
 

@@ -25,6 +25,11 @@ bool containsOnCharacterBoundaries(const QString &value, const QString &word)
 {
     if (word.isEmpty())
         return true;
+    // In plain ASCII every position but the one inside CR LF is a character boundary.
+    const bool plain = std::all_of(value.cbegin(), value.cend(),
+                                   [](QChar c) { return c.unicode() < 0x80 && c != QLatin1Char('\r'); });
+    if (plain)
+        return value.contains(word);
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, value);
     for (qsizetype at = value.indexOf(word); at >= 0; at = value.indexOf(word, at + 1)) {
         boundaries.setPosition(at);
@@ -44,6 +49,11 @@ QStringList wordsOfSearchText(const QString &text)
 
 QString firstCharacter(const QString &value)
 {
+    // An ASCII character followed by another (CR LF aside) is a character of its own.
+    if (value.size() == 1
+        || (value.size() > 1 && value[0].unicode() < 0x80 && value[1].unicode() < 0x80
+            && !(value[0] == QLatin1Char('\r') && value[1] == QLatin1Char('\n'))))
+        return value.left(1);
     QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, value);
     const qsizetype end = boundaries.toNextBoundary();
     return value.left(end > 0 ? end : value.size());
@@ -141,7 +151,7 @@ QHash<QString, GeneralHelpers::Rows> GeneralHelpers::groupRows(const Rows &rows,
         if (sortValue.isEmpty())
             sortValue = none;
         else
-            key = firstCharacter(sortValue).toUpper().normalized(QString::NormalizationForm_C);
+            key = groupKeyForValue(sortValue);
         sorting[key].append({sortValue, row});
     }
     for (auto it = sorting.begin(); it != sorting.end(); ++it) {
@@ -153,4 +163,24 @@ QHash<QString, GeneralHelpers::Rows> GeneralHelpers::groupRows(const Rows &rows,
             group.append(entry.second);
     }
     return groups;
+}
+
+QStringList GeneralHelpers::searchWords(const QString &text)
+{
+    return wordsOfSearchText(text);
+}
+
+QString GeneralHelpers::foldedSearchText(const QString &text)
+{
+    return foldedRowText(text);
+}
+
+bool GeneralHelpers::foldedValueContainsWord(const QString &foldedValue, const QString &foldedWord)
+{
+    return containsOnCharacterBoundaries(foldedValue, foldedWord);
+}
+
+QString GeneralHelpers::groupKeyForValue(const QString &value)
+{
+    return firstCharacter(value).toUpper().normalized(QString::NormalizationForm_C);
 }

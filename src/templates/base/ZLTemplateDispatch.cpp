@@ -54,6 +54,27 @@ kit::Ref<TabContainerViewController> detailForGridAndRow(const platform::store::
     return detailFactory()(grid, row);
 }
 
+namespace {
+DetailFactory &personCardFactory()
+{
+    static DetailFactory factory;
+    return factory;
+}
+} // namespace
+
+void registerPersonCardFactory(DetailFactory factory)
+{
+    personCardFactory() = std::move(factory);
+}
+
+kit::Ref<TabContainerViewController> personCardForPersonsAndRow(const platform::store::Ref<ZLTemplate> &persons,
+                                                                const platform::store::Ref<ZLDIRow> &row)
+{
+    if (!persons || !row || !personCardFactory())
+        return {};
+    return personCardFactory()(persons, row);
+}
+
 const QStringList &dispatchedTypes()
 {
     static const QStringList types{

@@ -43,5 +43,11 @@ void registerXibDetailFactory(DetailFactory factory);
 // A new card detail screen, or none when none is registered.
 kit::Ref<TabContainerViewController> xibDetailForGridAndRow(const platform::store::Ref<ZLTemplate> &grid,
                                                             const platform::store::Ref<ZLDIRow> &row);
+// The card of one person of a directory template, made for the template and the row; the
+// directory library registers it.
+void registerPersonCardFactory(DetailFactory factory);
+// A new card, or none when none is registered or the template or row is missing.
+kit::Ref<TabContainerViewController> personCardForPersonsAndRow(const platform::store::Ref<ZLTemplate> &persons,
+                                                                const platform::store::Ref<ZLDIRow> &row);
 
 } // namespace ZLTemplateDispatch

@@ -56,6 +56,9 @@ TEST_F(RowSearchTest, WordTestFoldsCaseKeepsMarksAndTreatsEquivalentFormsAsEqual
         {{composed}, {QStringLiteral("ne\u0301")}, true},
         {{QStringLiteral("Stra\u00dfe")}, {QStringLiteral("STRASSE")}, false},
         {{QStringLiteral("Stra\u00dfe")}, {QStringLiteral("\u00dfe")}, true},
+        // CR LF is one character: its LF alone is not in it; a lone LF is.
+        {{QStringLiteral("a\r\nb")}, {QStringLiteral("\n")}, false},
+        {{QStringLiteral("a\nb")}, {QStringLiteral("\n")}, true},
         {{}, {}, true},
         {{}, {QStringLiteral("a")}, false},
         {{QStringLiteral("")}, {QStringLiteral("a")}, false},
@@ -138,6 +141,7 @@ TEST_F(RowSearchTest, GroupingByInitialInColumnPriority)
         person(9, {{lastName, QStringLiteral("e\u0301lise")}}),
         person(10, {{lastName, QStringLiteral("\u00dfmith")}}),
         person(11, {{lastName, QStringLiteral(" Lee")}}),
+        person(12, {{lastName, QStringLiteral("\r\nX")}}),
     };
     const QHash<QString, GeneralHelpers::Rows> groups = GeneralHelpers::groupRows(rows, {lastName, firstName});
     EXPECT_EQ(ids(groups.value(QStringLiteral("Z"))), QList<int>{1});
@@ -148,7 +152,8 @@ TEST_F(RowSearchTest, GroupingByInitialInColumnPriority)
     EXPECT_EQ(ids(groups.value(QStringLiteral("\u00c9"))).size(), 2);
     EXPECT_EQ(ids(groups.value(QStringLiteral("SS"))), QList<int>{10});
     EXPECT_EQ(ids(groups.value(QStringLiteral(" "))), QList<int>{11});
-    EXPECT_EQ(groups.size(), 7);
+    EXPECT_EQ(ids(groups.value(QStringLiteral("\r\n"))), QList<int>{12}) << "CR LF is one character";
+    EXPECT_EQ(groups.size(), 8);
     EXPECT_TRUE(GeneralHelpers::groupRows(rows, {}).isEmpty());
     EXPECT_TRUE(GeneralHelpers::groupRows({}, {lastName}).isEmpty());
 }

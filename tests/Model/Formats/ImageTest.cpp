@@ -169,6 +169,33 @@ TEST_F(PackageImages, MaskedActionIcon_DisabledOrSelectedColour)
     expectRecolouredCoverage(ZLFormats::maskedIconForType(1, QStringLiteral("List"), false), m_cellSelected);
 }
 
+// A picture asked for again is the one decoded before while its file stays, the new one once
+// the file changes; the scale follows the file's suffix.
+TEST_F(PackageImages, ImageNamed_FollowsItsFileAndScale)
+{
+    const QString path = m_package.filePath(QStringLiteral("badge@2x.png"));
+    QImage red(6, 6, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path));
+    const QImage first = ZLFormats::imageNamed(QStringLiteral("badge"));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.devicePixelRatio(), 2.0);
+    EXPECT_EQ(first.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(ZLFormats::imageNamed(QStringLiteral("badge")).cacheKey(), first.cacheKey());
+
+    QImage blue(8, 8, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path));
+    const QImage second = ZLFormats::imageNamed(QStringLiteral("badge"));
+    ASSERT_EQ(second.size(), QSize(8, 8));
+    EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(second.devicePixelRatio(), 2.0);
+    // What a caller paints into its copy stays its own.
+    QImage painted = second;
+    painted.fill(Qt::green);
+    EXPECT_EQ(ZLFormats::imageNamed(QStringLiteral("badge")).pixelColor(0, 0), QColor(Qt::blue));
+}
+
 TEST_F(PackageImages, ImageNamed_MissingOrEmptyNameGivesNothing)
 {
     EXPECT_TRUE(ZLFormats::imageNamed(QStringLiteral("no_such_image")).isNull());
