@@ -59,10 +59,12 @@ protected:
     }
 
     // The screen as the opening flow shows it, over the imported sample report.
-    void open(bool clear = true, const QVariantMap &prefilled = {})
+    void open(bool clear = true, const QVariantMap &prefilled = {}, const std::function<void()> &beforeShowing = {})
     {
         importSampleCatalogue();
         ASSERT_TRUE(importSampleParameters().flag);
+        if (beforeShowing)
+            beforeShowing();
         screen = ParametrizedScreenViewController::createFromStoryboard();
         ASSERT_TRUE(screen);
         screen->setReportID(kReportID);
@@ -330,6 +332,46 @@ TEST_P(ParametrizedScreenTest, InlineListValueRow_LooksFollowTheFlag_ReuseStarts
     // Reuse followed at once by the selected look ends selected.
     cell->showSelectedAnimated(false);
     EXPECT_TRUE(cell->showsSelection());
+}
+
+} // namespace
+} // namespace paramscreen
+
+namespace paramscreen {
+namespace {
+
+// Region edited in place: one value row per member under a header, 50 points each; a tap moves
+// the single selection, a tap on the chosen value clears it, and Site follows each change.
+TEST_P(ParametrizedScreenTest, InlineList_TapsMoveAndClearTheSelection_DependentsFollow)
+{
+    open(true, {}, [this] { parameter("P_PRM_REGION")->setInputType(0); });
+    kit::TableView *table = screen->tableView();
+    const int region = sectionOf("P_PRM_REGION");
+    ASSERT_GE(region, 0);
+    const int members = screen->tableView()->numberOfRowsInSection(region);
+    ASSERT_GE(members, 2);
+    EXPECT_EQ(screen->heightForRowAtIndexPath(table, {region, 0}), 50);
+    EXPECT_DOUBLE_EQ(screen->heightForHeaderInSection(table, region), 50.0);
+    EXPECT_EQ(parameter("P_PRM_REGION")->selectedValue(), "North");
+    const QString northSite = parameter("P_PRM_SITE")->selectedValue();
+    EXPECT_FALSE(northSite.isEmpty());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_inline_region_%1").arg(QLatin1String(GetParam().name))));
+
+    screen->didSelectRowAtIndexPath(table, {region, 1});
+    platform::dispatch::runMainFor(400);
+    EXPECT_EQ(parameter("P_PRM_REGION")->selectedValue(), "South");
+    EXPECT_EQ(screen->dataCellModelForIndex(unsigned(region))->selectedParameterIndexes(), (QList<qint64>{1}));
+    EXPECT_NE(parameter("P_PRM_SITE")->selectedValue(), northSite);
+
+    screen->didSelectRowAtIndexPath(table, {region, 1});
+    platform::dispatch::runMainFor(400);
+    EXPECT_TRUE(parameter("P_PRM_REGION")->selectedValue().isEmpty());
+    EXPECT_TRUE(parameter("P_PRM_SITE")->selectedValue().isEmpty());
+    EXPECT_FALSE(parameter("P_PRM_SITE")->isEnabled());
+    // A disabled row takes no tap.
+    const int site = sectionOf("P_PRM_SITE");
+    screen->didSelectRowAtIndexPath(table, {site, 0});
+    EXPECT_FALSE(harness.currentAlert());
 }
 
 } // namespace
