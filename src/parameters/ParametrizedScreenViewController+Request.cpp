@@ -138,7 +138,8 @@ void ParametrizedScreenViewController::handleReportReply(const std::optional<QJs
             dismissWaitScreen({});
             return;
         }
-        if (error.code() == platform::net::URLError::NotConnectedToInternet) {
+        // A stopped or unreachable publisher is told as a missing connection, as everywhere.
+        if (error.code() == platform::net::URLError::NotConnectedToInternet || ServerManager::isServerUnreachable(error)) {
             ZLOG(QStringLiteral("Parameterized Report - no connection"));
             failWith(OfflineMessage);
             return;

@@ -510,7 +510,7 @@ void ParametrizedScreenViewController::handleListReply(const Ref<ZLReportParamet
                 updateParameterValuesChangedForIndex(unsigned(section));
             return;
         }
-        if (error.code() == platform::net::URLError::NotConnectedToInternet) {
+        if (error.code() == platform::net::URLError::NotConnectedToInternet || ServerManager::isServerUnreachable(error)) {
             ZLOG(QStringLiteral("getParameterizedActionDIError no connection"));
             listFailed(parameter);
             return;
