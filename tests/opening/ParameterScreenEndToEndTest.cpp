@@ -53,6 +53,8 @@ TEST_F(ParameterScreenEndToEndTest, SalesByRegion_DefaultsShown_Submitted_Report
     ParametrizedScreenViewController *screen = parameterScreen();
     EXPECT_EQ(screen->tableView()->numberOfSections(), 2);
     EXPECT_EQ(region()->selectedValue(), "North");
+    dispatch::runMainFor(600);
+    harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_sales_by_region_tablet")));
     publisher.clearRecordedRequests();
     screen->submitButtonPressed();
@@ -88,6 +90,80 @@ TEST_F(ParameterScreenEndToEndTest, SalesByRegion_PublisherStopped_ToldOffline_S
     harness.flush();
     EXPECT_EQ(parameterScreen(), screen);
     EXPECT_EQ(region()->selectedValue(), "North");
+}
+
+// The answers of the screen's report request: each outcome ends with the wait screen gone; a
+// failure leaves the screen open with its message, an expired token is renewed once per request
+// (a second expiry is the failure), a refusal of the app closes the screen quietly.
+TEST_F(ParameterScreenEndToEndTest, ReportRequest_Outcomes_WaitScreenAlwaysGoes_RenewalAtMostOnce)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault;
+        int renewal; // what the token renewal answers; 0: not expected
+        int requests;
+        QString message; // empty: no alert
+        bool screenStays;
+    };
+    const QString expired = QStringLiteral("{\"Status\":51104,\"Msg\":\"Token expired\"}");
+    const Case cases[] = {
+        {"status not success, its Msg", {{"purpose", 10}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"<b>No rows</b>\"}"}}, 0, 1,
+         QStringLiteral("<b>No rows</b>"), true},
+        {"no Status, no Msg", {{"purpose", 10}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{}"}}, 0, 1,
+         ParametrizedScreenViewController::ErrorReceivingData, true},
+        {"expired twice", {{"purpose", 10}, {"fault", "error"}, {"httpStatus", 200}, {"body", expired}, {"count", 2}}, 1, 2,
+         QStringLiteral("Token expired"), true},
+        {"expired, renewal failed", {{"purpose", 10}, {"fault", "error"}, {"httpStatus", 200}, {"body", expired}}, 3, 1,
+         QStringLiteral("renewal refused"), true},
+        {"app refused", {{"purpose", 10}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51066}"}}, 0, 1, QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openToTheParameterScreen();
+        ParametrizedScreenViewController *screen = parameterScreen();
+        ASSERT_TRUE(screen);
+        int renewals = 0;
+        screen->setRevalidateToken([&renewals, &c](std::function<void(int, const QString &)> done) {
+            ++renewals;
+            dispatch::Queue::main()->async([done, result = c.renewal] { done(result, QStringLiteral("renewal refused")); });
+        });
+        publisher.clearRecordedRequests();
+        publisher.injectFault(c.fault);
+        screen->submitButtonPressed();
+        if (!c.message.isEmpty()) {
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return harness.currentAlert() != nullptr; }, 20000));
+            EXPECT_EQ(harness.alertMessage(), c.message);
+            EXPECT_FALSE(screen->indicationViewController()->presentingViewController());
+            ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+        } else {
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return parameterScreen() == nullptr; }, 20000));
+        }
+        harness.flush();
+        EXPECT_EQ(requestsOf(10).size(), c.requests);
+        EXPECT_EQ(renewals, c.renewal ? 1 : 0);
+        EXPECT_EQ(parameterScreen() != nullptr, c.screenStays);
+        if (parameterScreen())
+            parameterScreen()->cancelButtonPressed();
+        harness.flush();
+        dispatch::runMainFor(50);
+    }
+}
+
+// The wait screen's Cancel stops the request at the tap: no alert, the screen stays.
+TEST_F(ParameterScreenEndToEndTest, ReportRequest_CancelledFromTheWaitScreen_EndsQuietly)
+{
+    openToTheParameterScreen();
+    ParametrizedScreenViewController *screen = parameterScreen();
+    publisher.injectFault({{"purpose", 10}, {"fault", "hold"}});
+    screen->submitButtonPressed();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->indicationViewController()->presentingViewController() != nullptr; }, 10000));
+    dispatch::runMainFor(200);
+    screen->indicationViewController()->cancelButtonAction();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !screen->indicationViewController()->presentingViewController(); }, 10000));
+    dispatch::runMainFor(200);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    EXPECT_EQ(parameterScreen(), screen);
 }
 
 } // namespace
