@@ -14,6 +14,8 @@
 #include "Model/CoreData/ZLReportDynamicCollectionParameter.h"
 #include "Model/CoreData/ZLReportDynamicCollectionSource.h"
 #include "Model/CoreData/ZLReportParameter.h"
+#include "Model/CoreData/ZLReportParameterizedDataItem.h"
+#include "Model/CoreData/ZLReportParameterizedParameter.h"
 #include "Model/SkinFonts.h"
 #include "Model/ZLLocationHandler.h"
 #include "server/ServerManager.h"
@@ -276,6 +278,17 @@ TEST_P(ParametrizedScreenTest, Teardown_NotSubmitted_ClearsTheValues)
     EXPECT_TRUE(parameter("P_PRM_REGION")->selectedValue().isEmpty());
 }
 
+TEST_P(ParametrizedScreenTest, Cancel_ClearParametersValuesYes_ClearsEveryParameter_AndCloses)
+{
+    open();
+    EXPECT_EQ(parameter("P_PRM_REGION")->selectedValue(), "North");
+    screen->cancelButtonPressed();
+    harness.flush();
+    EXPECT_TRUE(parameter("P_PRM_REGION")->selectedValue().isEmpty());
+    EXPECT_TRUE(parameter("P_PRM_SITE")->selectedValue().isEmpty());
+    EXPECT_TRUE(parameter("P_PRM_FROM")->selectedValue().isEmpty());
+}
+
 TEST_P(ParametrizedScreenTest, UnknownReport_NoSections)
 {
     importSampleCatalogue();
@@ -372,6 +385,39 @@ TEST_P(ParametrizedScreenTest, InlineList_TapsMoveAndClearTheSelection_Dependent
     const int site = sectionOf("P_PRM_SITE");
     screen->didSelectRowAtIndexPath(table, {site, 0});
     EXPECT_FALSE(harness.currentAlert());
+}
+
+} // namespace
+} // namespace paramscreen
+
+namespace paramscreen {
+namespace {
+
+// Contact's list is asked for again and then its source, Site, loses its value while the list
+// runs: the running request is cancelled, no earlier answer lands afterwards, and the list ends
+// disabled and empty without an alert or a failed state.
+TEST_P(ParametrizedScreenTest, ListRequest_AskedAgainThenSourceCleared_OlderAnswersDropped_CancelQuiet)
+{
+    open();
+    const auto contact = platform::store::ref_cast<ZLReportParameterizedParameter>(parameter("P_PRM_CONTACT"));
+    ASSERT_TRUE(contact);
+    const quint64 before = screen->listGeneration(contact->parameterID());
+    screen->requestDataItemForParameterizedParameter(contact);
+    EXPECT_EQ(screen->listGeneration(contact->parameterID()), before + 1);
+    EXPECT_TRUE(contact->isWaiting());
+    EXPECT_FALSE(contact->isEnabled());
+    const Ref<ZLReportParameter> site = parameter("P_PRM_SITE");
+    screen->clearSelectedValuesForParameter(site);
+    screen->fillParametersforSourceParameter(site);
+    platform::dispatch::runMainFor(1500);
+    harness.flush();
+    EXPECT_GT(screen->listGeneration(contact->parameterID()), before + 1);
+    EXPECT_FALSE(contact->isWaiting());
+    EXPECT_FALSE(contact->isError());
+    EXPECT_FALSE(contact->isEnabled());
+    EXPECT_TRUE(contact->selectedValue().isEmpty());
+    EXPECT_FALSE(contact->parameterizedDataItem());
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
 
 } // namespace
