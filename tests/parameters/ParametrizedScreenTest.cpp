@@ -132,6 +132,10 @@ TEST_P(ParametrizedScreenTest, Defaults_RegionNorth_SiteNarrowedToTheRegion_Date
     // The date-and-time default in the full form is shown in its display form.
     EXPECT_EQ(parameter("P_PRM_FROM")->selectedValue(), "Dec-01-2026 00:00");
     EXPECT_TRUE(parameter("P_PRM_SITE")->isEnabled());
+    // Contact is searched for: with its source filled and no search text yet it is open to the
+    // search picker, and nothing is asked of the server.
+    EXPECT_EQ(screen->listGeneration(QStringLiteral("P_PRM_CONTACT")), 0u);
+    EXPECT_TRUE(parameter("P_PRM_CONTACT")->isEnabled());
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_site_visits_top_%1").arg(QLatin1String(GetParam().name))));
 }
 
@@ -406,6 +410,8 @@ TEST_P(ParametrizedScreenTest, ListRequest_AskedAgainThenSourceCleared_OlderAnsw
     EXPECT_EQ(screen->listGeneration(contact->parameterID()), before + 1);
     EXPECT_TRUE(contact->isWaiting());
     EXPECT_FALSE(contact->isEnabled());
+    // No turn of the event loop until the source is cleared: the request is still running then.
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_site_visits_list_loading_%1").arg(QLatin1String(GetParam().name))));
     const Ref<ZLReportParameter> site = parameter("P_PRM_SITE");
     screen->clearSelectedValuesForParameter(site);
     screen->fillParametersforSourceParameter(site);
