@@ -1,4 +1,6 @@
 #include "opening/ReportOpeningFlow.h"
+
+#include "parameters/ParametrizedScreenViewController.h"
 #include "opening/ReportOpeningFlow_p.h"
 
 #include "import/ZLCoreDataImport.h"
@@ -44,9 +46,19 @@ ReportOpeningFlow::Hooks defaultHooks()
         }
         ZLCoreDataImport::saveParameters(parameters, report->objectID(), std::move(completion));
     };
-    hooks.presentParameterScreen = [](const Ref<ZLReport> &report, MainScreenViewController *) {
-        ZLOG(QStringLiteral("The parameter screen of report %1 would be presented here; it is not built yet")
-                 .arg(report ? report->reportID() : QString()));
+    hooks.presentParameterScreen = [](const Ref<ZLReport> &report, MainScreenViewController *host) {
+        kit::Ref<ParametrizedScreenViewController> parameters = ParametrizedScreenViewController::createFromStoryboard();
+        if (!parameters || !report || !host) {
+            ZLOG_WARNING(QStringLiteral("the parameter screen is not available"));
+            return;
+        }
+        parameters->setReportID(report->reportID());
+        parameters->setClearParametersValues(true);
+        parameters->setMainDelegate(std::dynamic_pointer_cast<ZLMainDelegate>(host->shared_from_this()));
+        auto navigation = std::make_shared<kit::NavigationController>(parameters);
+        navigation->navigationBar()->setTranslucent(false);
+        navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+        host->present(navigation, true);
     };
     hooks.showSalesForcePopup = [](MainScreenViewController *host, ReportOpeningFlow::Completion completion) {
         kit::NavigationController *navigation = host ? host->navigationController() : nullptr;

@@ -1,7 +1,9 @@
 #include "parameters/ParametersRegistration.h"
 
 #include "parameters/FilterDetailedTableViewCell.h"
+#include "parameters/ParametrizedScreenViewController.h"
 #include "parameters/ZLDataEntryHeaderView.h"
+#include "parameters/ZLDataListTableViewCell.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "parameters/ZLFilterDetailedViewController.h"
 #include "parameters/ZLFilterViewController.h"
@@ -188,7 +190,68 @@ QList<QWidget *> buildDataEntryHeader(const kit::NibOwner &)
     return {header};
 }
 
+// The value and the check image; a new row starts as a reused one does.
+QList<QWidget *> buildDataListCell(const kit::NibOwner &)
+{
+    auto *cell = new ZLDataListTableViewCell(ParametrizedScreenViewController::ListCellIdentifier);
+    cell->resize(320, 50);
+    QWidget *content = cell->contentView();
+    auto *value = new QLabel(content);
+    kit::view::setAccessibilityIdentifier(value, QStringLiteral("dataList.value"));
+    auto *mark = new kit::ImageView({}, content);
+    mark->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
+    kit::view::setAccessibilityIdentifier(mark, QStringLiteral("dataList.mark"));
+    cell->setValueLabel(value);
+    cell->setCheckMarkImageView(mark);
+    cell->awakeFromNib();
+    cell->prepareForReuse();
+    return {cell};
+}
+
+// The table with the submit item on the right and the cancel item on the left.
+void buildParameterScreen(kit::ViewController &controller)
+{
+    auto &screen = static_cast<ParametrizedScreenViewController &>(controller);
+    auto *table = new kit::TableView(kit::TableView::Style::Plain);
+    table->resize(540, 620);
+    kit::view::setAccessibilityIdentifier(table, QStringLiteral("parameters.table"));
+    screen.setTableView(table);
+    controller.setView(table);
+    std::weak_ptr<ParametrizedScreenViewController> weak =
+        std::static_pointer_cast<ParametrizedScreenViewController>(screen.shared_from_this());
+    kit::Ref<kit::BarButtonItem> submit =
+        kit::BarButtonItem::withTitle(QStringLiteral("Submit"), kit::BarButtonItem::Style::Done, [weak](kit::BarButtonItem &) {
+            if (auto screen = weak.lock())
+                screen->submitButtonPressed();
+        });
+    submit->setAccessibilityIdentifier(QStringLiteral("parameters.submit"));
+    screen.navigationItem().setRightBarButtonItem(submit);
+    kit::Ref<kit::BarButtonItem> cancel =
+        kit::BarButtonItem::withTitle(QStringLiteral("Cancel"), kit::BarButtonItem::Style::Plain, [weak](kit::BarButtonItem &) {
+            if (auto screen = weak.lock())
+                screen->cancelButtonPressed();
+        });
+    cancel->setAccessibilityIdentifier(QStringLiteral("parameters.cancel"));
+    screen.navigationItem().setLeftBarButtonItem(cancel);
+}
+
 } // namespace
+
+void registerParameterScreen()
+{
+    registerParameterEntryViews();
+    for (const QString &board : {ParametrizedScreenViewController::StoryboardName, ParametrizedScreenViewController::ParametersStoryboardName}) {
+        if (kit::Storyboard::hasScene(board, ParametrizedScreenViewController::Identifier))
+            continue;
+        kit::SceneSpec scene;
+        scene.identifier = ParametrizedScreenViewController::Identifier;
+        scene.create = [] { return std::make_shared<ParametrizedScreenViewController>(); };
+        scene.buildView = buildParameterScreen;
+        kit::Storyboard::registerScene(board, std::move(scene));
+    }
+    if (!kit::Nib::isRegistered(ZLDataListTableViewCell::NibName))
+        kit::Nib::registerNib(ZLDataListTableViewCell::NibName, buildDataListCell);
+}
 
 void registerFilterScreens()
 {

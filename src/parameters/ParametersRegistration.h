@@ -9,3 +9,8 @@ void registerFilterScreens();
 // reuse identifier) and of their section header ("ZLDataEntryHeaderView"). Calling it again does
 // nothing more.
 void registerParameterEntryViews();
+
+// Registers the parameter screen ("ParametrizedScreenViewController" in the boards
+// "SharedViewControllers" and "Parameters", where the report screen looks for it) and the value
+// row of inline lists ("ZLDataListTableViewCell"). Calling it again does nothing more.
+void registerParameterScreen();

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 
 #include "report/TemplatesViewController.h"
+#include "templates/base/ParametrizedScreenInput.h"
 #include "templates/base/ZLTemplateDispatch.h"
 
 #include "report/TemplatesPageViewController.h"
@@ -449,8 +450,21 @@ void TemplatesViewController::openParameterizedScreen()
     kit::Ref<kit::ViewController> parameters =
         kit::Storyboard::storyboardWithName(QStringLiteral("Parameters"))->instantiateViewControllerWithIdentifier(
             QStringLiteral("ParametrizedScreenViewController"));
-    if (!parameters)
+    auto *input = dynamic_cast<ParametrizedScreenInput *>(parameters.get());
+    if (!parameters || !input)
         return;
+    // The values the report was opened with stay and are shown; a new answer rebuilds this
+    // report in place.
+    const QString reportID = m_report->reportID();
+    input->setReportID(reportID);
+    input->setClearParametersValues(false);
+    input->setIsNavBack(false);
+    input->setIsOnTemplate(true);
+    std::weak_ptr<TemplatesViewController> weakScreen = weakSelf();
+    input->setSubmitCompletion([weakScreen, reportID] {
+        if (auto screen = weakScreen.lock())
+            screen->navigationRequestDidFinishWithReportID(reportID, {}, QString(), false);
+    });
     auto navigation = std::make_shared<kit::NavigationController>(parameters);
     navigation->navigationBar()->setTranslucent(false);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);

@@ -92,6 +92,7 @@ void AppDelegate::prepareProcess()
     registerFormsPages();
     registerFilterScreens();
     registerParameterEntryViews();
+    registerParameterScreen();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

@@ -1,0 +1,576 @@
+#include "parameters/ParametrizedScreenViewController.h"
+
+#include "parameters/ZLDataEntryHeaderView.h"
+#include "parameters/ZLDataEntryTableViewCell.h"
+#include "parameters/ZLDataListTableViewCell.h"
+#include "parameters/ZLParametersHelper.h"
+
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLReportParameter.h"
+#include "Model/CoreData/ZLReportParameterizedParameter.h"
+#include "Model/SkinColors.h"
+#include "Model/SkinDimensions.h"
+#include "Model/SkinManager.h"
+#include "Model/ZLLocationHandler.h"
+#include "server/ServerManager.h"
+#include "ui/ZLActivityIndicatorViewController.h"
+#include "ui/ZLMainDelegate.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/AlertController.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/Nib.h"
+#include "platform/kit/Storyboard.h"
+#include "platform/store/Context.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QSet>
+
+#include <algorithm>
+
+using platform::store::Ref;
+using platform::store::ref_cast;
+
+namespace {
+
+bool isInlineList(const ZLReportParameter &parameter)
+{
+    return parameter.inputType() == 0 && parameter.disclosureType() == 2;
+}
+
+} // namespace
+
+kit::Ref<ParametrizedScreenViewController> ParametrizedScreenViewController::createFromStoryboard()
+{
+    const QString board = kit::Storyboard::hasScene(StoryboardName, Identifier) ? StoryboardName : ParametersStoryboardName;
+    kit::Ref<kit::ViewController> made = kit::Storyboard::storyboardWithName(board)->instantiateViewControllerWithIdentifier(Identifier);
+    return std::dynamic_pointer_cast<ParametrizedScreenViewController>(made);
+}
+
+ParametrizedScreenViewController::ParametrizedScreenViewController()
+    : m_observer(std::make_unique<QObject>())
+{
+    // Registered from creation until the screen goes; the handler holds nothing of the screen
+    // but its own address, which the observer's lifetime bounds.
+    ServerManager::registerForParametersUpdates(m_observer.get(), [this](const platform::Notification &notification) {
+        updateOperations(notification.userInfo);
+    });
+}
+
+ParametrizedScreenViewController::~ParametrizedScreenViewController()
+{
+    // A screen that submitted keeps the values its report was opened with: "Edit Parameters"
+    // fills nothing and shows what the parameters hold.
+    if (m_clearParametersValues && !m_didSubmit && m_report && m_report->isValid())
+        for (const Ref<ZLReportParameter> &parameter : m_report->fullParametersArray())
+            clearSelectedValuesForParameter(parameter);
+    ServerManager::unRegisterForParametersUpdates(m_observer.get());
+}
+
+std::weak_ptr<ParametrizedScreenViewController> ParametrizedScreenViewController::weakSelf()
+{
+    return std::static_pointer_cast<ParametrizedScreenViewController>(shared_from_this());
+}
+
+ZLMainDelegate *ParametrizedScreenViewController::mainDelegate() const
+{
+    return m_mainDelegate.lock().get();
+}
+
+kit::Ref<ZLActivityIndicatorViewController> ParametrizedScreenViewController::indicationViewController()
+{
+    if (!m_indicationViewController) {
+        m_indicationViewController = ZLActivityIndicatorViewController::createFromStoryBoard();
+        if (m_indicationViewController)
+            m_indicationViewController->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
+    }
+    return m_indicationViewController;
+}
+
+// --- Life cycle ---
+
+void ParametrizedScreenViewController::viewDidLoad()
+{
+    kit::ViewController::viewDidLoad();
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    m_startBuildDate = QDateTime::currentDateTime();
+    m_isFirstLoad = true;
+    m_report = ZLCoreData::reportWithID(m_reportID);
+    if (m_report)
+        if (const auto context = ZLCoreData::mainContext())
+            context->refreshObject(m_report.get(), true);
+    m_parameters = m_report ? m_report->parametersArray() : QList<Ref<ZLReportParameter>>();
+    m_displayViewModels.clear();
+    for (const Ref<ZLReportParameter> &parameter : m_parameters) {
+        if (const auto context = ZLCoreData::mainContext())
+            context->refreshObject(parameter.get(), true);
+        kit::Ref<DataCellModel> model = DataCellModel::initWithParameter(parameter);
+        if (!model)
+            continue;
+        // Free text that other values follow is chosen in a picker: a value typed in place
+        // would refresh its dependents on every key.
+        if (parameter->disclosureType() == 3 && hasParameterforSourceParameter(parameter)) {
+            model->setDisplayDataEntryInline(false);
+            model->setHeightMultiplier(1);
+            parameter->setLabelStyle(2);
+        }
+        model->setDelegate(static_cast<DataCellModelDelegate *>(this));
+        m_displayViewModels.push_back(model);
+    }
+    if (kit::TableView *table = m_tableView) {
+        QPalette palette = table->palette();
+        palette.setColor(QPalette::Base, colors.containerBackgroundColor());
+        palette.setColor(QPalette::Window, colors.containerBackgroundColor());
+        table->setPalette(palette);
+        table->setAutoFillBackground(true);
+        table->setSeparatorColor(colors.cellSeparatorColor());
+        table->setAllowsMultipleSelection(false);
+        table->setTableFooterView(new QWidget());
+        ZLDataEntryTableViewCell::registerAllCellsForTable(table);
+        table->registerNib(ZLDataListTableViewCell::NibName, ListCellIdentifier);
+        table->registerCellClass(PlaceHolderCellIdentifier, [] {
+            return new kit::TableViewCell(kit::TableViewCell::Style::Default, PlaceHolderCellIdentifier);
+        });
+        table->setDataSource(static_cast<kit::TableViewDataSource *>(this));
+        table->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
+        table->reloadData();
+    }
+    setTitle(m_report ? m_report->name() : QString());
+}
+
+void ParametrizedScreenViewController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    if (m_isFirstLoad && m_clearParametersValues && m_report)
+        for (const Ref<ZLReportParameter> &parameter : m_report->fullParametersArray())
+            clearSelectedValuesForParameter(parameter);
+}
+
+void ParametrizedScreenViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    if (!m_isFirstLoad)
+        return;
+    m_isFirstLoad = false;
+    auto record = [this] {
+        ZLCoreData::createPerformance(m_startBuildDate, QStringLiteral("Parameterized Screen Build"), 1,
+                                      m_report ? m_report->name() : QString(), m_report ? m_report->reportID() : QString(), false,
+                                      0.0f, false, QString(), QStringLiteral("Report"),
+                                      QVariantMap{{QStringLiteral("Lines"), int(m_parameters.size())}});
+    };
+    if (!m_parameters.isEmpty()) {
+        if (m_clearParametersValues) {
+            fillDefaultsValuesForAllParameters();
+            applySourcePrefill();
+        }
+        record();
+        return;
+    }
+    record();
+    // Every parameter is one the device supplies: nothing to ask, so the request goes at once.
+    if (m_report && !m_report->fullParametersArray().isEmpty())
+        submitButtonPressed();
+}
+
+// --- Table ---
+
+kit::Ref<DataCellModel> ParametrizedScreenViewController::dataCellModelForIndex(unsigned index) const
+{
+    if (index >= m_displayViewModels.size())
+        return nullptr;
+    return m_displayViewModels[index];
+}
+
+int ParametrizedScreenViewController::sectionOfParameter(const ZLReportParameter *parameter) const
+{
+    for (int i = 0; i < m_parameters.size(); ++i)
+        if (m_parameters[i].get() == parameter)
+            return i;
+    return -1;
+}
+
+void ParametrizedScreenViewController::updateParameterValuesChangedForIndex(unsigned index)
+{
+    if (kit::Ref<DataCellModel> model = dataCellModelForIndex(index))
+        model->parameterValuesChanged();
+    reloadTableSection(int(index));
+}
+
+void ParametrizedScreenViewController::reloadTableSection(int section)
+{
+    kit::TableView *table = m_tableView;
+    if (!table || section < 0 || section >= table->numberOfSections())
+        return;
+    table->reloadSections({section}, kit::TableView::RowAnimation::Fade);
+}
+
+int ParametrizedScreenViewController::numberOfSectionsInTableView(kit::TableView *)
+{
+    return int(std::min<size_t>(m_parameters.size(), m_displayViewModels.size()));
+}
+
+int ParametrizedScreenViewController::numberOfRowsInSection(kit::TableView *, int section)
+{
+    if (section < 0 || section >= m_parameters.size())
+        return 0;
+    const Ref<ZLReportParameter> &parameter = m_parameters[section];
+    if (isInlineList(*parameter) && ZLParametersHelper::allValuesCountForParameter(parameter) == 0)
+        return 1;
+    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
+    return model ? int(model->rowsCount()) : 0;
+}
+
+int ParametrizedScreenViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
+{
+    const SkinDimensions &dimensions = SkinManager::defaultManager().dimensions();
+    if (indexPath.section < 0 || indexPath.section >= m_parameters.size())
+        return int(dimensions.generalRowHeight());
+    const Ref<ZLReportParameter> &parameter = m_parameters[indexPath.section];
+    if (isInlineList(*parameter))
+        return int(dimensions.listPickerRowHeight());
+    if (parameter->disclosureType() == 7 || parameter->disclosureType() == 6)
+        return int(dimensions.parameterImageRowHeight());
+    if (parameter->inputType() == 0 && parameter->disclosureType() == 0) {
+        const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(indexPath.section));
+        const unsigned multiplier = model ? std::max(1u, model->heightMultiplier()) : 1u;
+        return int(multiplier * dimensions.generalRowHeight());
+    }
+    return int(dimensions.generalRowHeight());
+}
+
+namespace {
+
+bool hasHeader(const ZLReportParameter &parameter)
+{
+    return parameter.disclosureType() == 6 || parameter.disclosureType() == 7 || isInlineList(parameter);
+}
+
+} // namespace
+
+bool ParametrizedScreenViewController::isFilled(const Ref<ZLReportParameter> &parameter)
+{
+    if (!parameter)
+        return false;
+    if (parameter->type() == QLatin1String("Image"))
+        return parameter->photosCount() > 0;
+    if (parameter->type() == QLatin1String("Signature"))
+        return bool(parameter->signaturePhoto());
+    return !parameter->selectedValue().isEmpty();
+}
+
+QWidget *ParametrizedScreenViewController::viewForHeaderInSection(kit::TableView *, int section)
+{
+    if (section < 0 || section >= m_parameters.size() || !hasHeader(*m_parameters[section]))
+        return nullptr;
+    const Ref<ZLReportParameter> &parameter = m_parameters[section];
+    auto *header = kit::Nib::loadFirst<ZLDataEntryHeaderView>(ZLDataEntryHeaderView::NibName);
+    if (!header)
+        return nullptr;
+    if (header->headerLabel())
+        header->headerLabel()->setText(parameter->name());
+    if (parameter->isWaiting())
+        header->animateWaiting();
+    else
+        header->endAnimateWaiting();
+    m_headers[section] = header;
+    updateMandatoryHeaderForSection(section);
+    return header;
+}
+
+void ParametrizedScreenViewController::updateMandatoryHeaderForSection(int section)
+{
+    const QPointer<ZLDataEntryHeaderView> header = m_headers.value(section);
+    if (!header || section < 0 || section >= m_parameters.size())
+        return;
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    const Ref<ZLReportParameter> &parameter = m_parameters[section];
+    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
+    kit::Label *label = header->headerLabel();
+    kit::Label *star = header->mandatoryStarLabel();
+    QColor colour = colors.cellGeneralTextColor();
+    if (!parameter->isMandatory()) {
+        if (star)
+            star->setHidden(true);
+    } else {
+        if (star)
+            star->setHidden(false);
+        const bool filled = !parameter->selectedValue().isEmpty() || parameter->photosCount() > 0 || parameter->signaturePhoto();
+        if (filled) {
+            if (model)
+                model->setDemandRequired(false);
+        } else if (model && model->demandRequired()) {
+            colour = colors.mandatoryBackground();
+        }
+    }
+    if (label)
+        label->setTextColor(colour);
+}
+
+double ParametrizedScreenViewController::heightForHeaderInSection(kit::TableView *, int section)
+{
+    if (section < 0 || section >= m_parameters.size() || !hasHeader(*m_parameters[section]))
+        return 0.01;
+    return SkinManager::defaultManager().dimensions().listPickerRowHeight();
+}
+
+double ParametrizedScreenViewController::heightForFooterInSection(kit::TableView *, int)
+{
+    return 0.01;
+}
+
+kit::TableViewCell *ParametrizedScreenViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
+{
+    const int section = indexPath.section;
+    if (section < 0 || section >= m_parameters.size())
+        return table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
+    const Ref<ZLReportParameter> &parameter = m_parameters[section];
+    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
+    if (isInlineList(*parameter)) {
+        const QStringList values = model ? model->allParameterStringsValues() : QStringList();
+        if (ZLParametersHelper::allValuesCountForParameter(parameter) == 0 || values.isEmpty()) {
+            kit::TableViewCell *cell = table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
+            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+            if (QLabel *text = cell->textLabel()) {
+                text->setTextFormat(Qt::PlainText);
+                QPalette palette = text->palette();
+                palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().zenlarkLightGrey());
+                text->setPalette(palette);
+                text->setText(parameter->isWaiting()
+                                  ? QStringLiteral("Loading...")
+                                  : QStringLiteral("Choose %1").arg(ZLParametersHelper::sourceParametersNamesForParameter(parameter)));
+            }
+            return cell;
+        }
+        auto *cell = static_cast<ZLDataListTableViewCell *>(table->dequeueReusableCell(ListCellIdentifier, indexPath));
+        const int row = indexPath.row;
+        if (cell->valueLabel())
+            cell->valueLabel()->setText(row >= 0 && row < values.size() ? values[row] : QString());
+        if (model && model->selectedParameterIndexes().contains(row))
+            cell->showSelectedAnimated(false);
+        else
+            cell->showUnselectedAnimated(false);
+        return cell;
+    }
+    const QString identifier =
+        ZLDataEntryTableViewCell::reuseIdentifierForType(parameter->labelStyle()).value_or(QStringLiteral("Default"));
+    auto *cell = dynamic_cast<ZLDataEntryTableViewCell *>(table->dequeueReusableCell(identifier, indexPath));
+    if (cell && model)
+        cell->setModel(model);
+    return cell ? static_cast<kit::TableViewCell *>(cell) : table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
+}
+
+void ParametrizedScreenViewController::didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, true);
+    table->setSeparatorStyleNone(true);
+    table->setSeparatorStyleNone(false);
+    const int section = indexPath.section;
+    if (section < 0 || section >= m_parameters.size())
+        return;
+    const Ref<ZLReportParameter> parameter = m_parameters[section];
+    if (!parameter->isEnabled() || parameter->isWaiting())
+        return;
+    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
+    if (!model)
+        return;
+    if (!model->displayDataEntryInline()) {
+        // The pickers are another screen's; until they are here the tap is only noted.
+        ZLOG(QStringLiteral("A picker for parameter %1 would open here").arg(parameter->parameterID()));
+        return;
+    }
+    if (isInlineList(*parameter)) {
+        if (ZLParametersHelper::allValuesCountForParameter(parameter) > 0)
+            toggleInlineValue(section, indexPath.row);
+        return;
+    }
+    if (model->isExpandable())
+        toggleExpansion(section);
+}
+
+void ParametrizedScreenViewController::toggleInlineValue(int section, int row)
+{
+    const Ref<ZLReportParameter> parameter = m_parameters[section];
+    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
+    kit::TableView *table = m_tableView;
+    if (!table || row < 0 || row >= int(ZLParametersHelper::allValuesCountForParameter(parameter)))
+        return;
+    auto *cell = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({section, row}));
+    const bool selected = cell ? cell->showsSelection() : model->selectedParameterIndexes().contains(row);
+    if (selected) {
+        ZLParametersHelper::removeSelectedIndex(row, parameter);
+        if (cell)
+            cell->showUnselectedAnimated(true);
+    } else {
+        if (!parameter->isMultiSelect()) {
+            const QList<qint64> chosen = model->selectedParameterIndexes();
+            if (!chosen.isEmpty())
+                if (auto *last = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({section, int(chosen.last())})))
+                    last->showUnselectedAnimated(true);
+        }
+        ZLParametersHelper::addSelectedIndex(row, parameter);
+        if (cell)
+            cell->showSelectedAnimated(true);
+    }
+    model->parameterValuesChanged();
+    updateMandatoryHeaderForSection(section);
+    fillParametersforSourceParameter(parameter);
+}
+
+void ParametrizedScreenViewController::toggleExpansion(int section)
+{
+    const kit::Ref<DataCellModel> tapped = dataCellModelForIndex(unsigned(section));
+    std::vector<int> sections{section};
+    std::vector<kit::Ref<DataCellModel>> expanded;
+    for (const kit::Ref<DataCellModel> &model : m_displayViewModels)
+        if (model->expand())
+            expanded.push_back(model);
+    const bool wasExpanded = std::find(expanded.begin(), expanded.end(), tapped) != expanded.end();
+    tapped->setExpand(!wasExpanded);
+    for (const kit::Ref<DataCellModel> &model : expanded) {
+        if (model == tapped)
+            continue;
+        model->setExpand(false);
+        for (size_t i = 0; i < m_displayViewModels.size(); ++i)
+            if (m_displayViewModels[i] == model)
+                sections.push_back(int(i));
+    }
+    if (kit::TableView *table = m_tableView)
+        table->reloadSections(sections, kit::TableView::RowAnimation::Automatic);
+}
+
+void ParametrizedScreenViewController::dataCellModel(DataCellModel *, const Ref<ZLParameter> &didChangeWithParameter)
+{
+    fillParametersforSourceParameter(ref_cast<ZLReportParameter>(didChangeWithParameter));
+}
+
+// --- Submit and checks ---
+
+QString ParametrizedScreenViewController::mandatoryMissingText() const
+{
+    QString text;
+    for (const Ref<ZLReportParameter> &parameter : m_parameters)
+        if (parameter->isMandatory() && !isFilled(parameter))
+            text += QStringLiteral("\n%1 is required.").arg(parameter->name());
+    return text;
+}
+
+QList<int> ParametrizedScreenViewController::mandatoryMissingIndexes() const
+{
+    QList<int> indexes;
+    for (int i = 0; i < m_parameters.size(); ++i)
+        if (m_parameters[i]->isMandatory() && !isFilled(m_parameters[i]))
+            indexes.append(i);
+    return indexes;
+}
+
+bool ParametrizedScreenViewController::missingAtLeasteOne() const
+{
+    return std::any_of(m_parameters.begin(), m_parameters.end(), [](const Ref<ZLReportParameter> &parameter) { return isFilled(parameter); });
+}
+
+void ParametrizedScreenViewController::alert(const QString &title, const QString &message, std::function<void()> onOK)
+{
+    kit::Ref<kit::AlertController> alert = kit::AlertController::create(title, message);
+    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default,
+                                              [onOK](kit::AlertAction &) {
+                                                  if (onOK)
+                                                      onOK();
+                                              }));
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    platform::dispatch::Queue::main()->async([weak, alert] {
+        // No alert from a screen that has gone.
+        if (auto screen = weak.lock())
+            screen->present(alert, true);
+    });
+}
+
+void ParametrizedScreenViewController::markMissingParameters()
+{
+    const QList<int> indexes = mandatoryMissingIndexes();
+    if (indexes.isEmpty())
+        return;
+    std::vector<int> sections;
+    for (int index : indexes) {
+        if (kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(index))) {
+            model->setDemandRequired(true);
+            model->parameterValuesChanged();
+        }
+        sections.push_back(index);
+    }
+    if (kit::TableView *table = m_tableView) {
+        table->reloadSections(sections, kit::TableView::RowAnimation::None);
+        for (int section : sections)
+            updateMandatoryHeaderForSection(section);
+        table->scrollToRow({sections.front(), 0}, kit::TableView::ScrollPosition::Top, true);
+    }
+}
+
+void ParametrizedScreenViewController::submitButtonPressed()
+{
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    auto mark = [weak] {
+        if (auto screen = weak.lock())
+            screen->markMissingParameters();
+    };
+    if (m_report && m_report->needsGPS()) {
+        if (!ZLLocationHandler::hasPerrmition()) {
+            alert(QString(), NoLocationAccess);
+            return;
+        }
+        if (!ZLLocationHandler::defaultHandler().getCurrentLocation()) {
+            alert(QString(), NoLocation);
+            return;
+        }
+    }
+    const QString missing = mandatoryMissingText();
+    if (!missing.isEmpty()) {
+        alert(MandatoryTitle, missing, mark);
+        return;
+    }
+    if (m_report && m_report->requireAnyParamFilled() && !missingAtLeasteOne()) {
+        alert(QString(), AtLeastOneMessage, mark);
+        return;
+    }
+    kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
+    if (!wait) {
+        sendReportRequest();
+        return;
+    }
+    wait->setIsCancelable(true);
+    wait->presentFrom(this, true, [weak] {
+        if (auto screen = weak.lock())
+            screen->sendReportRequest();
+    });
+}
+
+void ParametrizedScreenViewController::cancelButtonPressed()
+{
+    if (QWidget *shown = isViewLoaded() ? view() : nullptr)
+        if (QWidget *focus = shown->focusWidget())
+            focus->clearFocus();
+    ServerManager::defaultManager().cancelAllTasks();
+    if (m_clearParametersValues && m_report)
+        for (const Ref<ZLReportParameter> &parameter : m_report->fullParametersArray())
+            clearSelectedValuesForParameter(parameter);
+    kit::ViewController *shownFrom = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
+    shownFrom->dismiss(true);
+}
+
+void ParametrizedScreenViewController::updateOperations(const QVariantMap &userInfo)
+{
+    const QVariant active = userInfo.value(ServerManager::kServerManagerParametersActive);
+    if (!active.isValid())
+        return;
+    const int type = active.typeId();
+    if (type != QMetaType::Bool && type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double
+        && type != QMetaType::UInt && type != QMetaType::ULongLong)
+        return;
+    if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
+        submit->setEnabled(!active.toBool());
+}

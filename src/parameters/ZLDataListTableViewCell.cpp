@@ -1,0 +1,94 @@
+#include "parameters/ZLDataListTableViewCell.h"
+
+#include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
+#include "Model/ZLFormats.h"
+
+#include "platform/kit/ImageView.h"
+
+#include <QPalette>
+#include <QTimer>
+
+ZLDataListTableViewCell::ZLDataListTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier, parent)
+{
+}
+
+void ZLDataListTableViewCell::awakeFromNib()
+{
+    SkinManager &skin = SkinManager::defaultManager();
+    setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
+    if (QWidget *content = contentView()) {
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::Window, skin.colors().cellBackgroundColor());
+        content->setPalette(palette);
+        content->setAutoFillBackground(true);
+    }
+    if (m_valueLabel) {
+        m_valueLabel->setTextFormat(Qt::PlainText);
+        if (const std::optional<QFont> font = skin.fonts().generalCellSubtitle())
+            m_valueLabel->setFont(*font);
+        QPalette palette = m_valueLabel->palette();
+        palette.setColor(QPalette::WindowText, skin.colors().cellGeneralTextColor());
+        m_valueLabel->setPalette(palette);
+    }
+    m_showsSelection = false;
+}
+
+void ZLDataListTableViewCell::prepareForReuse()
+{
+    kit::TableViewCell::prepareForReuse();
+    if (m_valueLabel)
+        m_valueLabel->setText(QString());
+    showUnselectedAnimated(false);
+}
+
+void ZLDataListTableViewCell::showSelectedAnimated(bool animated)
+{
+    showLook(true, animated);
+}
+
+void ZLDataListTableViewCell::showUnselectedAnimated(bool animated)
+{
+    showLook(false, animated);
+}
+
+void ZLDataListTableViewCell::showLook(bool selected, bool animated)
+{
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    const QColor tint = selected ? colors.cellSelectedValueColor() : colors.zenlarkLightGrey();
+    const QString image = selected ? QStringLiteral("action_icon_green") : QStringLiteral("empty_circle");
+    if (m_checkMarkImageView)
+        m_checkMarkImageView->setImage(ZLFormats::maskedIcon(ZLFormats::imageNamed(image), tint));
+    if (m_valueLabel) {
+        QPalette palette = m_valueLabel->palette();
+        palette.setColor(QPalette::WindowText, selected ? colors.cellSelectedValueColor() : colors.cellGeneralTextColor());
+        m_valueLabel->setPalette(palette);
+    }
+    const quint64 look = ++m_look;
+    if (!animated) {
+        m_showsSelection = selected;
+        return;
+    }
+    // The flag follows once the fade has ended; a later look supersedes this one.
+    QPointer<ZLDataListTableViewCell> self(this);
+    QTimer::singleShot(FadeMilliseconds, this, [self, look, selected] {
+        if (self && self->m_look == look)
+            self->m_showsSelection = selected;
+    });
+}
+
+void ZLDataListTableViewCell::layoutSubviews()
+{
+    kit::TableViewCell::layoutSubviews();
+    QWidget *content = contentView();
+    if (!content)
+        return;
+    const int height = content->height();
+    const int side = 24;
+    if (m_checkMarkImageView)
+        m_checkMarkImageView->setGeometry(content->width() - side - 16, (height - side) / 2, side, side);
+    if (m_valueLabel)
+        m_valueLabel->setGeometry(16, 0, std::max(0, content->width() - side - 48), height);
+}
