@@ -370,6 +370,39 @@ TEST_P(PerformanceGrabs, ExpandedSectionAndDetails)
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("performance-details-%1").arg(QLatin1String(GetParam().name))));
 }
 
+// A longer log, a few sections open and the list scrolled into the middle: headers pinned over
+// the rows passing under them, execution rows, numbered events and collapsed headers together.
+TEST_P(PerformanceGrabs, ManyExecutions_SomeExpanded_ScrolledIntoTheMiddle)
+{
+    std::vector<Seed> records;
+    const char *categories[] = {"Report", "Action", "Parameter", "Login"};
+    for (int execution = 0; execution < 40; ++execution) {
+        for (int event = 0; event < 1 + execution % 6; ++event) {
+            Seed s;
+            s.execution = QStringLiteral("run-%1").arg(execution);
+            s.category = QString::fromLatin1(categories[execution % 4]);
+            s.element = execution % 5 == 0 ? QString() : QStringLiteral("Report %1").arg(execution);
+            s.event = QStringLiteral("Event %1 of %2").arg(event).arg(execution);
+            s.start = at(1 + execution % 28, execution % 24, event, execution % 60);
+            s.time = 0.05 + event * 0.125 + execution;
+            records.push_back(s);
+        }
+    }
+    seed(records);
+    auto viewer = openViewer();
+    kit::TableView *table = viewer->itemsTableView();
+    ASSERT_EQ(table->numberOfSections(), 40);
+    for (int section : {0, 2, 3, 7, 9})
+        viewer->toggleSection(section);
+    harness.flush();
+    table->setContentOffset(QPoint(0, 200));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("performance-scrolled-%1").arg(QLatin1String(GetParam().name))));
+    table->setContentOffset(QPoint(0, table->maximumOffset().y()));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("performance-bottom-%1").arg(QLatin1String(GetParam().name))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, PerformanceGrabs, ::testing::ValuesIn(profiles()),
                          [](const ::testing::TestParamInfo<Profile> &info) { return std::string(info.param.name); });
 
