@@ -238,6 +238,48 @@ TEST_F(PerformanceViewer, EventTap_OpensItsDetails_ExecutionRowNothing_BackKeeps
     EXPECT_EQ(viewer->hidenSectionsArray(), (QList<int>{0, 2}));
 }
 
+// Records read from the store rather than held since they were written: the grouped list reads
+// only what it shows, the details list reads the rest, and both show the same texts.
+TEST_F(PerformanceViewer, RecordsReadFromTheStore_ListReadsWhatItShows_DetailsReadTheRest)
+{
+    seedThree();
+    ZLCoreData::mainContext()->reset();
+    auto viewer = openViewer();
+    kit::TableView *table = viewer->itemsTableView();
+    ASSERT_EQ(table->numberOfSections(), 3);
+    viewer->toggleSection(1);
+    harness.flush();
+    std::unique_ptr<CollapsableHeaderView> view(header(*viewer, 1));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->mainLabel()->text(), QStringLiteral("Report : Customers"));
+    EXPECT_EQ(view->secondaryLabel()->text(), QStringLiteral("1.625 Sec"));
+    EXPECT_EQ(view->dateLabel()->text(), QStringLiteral("12-16-26 09:05:07"));
+    auto *execution = dynamic_cast<PerformanceTableViewCell *>(cell(*viewer, 1, 0));
+    auto *second = dynamic_cast<NumberTableViewCell *>(cell(*viewer, 1, 2));
+    ASSERT_TRUE(execution && second);
+    EXPECT_EQ(execution->secondaryLabel()->text(), QStringLiteral("exec-B"));
+    EXPECT_EQ(second->mainLabel()->text(), QStringLiteral("PARSE <B>ROWS</B>"));
+    EXPECT_EQ(second->secondaryLabel()->text(), QStringLiteral("0.125 Sec"));
+    for (const QList<Viewer::Record> &group : viewer->groups())
+        for (const Viewer::Record &record : group)
+            EXPECT_TRUE(record->isFault()) << "the list read no more than it shows";
+
+    viewer->didSelectRowAtIndexPath(table, kit::IndexPath::forRow(2, 1));
+    harness.flush();
+    auto *details = dynamic_cast<Viewer *>(top());
+    ASSERT_TRUE(details && details != viewer.get());
+    const QStringList expected{QStringLiteral("Dec-16-2026 09:05:09"), QStringLiteral("Parse <b>rows</b>"),
+                               QStringLiteral("id-Parse <b>rows</b>"), QStringLiteral("0.125 Sec"), QString(), QString(),
+                               QString(), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("NO"),
+                               QStringLiteral("Local")};
+    for (int row = 0; row < 12; ++row) {
+        auto *detail = dynamic_cast<PerformanceTableViewCell *>(cell(*details, 0, row));
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->secondaryLabel()->text(), expected.at(row)) << row;
+    }
+    EXPECT_FALSE(details->PerformanceItem()->isFault());
+}
+
 TEST_F(PerformanceViewer, DetailValues_SizesQualitiesAndMissingFields)
 {
     struct Case
