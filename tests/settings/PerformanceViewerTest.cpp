@@ -260,9 +260,10 @@ TEST_F(PerformanceViewer, RecordsReadFromTheStore_ListReadsWhatItShows_DetailsRe
     EXPECT_EQ(execution->secondaryLabel()->text(), QStringLiteral("exec-B"));
     EXPECT_EQ(second->mainLabel()->text(), QStringLiteral("PARSE <B>ROWS</B>"));
     EXPECT_EQ(second->secondaryLabel()->text(), QStringLiteral("0.125 Sec"));
+    // A header's date is read with the rest of its first record; no other record is read again.
     for (const QList<Viewer::Record> &group : viewer->groups())
-        for (const Viewer::Record &record : group)
-            EXPECT_TRUE(record->isFault()) << "the list read no more than it shows";
+        for (qsizetype i = 1; i < group.size(); ++i)
+            EXPECT_TRUE(group.at(i)->isFault()) << "the list read no more than it shows";
 
     viewer->didSelectRowAtIndexPath(table, kit::IndexPath::forRow(2, 1));
     harness.flush();

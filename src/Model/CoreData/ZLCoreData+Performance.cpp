@@ -174,15 +174,17 @@ QList<QList<ZLCoreData::Ref<ZLPerformance>>> ZLCoreData::performanceItemsGrouped
     if (!context)
         return {};
     //
-    // Only what the grouped list shows is read now (the execution, its title, date and total,
-    // the events' names and times): a record reads the rest of its row when the details list
-    // first asks for it.
+    // Only what every row of the grouped list shows is read now (the execution, its title and
+    // total, the events' names and times): a record reads the rest of its row when first asked
+    // for it, by the details list or for the date of a header in sight. The dates are left out
+    // on purpose: each local time costs a look at the system's time zone, 20,000 of them most
+    // of the fetch.
     using Keys = ZLPerformance::Keys;
     FetchRequest request(ZLPerformance::entityName());
     request.sortedBy(QString::fromLatin1(Keys::eventStartDate))
-        .properties({QString::fromLatin1(Keys::executionID), QString::fromLatin1(Keys::eventStartDate),
-                     QString::fromLatin1(Keys::eventCategory), QString::fromLatin1(Keys::elementName),
-                     QString::fromLatin1(Keys::eventName), QString::fromLatin1(Keys::eventTime)});
+        .properties({QString::fromLatin1(Keys::executionID), QString::fromLatin1(Keys::eventCategory),
+                     QString::fromLatin1(Keys::elementName), QString::fromLatin1(Keys::eventName),
+                     QString::fromLatin1(Keys::eventTime)});
     Error error;
     const QList<Ref<ZLPerformance>> records = context->fetch<ZLPerformance>(request, &error);
     if (error) {
