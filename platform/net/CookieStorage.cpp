@@ -71,4 +71,12 @@ int CookieStorage::deleteCookiesForHost(const QString &host)
     return int(before - m_cookies.size());
 }
 
+int CookieStorage::deleteCookiesWithDomain(const QString &domain)
+{
+    QMutexLocker lock(&m_mutex);
+    const qsizetype before = m_cookies.size();
+    m_cookies.removeIf([&domain](const QNetworkCookie &cookie) { return cookie.domain() == domain; });
+    return int(before - m_cookies.size());
+}
+
 } // namespace platform::net

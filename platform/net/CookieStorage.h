@@ -24,6 +24,9 @@ public:
     // Deletes every cookie that would be sent to `host`: those of the host itself and of the
     // domains it lies in. Answers how many went; an empty host deletes none.
     int deleteCookiesForHost(const QString &host);
+    // Deletes the cookies whose domain is exactly `domain` (letter case and a leading dot
+    // count). Answers how many went.
+    int deleteCookiesWithDomain(const QString &domain);
 
 private:
     mutable QMutex m_mutex;

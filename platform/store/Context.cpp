@@ -310,18 +310,28 @@ Ref<ManagedObject> Context::materialize(Snapshot &&snapshot)
     if (ManagedObject *existing = registered(snapshot.entity->root(), snapshot.key)) {
         if (existing->m_fault) {
             for (size_t i = 0; i < existing->m_values.size() && i < snapshot.values.size(); ++i)
-                if (!existing->m_changedAttributes[i])
+                if (!existing->m_changedAttributes[i] && (!snapshot.partial || snapshot.loaded[i]))
                     existing->m_values[i] = std::move(snapshot.values[i]);
-            for (size_t i = 0; i < existing->m_toOne.size() && i < snapshot.toOne.size(); ++i)
-                if (!existing->m_changedRelationships[i])
-                    existing->m_toOne[i] = snapshot.toOne[i];
-            existing->m_fault = false;
+            if (snapshot.partial) {
+                // Still a fault: the to-one keys and the other attributes come with the whole row.
+                existing->m_loadedAttributes |= snapshot.loaded;
+            } else {
+                for (size_t i = 0; i < existing->m_toOne.size() && i < snapshot.toOne.size(); ++i)
+                    if (!existing->m_changedRelationships[i])
+                        existing->m_toOne[i] = snapshot.toOne[i];
+                existing->m_fault = false;
+                existing->m_loadedAttributes.reset();
+            }
         }
         return Ref<ManagedObject>(existing);
     }
     ManagedObject *object = createInstance(snapshot.entity, snapshot.key);
     object->m_values = std::move(snapshot.values);
     object->m_toOne = std::move(snapshot.toOne);
+    if (snapshot.partial) {
+        object->m_fault = true;
+        object->m_loadedAttributes = snapshot.loaded;
+    }
     return Ref<ManagedObject>(object);
 }
 
@@ -572,6 +582,7 @@ void Context::invalidate(ManagedObject *object)
     object->m_changedRelationships.reset();
     object->m_inserted = object->m_updated = object->m_pendingDelete = false;
     object->m_fault = false;
+    object->m_loadedAttributes.reset();
 }
 
 void Context::forget(ManagedObject *object)
@@ -688,6 +699,7 @@ void Context::refreshObject(ManagedObject *object, bool mergeChanges)
         if (!object->m_changedRelationships[i])
             object->m_toMany[i].reset();
     object->m_fault = true;
+    object->m_loadedAttributes.reset();
 }
 
 void Context::rollback()
@@ -737,8 +749,13 @@ void Context::mergeChangesFromContextDidSave(const ChangeSet &changes)
     {
         for (const ChangeSet::Change &c : changes.updated) {
             ManagedObject *o = registered(c.id.root, c.id.key);
-            if (!o || !o->m_context || o->m_fault || o->m_entity != c.entity)
+            if (!o || !o->m_context || o->m_entity != c.entity)
                 continue;
+            if (o->m_fault) {
+                // Read afresh at the next use, also what a partial fetch had read.
+                o->m_loadedAttributes.reset();
+                continue;
+            }
             // This context's unsaved values win over the merged ones.
             for (size_t i = 0; i < c.attributes.size(); ++i)
                 if (!o->m_changedAttributes[size_t(c.attributes[i])])

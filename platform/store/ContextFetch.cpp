@@ -234,6 +234,10 @@ bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::ve
         return false;
     sqlite3_stmt *s = statement.get();
     RowReader reader(*m_model, root);
+    // With properties named, only those are decoded now; the objects stay faults for the rest.
+    const bool partial = !request.propertiesToFetch.isEmpty();
+    const EntityDescription *maskEntity = nullptr;
+    AttributeMask wanted;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         Snapshot snapshot;
@@ -244,8 +248,22 @@ bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::ve
         snapshot.entity = rowEntity;
         // A registered object keeps its own values; only new ones need theirs decoded.
         const ManagedObject *known = registered(root, snapshot.key);
-        if (!known || known->m_fault)
+        if (known && !known->m_fault) {
+            out->push_back(std::move(snapshot));
+            continue;
+        }
+        if (!partial) {
             RowReader::decode(s, rowEntity, &snapshot);
+        } else {
+            if (rowEntity != maskEntity) {
+                maskEntity = rowEntity;
+                wanted.reset();
+                for (const QString &name : request.propertiesToFetch)
+                    if (const AttributeDescription *a = rowEntity->attribute(name))
+                        wanted.set(size_t(a->index));
+            }
+            RowReader::decodePartial(s, rowEntity, wanted, &snapshot);
+        }
         out->push_back(std::move(snapshot));
     }
     if (rc != SQLITE_DONE) {
@@ -276,6 +294,11 @@ std::optional<QList<Ref<ManagedObject>>> Context::fetchObjectsOnce(const FetchRe
         setError(error, requestError(QStringLiteral("no entity named %1 in the model").arg(request.entityName)));
         return std::nullopt;
     }
+    for (const QString &p : request.propertiesToFetch)
+        if (!entity->attribute(p)) {
+            setError(error, requestError(QStringLiteral("%1 is not an attribute of %2").arg(p, entity->name())));
+            return std::nullopt;
+        }
     processPendingChanges();
     const bool pushDown = canPushDown(request, entity);
     std::vector<Snapshot> snapshots;

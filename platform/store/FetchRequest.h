@@ -15,7 +15,9 @@ struct SortDescriptor
 };
 
 // What to fetch: an entity (with its subentities unless told otherwise), a predicate, an order,
-// a window, and for dictionary fetches the properties and whether to drop duplicates.
+// a window, and for dictionary fetches the properties and whether to drop duplicates. An object
+// fetch that names properties reads only those attributes now: its objects answer them at once
+// and read the rest of their row at the first use of any other member.
 struct FetchRequest
 {
     FetchRequest() = default;

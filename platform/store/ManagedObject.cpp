@@ -89,7 +89,7 @@ QVariant ManagedObject::attributeValue(int index) const
 {
     if (!usable("read") || index < 0 || size_t(index) >= m_values.size())
         return {};
-    if (m_fault)
+    if (m_fault && !m_loadedAttributes[size_t(index)])
         m_context->fulfillFault(const_cast<ManagedObject *>(this));
     if (!m_context)
         return {};

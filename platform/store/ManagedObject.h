@@ -192,6 +192,9 @@ private:
     mutable std::vector<std::unique_ptr<ToManySet>> m_toMany;
     std::bitset<EntityDescription::MaximumMembers> m_changedAttributes;
     std::bitset<EntityDescription::MaximumMembers> m_changedRelationships;
+    // While a fault: the attributes a partial fetch already read, which reading does not load
+    // again. Empty once the whole row is read.
+    std::bitset<EntityDescription::MaximumMembers> m_loadedAttributes;
 };
 
 // Sorts entities by a key such as &ZLTab::ordinal, as ordered children are read.

@@ -212,7 +212,13 @@ CompiledFetch compileFetch(const Model &model, const FetchRequest &request, cons
     PredicateCompiler query{&model, &joins, &aliases, &counter, &out.binds, {}};
     const std::vector<const EntityDescription *> family =
         request.includesSubentities ? entity->family() : std::vector<const EntityDescription *>{entity};
-    QString where = QStringLiteral("t0.Z_ENT IN (") + entityMarks(family, &out.binds) + QLatin1Char(')');
+    // A family that fills its table (an entity without subentities, or a root with all of its
+    // own) matches every row: the entity index cannot narrow it, and planning with it makes
+    // SQLite sort whole rows in a temporary tree instead of reading an index in the order asked
+    // for. The unary plus keeps the check from choosing that index.
+    const bool fillsTable = family.size() == root->family().size();
+    QString where = (fillsTable ? QStringLiteral("+t0.Z_ENT IN (") : QStringLiteral("t0.Z_ENT IN (")) + entityMarks(family, &out.binds)
+                    + QLatin1Char(')');
     if (plan.withPredicate && !request.predicate.isEmpty())
         where += QStringLiteral(" AND (") + query.compile(request.predicate, entity, QStringLiteral("t0")) + QLatin1Char(')');
     QStringList order;

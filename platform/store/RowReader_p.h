@@ -2,10 +2,12 @@
 
 #include "platform/store/Model.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <bitset>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -19,7 +21,13 @@ struct Snapshot
     qint64 key = 0;
     std::vector<QVariant> values;
     std::vector<qint64> toOne;
+    // A partial snapshot holds only the attributes marked in `loaded` (its to-one keys all);
+    // the object made from it stays a fault for the others.
+    bool partial = false;
+    std::bitset<EntityDescription::MaximumMembers> loaded;
 };
+
+using AttributeMask = std::bitset<EntityDescription::MaximumMembers>;
 
 // What looking for a stored object found: it, nothing (the row is gone), or no answer (the
 // store could not be read, which says nothing about the row).
@@ -46,11 +54,14 @@ public:
     const EntityDescription *entity(sqlite3_stmt *statement);
     // The row's values and to-one keys as the entity types them.
     static void decode(sqlite3_stmt *statement, const EntityDescription *entity, Snapshot *snapshot);
+    // As decode, for the attributes in `wanted` only: a partial snapshot.
+    static void decodePartial(sqlite3_stmt *statement, const EntityDescription *entity, const AttributeMask &wanted,
+                              Snapshot *snapshot);
 
 private:
     const Model &m_model;
     const EntityDescription *m_root;
-    QString m_lastName;
+    QByteArray m_lastName;
     const EntityDescription *m_lastEntity = nullptr;
 };
 

@@ -1,5 +1,20 @@
 #include "server/ServerManager.h"
 
+#include "config/ZLCredentialHelper.h"
+#include "platform/net/CookieStorage.h"
+#include "platform/net/URLCache.h"
+
+void ServerManager::registerCredentialClearing()
+{
+    ZLCredentialHelper::setSalesforceCookieClearer([](const QString &host) {
+        // Answers fetched with the token may sit in any response cache (the sign-in's web
+        // profile keeps its pages): all of them go, with or without a host.
+        platform::net::URLCache::shared().removeAllCachedResponses();
+        if (!host.isEmpty())
+            platform::net::CookieStorage::shared()->deleteCookiesWithDomain(host);
+    });
+}
+
 QString ServerManager::urlQueryParameterValueSpecialCharactersEncoded(const QString &text)
 {
     // Only letters and digits pass: the query set of RFC 3986 without the space and every ASCII

@@ -60,6 +60,7 @@ ServerManager::ServerManager()
     : m_sessionDelegate(std::make_shared<ServerSessionDelegate>())
 {
     registerImageLoader();
+    registerCredentialClearing();
 }
 
 // --- Values derived from the store, the settings, the skin and the managed configuration ------

@@ -209,6 +209,10 @@ public:
     // Makes the client the screens' image loader (ZLImageLoader); the client does it when it is
     // first made, start-up may do it earlier.
     static void registerImageLoader();
+    // Lets the credential store's Salesforce clearing reach the process's response caches and
+    // its shared cookies (ZLCredentialHelper::setSalesforceCookieClearer); the client does it
+    // when it is first made, start-up does it earlier.
+    static void registerCredentialClearing();
 
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);

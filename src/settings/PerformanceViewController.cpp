@@ -98,12 +98,14 @@ void PerformanceViewController::loadView()
 void PerformanceViewController::viewDidLoad()
 {
     m_hidenSectionsArray.clear();
+    m_collapsed.clear();
     SkinManager &skin = SkinManager::defaultManager();
     if (m_isPrimary) {
         setTitle(QStringLiteral("Performance"));
         m_groups = ZLCoreData::performanceItemsGroupedArray();
         for (int section = 0; section < m_groups.size(); ++section)
             m_hidenSectionsArray.append(section);
+        m_collapsed.assign(size_t(m_groups.size()), 1);
         const std::weak_ptr<kit::ViewController> weak = weak_from_this();
         navigationItem().setLeftBarButtonItem(
             kit::BarButtonItem::withTitle(QStringLiteral("Done"), kit::BarButtonItem::Style::Done, [weak](kit::BarButtonItem &) {
@@ -308,10 +310,15 @@ void PerformanceViewController::toggleSection(int section)
 {
     if (!group(section))
         return;
-    if (m_hidenSectionsArray.contains(section))
+    if (size_t(section) >= m_collapsed.size())
+        m_collapsed.resize(size_t(section) + 1, 0);
+    if (m_collapsed[size_t(section)]) {
         m_hidenSectionsArray.removeAll(section);
-    else
+        m_collapsed[size_t(section)] = 0;
+    } else {
         m_hidenSectionsArray.append(section);
+        m_collapsed[size_t(section)] = 1;
+    }
     if (m_itemsTableView)
         m_itemsTableView->reloadSections({section}, kit::TableView::RowAnimation::Fade);
 }

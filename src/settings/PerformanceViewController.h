@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <vector>
+
 class CollapsableHeaderView;
 
 // The performance log viewer. As the grouped list (`isPrimary`) it shows one collapsible
@@ -72,11 +74,17 @@ protected:
     void loadView() override;
 
 private:
-    bool isCollapsed(int section) const { return m_hidenSectionsArray.contains(section); }
+    // The table asks for every section at each reload: the look-up does not walk the list.
+    bool isCollapsed(int section) const
+    {
+        return section >= 0 && size_t(section) < m_collapsed.size() && m_collapsed[size_t(section)];
+    }
     const QList<Record> *group(int section) const;
 
     bool m_isPrimary = false;
     QList<int> m_hidenSectionsArray;
+    // One entry per section: whether its index is in m_hidenSectionsArray.
+    std::vector<char> m_collapsed;
     QList<QList<Record>> m_groups;
     QStringList m_detailNames;
     Record m_PerformanceItem;

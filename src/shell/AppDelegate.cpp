@@ -79,6 +79,7 @@ void AppDelegate::prepareProcess()
     // Row and tile images load through the server client, which adds credentials for the
     // publisher's and the gateway's origins only.
     ServerManager::registerImageLoader();
+    ServerManager::registerCredentialClearing();
     ZLCoreDataImport::registerViewTemplateBodies();
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();

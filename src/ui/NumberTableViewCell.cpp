@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -24,14 +26,23 @@ void numberCellStyle(QLabel *label, const QColor &color, const std::optional<QFo
     label->setText(QStringLiteral(""));
 }
 
-QLabel *numberCellLabel(QWidget *parent, const QRect &frame, Qt::Alignment alignment, int mask)
+constexpr int NumberLeft = 8;
+constexpr int NumberWidth = 40;
+constexpr int TextLeft = 56;
+constexpr int TextRightMargin = 8;
+
+QLabel *numberCellLabel(QWidget *parent, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(frame);
     label->setAlignment(alignment);
-    kit::view::setAutoresizingMask(label, mask);
     return label;
+}
+
+// A label's height for one line of its font, whatever its text.
+int lineHeight(const QLabel *label)
+{
+    return label->fontMetrics().height() + 2 * label->margin() + label->contentsMargins().top() + label->contentsMargins().bottom();
 }
 
 } // namespace
@@ -44,14 +55,31 @@ NumberTableViewCell::NumberTableViewCell(QWidget *parent) : kit::TableViewCell(S
 NumberTableViewCell *NumberTableViewCell::build()
 {
     auto *cell = new NumberTableViewCell;
-    cell->resize(320, 56);
     QWidget *content = cell->contentView();
-    content->resize(cell->size());
-    using namespace kit::view;
-    cell->setNumberLabel(numberCellLabel(content, QRect(8, 0, 40, 56), Qt::AlignCenter, FlexibleHeight | FlexibleRightMargin));
-    cell->setMainLabel(numberCellLabel(content, QRect(56, 8, 256, 18), Qt::AlignLeft | Qt::AlignVCenter, FlexibleWidth));
-    cell->setSecondaryLabel(numberCellLabel(content, QRect(56, 28, 256, 20), Qt::AlignLeft | Qt::AlignVCenter, FlexibleWidth));
+    cell->setNumberLabel(numberCellLabel(content, Qt::AlignCenter));
+    cell->setMainLabel(numberCellLabel(content, Qt::AlignLeft | Qt::AlignVCenter));
+    cell->setSecondaryLabel(numberCellLabel(content, Qt::AlignLeft | Qt::AlignVCenter));
+    cell->resize(320, 44);
     return cell;
+}
+
+// The number fills the height at the left; the main and secondary labels are each one line of
+// their own font high, stacked and centred in the row, so a row of any height shows both whole.
+void NumberTableViewCell::layoutSubviews()
+{
+    kit::TableViewCell::layoutSubviews();
+    const QWidget *content = contentView();
+    const int height = content->height();
+    if (m_numberLabel)
+        m_numberLabel->setGeometry(NumberLeft, 0, NumberWidth, height);
+    const int width = std::max(0, content->width() - TextLeft - TextRightMargin);
+    const int mainHeight = m_mainLabel ? lineHeight(m_mainLabel) : 0;
+    const int secondaryHeight = m_secondaryLabel ? lineHeight(m_secondaryLabel) : 0;
+    const int top = std::max(0, (height - mainHeight - secondaryHeight) / 2);
+    if (m_mainLabel)
+        m_mainLabel->setGeometry(TextLeft, top, width, mainHeight);
+    if (m_secondaryLabel)
+        m_secondaryLabel->setGeometry(TextLeft, top + mainHeight, width, secondaryHeight);
 }
 
 void NumberTableViewCell::awakeFromNib()
@@ -62,4 +90,6 @@ void NumberTableViewCell::awakeFromNib()
     numberCellStyle(m_secondaryLabel, skin.colors().cellSubTitleColor(), skin.fonts().cellMedium());
     kit::view::setBackgroundColor(this, skin.colors().cellBackgroundColor());
     setSelectionStyle(SelectionStyle::None);
+    // The fonts set the labels' heights.
+    layoutSubviews();
 }

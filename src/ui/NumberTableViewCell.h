@@ -29,6 +29,9 @@ public:
 
     static NumberTableViewCell *build();
 
+protected:
+    void layoutSubviews() override;
+
 private:
     QPointer<QLabel> m_numberLabel;
     QPointer<QLabel> m_mainLabel;

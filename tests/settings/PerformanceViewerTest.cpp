@@ -238,6 +238,49 @@ TEST_F(PerformanceViewer, EventTap_OpensItsDetails_ExecutionRowNothing_BackKeeps
     EXPECT_EQ(viewer->hidenSectionsArray(), (QList<int>{0, 2}));
 }
 
+// Records read from the store rather than held since they were written: the grouped list reads
+// only what it shows, the details list reads the rest, and both show the same texts.
+TEST_F(PerformanceViewer, RecordsReadFromTheStore_ListReadsWhatItShows_DetailsReadTheRest)
+{
+    seedThree();
+    ZLCoreData::mainContext()->reset();
+    auto viewer = openViewer();
+    kit::TableView *table = viewer->itemsTableView();
+    ASSERT_EQ(table->numberOfSections(), 3);
+    viewer->toggleSection(1);
+    harness.flush();
+    std::unique_ptr<CollapsableHeaderView> view(header(*viewer, 1));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->mainLabel()->text(), QStringLiteral("Report : Customers"));
+    EXPECT_EQ(view->secondaryLabel()->text(), QStringLiteral("1.625 Sec"));
+    EXPECT_EQ(view->dateLabel()->text(), QStringLiteral("12-16-26 09:05:07"));
+    auto *execution = dynamic_cast<PerformanceTableViewCell *>(cell(*viewer, 1, 0));
+    auto *second = dynamic_cast<NumberTableViewCell *>(cell(*viewer, 1, 2));
+    ASSERT_TRUE(execution && second);
+    EXPECT_EQ(execution->secondaryLabel()->text(), QStringLiteral("exec-B"));
+    EXPECT_EQ(second->mainLabel()->text(), QStringLiteral("PARSE <B>ROWS</B>"));
+    EXPECT_EQ(second->secondaryLabel()->text(), QStringLiteral("0.125 Sec"));
+    // A header's date is read with the rest of its first record; no other record is read again.
+    for (const QList<Viewer::Record> &group : viewer->groups())
+        for (qsizetype i = 1; i < group.size(); ++i)
+            EXPECT_TRUE(group.at(i)->isFault()) << "the list read no more than it shows";
+
+    viewer->didSelectRowAtIndexPath(table, kit::IndexPath::forRow(2, 1));
+    harness.flush();
+    auto *details = dynamic_cast<Viewer *>(top());
+    ASSERT_TRUE(details && details != viewer.get());
+    const QStringList expected{QStringLiteral("Dec-16-2026 09:05:09"), QStringLiteral("Parse <b>rows</b>"),
+                               QStringLiteral("id-Parse <b>rows</b>"), QStringLiteral("0.125 Sec"), QString(), QString(),
+                               QString(), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("NO"),
+                               QStringLiteral("Local")};
+    for (int row = 0; row < 12; ++row) {
+        auto *detail = dynamic_cast<PerformanceTableViewCell *>(cell(*details, 0, row));
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->secondaryLabel()->text(), expected.at(row)) << row;
+    }
+    EXPECT_FALSE(details->PerformanceItem()->isFault());
+}
+
 TEST_F(PerformanceViewer, DetailValues_SizesQualitiesAndMissingFields)
 {
     struct Case
@@ -368,6 +411,39 @@ TEST_P(PerformanceGrabs, ExpandedSectionAndDetails)
     viewer->didSelectRowAtIndexPath(viewer->itemsTableView(), kit::IndexPath::forRow(1, 1));
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("performance-details-%1").arg(QLatin1String(GetParam().name))));
+}
+
+// A longer log, a few sections open and the list scrolled into the middle: headers pinned over
+// the rows passing under them, execution rows, numbered events and collapsed headers together.
+TEST_P(PerformanceGrabs, ManyExecutions_SomeExpanded_ScrolledIntoTheMiddle)
+{
+    std::vector<Seed> records;
+    const char *categories[] = {"Report", "Action", "Parameter", "Login"};
+    for (int execution = 0; execution < 40; ++execution) {
+        for (int event = 0; event < 1 + execution % 6; ++event) {
+            Seed s;
+            s.execution = QStringLiteral("run-%1").arg(execution);
+            s.category = QString::fromLatin1(categories[execution % 4]);
+            s.element = execution % 5 == 0 ? QString() : QStringLiteral("Report %1").arg(execution);
+            s.event = QStringLiteral("Event %1 of %2").arg(event).arg(execution);
+            s.start = at(1 + execution % 28, execution % 24, event, execution % 60);
+            s.time = 0.05 + event * 0.125 + execution;
+            records.push_back(s);
+        }
+    }
+    seed(records);
+    auto viewer = openViewer();
+    kit::TableView *table = viewer->itemsTableView();
+    ASSERT_EQ(table->numberOfSections(), 40);
+    for (int section : {0, 2, 3, 7, 9})
+        viewer->toggleSection(section);
+    harness.flush();
+    table->setContentOffset(QPoint(0, 200));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("performance-scrolled-%1").arg(QLatin1String(GetParam().name))));
+    table->setContentOffset(QPoint(0, table->maximumOffset().y()));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("performance-bottom-%1").arg(QLatin1String(GetParam().name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, PerformanceGrabs, ::testing::ValuesIn(profiles()),

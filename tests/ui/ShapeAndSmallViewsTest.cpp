@@ -23,8 +23,12 @@
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
+
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -277,4 +281,53 @@ TEST_F(ShapeViewsTest, NumberCell_LabelsTakeTheSkinFontsAndColoursAndStartEmpty)
         EXPECT_TRUE(label->text().isEmpty());
     EXPECT_EQ(cell->selectionStyle(), TableViewCell::SelectionStyle::None);
     EXPECT_EQ(view::backgroundColor(cell), skin.colors().cellBackgroundColor());
+}
+
+// Each label is at least one line of its font high and lies inside the row, at the performance
+// log's row height, taller rows, and with or without the disclosure indicator, also after the
+// cell was laid out at another height before (reuse).
+TEST_F(ShapeViewsTest, NumberCell_ShowsBothLinesWholeAtAnyRowHeight)
+{
+    auto *cell = Nib::loadFirst<NumberTableViewCell>(NumberTableViewCell::NibName);
+    ASSERT_TRUE(cell);
+    std::unique_ptr<NumberTableViewCell> owned(cell);
+    cell->numberLabel()->setText(QStringLiteral("100"));
+    cell->mainLabel()->setText(QStringLiteral("GET REPORT"));
+    cell->secondaryLabel()->setText(QStringLiteral("25.050 Sec"));
+    struct Case
+    {
+        int width;
+        int height;
+        TableViewCell::AccessoryType accessory;
+    };
+    const Case cases[] = {
+        {768, 44, TableViewCell::AccessoryType::DisclosureIndicator},
+        {375, 44, TableViewCell::AccessoryType::DisclosureIndicator},
+        {320, 56, TableViewCell::AccessoryType::None},
+        {375, 72, TableViewCell::AccessoryType::DisclosureIndicator},
+        {768, 44, TableViewCell::AccessoryType::None},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        cell->setAccessoryType(c.accessory);
+        cell->setGeometry(0, 0, c.width, c.height);
+        cell->show();
+        QCoreApplication::processEvents();
+        const QRect content = cell->contentView()->geometry();
+        ASSERT_EQ(content.height(), c.height);
+        for (QLabel *label : {cell->numberLabel(), cell->mainLabel(), cell->secondaryLabel()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            const QRect frame = label->geometry();
+            EXPECT_GE(frame.height(), label->fontMetrics().height());
+            EXPECT_GE(frame.top(), 0);
+            EXPECT_LE(frame.bottom(), content.height() - 1);
+            EXPECT_LE(frame.right(), content.width() - 1);
+            EXPECT_GE(frame.width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
+        EXPECT_LE(cell->mainLabel()->geometry().bottom(), cell->secondaryLabel()->geometry().top() - 1) << "no overlap";
+        // The two lines sit in the middle of the row.
+        const int above = cell->mainLabel()->geometry().top();
+        const int below = content.height() - 1 - cell->secondaryLabel()->geometry().bottom();
+        EXPECT_LE(std::abs(above - below), 1);
+    }
 }

@@ -173,8 +173,18 @@ QList<QList<ZLCoreData::Ref<ZLPerformance>>> ZLCoreData::performanceItemsGrouped
     const ContextRef context = mainContext();
     if (!context)
         return {};
+    //
+    // Only what every row of the grouped list shows is read now (the execution, its title and
+    // total, the events' names and times): a record reads the rest of its row when first asked
+    // for it, by the details list or for the date of a header in sight. The dates are left out
+    // on purpose: each local time costs a look at the system's time zone, 20,000 of them most
+    // of the fetch.
+    using Keys = ZLPerformance::Keys;
     FetchRequest request(ZLPerformance::entityName());
-    request.sortedBy(QString::fromLatin1(ZLPerformance::Keys::eventStartDate));
+    request.sortedBy(QString::fromLatin1(Keys::eventStartDate))
+        .properties({QString::fromLatin1(Keys::executionID), QString::fromLatin1(Keys::eventCategory),
+                     QString::fromLatin1(Keys::elementName), QString::fromLatin1(Keys::eventName),
+                     QString::fromLatin1(Keys::eventTime)});
     Error error;
     const QList<Ref<ZLPerformance>> records = context->fetch<ZLPerformance>(request, &error);
     if (error) {
@@ -183,6 +193,7 @@ QList<QList<ZLCoreData::Ref<ZLPerformance>>> ZLCoreData::performanceItemsGrouped
     }
     QList<QList<Ref<ZLPerformance>>> groups;
     QHash<QString, qsizetype> groupOfExecution;
+    groupOfExecution.reserve(records.size() / 4 + 1);
     qsizetype groupWithoutExecution = -1;
     for (const Ref<ZLPerformance> &record : records) {
         const QString identifier = record->executionID();

@@ -11,6 +11,7 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/View.h"
+#include "platform/net/URLCache.h"
 #include "server/ServerManager.h"
 
 #include <QCoreApplication>
@@ -131,8 +132,17 @@ QWebEngineProfile *SalesForcePopUp::sharedProfile()
 {
     // Off the record: the session's cookies and cache live in memory only, never on disk.
     static QPointer<QWebEngineProfile> profile;
-    if (!profile)
+    if (!profile) {
         profile = new QWebEngineProfile(QCoreApplication::instance());
+        // Its cache is one of the process's response caches: forgetting the Salesforce token
+        // empties it with the others.
+        QPointer<QWebEngineProfile> cached = profile;
+        const int handle = platform::net::URLCache::shared().addCache([cached] {
+            if (cached)
+                cached->clearHttpCache();
+        });
+        QObject::connect(profile, &QObject::destroyed, [handle] { platform::net::URLCache::shared().removeCache(handle); });
+    }
     return profile;
 }
 
