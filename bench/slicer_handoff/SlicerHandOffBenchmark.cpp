@@ -1,6 +1,6 @@
 // What the report screen hands the slicer filter screen for a grid of 10,000 rows by 20 columns
 // under three report slicers: each slicer's values, the counts of every column's distinct values
-// and the tab filters. Goal: at most 100 ms.
+// and the tab filters. Goal: at most 100 ms, also for the first hand-off (BM_SlicerHandOffFirst).
 
 #include "report/TemplatesViewController.h"
 
@@ -111,9 +111,32 @@ void BM_SlicerHandOff(benchmark::State &state)
         state.SkipWithError("not every column was counted");
 }
 
+// The first hand-off after the report is read again from the store: nothing counted before
+// helps.
+void BM_SlicerHandOffFirst(benchmark::State &state)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    qsizetype counted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        main->reset();
+        g_report = main->fetchOne<ZLReport>(Key(QStringLiteral("reportID")) == QStringLiteral("R"));
+        g_grid = main->fetchOne<ZLGrid>(Key(QStringLiteral("templateID")) == QStringLiteral("T_GRID"));
+        const TabContainerViewController::SlicersDict chosen{
+            {QStringLiteral("S0"), g_report->slicerByID(QStringLiteral("S0"))->slicerValuesForStringArray({QStringLiteral("V1")})}};
+        state.ResumeTiming();
+        const ZLFilterHandOff handOff = TemplatesViewController::filterHandOff(g_report, g_grid, chosen, std::nullopt);
+        counted = handOff.dataItemCountsDict.size();
+        benchmark::DoNotOptimize(counted);
+    }
+    if (counted != kColumns)
+        state.SkipWithError("not every column was counted");
+}
+
 } // namespace
 
 BENCHMARK(BM_SlicerHandOff)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SlicerHandOffFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -188,6 +188,10 @@ void Context::deleteObject(ManagedObject *object)
 
 void Context::processPendingChanges()
 {
+    // Every fetch and count comes through here: with nothing to process nothing changes, and
+    // lookups kept against the generation stay valid.
+    if (m_pendingDeletes.empty())
+        return;
     ++m_changeGeneration;
     while (!m_pendingDeletes.empty()) {
         Ref<ManagedObject> object = std::move(m_pendingDeletes.back());

@@ -135,6 +135,16 @@ public:
             all.append(object);
         prefetchToMany(all, relationshipName);
     }
+    // The stored value of one text attribute of every member of a to-many relationship, for many
+    // owners of one entity at once, without making objects: `visit` runs once per member with
+    // its owner's position in `owners` (the first where it is given twice) and the value as
+    // UTF-8 (a null `text` for none), in no particular order. It reads the store alone, so it sees none of this context's unsaved changes (a
+    // caller that may hold some walks the objects instead); inserted owners and those of other
+    // contexts are passed over, and a child context answers an error. False with `error` set
+    // when the store cannot be read; `visit` may have run for some members by then.
+    using MemberTextVisitor = std::function<void(qsizetype owner, const char *text, int size)>;
+    [[nodiscard]] bool readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
+                                       const QString &attributeName, const MemberTextVisitor &visit, Error *error = nullptr);
     // One map per object (or per distinct combination) holding the request's properties.
     [[nodiscard]] QList<QVariantMap> executeDictionaryFetchRequest(const FetchRequest &request, Error *error = nullptr);
 

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -444,6 +445,194 @@ QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &re
         result.clear();
     }
     return result;
+}
+
+namespace {
+
+// A read transaction for the statements of one answer, so they all see the same stored state.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(SqliteConnection &connection) : m_connection(connection) {}
+    ~ReadTransaction()
+    {
+        Error ignored;
+        if (m_open)
+            (void)m_connection.exec(QStringLiteral("COMMIT"), &ignored);
+    }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+    [[nodiscard]] bool begin(Error *error)
+    {
+        m_open = m_connection.exec(QStringLiteral("BEGIN"), error);
+        return m_open;
+    }
+
+private:
+    SqliteConnection &m_connection;
+    bool m_open = false;
+};
+
+} // namespace
+
+bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
+                              const QString &attributeName, const MemberTextVisitor &visit, Error *error)
+{
+    checkQueue();
+    if (owners.isEmpty())
+        return true;
+    if (m_parent) {
+        setError(error, requestError(QStringLiteral("a child context reads members through its parent")));
+        return false;
+    }
+    const auto given = std::find_if(owners.cbegin(), owners.cend(), [](const Ref<ManagedObject> &o) { return bool(o); });
+    if (given == owners.cend())
+        return true;
+    const EntityDescription *entity = (*given)->m_entity;
+    const RelationshipDescription *r = entity ? entity->relationship(relationshipName) : nullptr;
+    if (!r || !r->toMany || !r->inverse || r->isManyToMany()) {
+        setError(error, requestError(QStringLiteral("%1 is not a one-to-many relationship").arg(relationshipName)));
+        return false;
+    }
+    const EntityDescription *member = r->destination;
+    const AttributeDescription *attribute = member->attribute(attributeName);
+    if (!attribute || attribute->type != AttributeType::String) {
+        setError(error, requestError(QStringLiteral("%1 is not a text attribute of %2").arg(attributeName, member->name())));
+        return false;
+    }
+    // Each owner's store key with its position in `owners`.
+    QHash<qint64, qsizetype> ownerKeys;
+    QByteArray ownerList = "[";
+    for (qsizetype i = 0; i < owners.size(); ++i) {
+        const ManagedObject *o = owners[i].get();
+        if (!o || o->m_context != this || o->m_inserted || o->m_entity->root() != entity->root()
+            || o->m_entity->relationship(relationshipName) == nullptr || ownerKeys.contains(o->m_key))
+            continue;
+        if (!ownerKeys.isEmpty())
+            ownerList += ',';
+        ownerList += QByteArray::number(o->m_key);
+        ownerKeys.insert(o->m_key, i);
+    }
+    ownerList += ']';
+    if (ownerKeys.isEmpty())
+        return true;
+    SqliteConnection *db = connection(error);
+    if (!db)
+        return false;
+
+    const EntityDescription *root = member->root();
+    const QString table = quoted(root->tableName());
+    const QString ownerColumn = quoted(r->inverse->columnName);
+    const QString valueColumn = quoted(attribute->columnName);
+    // Siblings may share the table and the key column; only the relationship's own entities count.
+    const bool filtered = member->family().size() != root->family().size();
+    const QString entities = filtered ? QStringLiteral(" AND +Z_ENT IN (SELECT value FROM json_each(?2))") : QString();
+    QByteArray entityList;
+    if (filtered) {
+        QStringList names;
+        for (const EntityDescription *e : member->family())
+            names << QLatin1Char('"') + e->name() + QLatin1Char('"');
+        entityList = (QLatin1Char('[') + names.join(QLatin1Char(',')) + QLatin1Char(']')).toUtf8();
+    }
+    const auto bindEntities = [&](sqlite3_stmt *s) {
+        if (filtered)
+            sqlite3_bind_text(s, 2, entityList.constData(), int(entityList.size()), SQLITE_TRANSIENT);
+    };
+    const QString failed = QStringLiteral("The %1 of the members of %2 could not be read").arg(attributeName, relationshipName);
+
+    ReadTransaction transaction(*db);
+    if (!transaction.begin(error))
+        return false;
+    // The range of keys the members lie in: two index lookups per owner.
+    std::optional<qint64> first;
+    std::optional<qint64> last;
+    for (const bool lowest : {true, false}) {
+        const BorrowedStatement s = db->borrow(QStringLiteral("SELECT %1(Z_PK) FROM %2 WHERE %3 = ?1%4")
+                                                   .arg(lowest ? QStringLiteral("MIN") : QStringLiteral("MAX"), table, ownerColumn, entities),
+                                               error);
+        if (!s)
+            return false;
+        bindEntities(s.get());
+        for (auto owner = ownerKeys.cbegin(); owner != ownerKeys.cend(); ++owner) {
+            sqlite3_bind_int64(s.get(), 1, owner.key());
+            if (sqlite3_step(s.get()) != SQLITE_ROW) {
+                setError(error, db->lastError(failed));
+                return false;
+            }
+            if (sqlite3_column_type(s.get(), 0) != SQLITE_NULL) {
+                const qint64 key = sqlite3_column_int64(s.get(), 0);
+                if (lowest)
+                    first = first ? std::min(*first, key) : key;
+                else
+                    last = last ? std::max(*last, key) : key;
+            }
+            sqlite3_reset(s.get());
+        }
+    }
+    if (!first || !last)
+        return true;
+
+    // Members written together, as an import writes them, fill most of their range: it is read
+    // in passes over slices of keys, without a lookup per member. Once a slice holds mostly
+    // other rows, the owners' index finds the members of the rest of the range.
+    constexpr qint64 slice = 4096;
+    qint64 from = *first;
+    {
+        const BorrowedStatement s = db->borrow(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE Z_PK BETWEEN ?3 AND ?4%4").arg(ownerColumn, valueColumn, table, entities), error);
+        if (!s)
+            return false;
+        bindEntities(s.get());
+        while (from <= *last) {
+            const qint64 to = std::min(*last, from + slice - 1);
+            sqlite3_bind_int64(s.get(), 3, from);
+            sqlite3_bind_int64(s.get(), 4, to);
+            qint64 scanned = 0;
+            qint64 members = 0;
+            int rc;
+            while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+                ++scanned;
+                // No owner reads as 0, which is no object's key.
+                const auto owner = ownerKeys.constFind(sqlite3_column_int64(s.get(), 0));
+                if (owner == ownerKeys.cend())
+                    continue;
+                ++members;
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1));
+                visit(owner.value(), text, text ? sqlite3_column_bytes(s.get(), 1) : 0);
+            }
+            if (rc != SQLITE_DONE) {
+                setError(error, db->lastError(failed));
+                return false;
+            }
+            sqlite3_reset(s.get());
+            from = to + 1;
+            if (members * 3 < scanned)
+                break;
+        }
+    }
+    if (from > *last)
+        return true;
+    const BorrowedStatement s = db->borrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?1)) AND Z_PK >= ?3%4")
+                                               .arg(ownerColumn, valueColumn, table, entities),
+                                           error);
+    if (!s)
+        return false;
+    sqlite3_bind_text(s.get(), 1, ownerList.constData(), int(ownerList.size()), SQLITE_TRANSIENT);
+    bindEntities(s.get());
+    sqlite3_bind_int64(s.get(), 3, from);
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const auto owner = ownerKeys.constFind(sqlite3_column_int64(s.get(), 0));
+        if (owner == ownerKeys.cend())
+            continue;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1));
+        visit(owner.value(), text, text ? sqlite3_column_bytes(s.get(), 1) : 0);
+    }
+    if (rc != SQLITE_DONE) {
+        setError(error, db->lastError(failed));
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform::store

@@ -88,21 +88,59 @@ ZLFilterHandOff TemplatesViewController::filterHandOff(const Ref<ZLReport> &repo
     ZLFilterHandOff handOff;
     const Ref<ZLDataItem> dataItem = dataItemForTemplate(templ);
     const QString templateID = templ ? templ->templateID() : QString();
-    QSet<QString> slicerColumnIDs;
     const QList<Ref<ZLSlicer>> slicers = report ? report->slicersArray() : QList<Ref<ZLSlicer>>();
+    QList<Ref<ZLGridColumn>> columns;
+    bool filterable = false;
+    if (auto *grid = dynamic_cast<ZLGrid *>(templ.get())) {
+        columns = grid->columnsArray();
+        filterable = true;
+    } else if (auto *cards = dynamic_cast<ZLContacts *>(templ.get())) {
+        columns = cards->columnsArray();
+        filterable = true;
+    }
+
+    // Each slicer's mapping and column first, so that every column counted below is counted in
+    // one read of the data item's cells.
+    struct SlicerColumn
+    {
+        Ref<ZLSlicerMappings> mapping;
+        Ref<ZLDIColumn> column;
+    };
+    std::vector<SlicerColumn> slicerColumns;
+    slicerColumns.reserve(std::size_t(slicers.size()));
+    QSet<QString> slicerColumnIDs;
+    QStringList counted;
+    for (const Ref<ZLSlicer> &slicer : slicers) {
+        SlicerColumn found{slicer->mappingForTemplateID(templateID), {}};
+        if (dataItem && found.mapping) {
+            found.column = dataItem->DIcolumnWithID(found.mapping->sourceColumnID());
+            counted << found.mapping->sourceColumnID();
+        }
+        if (found.column)
+            slicerColumnIDs.insert(found.column->columnID());
+        slicerColumns.push_back(std::move(found));
+    }
+    const auto isTabFilter = [&](const QString &columnID) {
+        return !columnID.isEmpty() && !slicerColumnIDs.contains(columnID) && dataItem;
+    };
+    if (filterable)
+        for (const Ref<ZLGridColumn> &column : columns)
+            if (const QString columnID = column->dataItemColumnID(); isTabFilter(columnID))
+                counted << columnID;
+    const QHash<QString, QHash<QString, int>> counts =
+        dataItem ? dataItem->countsForDistinctValuesInColumnIDs(counted) : QHash<QString, QHash<QString, int>>();
+
     if (!slicers.isEmpty()) {
-        for (const Ref<ZLSlicer> &slicer : slicers) {
-            const Ref<ZLSlicerMappings> mapping = slicer->mappingForTemplateID(templateID);
-            const QString sourceColumnID = mapping ? mapping->sourceColumnID() : QString();
-            const Ref<ZLDIColumn> column = dataItem && mapping ? dataItem->DIcolumnWithID(sourceColumnID) : Ref<ZLDIColumn>();
-            if (dataItem && mapping) {
-                if (const std::optional<QHash<QString, int>> counts = dataItem->countsForDistinctValuesInColumnID(sourceColumnID))
-                    handOff.dataItemCountsDict.insert(sourceColumnID, *counts);
+        for (qsizetype i = 0; i < slicers.size(); ++i) {
+            const ZLSlicer &slicer = *slicers[i];
+            const SlicerColumn &found = slicerColumns[std::size_t(i)];
+            const QString sourceColumnID = found.mapping ? found.mapping->sourceColumnID() : QString();
+            if (dataItem && found.mapping) {
+                if (auto it = counts.constFind(sourceColumnID); it != counts.cend())
+                    handOff.dataItemCountsDict.insert(sourceColumnID, it.value());
             }
-            if (column)
-                slicerColumnIDs.insert(column->columnID());
-            handOff.reportFilterValues.insert(slicerKey(*slicer, mapping.get(), column.get(), slicer->slicerID()),
-                                              valueStrings(slicer->valuesArray()));
+            handOff.reportFilterValues.insert(slicerKey(slicer, found.mapping.get(), found.column.get(), slicer.slicerID()),
+                                              valueStrings(slicer.valuesArray()));
         }
         for (auto chosen = slicersDict.cbegin(); chosen != slicersDict.cend(); ++chosen) {
             const Ref<ZLSlicer> slicer = report->slicerByID(chosen.key());
@@ -115,27 +153,18 @@ ZLFilterHandOff TemplatesViewController::filterHandOff(const Ref<ZLReport> &repo
                                                       valueStrings(chosen.value()));
         }
     }
-    QList<Ref<ZLGridColumn>> columns;
-    bool filterable = false;
-    if (auto *grid = dynamic_cast<ZLGrid *>(templ.get())) {
-        columns = grid->columnsArray();
-        filterable = true;
-    } else if (auto *cards = dynamic_cast<ZLContacts *>(templ.get())) {
-        columns = cards->columnsArray();
-        filterable = true;
-    }
     if (filterable) {
         for (const Ref<ZLGridColumn> &column : columns) {
             const QString columnID = column->dataItemColumnID();
-            if (columnID.isEmpty() || slicerColumnIDs.contains(columnID) || !dataItem)
+            if (!isTabFilter(columnID))
                 continue;
-            const std::optional<QHash<QString, int>> counts = dataItem->countsForDistinctValuesInColumnID(columnID);
-            if (!counts)
+            const auto it = counts.constFind(columnID);
+            if (it == counts.cend())
                 continue;
             handOff.tabFilterValues.insert(FilterKey::initWithName(column->columnFriendlyName(), columnID,
                                                                    column->dataType(), false, QStringLiteral("")),
-                                           counts->keys());
-            handOff.dataItemCountsDict.insert(columnID, *counts);
+                                           it.value().keys());
+            handOff.dataItemCountsDict.insert(columnID, it.value());
         }
         if (tabFilter)
             handOff.tabSelectedFilterValues = *tabFilter;

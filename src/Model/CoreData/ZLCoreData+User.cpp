@@ -7,6 +7,7 @@
 #include "Model/CoreData/ZLUser.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
+#include "platform/box/BoxClient.h"
 #include "platform/foundation/Log.h"
 #include "config/ZLCredentialHelper.h"
 #include "config/ZLKeptPassword.h"
@@ -328,6 +329,12 @@ ZLCoreData::credentialEntries(const QList<Ref<ZLExternalCredential>> &credential
 void ZLCoreData::registerCredentialSources()
 {
     ZLCredentialHelper::setStoredBoxCredentials([] { return credentialEntries(allBoxCredentials()); });
+    // The installation's Box identity signs out of Box: the tokens issued to it are forgotten.
+    ZLCredentialHelper::setBoxSignOut([](const QString &clientID, const QString &clientSecret) {
+        platform::box::BoxClient &client = platform::box::BoxClient::defaultClient();
+        client.setClientID(clientID, clientSecret);
+        client.signOut();
+    });
     ZLCredentialHelper::setGatewayServerSettings([] {
         SkinUrls &urls = SkinManager::defaultManager().urls();
         return ZLCredentialHelper::GatewayServers{urls.gatewaySelectedUrl(), urls.gatewayDefaultUrl(),

@@ -9,10 +9,13 @@
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "platform/store/Context.h"
+#include "platform/foundation/Log.h"
 #include "platform/store/FetchRequest.h"
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 using platform::store::Ref;
@@ -270,27 +273,87 @@ int ZLDataItem::countOfValue(const QString &value, const QString &inColumnID) co
 
 std::optional<QHash<QString, int>> ZLDataItem::countsForDistinctValuesInColumnID(const QString &columnID) const
 {
-    const Ref<ZLDIColumn> column = DIcolumnWithID(columnID);
-    if (!column)
+    QHash<QString, QHash<QString, int>> counts = countsForDistinctValuesInColumnIDs({columnID});
+    auto it = counts.find(columnID);
+    if (it == counts.end())
         return std::nullopt;
-    QHash<QString, int> counts;
-    // The values alone, in one query: walking column->cells() made an object per cell, 2 s for
-    // the 20 columns of a 10,000-row grid that the slicer filter screen counts when it opens.
-    // The query reads the store, so it answers only when the context holds no unsaved changes.
-    if (platform::store::Context *context = column->managedObjectContext(); context && !context->hasChanges()) {
-        platform::store::FetchRequest request(ZLDICell::entityName());
-        request.where(platform::store::Key(QStringLiteral("column")) == column).properties({QStringLiteral("value")});
-        platform::Error error;
-        const QList<QVariantMap> values = context->executeDictionaryFetchRequest(request, &error);
-        if (!error) {
-            for (const QVariantMap &value : values)
-                ++counts[value.value(QStringLiteral("value")).toString()];
-            return counts;
+    return std::move(it.value());
+}
+
+QHash<QString, QHash<QString, int>> ZLDataItem::countsForDistinctValuesInColumnIDs(const QStringList &columnIDs) const
+{
+    QHash<QString, QHash<QString, int>> result;
+    platform::store::Context *context = managedObjectContext();
+    // Deletions still to run change the generation when they run, and with it the counts kept.
+    const Index &known = index();
+    const quint64 generation = known.generation;
+    // The first column of each identifier, each counted once; those counted before come as kept.
+    QList<Ref<ZLDIColumn>> columns;
+    for (const QString &columnID : columnIDs) {
+        if (result.contains(columnID))
+            continue;
+        Ref<ZLDIColumn> column = known.firstColumn.value(columnID);
+        if (!column)
+            continue;
+        if (const auto kept = known.valueCounts.constFind(columnID); kept != known.valueCounts.cend()) {
+            result.insert(columnID, kept.value());
+            continue;
         }
+        result.insert(columnID, {});
+        columns.append(std::move(column));
     }
-    for (const Ref<ZLDICell> &cell : column->cells())
-        ++counts[cell->value()];
-    return counts;
+    if (columns.isEmpty())
+        return result;
+    const auto keep = [&] {
+        Index &current = index();
+        if (current.generation != generation)
+            return;
+        for (const Ref<ZLDIColumn> &column : std::as_const(columns))
+            current.valueCounts.insert(column->columnID(), result.value(column->columnID()));
+    };
+    // The values alone, in one read of the store for every column: an object per cell took 2 s
+    // for the 20 columns of a 10,000-row grid that the slicer filter screen counts when it
+    // opens, and a query per column a third of a second. The read sees the store only, so it
+    // answers only when the context holds no unsaved changes.
+    if (context && !context->hasChanges()) {
+        // Counted by their UTF-8 bytes: short texts need no allocation, and each distinct text
+        // becomes a QString once.
+        std::vector<std::unordered_map<std::string, int>> byColumn(size_t(columns.size()));
+        std::string text;
+        platform::Error error;
+        const QList<Ref<platform::store::ManagedObject>> owners(columns.cbegin(), columns.cend());
+        const bool read = context->readMemberTexts(
+            owners, QString::fromLatin1(ZLDIColumn::Keys::cells), QString::fromLatin1(ZLDICell::Keys::value),
+            [&](qsizetype column, const char *utf8, int size) {
+                if (column < 0 || size_t(column) >= byColumn.size())
+                    return;
+                text.assign(utf8 ? utf8 : "", utf8 && size > 0 ? size_t(size) : 0);
+                ++byColumn[size_t(column)][text];
+            },
+            &error);
+        if (read) {
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                const std::unordered_map<std::string, int> &texts = byColumn[size_t(i)];
+                QHash<QString, int> &counts = result[columns[i]->columnID()];
+                counts.reserve(qsizetype(texts.size()));
+                for (const auto &[value, count] : texts)
+                    counts[QString::fromUtf8(value.data(), qsizetype(value.size()))] += count;
+            }
+            keep();
+            return result;
+        }
+        ZLOG_WARNING(error.localizedDescription());
+    }
+    // The cells as objects, each column's read in a few queries.
+    if (context)
+        context->prefetchToMany(columns, QString::fromLatin1(ZLDIColumn::Keys::cells));
+    for (const Ref<ZLDIColumn> &column : columns) {
+        QHash<QString, int> &counts = result[column->columnID()];
+        for (const Ref<ZLDICell> &cell : column->cells())
+            ++counts[cell->value()];
+    }
+    keep();
+    return result;
 }
 
 QHash<QString, double> ZLDataItem::distictValuesForRows(const QList<Ref<ZLDIRow>> &rows, const QString &DictFromDIColumnID,

@@ -29,18 +29,30 @@ ZLDataItem::Index &ZLDataItem::index() const
                 index->firstColumn.insert(id, column);
             ++index->columnCount[id];
         }
-        const QList<Ref<ZLDIRow>> all = rows();
-        index->row.reserve(all.size());
-        for (const Ref<ZLDIRow> &row : all) {
-            auto it = index->row.find(row->rowID());
-            if (it == index->row.end())
-                index->row.insert(row->rowID(), row);
-            else
-                it.value() = Ref<ZLDIRow>();
-        }
     }
     m_index = std::move(index);
     return *m_index;
+}
+
+const QHash<qint64, Ref<ZLDIRow>> &ZLDataItem::rowIndex() const
+{
+    Index &i = index();
+    if (!i.row) {
+        QHash<qint64, Ref<ZLDIRow>> byID;
+        if (i.context) {
+            const QList<Ref<ZLDIRow>> all = rows();
+            byID.reserve(all.size());
+            for (const Ref<ZLDIRow> &row : all) {
+                auto it = byID.find(row->rowID());
+                if (it == byID.end())
+                    byID.insert(row->rowID(), row);
+                else
+                    it.value() = Ref<ZLDIRow>();
+            }
+        }
+        i.row = std::move(byID);
+    }
+    return *i.row;
 }
 
 Ref<ZLDIColumn> ZLDataItem::DIcolumnWithID(const QString &columnID) const
@@ -58,14 +70,13 @@ Ref<ZLDIColumn> ZLDataItem::getColumnWithID(const QString &columnID) const
 
 Ref<ZLDIRow> ZLDataItem::DIrowWithID(qint64 rowID) const
 {
-    return index().row.value(rowID);
+    return rowIndex().value(rowID);
 }
 
 Ref<ZLDICell> ZLDataItem::DIcellForDIColumnID(const QString &columnID, qint64 rowID) const
 {
-    const Index &i = index();
-    const Ref<ZLDIColumn> column = i.firstColumn.value(columnID);
-    const Ref<ZLDIRow> row = i.row.value(rowID);
+    const Ref<ZLDIColumn> column = index().firstColumn.value(columnID);
+    const Ref<ZLDIRow> row = rowIndex().value(rowID);
     if (!column || !row)
         return {};
     return row->cellForColumn(column.get());

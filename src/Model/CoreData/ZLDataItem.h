@@ -83,6 +83,10 @@ public:
     // Each distinct value of the column's cells with the number of cells holding it; nothing
     // without the column.
     std::optional<QHash<QString, int>> countsForDistinctValuesInColumnID(const QString &columnID) const;
+    // The counts of each identifier that has a column, as countsForDistinctValuesInColumnID gives
+    // them, from one read of the store for all of them; identifiers without a column are left out.
+    // Counts are kept until the context changes, so asking again costs nothing.
+    QHash<QString, QHash<QString, int>> countsForDistinctValuesInColumnIDs(const QStringList &columnIDs) const;
     // Per distinct value of the group column among the rows, the sum of the rows' leading numbers
     // in the sum column ("." as decimal point); 0 for a value once one of its rows reads below 0.
     QHash<QString, double> distictValuesForRows(const QList<platform::store::Ref<ZLDIRow>> &rows,
@@ -99,12 +103,17 @@ private:
         const platform::store::Context *context = nullptr;
         QHash<QString, platform::store::Ref<ZLDIColumn>> firstColumn;
         QHash<QString, int> columnCount;
-        // Null where several rows share the identifier.
-        QHash<qint64, platform::store::Ref<ZLDIRow>> row;
+        // Null where several rows share the identifier; made at the first row lookup, so column
+        // lookups never walk the rows.
+        std::optional<QHash<qint64, platform::store::Ref<ZLDIRow>>> row;
         // rowsArray, made at its first call: every page refresh starts from it.
         std::optional<QList<platform::store::Ref<ZLDIRow>>> rowsByRowID;
+        // countsForDistinctValuesInColumnID of each column counted so far, by identifier: the
+        // slicer filter screen asks for every column each time it opens.
+        QHash<QString, QHash<QString, int>> valueCounts;
     };
     Index &index() const;
+    const QHash<qint64, platform::store::Ref<ZLDIRow>> &rowIndex() const;
 
     mutable std::unique_ptr<Index> m_index;
 };

@@ -11,6 +11,7 @@
 #include "config/ZLCredentialHelper.h"
 #include "config/ZLTouchIDManager.h"
 
+#include "platform/box/BoxClient.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
@@ -457,6 +458,28 @@ TEST_F(SignInTest, ClearCredentials_RemovesOnlyTheBoxClientSettings)
 
     EXPECT_EQ(secureKeys(), (QStringList{QStringLiteral("S1zlboxclientid"), QStringLiteral("S1zlboxclientsecret"),
                                          QStringLiteral("zlsftoken")}));
+}
+
+TEST_F(SignInTest, ClearAllCreds_SignsOutOfBoxThroughTheInstalledSource)
+{
+    using platform::box::BoxClient;
+    platform::secure::SecureStore &store = platform::secure::SecureStore::standard();
+    // Tokens issued to the adopted identity, and tokens an earlier identity left behind.
+    for (const QString &tokensClient : {QStringLiteral("client"), QStringLiteral("earlier-client")}) {
+        SCOPED_TRACE(tokensClient.toStdString());
+        ASSERT_FALSE(store.setString(BoxClient::kAccessTokenKey, QStringLiteral("box-access")));
+        ASSERT_FALSE(store.setString(BoxClient::kRefreshTokenKey, QStringLiteral("box-refresh")));
+        ASSERT_FALSE(store.setString(BoxClient::kTokenClientKey, tokensClient));
+        Coffer::setString(QStringLiteral("client"), ZLCredentialHelper::kBoxClientIDSuffix);
+        Coffer::setString(QStringLiteral("shh"), ZLCredentialHelper::kBoxClientSecretSuffix);
+        Coffer::setString(QStringLiteral("gateway"), ZLCredentialHelper::kGateTokenKey);
+
+        ZLCredentialHelper::clearAllCreds();
+
+        EXPECT_EQ(BoxClient::defaultClient().clientID(), QStringLiteral("client"));
+        EXPECT_EQ(secureKeys(), QStringList{ZLCredentialHelper::kGateTokenKey});
+        store.removeAll();
+    }
 }
 
 TEST_F(SignInTest, Coffer_RemovesAnEntry_AndAMissingOneIsNoError)

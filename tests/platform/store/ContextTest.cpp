@@ -550,3 +550,146 @@ TEST(Context, PrefetchOfAnUnknownOrToOneRelationshipChangesNothing)
     other->prefetchToMany(QList<Ref<Book>>(), QStringLiteral("chapters"));
     EXPECT_EQ(contents(books), QStringList({"B0:0/1", "B1:0,1/0", "B2:0,1,2/1"}));
 }
+
+namespace {
+
+// What a walk over each owner's members sees: "position <title>", or "position null".
+QStringList walkedTitles(const QList<Ref<Library>> &owners)
+{
+    QStringList result;
+    QSet<const Library *> seen;
+    for (qsizetype i = 0; i < owners.size(); ++i) {
+        if (!owners[i] || seen.contains(owners[i].get()))
+            continue;
+        seen.insert(owners[i].get());
+        for (const Ref<Book> &book : owners[i]->books())
+            result << (book->title().isNull() ? QStringLiteral("%1 null").arg(i) : QStringLiteral("%1 <%2>").arg(i).arg(book->title()));
+    }
+    result.sort();
+    return result;
+}
+
+QStringList readTitles(Context &context, const QList<Ref<Library>> &owners, bool *ok = nullptr)
+{
+    QStringList result;
+    Error error;
+    const bool read = context.readMemberTexts(
+        QList<Ref<ManagedObject>>(owners.cbegin(), owners.cend()), QStringLiteral("books"), QStringLiteral("title"),
+        [&](qsizetype owner, const char *text, int size) {
+            result << (text ? QStringLiteral("%1 <%2>").arg(owner).arg(QString::fromUtf8(text, size)) : QStringLiteral("%1 null").arg(owner));
+        },
+        &error);
+    EXPECT_TRUE(read) << error.localizedDescription().toStdString();
+    if (ok)
+        *ok = read;
+    result.sort();
+    return result;
+}
+
+} // namespace
+
+TEST(Context, MemberTextsOfManyOwnersAreTheTextsTheirSetsHold)
+{
+    Stack stack;
+    Context &writer = *stack.main;
+    QList<Ref<Library>> libraries;
+    for (int l = 0; l < 4; ++l) {
+        Ref<Library> library = writer.insert<Library>();
+        library->setName(QStringLiteral("L%1").arg(l));
+        libraries.append(library);
+    }
+    const QStringList texts{QString(), QStringLiteral(""), QStringLiteral("Dune"), QStringLiteral("dune"), QStringLiteral("\u00e9t\u00e9"),
+                            QStringLiteral("e\u0301"), QString(300, QLatin1Char('x'))};
+    int n = 0;
+    int members = 0;
+    const auto addBooks = [&](int count, int every, bool novels) {
+        for (int i = 0; i < count; ++i, ++n) {
+            Ref<Book> book = novels && n % 7 == 0 ? Ref<Book>(writer.insert<Novel>()) : writer.insert<Book>();
+            const QString &title = texts[n % texts.size()];
+            if (!title.isNull())
+                book->setTitle(title);
+            // Library 3 is never asked about; some books belong to none.
+            if (n % 13 == 0)
+                continue;
+            const bool member = i % every == 0;
+            members += member ? 1 : 0;
+            book->setLibrary(libraries[member ? n % 3 : 3]);
+        }
+    };
+    // Members written close together for more than one slice of keys, then a long stretch of
+    // others, then members scattered among others.
+    addBooks(6000, 1, true);
+    addBooks(5000, 1000000, false);
+    addBooks(3000, 37, true);
+    ASSERT_TRUE(writer.save());
+
+    auto reader = stack.newContext();
+    QList<Ref<Library>> asked;
+    for (int l : {2, 0, 1})
+        asked.append(reader->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("L%1").arg(l)));
+    // An owner given twice counts at its first place.
+    asked.append(asked[1]);
+    const QStringList read = readTitles(*reader, asked);
+    EXPECT_EQ(read.size(), members);
+    EXPECT_EQ(read, walkedTitles(asked));
+}
+
+TEST(Context, MemberTextsSkipOwnersTheStoreCannotAnswerFor)
+{
+    Stack stack;
+    Ref<Library> saved = stack.main->insert<Library>();
+    for (const char *title : {"A", "B"}) {
+        Ref<Book> book = stack.main->insert<Book>();
+        book->setTitle(QLatin1String(title));
+        book->setLibrary(saved);
+    }
+    ASSERT_TRUE(stack.main->save());
+    Ref<Library> inserted = stack.main->insert<Library>();
+    Ref<Book> unsaved = stack.main->insert<Book>();
+    unsaved->setTitle(QStringLiteral("C"));
+    unsaved->setLibrary(inserted);
+    auto other = stack.newContext();
+    const Ref<Library> elsewhere = other->fetchOne<Library>();
+    ASSERT_TRUE(elsewhere);
+
+    // The inserted owner and another context's object are passed over, an empty list reads nothing.
+    EXPECT_EQ(readTitles(*stack.main, {inserted, elsewhere, Ref<Library>(), saved}), QStringList({"3 <A>", "3 <B>"}));
+    EXPECT_EQ(readTitles(*stack.main, {}), QStringList());
+    EXPECT_EQ(readTitles(*stack.main, {inserted}), QStringList());
+    EXPECT_EQ(readTitles(*stack.main, {Ref<Library>(), saved}), QStringList({"1 <A>", "1 <B>"}));
+}
+
+TEST(Context, MemberTextsRefuseWhatIsNoOneToManyText)
+{
+    Stack stack;
+    addShelf(*stack.main, 3);
+    const QList<Ref<Book>> books = stack.main->fetch<Book>(FetchRequest(Book::entityName()));
+    const Ref<Library> library = stack.main->insert<Library>();
+    ASSERT_TRUE(stack.main->save());
+    auto child = Context::createChild(Context::ConcurrencyType::MainQueue, stack.main);
+    const struct
+    {
+        const char *name;
+        QList<Ref<ManagedObject>> owners;
+        QString relationship;
+        QString attribute;
+        Context *context;
+    } cases[] = {
+        {"a to-one relationship", {books.cbegin(), books.cend()}, QStringLiteral("library"), QStringLiteral("name"), stack.main.get()},
+        {"a many-to-many relationship", {books.cbegin(), books.cend()}, QStringLiteral("authors"), QStringLiteral("name"), stack.main.get()},
+        {"an unknown relationship", {books.cbegin(), books.cend()}, QStringLiteral("shelves"), QStringLiteral("title"), stack.main.get()},
+        {"a number", {library}, QStringLiteral("books"), QStringLiteral("pages"), stack.main.get()},
+        {"an unknown attribute", {library}, QStringLiteral("books"), QStringLiteral("subtitle"), stack.main.get()},
+        {"a child context", {child->fetchOne<Library>()}, QStringLiteral("books"),
+         QStringLiteral("title"), child.get()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.owners.first());
+        int visits = 0;
+        Error error;
+        EXPECT_FALSE(c.context->readMemberTexts(c.owners, c.relationship, c.attribute, [&](qsizetype, const char *, int) { ++visits; }, &error));
+        EXPECT_TRUE(error);
+        EXPECT_EQ(visits, 0);
+    }
+}
