@@ -25,8 +25,11 @@ private:
     TextField *m_field;
 };
 
-TextField::TextField(QWidget *parent) : QLineEdit(parent), m_gate(new Gate(this))
+TextField::TextField(QWidget *parent) : QLineEdit(parent)
 {
+    // Made here, not among the initializers: adding the gate as a child sends the field an event,
+    // which reads members declared after it.
+    m_gate = new Gate(this);
     setValidator(m_gate);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &) {
         remember(true);

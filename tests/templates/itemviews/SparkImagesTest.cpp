@@ -43,9 +43,9 @@ TEST_F(SparkImages, NothingToDrawGivesNoImage)
     EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({40, 20}, {{}}, {Blue}, 0, 0, Gaps).isNull());
     EXPECT_TRUE(ZLChartImagesFactory::sparkLineChartImageOfSize({40, -1}, {{1}}, {Blue}, 1, 0, Gaps, 2).isNull());
     EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({100000, 20}, {{1}}, {Blue}, 1, 0, Gaps).isNull());
-    // Without a painter there is no chart.
+    // Without a painter the factory draws the chart itself.
     ZLChartImagesFactory::setPainter({});
-    EXPECT_TRUE(ZLChartImagesFactory::sparkBarChartImageOfSize({40, 20}, {{1, 2}}, {Blue}, 2, 0, Gaps).isNull());
+    EXPECT_FALSE(ZLChartImagesFactory::sparkBarChartImageOfSize({40, 20}, {{1, 2}}, {Blue}, 2, 0, Gaps).isNull());
 }
 
 TEST_F(SparkImages, BarsGrowWithTheirValues)
