@@ -208,9 +208,13 @@ QList<Ref<T>> sortedBy(QList<Ref<T>> objects, Key (C::*key)() const, bool ascend
     keys.reserve(size_t(objects.size()));
     for (qsizetype i = 0; i < objects.size(); ++i)
         keys.emplace_back(((*objects.at(i)).*key)(), i);
-    std::stable_sort(keys.begin(), keys.end(), [ascending](const auto &a, const auto &b) {
+    const auto before = [ascending](const auto &a, const auto &b) {
         return ascending ? a.first < b.first : b.first < a.first;
-    });
+    };
+    // Lists read in their stored order often are in order already: no copy then.
+    if (std::is_sorted(keys.begin(), keys.end(), before))
+        return objects;
+    std::stable_sort(keys.begin(), keys.end(), before);
     QList<Ref<T>> sorted;
     sorted.reserve(objects.size());
     for (const auto &entry : keys)
