@@ -3,6 +3,7 @@
 #include "platform/kit/Animation_p.h"
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/View.h"
 
 #include <QApplication>
@@ -220,6 +221,8 @@ void ScrollView::panned()
         m_dragging = true;
         dragWillBegin();
         m_dragStart = m_offset;
+        if (m_keyboardDismissMode != KeyboardDismissMode::None)
+            keyboard::endEditing(window());
         if (auto delegate = m_delegate.lock())
             delegate->scrollViewWillBeginDragging(this);
         // The delegate may have turned scrolling off, which ended this drag already.

@@ -69,6 +69,11 @@ public:
     void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
+    // What a drag does to the keyboard. The desktop draws no keyboard to follow the finger, so
+    // Interactive ends editing when the drag begins, as OnDrag does.
+    enum class KeyboardDismissMode { None, OnDrag, Interactive };
+    KeyboardDismissMode keyboardDismissMode() const { return m_keyboardDismissMode; }
+    void setKeyboardDismissMode(KeyboardDismissMode mode) { m_keyboardDismissMode = mode; }
 
     // What a tap on the status bar does: back to the top, when the delegate agrees.
     void scrollToTop();
@@ -124,6 +129,7 @@ private:
     bool m_pagingEnabled = false;
     bool m_dragging = false;
     bool m_decelerating = false;
+    KeyboardDismissMode m_keyboardDismissMode = KeyboardDismissMode::None;
     QPoint m_dragStart;
     Ref<PanGestureRecognizer> m_pan;
     Ref<Animation> m_scrollAnimation;

@@ -159,6 +159,7 @@ void ZLListPickerViewController::setListTableView(kit::TableView *table)
     table->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
     table->setRowHeight(kit::TableView::AutomaticDimension);
     table->setEstimatedRowHeight(EstimatedRowHeight);
+    table->setKeyboardDismissMode(kit::ScrollView::KeyboardDismissMode::Interactive);
 }
 
 void ZLListPickerViewController::viewDidLoad()

@@ -227,6 +227,8 @@ TEST_F(ListPickerTest, SectionsFollowTheOptionsAndTheCustomAnswer)
         SCOPED_TRACE(c.name);
         show(false, c.options, std::nullopt, c.allowCustom);
         EXPECT_EQ(table()->numberOfSections(), c.sections);
+        // A drag of the list takes the keyboard away.
+        EXPECT_EQ(table()->keyboardDismissMode(), kit::ScrollView::KeyboardDismissMode::Interactive);
         if (c.sections > 0) {
             EXPECT_EQ(table()->numberOfRowsInSection(0), c.options.size());
             EXPECT_DOUBLE_EQ(picker->heightForHeaderInSection(table(), 0), 0.01);
