@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QVariantList>
 
 namespace platform::app {
@@ -104,12 +103,6 @@ kit::ShortcutItem fromMap(const QVariantMap &map)
     return item;
 }
 
-bool writeAtomically(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-}
 
 } // namespace
 
@@ -151,11 +144,11 @@ void ShortcutItems::set(std::vector<kit::ShortcutItem> items)
     for (const kit::ShortcutItem &item : items)
         list.append(toMap(item));
     const QByteArray data = PropertyList::toData(list, PropertyList::Format::Xml);
-    if (data.isEmpty() || !writeAtomically(storePath(), data))
+    if (data.isEmpty() || !FileLocations::writeAtomically(storePath(), data))
         ZLOG_WARNING(QStringLiteral("The home-screen shortcuts could not be kept"));
 
     const QString executable = executableSetting().isEmpty() ? QCoreApplication::applicationFilePath() : executableSetting();
-    if (!writeAtomically(desktopEntryPath(), desktopEntry(items, executable).toUtf8()))
+    if (!FileLocations::writeAtomically(desktopEntryPath(), desktopEntry(items, executable).toUtf8()))
         ZLOG_WARNING(QStringLiteral("The desktop entry could not be written"));
 
     kit::Application::shared().setShortcutItems(std::move(items));

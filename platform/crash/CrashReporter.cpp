@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform::crash {
 
@@ -74,15 +73,14 @@ void CrashReporter::save() const
     if (!m_started)
         return; // nothing is kept before the service starts, as a service that is off records nothing
     const QString path = reportPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QVariantMap report{{QStringLiteral("attributes"), m_attributes}, {QStringLiteral("errors"), m_errors}};
     if (!m_userName.isNull())
         report.insert(QStringLiteral("userName"), m_userName);
     Error error;
     const QByteArray data = PropertyList::toData(report, PropertyList::Format::Xml, &error);
-    QSaveFile file(path);
-    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        ZLOG_WARNING(QStringLiteral("Could not keep the crash report: %1").arg(file.errorString()));
+    QString why = error.localizedDescription();
+    if (data.isEmpty() || !FileLocations::writeAtomically(path, data, &why))
+        ZLOG_WARNING(QStringLiteral("Could not keep the crash report: %1").arg(why));
 }
 
 } // namespace platform::crash

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -94,6 +96,22 @@ QString FileLocations::cachesFolder()
 QString FileLocations::dataFolder()
 {
     return folder(QStringLiteral("Application Support"), Folder::Data);
+}
+
+bool FileLocations::writeAtomically(const QString &path, const QByteArray &data, QString *errorText)
+{
+    {
+        QFile current(path);
+        if (current.size() == data.size() && current.open(QIODevice::ReadOnly) && current.readAll() == data)
+            return true;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    if (errorText)
+        *errorText = file.errorString();
+    return false;
 }
 
 } // namespace platform

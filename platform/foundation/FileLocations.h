@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -16,6 +17,13 @@ public:
     static QString documentsFolder(); // user-visible documents ("Documents")
     static QString cachesFolder();    // may be removed at any time ("Caches")
     static QString dataFolder();      // the app's own state ("Application Support")
+
+    // Replaces the file at `path` with `data` in one step (a reader sees the old or the new
+    // bytes, never a mix; its folder is made when missing). A file that already holds exactly
+    // these bytes is left alone: most of what a start writes (settings, shortcut lists, the
+    // crash report) is what the last start wrote, and each replacement costs a flush to disk.
+    // `errorText` says why a write failed.
+    [[nodiscard]] static bool writeAtomically(const QString &path, const QByteArray &data, QString *errorText = nullptr);
 };
 
 } // namespace platform

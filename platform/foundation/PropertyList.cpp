@@ -1,11 +1,12 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/FileLocations.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <plist/plist.h>
@@ -488,11 +489,9 @@ bool PropertyList::toFile(const QVariant &value, const QString &path, Format for
     const QByteArray data = toData(value, format, error);
     if (data.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        setError(error, Error(ErrorDomain, FileError,
-                              QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())));
+    QString why;
+    if (!FileLocations::writeAtomically(path, data, &why)) {
+        setError(error, Error(ErrorDomain, FileError, QStringLiteral("Cannot write %1: %2").arg(path, why)));
         return false;
     }
     return true;

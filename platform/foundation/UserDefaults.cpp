@@ -60,8 +60,26 @@ void UserDefaults::reload()
     changed();
 }
 
+UserDefaults::SaveBatch::SaveBatch(UserDefaults &defaults) : m_defaults(defaults)
+{
+    QMutexLocker lock(&m_defaults.m_mutex);
+    ++m_defaults.m_saveBatches;
+}
+
+UserDefaults::SaveBatch::~SaveBatch()
+{
+    QMutexLocker lock(&m_defaults.m_mutex);
+    if (--m_defaults.m_saveBatches == 0 && m_defaults.m_unsaved)
+        m_defaults.save();
+}
+
 void UserDefaults::save()
 {
+    if (m_saveBatches > 0) {
+        m_unsaved = true;
+        return;
+    }
+    m_unsaved = false;
     Error error;
     if (!PropertyList::toFile(m_values, m_path, PropertyList::Format::Xml, &error))
         ZLOG_ERROR(QStringLiteral("user defaults not saved: %1").arg(error.localizedDescription()));

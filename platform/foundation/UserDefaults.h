@@ -44,6 +44,21 @@ public:
     // Re-reads the file (another process, or a test, may have written it).
     void reload();
 
+    // While one lives, changes are kept and announced as ever but the file is written once, when
+    // the last batch on these defaults ends: a launch sets several values in a row, and each
+    // write is a flush to disk before the first screen shows.
+    class SaveBatch
+    {
+    public:
+        explicit SaveBatch(UserDefaults &defaults);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch &) = delete;
+        SaveBatch &operator=(const SaveBatch &) = delete;
+
+    private:
+        UserDefaults &m_defaults;
+    };
+
 private:
     void load();
     void save();
@@ -53,6 +68,8 @@ private:
     mutable QMutex m_mutex;
     QVariantMap m_values;
     QVariantMap m_volatileValues;
+    int m_saveBatches = 0;
+    bool m_unsaved = false;
 };
 
 } // namespace platform

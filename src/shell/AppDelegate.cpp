@@ -128,6 +128,8 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptions &options)
 {
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
+    // The steps below set several defaults; they reach the file in one write.
+    const platform::UserDefaults::SaveBatch oneWrite(defaults);
     const platform::Bundle &bundle = platform::Bundle::main();
     platform::app::Application &application = platform::app::Application::shared();
 

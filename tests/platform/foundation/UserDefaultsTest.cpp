@@ -117,3 +117,37 @@ TEST(UserDefaults, VolatileValues_ReadFirstAndNeverReachTheFile)
     defaults.setVolatileValue(QStringLiteral("managed"), QVariant());
     EXPECT_EQ(changes, 3);
 }
+
+// Inside a batch each change is read back and announced at once, but the file waits for the end
+// of the outermost batch, which writes every change of it.
+TEST(UserDefaults, SaveBatch_WritesTheFileOnceWhenTheLastBatchEnds)
+{
+    const QString path = tests::dataRoot() + QStringLiteral("/defaults-batch.plist");
+    UserDefaults defaults(path);
+    QObject observer;
+    int changes = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, UserDefaults::DidChangeNotification, [&](const platform::Notification &) { ++changes; }, &defaults);
+    {
+        const UserDefaults::SaveBatch outer(defaults);
+        defaults.setValue(QStringLiteral("execid"), QStringLiteral("A1"));
+        {
+            const UserDefaults::SaveBatch inner(defaults);
+            defaults.setValue(QStringLiteral("didAskUser"), true);
+        }
+        defaults.remove(QStringLiteral("execid"));
+        defaults.setValue(QStringLiteral("APNSRegisterDate"), 7);
+        EXPECT_EQ(defaults.integer(QStringLiteral("APNSRegisterDate")), 7);
+        EXPECT_EQ(changes, 4);
+        EXPECT_FALSE(QFile::exists(path)) << "written before the outer batch ended";
+    }
+    const UserDefaults reread(path);
+    EXPECT_FALSE(reread.contains(QStringLiteral("execid")));
+    EXPECT_TRUE(reread.boolean(QStringLiteral("didAskUser")));
+    EXPECT_EQ(reread.integer(QStringLiteral("APNSRegisterDate")), 7);
+
+    // Without a change in it, a batch writes nothing.
+    ASSERT_TRUE(QFile::remove(path));
+    { const UserDefaults::SaveBatch idle(defaults); }
+    EXPECT_FALSE(QFile::exists(path));
+}
