@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace platform::store {
 
 namespace {
@@ -109,6 +111,19 @@ Coordinator::Coordinator(std::shared_ptr<const Model> model) : m_model(std::move
             m_keys[root] = std::make_unique<std::atomic<qint64>>(0);
 }
 
+namespace {
+
+// Which file a path names now: device and inode, or nothing when there is none.
+std::pair<quint64, quint64> fileIdentity(const QString &path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {0, 0};
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+} // namespace
+
 Coordinator::~Coordinator() = default;
 
 bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &options, Error *error)
@@ -154,6 +169,10 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
     }
     m_path = path;
     m_busyTimeout = options.busyTimeoutMilliseconds;
+    QMutexLocker lock(&m_spareMutex);
+    m_spareFile = fileIdentity(path);
+    if (m_spareFile.second != 0)
+        m_spareConnection = std::move(connection);
     return true;
 }
 
@@ -262,6 +281,12 @@ std::unique_ptr<SqliteConnection> Coordinator::openConnection(Error *error) cons
     if (!hasStore()) {
         setError(error, Error(storeErrorDomain(), StoreRequestError, QStringLiteral("The coordinator has no store")));
         return nullptr;
+    }
+    {
+        QMutexLocker lock(&m_spareMutex);
+        std::unique_ptr<SqliteConnection> spare = std::move(m_spareConnection);
+        if (spare && fileIdentity(m_path) == m_spareFile)
+            return spare;
     }
     return SqliteConnection::open(m_path, false, m_busyTimeout, error);
 }

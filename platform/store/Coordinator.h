@@ -4,11 +4,13 @@
 #include "platform/store/Model.h"
 #include "platform/store/StoreErrors.h"
 
+#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <unordered_map>
 
 namespace platform::store {
@@ -63,6 +65,12 @@ private:
     QString m_path;
     int m_busyTimeout = 10000;
     std::unordered_map<const EntityDescription *, std::unique_ptr<std::atomic<qint64>>> m_keys;
+    // The connection that opened the file, kept for the first context while the file at the
+    // path is still the one it opened (device and inode): opening one parses the whole schema
+    // again.
+    mutable QMutex m_spareMutex;
+    mutable std::unique_ptr<SqliteConnection> m_spareConnection;
+    std::pair<quint64, quint64> m_spareFile{0, 0};
 };
 
 } // namespace platform::store

@@ -244,6 +244,35 @@ TEST(Coordinator, AStartWithAnUnchangedModelReadsOneRecordAndCreatesNothing)
     }
 }
 
+// The connection that opened the file serves the first context, which then opens nothing; the
+// next context opens its own. A file moved away or replaced since is not served by the old one.
+TEST(Coordinator, TheOpeningConnectionServesTheFirstContextWhileTheFileIsTheSame)
+{
+    auto sink = std::make_shared<QStringList>();
+    Coordinator::setStatementTrace([sink](const QString &sql) { sink->append(sql); });
+    const auto opensOnFirstCount = [&](const std::shared_ptr<Coordinator> &coordinator) {
+        sink->clear();
+        auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        Error error;
+        EXPECT_GE(context->countForFetchRequest(FetchRequest(QStringLiteral("Note")), &error), 0);
+        return countStarting(*sink, QStringLiteral("PRAGMA journal_mode"));
+    };
+    const QString path = freshStorePath();
+    Error error;
+    std::shared_ptr<Coordinator> coordinator;
+    ASSERT_TRUE(open(path, modelV2, &error, &coordinator)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(opensOnFirstCount(coordinator), 0);
+    EXPECT_EQ(opensOnFirstCount(coordinator), 1);
+
+    ASSERT_TRUE(open(path, modelV2, &error, &coordinator));
+    const QString aside = path + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::copy(path, aside));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(aside, path));
+    EXPECT_EQ(opensOnFirstCount(coordinator), 1) << "served by a connection to the replaced file";
+    Coordinator::setStatementTrace(nullptr);
+}
+
 TEST(Coordinator, AChangedModelStillMigratesAndThenStartsQuickly)
 {
     const QString path = freshStorePath();
