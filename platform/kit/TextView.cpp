@@ -3,7 +3,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPalette>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 

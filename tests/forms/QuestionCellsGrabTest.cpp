@@ -63,6 +63,14 @@ protected:
         screen->tableView()->setContentOffset(QPoint(0, 0));
         settle();
         EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("question-cells-%1-%2-%3").arg(what, state, QLatin1String(GetParam().name))));
+        // On a phone the rows further down come into view at the bottom.
+        kit::TableView *table = screen->tableView();
+        if (table->maximumOffset().y() > 0) {
+            table->setContentOffset(table->maximumOffset());
+            settle();
+            EXPECT_TRUE(tests::saveGrab(harness->grab(),
+                                        QStringLiteral("question-cells-%1-%2-%3-bottom").arg(what, state, QLatin1String(GetParam().name))));
+        }
     }
     void flagAll()
     {

@@ -43,11 +43,13 @@ void styleAnswerTextView(kit::TextView *view);
 kit::KeyboardType keyboardTypeForValidationType(const QString &validationType);
 
 // Fills the question label and the answer editor from the model, the highlight's prompt
-// included; `checkValidationType` runs where the keyboard is chosen.
+// included; the cell's `checkValidationType` runs in between, where the keyboard is chosen.
 template <class CheckValidationType>
 void drawTextAnswer(FormViewModel &model, kit::Label *questionLabel, kit::TextView *answer, CheckValidationType checkValidationType);
-// The questionLabel/placeholder/value steps; the template above wraps them around the keyboard.
+// Before the keyboard: the question, the placeholder and a text answer.
 void drawQuestionAndAnswerText(const FormViewModel &model, kit::Label *questionLabel, kit::TextView *answer);
+// After it: "Please add your answer" in the mandatory colour while flagged, else the
+// placeholder's own colour.
 void drawAnswerPrompt(const FormViewModel &model, kit::TextView *answer);
 
 // The length rule of a text answer. Every length is in UTF-16 units, the unit of the range, so
