@@ -107,6 +107,9 @@ void TextView::beginEvent()
     const QTextCursor cursor = textCursor();
     m_anchor = cursor.anchor();
     m_position = cursor.position();
+    // The document merges an edit into the last undo step only while it is modified: cleared,
+    // each event's edit is a step of its own, which a refusal can undo exactly.
+    document()->setModified(false);
 }
 
 void TextView::endEvent()
@@ -134,15 +137,30 @@ void TextView::endEvent()
         delegate->textViewDidChange(this);
 }
 
-// Replaces the replacement by what it replaced, the smallest edit that restores the text.
+// Undoes the refused edit, its own undo step; should that not restore the text, replaces the
+// replacement by what it replaced, and forgets the steps that would bring the refused text back.
 void TextView::takeBack(TextRange range, const QString &replacement)
 {
+    if (document()->isUndoAvailable()) {
+        document()->undo();
+        if (documentText() == m_text) {
+            restoreCursor();
+            return;
+        }
+        document()->redo();
+    }
     QTextCursor cursor(document());
     cursor.setPosition(range.location);
     cursor.setPosition(range.location + int(replacement.size()), QTextCursor::KeepAnchor);
     cursor.insertText(m_text.mid(range.location, range.length));
     if (documentText() != m_text)
         setPlainText(m_text);
+    document()->clearUndoRedoStacks();
+    restoreCursor();
+}
+
+void TextView::restoreCursor()
+{
     const int end = int(m_text.size());
     QTextCursor restored(document());
     restored.setPosition(std::clamp(m_anchor, 0, end));

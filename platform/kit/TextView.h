@@ -76,6 +76,7 @@ private:
     void endEvent();
     QString documentText() const;
     void takeBack(TextRange range, const QString &replacement);
+    void restoreCursor();
 
     DelegateRef<TextViewDelegate> m_delegate;
     KeyboardType m_keyboardType = KeyboardType::Default;

@@ -153,6 +153,28 @@ TEST_F(TextViewTest, InputMethodCommit_IsAnEditToo)
     EXPECT_EQ(view->text(), QString::fromUtf8("ab\xC3\xA9"));
 }
 
+// A refused edit leaves no undo step behind: undo after it takes back the last accepted edit,
+// one keystroke at a time, each put to the delegate too.
+TEST_F(TextViewTest, UndoAfterARefusal_TakesBackTheAcceptedEdits)
+{
+    recorder.allow = [](const QString &candidate) { return candidate.size() <= 3; };
+    ASSERT_TRUE(harness.type(view, QStringLiteral("abcd")));
+    EXPECT_EQ(view->text(), "abc");
+    const size_t asked = recorder.edits.size();
+    key(Qt::Key_Z, QString(), Qt::ControlModifier);
+    EXPECT_EQ(view->text(), "ab");
+    ASSERT_EQ(recorder.edits.size(), asked + 1);
+    EXPECT_EQ(recorder.edits.back().range, (kit::TextRange{2, 1}));
+    key(Qt::Key_Z, QString(), Qt::ControlModifier);
+    EXPECT_EQ(view->text(), "a");
+    // A refused undo stays refused and leaves the text as it is.
+    recorder.allow = [](const QString &candidate) { return !candidate.isEmpty(); };
+    key(Qt::Key_Z, QString(), Qt::ControlModifier);
+    EXPECT_EQ(view->text(), "a");
+    ASSERT_TRUE(harness.type(view, QStringLiteral("z")));
+    EXPECT_EQ(view->text(), "az");
+}
+
 TEST_F(TextViewTest, LargePaste_RefusedWhole_AcceptedWhole)
 {
     const QString large(100000, QLatin1Char('x'));
