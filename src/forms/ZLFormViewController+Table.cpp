@@ -16,8 +16,40 @@
 
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 const char *const AttachmentsWiredProperty = "formAttachmentsWired";
+const char *const AttachmentSectionProperty = "formAttachmentSection";
+const char *const AttachmentRowProperty = "formAttachmentRow";
+} // namespace
+
+// The tag holds section x 1000 + row, which names one question only while a section has fewer
+// than 1000: row 1000 of section 0 would read as row 0 of section 1 and open that question's
+// picker. So the button also carries its exact row, and a row the tag cannot name gets no tag.
+void ZLFormViewController::setAttachmentIndexPath(QPushButton *button, const kit::IndexPath &indexPath)
+{
+    if (!button)
+        return;
+    const bool fits = indexPath.section >= 0 && indexPath.row >= 0 && indexPath.row < AttachmentTagSectionFactor
+                      && indexPath.section <= (std::numeric_limits<int>::max() - indexPath.row) / AttachmentTagSectionFactor;
+    kit::view::setTag(button, fits ? indexPath.section * AttachmentTagSectionFactor + indexPath.row : -1);
+    button->setProperty(AttachmentSectionProperty, indexPath.section);
+    button->setProperty(AttachmentRowProperty, indexPath.row);
+}
+
+std::optional<kit::IndexPath> ZLFormViewController::attachmentIndexPath(const QPushButton *button)
+{
+    if (!button)
+        return std::nullopt;
+    const QVariant section = button->property(AttachmentSectionProperty);
+    const QVariant row = button->property(AttachmentRowProperty);
+    if (section.isValid() && row.isValid())
+        return kit::IndexPath::forRow(row.toInt(), section.toInt());
+    const int tag = kit::view::tag(button);
+    if (tag < 0)
+        return std::nullopt;
+    return kit::IndexPath::forRow(tag % AttachmentTagSectionFactor, tag / AttachmentTagSectionFactor);
 }
 
 FormViewModelSectionRef ZLFormViewController::sectionAt(int section) const
@@ -56,7 +88,7 @@ kit::TableViewCell *ZLFormViewController::cellForRowAtIndexPath(kit::TableView *
         return cell;
     question->setModel(model);
     if (QPushButton *addImages = question->addImages()) {
-        kit::view::setTag(addImages, indexPath.section * AttachmentTagSectionFactor + indexPath.row);
+        setAttachmentIndexPath(addImages, indexPath);
         if (!addImages->property(AttachmentsWiredProperty).toBool()) {
             addImages->setProperty(AttachmentsWiredProperty, true);
             std::weak_ptr<kit::ViewController> weak = weak_from_this();

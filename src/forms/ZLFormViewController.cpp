@@ -209,8 +209,12 @@ void ZLFormViewController::openPickerForModel(const FormViewModelRef &model)
 
 void ZLFormViewController::openImagePicker(QPushButton *sender)
 {
-    const int tag = sender ? kit::view::tag(sender) : -1;
-    ZLOG(QStringLiteral("the photo picker for the question at %1 is not available yet").arg(tag));
+    const std::optional<kit::IndexPath> indexPath = attachmentIndexPath(sender);
+    const FormViewModelRef model = indexPath ? modelAt(*indexPath) : FormViewModelRef();
+    if (!model)
+        return;
+    m_currentModel = model;
+    ZLOG(QStringLiteral("the photo picker for question \"%1\" is not available yet").arg(model->questionID()));
 }
 
 void ZLFormViewController::done()

@@ -120,6 +120,9 @@ public:
     // --- Answers (served by the pickers once they exist) ---
     void openPickerForModel(const FormViewModelRef &model);
     void openImagePicker(QPushButton *sender);
+    // The row whose photos an add-photo button picks; also past row 999, which its tag cannot name.
+    static void setAttachmentIndexPath(QPushButton *button, const kit::IndexPath &indexPath);
+    static std::optional<kit::IndexPath> attachmentIndexPath(const QPushButton *button);
 
     // --- Table (ZLFormViewController+Table.cpp) ---
     int numberOfSectionsInTableView(kit::TableView *) override;

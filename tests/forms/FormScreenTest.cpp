@@ -7,6 +7,8 @@
 #include "forms/FormWelcomeView.h"
 #include "forms/base/BaseFormTableViewCell.h"
 #include "forms/cells/FallbackQuestionTableViewCell.h"
+#include "forms/cells/LongDateTableViewCell.h"
+#include "forms/cells/ShortDateTableViewCell.h"
 #include "forms/cells/RatingTableViewCell.h"
 #include "forms/cells/SectionHeaderView.h"
 
@@ -262,25 +264,23 @@ TEST_F(FormScreenTest, RowsByType_FallbackNamesTheirKind_MarkupStaysText)
     show(kit::DeviceProfile::tablet());
     kit::TableView *table = screen->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), qsizetype(std::size(rows)) + 1);
-    // The unmatched identifier sorts first.
+    // The unmatched identifier sorts first. Each kind has a cell of its own; only a type no cell
+    // serves gets the fallback row.
     for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
         table->scrollToRow(kit::IndexPath::forRow(row, 0), kit::TableView::ScrollPosition::Top, false);
         harness->flush();
-        if (row > 0 && QLatin1String(rows[row - 1].kind) == QLatin1String("Rating")) {
-            // Rating questions have their own cell.
-            auto *rating = dynamic_cast<RatingTableViewCell *>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
-            ASSERT_TRUE(rating) << row;
-            EXPECT_EQ(rating->questionLabel()->text(), QStringLiteral("<i>Question</i> %1").arg(rows[row - 1].id));
-            EXPECT_FALSE(rating->questionLabel()->isRichText());
-            continue;
-        }
-        auto *cell = dynamic_cast<FallbackQuestionTableViewCell *>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
+        auto *cell = dynamic_cast<BaseFormTableViewCell *>(table->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0)));
         ASSERT_TRUE(cell) << row;
         const QString expected = row == 0 ? QStringLiteral("Fallback") : QString::fromLatin1(rows[row - 1].kind);
-        EXPECT_EQ(cell->kind(), expected) << row;
+        EXPECT_EQ(cell->reuseIdentifier(), expected) << row;
+        EXPECT_EQ(dynamic_cast<FallbackQuestionTableViewCell *>(cell) != nullptr, expected == QLatin1String("Fallback")) << row;
+        if (expected == QLatin1String("Rating"))
+            EXPECT_TRUE(dynamic_cast<RatingTableViewCell *>(cell)) << row;
         if (row > 0) {
-            EXPECT_EQ(cell->questionLabel()->text(), QStringLiteral("<i>Question</i> %1").arg(rows[row - 1].id));
-            EXPECT_FALSE(cell->questionLabel()->isRichText());
+            auto *label = cell->findChild<kit::Label *>(QStringLiteral("question.text"));
+            ASSERT_TRUE(label) << row;
+            EXPECT_EQ(label->text(), QStringLiteral("<i>Question</i> %1").arg(rows[row - 1].id));
+            EXPECT_FALSE(label->isRichText());
         }
     }
 }
@@ -296,8 +296,10 @@ TEST_F(FormScreenTest, DateRow_ExpandsAndCollapses_KeepingItsAnswer)
     ASSERT_TRUE(model);
     const QVariant answer = model->value();
     auto kindAt = [&] {
-        auto *cell = dynamic_cast<FallbackQuestionTableViewCell *>(table->cellForRowAtIndexPath(row));
-        return cell ? cell->kind() : QString();
+        auto *cell = dynamic_cast<BaseFormTableViewCell *>(table->cellForRowAtIndexPath(row));
+        if (!cell || (!dynamic_cast<ShortDateTableViewCell *>(cell) && !dynamic_cast<LongDateTableViewCell *>(cell)))
+            return QString();
+        return cell->reuseIdentifier();
     };
     const int collapsed = table->rectForRowAtIndexPath(row).height();
     EXPECT_EQ(kindAt(), QStringLiteral("ShortDate"));

@@ -1,0 +1,106 @@
+#include "forms/cells/LongTextTableViewCell.h"
+
+#include "forms/cells/FormCellBuilder.h"
+#include "forms/cells/FormQuestionParts.h"
+
+#include "platform/kit/View.h"
+
+#include <QPushButton>
+
+using namespace formcells;
+
+LongTextTableViewCell::LongTextTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : BaseFormTableViewCell(reuseIdentifier, parent)
+{
+}
+
+void LongTextTableViewCell::setQuestionLabel(kit::Label *label)
+{
+    m_questionLabel = label;
+    styleQuestionLabel(label);
+}
+
+void LongTextTableViewCell::setAnswerTextView(kit::TextView *view)
+{
+    m_answerTextView = view;
+    styleAnswerTextView(view);
+}
+
+void LongTextTableViewCell::awakeFromNib()
+{
+    BaseFormTableViewCell::awakeFromNib();
+    if (m_answerTextView)
+        m_answerTextView->setDelegate(static_cast<kit::TextViewDelegate *>(this));
+}
+
+void LongTextTableViewCell::prepareForReuse()
+{
+    BaseFormTableViewCell::prepareForReuse();
+    if (m_questionLabel)
+        m_questionLabel->setText(QString());
+    if (m_answerTextView) {
+        m_answerTextView->setText(QString());
+        m_answerTextView->setPlaceholder(QStringLiteral(""));
+    }
+}
+
+void LongTextTableViewCell::draw()
+{
+    BaseFormTableViewCell::draw();
+    if (!model())
+        return;
+    drawTextAnswer(*model(), m_questionLabel, m_answerTextView, [this](const QString &type) { checkValidationType(type); });
+    layoutSubviews();
+    updateGeometry();
+}
+
+void LongTextTableViewCell::checkValidationType(const QString &validationType)
+{
+    if (model())
+        model()->setValidationType(validationType);
+    if (m_answerTextView)
+        m_answerTextView->setKeyboardType(keyboardTypeForValidationType(validationType));
+}
+
+void LongTextTableViewCell::textViewDidChange(kit::TextView *textView)
+{
+    if (model() && textView)
+        captureTextAnswer(*this, *model(), textView->text());
+}
+
+bool LongTextTableViewCell::textViewShouldChangeTextInRange(kit::TextView *textView, kit::TextRange range, const QString &replacement)
+{
+    if (!model() || !textView)
+        return true;
+    return allowsTextChange(model()->maxAnswerLength(), textView->text(), range, replacement);
+}
+
+int LongTextTableViewCell::cardContentHeightForWidth(int width) const
+{
+    const int question = m_questionLabel ? m_questionLabel->heightForWidth(width) : 0;
+    return question + LineSpacing + LongAnswerHeight;
+}
+
+void LongTextTableViewCell::layoutCardContent(const QRect &bounds)
+{
+    const int question = m_questionLabel ? m_questionLabel->heightForWidth(bounds.width()) : 0;
+    if (m_questionLabel)
+        m_questionLabel->setGeometry(bounds.x(), bounds.y(), bounds.width(), question);
+    const int answerTop = bounds.y() + question + LineSpacing;
+    if (m_answerTextView)
+        m_answerTextView->setGeometry(bounds.x(), answerTop, bounds.width(), LongAnswerHeight);
+}
+
+LongTextTableViewCell *LongTextTableViewCell::build()
+{
+    auto *cell = new LongTextTableViewCell;
+    QWidget *content = buildBaseViews(*cell);
+    auto *question = new kit::Label(QString(), content);
+    auto *answer = new kit::TextView(content);
+    kit::view::setAccessibilityIdentifier(question, QStringLiteral("question.text"));
+    kit::view::setAccessibilityIdentifier(answer, QStringLiteral("question.answer"));
+
+    cell->setQuestionLabel(question);
+    cell->setAnswerTextView(answer);
+    return cell;
+}
