@@ -105,13 +105,14 @@ TEST_F(QuestionCellTest, LongDate_PickerAndLabelFromTheModel_TurningStoresTheMom
     collapsed->setModel(m);
     EXPECT_EQ(collapsed->dateLabel()->text(), QStringLiteral("Mar-09-2026"));
 
-    // Reused for a question without a date: today's day, the picker keeps the row before's.
+    // Reused for a question without a date: today's day on the label and on the picker, never
+    // the row before's.
     cell->prepareForReuse();
     EXPECT_TRUE(cell->dateLabel()->text().isEmpty());
     FormViewModelRef wrong = questionModel(QStringLiteral("Date"), 20260305);
     cell->setModel(wrong);
     EXPECT_EQ(cell->dateLabel()->text(), BaseFormTableViewCell::cellDateFormatter().stringFromDate(QDateTime::currentDateTime()));
-    EXPECT_EQ(cell->datePicker()->date().date(), QDate(2026, 3, 9));
+    EXPECT_EQ(cell->datePicker()->date().date(), QDate::currentDate());
     EXPECT_EQ(wrong->value(), QVariant(20260305)) << "kept until the user turns the picker";
 }
 

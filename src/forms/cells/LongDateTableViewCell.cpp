@@ -66,15 +66,14 @@ void LongDateTableViewCell::draw()
     if (m_questionLabel)
         m_questionLabel->setText(model()->questionText());
     const ZLDateFormatter &formatter = cellDateFormatter();
-    if (m_dateLabel)
-        m_dateLabel->setText(formatter.stringFromDate(QDateTime::currentDateTime()));
     const QVariant value = model()->value();
-    if (holdsDate(value)) {
-        if (m_datePicker)
-            m_datePicker->setDate(value.toDateTime(), false);
-        if (m_dateLabel)
-            m_dateLabel->setText(formatter.stringFromDate(value.toDateTime()));
-    }
+    // Without an answer the label shows today, and so does the picker: a reused cell would
+    // otherwise offer the date of the question it showed before.
+    const QDateTime shown = holdsDate(value) ? value.toDateTime() : QDateTime::currentDateTime();
+    if (m_datePicker)
+        m_datePicker->setDate(shown, false);
+    if (m_dateLabel)
+        m_dateLabel->setText(formatter.stringFromDate(shown));
     layoutSubviews();
     updateGeometry();
 }
