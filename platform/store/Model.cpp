@@ -409,14 +409,20 @@ namespace {
 // QJsonDocument would escape or encode, so the caller takes that writer instead.
 bool appendPlainString(QByteArray &out, const QString &text)
 {
-    out += '"';
+    // Written in place: appending character by character was half the cost of this text.
+    const qsizetype start = out.size();
+    out.resize(start + text.size() + 2);
+    char *at = out.data() + start;
+    *at++ = '"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u >= 0x7f || u == u'"' || u == u'\\')
+        if (u < 0x20 || u >= 0x7f || u == u'"' || u == u'\\') {
+            out.truncate(start);
             return false;
-        out += char(u);
+        }
+        *at++ = char(u);
     }
-    out += '"';
+    *at = '"';
     return true;
 }
 
