@@ -38,7 +38,8 @@ enum class ChallengeDisposition {
     CancelAuthenticationChallenge,
 };
 
-// What a session asks of its owner. Calls run on the session's delegate queue.
+// What a session asks of its owner. Calls run on the session's delegate queue; the trust
+// challenge of a task that completes on the main queue is asked on the main thread.
 class SessionDelegate
 {
 public:
