@@ -100,9 +100,23 @@ bool isSendableHeader(const QByteArray &name, const QByteArray &value)
 
 } // namespace
 
+// Where tasks of a session run: a thread whose event loop owns one network access manager, the
+// time-out timer of the tasks there and their list. A session has two: the main thread's, for
+// the tasks that complete on the main queue, and its own serial queue's, for the others and the
+// synchronous ones. Everything but `queue` is touched on that thread only.
+struct NetworkLane
+{
+    dispatch::QueueRef queue;
+    QNetworkAccessManager *manager = nullptr;
+    QTimer *idleTimer = nullptr;
+    qint64 idleDue = 0;
+    std::vector<TaskRef> waiting;
+};
+
 // The shared state of a session and its tasks. Everything that touches Qt's network objects runs
-// on m_networkQueue, whose thread owns them. Every job queued on the session's queues holds the
-// core: the queue ends with the core, and a job still waiting on an ended queue would be lost.
+// on the thread of the task's lane, which owns them. Every job queued on the session's queues
+// holds the core: a serial queue ends with the core, and a job still waiting on an ended queue
+// would be lost.
 class SessionCore : public std::enable_shared_from_this<SessionCore>
 {
 public:
@@ -115,24 +129,37 @@ public:
         , m_delegate(std::move(delegate))
         , m_cookies(configuration.cookieStorageForNewSession())
     {
+        m_ownLane.queue = m_networkQueue;
+        m_mainLane.queue = dispatch::Queue::main();
         m_clock.start();
     }
 
     ~SessionCore()
     {
-        // The manager belongs to the network thread; a deferred delete still runs when that
-        // thread ends with the queue.
-        if (m_manager)
-            m_manager->deleteLater();
+        // Each manager belongs to its lane's thread; a deferred delete still runs when the
+        // session's own thread ends with its queue.
+        for (NetworkLane *lane : {&m_ownLane, &m_mainLane}) {
+            if (lane->manager)
+                lane->manager->deleteLater();
+        }
     }
 
     TaskRef makeTask(Task::Kind kind, std::shared_ptr<Request> request, QByteArray body, DataCompletion data,
-                     DownloadCompletion download)
+                     DownloadCompletion download, dispatch::QueueRef completionQueue = nullptr,
+                     bool synchronous = false)
     {
         auto task = TaskRef(new Task(shared_from_this(), m_nextTaskIdentifier.fetch_add(1), kind, std::move(request),
                                      std::move(body)));
         task->m_dataCompletion = std::move(data);
         task->m_downloadCompletion = std::move(download);
+        task->m_synchronous = synchronous;
+        if (synchronous)
+            task->m_callbackQueue = m_networkQueue;
+        else
+            task->m_callbackQueue = completionQueue ? std::move(completionQueue) : m_delegateQueue;
+        task->m_onMainThread = !synchronous && task->m_callbackQueue->kind() == dispatch::Queue::Kind::Main;
+        if (task->m_onMainThread)
+            m_mainLaneUsed.store(true);
         QMutexLocker lock(&m_mutex);
         m_tasks.append(task);
         return task;
@@ -143,7 +170,7 @@ public:
         Task::State expected = Task::State::Suspended;
         if (!task->m_state.compare_exchange_strong(expected, Task::State::Running))
             return;
-        m_networkQueue->async([self = shared_from_this(), task] { self->start(task); });
+        laneOf(task).queue->async([self = shared_from_this(), task] { self->start(task); });
     }
 
     void cancel(const TaskRef &task)
@@ -155,7 +182,7 @@ public:
         }
         if (state == Task::State::Completed || state == Task::State::Canceling)
             return;
-        m_networkQueue->async([self = shared_from_this(), task] { self->abort(task); });
+        laneOf(task).queue->async([self = shared_from_this(), task] { self->abort(task); });
     }
 
     void getTasks(std::function<void(const QList<TaskRef> &)> completion)
@@ -186,8 +213,8 @@ public:
             for (const TaskRef &task : tasks)
                 cancel(task);
         }
-        // Queued behind the cancellations, so it sees the list they leave.
-        m_networkQueue->async([self = shared_from_this()] { self->notifyInvalidIfDone(); });
+        // With tasks left, the last one to finish tells the delegate; without, this does.
+        notifyInvalidIfDone();
     }
 
     bool isInvalidated() const
@@ -198,31 +225,51 @@ public:
 
     void reset(std::function<void()> completion)
     {
-        m_networkQueue->async([self = shared_from_this(), completion = std::move(completion)]() mutable {
+        // Each lane forgets its connections on its own thread; the main thread's only when it
+        // ever held any.
+        const bool mainLane = m_mainLaneUsed.load();
+        m_networkQueue->async([self = shared_from_this(), mainLane, completion = std::move(completion)]() mutable {
             self->m_cookies->deleteAllCookies();
-            if (self->m_manager) {
-                self->m_manager->clearAccessCache();
-                self->m_manager->clearConnectionCache();
-            }
-            self->m_delegateQueue->async([self, completion = std::move(completion)] { completion(); });
+            clearCaches(self->m_ownLane);
+            auto answer = [self, completion = std::move(completion)]() mutable {
+                self->m_delegateQueue->async([self, completion = std::move(completion)] { completion(); });
+            };
+            if (!mainLane)
+                return answer();
+            self->m_mainLane.queue->async([self, answer = std::move(answer)]() mutable {
+                clearCaches(self->m_mainLane);
+                answer();
+            });
         });
     }
 
     const SessionConfiguration m_configuration;
+    // The session's own serial queue: its network thread, and the default delegate queue.
     const dispatch::QueueRef m_networkQueue;
     const dispatch::QueueRef m_delegateQueue;
     std::weak_ptr<Session> m_sessionForDelegate;
 
 private:
-    QNetworkAccessManager *manager()
+    NetworkLane &laneOf(const TaskRef &task) { return task->m_onMainThread ? m_mainLane : m_ownLane; }
+
+    static void clearCaches(NetworkLane &lane)
     {
-        if (!m_manager) {
-            m_manager = new QNetworkAccessManager;
-            m_manager->setCookieJar(new StorageJar(m_cookies));
-            // Keeps request headers (credentials among them) on the origin they were meant for.
-            m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        if (lane.manager) {
+            lane.manager->clearAccessCache();
+            lane.manager->clearConnectionCache();
         }
-        return m_manager;
+    }
+
+    // Made on the lane's thread at its first task, and lives there.
+    QNetworkAccessManager *manager(NetworkLane &lane)
+    {
+        if (!lane.manager) {
+            lane.manager = new QNetworkAccessManager;
+            lane.manager->setCookieJar(new StorageJar(m_cookies));
+            // Keeps request headers (credentials among them) on the origin they were meant for.
+            lane.manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        }
+        return lane.manager;
     }
 
     void start(const TaskRef &task)
@@ -240,6 +287,7 @@ private:
             finish(task, {}, std::nullopt, URLError::make(URLError::BadURL, request.url()));
             return;
         }
+        NetworkLane &lane = laneOf(task);
         task->m_started = true;
         QNetworkRequest networkRequest(request.url());
         for (const auto &[name, value] : request.allHTTPHeaderFields()) {
@@ -258,22 +306,23 @@ private:
 
         const QByteArray body = task->m_kind == Task::Kind::Upload ? task->m_uploadBody : request.httpBody();
         const QByteArray verb = request.httpMethod().toLatin1().toUpper();
+        QNetworkAccessManager *network = manager(lane);
         QNetworkReply *reply = nullptr;
         if (verb == "GET" && body.isEmpty())
-            reply = manager()->get(networkRequest);
+            reply = network->get(networkRequest);
         else if (verb == "HEAD")
-            reply = manager()->head(networkRequest);
+            reply = network->head(networkRequest);
         else
-            reply = manager()->sendCustomRequest(networkRequest, verb, body);
+            reply = network->sendCustomRequest(networkRequest, verb, body);
         task->m_reply = reply;
         if (task->m_kind == Task::Kind::Download)
             startFile(task, reply);
 
         // The time-out counts from the last sign of activity, as the platform's request time-out:
-        // a sign only moves the task's deadline, and the session's one timer looks at it when due.
+        // a sign only moves the task's deadline, and the lane's one timer looks at it when due.
         task->m_idleInterval = qint64(qMin(request.timeoutInterval() * 1000.0, 2.0e9));
         task->m_idleDeadline = m_clock.elapsed() + task->m_idleInterval;
-        m_waiting.push_back(task);
+        lane.waiting.push_back(task);
         std::weak_ptr<Task> weakTask = task;
         auto activity = [self = weak_from_this(), weakTask] {
             const auto core = self.lock();
@@ -302,7 +351,7 @@ private:
                 core->replyFinished(t, reply);
             reply->deleteLater();
         });
-        armIdleTimer(task->m_idleDeadline);
+        armIdleTimer(lane, task->m_idleDeadline);
     }
 
     // A download writes its body into a file of the caches folder while it arrives: a body of
@@ -351,36 +400,37 @@ private:
         if (task->m_written - task->m_reported < step && task->m_written != total)
             return;
         task->m_reported = task->m_written;
-        m_delegateQueue->async([self = shared_from_this(), progress = task->m_progress, written = task->m_written, total] {
+        task->m_callbackQueue->async([self = shared_from_this(), progress = task->m_progress, written = task->m_written, total] {
             progress(written, total);
         });
     }
 
-    // Keeps the session's timer due at the earliest deadline of the running tasks.
-    void armIdleTimer(qint64 deadline)
+    // Keeps the lane's timer due at the earliest deadline of its running tasks.
+    void armIdleTimer(NetworkLane &lane, qint64 deadline)
     {
-        if (!m_idleTimer) {
-            // Made on the network thread with the manager, and goes with it.
-            m_idleTimer = new QTimer(manager());
-            m_idleTimer->setSingleShot(true);
-            QObject::connect(m_idleTimer, &QTimer::timeout, m_idleTimer, [self = weak_from_this()] {
+        if (!lane.idleTimer) {
+            // Made on the lane's thread with its manager, and goes with it.
+            lane.idleTimer = new QTimer(manager(lane));
+            lane.idleTimer->setSingleShot(true);
+            NetworkLane *const owner = &lane;
+            QObject::connect(lane.idleTimer, &QTimer::timeout, lane.idleTimer, [self = weak_from_this(), owner] {
                 if (const auto core = self.lock())
-                    core->idleTimerDue();
+                    core->idleTimerDue(*owner);
             });
         }
-        if (m_idleTimer->isActive() && m_idleDue <= deadline)
+        if (lane.idleTimer->isActive() && lane.idleDue <= deadline)
             return;
-        m_idleDue = deadline;
-        m_idleTimer->start(int(qBound<qint64>(0, deadline - m_clock.elapsed(), qint64(2.0e9))));
+        lane.idleDue = deadline;
+        lane.idleTimer->start(int(qBound<qint64>(0, deadline - m_clock.elapsed(), qint64(2.0e9))));
     }
 
-    // Ends the tasks whose deadline has passed; the others keep running, the timer set for the
-    // next deadline.
-    void idleTimerDue()
+    // Ends the lane's tasks whose deadline has passed; the others keep running, the timer set
+    // for the next deadline.
+    void idleTimerDue(NetworkLane &lane)
     {
         const qint64 now = m_clock.elapsed();
         std::vector<TaskRef> expired;
-        for (const TaskRef &task : m_waiting) {
+        for (const TaskRef &task : lane.waiting) {
             if (task->m_idleDeadline <= now)
                 expired.push_back(task);
         }
@@ -391,12 +441,12 @@ private:
                 reply->abort();
             }
         }
-        if (m_waiting.empty())
+        if (lane.waiting.empty())
             return;
-        qint64 next = m_waiting.front()->m_idleDeadline;
-        for (const TaskRef &task : m_waiting)
+        qint64 next = lane.waiting.front()->m_idleDeadline;
+        for (const TaskRef &task : lane.waiting)
             next = std::min(next, task->m_idleDeadline);
-        armIdleTimer(next);
+        armIdleTimer(lane, next);
     }
 
     void abort(const TaskRef &task)
@@ -419,29 +469,40 @@ private:
         challenge.port = reply->url().port(reply->url().scheme() == QLatin1String("https") ? 443 : 80);
         challenge.errors = errors;
         challenge.certificateChain = reply->sslConfiguration().peerCertificateChain();
-        const ChallengeDisposition disposition = askDelegate(challenge);
+        const ChallengeDisposition disposition = askDelegate(task, challenge);
         if (disposition == ChallengeDisposition::UseCredential)
             reply->ignoreSslErrors(errors);
         else
             task->m_trustRefused = true;
     }
 
-    // Qt needs the answer before the signal returns. The delegate answers on its own queue while
-    // this network thread waits; when the delegate queue is this very thread, it is asked inline.
-    ChallengeDisposition askDelegate(const TrustChallenge &challenge)
+    // Qt needs the answer before the signal returns. A task on the main thread asks there, where
+    // it completes, so the main thread never waits for another queue. On the session's own
+    // thread the delegate is asked inline when its queue is that thread, else on its queue while
+    // this thread waits.
+    ChallengeDisposition askDelegate(const TaskRef &task, const TrustChallenge &challenge)
     {
         const std::shared_ptr<SessionDelegate> delegate = currentDelegate();
         const std::shared_ptr<Session> session = m_sessionForDelegate.lock();
         if (!delegate || !session)
             return ChallengeDisposition::PerformDefaultHandling;
-        if (m_delegateQueue == m_networkQueue) {
+        // Reply signals do not run inside a job of the session's queue, so its thread is known by
+        // the queue's identity, not by asking which queue is current.
+        const dispatch::QueueRef &queue = task->m_onMainThread ? task->m_callbackQueue : m_delegateQueue;
+        if (task->m_onMainThread || queue == m_networkQueue) {
             ChallengeDisposition answer = ChallengeDisposition::PerformDefaultHandling;
-            delegate->didReceiveChallenge(*session, challenge, [&answer](ChallengeDisposition d) { answer = d; });
+            bool answered = false;
+            delegate->didReceiveChallenge(*session, challenge, [&answer, &answered](ChallengeDisposition d) {
+                if (answered)
+                    return;
+                answered = true;
+                answer = d;
+            });
             return answer;
         }
         auto answer = std::make_shared<std::atomic<int>>(int(ChallengeDisposition::PerformDefaultHandling));
         auto done = std::make_shared<dispatch::Semaphore>(0);
-        m_delegateQueue->async([delegate, session, challenge, answer, done] {
+        queue->async([delegate, session, challenge, answer, done] {
             bool answered = false;
             delegate->didReceiveChallenge(*session, challenge, [answer, done, &answered](ChallengeDisposition d) {
                 if (answered)
@@ -466,7 +527,8 @@ private:
     void replyFinished(const TaskRef &task, QNetworkReply *reply)
     {
         task->m_reply = nullptr;
-        m_waiting.erase(std::remove(m_waiting.begin(), m_waiting.end(), task), m_waiting.end());
+        std::vector<TaskRef> &waiting = laneOf(task).waiting;
+        waiting.erase(std::remove(waiting.begin(), waiting.end(), task), waiting.end());
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         std::optional<Response> response;
         if (statusAttribute.isValid()) {
@@ -542,14 +604,14 @@ private:
                     failure = URLError::make(URLError::Unknown, task->m_request->url());
                 }
             }
-            m_delegateQueue->async([self = shared_from_this(), downloadCompletion, location, response, failure] {
+            task->m_callbackQueue->async([self = shared_from_this(), downloadCompletion, location, response, failure] {
                 if (downloadCompletion)
                     downloadCompletion(location, failure ? std::nullopt : response, failure);
                 if (!location.isEmpty())
                     QFile::remove(location);
             });
         } else {
-            m_delegateQueue->async([self = shared_from_this(), dataCompletion, data, response, error] {
+            task->m_callbackQueue->async([self = shared_from_this(), dataCompletion, data, response, error] {
                 if (dataCompletion)
                     dataCompletion(data, response, error);
             });
@@ -587,11 +649,10 @@ public:
     QElapsedTimer m_clock;
 
 private:
-    QNetworkAccessManager *m_manager = nullptr;
-    // The time-outs of the running tasks, on the network queue only.
-    QTimer *m_idleTimer = nullptr;
-    qint64 m_idleDue = 0;
-    std::vector<TaskRef> m_waiting;
+    NetworkLane m_ownLane;
+    NetworkLane m_mainLane;
+    // Whether a task ever ran on the main thread's lane.
+    std::atomic<bool> m_mainLaneUsed{false};
     std::atomic<quint64> m_nextTaskIdentifier{1};
     mutable QMutex m_mutex;
     QList<TaskRef> m_tasks;
@@ -664,6 +725,18 @@ const dispatch::QueueRef &Session::delegateQueue() const
 TaskRef Session::dataTask(std::shared_ptr<Request> request, DataCompletion completion)
 {
     return m_core->makeTask(Task::Kind::Data, std::move(request), {}, std::move(completion), nullptr);
+}
+
+TaskRef Session::dataTask(std::shared_ptr<Request> request, dispatch::QueueRef completionQueue,
+                          DataCompletion completion)
+{
+    return m_core->makeTask(Task::Kind::Data, std::move(request), {}, std::move(completion), nullptr,
+                            std::move(completionQueue));
+}
+
+TaskRef Session::synchronousDataTask(std::shared_ptr<Request> request, DataCompletion completion)
+{
+    return m_core->makeTask(Task::Kind::Data, std::move(request), {}, std::move(completion), nullptr, nullptr, true);
 }
 
 TaskRef Session::uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion)

@@ -18,6 +18,7 @@ namespace platform::net {
 class Request;
 class Session;
 class SessionCore;
+struct SynchronousResult;
 
 // A server's certificate that did not pass the standard check.
 struct TrustChallenge
@@ -37,7 +38,8 @@ enum class ChallengeDisposition {
     CancelAuthenticationChallenge,
 };
 
-// What a session asks of its owner. Calls run on the session's delegate queue.
+// What a session asks of its owner. Calls run on the session's delegate queue; the trust
+// challenge of a task that completes on the main queue is asked on the main thread.
 class SessionDelegate
 {
 public:
@@ -50,9 +52,18 @@ public:
 };
 
 // A networking session: makes data, upload and download tasks, lists the running ones, cancels
-// one or all. Transfers run on a thread of the session's own; completions and delegate calls
-// run on its delegate queue, by default a serial queue of its own (never the main thread), or
-// the queue given. Nothing here blocks the calling thread.
+// one or all. Completions and delegate calls run on its delegate queue, by default a serial
+// queue of its own (never the main thread), or the queue given; a data task may name a
+// completion queue of its own. Nothing here blocks the calling thread.
+//
+// Threads: Qt's network layer moves the bytes on a thread of its own, and the session hands
+// each reply on from the thread that owns the task's network access manager. A task that
+// completes on the main queue runs on the main thread's manager, so its reply comes to the main
+// thread straight from Qt's network thread; every other task, and every synchronous one, runs on
+// the session's own network thread (its serial queue, the default delegate queue), so a worker
+// waiting for a reply never depends on the main thread. The managers never block the thread
+// they are on: all of their work is asynchronous. A trust challenge of a main-thread task is
+// asked on the main thread, as its completion; the others on the session's delegate queue.
 class Session
 {
 public:
@@ -68,6 +79,9 @@ public:
     const dispatch::QueueRef &delegateQueue() const;
 
     TaskRef dataTask(std::shared_ptr<Request> request, DataCompletion completion);
+    // The completion (and the task's trust challenge) runs on `completionQueue`; null means the
+    // delegate queue. With the main queue the transfer runs on the main thread's manager.
+    TaskRef dataTask(std::shared_ptr<Request> request, dispatch::QueueRef completionQueue, DataCompletion completion);
     // Sends `body` in place of the request's own body.
     TaskRef uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion);
     TaskRef downloadTask(std::shared_ptr<Request> request, DownloadCompletion completion);
@@ -91,6 +105,12 @@ public:
     void reset(std::function<void()> completion);
 
 private:
+    friend SynchronousResult synchronousDataTaskWithRequest(const std::shared_ptr<Session> &session,
+                                                            std::shared_ptr<Request> request);
+    // A data task for a worker that waits for it: it runs on the session's own network thread
+    // and completes there, whatever queue the session's delegate uses.
+    TaskRef synchronousDataTask(std::shared_ptr<Request> request, DataCompletion completion);
+
     explicit Session(std::shared_ptr<SessionCore> core);
     std::shared_ptr<SessionCore> m_core;
 };

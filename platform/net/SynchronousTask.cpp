@@ -34,9 +34,9 @@ SynchronousResult synchronousDataTaskWithRequest(const SessionRef &session, std:
     // The slots outlive this call: a completion may still arrive after a bounded wait gave up.
     auto waitSlots = std::make_shared<WaitSlots>();
     const double timeout = request ? request->timeoutInterval() : Request::DefaultTimeoutInterval;
-    TaskRef task = session->dataTask(std::move(request), [waitSlots](const QByteArray &data,
-                                                                 const std::optional<Response> &response,
-                                                                 const Error &error) {
+    TaskRef task = session->synchronousDataTask(std::move(request), [waitSlots](const QByteArray &data,
+                                                                            const std::optional<Response> &response,
+                                                                            const Error &error) {
         {
             QMutexLocker lock(&waitSlots->mutex);
             waitSlots->result = {data, response, error};

@@ -20,8 +20,9 @@ struct SynchronousResult
 };
 
 // Runs one data task on `session` and returns when it has completed, for worker threads that
-// need the reply before they go on. The transfer runs on the session's own thread, so the wait
-// never depends on the main thread. The wait is bounded by the request's time-out (the task
+// need the reply before they go on. The transfer runs on the session's own network thread and
+// hands its result over there, whatever queue the session's delegate uses, so the wait never
+// depends on the main thread. The wait is bounded by the request's time-out (the task
 // fails with -1001 when no byte arrives for that long), and a cancel of the session's tasks ends
 // it with -999.
 //

@@ -14,6 +14,10 @@
 class QFile;
 class QNetworkReply;
 
+namespace platform::dispatch {
+class Queue;
+}
+
 namespace platform::net {
 
 class Request;
@@ -33,8 +37,9 @@ using DownloadCompletion = std::function<void(const QString &location, const std
 using DownloadProgress = std::function<void(qint64 written, qint64 expected)>;
 
 // One transfer of a session. Made suspended; resume() starts it. Its completion runs exactly
-// once on the session's delegate queue: with the reply, or with the failure, also after
-// cancel() (code -999) and after its time-out (code -1001).
+// once on its completion queue (the session's delegate queue unless the task was made with one
+// of its own): with the reply, or with the failure, also after cancel() (code -999) and after its
+// time-out (code -1001).
 class Task : public std::enable_shared_from_this<Task>
 {
 public:
@@ -67,7 +72,16 @@ private:
     const std::shared_ptr<Request> m_request;
     std::atomic<State> m_state{State::Suspended};
 
-    // Touched on the session's network queue only.
+    // Where the completion, the progress reports and the trust questions go; and whether the
+    // transfer runs on the main thread (a task that completes on the main queue) or on the
+    // session's own network thread. Fixed when the task is made.
+    std::shared_ptr<dispatch::Queue> m_callbackQueue;
+    bool m_onMainThread = false;
+    // Made for a worker that waits for it: runs on the session's own thread, whatever queue the
+    // session's delegate uses, and hands its result over there.
+    bool m_synchronous = false;
+
+    // Touched on the thread the task runs on only.
     QByteArray m_uploadBody;
     DataCompletion m_dataCompletion;
     DownloadCompletion m_downloadCompletion;

@@ -21,6 +21,7 @@
 #include <QMutexLocker>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,20 @@ qint64 replyStatus(const QJsonObject &reply)
 bool purposeNeedsSignIn(ServerPurpose purpose)
 {
     return purpose != ServerPurpose::ForgotPassword && purpose != ServerPurpose::ResetPassword;
+}
+
+// A reply up to this size is decoded on the main queue, where it arrives: that takes a few tens
+// of microseconds, less than a trip to another thread and back. A larger one goes to a worker.
+constexpr qsizetype kDecodeOnMainLimit = 32 * 1024;
+
+// The reply's JSON object; none when the body is not one.
+std::optional<QJsonObject> decodedObject(const QByteArray &data)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 struct EngineCall
@@ -229,7 +244,10 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
     }
 
     std::weak_ptr<platform::net::Session> weakSession = session;
-    auto task = session->dataTask(request, [call, weakSession, refreshThenResend, carriesToken](
+    // The reply comes to the main queue straight from the network layer, with no thread of the
+    // session's in between.
+    auto task = session->dataTask(request, platform::dispatch::Queue::main(), [call, weakSession, refreshThenResend,
+                                                                              carriesToken](
                                                const QByteArray &data,
                                                const std::optional<platform::net::Response> &response,
                                                const platform::Error &error) {
@@ -239,32 +257,27 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
                 ServerManager::defaultManager().postParametersUpdated(!tasks.isEmpty());
             });
         }
-        auto failOnMain = [call](const platform::Error &failure) {
-            platform::dispatch::Queue::main()->async([call, failure] {
-                ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false);
-                if (call->completion)
-                    call->completion(std::nullopt, std::nullopt, failure);
-            });
+        auto failed = [call](const platform::Error &failure) {
+            ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false);
+            if (call->completion)
+                call->completion(std::nullopt, std::nullopt, failure);
         };
         if (error) {
             if (platform::net::URLError::isCancelled(error)) {
-                platform::dispatch::Queue::main()->async(
-                    [] { ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false); });
+                client.turnStatusBarNetIndicatorOn(false);
                 return;
             }
-            return failOnMain(error);
+            return failed(error);
         }
         if (data.isEmpty())
-            return failOnMain(generalError());
-        // Decoded here, on the session's queue, so a large reply never holds the main queue.
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-        if (parseError.error != QJsonParseError::NoError || !document.isObject())
-            return failOnMain(generalError());
+            return failed(generalError());
         const int httpStatus = response && response->statusCode > 0 ? response->statusCode : 200;
         const float sizeKB = float(data.size()) / 1024.0f;
-        platform::dispatch::Queue::main()->async([call, reply = document.object(), response, httpStatus, sizeKB,
-                                                  refreshThenResend, carriesToken] {
+        auto apply = [call, response, httpStatus, sizeKB, refreshThenResend, carriesToken,
+                      failed](const std::optional<QJsonObject> &decoded) {
+            if (!decoded)
+                return failed(generalError());
+            const QJsonObject &reply = *decoded;
             ServerManager &client = ServerManager::defaultManager();
             const qint64 status = replyStatus(reply);
             if (carriesToken && client.useGateway() && !call->refreshed) {
@@ -289,6 +302,15 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
                                                   {{QStringLiteral("Status"), status}});
             if (call->completion)
                 call->completion(reply, response, platform::Error());
+        };
+        if (data.size() <= kDecodeOnMainLimit)
+            return apply(decodedObject(data));
+        // A large reply is decoded on a worker, so it never holds the main queue; the outcome is
+        // applied back on the main queue.
+        platform::dispatch::Queue::global()->async([data, apply = std::move(apply)]() mutable {
+            std::optional<QJsonObject> decoded = decodedObject(data);
+            platform::dispatch::Queue::main()->async(
+                [apply = std::move(apply), decoded = std::move(decoded)] { apply(decoded); });
         });
     });
     task->resume();

@@ -448,3 +448,43 @@ TEST_F(RequestEngine, ParameterLists_AnnounceStartAndEndAndACancelledOneCallsNot
 }
 
 } // namespace
+
+namespace {
+
+// Replies too large to decode where they arrive go through a worker and still end once on the
+// main queue, in the same shapes as small ones.
+TEST_F(RequestEngine, LargeReplies_EndOnceOnTheMainQueueInEveryShape)
+{
+    const QByteArray filler(200 * 1024, 'a');
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        bool reply;
+    } cases[] = {
+        {"an object", "{\"Status\":1,\"Text\":\"" + filler + "\"}", true},
+        {"an array", "[\"" + filler + "\"]", false},
+        {"not JSON", "{\"Status\":1,\"Text\":\"" + filler, false},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200},
+                                           {"body", QString::fromLatin1(c.body)}}))
+            << c.name;
+        const auto delivered = send(ServerPurpose::RegularReport, QJsonObject{{"ReportID", "R1"}});
+        settle(delivered);
+        EXPECT_EQ(delivered->calls, 1) << c.name;
+        EXPECT_TRUE(delivered->onMainThread) << c.name;
+        EXPECT_EQ(bool(delivered->reply), c.reply) << c.name;
+        if (c.reply) {
+            EXPECT_EQ(delivered->reply->value(QLatin1String("Text")).toString().size(), filler.size()) << c.name;
+            ASSERT_TRUE(delivered->response) << c.name;
+            EXPECT_EQ(delivered->response->statusCode, 200) << c.name;
+            EXPECT_FALSE(delivered->error) << c.name;
+        } else {
+            EXPECT_EQ(delivered->error.code(), 555) << c.name;
+        }
+        EXPECT_FALSE(client().isNetworkActivityIndicatorVisible()) << c.name;
+    }
+}
+
+} // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 using namespace platform::net;
@@ -551,6 +553,94 @@ TEST_F(SessionTest, Reset_ForgetsTheSessionsCookiesAndAnswersOnce)
     dispatch::runMainFor(50);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(session->cookieStorage()->cookies().isEmpty());
+}
+
+// A task made to complete on the main queue, in a session whose delegate keeps a queue of its
+// own: the reply, a cancel and a time-out each end it once on the main thread, while the task
+// list still comes on the delegate queue.
+TEST_F(SessionTest, TaskCompletingOnMain_EndsOnceOnTheMainThreadEveryWay)
+{
+    session = Session::create(SessionConfiguration::ephemeralSessionConfiguration());
+    ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "hold"}, {"count", 2}}));
+    auto startOnMain = [&](const std::shared_ptr<Request> &request, Recorder &recorder) {
+        TaskRef task = session->dataTask(request, dispatch::Queue::main(), recorder.completion());
+        task->resume();
+        return task;
+    };
+    Recorder answered;
+    Recorder cancelled;
+    Recorder timedOut;
+    startOnMain(post(QStringLiteral("Application"), applicationsBody()), answered);
+    TaskRef toCancel = startOnMain(post(QStringLiteral("Report"), applicationsBody()), cancelled);
+    startOnMain(post(QStringLiteral("Report"), applicationsBody(), 0.5), timedOut);
+    ASSERT_EQ(publisher.waitForHeld(2), 2);
+
+    std::atomic<int> listed{-1};
+    std::atomic<bool> listedOnMain{true};
+    session->getTasks([&](const QList<TaskRef> &tasks) {
+        listedOnMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        listed = int(tasks.size());
+    });
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listed.load() >= 0; }));
+    EXPECT_FALSE(listedOnMain.load());
+    EXPECT_GE(listed.load(), 2);
+
+    toCancel->cancel();
+    ASSERT_TRUE(dispatch::runMainUntil(
+        [&] { return answered.outcome().calls && cancelled.outcome().calls && timedOut.outcome().calls; }));
+    publisher.releaseHeld();
+    dispatch::runMainFor(100);
+    const struct
+    {
+        const char *name;
+        const Recorder &recorder;
+        int errorCode;
+    } cases[] = {{"answered", answered, 0}, {"cancelled", cancelled, URLError::Cancelled},
+                 {"timed out", timedOut, URLError::TimedOut}};
+    for (const auto &c : cases) {
+        const Outcome outcome = c.recorder.outcome();
+        EXPECT_EQ(outcome.calls, 1) << c.name;
+        EXPECT_TRUE(outcome.onMainThread) << c.name;
+        EXPECT_EQ(outcome.error.code(), c.errorCode) << c.name;
+        EXPECT_EQ(outcome.response.has_value(), c.errorCode == 0) << c.name;
+    }
+    EXPECT_EQ(answered.outcome().response->statusCode, 200);
+}
+
+// Counts invalidations heard on any queue.
+class AnyQueueInvalidationDelegate : public SessionDelegate
+{
+public:
+    void didBecomeInvalid(Session &) override { ++invalidations; }
+    std::atomic<int> invalidations{0};
+};
+
+// Tasks on the main thread and on the session's own thread at once: an invalidation ends all of
+// them once and tells the delegate once.
+TEST_F(SessionTest, InvalidateAndCancel_EndsTasksOnBothThreadsOnce)
+{
+    auto delegate = std::make_shared<AnyQueueInvalidationDelegate>();
+    session = Session::create(SessionConfiguration::ephemeralSessionConfiguration(), delegate);
+    ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "hold"}, {"count", 2}}));
+    Recorder onMain;
+    Recorder onOwnQueue;
+    session->dataTask(post(QStringLiteral("Report"), applicationsBody()), dispatch::Queue::main(), onMain.completion())
+        ->resume();
+    session->dataTask(post(QStringLiteral("Report"), applicationsBody()), onOwnQueue.completion())->resume();
+    ASSERT_EQ(publisher.waitForHeld(2), 2);
+
+    session->invalidateAndCancel();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return onMain.outcome().calls && onOwnQueue.outcome().calls; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return delegate->invalidations.load() > 0; }));
+    publisher.releaseHeld();
+    dispatch::runMainFor(100);
+    EXPECT_EQ(onMain.outcome().calls, 1);
+    EXPECT_TRUE(onMain.outcome().onMainThread);
+    EXPECT_EQ(onMain.outcome().error.code(), URLError::Cancelled);
+    EXPECT_EQ(onOwnQueue.outcome().calls, 1);
+    EXPECT_FALSE(onOwnQueue.outcome().onMainThread);
+    EXPECT_EQ(onOwnQueue.outcome().error.code(), URLError::Cancelled);
+    EXPECT_EQ(delegate->invalidations.load(), 1);
 }
 
 TEST(URLErrors, QtFailuresMapToTheCodesCallersTestFor)

@@ -109,4 +109,24 @@ TEST_F(SynchronousTask, MainThreadAndTheSessionsOwnQueue_AreRefused)
     EXPECT_TRUE(publisher.recordedRequests().isEmpty());
 }
 
+// A session answering on the main queue: the worker's request runs and ends on the session's own
+// thread, so the worker gets its reply while the main thread does not turn at all.
+TEST_F(SynchronousTask, Worker_OfASessionAnsweringOnMain_NeedsNoTurnOfTheMainThread)
+{
+    session = Session::create(SessionConfiguration::ephemeralSessionConfiguration(), nullptr, dispatch::Queue::main());
+    auto done = std::make_shared<dispatch::Semaphore>(0);
+    auto result = std::make_shared<SynchronousResult>();
+    const dispatch::QueueRef worker = dispatch::Queue::createSerial(QStringLiteral("test.worker"));
+    worker->async([=, s = session, made = request()] {
+        *result = synchronousDataTaskWithRequest(s, made);
+        done->signal();
+    });
+    // The main thread only waits here: no event of it runs meanwhile.
+    ASSERT_TRUE(done->wait(20000));
+    EXPECT_FALSE(result->error) << result->error.localizedDescription().toStdString();
+    ASSERT_TRUE(result->response);
+    EXPECT_GE(result->response->statusCode, 200);
+    EXPECT_FALSE(result->data.isEmpty());
+}
+
 } // namespace

@@ -146,4 +146,44 @@ TEST(Trust, SelfSignedCertificate_RefusedUnlessTheDelegateAcceptsIt)
     EXPECT_FALSE(inline_->onMainThread);
 }
 
+// A task that completes on the main queue hears its challenge there too, though the session's
+// delegate keeps its own queue: the main thread never waits for another one.
+TEST(Trust, TaskCompletingOnMain_IsAskedOnTheMainThread)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    TlsPeer peer;
+    ASSERT_TRUE(peer.start());
+    for (const ChallengeDisposition answer :
+         {ChallengeDisposition::UseCredential, ChallengeDisposition::CancelAuthenticationChallenge}) {
+        const bool accept = answer == ChallengeDisposition::UseCredential;
+        auto delegate = std::make_shared<AnsweringDelegate>(answer);
+        auto session = Session::create(SessionConfiguration::ephemeralSessionConfiguration(), delegate);
+        auto fetched = std::make_shared<Fetched>();
+        bool completedOnMain = false;
+        session->dataTask(std::make_shared<Request>(peer.url(), CachePolicy::UseProtocolCachePolicy, 10),
+                          dispatch::Queue::main(),
+                          [fetched, &completedOnMain](const QByteArray &data, const std::optional<Response> &,
+                                                      const platform::Error &error) {
+                              ++fetched->calls;
+                              fetched->data = data;
+                              fetched->error = error;
+                              completedOnMain = dispatch::Queue::main()->isCurrent();
+                          })
+            ->resume();
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return fetched->calls > 0; }, 15000)) << accept;
+        dispatch::runMainFor(50);
+        EXPECT_EQ(fetched->calls, 1) << accept;
+        EXPECT_TRUE(completedOnMain) << accept;
+        EXPECT_EQ(delegate->challenges, 1) << accept;
+        EXPECT_TRUE(delegate->onMainThread) << accept;
+        if (accept) {
+            EXPECT_FALSE(fetched->error) << fetched->error.localizedDescription().toStdString();
+            EXPECT_EQ(fetched->data, QByteArray("ok"));
+        } else {
+            EXPECT_EQ(fetched->error.code(), URLError::ServerCertificateUntrusted);
+        }
+    }
+}
+
 } // namespace
