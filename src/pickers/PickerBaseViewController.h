@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/CoreData/ZLParameter.h"
+
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/ViewController.h"
@@ -17,7 +19,6 @@
 class PickerBaseViewController;
 class ZLDIRow;
 class ZLDataItem;
-class ZLParameter;
 
 namespace kit {
 class BarButtonItem;
