@@ -40,12 +40,19 @@ QImage SignatureView::signatureImage() const
 {
     if (m_path.isEmpty() || width() <= 0 || height() <= 0)
         return {};
+    // Cut to the strokes and a small margin: the rows that show a signature fit the image into
+    // a small box, where the empty rest of the area would shrink the strokes to nothing.
+    const double margin = m_lineWidth * 4;
+    const QRectF drawn = m_path.boundingRect().adjusted(-margin, -margin, margin, margin).intersected(QRectF(rect()));
+    if (drawn.isEmpty())
+        return {};
     const double scale = Screen::main().scale();
-    QImage image(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)), QImage::Format_ARGB32_Premultiplied);
+    QImage image(int(std::ceil(drawn.width() * scale)), int(std::ceil(drawn.height() * scale)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-drawn.topLeft());
     painter.setPen(QPen(m_strokeColor, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(m_path);
     return image;

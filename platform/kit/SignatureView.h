@@ -23,8 +23,8 @@ public:
     bool hasSignature() const { return !m_path.isEmpty(); }
     const QPainterPath &path() const { return m_path; }
     void clear();
-    // The strokes on a transparent background, the size of the view at the screen's scale;
-    // a null image when nothing has been drawn.
+    // The strokes on a transparent background at the screen's scale, cut to the part of the
+    // view they cover; a null image when nothing has been drawn.
     QImage signatureImage() const;
 
 protected:

@@ -89,13 +89,14 @@ TEST_P(SignatureScreenTest, Drag_DrawsStrokes_DoneHandsTheImageAndIndexOn)
     EXPECT_EQ(receiver->indexes.front(), 4u);
     const QImage &image = receiver->images.front();
     ASSERT_FALSE(image.isNull());
-    // Ink where the strokes went, nothing in a corner they did not touch.
+    // Ink where the strokes went, nothing in a corner they did not touch; cut to the strokes.
     int inked = 0;
     for (int y = 0; y < image.height(); y += 2)
         for (int x = 0; x < image.width(); x += 2)
             inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
     EXPECT_GT(inked, 50);
     EXPECT_EQ(qAlpha(image.pixel(image.width() - 2, image.height() - 2)), 0);
+    EXPECT_LT(image.deviceIndependentSize().width(), capture->signatureView()->width());
     EXPECT_EQ(receiver->cancels, 0);
 }
 
