@@ -127,11 +127,18 @@ void fillStore()
 }
 
 // From the call to the completion, the main queue turning meanwhile as it does under the form.
+// The main context starts empty each time, as after the import that comes before the form, so
+// the rows are read from the store file.
 void buildReport(benchmark::State &state)
 {
-    const QList<Ref<ZLReportParameter>> parameters = g_report->fullParametersArray();
     qsizetype built = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        g_report = nullptr;
+        ZLCoreData::mainContext()->reset();
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R"));
+        const QList<Ref<ZLReportParameter>> parameters = report ? report->fullParametersArray() : QList<Ref<ZLReportParameter>>();
+        state.ResumeTiming();
         std::atomic<bool> done{false};
         ParameterViewModel::viewModelsForParameters(parameters, [&](const QList<ParameterViewModel::Ref> &models) {
             built = models.size();

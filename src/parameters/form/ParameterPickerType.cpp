@@ -1,7 +1,7 @@
 #include "parameters/form/ParameterPickerType.h"
 
 #include "Model/ZLService.h"
-#include "platform/camera/Camera.h"
+#include "pickers/PickerBaseViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/privacy/Privacy.h"
 
@@ -31,7 +31,7 @@ bool ParameterPickerType::isCameraAvailable()
         check = cameraCheck().check;
     }
     if (!check)
-        check = [] { return platform::camera::isCameraAvailable(); };
+        check = [] { return PickerBaseViewController::isCameraAvailable(); };
     const platform::dispatch::QueueRef main = platform::dispatch::Queue::main();
     if (main->isCurrent())
         return check();
