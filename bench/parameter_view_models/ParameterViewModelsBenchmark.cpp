@@ -150,6 +150,24 @@ void buildReport(benchmark::State &state)
         state.SkipWithError("not every parameter was built");
 }
 
+// The same with the rows already read into the main context (a form opened again).
+void buildReportWarm(benchmark::State &state)
+{
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R"));
+    const QList<Ref<ZLReportParameter>> parameters = report ? report->fullParametersArray() : QList<Ref<ZLReportParameter>>();
+    qsizetype built = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        ParameterViewModel::viewModelsForParameters(parameters, [&](const QList<ParameterViewModel::Ref> &models) {
+            built = models.size();
+            done = true;
+        });
+        platform::dispatch::runMainUntil([&] { return done.load(); }, 60000);
+    }
+    if (built != kParameters)
+        state.SkipWithError("not every parameter was built");
+}
+
 qsizetype parseReply()
 {
     qsizetype count = 0;
@@ -202,6 +220,7 @@ double medianMicroseconds(qsizetype (*run)(), int rounds)
 } // namespace
 
 BENCHMARK(buildReport)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(buildReportWarm)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(parseListReply)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(bareListLoop)->Unit(benchmark::kMillisecond)->Iterations(100);
 

@@ -11,6 +11,8 @@
 #include "Model/CoreData/ZLReportListParameter.h"
 #include "Model/CoreData/ZLReportSimleListParameter.h"
 
+#include "platform/store/Context.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -30,6 +32,11 @@ std::optional<QList<platform::store::Ref<Row>>> rowsAllOfKind(const Item &item)
 {
     QList<platform::store::Ref<Row>> typed;
     const auto rows = item.rowsArray();
+    // Every row's cells named in a few queries instead of one per row: 10,000 rows read from
+    // the store file took 1.4 s one at a time, 0.9 s so (Debug build).
+    if (!rows.isEmpty())
+        if (platform::store::Context *context = rows.first()->managedObjectContext())
+            context->prefetchToMany(rows, QString::fromLatin1(ZLDIRow::Keys::cells));
     typed.reserve(rows.size());
     for (const auto &row : rows) {
         platform::store::Ref<Row> one = platform::store::ref_cast<Row>(row);
