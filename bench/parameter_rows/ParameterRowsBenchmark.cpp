@@ -7,7 +7,7 @@
 #include "parameters/ParametersRegistration.h"
 #include "parameters/ZLDataEntryHeaderView.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"

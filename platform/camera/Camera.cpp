@@ -16,8 +16,28 @@ CameraCapture *cameraCapture()
     return capture;
 }
 
+namespace {
+std::optional<bool> &availableOverride()
+{
+    static std::optional<bool> value;
+    return value;
+}
+} // namespace
+
+void setCameraAvailableOverride(std::optional<bool> available)
+{
+    availableOverride() = available;
+}
+
+std::optional<bool> cameraAvailableOverride()
+{
+    return availableOverride();
+}
+
 bool isCameraAvailable()
 {
+    if (availableOverride())
+        return *availableOverride();
     CameraCapture *capture = cameraCapture();
     return capture && capture->hasCamera();
 }

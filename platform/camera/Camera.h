@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -29,7 +30,10 @@ public:
 
 // The module's interface, or null when it cannot be loaded (the reason is logged once).
 CameraCapture *cameraCapture();
-// A camera is present and may be reached.
+// A camera is present and may be reached; the override, when set, answers instead (the
+// command line's --camera, tests). Setting it loads nothing.
 bool isCameraAvailable();
+void setCameraAvailableOverride(std::optional<bool> available);
+std::optional<bool> cameraAvailableOverride();
 
 } // namespace platform::camera

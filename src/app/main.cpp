@@ -17,6 +17,7 @@
 #include "platform/app/ShortcutItems.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/biometrics/Biometrics.h"
+#include "platform/camera/Camera.h"
 #include "platform/location/Geocoder.h"
 #include "platform/location/LocationManager.h"
 #include "platform/imagepicker/PhotoLibrary.h"
@@ -83,6 +84,9 @@ struct Options
     QCommandLineOption biometrics{QStringLiteral("biometrics"),
                                   QStringLiteral("Fingerprint stand-in: none, success, failure or cancel."),
                                   QStringLiteral("outcome")};
+    QCommandLineOption camera{QStringLiteral("camera"),
+                              QStringLiteral("Whether the device has a camera: present or none (else the video devices decide)."),
+                              QStringLiteral("present|none")};
 
     // The publisher and its token endpoint; they stand in front of the skin's addresses.
     QCommandLineOption publisher{QStringLiteral("publisher"),
@@ -127,7 +131,7 @@ struct Options
         parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, publisher, gateway, gatewayClientID, sampleSignIn,
+        parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, camera, publisher, gateway, gatewayClientID, sampleSignIn,
                            quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary});
         parser.addOption(exitWhenMainScreen);
     }
@@ -250,6 +254,14 @@ int main(int argc, char *argv[])
             {QStringLiteral("--biometrics"), parser.value(options.biometrics)})) {
         std::fprintf(stderr, "unknown --biometrics value\n");
         return 2;
+    }
+    if (parser.isSet(options.camera)) {
+        const QString camera = parser.value(options.camera);
+        if (camera != QLatin1String("present") && camera != QLatin1String("none")) {
+            std::fprintf(stderr, "--camera wants present or none\n");
+            return 2;
+        }
+        platform::camera::setCameraAvailableOverride(camera == QLatin1String("present"));
     }
 
     if (!platform::location::LocationManager::shared().configureFromOptions(parser.value(options.location),

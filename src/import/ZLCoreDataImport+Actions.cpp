@@ -1,6 +1,7 @@
 // One action of a template: its fields, its parameters with the data items they choose from,
 // and its additional labels. Every report import makes new actions.
 #include "import/ZLCoreDataImport.h"
+#include "import/ZLParameterDependents.h"
 
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLActionAdditionalLabel.h"
@@ -51,11 +52,13 @@ ZLCoreDataImport::Ref<ZLAction> ZLCoreDataImport::parseAction(const QJsonObject 
     if (const std::optional<QJsonArray> parameters = R::array(dict, QLatin1StringView("ActionParameters"))) {
         Ref<ZLApplication> application;
         bool applicationRead = false;
+        QList<Ref<ZLActionParameter>> saved;
         for (const QJsonValue &entry : *parameters) {
             const Ref<ZLActionParameter> parameter = parseActionParameter(entry.toObject(), action, report);
             if (!parameter)
                 continue;
             parameter->setAction(action);
+            saved.append(parameter);
             if (!ZLParameterFields::choosesFromDataItem(parameter->type()))
                 continue;
             if (!applicationRead) {
@@ -70,6 +73,7 @@ ZLCoreDataImport::Ref<ZLAction> ZLCoreDataImport::parseAction(const QJsonObject 
                 if (ZLParameterFields::attachDataItem(*parameter, item.get()))
                     action->addDataItemsObject(item.get());
         }
+        ZLParameterDependents::fillDestinationParameterIDs(saved);
     }
     if (const std::optional<QJsonArray> labels = R::array(dict, QLatin1StringView("ActionLabels"))) {
         for (const QJsonValue &entry : *labels) {

@@ -9,6 +9,7 @@
 #include "Model/CoreData/ZLReportAllowedMember.h"
 #include "Model/CoreData/ZLReportDynamicCollectionParameter.h"
 #include "Model/CoreData/ZLReportDynamicCollectionSource.h"
+#include "import/ZLParameterDependents.h"
 #include "Model/CoreData/ZLReportListParameter.h"
 #include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLReportParameterizedParameter.h"
@@ -68,6 +69,7 @@ void ZLCoreDataImport::saveParameters(const QJsonArray &parameters, const platfo
                 background->deleteObject(old.get());
             background->processPendingChanges();
         }
+        QList<Ref<ZLReportParameter>> saved;
         for (const QJsonValue &entry : parameters) {
             const Ref<ZLReportParameter> parameter = parseReportParameter(entry.toObject());
             if (!parameter)
@@ -80,6 +82,7 @@ void ZLCoreDataImport::saveParameters(const QJsonArray &parameters, const platfo
                 break;
             }
             parameter->setReport(report);
+            saved.append(parameter);
             if (ZLParameterFields::choosesFromDataItem(parameter->type())) {
                 const Ref<ZLApplication> application = ZLCoreData::currentApplicationBack();
                 if (!application)
@@ -88,6 +91,7 @@ void ZLCoreDataImport::saveParameters(const QJsonArray &parameters, const platfo
                     attachApplicationDataItem(*parameter, application);
             }
         }
+        ZLParameterDependents::fillDestinationParameterIDs(saved);
     };
     auto done = [start, completion = std::move(completion)](bool saved) {
         if (!saved)

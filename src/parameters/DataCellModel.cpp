@@ -1,6 +1,6 @@
 #include "parameters/DataCellModel.h"
 
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLParameter.h"
 #include "Model/CoreData/ZLPhoto.h"

@@ -1,4 +1,6 @@
 #include "parameters/ParametersRegistration.h"
+#include "pickers/PickersRegistration.h"
+#include "pickers/SignatureViewController.h"
 
 #include "parameters/FilterDetailedTableViewCell.h"
 #include "parameters/ParametrizedScreenViewController.h"
@@ -240,6 +242,8 @@ void buildParameterScreen(kit::ViewController &controller)
 void registerParameterScreen()
 {
     registerParameterEntryViews();
+    registerPickersInterfaceFiles();
+    registerSignatureScreen();
     for (const QString &board : {ParametrizedScreenViewController::StoryboardName, ParametrizedScreenViewController::ParametersStoryboardName}) {
         if (kit::Storyboard::hasScene(board, ParametrizedScreenViewController::Identifier))
             continue;

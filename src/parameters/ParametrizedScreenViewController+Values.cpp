@@ -4,7 +4,7 @@
 
 #include "parameters/ParametrizedScreenViewController.h"
 
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDIRowColor.h"

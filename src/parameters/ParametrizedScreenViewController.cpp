@@ -3,7 +3,7 @@
 #include "parameters/ZLDataEntryHeaderView.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "parameters/ZLDataListTableViewCell.h"
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLReport.h"
@@ -380,8 +380,7 @@ void ParametrizedScreenViewController::didSelectRowAtIndexPath(kit::TableView *t
     if (!model)
         return;
     if (!model->displayDataEntryInline()) {
-        // The pickers are another screen's; until they are here the tap is only noted.
-        ZLOG(QStringLiteral("A picker for parameter %1 would open here").arg(parameter->parameterID()));
+        openPickerForRow(parameter, section, table->cellForRowAtIndexPath(indexPath));
         return;
     }
     if (isInlineList(*parameter)) {

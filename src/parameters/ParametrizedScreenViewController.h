@@ -1,6 +1,10 @@
 #pragma once
 
 #include "parameters/DataCellModel.h"
+#include "pickers/CollectionPickerViewController.h"
+#include "pickers/GalleryImagePickerViewController.h"
+#include "pickers/PickerBaseViewController.h"
+#include "pickers/SignatureViewController.h"
 #include "templates/base/ParametrizedScreenInput.h"
 
 #include "platform/foundation/Error.h"
@@ -40,7 +44,11 @@ class ParametrizedScreenViewController : public kit::ViewController,
                                          public kit::TableViewDataSource,
                                          public kit::TableViewDelegate,
                                          public DataCellModelDelegate,
-                                         public ParametrizedScreenInput
+                                         public ParametrizedScreenInput,
+                                         public PickerBaseViewControllerDelegate,
+                                         public SignatureViewControllerDelegate,
+                                         public GalleryImagePickerViewControllerDelegate,
+                                         public CollectionPickerViewControllerDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
@@ -117,6 +125,31 @@ public:
     void dataCellModel(DataCellModel *model, const platform::store::Ref<ZLParameter> &didChangeWithParameter) override;
     bool disablesAutomaticKeyboardDismissal() const { return false; }
 
+    // --- Pickers ---
+    // Opens the parameter's picker anchored at the tapped row; nothing for a kind without one.
+    void presentPickerForParameter(const platform::store::Ref<ZLReportParameter> &parameter, QWidget *fromOriginView);
+    // Dismisses a presented picker (or its container); the transitioning delegate goes after.
+    void dismissPickersViewController(kit::ViewController *picker, std::function<void()> then = {});
+    void pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectDate(PickerBaseViewController *picker, const QDateTime &date,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectTime(PickerBaseViewController *picker, const QDateTime &time,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectResultArray(PickerBaseViewController *picker, const QList<qint64> &positions,
+                                                  const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectResultArrayWithDataItem(PickerBaseViewController *picker, const QList<qint64> &positions,
+                                                              const platform::store::Ref<ZLDataItem> &dataItem,
+                                                              const PickerCallbackObject &callbackObject) override;
+    void signatureControllerDidCancel(SignatureViewController *controller) override;
+    void signatureControllerDidMadeSignatureImage(SignatureViewController *controller, const QImage &image, unsigned index) override;
+    void galleryPickerDidCancel(GalleryImagePickerViewController *picker) override;
+    void galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,
+                       const platform::store::Ref<ZLParameter> &forParameter) override;
+    void collectionPickerDidCancel(CollectionPickerViewController *picker) override;
+    void collectionPicker(CollectionPickerViewController *picker, const QList<qsizetype> &didselect,
+                          const platform::store::Ref<ZLParameter> &forParameter) override;
+
     // --- Defaults and carried-over values ---
     void fillDefaultsValuesForAllParameters();
     void fillDefaultValueForParameter(const platform::store::Ref<ZLReportParameter> &parameter);
@@ -172,6 +205,12 @@ private:
     void requestList(const platform::store::Ref<ZLReportParameterizedParameter> &parameter, int renewals);
     void listFailed(const platform::store::Ref<ZLReportParameterizedParameter> &parameter);
     void toggleInlineValue(int section, int row);
+    void openPickerForRow(const platform::store::Ref<ZLReportParameter> &parameter, int section, QWidget *row);
+    void presentSignatureScreen(int section);
+    // The picker's result for a report parameter, stored once the picker has gone.
+    void applyPickerResult(PickerBaseViewController *picker, const PickerCallbackObject &callbackObject,
+                           std::function<void(const platform::store::Ref<ZLReportParameter> &)> store, bool submitsScan = false);
+    void replacePhotos(const platform::store::Ref<ZLParameter> &parameter, const QList<QImage> &images);
     void toggleExpansion(int section);
     QJsonArray credentialsOrNothing(bool *missing) const;
 

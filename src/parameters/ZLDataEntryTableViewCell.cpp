@@ -1,7 +1,7 @@
 #include "parameters/ZLDataEntryTableViewCell.h"
 
 #include "parameters/DataCellModel.h"
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 #include "parameters/ZLTypedNumber.h"
 
 #include "Model/CoreData/ZLParameter.h"

@@ -3,7 +3,7 @@
 #include "pickers/CollectionPickerCell.h"
 #include "pickers/RemoteImageLoader.h"
 
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLActionColorParameter.h"
 #include "Model/CoreData/ZLActionDynamicCollectionParameter.h"

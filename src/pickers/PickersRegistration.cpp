@@ -1,6 +1,8 @@
 #include "pickers/PickersRegistration.h"
 
 #include "pickers/CollectionPickerCell.h"
+#include "pickers/PickerTableHeaderView.h"
+#include "pickers/TablePickerViewController.h"
 #include "pickers/ZLListOtherTableViewCell.h"
 #include "pickers/ZLListPickerTableViewCell.h"
 #include "pickers/ZLPhotoPickerCollectionViewCell.h"
@@ -12,7 +14,10 @@
 
 #include "ui/UiRegistration.h"
 
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/CollectionView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/TableView.h"
@@ -278,6 +283,35 @@ void buildListPicker(kit::ViewController &controller)
     controller.setView(root);
 }
 
+// The table picker: the list filling the screen under its navigation bar; Done on the bar's right,
+// made with the screen so that a single-select parameter can take it away before the view loads.
+kit::Ref<kit::ViewController> makeTablePicker()
+{
+    auto picker = std::make_shared<TablePickerViewController>();
+    std::weak_ptr<kit::ViewController> weak = picker;
+    auto done = kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [weak](kit::BarButtonItem &item) {
+        if (auto self = std::dynamic_pointer_cast<PickerBaseViewController>(weak.lock()))
+            self->done(item.shared_from_this());
+    });
+    done->setAccessibilityIdentifier(QStringLiteral("picker.done"));
+    picker->navigationItem().setRightBarButtonItem(done);
+    return picker;
+}
+
+void buildTablePicker(kit::ViewController &controller)
+{
+    auto &picker = dynamic_cast<TablePickerViewController &>(controller);
+    auto *root = new QWidget;
+    root->resize(TablePickerViewController::PreferredWidth, 480);
+    auto *table = new kit::TableView(kit::TableView::Style::Plain, root);
+    table->setGeometry(root->rect());
+    table->setSeparatorStyleNone(true);
+    kit::view::setAutoresizingMask(table, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+    kit::view::setAccessibilityIdentifier(table, QStringLiteral("tablePicker.table"));
+    controller.setView(root);
+    picker.setTableView(table);
+}
+
 } // namespace
 
 void registerPickersInterfaceFiles()
@@ -308,4 +342,14 @@ void registerPickersInterfaceFiles()
     list.create = [] { return std::make_shared<ZLListPickerViewController>(); };
     list.buildView = buildListPicker;
     kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(list));
+
+    kit::Nib::registerNib(PickerTableHeaderView::NibName,
+                          [](const kit::NibOwner &) { return QList<QWidget *>{PickerTableHeaderView::build()}; });
+    kit::SceneSpec table;
+    table.identifier = TablePickerViewController::Identifier;
+    table.create = makeTablePicker;
+    table.buildView = buildTablePicker;
+    kit::Storyboard::registerScene(PickerBaseViewController::StoryboardName, std::move(table));
+    kit::Storyboard::registerNavigationScene(PickerBaseViewController::StoryboardName,
+                                             PickerViewType(PickerViewType::table).sceneIdentifier(), TablePickerViewController::Identifier);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Registers the pickers' storyboard "ZLPickers" (the text picker's scene) and the interface files
-// of the list picker's rows, with the shared views they use. Called at start-up; a second call
+// Registers the survey pickers' storyboard "ZLPickers" (the text picker's scene), the parameter
+// pickers' storyboard "Pickers" (the table picker under its navigation scene) and the interface
+// files of the pickers' rows and headers, with the shared views they use. Called at start-up; a second call
 // does nothing.
 void registerPickersInterfaceFiles();

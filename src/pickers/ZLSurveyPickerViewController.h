@@ -3,6 +3,7 @@
 #include "pickers/ZLBarAppearanceConfiguration.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ViewController.h"
 
 #include <QPointer>
@@ -12,10 +13,6 @@
 class QAbstractButton;
 class QPushButton;
 class QWidget;
-
-namespace kit {
-class Label;
-}
 
 // The frame that the survey pickers share: the top bar of status-bar mask, bar, title, cancel
 // and done, styled as its outlets connect and then coloured and labelled once, at view load, from

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "pickers/ZLPickerTextView.h"
 #include "pickers/ZLSurveyPickerViewController.h"
 
 #include "platform/kit/Ref.h"
 
-class ZLPickerTextView;
 class ZLTextPickerViewController;
 
 // Who hears the text picker: cancel, done with the typed text (null only when the picker has no

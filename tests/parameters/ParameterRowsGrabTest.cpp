@@ -10,7 +10,7 @@
 #include "parameters/ParametersRegistration.h"
 #include "parameters/ZLDataEntryHeaderView.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLPhoto.h"

@@ -2,8 +2,8 @@
 
 #include "tests/Model/DataItems/DataItemsTestSupport.h"
 
-#include "parameters/ZLParameterKinds_p.h"
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParameterKinds_p.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLActionAllowedMember.h"
 #include "Model/CoreData/ZLActionParameterizedSource.h"

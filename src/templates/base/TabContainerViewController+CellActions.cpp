@@ -175,11 +175,15 @@ void TabContainerViewController::performInGridActionForCellModel(const CellViewM
     });
 }
 
-void TabContainerViewController::pickerForParameter(const Ref<ZLActionParameter> &, const Ref<ZLDIRow> &, const QString &,
-                                                    const QString &, const std::any &, PickerCompletion completion)
+void TabContainerViewController::pickerForParameter(const Ref<ZLActionParameter> &parameter, const Ref<ZLDIRow> &row,
+                                                    const QString &pickerTitle, const QString &initialValue,
+                                                    const std::any &callBackObject, PickerCompletion completion)
 {
-    if (completion)
-        completion(nullptr);
+    PickerBaseViewController::pickerForParameter(parameter, row, pickerTitle, initialValue, callBackObject,
+                                                 [completion](kit::Ref<kit::NavigationController> navigation) {
+                                                     if (completion)
+                                                         completion(navigation);
+                                                 });
 }
 
 void TabContainerViewController::showPickerForModel(const CellViewModelRef &model, QWidget *originView, const QRect &sourceRect)
@@ -203,6 +207,13 @@ void TabContainerViewController::showPickerForModel(const CellViewModelRef &mode
                                popover->setSourceView(origin);
                                popover->setSourceRect(sourceRect);
                                popover->setPermittedArrowDirections(kUpOrDown);
+                           }
+                           if (auto picker = navigation->viewControllers().empty()
+                                                 ? nullptr
+                                                 : std::dynamic_pointer_cast<PickerBaseViewController>(navigation->viewControllers().front())) {
+                               if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController())
+                                   popover->setPopoverDelegate(picker);
+                               picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(page.get()));
                            }
                            platform::dispatch::Queue::main()->async([weak, navigation] {
                                if (auto page = weak.lock())
@@ -456,8 +467,8 @@ void afterPickerGone(TabContainerViewController &page, kit::ViewController *pick
 
 } // namespace
 
-void TabContainerViewController::pickerViewControllerDidSelectText(kit::ViewController *picker, const QString &text,
-                                                                   const std::any &callbackObject)
+void TabContainerViewController::pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
+                                                                   const PickerCallbackObject &callbackObject)
 {
     const CellViewModelRef model = pickedCellModel(callbackObject);
     if (!model)
@@ -470,8 +481,8 @@ void TabContainerViewController::pickerViewControllerDidSelectText(kit::ViewCont
     });
 }
 
-void TabContainerViewController::pickerViewControllerDidSelectDate(kit::ViewController *picker, const QDateTime &date,
-                                                                   const std::any &callbackObject)
+void TabContainerViewController::pickerViewControllerDidSelectDate(PickerBaseViewController *picker, const QDateTime &date,
+                                                                   const PickerCallbackObject &callbackObject)
 {
     const CellViewModelRef model = pickedCellModel(callbackObject);
     if (!model)
@@ -485,8 +496,8 @@ void TabContainerViewController::pickerViewControllerDidSelectDate(kit::ViewCont
     });
 }
 
-void TabContainerViewController::pickerViewControllerDidSelectTime(kit::ViewController *picker, const QDateTime &time,
-                                                                   const std::any &callbackObject)
+void TabContainerViewController::pickerViewControllerDidSelectTime(PickerBaseViewController *picker, const QDateTime &time,
+                                                                   const PickerCallbackObject &callbackObject)
 {
     const CellViewModelRef model = pickedCellModel(callbackObject);
     if (!model)
@@ -502,12 +513,13 @@ void TabContainerViewController::pickerViewControllerDidSelectTime(kit::ViewCont
     });
 }
 
-void TabContainerViewController::pickerViewControllerDidSelectResultArray(kit::ViewController *picker, const QList<int> &indexes,
-                                                                          const std::any &callbackObject)
+void TabContainerViewController::pickerViewControllerDidSelectResultArray(PickerBaseViewController *picker, const QList<qint64> &positions,
+                                                                          const PickerCallbackObject &callbackObject)
 {
     const CellViewModelRef model = pickedCellModel(callbackObject);
     if (!model)
         return;
+    const QList<int> indexes(positions.begin(), positions.end());
     afterPickerGone(*this, picker, [model, indexes](TabContainerViewController &page) {
         const Ref<ZLAction> action = actionForCellModel(*model);
         const QList<Ref<ZLActionParameter>> parameters = action ? action->parametersArray() : QList<Ref<ZLActionParameter>>();

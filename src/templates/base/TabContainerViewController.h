@@ -188,14 +188,14 @@ public:
     static platform::store::Ref<ZLAction> actionForCellModel(const CellViewModel &model);
 
     // The picker's answers: each acts only for a cell model, writing the new value back.
-    void pickerViewControllerDidSelectText(kit::ViewController *picker, const QString &text,
-                                           const std::any &callbackObject) override;
-    void pickerViewControllerDidSelectDate(kit::ViewController *picker, const QDateTime &date,
-                                           const std::any &callbackObject) override;
-    void pickerViewControllerDidSelectTime(kit::ViewController *picker, const QDateTime &time,
-                                           const std::any &callbackObject) override;
-    void pickerViewControllerDidSelectResultArray(kit::ViewController *picker, const QList<int> &indexes,
-                                                  const std::any &callbackObject) override;
+    void pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectDate(PickerBaseViewController *picker, const QDateTime &date,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectTime(PickerBaseViewController *picker, const QDateTime &time,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectResultArray(PickerBaseViewController *picker, const QList<qint64> &indexes,
+                                                  const PickerCallbackObject &callbackObject) override;
     // The value written back for a picked date: "MMM-dd-yyyy HH:mm:00" for a date and time,
     // "MMM-dd-yyyy 00:00:00" for a date alone (English month names, the device time zone).
     static QString inGridDateValue(const QDateTime &date, bool dateAndTime);

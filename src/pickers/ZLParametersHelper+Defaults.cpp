@@ -1,6 +1,6 @@
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 
-#include "parameters/ZLParameterKinds_p.h"
+#include "pickers/ZLParameterKinds_p.h"
 
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDICell.h"

@@ -1,0 +1,318 @@
+// The parameter screen's pickers: what a tap on a row that is not edited in place opens, and how
+// each picker's value lands in the parameter.
+
+#include "parameters/ParametrizedScreenViewController.h"
+#include "parameters/ZLDataEntryTableViewCell.h"
+#include "pickers/ZLParametersHelper.h"
+
+#include "Model/CoreData/ZLApplication.h"
+#include "Model/CoreData/ZLParameterCodes.h"
+#include "Model/CoreData/ZLFolder.h"
+#include "Model/CoreData/ZLPhoto.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLReportParameter.h"
+#include "Model/CoreData/ZLReportParameterizedDataItem.h"
+#include "Model/CoreData/ZLReportParameterizedParameter.h"
+#include "Model/ZLDateFormatter.h"
+#include "Model/ZLFormats.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/store/Context.h"
+
+#include <QJsonObject>
+
+using platform::store::Ref;
+using platform::store::ref_cast;
+
+namespace {
+
+const QString kPhotoComment = QStringLiteral("No Comment");
+
+// The report parameter a picker was opened for, or nothing for any other callback object.
+Ref<ZLReportParameter> reportParameterOf(const PickerCallbackObject &object)
+{
+    if (const auto *parameter = std::any_cast<Ref<ZLParameter>>(&object))
+        return ref_cast<ZLReportParameter>(*parameter);
+    if (const auto *parameter = std::any_cast<Ref<ZLReportParameter>>(&object))
+        return *parameter;
+    return {};
+}
+
+void deletePhoto(const Ref<ZLPhoto> &photo)
+{
+    if (photo)
+        if (platform::store::Context *context = photo->managedObjectContext())
+            context->deleteObject(photo.get());
+}
+
+} // namespace
+
+void ParametrizedScreenViewController::openPickerForRow(const Ref<ZLReportParameter> &parameter, int section, QWidget *row)
+{
+    switch (ParameterDisclosureType(parameter->disclosureType())) {
+    case ParameterDisclosureType::signature:
+        presentSignatureScreen(section);
+        return;
+    case ParameterDisclosureType::photos:
+        // The gallery picker of photo parameters comes with its own screen work.
+        ZLOG(QStringLiteral("The photo gallery for parameter %1 would open here").arg(parameter->parameterID()));
+        return;
+    default:
+        break;
+    }
+    const Ref<ZLReportParameterizedParameter> searchable = ref_cast<ZLReportParameterizedParameter>(parameter);
+    if (!searchable || !searchable->searchSource()) {
+        presentPickerForParameter(parameter, row);
+        return;
+    }
+    // The search picker sends the list request again with the typed text: keep its body.
+    if (const std::optional<QJsonObject> body = requestDictForParameter(searchable)) {
+        searchable->setRequestDict(body->toVariantMap());
+        presentPickerForParameter(parameter, row);
+        return;
+    }
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    QPointer<QWidget> anchor = row;
+    showSalesForcePopupWithCompletion([weak, searchable, anchor](bool signedIn) {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        if (!signedIn) {
+            ZLOG(QStringLiteral("getSFTokenFail"));
+            screen->alert(QString(), AuthenticationFailed);
+            return;
+        }
+        if (const std::optional<QJsonObject> body = screen->requestDictForParameter(searchable))
+            searchable->setRequestDict(body->toVariantMap());
+        screen->presentPickerForParameter(searchable, anchor);
+    });
+}
+
+void ParametrizedScreenViewController::presentSignatureScreen(int section)
+{
+    kit::Ref<SignatureViewController> capture = SignatureViewController::createFromStoryboard();
+    if (!capture)
+        return;
+    capture->setIndexOfParam(unsigned(section));
+    capture->setDelegate(ref<SignatureViewControllerDelegate>());
+    auto navigation = std::make_shared<kit::NavigationController>(capture);
+    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    platform::dispatch::Queue::main()->async([weak, navigation] {
+        if (auto screen = weak.lock())
+            screen->present(navigation, true);
+    });
+}
+
+void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLReportParameter> &parameter, QWidget *fromOriginView)
+{
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    QPointer<QWidget> anchor = fromOriginView;
+    PickerBaseViewController::pickerForParameter(
+        parameter, {}, parameter->name(), std::nullopt, PickerCallbackObject(Ref<ZLParameter>(parameter)),
+        [weak, anchor](kit::Ref<kit::NavigationController> navigation) {
+            auto screen = weak.lock();
+            if (!navigation || !screen)
+                return;
+            auto picker = std::dynamic_pointer_cast<PickerBaseViewController>(navigation->viewControllers().front());
+            const PickerViewType::Case kind = picker->pickerType() ? picker->pickerType()->value() : PickerViewType::table;
+            if (kind == PickerViewType::search) {
+                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+            } else {
+                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+                if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController()) {
+                    popover->setBackgroundColor(Qt::white);
+                    popover->setSourceView(anchor);
+                    if (auto *row = dynamic_cast<ZLDataEntryTableViewCell *>(anchor.data()))
+                        popover->setSourceRect(row->frameForPickerPopup());
+                    popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
+                    popover->setPopoverDelegate(picker);
+                }
+            }
+            picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(screen.get()));
+            platform::dispatch::Queue::main()->async([weak, navigation] {
+                if (auto self = weak.lock())
+                    self->present(navigation, true);
+            });
+        });
+}
+
+void ParametrizedScreenViewController::dismissPickersViewController(kit::ViewController *picker, std::function<void()> then)
+{
+    if (!picker)
+        return;
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    picker->dismiss(true, [weak, then = std::move(then)] {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        screen->setTransitioningDelegate(static_cast<kit::TransitioningDelegate *>(nullptr));
+        if (then)
+            then();
+    });
+}
+
+void ParametrizedScreenViewController::applyPickerResult(PickerBaseViewController *picker, const PickerCallbackObject &callbackObject,
+                                                         std::function<void(const Ref<ZLReportParameter> &)> store, bool submitsScan)
+{
+    const Ref<ZLReportParameter> parameter = reportParameterOf(callbackObject);
+    if (!parameter || !picker)
+        return;
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    const bool scan = submitsScan && picker->pickerType() && picker->pickerType()->value() == PickerViewType::qr;
+    dismissPickersViewController(picker, [weak, parameter, store = std::move(store), scan] {
+        auto screen = weak.lock();
+        if (!screen)
+            return;
+        const int section = screen->sectionOfParameter(parameter.get());
+        // A parameter gone from the screen (or from the store) takes nothing.
+        if (section < 0 || !parameter->isValid() || parameter->isDeleted())
+            return;
+        store(parameter);
+        screen->updateParameterValuesChangedForIndex(unsigned(section));
+        screen->fillParametersforSourceParameter(parameter);
+        if (scan && screen->m_parameters.size() == 1)
+            screen->submitButtonPressed();
+    });
+}
+
+void ParametrizedScreenViewController::pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
+                                                                         const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(
+        picker, callbackObject, [text](const Ref<ZLReportParameter> &parameter) { parameter->setSelectedValue(text); }, true);
+}
+
+void ParametrizedScreenViewController::pickerViewControllerDidSelectDate(PickerBaseViewController *picker, const QDateTime &date,
+                                                                         const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(picker, callbackObject, [date](const Ref<ZLReportParameter> &parameter) {
+        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
+        formatter.setDateFormat(ZLParametersHelper::setDateParameterFormat(parameter->visualization()));
+        parameter->setSelectedValue(formatter.stringFromDate(date));
+    });
+}
+
+void ParametrizedScreenViewController::pickerViewControllerDidSelectTime(PickerBaseViewController *picker, const QDateTime &time,
+                                                                         const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(picker, callbackObject, [time](const Ref<ZLReportParameter> &parameter) {
+        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
+        formatter.setDateFormat(QStringLiteral("HH:mm:ss"));
+        parameter->setSelectedValue(formatter.stringFromDate(time));
+    });
+}
+
+void ParametrizedScreenViewController::pickerViewControllerDidSelectResultArray(PickerBaseViewController *picker,
+                                                                                const QList<qint64> &positions,
+                                                                                const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(picker, callbackObject, [positions](const Ref<ZLReportParameter> &parameter) {
+        ZLParametersHelper::fillValuesForReportParameter(parameter, positions);
+    });
+}
+
+void ParametrizedScreenViewController::pickerViewControllerDidSelectResultArrayWithDataItem(PickerBaseViewController *picker,
+                                                                                            const QList<qint64> &positions,
+                                                                                            const Ref<ZLDataItem> &dataItem,
+                                                                                            const PickerCallbackObject &callbackObject)
+{
+    const Ref<ZLReportParameterizedParameter> parameter = ref_cast<ZLReportParameterizedParameter>(reportParameterOf(callbackObject));
+    if (!parameter)
+        return;
+    // The found rows belong to the parameter and its application before the picker goes, so
+    // the values below are chosen from them.
+    if (const Ref<ZLReportParameterizedDataItem> found = ref_cast<ZLReportParameterizedDataItem>(dataItem)) {
+        parameter->setParameterizedDataItem(found);
+        if (const Ref<ZLReport> owner = parameter->report())
+            if (const Ref<ZLFolder> folder = owner->folder())
+                if (const Ref<ZLApplication> application = folder->application())
+                    application->addDataItemsObject(found.get());
+    }
+    pickerViewControllerDidSelectResultArray(picker, positions, callbackObject);
+}
+
+void ParametrizedScreenViewController::signatureControllerDidCancel(SignatureViewController *controller)
+{
+    dismissPickersViewController(controller);
+}
+
+void ParametrizedScreenViewController::signatureControllerDidMadeSignatureImage(SignatureViewController *controller, const QImage &image,
+                                                                                unsigned index)
+{
+    dismissPickersViewController(controller);
+    if (index >= unsigned(m_parameters.size()) || image.isNull())
+        return;
+    const Ref<ZLReportParameter> parameter = m_parameters[qsizetype(index)];
+    // The earlier signature goes from the store with its image, not only from the parameter.
+    const Ref<ZLPhoto> earlier = parameter->signaturePhoto();
+    const Ref<ZLPhoto> photo = parameter->newPhoto();
+    if (!photo)
+        return;
+    photo->setImage(image);
+    photo->setDate(QDateTime::currentDateTime());
+    photo->setComment(kPhotoComment);
+    parameter->setSignaturePhoto(photo);
+    deletePhoto(earlier);
+    updateParameterValuesChangedForIndex(index);
+    reloadTableSection(int(index));
+}
+
+void ParametrizedScreenViewController::galleryPickerDidCancel(GalleryImagePickerViewController *picker)
+{
+    dismissPickersViewController(picker);
+}
+
+void ParametrizedScreenViewController::replacePhotos(const Ref<ZLParameter> &parameter, const QList<QImage> &images)
+{
+    // Replaced photos go from the store, images and all: unattached rows would pile up with
+    // every choice.
+    for (const Ref<ZLPhoto> &photo : parameter->photos()) {
+        parameter->removePhotosObject(photo.get());
+        deletePhoto(photo);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QImage &image : images) {
+        const Ref<ZLPhoto> photo = parameter->newPhoto();
+        if (!photo)
+            continue;
+        photo->setImage(image);
+        photo->setDate(now);
+        photo->setComment(kPhotoComment);
+        parameter->addPhotosObject(photo.get());
+    }
+}
+
+void ParametrizedScreenViewController::galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,
+                                                     const Ref<ZLParameter> &forParameter)
+{
+    dismissPickersViewController(picker);
+    const Ref<ZLReportParameter> parameter = ref_cast<ZLReportParameter>(forParameter);
+    const int section = parameter ? sectionOfParameter(parameter.get()) : -1;
+    if (section < 0)
+        return;
+    replacePhotos(parameter, didselect);
+    updateParameterValuesChangedForIndex(unsigned(section));
+    reloadTableSection(section);
+}
+
+void ParametrizedScreenViewController::collectionPickerDidCancel(CollectionPickerViewController *picker)
+{
+    dismissPickersViewController(picker);
+}
+
+void ParametrizedScreenViewController::collectionPicker(CollectionPickerViewController *picker, const QList<qsizetype> &didselect,
+                                                        const Ref<ZLParameter> &forParameter)
+{
+    dismissPickersViewController(picker);
+    const Ref<ZLReportParameter> parameter = ref_cast<ZLReportParameter>(forParameter);
+    const int section = parameter ? sectionOfParameter(parameter.get()) : -1;
+    if (section < 0)
+        return;
+    ZLParametersHelper::fillValuesForReportParameter(parameter, QList<qint64>(didselect.begin(), didselect.end()));
+    updateParameterValuesChangedForIndex(unsigned(section));
+    fillParametersforSourceParameter(parameter);
+}

@@ -1,0 +1,438 @@
+// The parameter screen's pickers over the sample report "Site visits": what each row's tap
+// opens, and every kind of result landing in its parameter with its dependants refreshed.
+
+#include "tests/import/ParameterImportSupport.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "parameters/DataCellModel.h"
+#include "parameters/ParametersRegistration.h"
+#include "parameters/ParametrizedScreenViewController.h"
+#include "pickers/PickerTableHeaderView.h"
+#include "pickers/SignatureViewController.h"
+#include "pickers/TablePickerViewController.h"
+#include "pickers/ZLParametersHelper.h"
+
+#include "Model/CoreData/ZLApplication.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
+#include "Model/CoreData/ZLDIRowSL.h"
+#include "Model/CoreData/ZLFolder.h"
+#include "Model/CoreData/ZLPhoto.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLReportDynamicCollectionParameter.h"
+#include "Model/CoreData/ZLReportParameter.h"
+#include "Model/CoreData/ZLReportParameterizedDataItem.h"
+#include "Model/CoreData/ZLReportParameterizedParameter.h"
+#include "Model/SkinFonts.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/SignatureView.h"
+#include "platform/kit/Storyboard.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/test/Harness.h"
+#include "platform/store/Predicate.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+namespace paramscreenpickers {
+namespace {
+
+using importtest::SampleParametersTest;
+using platform::store::Ref;
+
+struct Profile
+{
+    const char *name;
+    kit::DeviceProfile profile;
+};
+
+class ParameterScreenPickersTest : public SampleParametersTest, public ::testing::WithParamInterface<Profile>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SkinFonts::registerFonts();
+        registerParameterScreen();
+        // A scan picker stands in for the one that comes with the camera work.
+        kit::SceneSpec scan;
+        scan.identifier = QStringLiteral("StandInScanPicker");
+        scan.create = [] { return std::make_shared<PickerBaseViewController>(); };
+        kit::Storyboard::registerScene(PickerBaseViewController::StoryboardName, scan);
+        kit::Storyboard::registerNavigationScene(PickerBaseViewController::StoryboardName,
+                                                 PickerViewType(PickerViewType::qr).sceneIdentifier(), QStringLiteral("StandInScanPicker"));
+    }
+
+    ParameterScreenPickersTest() : harness(GetParam().profile) {}
+
+    bool tablet() const { return GetParam().profile.idiom == kit::UserInterfaceIdiom::Pad; }
+
+    void TearDown() override
+    {
+        harness.setRootViewController(nullptr);
+        screen.reset();
+        harness.flush();
+        SampleParametersTest::TearDown();
+    }
+
+    void open(bool sampleParameters = true)
+    {
+        importSampleCatalogue();
+        if (sampleParameters)
+            ASSERT_TRUE(importSampleParameters().flag);
+        screen = ParametrizedScreenViewController::createFromStoryboard();
+        ASSERT_TRUE(screen);
+        screen->setReportID(kReportID);
+        screen->setClearParametersValues(true);
+        harness.setRootViewController(std::make_shared<kit::NavigationController>(screen));
+        harness.flush();
+    }
+
+    Ref<ZLReportParameter> parameter(const char *id) const
+    {
+        return sampleReport() ? sampleReport()->parameterWithID(QLatin1String(id)) : Ref<ZLReportParameter>();
+    }
+
+    int sectionOf(const char *id) const
+    {
+        for (int i = 0; i < screen->parameters().size(); ++i)
+            if (screen->parameters()[i]->parameterID() == QLatin1String(id))
+                return i;
+        return -1;
+    }
+
+    void tapRow(const char *id)
+    {
+        screen->didSelectRowAtIndexPath(screen->tableView(), {sectionOf(id), 0});
+        harness.flush();
+    }
+
+    TablePickerViewController *presentedTablePicker() const
+    {
+        auto *navigation = dynamic_cast<kit::NavigationController *>(screen->navigationController()->presentedViewController());
+        return navigation && !navigation->viewControllers().empty()
+                   ? dynamic_cast<TablePickerViewController *>(navigation->viewControllers().front().get())
+                   : nullptr;
+    }
+
+    kit::ViewController *presented() const { return screen->navigationController()->presentedViewController(); }
+
+    // A picker of the kind, presented from the screen as its own would be, for results whose
+    // picker is not here yet.
+    kit::Ref<PickerBaseViewController> presentStandIn(std::optional<PickerViewType> type = std::nullopt)
+    {
+        kit::Ref<kit::NavigationController> navigation =
+            type ? PickerBaseViewController::createFormNib(*type)
+                 : std::make_shared<kit::NavigationController>(std::make_shared<PickerBaseViewController>());
+        auto picker = std::dynamic_pointer_cast<PickerBaseViewController>(navigation->viewControllers().front());
+        navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+        screen->present(navigation, false);
+        harness.flush();
+        return picker;
+    }
+
+    static PickerCallbackObject callbackFor(const Ref<ZLReportParameter> &parameter)
+    {
+        return PickerCallbackObject(Ref<ZLParameter>(parameter));
+    }
+
+    static int photosInStore()
+    {
+        platform::Error error;
+        const QList<Ref<ZLPhoto>> photos = ZLCoreData::mainContext()->fetch<ZLPhoto>(platform::store::Predicate(), &error);
+        EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+        return int(photos.size());
+    }
+
+    static QImage ink(int seed)
+    {
+        QImage image(120, 60, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawLine(10, 10 + seed, 110, 50 - seed);
+        return image;
+    }
+
+    kit::test::Harness harness;
+    kit::Ref<ParametrizedScreenViewController> screen;
+};
+
+// Region: a single-select list. South replaces North and the sites follow.
+TEST_P(ParameterScreenPickersTest, Region_OpensTheTablePicker_SouthReplacesNorth_SitesFollow)
+{
+    open();
+    const Ref<ZLReportParameter> region = parameter("P_PRM_REGION");
+    const Ref<ZLReportParameter> site = parameter("P_PRM_SITE");
+    ASSERT_EQ(region->selectedValue(), "North");
+    const QStringList northSites = ZLParametersHelper::allValuesStringForParameter(site);
+    tapRow("P_PRM_REGION");
+    TablePickerViewController *picker = presentedTablePicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->title(), "Region");
+    EXPECT_EQ(bool(harness.currentPopover()), tablet());
+    EXPECT_EQ(bool(picker->navigationItem().leftBarButtonItem()), !tablet()) << "Cancel at the phone only";
+    EXPECT_FALSE(picker->navigationItem().rightBarButtonItem()) << "single select: no Done";
+    const int south = int(picker->valuesArray()->indexOf(QStringLiteral("South")));
+    ASSERT_GE(south, 0);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_region_picker_%1").arg(QLatin1String(GetParam().name))));
+    picker->didSelectRowAtIndexPath(picker->tableView(), {0, south});
+    // The single-select choice finishes by itself a moment after the tap.
+    platform::dispatch::runMainFor(TablePickerViewController::SingleSelectFinishDelay + 100);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
+    EXPECT_EQ(region->selectedValue(), "South");
+    EXPECT_NE(ZLParametersHelper::allValuesStringForParameter(site), northSites);
+}
+
+// Purpose: multi-select, with the header's Select All and the search field.
+TEST_P(ParameterScreenPickersTest, Purpose_MultiSelect_OffersSelectAllAndSearch_DoneStoresTheChoice)
+{
+    open();
+    tapRow("P_PRM_PURPOSE");
+    TablePickerViewController *picker = presentedTablePicker();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->navigationItem().rightBarButtonItem());
+    auto *header = dynamic_cast<PickerTableHeaderView *>(picker->tableView()->headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(picker->tableView()->tableHeaderView(), picker->searchBar());
+    ASSERT_TRUE(harness.tap(header->selectAllButton()));
+    harness.flush();
+    const int count = int(picker->valuesArray()->size());
+    ASSERT_GT(count, 1);
+    picker->done();
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
+    const Ref<ZLReportParameter> purpose = parameter("P_PRM_PURPOSE");
+    EXPECT_EQ(ZLParametersHelper::selectedValuesArrayForParameter(purpose).size(), count);
+    EXPECT_FALSE(purpose->selectedValue().isEmpty());
+}
+
+TEST_P(ParameterScreenPickersTest, EquipmentTable_OpensNothing)
+{
+    open();
+    tapRow("P_PRM_EQUIPMENT");
+    EXPECT_FALSE(presented());
+}
+
+// The signature screen; signing again replaces the earlier signature in the store too.
+TEST_P(ParameterScreenPickersTest, Signature_OpensTheScreen_SigningAgainReplacesTheEarlierOne)
+{
+    open();
+    const int baseline = photosInStore();
+    const Ref<ZLReportParameter> signature = parameter("P_PRM_SIGNATURE");
+    for (int round = 0; round < 2; ++round) {
+        tapRow("P_PRM_SIGNATURE");
+        auto *navigation = dynamic_cast<kit::NavigationController *>(presented());
+        ASSERT_TRUE(navigation);
+        auto *capture = dynamic_cast<SignatureViewController *>(navigation->viewControllers().front().get());
+        ASSERT_TRUE(capture);
+        EXPECT_EQ(capture->indexOfParam(), unsigned(sectionOf("P_PRM_SIGNATURE")));
+        kit::SignatureView *area = capture->signatureView();
+        const QPoint origin = area->mapTo(area->window(), QPoint(0, 0));
+        harness.pan(origin + QPoint(20, 40 + round * 10), origin + QPoint(180, 90));
+        harness.flush();
+        if (round == 1)
+            EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_signature_%1").arg(QLatin1String(GetParam().name))));
+        capture->done();
+        ASSERT_TRUE(harness.flush());
+        EXPECT_FALSE(presented());
+        ASSERT_TRUE(signature->signaturePhoto());
+        EXPECT_EQ(signature->signaturePhoto()->comment(), "No Comment");
+        EXPECT_FALSE(signature->signaturePhoto()->image().isNull());
+        EXPECT_EQ(photosInStore(), baseline + 1) << "round " << round;
+    }
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_signed_%1").arg(QLatin1String(GetParam().name))));
+}
+
+// Done without a stroke stores no blank signature.
+TEST_P(ParameterScreenPickersTest, Signature_DoneWithoutAStroke_StoresNothing)
+{
+    open();
+    tapRow("P_PRM_SIGNATURE");
+    auto *navigation = dynamic_cast<kit::NavigationController *>(presented());
+    ASSERT_TRUE(navigation);
+    auto *capture = dynamic_cast<SignatureViewController *>(navigation->viewControllers().front().get());
+    ASSERT_TRUE(capture);
+    capture->done();
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
+    EXPECT_FALSE(parameter("P_PRM_SIGNATURE")->signaturePhoto());
+}
+
+// Choosing photos again replaces the earlier ones, in the store too; none leaves none.
+TEST_P(ParameterScreenPickersTest, Photos_NewChoiceReplacesAndDeletesTheEarlier)
+{
+    open();
+    const int baseline = photosInStore();
+    const Ref<ZLReportParameter> photos = parameter("P_PRM_PHOTOS");
+    for (const int count : {3, 1, 0}) {
+        QList<QImage> images;
+        for (int i = 0; i < count; ++i)
+            images.append(ink(i));
+        screen->galleryPicker(nullptr, images, photos);
+        harness.flush();
+        EXPECT_EQ(photos->photosArray().size(), count);
+        EXPECT_EQ(photosInStore(), baseline + count);
+        for (const Ref<ZLPhoto> &photo : photos->photosArray())
+            EXPECT_EQ(photo->comment(), "No Comment");
+    }
+}
+
+// Dates by visualization, times as HH:mm:ss, texts as typed; each after the picker has gone.
+TEST_P(ParameterScreenPickersTest, DateTimeAndTextResults_WrittenInTheirFormats_AfterTheDismissal)
+{
+    open();
+    const QDateTime when(QDate(2018, 3, 5), QTime(14, 30, 10));
+    struct Case
+    {
+        const char *id;
+        std::function<void(PickerBaseViewController *, const PickerCallbackObject &)> send;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"P_PRM_FROM", [&](auto *p, const auto &o) { screen->pickerViewControllerDidSelectDate(p, when, o); }, "Mar-05-2018 14:30"},
+        {"P_PRM_UNTIL", [&](auto *p, const auto &o) { screen->pickerViewControllerDidSelectDate(p, when, o); }, "Mar-05-2018"},
+        {"P_PRM_ARRIVAL", [&](auto *p, const auto &o) { screen->pickerViewControllerDidSelectTime(p, when, o); }, "14:30:10"},
+        {"P_PRM_KEYWORD", [&](auto *p, const auto &o) { screen->pickerViewControllerDidSelectText(p, QStringLiteral("<b>pump</b>"), o); },
+         "<b>pump</b>"},
+    };
+    for (const Case &c : cases) {
+        const Ref<ZLReportParameter> target = parameter(c.id);
+        const QString before = target->selectedValue();
+        kit::Ref<PickerBaseViewController> picker = presentStandIn();
+        c.send(picker.get(), callbackFor(target));
+        EXPECT_EQ(target->selectedValue(), before) << c.id << ": not before the picker has gone";
+        ASSERT_TRUE(harness.flush());
+        EXPECT_FALSE(presented()) << c.id;
+        EXPECT_EQ(target->selectedValue(), c.expected) << c.id;
+    }
+}
+
+// Another callback object than a report parameter is not the screen's: nothing changes.
+TEST_P(ParameterScreenPickersTest, ResultForAnotherObject_Ignored)
+{
+    open();
+    kit::Ref<PickerBaseViewController> picker = presentStandIn();
+    const QString before = parameter("P_PRM_KEYWORD")->selectedValue();
+    screen->pickerViewControllerDidSelectText(picker.get(), QStringLiteral("x"), PickerCallbackObject(QStringLiteral("a cell")));
+    screen->pickerViewControllerDidSelectResultArray(picker.get(), {0}, PickerCallbackObject());
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(presented(), picker->navigationController()) << "not the screen's picker to dismiss";
+    EXPECT_EQ(parameter("P_PRM_KEYWORD")->selectedValue(), before);
+}
+
+// Positions from the table picker; dependants follow.
+TEST_P(ParameterScreenPickersTest, PositionsResult_SelectsThoseValues_AndRefreshesDependants)
+{
+    open();
+    const Ref<ZLReportParameter> region = parameter("P_PRM_REGION");
+    const QStringList values = ZLParametersHelper::allValuesStringForParameter(region);
+    const qint64 south = values.indexOf(QStringLiteral("South"));
+    ASSERT_GE(south, 0);
+    const QStringList northSites = ZLParametersHelper::allValuesStringForParameter(parameter("P_PRM_SITE"));
+    kit::Ref<PickerBaseViewController> picker = presentStandIn();
+    screen->pickerViewControllerDidSelectResultArray(picker.get(), {south}, callbackFor(region));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(region->selectedValue(), "South");
+    EXPECT_NE(ZLParametersHelper::allValuesStringForParameter(parameter("P_PRM_SITE")), northSites);
+}
+
+// The found rows join the parameter and its application before the picker goes.
+TEST_P(ParameterScreenPickersTest, SearchResult_AttachesTheFoundItemFirst_ThenSelectsFromIt)
+{
+    open();
+    const auto contact = platform::store::ref_cast<ZLReportParameterizedParameter>(parameter("P_PRM_CONTACT"));
+    ASSERT_TRUE(contact);
+    const Ref<ZLReportParameterizedDataItem> found = ZLCoreData::mainContext()->insert<ZLReportParameterizedDataItem>();
+    found->setDataItemID(QStringLiteral("FOUND_CONTACTS"));
+    // Item ID and name in the first two columns, as a searched list's rows carry them.
+    QList<Ref<ZLDIColumn>> columns;
+    for (const char *id : {"C1", "C2"}) {
+        const Ref<ZLDIColumn> column = ZLCoreData::mainContext()->insert<ZLDIColumn>();
+        column->setColumnID(QLatin1String(id));
+        column->setDataItem(found.get());
+        columns.append(column);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Ref<ZLDIRowSL> row = ZLCoreData::mainContext()->insert<ZLDIRowSL>();
+        row->setRowID(100 + i);
+        row->setDataItem(found.get());
+        const QString texts[] = {QStringLiteral("C%1").arg(i), QStringLiteral("Contact %1").arg(i)};
+        for (int c = 0; c < 2; ++c) {
+            const Ref<ZLDICell> cell = ZLCoreData::mainContext()->insert<ZLDICell>();
+            cell->setColumnID(columns[c]->columnID());
+            cell->setValue(texts[c]);
+            cell->setColumn(columns[c]);
+            cell->setRow(row);
+        }
+    }
+    kit::Ref<PickerBaseViewController> picker = presentStandIn();
+    screen->pickerViewControllerDidSelectResultArrayWithDataItem(picker.get(), {2}, found, callbackFor(contact));
+    EXPECT_EQ(contact->parameterizedDataItem().get(), found.get()) << "attached before the dismissal";
+    const Ref<ZLApplication> application = sampleReport()->folder()->application();
+    bool inApplication = false;
+    for (const auto &item : application->dataItems())
+        inApplication = inApplication || item.get() == found.get();
+    EXPECT_TRUE(inApplication);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(contact->selectedValue(), "Contact 2");
+}
+
+// A scan fills the value; with one visible parameter it also submits at once.
+TEST_P(ParameterScreenPickersTest, ScanResult_SubmitsByItselfOnlyWithOneVisibleParameter)
+{
+    open();
+    kit::Ref<PickerBaseViewController> picker = presentStandIn(PickerViewType(PickerViewType::qr));
+    screen->pickerViewControllerDidSelectText(picker.get(), QStringLiteral("TAG-7"), callbackFor(parameter("P_PRM_ASSET")));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(parameter("P_PRM_ASSET")->selectedValue(), "TAG-7");
+    EXPECT_FALSE(presented()) << "thirteen parameters: no submit";
+    EXPECT_FALSE(harness.currentAlert());
+}
+
+TEST_P(ParameterScreenPickersTest, ScanResult_OneVisibleParameter_Submits)
+{
+    importSampleCatalogue();
+    const QJsonArray only{QJsonObject{{"ID", "P_ONLY_TAG"},
+                                      {"ParameterName", "Asset tag"},
+                                      {"ParameterType", "QRScanner"},
+                                      {"DataType", "System.String"},
+                                      {"Ordinal", 1}}};
+    ASSERT_TRUE(importParameters(only).flag);
+    screen = ParametrizedScreenViewController::createFromStoryboard();
+    screen->setReportID(kReportID);
+    harness.setRootViewController(std::make_shared<kit::NavigationController>(screen));
+    harness.flush();
+    ASSERT_EQ(screen->parameters().size(), 1);
+    kit::Ref<PickerBaseViewController> picker = presentStandIn(PickerViewType(PickerViewType::qr));
+    screen->pickerViewControllerDidSelectText(picker.get(), QStringLiteral("TAG-7"), callbackFor(screen->parameters().front()));
+    ASSERT_TRUE(harness.flush());
+    // The request went out: its wait screen or its answer's alert is up.
+    EXPECT_TRUE(presented() || harness.currentAlert());
+}
+
+// A result that arrives after the screen has gone changes nothing and does not crash.
+TEST_P(ParameterScreenPickersTest, ResultAfterTheScreenWent_ChangesNothing)
+{
+    open();
+    const Ref<ZLReportParameter> keyword = parameter("P_PRM_KEYWORD");
+    kit::Ref<PickerBaseViewController> picker = presentStandIn();
+    std::weak_ptr<ParametrizedScreenViewController> weak = screen;
+    auto *receiver = static_cast<PickerBaseViewControllerDelegate *>(screen.get());
+    receiver->pickerViewControllerDidSelectText(picker.get(), QStringLiteral("late"), callbackFor(keyword));
+    harness.setRootViewController(nullptr);
+    screen.reset();
+    harness.flush();
+    EXPECT_NE(keyword->selectedValue(), "late");
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ParameterScreenPickersTest,
+                         ::testing::Values(Profile{"tablet", kit::DeviceProfile::tablet()}, Profile{"phone", kit::DeviceProfile::phone()}),
+                         [](const ::testing::TestParamInfo<Profile> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace paramscreenpickers
