@@ -48,13 +48,19 @@ QList<QPushButton *> ActionsBarView::buttons() const
     return shown;
 }
 
+int ActionsBarView::fittingCount() const
+{
+    return std::max(1, width() / MinimumButtonWidth);
+}
+
 void ActionsBarView::rebuild()
 {
     for (QPointer<QPushButton> &button : m_buttons)
         delete button.data();
     m_buttons.clear();
     delete m_more.data();
-    const int available = std::max(1, width() / MinimumButtonWidth);
+    const int available = fittingCount();
+    m_builtForCount = available;
     const bool overflow = m_titles.size() > available;
     const int shown = overflow ? std::max(0, available - 1) : int(m_titles.size());
     m_startIndex = shown;
@@ -75,6 +81,15 @@ void ActionsBarView::rebuild()
     if (overflow) {
         m_more = make(QStringLiteral("More"));
         QObject::connect(m_more.data(), &QPushButton::clicked, m_more.data(), [this] { tappedMore(); });
+    }
+    layoutButtons();
+}
+
+void ActionsBarView::layoutButtons()
+{
+    if (m_builtForCount != fittingCount()) {
+        rebuild();
+        return;
     }
     const QList<QPushButton *> all = buttons();
     const int count = int(all.size());
@@ -103,7 +118,7 @@ void ActionsBarView::tappedMore()
 void ActionsBarView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    rebuild();
+    layoutButtons();
 }
 
 void ActionsBarView::paintEvent(QPaintEvent *)

@@ -56,6 +56,9 @@ public:
     // The buttons shown, the overflow button last when there is one.
     QList<QPushButton *> buttons() const;
     QPushButton *moreButton() const { return m_more; }
+    // Fits the buttons to the bar's width now, also while a resize is still pending (a hidden
+    // bar's owner lays it out before a picture of it is taken).
+    void layoutButtons();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -63,6 +66,7 @@ protected:
 
 private:
     void rebuild();
+    int fittingCount() const;
     void applyConfigurator();
     void tapped(int index);
     void tappedMore();
@@ -72,6 +76,7 @@ private:
     std::vector<QPointer<QPushButton>> m_buttons;
     QPointer<QPushButton> m_more;
     int m_startIndex = 0;
+    int m_builtForCount = -1;
     ActionBarConfigurator m_look;
 };
 

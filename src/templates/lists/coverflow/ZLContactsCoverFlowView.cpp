@@ -181,6 +181,7 @@ void ZLContactsCoverFlowView::layoutSubviews()
     if (m_outlets.actionBarView) {
         m_outlets.actionBarView->setGeometry(0, size.height() - bar, size.width(), bar);
         m_outlets.actionBarView->setVisible(bar > 0);
+        m_outlets.actionBarView->layoutButtons();
     }
     if (m_outlets.table)
         m_outlets.table->setGeometry(0, header, size.width(), std::max(0, size.height() - header - bar));

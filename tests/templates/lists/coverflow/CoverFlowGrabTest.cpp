@@ -29,9 +29,10 @@ protected:
         CoverFlowTest::SetUp();
         SkinManager::updateUIAppearance();
         contacts->setImageSource(QStringLiteral("DataItem"));
-        gridColumn(QStringLiteral("GC_CITY"), QStringLiteral("C"), QStringLiteral("Text"), 1);
-        gridColumn(QStringLiteral("GC_MANAGER"), QStringLiteral("M"), QStringLiteral("Text"), 2);
-        gridColumn(QStringLiteral("GC_PHONE"), QStringLiteral("T"), QStringLiteral("Phone"), 3);
+        gridColumn(QStringLiteral("GC_CITY"), QStringLiteral("C"), QStringLiteral("Text"), 1)->setColumnFriendlyName(QStringLiteral("City"));
+        gridColumn(QStringLiteral("GC_MANAGER"), QStringLiteral("M"), QStringLiteral("Text"), 2)
+            ->setColumnFriendlyName(QStringLiteral("Site manager"));
+        gridColumn(QStringLiteral("GC_PHONE"), QStringLiteral("T"), QStringLiteral("Phone"), 3)->setColumnFriendlyName(QStringLiteral("Phone"));
         action(QStringLiteral("Inspect"), QStringLiteral("OutGrid"), 1);
         action(QStringLiteral("Close site"), QStringLiteral("OutGrid"), 2);
         action(QStringLiteral("Order parts"), QStringLiteral("OutGrid"), 3);
