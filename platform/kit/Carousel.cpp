@@ -441,19 +441,20 @@ void Carousel::scrollToOffset(double target, bool animated)
     stopAnimation();
     if (!m_wrap && m_count > 0)
         target = std::clamp(target, 0.0, double(m_count - 1));
-    const auto finish = [this] {
+    const auto finish = [this](bool retakePictures) {
         if (m_wrap && m_count > 0)
             m_scrollOffset = std::fmod(std::fmod(m_scrollOffset, double(m_count)) + m_count, double(m_count));
-        // Pictures of items that were side items are taken again: their views may have drawn
-        // something new (a late picture, a chart) meanwhile.
-        m_pictures.clear();
+        // Once a movement ends, pictures of side items are taken again: their views may have
+        // drawn something new (a late picture, a chart) while it ran.
+        if (retakePictures)
+            m_pictures.clear();
         layoutItems();
         if (CarouselDelegate *delegate = m_delegate.get())
             delegate->carouselDidEndScrollingAnimation(this);
     };
     if (!animated || std::abs(target - m_scrollOffset) < kCentred) {
         m_scrollOffset = target;
-        finish();
+        finish(animated);
         return;
     }
     const double from = m_scrollOffset;
@@ -468,7 +469,7 @@ void Carousel::scrollToOffset(double target, bool animated)
             if (!guard || !finished)
                 return;
             guard->m_animation.reset();
-            finish();
+            finish(true);
         });
     m_animation = animation;
     detail::startAnimation(animation);
@@ -619,8 +620,11 @@ void Carousel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_background.alpha() > 0)
         painter.fillRect(rect(), m_background);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Smooth filtering of the turned pictures costs more than a frame allows while they move;
+    // at rest they are drawn smoothly.
+    const bool moving = isScrolling();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !moving);
+    painter.setRenderHint(QPainter::Antialiasing, !moving);
     std::vector<Item *> order;
     for (Item &item : m_items)
         if (item.view)
