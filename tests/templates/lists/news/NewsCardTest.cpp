@@ -8,9 +8,13 @@
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/kit/Label.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,27 @@ TEST(NewsIconFont, Codes_InRangeOrTheDefault)
         ASSERT_EQ(glyph.size(), 1) << c.code;
         EXPECT_EQ(glyph.at(0).unicode(), c.glyph) << c.code;
     }
+}
+
+TEST(NewsIconFont, ThePackagedFont_HasAGlyphForEveryCodeInRange_AndTheCardUsesIt)
+{
+    SkinFonts::registerFonts();
+    ASSERT_TRUE(QFontDatabase::families().contains(NewsIconFont::fontName));
+    QFont font(NewsIconFont::fontName);
+    font.setPointSizeF(20);
+    const QFontInfo info(font);
+    EXPECT_EQ(info.family(), NewsIconFont::fontName);
+    // The file itself, without the fallbacks a QFont would reach.
+    const QRawFont file(platform::Bundle::main().pathForResource(NewsIconFont::fontName, QStringLiteral("ttf"), QStringLiteral("fonts")), 20);
+    ASSERT_TRUE(file.isValid());
+    EXPECT_EQ(file.familyName(), NewsIconFont::fontName);
+    for (int code = NewsIconFont::minValue; code <= NewsIconFont::maxValue; ++code)
+        EXPECT_TRUE(file.supportsCharacter(uint(code))) << QString::number(code, 16).toStdString();
+    EXPECT_FALSE(file.supportsCharacter(uint(NewsIconFont::maxValue + 1))) << "only the range is packaged";
+    EXPECT_FALSE(file.supportsCharacter(uint(NewsIconFont::minValue - 1)));
+
+    std::unique_ptr<NewCollectionViewCell> card(makeNewsCard());
+    EXPECT_EQ(card->iconLabel()->font().family(), NewsIconFont::fontName);
 }
 
 TEST(NewsCard, Dates_ReadInEnglishAndShownShort)
