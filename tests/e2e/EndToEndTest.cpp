@@ -1042,7 +1042,7 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
     EXPECT_EQ(news->rowsArray().size(), 6);
     int safety = 0;
     for (const Ref<ZLDIRow> &row : news->rowsArray())
-        safety += news->modelForRow(row) && news->modelForRow(row)->iconValue() == QLatin1String("e90a");
+        safety += news->modelForRow(row) && news->modelForRow(row)->iconValue() == QLatin1String("e941");
     EXPECT_EQ(safety, 1) << "the category written in capitals finds its icon";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-news-tablet")));
 }

@@ -144,7 +144,7 @@ TEST_F(ViewTemplateSampleTest, EachSampleKind_IsReadBackThroughTheLookups)
     ASSERT_TRUE(news->dataitem());
     EXPECT_EQ(news->dataitem()->rowsCount(), 6);
     EXPECT_EQ(news->categoryDictionary().size(), 5);
-    EXPECT_EQ(news->categoryDictionary().value(QStringLiteral("safety")).toString(), QStringLiteral("e90a"));
+    EXPECT_EQ(news->categoryDictionary().value(QStringLiteral("safety")).toString(), QStringLiteral("e941"));
     EXPECT_EQ(news->dataItemDateColumnID(), QStringLiteral("C5"));
 
     const Ref<ZLContacts> cards = sampleTemplate<ZLContacts>(QStringLiteral("FO_SITE_CARDS"), QStringLiteral("T_FO_SITE_CARDS"));
