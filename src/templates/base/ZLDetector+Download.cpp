@@ -1,4 +1,4 @@
-// The detector's instance part: what a link points at, and the download of a linked file.
+// The detector as an object: what a link points at, and the download of a linked file.
 #include "templates/base/ZLDetector.h"
 
 #include "platform/foundation/Dispatch.h"

@@ -55,7 +55,7 @@ public:
     void startDetectingForFile(const QUrl &url);
     // The MIME types downloaded, matched exactly.
     static QStringList downloadableMimes();
-    // "temp." and the part of the type after its last "/", or "tempfile.txt" for none.
+    // "temp." and the rest of the type after its last "/", or "tempfile.txt" for none.
     static QString temporaryFileNameForMime(const QString &mimeType);
     // The type of a Content-Type value: before any parameters, trimmed; null when absent.
     static QString mimeTypeOfContentType(const QString &contentType);

@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-// The action bar's interface, with a stand-in bar behind it until the real bar is part of the
+// The action bar's interface, with a stand-in bar behind it until the real bar joins the
 // build: it shows the titles as plain buttons (the last one "More" when they do not all fit),
 // logs each tap and reports it as the bar does. The inline namespace keeps its symbols apart
 // from the real bar's.
