@@ -77,7 +77,8 @@ bool SkinFonts::registerFonts()
     static QSet<QString> registered;
     QMutexLocker lock(&mutex);
     bool all = true;
-    for (const QString &name : {ZLSymbolsFont::kFontName, ZLFont::icoMoonFontName()}) {
+    // NewsIcons: the news cards' category icons.
+    for (const QString &name : {ZLSymbolsFont::kFontName, ZLFont::icoMoonFontName(), QStringLiteral("NewsIcons")}) {
         const QString path = platform::Bundle::main().pathForResource(name, QStringLiteral("ttf"), QStringLiteral("fonts"));
         if (path.isEmpty()) {
             ZLOG_ERROR(QStringLiteral("font %1 is missing from the package").arg(name));

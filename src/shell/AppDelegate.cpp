@@ -24,7 +24,9 @@
 #include "forms/FormsRegistration.h"
 #include "templates/base/TemplatesItemView.h"
 #include "templates/lists/ListsRegistration.h"
+#include "templates/lists/coverflow/CoverFlowRegistration.h"
 #include "templates/lists/directory/DirectoryRegistration.h"
+#include "templates/lists/news/NewsRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
@@ -87,6 +89,8 @@ void AppDelegate::prepareProcess()
     registerItemViews();
     registerListsPages();
     registerDirectoryPages();
+    registerCoverFlowPages();
+    registerNewsPages();
     registerMapsPages();
     registerDashboardPages();
     registerCardsPages();

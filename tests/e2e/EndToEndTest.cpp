@@ -33,6 +33,9 @@
 #include "templates/lists/ZLListViewController.h"
 #include "templates/lists/directory/ZLPersonDetailedViewController.h"
 #include "templates/lists/directory/ZLPersonViewController.h"
+#include "templates/lists/coverflow/ZLContactsCoverFlowView.h"
+#include "templates/lists/coverflow/ZLCoverFlowViewController.h"
+#include "templates/lists/news/NewsViewController.h"
 
 #include "platform/kit/Label.h"
 #include "ui/DashBoardCollectionHeaderView.h"
@@ -959,5 +962,89 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
 }
 
-} // namespace
+// "Site cards" and "Operations news" of the operations application: the sites as cards on the
+// carousel, with their photos from the publisher, a side card brought to the centre by a tap;
+// then the news, one card an article.
+class EndToEndSiteCards : public EndToEnd
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_SITE_CARDS"), QStringLiteral("FO_NEWS")}, QStringLiteral("OPS")));
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("images/sites"))));
+        QStringList names{QStringLiteral("dataitems/DI_FO_SITES.json"), QStringLiteral("dataitems/DI_FO_NEWS.json")};
+        for (const QString &photo : QDir(samples.filePath(QStringLiteral("images/sites"))).entryList(QDir::Files))
+            names << QStringLiteral("images/sites/") + photo;
+        for (const QString &name : names) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+    }
 
+    TemplatesViewController *openReport(const QString &reportID)
+    {
+        MainScreenViewController *main = mainScreen();
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
+        if (!main || !report)
+            return nullptr;
+        main->didSelectReport(report);
+        TemplatesViewController *shown = nullptr;
+        logintest::runUntil(
+            [&] {
+                kit::NavigationController *navigation = mainNavigation();
+                shown = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+                return (shown && shown->reportID() == reportID && !shown->templatesControllersArray().empty()) || harness.currentAlert();
+            },
+            20000);
+        dispatch::runMainFor(100);
+        harness.flush();
+        return shown && shown->reportID() == reportID ? shown : nullptr;
+    }
+};
+
+TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    TemplatesViewController *report = openReport(QStringLiteral("FO_SITE_CARDS"));
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    auto *flow = dynamic_cast<ZLCoverFlowViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->rowsArray().size(), 6);
+    EXPECT_EQ(flow->actionsNames(), (QStringList{QStringLiteral("Request inspection"), QStringLiteral("Close site for the day")}));
+    kit::Carousel *carousel = flow->ZLCoverFlow();
+    ASSERT_TRUE(carousel);
+    // The photos come from the publisher, with the user's token; the site without one and the
+    // one whose address is no picture keep the placeholder.
+    ASSERT_TRUE(logintest::runUntil([&] { return flow->imageDict()->count() >= 2; }, 15000));
+    dispatch::runMainFor(200);
+    harness.flush();
+    auto *first = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textLabel()->text(), QStringLiteral("Harbour Depot"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-cards-tablet")));
+    const QRectF side = carousel->itemQuad(1).boundingRect();
+    ASSERT_FALSE(side.isEmpty());
+    const QPoint inside(int(carousel->itemQuad(0).boundingRect().right()) + 12, int(side.center().y()));
+    ASSERT_TRUE(harness.tapAt(carousel->mapToGlobal(inside)));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return carousel->currentItemIndex() == 1 && carousel->isItemLive(1); }, 5000));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-cards-second-tablet")));
+
+    leaveReport();
+    TemplatesViewController *newsReport = openReport(QStringLiteral("FO_NEWS"));
+    ASSERT_TRUE(newsReport) << qPrintable(harness.alertMessage());
+    auto *news = dynamic_cast<NewsViewController *>(newsReport->templatesControllersArray().front().get());
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->rowsArray().size(), 6);
+    int safety = 0;
+    for (const Ref<ZLDIRow> &row : news->rowsArray())
+        safety += news->modelForRow(row) && news->modelForRow(row)->iconValue() == QLatin1String("e941");
+    EXPECT_EQ(safety, 1) << "the category written in capitals finds its icon";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-news-tablet")));
+}
+
+} // namespace

@@ -23,7 +23,7 @@ protected:
         // The sample's other kinds go through their own bodies.
         ZLCoreDataImport::registerViewTemplateBodies();
         // What a kind's body does with the key the report import reads afterwards.
-        for (const char *word : {"Grid", "ListCollection", "Dashboard", "Chart", "URL", "Map", "ActionCollection"})
+        for (const char *word : {"Grid", "ListCollection", "Dashboard", "Chart", "URL", "Map", "ActionCollection", "CoverFlow"})
             ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), [](const Ref<ZLTemplate> &made, const QJsonObject &dict,
                                                                             const Ref<ZLReport> &) {
                 made->setDataItemID(ZLImportReader::text(dict, QLatin1StringView("DataItemID")));
@@ -40,7 +40,7 @@ protected:
 
     void TearDown() override
     {
-        for (const char *word : {"Grid", "ListCollection", "Dashboard", "Chart", "URL", "Map", "ActionCollection"})
+        for (const char *word : {"Grid", "ListCollection", "Dashboard", "Chart", "URL", "Map", "ActionCollection", "CoverFlow"})
             ZLCoreDataImport::setTemplateBody(QString::fromLatin1(word), {});
         ZLCoreDataImport::setSlicerParser({});
         ImportTest::TearDown();
@@ -111,7 +111,7 @@ TEST_F(ReportMetadataImportTest, SamplePublisherReports_AreReadBackWithTabsTempl
             // A survey's data item only feeds its questions; the survey keeps no data item.
             const bool survey = shown.value(QLatin1String("Type")).toString().endsWith(QLatin1String("Survey"));
             if (!dataItemID.isEmpty() && !survey) {
-                EXPECT_TRUE(report->dataItemWithID(dataItemID)) << dataItemID.toStdString();
+                EXPECT_TRUE(report->dataItemWithID(dataItemID)) << reportID.toStdString() << " " << dataItemID.toStdString();
             }
         }
     }

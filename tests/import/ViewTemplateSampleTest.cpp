@@ -13,6 +13,7 @@
 #include "Model/CoreData/ZLFormModelSection.h"
 #include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLMap.h"
+#include "Model/CoreData/ZLContacts.h"
 #include "Model/CoreData/ZLNews.h"
 #include "Model/CoreData/ZLPersons.h"
 #include "Model/CoreData/ZLSocialNetwork.h"
@@ -29,7 +30,7 @@ using platform::store::Predicate;
 
 const QStringList kSampleReports{QStringLiteral("FO_TASK_MIX"), QStringLiteral("FO_HANDBOOK"), QStringLiteral("FO_NEWS"),
                                  QStringLiteral("FO_TEAM"),     QStringLiteral("FO_SITES"),    QStringLiteral("FO_SITE_TASKS"),
-                                 QStringLiteral("FO_INSPECTION")};
+                                 QStringLiteral("FO_INSPECTION"), QStringLiteral("FO_SITE_CARDS")};
 
 class ViewTemplateSampleTest : public ViewTemplateTest
 {
@@ -143,8 +144,18 @@ TEST_F(ViewTemplateSampleTest, EachSampleKind_IsReadBackThroughTheLookups)
     ASSERT_TRUE(news->dataitem());
     EXPECT_EQ(news->dataitem()->rowsCount(), 6);
     EXPECT_EQ(news->categoryDictionary().size(), 5);
-    EXPECT_EQ(news->categoryDictionary().value(QStringLiteral("safety")).toString(), QStringLiteral("e90a"));
+    EXPECT_EQ(news->categoryDictionary().value(QStringLiteral("safety")).toString(), QStringLiteral("e941"));
     EXPECT_EQ(news->dataItemDateColumnID(), QStringLiteral("C5"));
+
+    const Ref<ZLContacts> cards = sampleTemplate<ZLContacts>(QStringLiteral("FO_SITE_CARDS"), QStringLiteral("T_FO_SITE_CARDS"));
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(cards->dataItem());
+    EXPECT_EQ(cards->dataItem()->rowsCount(), 6);
+    EXPECT_EQ(cards->imageSource(), QStringLiteral("URL"));
+    EXPECT_EQ(cards->columnImageDataItemID(), QStringLiteral("C7"));
+    EXPECT_EQ(cards->columnNameDataItemID(), QStringLiteral("C1"));
+    EXPECT_EQ(cards->columnsArray().size(), 3);
+    EXPECT_EQ(cards->outGridActionsArray().size(), 2);
 
     const Ref<ZLPersons> team = sampleTemplate<ZLPersons>(QStringLiteral("FO_TEAM"), QStringLiteral("T_FO_TEAM"));
     ASSERT_TRUE(team);

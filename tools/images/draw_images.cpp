@@ -765,6 +765,8 @@ int main(int argc, char *argv[])
         {"employee_male@2x.png", avatar(QColor(0x3D, 0x7E, 0xC9), shortHair)},
         {"employee_female@2x.png", avatar(QColor(0xC9, 0x4F, 0x7C), longHair)},
         {"employee_other@2x.png", avatar(QColor(0x8A, 0x92, 0x9C), {})},
+        // The cover-flow card's picture until the row's own arrives.
+        {"contacts_icon@2x.png", avatar(QColor(0x4E, 0x8F, 0x9C), {})},
         {"image_placeholder@2x.png", placeholder()},
         {"picker_camera@2x.png", camera()},
         {"picker_sig@2x.png", signaturePlaceholder()},

@@ -27,6 +27,8 @@ struct Fault
     int delayMs = 0;
     int httpStatus = 500;
     QByteArray body;
+    // The HttpError answer's content type; JSON when empty.
+    QByteArray contentType;
     int remaining = 1; // requests it still applies to; 0 means every request until cleared
 };
 

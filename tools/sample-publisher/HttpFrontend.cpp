@@ -231,7 +231,7 @@ bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response
         response.status = fault->httpStatus;
         const QByteArray body = fault->body.isNull()
             ? QByteArrayLiteral("{\"Status\":0,\"Msg\":\"Injected failure\"}") : fault->body;
-        response.set_content(body.toStdString(), kJson);
+        response.set_content(body.toStdString(), fault->contentType.isEmpty() ? std::string(kJson) : fault->contentType.toStdString());
         return true;
     }
     case FaultKind::Close: {
@@ -470,6 +470,8 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
         fault.httpStatus = body.value(QLatin1String("httpStatus")).toInt(500);
         if (body.value(QLatin1String("body")).isString())
             fault.body = body.value(QLatin1String("body")).toString().toUtf8();
+        if (body.value(QLatin1String("contentType")).isString())
+            fault.contentType = body.value(QLatin1String("contentType")).toString().toUtf8();
         fault.remaining = qMax(0, body.value(QLatin1String("count")).toInt(1));
         m_faults.add(fault);
         return answer(200, {{QStringLiteral("faults"), m_faults.pendingRules()}});

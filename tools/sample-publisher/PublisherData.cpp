@@ -275,12 +275,15 @@ std::optional<Card> PublisherData::card(const QString &fileName) const
 
 QString PublisherData::imagePath(const QString &name) const
 {
-    // A plain name, or one inside the portraits' folder "people/".
-    const QString people = QStringLiteral("people/");
-    const QString file = name.startsWith(people) ? name.mid(people.size()) : name;
+    // A plain name, or one inside the portraits' folder "people/" or the site photos' "sites/".
+    QString folder;
+    for (const QString &sub : {QStringLiteral("people/"), QStringLiteral("sites/")})
+        if (name.startsWith(sub))
+            folder = sub;
+    const QString file = name.mid(folder.size());
     if (!isPlainFileName(file))
         return QString();
-    const QString path = QDir(m_folder).filePath(QStringLiteral("images/") + (file.size() == name.size() ? QString() : people) + file);
+    const QString path = QDir(m_folder).filePath(QStringLiteral("images/") + folder + file);
     return QFileInfo(path).isFile() ? path : QString();
 }
 

@@ -1,0 +1,275 @@
+#include "platform/kit/Carousel.h"
+#include "platform/kit/View.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/test/Harness.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+using namespace kit;
+
+namespace carousel_test {
+
+class Cards : public CarouselDataSource, public CarouselDelegate
+{
+public:
+    int count = 20;
+    int made = 0;
+    int reused = 0;
+    double spacing = 0.8;
+    bool wrap = false;
+    bool answerNoView = false;
+    std::map<int, double> lastOffsets;
+    std::vector<int> selected;
+    Carousel *reloadFromInside = nullptr;
+
+    int numberOfItemsInCarousel(Carousel *) override { return count; }
+    QWidget *viewForItemAtIndex(Carousel *carousel, int index, QWidget *reuse) override
+    {
+        if (answerNoView)
+            return nullptr;
+        auto *label = static_cast<QLabel *>(reuse);
+        if (!label) {
+            label = new QLabel;
+            label->resize(200, 300);
+            label->setAutoFillBackground(true);
+            ++made;
+        } else {
+            ++reused;
+        }
+        label->setText(QString::number(index));
+        if (reloadFromInside)
+            reloadFromInside->reloadItemAtIndex(index, false);
+        (void)carousel;
+        return label;
+    }
+    std::optional<double> carouselItemWidth(Carousel *) override { return 200.0; }
+    double valueForOption(Carousel *, CarouselOption option, double value) override
+    {
+        if (option == CarouselOption::Spacing)
+            return spacing;
+        if (option == CarouselOption::Tilt)
+            return 0.2;
+        if (option == CarouselOption::Wrap)
+            return wrap ? 1.0 : 0.0;
+        return value;
+    }
+    void carouselItemDidMove(Carousel *, double offset, int index) override { lastOffsets[index] = offset; }
+    void didSelectItemAtIndex(Carousel *, int index) override { selected.push_back(index); }
+};
+
+class CarouselScreen : public ViewController
+{
+public:
+    Cards cards;
+    QPointer<Carousel> carousel;
+    Carousel::Type type = Carousel::Type::CoverFlow;
+
+    void viewDidLoad() override
+    {
+        carousel = new Carousel(view());
+        carousel->setGeometry(view()->rect());
+        view::setAutoresizingMask(carousel, view::FlexibleWidth | view::FlexibleHeight);
+        carousel->setType(type);
+        carousel->setBounceDistance(0.15);
+        carousel->setDataSource(&cards);
+        carousel->setDelegate(&cards);
+        carousel->reloadData();
+    }
+};
+
+struct Fixture
+{
+    test::Harness harness{DeviceProfile::phone()};
+    Ref<CarouselScreen> screen = std::make_shared<CarouselScreen>();
+
+    explicit Fixture(Carousel::Type type = Carousel::Type::CoverFlow, int count = 20)
+    {
+        screen->type = type;
+        screen->cards.count = count;
+        harness.setRootViewController(screen);
+        harness.flush();
+    }
+    Carousel &carousel() { return *screen->carousel; }
+};
+
+TEST(Carousel, ReloadData_ShowsTheCountAndMakesViewsOnlyForItemsOnScreen)
+{
+    Fixture f;
+    EXPECT_EQ(f.carousel().numberOfItems(), 20);
+    EXPECT_EQ(f.carousel().currentItemIndex(), 0);
+    const QList<int> visible = f.carousel().indexesForVisibleItems();
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_EQ(visible.first(), 0);
+    EXPECT_LT(visible.size(), 8);
+    // Views beyond those on screen wait for reuse; none are made past those.
+    EXPECT_EQ(f.screen->cards.made, visible.size() + f.carousel().reusableViewCount());
+    EXPECT_LE(f.carousel().reusableViewCount(), 2);
+    EXPECT_TRUE(f.carousel().isItemLive(0));
+    EXPECT_FALSE(f.carousel().isItemLive(1));
+    EXPECT_EQ(f.carousel().itemViewAtIndex(15), nullptr);
+}
+
+TEST(Carousel, ScrollingFar_ReusesViewsInsteadOfMakingNewOnes)
+{
+    Fixture f(Carousel::Type::CoverFlow, 1000);
+    f.carousel().scrollToItemAtIndex(500, false);
+    // In the middle the items stand on both sides: as many views as that takes, no more.
+    const int madeInTheMiddle = f.screen->cards.made;
+    EXPECT_EQ(madeInTheMiddle, f.carousel().indexesForVisibleItems().size() + f.carousel().reusableViewCount());
+    for (int target : {5, 40, 300, 998, 0, 501})
+        f.carousel().scrollToItemAtIndex(target, false);
+    EXPECT_EQ(f.carousel().currentItemIndex(), 501);
+    EXPECT_EQ(f.screen->cards.made, madeInTheMiddle);
+    EXPECT_GT(f.screen->cards.reused, 0);
+    EXPECT_LT(madeInTheMiddle, 12);
+}
+
+TEST(Carousel, ItemOffsets_AreReportedFromTheCentreInItems)
+{
+    Fixture f;
+    f.carousel().scrollToItemAtIndex(3, false);
+    auto &offsets = f.screen->cards.lastOffsets;
+    EXPECT_DOUBLE_EQ(offsets[3], 0.0);
+    EXPECT_DOUBLE_EQ(offsets[4], 1.0);
+    EXPECT_DOUBLE_EQ(offsets[2], -1.0);
+    EXPECT_DOUBLE_EQ(f.carousel().offsetForItemAtIndex(5), 2.0);
+}
+
+TEST(Carousel, TapOnASideItem_BringsItToTheCentre)
+{
+    Fixture f;
+    const QPolygonF quad = f.carousel().itemQuad(1);
+    ASSERT_FALSE(quad.isEmpty());
+    // Inside the side card, just beyond where the centred one ends.
+    const QPointF centredRight = f.carousel().itemQuad(0).boundingRect().right() * QPointF(1, 0);
+    const QPointF inside(centredRight.x() + 12, f.carousel().height() / 2.0);
+    ASSERT_TRUE(f.carousel().rect().contains(inside.toPoint()));
+    ASSERT_EQ(f.carousel().indexOfItemAtPoint(inside), 1);
+    EXPECT_TRUE(f.harness.tapAt(f.carousel().mapToGlobal(inside.toPoint())));
+    f.harness.flush();
+    EXPECT_EQ(f.carousel().currentItemIndex(), 1);
+    EXPECT_NEAR(f.carousel().scrollOffset(), 1.0, 1e-9);
+    EXPECT_TRUE(f.carousel().isItemLive(1));
+    EXPECT_EQ(f.screen->cards.selected, std::vector<int>{1});
+}
+
+TEST(Carousel, Drag_MovesByItemsAndRestsOnOne)
+{
+    Fixture f;
+    const QPoint centre = f.carousel().mapToGlobal(f.carousel().rect().center());
+    // Two items' distance to the left, slowly, so no flick carries it further.
+    EXPECT_TRUE(f.harness.pan(centre + QPoint(150, 0), centre + QPoint(150 - 320, 0), 2.0, 40));
+    f.harness.flush();
+    EXPECT_EQ(f.carousel().currentItemIndex(), 2);
+    EXPECT_NEAR(f.carousel().scrollOffset(), 2.0, 1e-9);
+}
+
+TEST(Carousel, DragPastTheStart_StopsAtTheBounceDistanceAndSpringsBack)
+{
+    Fixture f;
+    const QPoint centre = f.carousel().mapToGlobal(f.carousel().rect().center());
+    EXPECT_TRUE(f.harness.pan(centre - QPoint(150, 0), centre + QPoint(150, 0), 1.0, 20, false));
+    EXPECT_NEAR(f.carousel().scrollOffset(), -0.15, 1e-9);
+    EXPECT_TRUE(f.harness.releasePan());
+    f.harness.flush();
+    EXPECT_NEAR(f.carousel().scrollOffset(), 0.0, 1e-9);
+}
+
+TEST(Carousel, ReloadItemOutOfRange_DoesNothing)
+{
+    Fixture f;
+    const int made = f.screen->cards.made;
+    for (int index : {-1, 20, 1000})
+        f.carousel().reloadItemAtIndex(index, false);
+    EXPECT_EQ(f.screen->cards.made, made);
+    EXPECT_EQ(f.screen->cards.reused, 0);
+}
+
+TEST(Carousel, ReloadItem_RefillsTheShownViewInPlace)
+{
+    Fixture f;
+    QWidget *before = f.carousel().itemViewAtIndex(0);
+    f.carousel().reloadItemAtIndex(0, false);
+    EXPECT_EQ(f.carousel().itemViewAtIndex(0), before);
+    EXPECT_EQ(f.screen->cards.reused, 1);
+}
+
+TEST(Carousel, ReloadFromInsideTheViewCallback_WaitsForTheNextTurn)
+{
+    Fixture f;
+    f.screen->cards.reloadFromInside = &f.carousel();
+    f.carousel().reloadItemAtIndex(0, false);
+    f.screen->cards.reloadFromInside = nullptr;
+    const int reusedAfterCall = f.screen->cards.reused;
+    EXPECT_EQ(reusedAfterCall, 1);
+    f.harness.flush();
+    EXPECT_EQ(f.screen->cards.reused, 2);
+}
+
+TEST(Carousel, NoViewFromTheDataSource_ShowsAnEmptyPlainView)
+{
+    test::Harness harness{DeviceProfile::phone()};
+    auto screen = std::make_shared<CarouselScreen>();
+    screen->cards.count = 1;
+    screen->cards.answerNoView = true;
+    harness.setRootViewController(screen);
+    harness.flush();
+    QWidget *view = screen->carousel->itemViewAtIndex(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->width(), 200);
+}
+
+TEST(Carousel, Wrap_PutsTheLastItemBeforeTheFirst)
+{
+    test::Harness harness{DeviceProfile::phone()};
+    auto screen = std::make_shared<CarouselScreen>();
+    screen->type = Carousel::Type::Linear;
+    screen->cards.count = 6;
+    screen->cards.wrap = true;
+    screen->cards.spacing = 1.0;
+    harness.setRootViewController(screen);
+    harness.flush();
+    Carousel &carousel = *screen->carousel;
+    EXPECT_TRUE(carousel.isWrapEnabled());
+    EXPECT_DOUBLE_EQ(carousel.offsetForItemAtIndex(5), -1.0);
+    carousel.scrollToItemAtIndex(5, true);
+    harness.flush();
+    EXPECT_EQ(carousel.currentItemIndex(), 5);
+    EXPECT_DOUBLE_EQ(carousel.offsetForItemAtIndex(0), 1.0);
+}
+
+TEST(Carousel, VerticalLinear_StacksLiveItemsTopToBottom)
+{
+    test::Harness harness{DeviceProfile::phone()};
+    auto screen = std::make_shared<CarouselScreen>();
+    screen->type = Carousel::Type::Linear;
+    screen->cards.count = 5;
+    screen->cards.spacing = 1.0;
+    harness.setRootViewController(screen);
+    screen->carousel->setVertical(true);
+    screen->carousel->reloadData();
+    harness.flush();
+    Carousel &carousel = *screen->carousel;
+    QWidget *first = carousel.itemViewAtIndex(0);
+    QWidget *second = carousel.itemViewAtIndex(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(carousel.isItemLive(1));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->y() - first->y(), 200);
+    EXPECT_EQ(second->x(), first->x());
+}
+
+TEST(Carousel, ShadowPath_IsKeptOnTheItemView)
+{
+    QWidget view;
+    EXPECT_TRUE(Carousel::shadowPath(&view).isNull());
+    Carousel::setShadowPath(&view, QRectF(0, -20, 50, 340));
+    EXPECT_EQ(Carousel::shadowPath(&view), QRectF(0, -20, 50, 340));
+}
+
+} // namespace carousel_test

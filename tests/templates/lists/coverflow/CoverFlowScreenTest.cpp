@@ -1,0 +1,244 @@
+// The cover-flow page: its rows (slicers, then the tab filter), the "no data" state, card sizes by
+// size class, the carousel options, the shadow each card casts, and the out-grid actions from a
+// card's bar and from its overflow sheet.
+
+#include "tests/templates/lists/coverflow/CoverFlowTestSupport.h"
+
+#include "ui/EmptyDataView.h"
+
+#include "platform/kit/AlertController.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/Screen.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace coverflowtest {
+namespace {
+
+TEST_F(CoverFlowTest, Cards_ShowTheRowsNamesAndOneLinePerColumn)
+{
+    standardColumns();
+    contacts->setImageSource(QStringLiteral("None"));
+    site(1, QStringLiteral("North Yard"));
+    site(2, QStringLiteral("Harbour"));
+    site(3, QStringLiteral("Airfield"));
+    show();
+    EXPECT_EQ(carousel().numberOfItems(), 3);
+    ZLContactsCoverFlowView *first = card(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textLabel()->text(), QStringLiteral("North Yard"));
+    EXPECT_EQ(first->imageView(), nullptr);
+    EXPECT_EQ(first->columnsArray().size(), 2);
+    EXPECT_EQ(first->size(), screen->getCoverFlowItemFrame().size());
+    ASSERT_TRUE(card(1));
+    EXPECT_EQ(card(1)->textLabel()->text(), QStringLiteral("Harbour"));
+    EXPECT_TRUE(carousel().isItemLive(0));
+}
+
+TEST_F(CoverFlowTest, NoRows_ShowTheNoDataViewAndOneEmptyItem_RowsAfterAFilterRemoveIt)
+{
+    standardColumns();
+    show();
+    EXPECT_EQ(carousel().numberOfItems(), 1);
+    ASSERT_TRUE(screen->emptyDataView());
+    EXPECT_TRUE(screen->emptyDataView()->isVisible());
+    QWidget *placeholder = carousel().itemViewAtIndex(0);
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(dynamic_cast<ZLContactsCoverFlowView *>(placeholder), nullptr);
+    site(1, QStringLiteral("North Yard"));
+    save();
+    screen->filter();
+    harness->flush();
+    EXPECT_EQ(carousel().numberOfItems(), 1);
+    EXPECT_TRUE(card(0));
+    EXPECT_TRUE(!screen->emptyDataView() || !screen->emptyDataView()->isVisible());
+}
+
+TEST_F(CoverFlowTest, ARowWithoutANameCell_ShowsAnEmptyName)
+{
+    row(1, {{QStringLiteral("C"), QStringLiteral("Seattle")}});
+    show();
+    ASSERT_TRUE(card(0));
+    EXPECT_TRUE(card(0)->textLabel()->text().isEmpty());
+}
+
+TEST_F(CoverFlowTest, CardFrame_FollowsTheHorizontalSizeClass)
+{
+    site(1, QStringLiteral("North Yard"));
+    show(kit::DeviceProfile::phone());
+    const QSize phone = screen->view()->size();
+    EXPECT_EQ(screen->getCoverFlowItemFrame(), QRect(0, 0, phone.width() - 80, phone.height() - 120));
+    screen.reset();
+    show(kit::DeviceProfile::tablet());
+    const QSize tablet = screen->view()->size();
+    EXPECT_EQ(screen->getCoverFlowItemFrame(), QRect(0, 0, tablet.width() - 200, tablet.height() - 60));
+    EXPECT_EQ(card(0)->width(), tablet.width() - 200);
+}
+
+TEST_F(CoverFlowTest, Options_TiltAndSpacingByOrientation_OthersAsGiven)
+{
+    site(1, QStringLiteral("North Yard"));
+    show(kit::DeviceProfile::tablet(), kit::Orientation::Portrait);
+    EXPECT_DOUBLE_EQ(screen->valueForOption(&carousel(), kit::CarouselOption::Tilt, 0.9), 0.2);
+    EXPECT_DOUBLE_EQ(screen->valueForOption(&carousel(), kit::CarouselOption::Spacing, 0.25), 0.8);
+    EXPECT_DOUBLE_EQ(screen->valueForOption(&carousel(), kit::CarouselOption::Wrap, 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(screen->valueForOption(&carousel(), kit::CarouselOption::VisibleItems, 7.0), 7.0);
+    harness->rotate(kit::Orientation::Landscape, false);
+    harness->flush();
+    EXPECT_DOUBLE_EQ(screen->valueForOption(&carousel(), kit::CarouselOption::Spacing, 0.25), 0.7);
+    // The card follows the new size.
+    EXPECT_EQ(card(0)->width(), screen->getCoverFlowItemFrame().width());
+}
+
+TEST(CoverFlowShadow, Rectangle_ByOffsetFromTheCentre)
+{
+    const QSize size(300, 400);
+    const struct
+    {
+        double offset;
+        QRectF rect;
+    } cases[] = {
+        {0.0, QRectF(0, -20, 0, 440)},     {0.4, QRectF(0, -20, 0, 440)},     {0.5, QRectF(0, -20, 0, 440)},
+        {1.0, QRectF(0, -20, 150, 440)},   {2.0, QRectF(0, -20, 450, 440)},   {-0.4, QRectF(300, -20, 0, 440)},
+        {-1.0, QRectF(150, -20, 150, 440)}, {-2.0, QRectF(-150, -20, 450, 440)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ZLCoverFlowViewController::shadowRectForOffset(c.offset, size), c.rect) << c.offset;
+}
+
+TEST_F(CoverFlowTest, Carousel_GivesEachCardItsShadowAsItMoves)
+{
+    site(1, QStringLiteral("A"));
+    site(2, QStringLiteral("B"));
+    show();
+    ASSERT_TRUE(card(1));
+    EXPECT_EQ(kit::Carousel::shadowPath(card(1)), ZLCoverFlowViewController::shadowRectForOffset(1.0, card(1)->size()));
+    EXPECT_TRUE(kit::Carousel::shadowPath(card(0)).isEmpty());
+}
+
+TEST_F(CoverFlowTest, OutGridActions_ByNameThenOrdinal_OnlyOutGridExactly)
+{
+    action(QStringLiteral("Zeta"), QStringLiteral("OutGrid"), 1);
+    action(QStringLiteral("Alpha"), QStringLiteral("OutGrid"), 2);
+    action(QStringLiteral("Beta"), QStringLiteral("OutGrid"), 1);
+    action(QStringLiteral("Row"), QStringLiteral("InGrid"), 0);
+    action(QStringLiteral("Lower"), QStringLiteral("outgrid"), 0);
+    save();
+    QStringList names;
+    for (const Ref<ZLAction> &a : ZLCoverFlowViewController::configureOutGridActionsForModelObject(contacts))
+        names << a->name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Beta"), QStringLiteral("Zeta"), QStringLiteral("Alpha")}));
+}
+
+TEST_F(CoverFlowTest, NoOutGridActions_GiveEveryCardABarOfHeightZero)
+{
+    site(1, QStringLiteral("A"));
+    site(2, QStringLiteral("B"));
+    show();
+    EXPECT_TRUE(screen->actionsNames().isEmpty());
+    for (int i : {0, 1}) {
+        ASSERT_TRUE(card(i));
+        EXPECT_EQ(card(i)->actionBarHeight()->constant(), 0.0);
+        EXPECT_FALSE(card(i)->actionBarView()->isVisibleTo(card(i)));
+    }
+}
+
+TEST_F(CoverFlowTest, BarButton_LaunchesItsActionForTheCardsRow)
+{
+    action(QStringLiteral("Inspect"), QStringLiteral("OutGrid"), 1);
+    action(QStringLiteral("Close site"), QStringLiteral("OutGrid"), 2);
+    const Ref<ZLDIRow> north = site(1, QStringLiteral("North Yard"));
+    show(kit::DeviceProfile::tablet());
+    ASSERT_TRUE(card(0));
+    const QList<QPushButton *> buttons = card(0)->actionBarView()->buttons();
+    ASSERT_GE(buttons.size(), 2);
+    EXPECT_EQ(buttons[1]->text(), QStringLiteral("Close site"));
+    ASSERT_TRUE(harness->tap(buttons[1]));
+    harness->flush();
+    ASSERT_EQ(reportScreen.launched.size(), 1u);
+    EXPECT_EQ(reportScreen.launched[0].first, QStringLiteral("Close site"));
+    EXPECT_EQ(reportScreen.launched[0].second, north);
+    // An index past the actions launches nothing.
+    screen->coverFlowViewDidSelectActionIndex(card(0), 9, north);
+    EXPECT_EQ(reportScreen.launched.size(), 1u);
+}
+
+TEST_F(CoverFlowTest, OverflowSheet_ListsCancelFirstThenEveryAction_APickLaunchesIt)
+{
+    for (int i = 0; i < 5; ++i)
+        action(QStringLiteral("Action %1").arg(i), QStringLiteral("OutGrid"), i);
+    const Ref<ZLDIRow> north = site(1, QStringLiteral("North Yard"));
+    show();
+    ASSERT_TRUE(card(0));
+    QPushButton *more = card(0)->actionBarView()->moreButton();
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(harness->tap(more));
+    harness->flush();
+    const QStringList titles = harness->alertActionTitles();
+    ASSERT_EQ(titles.size(), 6);
+    EXPECT_EQ(titles.first(), QStringLiteral("Cancel"));
+    EXPECT_EQ(titles[1], QStringLiteral("Action 0"));
+    ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("Cancel")));
+    harness->flush();
+    EXPECT_TRUE(reportScreen.launched.empty());
+    ASSERT_TRUE(harness->tap(more));
+    harness->flush();
+    ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("Action 0")));
+    harness->flush();
+    ASSERT_EQ(reportScreen.launched.size(), 1u);
+    EXPECT_EQ(reportScreen.launched[0].first, QStringLiteral("Action 0"));
+    EXPECT_EQ(reportScreen.launched[0].second, north);
+}
+
+TEST_F(CoverFlowTest, TabFilter_AppliesAfterTheSlicers)
+{
+    site(1, QStringLiteral("North Yard"));
+    row(2, {{QStringLiteral("N"), QStringLiteral("Harbour")}, {QStringLiteral("C"), QStringLiteral("Tacoma")}});
+    show();
+    EXPECT_EQ(carousel().numberOfItems(), 2);
+    ZLCoverFlowViewController::FilterDict filter;
+    filter.insert(FilterKey::initWithName(QStringLiteral("City"), QStringLiteral("C"), QStringLiteral("System.String"), false, QString()),
+                  {QStringLiteral("Tacoma")});
+    screen->reloadWithReportFilter({}, filter, true);
+    harness->flush();
+    ASSERT_EQ(screen->rowsArray().size(), 1);
+    EXPECT_EQ(card(0)->textLabel()->text(), QStringLiteral("Harbour"));
+}
+
+TEST_F(CoverFlowTest, DataItemUpdate_RedrawsTheSameRows_OtherItemsDoNothing)
+{
+    const Ref<ZLDIRow> r = site(1, QStringLiteral("North Yard"));
+    show();
+    r->DIcellForDIcolumnID(QStringLiteral("N"))->setValue(QStringLiteral("North Yard East"));
+    screen->updateDataItemID(QStringLiteral("DI_OTHER"));
+    EXPECT_EQ(card(0)->textLabel()->text(), QStringLiteral("North Yard"));
+    screen->updateDataItemID(QStringLiteral("DI_SITES"));
+    harness->flush();
+    EXPECT_EQ(card(0)->textLabel()->text(), QStringLiteral("North Yard East"));
+}
+
+TEST_F(CoverFlowTest, ScrollToTop_BringsTheFirstCardBack)
+{
+    for (int i = 1; i <= 6; ++i)
+        site(i, QStringLiteral("Site %1").arg(i));
+    show();
+    carousel().scrollToItemAtIndex(4, false);
+    EXPECT_EQ(carousel().currentItemIndex(), 4);
+    screen->scrollToTop();
+    harness->flush();
+    EXPECT_EQ(carousel().currentItemIndex(), 0);
+}
+
+TEST_F(CoverFlowTest, FilterBeforeTheViewExists_DoesNotLoadIt)
+{
+    site(1, QStringLiteral("North Yard"));
+    makeScreen();
+    EXPECT_FALSE(screen->isViewLoaded());
+    EXPECT_EQ(screen->rowsArray().size(), 1);
+}
+
+} // namespace
+} // namespace coverflowtest
