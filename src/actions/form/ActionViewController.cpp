@@ -268,9 +268,11 @@ int ActionViewController::numberOfRowsInSection(kit::TableView *, int section)
     if (section < 0 || section >= m_parameters.size())
         return 1;
     const Ref<ZLActionParameter> &parameter = m_parameters[section];
-    if (isInlineList(*parameter) && ZLParametersHelper::allValuesCountForParameter(parameter) == 0)
-        return 1;
     const kit::Ref<DataCellModel> model = modelAt(section);
+    // The row model holds the list's values already: counting them again from the store at
+    // every question of the table costs a walk over every value.
+    if (isInlineList(*parameter) && (!model || model->allParameterStringsValues().isEmpty()))
+        return 1;
     return model ? int(model->rowsCount()) : 1;
 }
 
@@ -374,7 +376,7 @@ kit::TableViewCell *ActionViewController::cellForRowAtIndexPath(kit::TableView *
         if (model)
             model->setDisplayDataEntryInline(true);
         const QStringList values = model ? model->allParameterStringsValues() : QStringList();
-        if (ZLParametersHelper::allValuesCountForParameter(parameter) == 0 || values.isEmpty()) {
+        if (values.isEmpty()) {
             kit::TableViewCell *cell = table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
             cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
             if (QLabel *text = cell->textLabel()) {
