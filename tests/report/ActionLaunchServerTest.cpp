@@ -11,6 +11,9 @@
 #include "actions/form/ZLTemplateHelper.h"
 
 #include "Model/CoreData/ZLActionParameter.h"
+#include "Model/CoreData/ZLActionParameterizedParameter.h"
+#include "server/ReplyOnce.h"
+#include "platform/net/NetError.h"
 #include "Model/CoreData/ZLActionSimpleListParameter.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "platform/foundation/FileLocations.h"
@@ -415,6 +418,53 @@ TEST_F(ActionLauncherServerTest, ImportThatCannotBeSaved_IsTheNoDataError)
     EXPECT_EQ(answer->error.code(), 100);
     EXPECT_EQ(answer->error.domain(), ZLTemplateHelper::WebErrorDomain);
     EXPECT_EQ(answer->error.localizedDescription(), ZLTemplateHelper::NoDataMessage);
+}
+
+} // namespace
+
+namespace {
+
+// The form that goes stops only its own list requests: the report's refresh started just before
+// (a finished synchronous write-back's) must run on.
+TEST_F(ActionLaunchServerTest, FormThatGoes_CancelsItsOwnListRequests_NotTheReportsRefresh)
+{
+    storeReport(QStringLiteral("OPS_TASKS"), QStringLiteral("My tasks"), {{QStringLiteral("Tasks"), QStringLiteral("ActionCollection"), 1}});
+    const Ref<ZLAction> action = SharedStoreTest::main()->fetch<ZLAction>().front();
+    action->setActionID(QStringLiteral("A_ESCALATE"));
+    Ref<ZLActionParameter> technician = SharedStoreTest::main()->insert<ZLActionParameterizedParameter>();
+    technician->setParameterID(QStringLiteral("AP_TECHNICIAN"));
+    technician->setName(QStringLiteral("Technician"));
+    technician->setType(QStringLiteral("ParameterizedList"));
+    technician->setAction(action);
+    SharedStoreTest::save();
+
+    ASSERT_TRUE(publisher.injectFault({{"path", "*"}, {"fault", "hold"}, {"count", 0}}));
+    int reportAnswers = 0, listAnswers = 0;
+    platform::Error reportError, listError;
+    ReplyOnce::request(ServerPurpose::RegularReport, QJsonObject{{"ReportID", "OPS_TASKS"}},
+                       [&](const std::optional<QJsonObject> &, const platform::Error &error) {
+                           ++reportAnswers;
+                           reportError = error;
+                       });
+    ReplyOnce::request(ServerPurpose::ParameterizedParameterDataItem,
+                       QJsonObject{{"ParameterID", "AP_TECHNICIAN"}, {"ReportID", "OPS_TASKS"}, {"ActionID", "A_ESCALATE"}},
+                       [&](const std::optional<QJsonObject> &, const platform::Error &error) {
+                           ++listAnswers;
+                           listError = error;
+                       });
+    ASSERT_EQ(publisher.waitForHeld(2), 2);
+    {
+        kit::Ref<ActionViewController> form = ActionViewController::createFromStoryboard();
+        ASSERT_TRUE(form);
+        form->setAction(action);
+        form->view();
+    }
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listAnswers > 0; }, 10000));
+    EXPECT_TRUE(platform::net::URLError::isCancelled(listError));
+    EXPECT_EQ(reportAnswers, 0) << "the refresh still waits for its reply";
+    publisher.releaseHeld();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return reportAnswers > 0; }, 10000));
+    EXPECT_FALSE(platform::net::URLError::isCancelled(reportError));
 }
 
 } // namespace
