@@ -477,7 +477,7 @@ bool TemplatesViewController::answers(Operation operation) const
 void TemplatesViewController::launchActionViewControllerWithAction(const platform::store::Ref<ZLAction> &action,
                                                                    const platform::store::Ref<ZLDIRow> &row)
 {
-    if (!action || !action->isValid())
+    if (!action)
         return;
     kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
     const bool direct = action->fullParametersArray().isEmpty() || action->parametersArray().isEmpty();

@@ -180,6 +180,10 @@ TEST_P(ActionLaunchDecisionTest, DecidesByVisibleParameters_AndOnlyASyncWriteBac
                 EXPECT_TRUE(parameters.isEmpty());
             }
             EXPECT_EQ(shownForm(), nullptr);
+            // A background write-back lets the wait screen go before its reply is handled: the
+            // reply is let land here rather than while the process ends.
+            dispatch::runMainFor(300);
+            harness.flush();
         } else {
             ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return shownForm() != nullptr; }, 10000))
                 << harness.alertMessage().toStdString() << " / " << (harness.topViewController() ? typeid(*harness.topViewController()).name() : "none")
