@@ -305,10 +305,14 @@ TEST_F(ChangePassword, CancelOnTheWaitScreen_NoAlertNoDelegate_SecondTryReusesTh
     EXPECT_EQ(form->newPasswordTextField()->text(), QStringLiteral("Next-Pass-2"));
 
     // A second try sends a new request behind the same wait screen. (Whether the held one
-    // changed the password at the publisher after all decides its answer.)
+    // changed the password at the publisher after all decides its answer.) It is held too, so
+    // the wait screen is looked at before the answer can take it away.
+    ASSERT_TRUE(publisher.injectFault({{"path", "Security/ChangeLoginPassword"}, {"fault", "hold"}}));
     ASSERT_TRUE(tapChange());
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
     harness.flush(100);
     EXPECT_EQ(waitScreen(), wait) << "one wait screen for the form's life";
+    ASSERT_TRUE(publisher.releaseHeld());
     ASSERT_TRUE(runUntil([&] {
         harness.flush(50);
         return harness.currentAlert() != nullptr || settings->changes > 0;
