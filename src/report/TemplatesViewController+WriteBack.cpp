@@ -5,6 +5,7 @@
 #include "report/TemplatesViewController.h"
 
 #include "actions/ZLActionWriteBack.h"
+#include "actions/form/ActionViewController.h"
 
 QVariantMap TemplatesViewController::actionWriteBackInfo(const platform::store::Ref<ZLAction> &action)
 {
@@ -58,4 +59,24 @@ void TemplatesViewController::sendActionWriteBack(const platform::store::Ref<ZLA
         optionsFor(weakSelf(), [](TemplatesViewController &alive) { alive.refreshButtonAction(); },
                    [](TemplatesViewController &alive, const QString &title, const QString &message) { alive.showPlainAlert(title, message); }),
         std::move(completion));
+}
+
+void TemplatesViewController::configureActionForm(const kit::Ref<kit::ViewController> &form,
+                                                  const platform::store::Ref<ZLAction> &action,
+                                                  const platform::store::Ref<ZLDIRow> &row)
+{
+    auto actionForm = std::dynamic_pointer_cast<ActionViewController>(form);
+    if (!actionForm)
+        return;
+    actionForm->setAction(action);
+    actionForm->setRow(row);
+    std::weak_ptr<TemplatesViewController> weak = weakSelf();
+    if (auto screen = weak.lock())
+        actionForm->setTemplateDelegate(std::static_pointer_cast<ZLTemplateDelegate>(screen));
+    actionForm->setSyncCompletionBlock([weak](bool refresh) {
+        if (!refresh)
+            return;
+        if (auto screen = weak.lock())
+            screen->refreshButtonAction();
+    });
 }

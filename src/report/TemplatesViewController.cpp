@@ -32,6 +32,7 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLError.h"
 #include "Model/Guid.h"
+#include "actions/ZLActionFormSource.h"
 #include "import/ZLCoreDataImport.h"
 #include "server/ReplyOnce.h"
 #include "server/ServerManager.h"
@@ -479,21 +480,27 @@ void TemplatesViewController::launchActionViewControllerWithAction(const platfor
     if (!action)
         return;
     kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
-    if (wait)
-        wait->setIsCancelable(action->waitMode().toLower() != QLatin1String("sync"));
+    const bool direct = action->fullParametersArray().isEmpty() || action->parametersArray().isEmpty();
+    // Only a synchronous write-back holds the user without a cancel button: while the form's data
+    // is fetched the wait screen can always be cancelled, or a slow publisher would freeze the
+    // report until the time-out.
+    if (wait) {
+        wait->setIsCancelable(!direct || action->waitMode().toLower() != QLatin1String("sync"));
+        wait->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
+    }
     std::weak_ptr<TemplatesViewController> weak = weakSelf();
-    auto run = [weak, action, row] {
+    auto run = [weak, action, row, direct] {
         auto screen = weak.lock();
         if (!screen)
             return;
-        if (action->fullParametersArray().isEmpty() || action->parametersArray().isEmpty()) {
+        if (direct) {
             screen->sendActionWriteBack(action, row, [weak](const platform::Error &error) {
                 if (auto screen = weak.lock())
                     screen->finishAction(error);
             });
             return;
         }
-        screen->requestActionForm(action, row, [weak](const kit::Ref<kit::ViewController> &form, const platform::Error &error) {
+        screen->requestActionForm(action, row, [weak, action, row](const kit::Ref<kit::ViewController> &form, const platform::Error &error) {
             auto screen = weak.lock();
             if (!screen)
                 return;
@@ -501,13 +508,15 @@ void TemplatesViewController::launchActionViewControllerWithAction(const platfor
                 screen->finishAction(error);
                 return;
             }
-            auto present = [weak, form] {
-                if (auto screen = weak.lock()) {
-                    auto navigation = std::make_shared<kit::NavigationController>(form);
-                    navigation->navigationBar()->setTranslucent(false);
-                    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-                    screen->present(navigation, true);
-                }
+            auto present = [weak, form, action, row] {
+                auto screen = weak.lock();
+                if (!screen)
+                    return;
+                screen->configureActionForm(form, action, row);
+                auto navigation = std::make_shared<kit::NavigationController>(form);
+                navigation->navigationBar()->setTranslucent(false);
+                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+                screen->present(navigation, true);
             };
             if (auto wait = screen->indicationViewController())
                 wait->dismiss(true, present);
@@ -553,13 +562,9 @@ void TemplatesViewController::finishAction(const platform::Error &error)
 const QString TemplatesViewController::kAlertTitleKey = QStringLiteral("ZLAlertTitle");
 
 void TemplatesViewController::requestActionForm(const platform::store::Ref<ZLAction> &action,
-                                                const platform::store::Ref<ZLDIRow> &, FormCompletion completion)
+                                                const platform::store::Ref<ZLDIRow> &row, FormCompletion completion)
 {
-    platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                         QStringLiteral("action form is not available yet (%1)").arg(action ? action->actionID() : QString()));
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
-        completion({}, platform::Error(QStringLiteral("Zenlark"), 100, QStringLiteral("Error receiving data.")));
-    });
+    ZLActionFormSource::actionsViewControllerForAction(action, row, std::move(completion));
 }
 
 void TemplatesViewController::sendActivityHistoryRequest(const QVariantMap &body, ReplyCompletion completion)

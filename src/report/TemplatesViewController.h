@@ -297,6 +297,10 @@ protected:
     // The action form of an action with parameters (its data items requested first).
     virtual void requestActionForm(const platform::store::Ref<ZLAction> &action,
                                    const platform::store::Ref<ZLDIRow> &row, FormCompletion completion);
+    // What the form takes from the screen that opens it: the action and row, the screen as its
+    // template delegate, and the refresh after a synchronous write-back that asks for one.
+    void configureActionForm(const kit::Ref<kit::ViewController> &form, const platform::store::Ref<ZLAction> &action,
+                             const platform::store::Ref<ZLDIRow> &row);
     // The activity history request.
     virtual void sendActivityHistoryRequest(const QVariantMap &body, ReplyCompletion completion);
     // Stores the history reply's data as the current application's data item "History".

@@ -5,6 +5,7 @@
 #include "shell/ZLAnalyticsManager.h"
 #include "shell/ZLQuickActionsManager.h"
 
+#include "actions/form/ActionsFormRegistration.h"
 #include "parameters/ParametersRegistration.h"
 
 #include "Model/CoreData/StoreStack.h"
@@ -98,6 +99,7 @@ void AppDelegate::prepareProcess()
     registerFilterScreens();
     registerParameterEntryViews();
     registerParameterScreen();
+    registerActionForms();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

@@ -50,6 +50,9 @@
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/Plist/PlistHandler.h"
+#include "actions/ActionsBarView.h"
+#include "templates/lists/ListActionTableViewCell.h"
+#include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/app/Application.h"
 #include "platform/kit/BarButtonItem.h"
@@ -1045,6 +1048,96 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
         safety += news->modelForRow(row) && news->modelForRow(row)->iconValue() == QLatin1String("e941");
     EXPECT_EQ(safety, 1) << "the category written in capitals finds its icon";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-news-tablet")));
+}
+
+} // namespace
+
+namespace {
+
+// The field agent's tasks as samples/publisher has them, with their actions.
+class EndToEndTasks : public EndToEnd
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        for (const QString &name : {QStringLiteral("reports/OPS_TASKS.json"), QStringLiteral("dataitems/DI_TASKS.json"),
+                                    QStringLiteral("dataitems/DI_OUTCOMES.json")}) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+    }
+};
+
+TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWriteBack)
+{
+    showLogin();
+    signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
+    // The password is about to expire: sign in anyway.
+    ASSERT_TRUE(logintest::runUntil([&] { return harness.currentAlert() != nullptr || onMainScreen(); }, 20000));
+    if (harness.currentAlert())
+        ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Login")));
+    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+    // "My tasks" is the default report and opens by itself.
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(150);
+    harness.flush();
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list);
+    ListActionTableViewCell *bar = nullptr;
+    kit::TableView *table = list->listTableView();
+    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
+            break;
+    ASSERT_TRUE(bar) << "each task ends in an actions bar";
+    EXPECT_TRUE(bar->actionNames().contains(QStringLiteral("Acknowledge")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-my-tasks-actions-tablet")));
+    // Beside the open detail the card has room for two actions; the rest are behind "•••".
+    ActionsBarButton *more = bar->actionsBarView()->moreButton();
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), QString(3, QChar(0x2022)));
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(harness.tap(more));
+    harness.flush();
+    ASSERT_TRUE(harness.currentAlert());
+    EXPECT_TRUE(harness.alertActionTitles().contains(QStringLiteral("Acknowledge"))) << qPrintable(harness.alertActionTitles().join(", "));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-my-tasks-more-actions-tablet")));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Acknowledge")));
+    harness.flush();
+    // Written back at once, without a form; the wait screen goes once the publisher accepted it.
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            return !report->indicationViewController()->presentingViewController() || harness.currentAlert();
+        },
+        20000));
+    dispatch::runMainFor(200);
+    harness.flush();
+    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    int writeBacks = 0;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
+            continue;
+        ++writeBacks;
+        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
+                                       .value(QLatin1String("Action")).toObject();
+        EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_ACKNOWLEDGE"));
+        EXPECT_EQ(action.value(QLatin1String("parameters")).toArray().size(), 3) << "the login, location and device time";
+    }
+    EXPECT_EQ(writeBacks, 1);
 }
 
 } // namespace

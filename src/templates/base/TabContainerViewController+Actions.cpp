@@ -11,6 +11,7 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "actions/ZLActionFormSource.h"
 #include "actions/ZLActionWriteBack.h"
 #include "import/ZLCoreDataImport.h"
 #include "server/ReplyOnce.h"
@@ -112,17 +113,15 @@ void TabContainerViewController::launchActionViewControllerWithAction(const Ref<
         openForm();
         return;
     }
-    wait->setIsCancelable(false);
+    // The form's data can always be given up: only a synchronous write-back holds the user.
+    wait->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
+    wait->setIsCancelable(true);
     wait->presentFrom(this, true, openForm);
 }
 
-void TabContainerViewController::requestActionForm(const Ref<ZLAction> &action, const Ref<ZLDIRow> &, FormCompletion completion)
+void TabContainerViewController::requestActionForm(const Ref<ZLAction> &action, const Ref<ZLDIRow> &row, FormCompletion completion)
 {
-    platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                         QStringLiteral("action form is not available yet (%1)").arg(action ? action->actionID() : QString()));
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
-        completion({}, platform::Error(QStringLiteral("Zenlark"), 100, QStringLiteral("Error receiving data.")));
-    });
+    ZLActionFormSource::actionsViewControllerForAction(action, row, std::move(completion));
 }
 
 // --- Value list of a parameterized parameter ---

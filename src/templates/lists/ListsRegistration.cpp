@@ -5,7 +5,7 @@
 #include "templates/lists/RowFrameViews.h"
 #include "templates/lists/DetailedListHeaderView.h"
 #include "templates/lists/DetailsViewController.h"
-#include "templates/lists/ListActionBarStandIn.h"
+#include "templates/lists/ListActionTableViewCell.h"
 #include "templates/lists/ListHeaderView.h"
 #include "templates/lists/ListSeeAllTableViewCell.h"
 #include "templates/lists/ListSpaceTableViewCell.h"
@@ -16,6 +16,7 @@
 #include "templates/lists/ZLTemplatesPlainTableViewCell.h"
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 
+#include "actions/ActionsBarView.h"
 #include "templates/base/ZLTemplateDispatch.h"
 #include "ui/UiRegistration.h"
 
@@ -180,11 +181,18 @@ QList<QWidget *> buildListHeader(const kit::NibOwner &)
     return {header};
 }
 
-QList<QWidget *> buildActionBarStandIn(const kit::NibOwner &)
+QList<QWidget *> buildActionBarCell(const kit::NibOwner &)
 {
-    auto *cell = new ListActionBarStandIn;
+    auto *cell = new ListActionTableViewCell;
     cell->resize(375, 70);
-    cell->setCardView(new QWidget(cell->contentView()));
+    auto *back = new RowLayerView(cell->contentView());
+    auto *separator = new QWidget(back);
+    auto *bar = new ActionsBarView(back);
+    kit::view::setAccessibilityIdentifier(bar, QStringLiteral("list.actionsBar"));
+    cell->setSeparatorHeight(std::make_shared<kit::LayoutConstraint>(QStringLiteral("separatorHeight"), 1));
+    cell->setBackView(back);
+    cell->setSeparatorView(separator);
+    cell->setActionsBarView(bar);
     return {cell};
 }
 
@@ -233,7 +241,7 @@ void registerListsInterfaceFiles()
     kit::Nib::registerNib(ListSeeAllTableViewCell::NibName, buildSeeAllCell);
     kit::Nib::registerNib(ListSpaceTableViewCell::NibName, buildSpaceCell);
     kit::Nib::registerNib(ListHeaderView::NibName, buildListHeader);
-    kit::Nib::registerNib(ListActionBarStandIn::NibName, buildActionBarStandIn);
+    kit::Nib::registerNib(ListActionTableViewCell::NibName, buildActionBarCell);
     registerPictureRowsInterfaceFiles();
 
     kit::SceneSpec list;

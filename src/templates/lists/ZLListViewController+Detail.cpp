@@ -10,7 +10,7 @@
 #include "Model/SkinDimensions.h"
 #include "Model/SkinManager.h"
 
-#include "templates/lists/ListActionBarStandIn.h"
+#include "templates/lists/ListActionTableViewCell.h"
 #include "templates/lists/ListSeeAllTableViewCell.h"
 #include "templates/lists/ListSpaceTableViewCell.h"
 #include "templates/lists/ZLListCellSelectable.h"
@@ -91,7 +91,7 @@ void ZLListViewController::viewDidLoad()
     kit::view::setBackgroundColor(root, colors.containerBackgroundColor());
     if (m_listTableView) {
         const std::pair<QString, QString> registrations[] = {
-            {ListActionBarStandIn::NibName, ListAction},
+            {ListActionTableViewCell::NibName, ListAction},
             {ListSeeAllTableViewCell::NibName, ListSeeAll},
             {ListSpaceTableViewCell::NibName, ListSpace},
             {ZLTemplatesPlainTableViewCell::NibName, PlainCell},

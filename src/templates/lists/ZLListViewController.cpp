@@ -1,6 +1,6 @@
 #include "templates/lists/ZLListViewController.h"
 
-#include "templates/lists/ListActionBarStandIn.h"
+#include "templates/lists/ListActionTableViewCell.h"
 #include "templates/lists/ListColumnKinds_p.h"
 #include "templates/lists/ListHeaderView.h"
 #include "templates/lists/ListSeeAllTableViewCell.h"
@@ -328,7 +328,7 @@ kit::TableViewCell *ZLListViewController::cellForRowAtIndexPath(kit::TableView *
         cell = table->dequeueReusableCell(ListSeeAll, indexPath);
     } else if (item->metaDatatype == ListMetaDataUnit::ActionBar) {
         cell = table->dequeueReusableCell(ListAction, indexPath);
-        if (auto *bar = dynamic_cast<ListActionBarStandIn *>(cell)) {
+        if (auto *bar = dynamic_cast<ListActionTableViewCell *>(cell)) {
             bar->setActionNames(m_actionsNames.value_or(QStringList()));
             bar->setRow(item->row);
             bar->setDelegate(static_cast<ListActionTableViewCellDelegate *>(this));

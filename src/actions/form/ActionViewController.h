@@ -1,0 +1,157 @@
+#pragma once
+
+#include "parameters/DataCellModel.h"
+
+#include "platform/kit/Ref.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/ViewController.h"
+#include "platform/store/Ref.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class ZLAction;
+class ZLActionParameter;
+class ZLActivityIndicatorViewController;
+class ZLDataEntryHeaderView;
+class ZLDIRow;
+class ZLTemplateDelegate;
+
+namespace kit {
+class BarButtonItem;
+}
+
+// The action form: one table section per visible parameter of an action, edited in place or
+// through the parameter's picker, with the mandatory marks of the section headers. The same
+// screen edits one item of a table parameter (`isDummyAction`).
+class ActionViewController : public kit::ViewController,
+                             public kit::TableViewDataSource,
+                             public kit::TableViewDelegate,
+                             public DataCellModelDelegate
+{
+public:
+    static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
+    static inline const QString Identifier = QStringLiteral("ActionViewController");
+    static inline const QString ListCellIdentifier = QStringLiteral("listCell");
+    static inline const QString PlaceHolderCellIdentifier = QStringLiteral("placeHolderCell");
+    static inline const QString HeaderIdentifier = QStringLiteral("headerCell");
+
+    // The scene's form, registered for the parameter-list activity; none when the scene is not
+    // registered.
+    static kit::Ref<ActionViewController> createFromStoryboard();
+
+    ActionViewController();
+    ~ActionViewController() override;
+
+    // --- Set by whoever opens the form ---
+    const platform::store::Ref<ZLAction> &action() const { return m_action; }
+    void setAction(const platform::store::Ref<ZLAction> &action) { m_action = action; }
+    const platform::store::Ref<ZLDIRow> &row() const { return m_row; }
+    void setRow(const platform::store::Ref<ZLDIRow> &row) { m_row = row; }
+    ZLTemplateDelegate *templateDelegate() const;
+    void setTemplateDelegate(const std::shared_ptr<ZLTemplateDelegate> &delegate) { m_templateDelegate = delegate; }
+    const std::function<void(bool)> &syncCompletionBlock() const { return m_syncCompletionBlock; }
+    void setSyncCompletionBlock(std::function<void(bool)> block) { m_syncCompletionBlock = std::move(block); }
+    bool isDummyAction() const { return m_isDummyAction; }
+    void setIsDummyAction(bool dummy) { m_isDummyAction = dummy; }
+    const QString &cancelText() const { return m_cancelText; }
+    void setCancelText(const QString &text) { m_cancelText = text; }
+    void setUpdateValuesBlock(std::function<void()> block) { m_updateValuesBlock = std::move(block); }
+    void setCancelValuesBlock(std::function<void()> block) { m_cancelValuesBlock = std::move(block); }
+
+    // --- Kept by the form ---
+    const QList<platform::store::Ref<ZLActionParameter>> &parameters() const { return m_parameters; }
+    std::vector<kit::Ref<DataCellModel>> &displayViewModels() { return m_displayViewModels; }
+    kit::Ref<ZLActivityIndicatorViewController> indicationViewController();
+    bool needsExternalCredentials() const { return m_needsExternalCredentials; }
+    bool isFirstLoad() const { return m_isFirstLoad; }
+    QString submitTitle() const { return m_submitTitle; }
+    QString cancelTitle() const { return m_cancelTitle; }
+
+    // The scene's outlets.
+    kit::TableView *tableView() const { return m_tableView; }
+    void setTableView(kit::TableView *table) { m_tableView = table; }
+    void setBarItems(const kit::Ref<kit::BarButtonItem> &cancel, const kit::Ref<kit::BarButtonItem> &submit);
+
+    // --- Life cycle ---
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    // Ends editing, closes the form, then runs `completion`.
+    void dissmisSelfWithCompletion(std::function<void()> completion);
+    bool disablesAutomaticKeyboardDismissal() const { return false; }
+
+    // "operationsPost": the submit button waits while parameter lists load.
+    void updateOperations(const QVariantMap &userInfo);
+
+    // --- Table ---
+    void updateMandatoryHeaderForSection(int section);
+    int numberOfSectionsInTableView(kit::TableView *table) override;
+    int numberOfRowsInSection(kit::TableView *table, int section) override;
+    int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
+    QWidget *viewForHeaderInSection(kit::TableView *table, int section) override;
+    double heightForHeaderInSection(kit::TableView *table, int section) override;
+    double heightForFooterInSection(kit::TableView *table, int section) override;
+    kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
+    void dataCellModel(DataCellModel *model, const platform::store::Ref<ZLParameter> &didChangeWithParameter) override;
+
+    // --- Values ---
+    // Whether another parameter of the action takes `parameter` as its source.
+    bool hasParameterforSourceParameter(const platform::store::Ref<ZLActionParameter> &parameter) const;
+    // The parameters that follow `parameter` lose the values it chose for them.
+    void fillParametersforSourceParameter(const platform::store::Ref<ZLActionParameter> &parameter);
+    void clearSelectedValuesForParameter(const platform::store::Ref<ZLActionParameter> &parameter, bool clearParameterized);
+    void fillDefaultsValuesForAllParameters();
+
+    // --- Buttons ---
+    // Submitting is not here yet: the tap is noted. Cancel closes the form.
+    void submitAction();
+    void cancelAction();
+
+    // What a row tap would open that has no screen here yet (pickers, signature, photos, items).
+    QStringList openedPickers() const { return m_openedPickers; }
+
+private:
+    std::weak_ptr<ActionViewController> weakSelf();
+    kit::Ref<DataCellModel> modelAt(int section) const;
+    void toggleInlineValue(int section, int row);
+    void toggleExpansion(int section);
+    void recordBuild();
+    void openPicker(int section);
+
+    platform::store::Ref<ZLAction> m_action;
+    platform::store::Ref<ZLDIRow> m_row;
+    std::weak_ptr<ZLTemplateDelegate> m_templateDelegate;
+    std::function<void(bool)> m_syncCompletionBlock;
+    bool m_isDummyAction = false;
+    QString m_cancelText;
+    std::function<void()> m_updateValuesBlock;
+    std::function<void()> m_cancelValuesBlock;
+
+    QList<platform::store::Ref<ZLActionParameter>> m_parameters;
+    std::vector<kit::Ref<DataCellModel>> m_displayViewModels;
+    kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
+    bool m_isFirstLoad = true;
+    bool m_needsExternalCredentials = false;
+    QDateTime m_startBuildDate;
+    QString m_submitTitle = QStringLiteral("Submit");
+    QString m_cancelTitle = QStringLiteral("Cancel");
+    std::weak_ptr<kit::BarButtonItem> m_cancelBarItem;
+    std::weak_ptr<kit::BarButtonItem> m_submitBarItem;
+    QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
+    QPointer<kit::TableView> m_tableView;
+    std::unique_ptr<QObject> m_observer;
+    QStringList m_openedPickers;
+    // The parameter-list requests this form may have started, cancelled when it goes.
+    QStringList m_listParameterIDs;
+};

@@ -1,0 +1,474 @@
+// Starting an action from the report screen against the sample publisher: which actions are
+// written back at once and which open the form, whether their wait screen can be cancelled, the
+// body the publisher records, and the form launcher's answers to what the publisher (or its
+// absence) says.
+
+#include "tests/report/ReportTestSupport.h"
+#include "tests/server/ServerTestSupport.h"
+
+#include "actions/form/ActionViewController.h"
+#include "actions/form/ActionsFormRegistration.h"
+#include "actions/form/ZLTemplateHelper.h"
+
+#include "Model/CoreData/ZLActionParameter.h"
+#include "Model/CoreData/ZLActionParameterizedParameter.h"
+#include "server/ReplyOnce.h"
+#include "platform/net/NetError.h"
+#include "Model/CoreData/ZLActionSimpleListParameter.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/NavigationController.h"
+#include "ui/ZLActivityIndicatorViewController.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+#include <sqlite3.h>
+
+namespace {
+
+using namespace reporttest;
+namespace dispatch = platform::dispatch;
+
+enum class Kind { NoParameters, HiddenOnly, Visible };
+
+class ActionLaunchServerTest : public ReportScreenFixture<servertest::ServerTest>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ReportScreenFixture<servertest::ServerTest>::SetUpTestSuite();
+        registerActionForms();
+    }
+
+    void SetUp() override
+    {
+        ReportScreenFixture<servertest::ServerTest>::SetUp();
+        setUseGateway(false);
+        ServerManager::defaultManager().setPollingIntervalForTesting(0.02);
+    }
+
+    void TearDown() override
+    {
+        publisher.releaseHeld();
+        ServerManager::defaultManager().setPollingIntervalForTesting(0);
+        ServerManager::defaultManager().cancelAllTasks();
+        ReportScreenFixture<servertest::ServerTest>::TearDown();
+    }
+
+    static Ref<ZLActionParameter> addParameter(const Ref<ZLAction> &action, const QString &id, const QString &name,
+                                               const QString &type, int ordinal)
+    {
+        Ref<ZLActionParameter> parameter = type == QLatin1String("DataItemSimpleList")
+                                               ? Ref<ZLActionParameter>(SharedStoreTest::main()->insert<ZLActionSimpleListParameter>())
+                                               : SharedStoreTest::main()->insert<ZLActionParameter>();
+        parameter->setParameterID(id);
+        parameter->setName(name);
+        parameter->setType(type);
+        parameter->setDataType(QStringLiteral("System.String"));
+        parameter->setOrdinal(ordinal);
+        parameter->setAction(action);
+        return parameter;
+    }
+
+    // The report "OPS_TASKS" with one of the publisher's actions, of the kind asked, shown.
+    Ref<ZLAction> openWithAction(const QString &actionID, Kind kind, const QString &waitMode)
+    {
+        storeReport(QStringLiteral("OPS_TASKS"), QStringLiteral("My tasks"),
+                    {{QStringLiteral("Tasks"), QStringLiteral("ActionCollection"), 1}, {QStringLiteral("List"), QStringLiteral("Grid")}});
+        const Ref<ZLAction> action = SharedStoreTest::main()->fetch<ZLAction>().front();
+        action->setActionID(actionID);
+        action->setName(QStringLiteral("Task action"));
+        action->setButtonText(QStringLiteral("Go"));
+        action->setWaitMode(waitMode);
+        if (kind == Kind::HiddenOnly) {
+            addParameter(action, QStringLiteral("AP_LOGIN"), QStringLiteral("[Login]"), QStringLiteral("Login"), 1);
+            addParameter(action, QStringLiteral("AP_GPS"), QStringLiteral("[GPSLocation]"), QStringLiteral("GPSLocation"), 2);
+            addParameter(action, QStringLiteral("AP_TIME"), QStringLiteral("Device time"), QStringLiteral("MobileDateTime"), 3);
+        } else if (kind == Kind::Visible) {
+            Ref<ZLActionParameter> outcome =
+                addParameter(action, QStringLiteral("AP_OUTCOME"), QStringLiteral("Outcome"), QStringLiteral("DataItemSimpleList"), 1);
+            outcome->setDataItemID(QStringLiteral("DI_OUTCOMES"));
+            outcome->setDisclosureType(2);
+            outcome->setInputType(0);
+        }
+        SharedStoreTest::save();
+        open(QStringLiteral("OPS_TASKS"));
+        screen->useDefaultCallSites = true;
+        return ZLCoreData::actionWithID(actionID);
+    }
+
+    QJsonArray requestsTo(const QString &path)
+    {
+        QJsonArray found;
+        for (const QJsonValue &entry : journal())
+            if (entry.toObject().value(QLatin1String("path")).toString().endsWith(path))
+                found.append(entry.toObject().value(QLatin1String("json")));
+        return found;
+    }
+
+    bool waitScreenUp()
+    {
+        harness.flush();
+        return screen->indicationViewController()->presentingViewController() != nullptr;
+    }
+
+    ActionViewController *shownForm() const
+    {
+        auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+        if (!navigation || navigation->viewControllers().empty())
+            return nullptr;
+        return dynamic_cast<ActionViewController *>(navigation->viewControllers().front().get());
+    }
+};
+
+struct LaunchCase
+{
+    const char *name;
+    Kind kind;
+    const char *waitMode;
+    bool direct;
+    bool cancelable;
+};
+
+const LaunchCase kLaunchCases[] = {
+        {"no parameters, sync", Kind::NoParameters, "Sync", true, false},
+        {"no parameters, background", Kind::NoParameters, "Background", true, true},
+        {"hidden only, sync in any case", Kind::HiddenOnly, "sYNC", true, false},
+        {"hidden only, no wait mode", Kind::HiddenOnly, "", true, true},
+        {"visible, sync", Kind::Visible, "Sync", false, true},
+        {"visible, background", Kind::Visible, "Background", false, true},
+};
+
+class ActionLaunchDecisionTest : public ActionLaunchServerTest, public ::testing::WithParamInterface<LaunchCase>
+{
+};
+
+TEST_P(ActionLaunchDecisionTest, DecidesByVisibleParameters_AndOnlyASyncWriteBackCannotBeCancelled)
+{
+    const LaunchCase &c = GetParam();
+    {
+        const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), c.kind, QLatin1String(c.waitMode));
+        ASSERT_TRUE(action);
+        publisher.clearRecordedRequests();
+        ASSERT_TRUE(publisher.injectFault({{"purpose", c.direct ? 4 : 3}, {"fault", "hold"}}));
+        screen->launchActionViewControllerWithAction(action, {});
+        ASSERT_EQ(publisher.waitForHeld(1), 1);
+        EXPECT_TRUE(waitScreenUp());
+        EXPECT_EQ(screen->indicationViewController()->isCancelable(), c.cancelable);
+        publisher.releaseHeld();
+        if (c.direct) {
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 10000));
+            const QJsonArray sent = requestsTo(QStringLiteral("Action/ExecuteAction"));
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_TRUE(requestsTo(QStringLiteral("ActionData")).isEmpty());
+            const QJsonObject body = sent.first().toObject();
+            EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), QStringLiteral("OPS_TASKS"));
+            EXPECT_FALSE(body.contains(QLatin1String("ExternalCredentials")));
+            const QJsonObject wb = body.value(QLatin1String("WB_Data")).toObject();
+            EXPECT_EQ(wb.value(QLatin1String("Rows")).toArray(), (QJsonArray{QJsonObject{{"Data", QJsonArray()}}}));
+            const QJsonArray parameters = wb.value(QLatin1String("Action")).toObject().value(QLatin1String("parameters")).toArray();
+            if (c.kind == Kind::HiddenOnly) {
+                ASSERT_EQ(parameters.size(), 3);
+                EXPECT_EQ(parameters[0].toObject().value(QLatin1String("ParameterID")).toString(), QStringLiteral("AP_LOGIN"));
+                EXPECT_EQ(parameters[2].toObject().value(QLatin1String("SelectedValue")).toString().size(),
+                          QStringLiteral("Dec-17-2026 22:00:00").size())
+                    << "the device time, written as MMM-dd-yyyy HH:mm:ss";
+            } else {
+                EXPECT_TRUE(parameters.isEmpty());
+            }
+            EXPECT_EQ(shownForm(), nullptr);
+            // A background write-back lets the wait screen go before its reply is handled: the
+            // reply is let land here rather than while the process ends.
+            dispatch::runMainFor(300);
+            harness.flush();
+        } else {
+            ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return shownForm() != nullptr; }, 10000))
+                << harness.alertMessage().toStdString() << " / " << (harness.topViewController() ? typeid(*harness.topViewController()).name() : "none")
+                << " forms " << screen->forms;
+            EXPECT_TRUE(requestsTo(QStringLiteral("Action/ExecuteAction")).isEmpty());
+            ASSERT_EQ(requestsTo(QStringLiteral("ActionData")).size(), 1);
+            auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+            EXPECT_EQ(navigation->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+            EXPECT_FALSE(navigation->navigationBar()->isTranslucent());
+            EXPECT_EQ(shownForm()->action(), action);
+            EXPECT_EQ(shownForm()->templateDelegate(), static_cast<ZLTemplateDelegate *>(screen.get()));
+            EXPECT_FALSE(waitScreenUp());
+            // The form's refresh block refreshes the report only when asked to.
+            shownForm()->syncCompletionBlock()(false);
+            EXPECT_TRUE(screen->navigations.empty());
+            shownForm()->syncCompletionBlock()(true);
+            ASSERT_EQ(screen->navigations.size(), 1u);
+            EXPECT_TRUE(screen->navigations.front().value(QStringLiteral("refresh")).toBool());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ActionLaunchDecisionTest, ::testing::ValuesIn(kLaunchCases),
+                         [](const ::testing::TestParamInfo<LaunchCase> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             for (QChar &c : name)
+                                 if (!c.isLetterOrNumber())
+                                     c = QLatin1Char('_');
+                             return name.toStdString();
+                         });
+
+TEST_F(ActionLaunchServerTest, Launch_UserCancelWhileTheFormsDataLoads_ClosesTheWaitScreenWithoutAlert)
+{
+    const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), Kind::Visible, QStringLiteral("Sync"));
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 3}, {"fault", "hold"}}));
+    screen->launchActionViewControllerWithAction(action, {});
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    ASSERT_TRUE(waitScreenUp());
+    ASSERT_TRUE(screen->indicationViewController()->isCancelable());
+    screen->indicationViewController()->cancelButtonAction();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 10000));
+    dispatch::runMainFor(100);
+    harness.flush();
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    EXPECT_EQ(shownForm(), nullptr);
+}
+
+// --- The launcher ---
+
+struct LauncherCase
+{
+    const char *name;
+    QJsonObject fault; // empty: the publisher answers itself
+    bool form;
+    int code;
+    QString message;
+};
+
+class ActionLauncherServerTest : public ActionLaunchServerTest
+{
+protected:
+    struct Answer
+    {
+        int calls = 0;
+        kit::Ref<ActionViewController> form;
+        platform::Error error;
+    };
+
+    Ref<ZLAction> listAction()
+    {
+        storeReport(QStringLiteral("OPS_TASKS"), QStringLiteral("My tasks"), {{QStringLiteral("Tasks"), QStringLiteral("ActionCollection"), 1}});
+        const Ref<ZLAction> action = SharedStoreTest::main()->fetch<ZLAction>().front();
+        action->setActionID(QStringLiteral("A_COMPLETE"));
+        Ref<ZLActionParameter> outcome =
+            addParameter(action, QStringLiteral("AP_OUTCOME"), QStringLiteral("Outcome"), QStringLiteral("DataItemSimpleList"), 1);
+        outcome->setDataItemID(QStringLiteral("DI_OUTCOMES"));
+        SharedStoreTest::save();
+        return action;
+    }
+
+    std::shared_ptr<Answer> launch(const Ref<ZLAction> &action)
+    {
+        auto answer = std::make_shared<Answer>();
+        ZLTemplateHelper::actionsViewControllerForAction(action, {}, [answer](const kit::Ref<ActionViewController> &form,
+                                                                               const platform::Error &error) {
+            ++answer->calls;
+            answer->form = form;
+            answer->error = error;
+        });
+        return answer;
+    }
+};
+
+TEST_F(ActionLauncherServerTest, WithoutRequest_NoParametersIsAnError_HiddenOnlyIsAFormAtOnce_NoCompletionDoesNothing)
+{
+    storeReport(QStringLiteral("OPS_TASKS"), QStringLiteral("My tasks"), {{QStringLiteral("Tasks"), QStringLiteral("ActionCollection"), 1}});
+    const Ref<ZLAction> action = SharedStoreTest::main()->fetch<ZLAction>().front();
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("before"));
+    ZLTemplateHelper::actionsViewControllerForAction(action, {}, nullptr);
+    EXPECT_EQ(platform::UserDefaults::standard().value(QStringLiteral("execid")).toString(), QStringLiteral("before"));
+
+    std::shared_ptr<Answer> none = launch(action);
+    EXPECT_EQ(none->calls, 1) << "answered before the call returns";
+    EXPECT_FALSE(none->form);
+    EXPECT_EQ(none->error.code(), 100);
+    EXPECT_EQ(none->error.localizedDescription(), QStringLiteral("No Parameters for selected Action."));
+    EXPECT_NE(platform::UserDefaults::standard().value(QStringLiteral("execid")).toString(), QStringLiteral("before"));
+
+    addParameter(action, QStringLiteral("AP_LOGIN"), QStringLiteral("[Login]"), QStringLiteral("Login"), 1);
+    SharedStoreTest::save();
+    std::shared_ptr<Answer> hidden = launch(action);
+    EXPECT_EQ(hidden->calls, 1);
+    ASSERT_TRUE(hidden->form);
+    EXPECT_FALSE(hidden->error);
+    EXPECT_EQ(hidden->form->action(), action);
+    dispatch::runMainFor(50);
+    EXPECT_TRUE(journal().isEmpty()) << "no list to fetch, no request";
+}
+
+TEST_F(ActionLauncherServerTest, Request_CarriesOnlyTheNonEmptyUpdateIDs_AndImportsTheListsBeforeTheForm)
+{
+    const Ref<ZLAction> action = listAction();
+    Ref<ZLDataItem> held = SharedStoreTest::main()->insert<ZLDataItem>();
+    held->setDataItemID(QStringLiteral("DI_OLD"));
+    held->setUpdateID(QStringLiteral("u-7"));
+    held->addActionsObject(action.get());
+    Ref<ZLDataItem> blank = SharedStoreTest::main()->insert<ZLDataItem>();
+    blank->setDataItemID(QStringLiteral("DI_BLANK"));
+    blank->addActionsObject(action.get());
+    SharedStoreTest::save();
+    std::shared_ptr<Answer> answer = launch(action);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+    dispatch::runMainFor(50);
+    EXPECT_EQ(answer->calls, 1);
+    ASSERT_TRUE(answer->form) << answer->error.localizedDescription().toStdString();
+    const QJsonArray sent = requestsTo(QStringLiteral("ActionData"));
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject body = sent.first().toObject();
+    EXPECT_EQ(body.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
+    EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), QStringLiteral("OPS_TASKS"));
+    EXPECT_EQ(body.value(QLatin1String("TabID")).toString(), QStringLiteral("T_1"));
+    // The request journal masks every "Key"; the body itself is built with the data item's ID.
+    const QJsonArray updates = body.value(QLatin1String("DataItemUpdateIDs")).toArray();
+    ASSERT_EQ(updates.size(), 1) << QJsonDocument(body).toJson().toStdString();
+    EXPECT_EQ(updates.first().toObject().value(QLatin1String("Value")).toString(), QStringLiteral("u-7"));
+    EXPECT_EQ(ZLTemplateHelper::actionDataBody(action).value(QLatin1String("DataItemUpdateIDs")).toArray(),
+              (QJsonArray{QJsonObject{{"Key", "DI_OLD"}, {"Value", "u-7"}}}));
+    EXPECT_TRUE(ZLCoreData::dataItemByID(QStringLiteral("DI_OUTCOMES"))) << "the outcome list is in the store";
+}
+
+const LauncherCase kLauncherCases[] = {
+        {"no updates (51067)", {{"fault", "error"}, {"httpStatus", 200},
+                                {"body", R"({"Status":51067,"Data":[{"DataItemID":"DI_SKIPPED","Columns":[],"Rows":[]}]})"}}, true, 0, {}},
+        {"success without Data", {{"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":1})"}}, true, 0, {}},
+        {"Data not a list", {{"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":1,"Data":{"Rows":3}})"}}, true, 0, {}},
+        {"failing status with Msg", {{"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":0,"Msg":"Not for you"})"}},
+         false, 100, QStringLiteral("Not for you")},
+        {"failing status, Msg a number", {{"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":0,"Msg":42})"}},
+         false, 100, QStringLiteral("Error receiving data.")},
+        {"Status as text", {{"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":"soon"})"}},
+         false, 100, QStringLiteral("Error receiving data.")},
+        {"HTTP 500", {{"fault", "error"}, {"httpStatus", 500}}, false, 100, {}},
+        {"garbage", {{"fault", "malformed"}}, false, 100, {}},
+        {"cut reply", {{"fault", "close"}}, false, 100, {}},
+};
+
+class ActionLauncherReplyTest : public ActionLauncherServerTest, public ::testing::WithParamInterface<LauncherCase>
+{
+};
+
+TEST_P(ActionLauncherReplyTest, EndsInAFormOrInItsError)
+{
+    const LauncherCase &c = GetParam();
+    {
+        const Ref<ZLAction> action = listAction();
+        QJsonObject fault = c.fault;
+        fault.insert(QStringLiteral("purpose"), 3);
+        ASSERT_TRUE(publisher.injectFault(fault));
+        platform::log::Capture quiet;
+        std::shared_ptr<Answer> answer = launch(action);
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+        dispatch::runMainFor(50);
+        EXPECT_EQ(answer->calls, 1);
+        EXPECT_EQ(bool(answer->form), c.form);
+        EXPECT_EQ(bool(answer->error), !c.form);
+        if (!c.form) {
+            EXPECT_EQ(answer->error.code(), c.code);
+            EXPECT_FALSE(answer->error.localizedDescription().isEmpty());
+            if (!c.message.isNull())
+                EXPECT_EQ(answer->error.localizedDescription(), c.message);
+        }
+        EXPECT_FALSE(ZLCoreData::dataItemByID(QStringLiteral("DI_SKIPPED"))) << "51067 imports nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ActionLauncherReplyTest, ::testing::ValuesIn(kLauncherCases),
+                         [](const ::testing::TestParamInfo<LauncherCase> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             for (QChar &c : name)
+                                 if (!c.isLetterOrNumber())
+                                     c = QLatin1Char('_');
+                             return name.toStdString();
+                         });
+
+TEST_F(ActionLauncherServerTest, PublisherStopped_IsOfflineWithCode101)
+{
+    const Ref<ZLAction> action = listAction();
+    publisher.stop();
+    platform::log::Capture quiet;
+    std::shared_ptr<Answer> answer = launch(action);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+    EXPECT_FALSE(answer->form);
+    EXPECT_EQ(answer->error.code(), 101);
+    EXPECT_EQ(answer->error.localizedDescription(), ServerManager::unreachableMessage(platform::net::URLError::make(-1004)));
+}
+
+TEST_F(ActionLauncherServerTest, ImportThatCannotBeSaved_IsTheNoDataError)
+{
+    const Ref<ZLAction> action = listAction();
+    {
+        // Every new data item is refused by the store file from here on.
+        const QString table = SharedStoreTest::main()->model().entity(ZLDataItem::entityName())->tableName();
+        const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        const QString sql = QStringLiteral("CREATE TRIGGER refuse_items BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table);
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    platform::log::Capture quiet;
+    std::shared_ptr<Answer> answer = launch(action);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+    dispatch::runMainFor(50);
+    EXPECT_EQ(answer->calls, 1);
+    EXPECT_FALSE(answer->form);
+    EXPECT_EQ(answer->error.code(), 100);
+    EXPECT_EQ(answer->error.domain(), ZLTemplateHelper::WebErrorDomain);
+    EXPECT_EQ(answer->error.localizedDescription(), ZLTemplateHelper::NoDataMessage);
+}
+
+} // namespace
+
+namespace {
+
+// The form that goes stops only its own list requests: the report's refresh started just before
+// (a finished synchronous write-back's) must run on.
+TEST_F(ActionLaunchServerTest, FormThatGoes_CancelsItsOwnListRequests_NotTheReportsRefresh)
+{
+    storeReport(QStringLiteral("OPS_TASKS"), QStringLiteral("My tasks"), {{QStringLiteral("Tasks"), QStringLiteral("ActionCollection"), 1}});
+    const Ref<ZLAction> action = SharedStoreTest::main()->fetch<ZLAction>().front();
+    action->setActionID(QStringLiteral("A_ESCALATE"));
+    Ref<ZLActionParameter> technician = SharedStoreTest::main()->insert<ZLActionParameterizedParameter>();
+    technician->setParameterID(QStringLiteral("AP_TECHNICIAN"));
+    technician->setName(QStringLiteral("Technician"));
+    technician->setType(QStringLiteral("ParameterizedList"));
+    technician->setAction(action);
+    SharedStoreTest::save();
+
+    ASSERT_TRUE(publisher.injectFault({{"path", "*"}, {"fault", "hold"}, {"count", 0}}));
+    int reportAnswers = 0, listAnswers = 0;
+    platform::Error reportError, listError;
+    ReplyOnce::request(ServerPurpose::RegularReport, QJsonObject{{"ReportID", "OPS_TASKS"}},
+                       [&](const std::optional<QJsonObject> &, const platform::Error &error) {
+                           ++reportAnswers;
+                           reportError = error;
+                       });
+    ReplyOnce::request(ServerPurpose::ParameterizedParameterDataItem,
+                       QJsonObject{{"ParameterID", "AP_TECHNICIAN"}, {"ReportID", "OPS_TASKS"}, {"ActionID", "A_ESCALATE"}},
+                       [&](const std::optional<QJsonObject> &, const platform::Error &error) {
+                           ++listAnswers;
+                           listError = error;
+                       });
+    ASSERT_EQ(publisher.waitForHeld(2), 2);
+    {
+        kit::Ref<ActionViewController> form = ActionViewController::createFromStoryboard();
+        ASSERT_TRUE(form);
+        form->setAction(action);
+        form->view();
+    }
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listAnswers > 0; }, 10000));
+    EXPECT_TRUE(platform::net::URLError::isCancelled(listError));
+    EXPECT_EQ(reportAnswers, 0) << "the refresh still waits for its reply";
+    publisher.releaseHeld();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return reportAnswers > 0; }, 10000));
+    EXPECT_FALSE(platform::net::URLError::isCancelled(reportError));
+}
+
+} // namespace
