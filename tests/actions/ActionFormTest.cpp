@@ -12,7 +12,7 @@
 #include "actions/form/ZLActionCollectionViewController.h"
 #include "parameters/DataCellModel.h"
 #include "parameters/ZLDataListTableViewCell.h"
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 #include "server/ServerManager.h"
 #include "templates/base/ZLTemplateDelegate.h"
 #include "ui/UiRegistration.h"

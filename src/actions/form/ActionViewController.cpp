@@ -3,7 +3,7 @@
 #include "parameters/ZLDataEntryHeaderView.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "parameters/ZLDataListTableViewCell.h"
-#include "parameters/ZLParametersHelper.h"
+#include "pickers/ZLParametersHelper.h"
 #include "server/ServerManager.h"
 #include "templates/base/ZLTemplateDelegate.h"
 #include "ui/ZLActivityIndicatorViewController.h"

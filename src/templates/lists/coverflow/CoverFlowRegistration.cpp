@@ -1,6 +1,6 @@
 #include "templates/lists/coverflow/CoverFlowRegistration.h"
 
-#include "templates/lists/coverflow/ActionsBarStandIn.h"
+#include "actions/ActionsBarView.h"
 #include "templates/lists/coverflow/CoverFlowImageView.h"
 #include "templates/lists/coverflow/ZLContactsCoverFlowView.h"
 #include "templates/lists/coverflow/ZLCoverFlowViewController.h"

@@ -138,30 +138,38 @@ void ZLContactsCoverFlowView::didSelectRowAtIndexPath(kit::TableView *table, con
         lock->performActionForCellModel(model, cell, source);
 }
 
-std::shared_ptr<ActionBarConfigurator> ZLContactsCoverFlowView::configuratorForActionBar(ActionsBarView *)
+bool ZLContactsCoverFlowView::answers(Operation) const
+{
+    return true;
+}
+
+ActionBarConfiguratorRef ZLContactsCoverFlowView::configuratorForActionBar()
 {
     SkinManager &skin = SkinManager::defaultManager();
     auto configurator = std::make_shared<ActionBarConfigurator>();
-    configurator->backgroundColor = skin.colors().cellBackgroundColor();
-    configurator->separatorColor = skin.colors().cellSeparatorColor();
-    configurator->foregroundColor = skin.colors().cellSelectedColor();
+    configurator->setBackgroundColor(skin.colors().cellBackgroundColor());
+    configurator->setSeparatorColor(skin.colors().cellSeparatorColor());
+    QVariantMap attributes{{ActionBarConfigurator::ForegroundColorAttributeName, QVariant::fromValue(skin.colors().cellSelectedColor())}};
     if (const std::optional<QFont> font = skin.fonts().actionBarText())
-        configurator->font = *font;
+        attributes.insert(ActionBarConfigurator::FontAttributeName, QVariant::fromValue(*font));
+    configurator->setButtonsAttributes(attributes);
     return configurator;
 }
 
-void ZLContactsCoverFlowView::actionBarDidSelectIndex(ActionsBarView *, int index)
+void ZLContactsCoverFlowView::actionBarDidSelectIndex(ActionsBarView *, qint64 index)
 {
-    if (index < 0)
+    if (index < 0 || index > std::numeric_limits<unsigned>::max())
         return;
     if (auto delegate = m_coverFlowDelegate.lock())
         delegate->coverFlowViewDidSelectActionIndex(this, unsigned(index), m_row);
 }
 
-void ZLContactsCoverFlowView::actionBarDidSelectMoreWithStartIndex(ActionsBarView *, int startIndex, QWidget *sourceView)
+void ZLContactsCoverFlowView::actionBarDidSelectMoreWithStartIndex(ActionsBarView *, qint64 startIndex, QWidget *sourceView)
 {
+    if (startIndex > std::numeric_limits<unsigned>::max())
+        return;
     if (auto delegate = m_coverFlowDelegate.lock())
-        delegate->coverFlowViewDidSelectMoreActionsWithStartIndex(this, unsigned(std::max(0, startIndex)), sourceView, m_row);
+        delegate->coverFlowViewDidSelectMoreActionsWithStartIndex(this, unsigned(std::max<qint64>(0, startIndex)), sourceView, m_row);
 }
 
 void ZLContactsCoverFlowView::layoutSubviews()
@@ -181,7 +189,7 @@ void ZLContactsCoverFlowView::layoutSubviews()
     if (m_outlets.actionBarView) {
         m_outlets.actionBarView->setGeometry(0, size.height() - bar, size.width(), bar);
         m_outlets.actionBarView->setVisible(bar > 0);
-        m_outlets.actionBarView->layoutButtons();
+        m_outlets.actionBarView->layoutIfNeeded();
     }
     if (m_outlets.table)
         m_outlets.table->setGeometry(0, header, size.width(), std::max(0, size.height() - header - bar));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "templates/lists/coverflow/ActionsBarStandIn.h"
+#include "actions/ActionsBarView.h"
+#include "actions/ActionsBarViewDelegate.h"
 #include "templates/lists/coverflow/CoverFlowDelegate.h"
 
 #include "templates/base/PageWork.h"
@@ -81,9 +82,10 @@ public:
     int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
 
-    std::shared_ptr<ActionBarConfigurator> configuratorForActionBar(ActionsBarView *bar) override;
-    void actionBarDidSelectIndex(ActionsBarView *bar, int index) override;
-    void actionBarDidSelectMoreWithStartIndex(ActionsBarView *bar, int startIndex, QWidget *sourceView) override;
+    bool answers(Operation operation) const override;
+    ActionBarConfiguratorRef configuratorForActionBar() override;
+    void actionBarDidSelectIndex(ActionsBarView *bar, qint64 index) override;
+    void actionBarDidSelectMoreWithStartIndex(ActionsBarView *bar, qint64 startIndex, QWidget *sourceView) override;
 
 protected:
     void layoutSubviews() override;

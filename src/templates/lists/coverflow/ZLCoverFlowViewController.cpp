@@ -243,8 +243,11 @@ QWidget *ZLCoverFlowViewController::viewForItemAtIndex(kit::Carousel *, int inde
         label->setText(nameCell ? nameCell->value() : QString());
     if (m_outGridActions.isEmpty() && card->actionBarHeight())
         card->actionBarHeight()->setConstant(0);
-    if (ActionsBarView *bar = card->actionBarView())
-        bar->drawStringArray(m_actionsNames);
+    if (ActionsBarView *bar = card->actionBarView()) {
+        bar->setDrawStringArray(m_actionsNames);
+        // The carousel may take a picture of the card before the next turn of the main queue.
+        bar->layoutIfNeeded();
+    }
     if (contacts->imageSource().toLower() != QLatin1String("none") && row)
         fillImage(*card, row, imageCell ? imageCell->value() : QString());
     if (kit::TableView *table = card->table())

@@ -122,8 +122,9 @@ TEST_F(CoverFlowTest, BarTaps_ReachTheCardsDelegateWithItsRow)
     card->setRow(r);
     card->show();
     card->layoutIfNeeded();
-    card->actionBarView()->drawStringArray({QStringLiteral("Inspect"), QStringLiteral("Close site"), QStringLiteral("Call")});
-    const QList<QPushButton *> buttons = card->actionBarView()->buttons();
+    card->actionBarView()->setDrawStringArray(QStringList{QStringLiteral("Inspect"), QStringLiteral("Close site"), QStringLiteral("Call")});
+    card->actionBarView()->layoutIfNeeded();
+    const QList<ActionsBarButton *> buttons = card->actionBarView()->buttons();
     ASSERT_EQ(buttons.size(), 2) << "one button and the overflow on a narrow card";
     buttons.first()->click();
     card->actionBarView()->moreButton()->click();
@@ -132,10 +133,12 @@ TEST_F(CoverFlowTest, BarTaps_ReachTheCardsDelegateWithItsRow)
     ASSERT_EQ(recorder.rows.size(), 2u);
     EXPECT_EQ(recorder.rows[0], r);
     EXPECT_EQ(recorder.rows[1], r);
-    const std::shared_ptr<ActionBarConfigurator> look = card->configuratorForActionBar(card->actionBarView());
+    const ActionBarConfiguratorRef look = card->configuratorForActionBar();
     ASSERT_TRUE(look);
-    EXPECT_EQ(look->backgroundColor, SkinManager::defaultManager().colors().cellBackgroundColor());
-    EXPECT_EQ(look->foregroundColor, SkinManager::defaultManager().colors().cellSelectedColor());
+    EXPECT_EQ(look->backgroundColor(), SkinManager::defaultManager().colors().cellBackgroundColor());
+    ASSERT_TRUE(look->buttonsAttributes());
+    EXPECT_EQ(look->buttonsAttributes()->value(ActionBarConfigurator::ForegroundColorAttributeName).value<QColor>(),
+              SkinManager::defaultManager().colors().cellSelectedColor());
 }
 
 TEST_F(CoverFlowTest, AReusedCardKeepsItsCache)

@@ -153,7 +153,7 @@ TEST_F(CoverFlowTest, BarButton_LaunchesItsActionForTheCardsRow)
     const Ref<ZLDIRow> north = site(1, QStringLiteral("North Yard"));
     show(kit::DeviceProfile::tablet());
     ASSERT_TRUE(card(0));
-    const QList<QPushButton *> buttons = card(0)->actionBarView()->buttons();
+    const QList<ActionsBarButton *> buttons = card(0)->actionBarView()->buttons();
     ASSERT_GE(buttons.size(), 2);
     EXPECT_EQ(buttons[1]->text(), QStringLiteral("Close site"));
     ASSERT_TRUE(harness->tap(buttons[1]));
@@ -173,7 +173,7 @@ TEST_F(CoverFlowTest, OverflowSheet_ListsCancelFirstThenEveryAction_APickLaunche
     const Ref<ZLDIRow> north = site(1, QStringLiteral("North Yard"));
     show();
     ASSERT_TRUE(card(0));
-    QPushButton *more = card(0)->actionBarView()->moreButton();
+    ActionsBarButton *more = card(0)->actionBarView()->moreButton();
     ASSERT_TRUE(more);
     ASSERT_TRUE(harness->tap(more));
     harness->flush();
