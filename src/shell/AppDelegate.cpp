@@ -26,6 +26,7 @@
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/directory/DirectoryRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
+#include "templates/charts/screens/ChartsRegistration.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
 
@@ -89,6 +90,7 @@ void AppDelegate::prepareProcess()
     registerDirectoryPages();
     registerMapsPages();
     registerDashboardPages();
+    registerChartsPages();
     registerCardsPages();
     registerFormsPages();
     registerFilterScreens();
