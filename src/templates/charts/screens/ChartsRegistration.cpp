@@ -7,6 +7,7 @@
 #include "templates/charts/screens/ZLBarChartViewController.h"
 
 #include "templates/base/ZLTemplateDispatch.h"
+#include "templates/lists/ListsRegistration.h"
 #include "ui/UiRegistration.h"
 
 #include "Model/CoreData/ZLChart.h"
@@ -80,6 +81,8 @@ void buildBarChartScreen(kit::ViewController &controller)
 void registerChartsInterfaceFiles()
 {
     registerUiInterfaceFiles();
+    // The header's long title shows in the lists' long-text popup.
+    registerLongTextViewers();
     static bool registered = false;
     if (registered)
         return;

@@ -4,6 +4,7 @@
 #include "templates/charts/screens/ChartHeaderView.h"
 #include "templates/charts/screens/MeasuresCollectionViewCell.h"
 #include "templates/charts/small/ChartHelper.h"
+#include "templates/lists/PopupLongTextViewController.h"
 
 #include "Model/CoreData/ZLChart.h"
 #include "Model/CoreData/ZLChartMeasure.h"
@@ -16,7 +17,6 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/View.h"
@@ -101,9 +101,12 @@ void ZLBarChartViewController::didTouchOnChartHeaderButton(QPushButton *button)
         presentLongTextFromHeader(title, button);
 }
 
-void ZLBarChartViewController::presentLongTextFromHeader(const QString &text, QPushButton *)
+void ZLBarChartViewController::presentLongTextFromHeader(const QString &text, QPushButton *button)
 {
-    ZLOG(QStringLiteral("The long-text popup is not available yet; the header's title of %1 characters is not shown").arg(text.size()));
+    auto popup = std::make_shared<PopupLongTextViewController>(text);
+    popup->setDelegate(static_cast<PopupViewControllerDelegate *>(this));
+    popup->setOriginatingView(button);
+    presentPopup(popup);
 }
 
 QString ZLBarChartViewController::valueTextForMeasure(const ZLChartMeasure &measure) const

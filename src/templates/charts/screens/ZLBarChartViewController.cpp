@@ -97,7 +97,6 @@ ZLVXCahrt *ZLBarChartViewController::chart()
             m_chart->setGeometry(m_graphContainerView->rect());
             m_chart->show();
         }
-        kit::view::setAutoresizingMask(m_chart, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     }
     return m_chart;
 }
@@ -110,7 +109,6 @@ void ZLBarChartViewController::viewDidLoad()
     if (ChartHeaderView *header = m_measuresBarCollectionHeader; header && m_headerContainerView) {
         header->setParent(m_headerContainerView);
         m_ownedHeader.release();
-        kit::view::setAutoresizingMask(header, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
         header->setGeometry(m_headerContainerView->rect());
         header->show();
     }
@@ -129,7 +127,8 @@ void ZLBarChartViewController::viewDidLoad()
 void ZLBarChartViewController::viewDidLayoutSubviews()
 {
     TabContainerViewController::viewDidLayoutSubviews();
-    // The chart and the header fill their containers.
+    // The chart and the header fill their containers (laid out here rather than by resizing
+    // masks, which would add the containers' first growth to sizes set after it).
     if (m_chart && m_graphContainerView && m_chart->parentWidget() == m_graphContainerView)
         m_chart->setGeometry(m_graphContainerView->rect());
     if (ChartHeaderView *header = m_measuresBarCollectionHeader; header && m_headerContainerView && header->parentWidget() == m_headerContainerView)

@@ -3,6 +3,8 @@
 
 #include "templates/charts/screens/ChartHeaderView.h"
 #include "templates/charts/screens/MeasuresCollectionViewCell.h"
+#include "templates/lists/PopupLongTextViewController.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "Model/CoreData/ZLNavigation.h"
 #include "Model/CoreData/ZLNavigationMapping.h"
@@ -368,17 +370,22 @@ TEST_F(BarChartScreenTest, HeaderTapWithoutNavigation_OpensTheLongTextOnlyWhenTh
     categoryRows({longName, QStringLiteral("Short")}, {1, 2});
     show(kit::DeviceProfile::phone());
     EXPECT_TRUE(screen->measuresBarCollectionHeader()->navigationImageView()->isHidden());
-    harness->log().clear();
     ASSERT_TRUE(harness->tap(screen->measuresBarCollectionHeader()->TextButton()));
     harness->flush();
-    EXPECT_TRUE(harness->log().contains(QStringLiteral("long-text"))) << "the long title is shown in full";
-    harness->log().clear();
+    auto *popup = dynamic_cast<PopupLongTextViewController *>(harness->topViewController());
+    ASSERT_TRUE(popup) << "the long title is shown in full";
+    EXPECT_EQ(popup->longText(), longName);
+    EXPECT_EQ(popup->originatingView(), screen->measuresBarCollectionHeader()->TextButton());
+    EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("bar-chart-long-title-phone")));
+    popup->dismiss(false);
+    harness->flush();
+    ASSERT_EQ(harness->topViewController(), screen.get());
     harness->advance(1);
     ASSERT_TRUE(tapPoint(0, 1));
     ASSERT_EQ(headerTitle(), QStringLiteral("Short"));
     harness->tap(screen->measuresBarCollectionHeader()->TextButton());
     harness->flush();
-    EXPECT_FALSE(harness->log().contains(QStringLiteral("long-text")));
+    EXPECT_EQ(harness->topViewController(), screen.get()) << "a title that fits opens nothing";
 }
 
 } // namespace
