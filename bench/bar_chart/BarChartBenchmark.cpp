@@ -2,7 +2,7 @@
 // of three column measures and one line with markers (goal: at most 150 ms at 1,000), and a bare
 // QChartView given the same series directly, in the same run, showing the same window of
 // categories (goal: the page at most 1.5 times the bare view at 10,000; "ratio" is printed).
-// Also the repaint after a zoom (zoomed out to every category, and back in).
+// Also the repaint after a zoom: out to every category, and back in to the window.
 
 #include "templates/charts/screens/ChartsRegistration.h"
 #include "templates/charts/screens/ZLBarChartViewController.h"
@@ -233,26 +233,39 @@ void bareChartViewToFirstFrame(benchmark::State &state)
         state.counters["ratio"] = pageMilliseconds[categories] / bareMilliseconds[categories];
 }
 
-// A double tap's worth: zoomed out to every category and painted, then back in and painted.
-void repaintAfterZoom(benchmark::State &state)
+// The repaint after a zoom: every category in view (the double tap's zoom out), and the zoomed
+// window again (the double tap back in).
+void repaintAfterZoom(benchmark::State &state, bool out)
 {
     const int categories = int(state.range(0));
     kit::Ref<ZLBarChartViewController> page = firstFrame(categories);
     ZLVXCahrt *chart = page->chart();
     const double zoomed = chart->zoom();
-    bool out = true;
     for (auto _ : state) {
+        state.PauseTiming();
+        chart->setZoom(out ? zoomed : 1.0);
+        state.ResumeTiming();
         chart->setZoom(out ? 1.0 : zoomed);
         paintInto(chart);
-        out = !out;
     }
+}
+
+void repaintZoomedOut(benchmark::State &state)
+{
+    repaintAfterZoom(state, true);
+}
+
+void repaintZoomedIn(benchmark::State &state)
+{
+    repaintAfterZoom(state, false);
 }
 
 } // namespace
 
 BENCHMARK(pageToFirstFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(bareChartViewToFirstFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(repaintAfterZoom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(repaintZoomedOut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(repaintZoomedIn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {

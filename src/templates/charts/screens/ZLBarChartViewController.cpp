@@ -365,6 +365,7 @@ void ZLBarChartViewController::drawAllMeasures()
 {
     ZLVXCahrt *c = chart();
     c->removeAllSeries();
+    m_paletteCache.clear();
     const QStringList &categories = m_measuresValuesDictionary.uniqueValuesArray;
     QStringList labels;
     labels.reserve(categories.size());
@@ -497,12 +498,24 @@ ChartPaletteItem ZLBarChartViewController::paletteItemForClass(ChartSeries::Kind
 
 // ---- The chart view's palettes and labels ----
 
+ChartPaletteItem ZLBarChartViewController::cachedPalette(int tag, int look, const std::function<ChartPaletteItem()> &make)
+{
+    const int key = tag * 8 + look;
+    auto found = m_paletteCache.constFind(key);
+    if (found == m_paletteCache.constEnd())
+        found = m_paletteCache.insert(key, make());
+    return *found;
+}
+
 ChartPaletteItem ZLBarChartViewController::chartPaletteItemForSeries(ZLVXCahrt *, const ChartSeries &series, int index)
 {
     if (series.tag < 0 || series.tag >= m_allMeasuresArray.size())
         return {};
     const bool selected = index >= 0 && quint64(index) == m_selectedIndex;
-    return paletteItemForClass(series.kind, m_allMeasuresArray.at(series.tag)->hexColor(), selected);
+    const int look = (series.kind == ChartSeries::Kind::Line ? 2 : 0) + (selected ? 1 : 0);
+    return cachedPalette(series.tag, look, [&] {
+        return paletteItemForClass(series.kind, m_allMeasuresArray.at(series.tag)->hexColor(), selected);
+    });
 }
 
 ZLVXCahrtDelegate::PointStyle ZLBarChartViewController::chartPaletteItemForPoint(ZLVXCahrt *, const ChartSeries &series, int index)
@@ -512,7 +525,9 @@ ZLVXCahrtDelegate::PointStyle ZLBarChartViewController::chartPaletteItemForPoint
         return style;
     const bool selected = index >= 0 && quint64(index) == m_selectedIndex;
     const double side = selected ? 16 : 12;
-    style.palette = ChartHelper::paletteLinePointItemForHex(m_allMeasuresArray.at(series.tag)->hexColor(), selected);
+    style.palette = cachedPalette(series.tag, 4 + (selected ? 1 : 0), [&] {
+        return ChartHelper::paletteLinePointItemForHex(m_allMeasuresArray.at(series.tag)->hexColor(), selected);
+    });
     if (series.kind != ChartSeries::Kind::Column)
         style.size = QSizeF(side, side);
     return style;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "templates/charts/screens/ChartHeaderView.h"
 #include "templates/charts/screens/ZLVXCahrt.h"
 
 #include "templates/base/TabContainerViewController.h"
@@ -17,10 +18,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-class ChartHeaderView;
 class QPushButton;
 class ZLChart;
 class ZLChartMeasure;
@@ -164,6 +165,10 @@ private:
     // The strip's own formatter: "#,##0.##" in English, whatever the shared one was left with.
     ZLNumberFormatter m_valueFormatter;
     bool m_parentPanTakenByChart = false;
+    // The palettes of the drawn series by tag and look, made once per rebuild: a frame of a
+    // zoomed-out chart asks for thousands.
+    QHash<int, ChartPaletteItem> m_paletteCache;
+    ChartPaletteItem cachedPalette(int tag, int look, const std::function<ChartPaletteItem()> &make);
     // The width class the zoom was last chosen for.
     std::optional<kit::SizeClass> m_zoomSizeClass;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -463,14 +464,51 @@ void ZLVXCahrt::paintEvent(QPaintEvent *)
     // The dots of a line may stand out of the plot by half their size, above and below.
     painter.setClipRect(plot.adjusted(0, -10, 0, 10));
     if (delegate) {
+        const double slot = slotWidth();
+        // Zoomed far out a category is narrower than a pixel: each pixel column then shows one
+        // bar per series, from its lowest to its highest category, and a line its low and high.
+        const bool binned = m_columnCount > 0 ? slot * kGroupShare / m_columnCount < 1.0 : slot < 1.0;
+        const double left = plot.left() - m_rangeStart * slot;
+        const double span = m_yMax - m_yMin;
+        const auto yOf = [&](double v) {
+            const double value = isFiniteNumber(v) ? std::clamp(v, m_yMin, m_yMax) : std::clamp(0.0, m_yMin, m_yMax);
+            return plot.bottom() - (span > 0 ? (value - m_yMin) / span : 0) * plot.height();
+        };
         for (int s = 0; s < m_series.size(); ++s) {
             const ChartSeries &series = m_series.at(s);
             if (series.kind != ChartSeries::Kind::Column)
                 continue;
-            for (int i = first; i <= std::min(last, int(series.points.size()) - 1); ++i)
-                delegate->chartPaletteItemForSeries(this, series, i).paintRect(painter, columnRect(s, i));
+            const int end = std::min(last, int(series.points.size()) - 1);
+            if (!binned) {
+                for (int i = first; i <= end; ++i)
+                    delegate->chartPaletteItemForSeries(this, series, i).paintRect(painter, columnRect(s, i));
+                continue;
+            }
+            int pixel = std::numeric_limits<int>::min();
+            int firstInPixel = first;
+            double high = 0;
+            double low = 0;
+            const auto flush = [&] {
+                if (pixel == std::numeric_limits<int>::min())
+                    return;
+                const QRectF bar(QPointF(pixel, yOf(std::max(high, 0.0))), QPointF(pixel + 1, yOf(std::min(low, 0.0))));
+                delegate->chartPaletteItemForSeries(this, series, firstInPixel).paintRect(painter, bar);
+            };
+            for (int i = first; i <= end; ++i) {
+                const int at = int(std::floor(left + (i + 0.5) * slot));
+                const double y = isFiniteNumber(series.points.at(i).y) ? series.points.at(i).y : 0.0;
+                if (at != pixel) {
+                    flush();
+                    pixel = at;
+                    firstInPixel = i;
+                    high = low = y;
+                } else {
+                    high = std::max(high, y);
+                    low = std::min(low, y);
+                }
+            }
+            flush();
         }
-        const double slot = slotWidth();
         for (int s = 0; s < m_series.size(); ++s) {
             const ChartSeries &series = m_series.at(s);
             if (series.kind != ChartSeries::Kind::Line)
@@ -478,13 +516,54 @@ void ZLVXCahrt::paintEvent(QPaintEvent *)
             const int end = std::min(last, int(series.points.size()) - 1);
             QPolygonF line;
             line.reserve(std::max(0, end - first + 1));
-            for (int i = first; i <= end; ++i) {
-                const double y = series.points.at(i).y;
-                line.append(QPointF(categoryCentre(i), valueToY(isFiniteNumber(y) ? y : 0.0)));
+            if (!binned) {
+                for (int i = first; i <= end; ++i)
+                    line.append(QPointF(left + (i + 0.5) * slot, yOf(series.points.at(i).y)));
+            } else {
+                // A band a pen wide per pixel column from the column's lowest to its highest
+                // value, reaching the last value of the column before: the line's trace without
+                // stroking thousands of overlapping segments.
+                const ChartPaletteItem palette = delegate->chartPaletteItemForSeries(this, series, -1);
+                const ChartDrawable *stroke = palette.stroke();
+                const double pen = stroke ? std::max(1.0, stroke->width) : 1.0;
+                const QColor color = stroke ? stroke->color : palette.fillColor();
+                int pixel = std::numeric_limits<int>::min();
+                double high = 0;
+                double low = 0;
+                double previous = std::numeric_limits<double>::quiet_NaN();
+                const auto flush = [&] {
+                    if (pixel == std::numeric_limits<int>::min())
+                        return;
+                    double top = yOf(high);
+                    double bottom = yOf(low);
+                    if (!std::isnan(previous)) {
+                        top = std::min(top, previous);
+                        bottom = std::max(bottom, previous);
+                    }
+                    painter.fillRect(QRectF(pixel + 0.5 - pen / 2, top - pen / 2, pen, bottom - top + pen), color);
+                };
+                double last = 0;
+                for (int i = first; i <= end; ++i) {
+                    const int at = int(std::floor(left + (i + 0.5) * slot));
+                    const double y = isFiniteNumber(series.points.at(i).y) ? series.points.at(i).y : 0.0;
+                    if (at != pixel) {
+                        flush();
+                        if (pixel != std::numeric_limits<int>::min())
+                            previous = yOf(last);
+                        pixel = at;
+                        high = low = y;
+                    } else {
+                        high = std::max(high, y);
+                        low = std::min(low, y);
+                    }
+                    last = y;
+                }
+                flush();
+                // Dots less than a pixel apart would only blot the line.
+                continue;
             }
             delegate->chartPaletteItemForSeries(this, series, -1).paintPolyline(painter, line);
-            // Dots closer than a point apart would only blot the line.
-            if (series.pointShapeMode != 1 || slot < 1)
+            if (series.pointShapeMode != 1)
                 continue;
             for (int i = first; i <= end; ++i) {
                 const ZLVXCahrtDelegate::PointStyle style = delegate->chartPaletteItemForPoint(this, series, i);

@@ -113,12 +113,20 @@ void ChartPaletteItem::paintRect(QPainter &painter, const QRectF &rect) const
             const QRectF inner = rect.adjusted(inset, inset, -inset, rect.height() > d.width ? 0 : -inset);
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(d.color, d.width));
-            painter.drawPath(roundedRect(inner, d.cornerRadius, d.roundedCorners));
+            if (d.cornerRadius <= 0 || d.roundedCorners == 0)
+                painter.drawRect(inner);
+            else
+                painter.drawPath(roundedRect(inner, d.cornerRadius, d.roundedCorners));
             continue;
         }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(brushFor(d, rect));
-        painter.drawPath(roundedRect(rect, d.cornerRadius, d.roundedCorners));
+        // Square corners fill as a plain rectangle: thousands of columns a frame stay cheap.
+        if (d.cornerRadius <= 0 || d.roundedCorners == 0)
+            painter.fillRect(rect, brushFor(d, rect));
+        else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(brushFor(d, rect));
+            painter.drawPath(roundedRect(rect, d.cornerRadius, d.roundedCorners));
+        }
     }
     painter.restore();
 }
@@ -156,6 +164,10 @@ void ChartPaletteItem::paintPolyline(QPainter &painter, const QPolygonF &points)
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(points);
+    // In runs of a few points, each sharing its first point with the run before: a wide pen's
+    // outline of one long zigzag is a path the rasterizer takes seconds to fill.
+    constexpr qsizetype kRun = 32;
+    for (qsizetype start = 0; start + 1 < points.size(); start += kRun - 1)
+        painter.drawPolyline(points.constData() + start, int(std::min(kRun, points.size() - start)));
     painter.restore();
 }

@@ -2,6 +2,7 @@
 #include "tests/templates/charts/screens/ChartsTestSupport.h"
 
 #include "templates/charts/screens/ChartHeaderView.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
 
@@ -346,6 +347,10 @@ TEST_F(BarChartDataTest, TenThousandCategories_BuildAndPaintOnlyTheWindow)
     screen->chart()->setZoom(2500);
     EXPECT_LE(screen->chart()->visibleCategoryLabels().size(), 8);
     EXPECT_FALSE(screen->chart()->grab().isNull());
+    // Zoomed out, every pixel column shows its categories' highest and lowest.
+    screen->chart()->setZoom(1);
+    EXPECT_LE(screen->chart()->visibleCategoryLabels().size(), 12);
+    EXPECT_TRUE(tests::saveGrab(screen->chart()->grab().toImage(), QStringLiteral("bar-chart-ten-thousand-zoomed-out")));
 }
 
 } // namespace
