@@ -636,7 +636,9 @@ void ZLVXCahrt::paintEvent(QPaintEvent *)
         const double top = plot.bottom() + std::max(m_xStyle.majorTicksShown ? m_xStyle.majorTickOffset + m_xStyle.majorTickLength : 0,
                                                     m_xStyle.labelOffset.y());
         for (const auto &[index, text] : visibleCategoryLabels()) {
-            const double x = categoryCentre(index) + m_xStyle.labelOffset.x();
+            // Kept inside the view, so the label of a category at an edge is not cut in half.
+            const double x = std::clamp(categoryCentre(index) + m_xStyle.labelOffset.x(), labelWidth / 2,
+                                        std::max(labelWidth / 2, width() - labelWidth / 2));
             // Plain text: a label that reads like markup is drawn as it reads.
             const QStringList lines = text.split(QLatin1Char('\n'));
             double y = top;
