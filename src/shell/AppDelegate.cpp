@@ -29,6 +29,7 @@
 #include "templates/lists/directory/DirectoryRegistration.h"
 #include "templates/lists/news/NewsRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
+#include "templates/charts/screens/ChartsRegistration.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
 
@@ -94,6 +95,7 @@ void AppDelegate::prepareProcess()
     registerNewsPages();
     registerMapsPages();
     registerDashboardPages();
+    registerChartsPages();
     registerCardsPages();
     registerFormsPages();
     registerFilterScreens();

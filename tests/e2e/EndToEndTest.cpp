@@ -17,6 +17,9 @@
 #include "shell/ZLQuickActionsManager.h"
 #include "forms/FormWelcomeView.h"
 #include "forms/ZLFormViewController.h"
+#include "templates/charts/screens/ChartHeaderView.h"
+#include "templates/charts/screens/MeasuresCollectionViewCell.h"
+#include "templates/charts/screens/ZLBarChartViewController.h"
 #include "templates/cards/ZLXibCollectionViewCell.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/cards/ZLXibView.h"
@@ -464,6 +467,57 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     ASSERT_TRUE(trend);
     EXPECT_EQ(trend->cellModel()->columnType(), QStringLiteral("KPI"));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
+}
+
+// "Monthly sales" from the reports menu: revenue columns against a target line; a tap on a
+// month shows both values in the strip, and a tap on the strip hides a measure.
+TEST_F(EndToEnd, MonthlySales_ColumnsAgainstATargetLineAndTheStripShowsTheTappedMonth)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const Ref<ZLReport> monthly = ZLCoreData::reportWithID(QStringLiteral("SALES_MONTHLY"));
+    ASSERT_TRUE(monthly) << "the catalogue holds the chart report";
+    main->didSelectReport(monthly);
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == QLatin1String("SALES_MONTHLY") && !report->templatesControllersArray().empty())
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *chart = dynamic_cast<ZLBarChartViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(chart->hasChart());
+    const QList<ChartSeries> &series = chart->chart()->allSeries();
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ(series.at(0).kind, ChartSeries::Kind::Column);
+    EXPECT_EQ(series.at(1).kind, ChartSeries::Kind::Line);
+    EXPECT_EQ(chart->chart()->categoryCount(), 12);
+    EXPECT_FALSE(chart->emptyDataView());
+    // The third month's column, tapped: the header and both strip values follow.
+    const std::optional<QPointF> march = chart->chart()->mapToPosition(0, 2);
+    ASSERT_TRUE(march);
+    ASSERT_TRUE(harness.tapAt(chart->chart()->mapTo(kit::Screen::main().widget(), march->toPoint())));
+    EXPECT_EQ(chart->selectedIndex(), 2u);
+    EXPECT_EQ(chart->measuresBarCollectionHeader()->TextButton()->title(), QStringLiteral("Mar"));
+    auto *revenue = dynamic_cast<MeasuresCollectionViewCell *>(chart->measuresBarCollection()->cellForItemAtIndexPath({0, 0}));
+    auto *target = dynamic_cast<MeasuresCollectionViewCell *>(chart->measuresBarCollection()->cellForItemAtIndexPath({0, 1}));
+    ASSERT_TRUE(revenue && target);
+    EXPECT_EQ(revenue->subtitleLabel()->text(), QStringLiteral("84,400"));
+    EXPECT_EQ(target->subtitleLabel()->text(), QStringLiteral("93,000"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-monthly-sales-tablet")));
+    ASSERT_TRUE(harness.tap(target));
+    EXPECT_EQ(chart->chart()->allSeries().size(), 1);
+    EXPECT_EQ(chart->selectedIndex(), 2u);
 }
 
 // The fixture data with the sample publisher's task board beside it: the report, its tasks and

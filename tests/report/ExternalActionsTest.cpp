@@ -419,8 +419,8 @@ TEST_F(ExternalActionsTest, MoreText_PushesThePlainFullText)
         auto *more = dynamic_cast<MoreTextViewController *>(navigation->viewControllers().back().get());
         ASSERT_NE(more, nullptr);
         EXPECT_EQ(more->title(), QStringLiteral("Contact"));
-        ASSERT_NE(more->textView(), nullptr);
-        EXPECT_EQ(more->textView()->toPlainText(), text);
+        ASSERT_NE(more->displayTextView(), nullptr);
+        EXPECT_EQ(more->displayTextView()->toPlainText(), text);
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("more-text-%1").arg(profileName)));
         navigation->popViewControllerAnimated(false);
         harness.flush();

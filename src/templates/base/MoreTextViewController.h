@@ -12,13 +12,25 @@
 class MoreTextViewController : public kit::ViewController
 {
 public:
+    // Text container insets of the text view, in points.
+    static constexpr int InsetTop = 14;
+    static constexpr int InsetSide = 14;
+    static constexpr int InsetBottom = 0;
+
+    MoreTextViewController() = default;
+
     QString displayText() const { return m_displayText; }
-    void setDisplayText(const QString &text);
+    // Read when the view loads: a later change does not reach a text view already filled.
+    void setDisplayText(const QString &text) { m_displayText = text; }
+
+    // Made on first use over the view's bounds, growing with it.
+    QPlainTextEdit *displayTextView();
+    void setDisplayTextView(QPlainTextEdit *view) { m_displayTextView = view; }
 
     void loadView() override;
-    QPlainTextEdit *textView() const { return m_textView; }
+    void viewDidLoad() override;
 
 private:
     QString m_displayText;
-    QPointer<QPlainTextEdit> m_textView;
+    QPointer<QPlainTextEdit> m_displayTextView;
 };

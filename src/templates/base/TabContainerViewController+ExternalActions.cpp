@@ -14,6 +14,7 @@
 
 #include "templates/base/ListViewController.h"
 #include "templates/base/MoreTextViewController.h"
+#include "templates/base/TextPresentViewController.h"
 
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIRow.h"
@@ -29,6 +30,8 @@
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Storyboard.h"
 #include "platform/kit/Traits.h"
 #include "platform/mail/MailComposer.h"
 #include "platform/messages/MessageComposer.h"
@@ -356,6 +359,56 @@ void TabContainerViewController::openMoreTextForCellModel(const CellViewModelRef
     more->setDisplayText(value);
     more->setTitle(model->metaDataColumn() ? model->metaDataColumn()->columnFriendlyName() : QString());
     navigation->pushViewController(more, true);
+}
+
+namespace {
+
+// The page's answers for its long-text popover: a popover on every width, closed by a tap
+// outside.
+class LongTextPopoverDelegate : public kit::PopoverPresentationControllerDelegate
+{
+public:
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *,
+                                                                         const kit::TraitCollection &) override
+    {
+        return kit::ModalPresentationStyle::None;
+    }
+    bool popoverPresentationControllerShouldDismissPopover(kit::PopoverPresentationController *) override { return true; }
+};
+
+kit::Ref<TextPresentViewController> makeTextPresenter()
+{
+    if (kit::Storyboard::hasScene(TextPresentViewController::StoryboardName, TextPresentViewController::Identifier)) {
+        kit::Ref<kit::ViewController> scene = kit::Storyboard::storyboardWithName(TextPresentViewController::StoryboardName)
+                                                  ->instantiateViewControllerWithIdentifier(TextPresentViewController::Identifier);
+        if (auto presenter = std::dynamic_pointer_cast<TextPresentViewController>(scene))
+            return presenter;
+    }
+    return std::make_shared<TextPresentViewController>();
+}
+
+} // namespace
+
+void TabContainerViewController::presentLongText(const QString &text, QWidget *formSourceView, const QRect &sourceRect)
+{
+    kit::Ref<TextPresentViewController> presenter = makeTextPresenter();
+    presenter->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    presenter->setPresentedText(text);
+    if (!m_longTextPopoverDelegate)
+        m_longTextPopoverDelegate = std::make_shared<LongTextPopoverDelegate>();
+    if (kit::PopoverPresentationController *popover = presenter->popoverPresentationController()) {
+        popover->setPopoverDelegate(m_longTextPopoverDelegate);
+        popover->setSourceView(formSourceView);
+        popover->setBackgroundColor(Qt::white);
+        popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
+        if (!sourceRect.isEmpty())
+            popover->setSourceRect(sourceRect);
+    }
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    platform::dispatch::Queue::main()->async([weak, presenter] {
+        if (auto page = weak.lock())
+            page->present(presenter, true);
+    });
 }
 
 void TabContainerViewController::openTablePopover(unsigned startIndex, const QStringList &valuesArray, const QVariant &withCallbackObject,

@@ -57,6 +57,7 @@ class ZLTemplate;
 
 namespace kit {
 class AlertController;
+class PopoverPresentationControllerDelegate;
 class GestureRecognizer;
 class NavigationController;
 class RefreshControl;
@@ -201,6 +202,10 @@ public:
     static QString inGridDateValue(const QDateTime &date, bool dateAndTime);
     // The full-text screen of the cell's value, pushed; an empty value opens nothing.
     virtual void openMoreTextForCellModel(const CellViewModelRef &model);
+    // A long text in a small popover at `formSourceView` (at `sourceRect` in it when that is not
+    // empty), arrow up or down, white; it stays a popover in compact width and a tap outside
+    // closes it. Presented on the next turn of the main queue.
+    void presentLongText(const QString &text, QWidget *formSourceView, const QRect &sourceRect);
 
     // --- Box folders and uploads (TabContainerViewController+Box.cpp) ---
     // The swipe items of a "BoxFolder" cell: browse the folder, or upload a photo from the
@@ -427,6 +432,8 @@ private:
     QPointer<ZLEmptyStateView> m_emptyStateView;
     kit::Ref<ZLActivityIndicatorViewController> m_indicationViewController;
     kit::Ref<PopupViewControllerTransitioning> m_transitioningDelegate;
+    // The long-text popover's delegate, kept by the page (the popover holds it weakly).
+    std::shared_ptr<kit::PopoverPresentationControllerDelegate> m_longTextPopoverDelegate;
 
     // The link in progress (one per page at a time); a new link, a cancel or a failure moves the
     // generation on, so answers of an earlier one are let go.

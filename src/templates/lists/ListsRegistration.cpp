@@ -9,6 +9,8 @@
 #include "templates/lists/ListHeaderView.h"
 #include "templates/lists/ListSeeAllTableViewCell.h"
 #include "templates/lists/ListSpaceTableViewCell.h"
+#include "templates/lists/LongTextPopupView.h"
+#include "templates/lists/PopupLongTextViewController.h"
 #include "templates/lists/RoundCornerView.h"
 #include "templates/lists/ZLListViewController.h"
 #include "templates/lists/StatusGlyphLabel.h"
@@ -17,6 +19,7 @@
 #include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 
 #include "actions/ActionsBarView.h"
+#include "templates/base/TextPresentViewController.h"
 #include "templates/base/ZLTemplateDispatch.h"
 #include "ui/UiRegistration.h"
 
@@ -228,6 +231,17 @@ void buildDetailsScreen(kit::ViewController &controller)
 
 } // namespace
 
+void registerLongTextViewers()
+{
+    kit::Nib::registerNib(LongTextPopupView::NibName,
+                          [](const kit::NibOwner &owner) { return QList<QWidget *>{LongTextPopupView::build(owner)}; });
+    PopupViewController::setClassForClassName<PopupLongTextViewController>(PopupLongTextViewController::ClassName);
+    kit::SceneSpec presenter;
+    presenter.identifier = TextPresentViewController::Identifier;
+    presenter.create = [] { return std::make_shared<TextPresentViewController>(); };
+    kit::Storyboard::registerScene(TextPresentViewController::StoryboardName, std::move(presenter));
+}
+
 void registerListsInterfaceFiles()
 {
     // The smart row's swipe items.
@@ -243,6 +257,7 @@ void registerListsInterfaceFiles()
     kit::Nib::registerNib(ListHeaderView::NibName, buildListHeader);
     kit::Nib::registerNib(ListActionTableViewCell::NibName, buildActionBarCell);
     registerPictureRowsInterfaceFiles();
+    registerLongTextViewers();
 
     kit::SceneSpec list;
     list.identifier = ZLListViewController::Identifier;

@@ -11,3 +11,7 @@ void registerListsPages();
 // The interface files of the font-icon, icon, image, map and spark-chart rows; part of
 // registerListsInterfaceFiles().
 void registerPictureRowsInterfaceFiles();
+
+// The long-text popup's interface file and its class under "Long text" in the popup registry,
+// and the text popover's scene; part of registerListsInterfaceFiles().
+void registerLongTextViewers();
