@@ -25,6 +25,7 @@
 #include "templates/base/TemplatesItemView.h"
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/directory/DirectoryRegistration.h"
+#include "templates/lists/grids/GridsRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
@@ -87,6 +88,7 @@ void AppDelegate::prepareProcess()
     registerItemViews();
     registerListsPages();
     registerDirectoryPages();
+    registerGridsPages();
     registerMapsPages();
     registerDashboardPages();
     registerCardsPages();
