@@ -5,6 +5,7 @@
 #include "templates/base/CellViewModel.h"
 #include "templates/base/GridItemView.h"
 
+#include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/SkinDimensions.h"

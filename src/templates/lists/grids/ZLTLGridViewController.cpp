@@ -4,6 +4,7 @@
 
 #include "templates/base/CellViewModel.h"
 
+#include "Model/CoreData/ZLDataItem.h"
 #include "Model/SkinDimensions.h"
 #include "Model/SkinManager.h"
 
