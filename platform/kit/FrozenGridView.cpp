@@ -150,7 +150,8 @@ void FrozenGridView::recycle(FrozenGridViewCell *cell)
 {
     if (!cell)
         return;
-    cell->hide();
+    // Hidden only if no place takes it again in this pass (see hideUnusedPooledCells): a cell
+    // that moves to another place is not hidden and shown again.
     cell->setSelected(false);
     cell->prepareForReuse();
     m_pool[cell->reuseIdentifier()].push_back(cell);
@@ -240,6 +241,7 @@ void FrozenGridView::reloadData()
     m_selected.reset();
     readStructure();
     layoutCells();
+    hideUnusedPooledCells();
 }
 
 void FrozenGridView::placeCell(FrozenGridViewCell *cell, QWidget *layer, const QRect &frame)
@@ -345,8 +347,17 @@ void FrozenGridView::layoutCells()
             applySelection(path, cell);
         }
     }
+    hideUnusedPooledCells();
     updateShadow();
     m_laying = false;
+}
+
+void FrozenGridView::hideUnusedPooledCells()
+{
+    for (auto &cells : m_pool)
+        for (const QPointer<FrozenGridViewCell> &cell : cells)
+            if (cell && cell->isVisible())
+                cell->hide();
 }
 
 void FrozenGridView::contentOffsetChanged()

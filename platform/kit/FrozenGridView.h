@@ -184,6 +184,7 @@ private:
     void layoutCells();
     void placeCell(FrozenGridViewCell *cell, QWidget *layer, const QRect &frame);
     void recycle(FrozenGridViewCell *cell);
+    void hideUnusedPooledCells();
     void applySelection(const GridIndexPath &indexPath, FrozenGridViewCell *cell) const;
     void updateShadow();
     int rowsTop() const { return m_headerHeight; }
