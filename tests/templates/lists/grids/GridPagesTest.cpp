@@ -246,3 +246,29 @@ TEST_F(GridPagesTest, LayoutPasses_ReloadOnlyForNewWidths)
     ASSERT_TRUE(harness.flush());
     EXPECT_GT(page->reloadCount(), reloads);
 }
+
+TEST_F(GridPagesTest, AWriteBack_RedrawsFromTheStoreWithoutRefiltering_AndScrollToTopKeepsTheSidewaysOffset)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    auto page = ZLOLGridViewController::initWithModelObject(grid);
+    page->filter();
+    harness.setRootViewController(page);
+    ASSERT_TRUE(harness.flush());
+    grid->setDataItemID(item->dataItemID());
+    const std::vector<qint64> shown = shownRowIDs(*page);
+    const int reloads = page->reloadCount();
+    // A row added behind the page's back: a write-back redraws, it does not filter again.
+    row(4, {{QStringLiteral("NUM"), QStringLiteral("P-103")}});
+    page->updateDataItemID(QStringLiteral("another item"));
+    EXPECT_EQ(page->reloadCount(), reloads);
+    page->updateDataItemID(item->dataItemID());
+    EXPECT_EQ(page->reloadCount(), reloads + 1);
+    EXPECT_EQ(shownRowIDs(*page), shown);
+
+    kit::FrozenGridView *view = page->gridView();
+    view->setContentOffset(QPoint(40, 60));
+    page->scrollToTop();
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(view->contentOffset().y(), 0);
+    EXPECT_EQ(view->contentOffset().x(), 40);
+}
