@@ -479,7 +479,8 @@ void FrozenGridView::updateShadow()
     const double spread = std::max(1.0, m_shadow->radius * 2);
     const double edge = m_shadow->offset.x();
     const int left = std::max(0, int(std::floor(edge - spread)));
-    const int rowsBottom = m_headerHeight + m_rows * m_rowHeight - contentOffset().y();
+    const int rows = m_shadow->rowCount < 0 ? m_rows : std::min(m_rows, m_shadow->rowCount);
+    const int rowsBottom = m_headerHeight + rows * m_rowHeight - contentOffset().y();
     const int top = std::max(m_headerHeight, int(std::lround(m_headerHeight + m_shadow->offset.y() - contentOffset().y())));
     const int bottom = std::min(height(), rowsBottom + int(std::lround(m_shadow->offset.y())));
     view->edge = edge - left;

@@ -155,6 +155,8 @@ public:
         double radius = 2.0;
         double opacity = 0.4;
         QColor colour = Qt::black;
+        // The rows it runs along from the top; below 0, every row.
+        int rowCount = -1;
     };
     void setFrozenEdgeShadow(std::optional<EdgeShadow> shadow);
     const std::optional<EdgeShadow> &frozenEdgeShadow() const { return m_shadow; }

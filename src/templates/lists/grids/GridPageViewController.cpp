@@ -141,6 +141,8 @@ void GridPageViewController::resetShadow()
     shadow.offset = QPointF(m_widths.freezeSectionWidth + 1.0, -1.0);
     shadow.radius = 2.0;
     shadow.opacity = 0.4;
+    // Along the rows there are: the empty row of an empty grid casts none.
+    shadow.rowCount = int(m_rowsArray.size());
     m_gridView->setFrozenEdgeShadow(shadow);
 }
 
