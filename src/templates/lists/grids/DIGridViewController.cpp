@@ -22,6 +22,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/View.h"
@@ -88,6 +89,29 @@ void DIGridViewController::viewDidLoad()
             self->reload();
         }
     });
+}
+
+void DIGridViewController::viewWillAppear(bool animated)
+{
+    TabContainerViewController::viewWillAppear(animated);
+    // The activity log stands at the root of its own presented stack: it brings a button that
+    // closes it and one that asks for the history again. A raw data view keeps its back button.
+    if (m_dataItem || !title().isNull())
+        return;
+    kit::NavigationItem &item = navigationItem();
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    kit::NavigationController *navigation = navigationController();
+    const bool atRoot = !navigation || navigation->viewControllers().size() <= 1;
+    if (atRoot && presentingViewController() && !item.leftBarButtonItem())
+        item.setLeftBarButtonItem(kit::BarButtonItem::withTitle(QStringLiteral("Done"), kit::BarButtonItem::Style::Done, [weak](kit::BarButtonItem &) {
+            if (auto self = std::static_pointer_cast<DIGridViewController>(weak.lock()))
+                self->done();
+        }));
+    if (!item.rightBarButtonItem())
+        item.setRightBarButtonItem(kit::BarButtonItem::withTitle(QStringLiteral("Refresh"), kit::BarButtonItem::Style::Plain, [weak](kit::BarButtonItem &) {
+            if (auto self = std::static_pointer_cast<DIGridViewController>(weak.lock()))
+                self->refreshData();
+        }));
 }
 
 void DIGridViewController::viewDidAppear(bool animated)

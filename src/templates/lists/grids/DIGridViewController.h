@@ -68,6 +68,7 @@ public:
     void removeNoDataLabel() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator) override;
 

@@ -12,7 +12,9 @@
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/SkinFonts.h"
 
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/test/Harness.h"
 
 #include <gtest/gtest.h>
@@ -117,4 +119,57 @@ TEST_F(DIGridServerTest, ActivityLog_RefusalsEndInTheirAlertsOnce)
         EXPECT_EQ(grid->dataItem(), nullptr);
         EXPECT_FALSE(ZLCoreDataImport::dataItemByID(QStringLiteral("History")));
     }
+}
+
+TEST_F(DIGridServerTest, ActivityLog_PresentedAlone_RefreshAsksAgain_DoneClosesIt)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    auto root = std::make_shared<kit::ViewController>();
+    harness.setRootViewController(root);
+    harness.flush();
+    auto grid = std::make_shared<DIGridViewController>();
+    auto navigation = std::make_shared<kit::NavigationController>(grid);
+    root->present(navigation, false);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return grid->dataItem() || harness.currentAlert(); }, 10000));
+    harness.flush();
+    ASSERT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    EXPECT_EQ(historyRequests(), 1);
+
+    kit::Ref<kit::BarButtonItem> done = grid->navigationItem().leftBarButtonItem();
+    kit::Ref<kit::BarButtonItem> refresh = grid->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(done->title(), QStringLiteral("Done"));
+    EXPECT_EQ(refresh->title(), QStringLiteral("Refresh"));
+    EXPECT_TRUE(grid->title().isNull()) << "the activity log keeps no title of its own";
+
+    refresh->trigger();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return historyRequests() == 2 && harness.presentedChain().size() == 2u; }, 10000));
+    dispatch::runMainFor(200);
+    harness.flush();
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    EXPECT_EQ(historyRequests(), 2) << "one refresh, one request";
+    ASSERT_TRUE(grid->dataItem());
+    EXPECT_EQ(grid->dataItem()->dataItemID(), QStringLiteral("History"));
+
+    done->trigger();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return root->presentedViewController() == nullptr; }, 5000));
+    EXPECT_EQ(historyRequests(), 2);
+}
+
+TEST_F(DIGridServerTest, RawDataView_KeepsItsBackButton_AndAsksNothing)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    auto first = std::make_shared<kit::ViewController>();
+    auto navigation = std::make_shared<kit::NavigationController>(first);
+    harness.setRootViewController(navigation);
+    harness.flush();
+    auto grid = std::make_shared<DIGridViewController>();
+    grid->setTitle(QStringLiteral(" "));
+    navigation->pushViewController(grid, false);
+    dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_FALSE(grid->navigationItem().leftBarButtonItem());
+    EXPECT_FALSE(grid->navigationItem().rightBarButtonItem());
+    EXPECT_EQ(historyRequests(), 0);
 }

@@ -210,8 +210,9 @@ TEST_F(GridPagesTest, EmptyGrid_KeepsTheHeaderAndOneEmptyRow)
     EXPECT_EQ(view->cellForIndexPath({0, 0, 0}), nullptr);
     EXPECT_NE(view->cellForIndexPath({0, -1, 0}), nullptr);
     EXPECT_NE(page->emptyDataView(), nullptr);
-    if (QWidget *shadow = view->frozenEdgeShadowView())
+    if (QWidget *shadow = view->frozenEdgeShadowView()) {
         EXPECT_FALSE(shadow->isVisible()) << "no rows, no shadow";
+    }
     page->didSelectCellAtIndexPath(view, {0, 0, 0}, {});
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("Grid-empty-phone")));
 }
