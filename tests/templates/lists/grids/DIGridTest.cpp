@@ -17,6 +17,7 @@
 #include "platform/kit/FrozenGridView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/test/Harness.h"
 
 #include <QFontMetricsF>
@@ -184,6 +185,28 @@ TEST_F(DIGridTest, HistoryAnswers_FailuresAlertAfterTheWaitScreen_AndKeepTheGrid
         EXPECT_EQ(answers.size(), 1u) << c.name << ": dismissing the alert asks nothing";
         EXPECT_EQ(harness.currentAlert(), nullptr);
     }
+}
+
+TEST_F(DIGridTest, HistoryThatCannotBeKept_AlertsOnce_AndLeavesTheGridEmpty)
+{
+    // A good answer with no application to keep the history under: nothing is shown but the alert.
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    auto grid = std::make_shared<DIGridViewController>();
+    std::vector<std::function<void(const std::optional<QJsonObject> &, const platform::Error &)>> answers;
+    grid->setHistorySender([&](const QJsonObject &, auto answer) { answers.push_back(std::move(answer)); });
+    harness.setRootViewController(std::make_shared<kit::NavigationController>(grid));
+    ASSERT_TRUE(harness.flush());
+    ASSERT_EQ(answers.size(), 1u);
+    answers.front()(QJsonObject{{QStringLiteral("Status"), 51018}, {QStringLiteral("Data"), QJsonObject()}}, {});
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 5000));
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Activity log"));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Activity log is not availible, please try again"));
+    EXPECT_EQ(grid->dataItem(), nullptr);
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    EXPECT_EQ(answers.size(), 1u) << "dismissing the alert asks nothing";
+    EXPECT_EQ(harness.presentedChain().size(), 1u) << "no wait screen stays up";
 }
 
 TEST_F(DIGridTest, HistoryCancel_EndsThisRequestOnly_WithoutAnAlert_AndALateAnswerIsLetGo)
