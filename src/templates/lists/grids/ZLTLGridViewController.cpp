@@ -59,6 +59,7 @@ void ZLTLGridViewController::viewDidLoad()
 
 void ZLTLGridViewController::prepareCell(OLGridCell &, CellViewModel &model, const kit::GridIndexPath &indexPath)
 {
+    m_work.fill(model);
     model.setRightPadding(indexPath.section == 0 && indexPath.column == 0 ? 10.0 : 2.0);
 }
 

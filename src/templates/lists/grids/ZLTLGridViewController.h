@@ -17,6 +17,8 @@ public:
     // Recomputes the widths, places the shadow and reloads when the widths changed.
     void updateAppearance();
 
+    PageWork &pageWork() { return m_work; }
+
     void viewDidLoad() override;
     void didSelectCellAtIndexPath(kit::FrozenGridView *grid, const kit::GridIndexPath &indexPath, const QPoint &point) override;
 
@@ -26,4 +28,8 @@ protected:
     int newCellType() const override { return 1; }
     double viewWidthForWidths() const override;
     void cellDrawn(OLGridCell &cell, const kit::GridIndexPath &indexPath) override;
+
+private:
+    // The page's picture cache, queues and cancel tokens, shared by every cell model it fills.
+    PageWork m_work{QStringLiteral("zenlark.tlgrid")};
 };

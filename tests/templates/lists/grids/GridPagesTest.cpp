@@ -145,6 +145,13 @@ TEST_F(GridPagesTest, FilterBeforeTheViewLoads_ThenBothPagesShowTheirGroups)
         EXPECT_EQ(cell->cellType(), 0);
         EXPECT_DOUBLE_EQ(cell->cellModel()->rightPadding(), 10.0);
         EXPECT_EQ(cell->cellModel()->diCell()->value(), QStringLiteral("North"));
+        auto *frozenCell = dynamic_cast<OLGridCell *>(view->cellForIndexPath({0, 1, 0}));
+        ASSERT_NE(frozenCell, nullptr);
+        for (OLGridCell *c : {cell, frozenCell}) {
+            EXPECT_EQ(c->cellModel()->sharedCache(), simple->pageWork().sharedCache()) << "the page's own cache, shared";
+            EXPECT_EQ(c->cellModel()->imageTaskQ(), simple->pageWork().imageTaskQ());
+            EXPECT_FALSE(c->cellModel()->imageTaskQCancelled());
+        }
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("SimpleGrid-%1").arg(profile.name)));
 
         auto compact = ZLTLGridViewController::initWithModelObject(grid);
@@ -160,7 +167,13 @@ TEST_F(GridPagesTest, FilterBeforeTheViewLoads_ThenBothPagesShowTheirGroups)
         EXPECT_EQ(last->cellType(), 1);
         EXPECT_DOUBLE_EQ(first->cellModel()->rightPadding(), 2.0);
         EXPECT_EQ(compact->gridView()->selectionMode(), kit::FrozenGridView::SelectionMode::Row);
+        for (OLGridCell *c : {first, last}) {
+            EXPECT_EQ(c->cellModel()->sharedCache(), compact->pageWork().sharedCache()) << "the page's own cache, shared";
+            EXPECT_EQ(c->cellModel()->mapTaskQ(), compact->pageWork().mapTaskQ());
+        }
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("Grid-%1").arg(profile.name)));
+        compact->pageWork().cancel();
+        EXPECT_TRUE(first->cellModel()->imageTaskQCancelled()) << "the page's token, not a copied flag";
     }
 }
 
