@@ -18,6 +18,8 @@
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesRightMenuViewController.h"
 
+#include "templates/lists/grids/DIGridViewController.h"
+
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLChart.h"
 #include "Model/CoreData/ZLContacts.h"
@@ -218,6 +220,8 @@ void TemplatesViewController::pushRawDataGrid(const platform::store::Ref<ZLDataI
         QStringLiteral("TemplatesGridVC"));
     if (!grid)
         return;
+    if (auto raw = std::dynamic_pointer_cast<DIGridViewController>(grid))
+        raw->setDataItem(item);
     grid->setTitle(QStringLiteral(" "));
     if (kit::NavigationController *navigation = navigationController())
         navigation->pushViewController(grid, true);

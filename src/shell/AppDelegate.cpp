@@ -28,6 +28,7 @@
 #include "templates/lists/coverflow/CoverFlowRegistration.h"
 #include "templates/lists/directory/DirectoryRegistration.h"
 #include "templates/lists/news/NewsRegistration.h"
+#include "templates/lists/grids/GridsRegistration.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/charts/screens/ChartsRegistration.h"
 #include "templates/dashboard/DashboardRegistration.h"
@@ -93,6 +94,7 @@ void AppDelegate::prepareProcess()
     registerDirectoryPages();
     registerCoverFlowPages();
     registerNewsPages();
+    registerGridsPages();
     registerMapsPages();
     registerDashboardPages();
     registerChartsPages();

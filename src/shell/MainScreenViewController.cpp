@@ -471,7 +471,18 @@ void MainScreenViewController::openActionsLog()
 
 void MainScreenViewController::launchActionsHistory()
 {
-    notWiredIn("The activity log");
+    const QString board = QStringLiteral("Settings");
+    if (!kit::Storyboard::hasScene(board, QStringLiteral("DIGridViewController"))) {
+        notWiredIn("The activity log");
+        return;
+    }
+    kit::Ref<kit::ViewController> history =
+        kit::Storyboard::storyboardWithName(board)->instantiateViewControllerWithIdentifier(QStringLiteral("DIGridViewController"));
+    if (!history)
+        return;
+    auto navigation = std::make_shared<kit::NavigationController>(history);
+    navigation->navigationBar()->setTranslucent(false);
+    present(navigation, true);
 }
 
 void MainScreenViewController::launcPrivacyPolicy()

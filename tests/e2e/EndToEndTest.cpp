@@ -39,6 +39,9 @@
 #include "templates/lists/coverflow/ZLContactsCoverFlowView.h"
 #include "templates/lists/coverflow/ZLCoverFlowViewController.h"
 #include "templates/lists/news/NewsViewController.h"
+#include "templates/lists/grids/ZLHeaderCell.h"
+#include "templates/lists/grids/ZLOLGridViewController.h"
+#include "templates/lists/grids/ZLTLGridViewController.h"
 
 #include "platform/kit/Label.h"
 #include "ui/DashBoardCollectionHeaderView.h"
@@ -518,6 +521,72 @@ TEST_F(EndToEnd, MonthlySales_ColumnsAgainstATargetLineAndTheStripShowsTheTapped
     ASSERT_TRUE(harness.tap(target));
     EXPECT_EQ(chart->chart()->allSeries().size(), 1);
     EXPECT_EQ(chart->selectedIndex(), 2u);
+}
+
+// The fixture data with the sample publisher's parts stock beside it: a "SimpleGrid" tab with
+// number and description frozen and a "Grid" tab of the primary columns.
+class EndToEndPartsStock : public EndToEnd
+{
+protected:
+    static inline const QString kPartsReport = QStringLiteral("FO_PARTS_STOCK");
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kPartsReport}, QStringLiteral("OPS")));
+        const QString name = QStringLiteral("dataitems/DI_FO_PARTS.json");
+        QFile::remove(QDir(publisher.dataFolder()).filePath(name));
+        ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+    }
+};
+
+// "Parts stock" from the reports menu: its SimpleGrid tab shows the publisher's 60 parts with two
+// frozen columns and sorts by a header tap; its Grid tab shows the primary columns.
+TEST_F(EndToEndPartsStock, PartsStock_TheSimpleGridSortsByAHeaderAndTheGridTabShowsThePrimaryColumns)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    const Ref<ZLReport> parts = ZLCoreData::reportWithID(kPartsReport);
+    ASSERT_TRUE(parts) << "the catalogue holds the parts report";
+    main->didSelectReport(parts);
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == kPartsReport && report->templatesControllersArray().size() == 2)
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *stock = dynamic_cast<ZLOLGridViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(stock);
+    ASSERT_TRUE(stock->gridView());
+    EXPECT_EQ(stock->rowsArray().size(), 60);
+    ASSERT_EQ(stock->gridsArray().size(), 2);
+    EXPECT_EQ(stock->gridsArray()[0].size(), 2) << "number and description frozen";
+    auto *number = dynamic_cast<ZLHeaderCell *>(stock->gridView()->cellForIndexPath({0, -1, 0}));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->textLabel()->text(), QStringLiteral("Number"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parts-stock-tablet")));
+    ASSERT_TRUE(harness.tap(stock->gridView()->cellForIndexPath({1, -1, 0})));
+    harness.flush();
+    EXPECT_EQ(stock->sortedColumnID(), QStringLiteral("GC_PS_WH"));
+    EXPECT_TRUE(stock->isAscendingSort());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parts-stock-sorted-tablet")));
+
+    auto *compact = dynamic_cast<ZLTLGridViewController *>(report->templatesControllersArray()[1].get());
+    ASSERT_TRUE(compact);
+    compact->view();
+    ASSERT_EQ(compact->gridsArray().size(), 2);
+    EXPECT_EQ(compact->gridsArray()[0].size(), 1);
+    EXPECT_EQ(compact->gridsArray()[1].size(), 5) << "description, warehouse, on hand, unit cost and handling";
 }
 
 // The fixture data with the sample publisher's task board beside it: the report, its tasks and

@@ -91,7 +91,7 @@ TEST_F(QuickActions, LaunchWhileSignedIn_BuildsOneItemPerApplicationByName)
     EXPECT_EQ(items[0].localizedTitle, QStringLiteral("Field Operations"));
     EXPECT_EQ(items[0].localizedSubtitle, QStringLiteral("My tasks , Site visits , Task board , Accounts , Account orders , "
                                                          "Tasks by kind , Safety handbook , Operations news , Field team , Sites , "
-                                                         "Tasks by site , Site inspection , Site cards , Field documents , Site performance"));
+                                                         "Tasks by site , Site inspection , Site cards , Field documents , Site performance , Parts stock"));
     EXPECT_EQ(items[0].userInfo, appShortcut(QStringLiteral("OPS")));
     EXPECT_EQ(items[1].localizedTitle, QStringLiteral("Sales"));
     EXPECT_EQ(items[1].localizedSubtitle, QStringLiteral("Customers , Orders , Opportunities , Monthly sales , Sales by region"));

@@ -4,7 +4,9 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Application.h"
 #include "platform/kit/Nib.h"
+#include "platform/kit/Window.h"
 #include "platform/kit/View.h"
 
 #include <QFontMetricsF>
@@ -58,7 +60,12 @@ QSize PopupLongTextViewController::sizeForTraitCollection(const kit::TraitCollec
 {
     // The wanted size is read off the popup's view, which the question may have to load.
     auto *self = const_cast<PopupLongTextViewController *>(this);
-    const QRect area = self->view()->rect().adjusted(AreaInset, AreaInset, -AreaInset, -AreaInset);
+    // Before it is shown the view has no size of its own yet: it is about to cover the window.
+    QRect bounds = self->view()->rect();
+    if (!self->view()->isVisible())
+        if (kit::Window *window = kit::Application::shared().keyWindow())
+            bounds = window->rect();
+    const QRect area = bounds.adjusted(AreaInset, AreaInset, -AreaInset, -AreaInset);
     const QSize size = wantedSize(m_longText, QSize(std::max(0, area.width()), std::max(0, area.height())));
     self->setContentSize(size);
     return size;

@@ -154,9 +154,18 @@ TEST_F(LongTextViewersTest, Popup_RegisteredForLongText_TakesTheCellsValue_AndWa
     EXPECT_LE(expected.width(), 346);
 }
 
+TEST_F(LongTextViewersTest, Popup_NotShownYet_MeasuresInTheWindowsBounds)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    PopupLongTextViewController popup(QStringList(80, QStringLiteral("word")).join(QLatin1Char(' ')));
+    const QSize size = popup.sizeForTraitCollection({});
+    EXPECT_LE(size.width(), harness.window().width() - 60 + 6) << "the box is the window less 30 pt a side";
+}
+
 TEST_F(LongTextViewersTest, Popup_ABoundsSmallerThanTheInsetMeasuresInAnEmptyBox)
 {
     PopupLongTextViewController popup(QStringLiteral("Header title"));
+    popup.view()->show();
     popup.view()->resize(40, 40);
     const QSize size = popup.sizeForTraitCollection({});
     EXPECT_GE(size.width(), 6);

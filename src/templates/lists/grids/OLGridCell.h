@@ -1,0 +1,53 @@
+#pragma once
+
+#include "templates/base/CellViewProtocol.h"
+#include "templates/base/GridItemView.h"
+
+#include "platform/kit/FrozenGridView.h"
+
+#include <QPointer>
+
+// The data cell of every frozen-column grid: one item view that renders a cell model, with the
+// grid's one-pixel separators along its bottom and, in a frozen column, its right edge.
+class OLGridCell : public kit::FrozenGridViewCell, public CellViewProtocol
+{
+public:
+    enum CellType { SimpleGridType = 0, GridType = 1 };
+
+    explicit OLGridCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+
+    GridItemView *itemView() const { return m_itemView; }
+    int cellType() const { return m_cellType; }
+    // A new type restyles the item view at once.
+    void setCellType(int type);
+    void configureGridItemViewForType();
+
+    const CellViewModelRef &cellModel() const override { return m_cellModel; }
+    void setCellModel(const CellViewModelRef &model) override { drawCell(model); }
+    // Keeps and renders the model; the very model drawn last draws nothing.
+    void drawCell(const CellViewModelRef &model);
+
+    bool isFrozen() const { return m_frozen; }
+    void setFrozen(bool frozen);
+    void configureFrozen(bool frozen);
+    void showsTriange(bool shows);
+
+    QWidget *bottomBorder() const { return m_bottomBorder; }
+    QWidget *rightBorder() const { return m_rightBorder; }
+    // How often the item view was rebuilt (for tests and the benchmark's count of draws).
+    int rebuildCount() const { return m_rebuilds; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeBorders();
+
+    QPointer<GridItemView> m_itemView;
+    int m_cellType = SimpleGridType;
+    CellViewModelRef m_cellModel;
+    bool m_frozen = false;
+    QPointer<QWidget> m_bottomBorder;
+    QPointer<QWidget> m_rightBorder;
+    int m_rebuilds = 0;
+};

@@ -1,0 +1,77 @@
+// The row that shows or hides a grid column: the switch saves the flags, and a save that fails
+// leaves the column as stored, turns the switch back and says so.
+
+#include "tests/templates/TemplatesTestSupport.h"
+
+#include "templates/lists/grids/ZLAddColumnCell.h"
+
+#include "platform/foundation/FileLocations.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace templatestest;
+
+namespace {
+
+int rawSql(const QString &sql)
+{
+    const QString file = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+}
+
+class AddColumnCellTest : public SampleDataItemTest
+{
+};
+
+} // namespace
+
+TEST_F(AddColumnCellTest, SwitchingOffClearsPrimaryAndFrozen_OnSetsOnlyPrimary)
+{
+    Ref<ZLGridColumn> column = gridColumn(QStringLiteral("G1"), QStringLiteral("C1"), QStringLiteral("Text"), 1, QStringLiteral("Warehouse"));
+    column->setIsPrimary(true);
+    column->setIsFrozen(true);
+    save();
+    ZLAddColumnCell cell;
+    cell.setColum(column);
+    EXPECT_EQ(cell.contentLabel()->text(), QStringLiteral("Warehouse"));
+    ASSERT_TRUE(cell.cellSwitch()->isOn());
+    cell.cellSwitch()->setOn(false);
+    cell.setColumnState(cell.cellSwitch());
+    EXPECT_FALSE(column->isPrimary());
+    EXPECT_FALSE(column->isFrozen());
+    EXPECT_FALSE(main()->hasChanges()) << "saved";
+    cell.cellSwitch()->setOn(true);
+    cell.setColumnState(cell.cellSwitch());
+    EXPECT_TRUE(column->isPrimary());
+    EXPECT_FALSE(column->isFrozen());
+}
+
+TEST_F(AddColumnCellTest, AFailedSave_PutsTheFlagsAndTheSwitchBack_AndReportsTheError)
+{
+    Ref<ZLGridColumn> column = gridColumn(QStringLiteral("G1"), QStringLiteral("C1"), QStringLiteral("Text"), 1);
+    column->setIsPrimary(true);
+    column->setIsFrozen(true);
+    save();
+    ZLAddColumnCell cell;
+    cell.setColum(column);
+    std::vector<platform::Error> failures;
+    cell.setSaveFailed([&](const platform::Error &error) { failures.push_back(error); });
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO ZLGridColumnAway")), SQLITE_OK);
+    cell.cellSwitch()->setOn(false);
+    cell.setColumnState(cell.cellSwitch());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(bool(failures.front()));
+    EXPECT_TRUE(cell.cellSwitch()->isOn()) << "the switch shows what is stored";
+    EXPECT_TRUE(column->isPrimary());
+    EXPECT_TRUE(column->isFrozen());
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumnAway RENAME TO ZLGridColumn")), SQLITE_OK);
+}
