@@ -550,10 +550,13 @@ void ParametrizedScreenViewController::handleListReply(const Ref<ZLReportParamet
                     }
                     ZLOG(QStringLiteral("getReportError new refresh token error %1").arg(message));
                     screen->alert(QString(), message);
+                    // Nothing more will answer: the list ends failed, not loading for ever.
+                    screen->listFailed(parameter);
                 });
             } else if (result == 3) {
                 ZLOG(QStringLiteral("getReportError %1").arg(message));
                 screen->alert(QString(), message);
+                screen->listFailed(parameter);
             }
         });
         return;
