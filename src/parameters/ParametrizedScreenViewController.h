@@ -236,6 +236,9 @@ private:
     QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QList<platform::store::Ref<ZLReportParameter>> m_notYetPrefilledParameters;
     QHash<QString, quint64> m_listGenerations;
+    // An inline list's value texts, read once when the table asks for the section's rows rather
+    // than once for every row it draws.
+    QHash<int, QStringList> m_inlineValues;
     QPointer<kit::TableView> m_tableView;
     std::unique_ptr<QObject> m_observer;
     RenewalHandler m_revalidateToken;
