@@ -474,11 +474,15 @@ void ParametrizedScreenViewController::requestList(const Ref<ZLReportParameteriz
     }
     // A newer request for the same parameter makes this one's answer stale.
     const quint64 generation = ++m_listGenerations[parameter->parameterID()];
-    ReplyOnce::request(ServerPurpose::ParameterizedParameterDataItem, *body,
-                       [weak, parameter, generation, renewals](const std::optional<QJsonObject> &reply, const platform::Error &error) {
-                           if (auto screen = weak.lock())
-                               screen->handleListReply(parameter, generation, reply, error, renewals);
-                       });
+    ListReplyHandler answer = [weak, parameter, generation, renewals](const std::optional<QJsonObject> &reply,
+                                                                       const platform::Error &error) {
+        if (auto screen = weak.lock())
+            screen->handleListReply(parameter, generation, reply, error, renewals);
+    };
+    if (m_listRequester)
+        m_listRequester(*body, std::move(answer));
+    else
+        ReplyOnce::request(ServerPurpose::ParameterizedParameterDataItem, *body, std::move(answer));
 }
 
 void ParametrizedScreenViewController::listFailed(const Ref<ZLReportParameterizedParameter> &parameter)
@@ -550,10 +554,13 @@ void ParametrizedScreenViewController::handleListReply(const Ref<ZLReportParamet
                     }
                     ZLOG(QStringLiteral("getReportError new refresh token error %1").arg(message));
                     screen->alert(QString(), message);
+                    // Nothing more will answer: the list ends failed, not loading for ever.
+                    screen->listFailed(parameter);
                 });
             } else if (result == 3) {
                 ZLOG(QStringLiteral("getReportError %1").arg(message));
                 screen->alert(QString(), message);
+                screen->listFailed(parameter);
             }
         });
         return;

@@ -220,6 +220,8 @@ int ParametrizedScreenViewController::numberOfRowsInSection(kit::TableView *, in
     if (section < 0 || section >= m_parameters.size())
         return 0;
     const Ref<ZLReportParameter> &parameter = m_parameters[section];
+    // The table asks for the count whenever it reloads the section: its texts are read anew.
+    m_inlineValues.remove(section);
     if (isInlineList(*parameter) && ZLParametersHelper::allValuesCountForParameter(parameter) == 0)
         return 1;
     const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
@@ -332,8 +334,11 @@ kit::TableViewCell *ParametrizedScreenViewController::cellForRowAtIndexPath(kit:
     const Ref<ZLReportParameter> &parameter = m_parameters[section];
     const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
     if (isInlineList(*parameter)) {
-        const QStringList values = model ? model->allParameterStringsValues() : QStringList();
-        if (ZLParametersHelper::allValuesCountForParameter(parameter) == 0 || values.isEmpty()) {
+        auto cached = m_inlineValues.find(section);
+        if (cached == m_inlineValues.end())
+            cached = m_inlineValues.insert(section, model ? model->allParameterStringsValues() : QStringList());
+        const QStringList &values = cached.value();
+        if (values.isEmpty()) {
             kit::TableViewCell *cell = table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
             cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
             if (QLabel *text = cell->textLabel()) {

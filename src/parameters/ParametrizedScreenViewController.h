@@ -186,6 +186,11 @@ public:
     void setRevalidateToken(RenewalHandler handler) { m_revalidateToken = std::move(handler); }
     using SignInHandler = std::function<void(std::function<void(bool)>)>;
     void setSalesforceSignIn(SignInHandler handler) { m_salesforceSignIn = std::move(handler); }
+    // Who answers a list request (the publisher unless replaced); the answer is handed back on the
+    // main thread.
+    using ListReplyHandler = std::function<void(const std::optional<QJsonObject> &reply, const platform::Error &error)>;
+    using ListRequester = std::function<void(const QJsonObject &body, ListReplyHandler answer)>;
+    void setListRequester(ListRequester requester) { m_listRequester = std::move(requester); }
 
     static bool isFilled(const platform::store::Ref<ZLReportParameter> &parameter);
 
@@ -231,8 +236,12 @@ private:
     QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QList<platform::store::Ref<ZLReportParameter>> m_notYetPrefilledParameters;
     QHash<QString, quint64> m_listGenerations;
+    // An inline list's value texts, read once when the table asks for the section's rows rather
+    // than once for every row it draws.
+    QHash<int, QStringList> m_inlineValues;
     QPointer<kit::TableView> m_tableView;
     std::unique_ptr<QObject> m_observer;
     RenewalHandler m_revalidateToken;
+    ListRequester m_listRequester;
     SignInHandler m_salesforceSignIn;
 };

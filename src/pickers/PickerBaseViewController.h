@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLParameter.h"
 
 #include "platform/kit/PopoverPresentationController.h"
@@ -17,7 +18,6 @@
 #include <optional>
 
 class PickerBaseViewController;
-class ZLDIRow;
 class ZLDataItem;
 
 namespace kit {

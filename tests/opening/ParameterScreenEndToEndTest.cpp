@@ -6,6 +6,17 @@
 
 #include "parameters/ParametersRegistration.h"
 #include "parameters/ParametrizedScreenViewController.h"
+#include "templates/base/CellViewModel.h"
+#include "templates/base/ZLTemplateDispatch.h"
+
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLGrid.h"
+#include "Model/CoreData/ZLGridColumn.h"
+#include "Model/CoreData/ZLNavigation.h"
+#include "Model/CoreData/ZLReportParameterizedDataItem.h"
+#include "Model/CoreData/ZLReportParameterizedParameter.h"
 
 namespace openingtest {
 namespace {
@@ -15,6 +26,12 @@ class ParameterScreenEndToEndTest : public OpeningTest
 protected:
     void SetUp() override
     {
+        // "Site visits" and the tasks list that leads to it, as samples/publisher serves them.
+        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("PRM_SITE_VISITS")}, QStringLiteral("OPS")));
+        ASSERT_TRUE(publisher.useSampleFiles({QStringLiteral("reports/OPS_TASKS.json"), QStringLiteral("dataitems/DI_TASKS.json"),
+                                              QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
+                                              QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
+                                              QStringLiteral("dataitems/DI_PRM_VISITS.json")}));
         OpeningTest::SetUp();
         registerParameterScreen();
         // The app's own hook: the parameter screen over the main screen.
@@ -36,14 +53,24 @@ protected:
         return report ? report->parameterWithID(QStringLiteral("P_REGION")) : Ref<ZLReportParameter>();
     }
 
-    void openToTheParameterScreen()
+    void openToTheParameterScreen(const QString &reportID = QStringLiteral("SALES_BY_REGION"))
     {
+        // Reports are looked up in the chosen application.
+        if (!reportID.startsWith(QLatin1String("SALES")))
+            ASSERT_TRUE(ZLCoreData::setSelectedAppID(QStringLiteral("OPS")));
         showMainScreen();
-        const auto outcome = open(QStringLiteral("SALES_BY_REGION"));
+        const auto outcome = open(reportID);
         settle(outcome);
         ASSERT_TRUE(dispatch::runMainUntil([&] { return parameterScreen() != nullptr; }, 10000));
         harness.flush();
-        ASSERT_TRUE(region());
+        if (reportID == QLatin1String("SALES_BY_REGION"))
+            ASSERT_TRUE(region());
+    }
+
+    static Ref<ZLReportParameter> siteVisitsParameter(const char *id)
+    {
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("PRM_SITE_VISITS"));
+        return report ? report->parameterWithID(QLatin1String(id)) : Ref<ZLReportParameter>();
     }
 };
 
@@ -56,6 +83,11 @@ TEST_F(ParameterScreenEndToEndTest, SalesByRegion_DefaultsShown_Submitted_Report
     dispatch::runMainFor(600);
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_sales_by_region_tablet")));
+    harness.setProfile(kit::DeviceProfile::phone());
+    harness.flush();
+    dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_sales_by_region_phone")));
     publisher.clearRecordedRequests();
     screen->submitButtonPressed();
     ASSERT_TRUE(dispatch::runMainUntil([&] { return reportScreen() != nullptr && parameterScreen() == nullptr; }, 20000))
@@ -164,6 +196,163 @@ TEST_F(ParameterScreenEndToEndTest, ReportRequest_CancelledFromTheWaitScreen_End
     dispatch::runMainFor(200);
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     EXPECT_EQ(parameterScreen(), screen);
+}
+
+
+// The answers to a list request, from the publisher: each ends with the list loaded or failed
+// (never loading for ever), an alert only where the user can act, a renewal at most once per
+// request, and the request counted as sent.
+TEST_F(ParameterScreenEndToEndTest, ListRequest_Outcomes_LoadedOrFailed_RenewalAtMostOnce)
+{
+    enum class End { Loaded, Failed };
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault; // empty: none
+        bool stopped;      // the publisher is stopped first
+        int renewal;       // what the token renewal answers; 0: not expected
+        int requests;
+        QString message; // empty: no alert
+        End end;
+    };
+    const QString expired = QStringLiteral("{\"Status\":51104,\"Msg\":\"Token expired\"}");
+    auto error = [](const QString &body, int count = 1) {
+        return QJsonObject{{"purpose", 11}, {"fault", "error"}, {"httpStatus", 200}, {"body", body}, {"count", count}};
+    };
+    const Case cases[] = {
+        {"loaded", {}, false, 0, 1, QString(), End::Loaded},
+        {"HTTP error", {{"purpose", 11}, {"fault", "error"}, {"httpStatus", 500}, {"body", "oops"}}, false, 0, 1,
+         ParametrizedScreenViewController::ErrorReceivingData, End::Failed},
+        {"connection closed", {{"purpose", 11}, {"fault", "close"}}, false, 0, 1, ParametrizedScreenViewController::ErrorReceivingData, End::Failed},
+        {"malformed", {{"purpose", 11}, {"fault", "malformed"}}, false, 0, 1, ParametrizedScreenViewController::ErrorReceivingData, End::Failed},
+        {"status not success, its Msg as text", error("{\"Status\":3,\"Msg\":\"<b>No contacts</b>\"}"), false, 0, 1,
+         QStringLiteral("<b>No contacts</b>"), End::Failed},
+        {"status as a digit string", error("{\"Status\":\"3\",\"Msg\":\"Refused\"}"), false, 0, 1, QStringLiteral("Refused"), End::Failed},
+        {"no Status", error("{\"Msg\":7}"), false, 0, 1, ParametrizedScreenViewController::ErrorReceivingData, End::Failed},
+        {"expired, renewed", error(expired), false, 1, 2, QString(), End::Loaded},
+        {"expired twice", error(expired, 2), false, 1, 2, QStringLiteral("Token expired"), End::Failed},
+        {"expired, renewal failed", error(expired), false, 3, 1, QStringLiteral("renewal refused"), End::Failed},
+        // Last: the publisher stays down.
+        {"no connection", {}, true, 0, 0, QString(), End::Failed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openToTheParameterScreen(QStringLiteral("PRM_SITE_VISITS"));
+        ParametrizedScreenViewController *screen = parameterScreen();
+        ASSERT_TRUE(screen);
+        const auto contact = platform::store::ref_cast<ZLReportParameterizedParameter>(siteVisitsParameter("P_PRM_CONTACT"));
+        ASSERT_TRUE(contact);
+        int renewals = 0;
+        screen->setRevalidateToken([&renewals, &c](std::function<void(int, const QString &)> done) {
+            ++renewals;
+            dispatch::Queue::main()->async([done, result = c.renewal] { done(result, QStringLiteral("renewal refused")); });
+        });
+        publisher.clearRecordedRequests();
+        if (!c.fault.isEmpty())
+            publisher.injectFault(c.fault);
+        if (c.stopped)
+            publisher.stop();
+        screen->requestDataItemForParameterizedParameter(contact);
+        EXPECT_TRUE(contact->isWaiting());
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !contact->isWaiting(); }, 20000));
+        dispatch::runMainFor(200);
+        harness.flush();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+        } else {
+            EXPECT_EQ(harness.alertMessage(), c.message);
+            EXPECT_TRUE(harness.alertTitle().isEmpty());
+            ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+        }
+        EXPECT_EQ(renewals, c.renewal ? 1 : 0);
+        if (!c.stopped)
+            EXPECT_EQ(requestsOf(11).size(), c.requests);
+        EXPECT_EQ(contact->isError(), c.end == End::Failed);
+        EXPECT_EQ(contact->isEnabled(), c.end == End::Loaded);
+        if (c.end == End::Loaded)
+            EXPECT_TRUE(contact->parameterizedDataItem());
+        harness.flush();
+        if (parameterScreen())
+            parameterScreen()->cancelButtonPressed();
+        harness.flush();
+        dispatch::runMainFor(50);
+    }
+}
+
+// A quick change of source: the earlier request's answer comes late and is dropped; the list
+// is the one the later request asked for.
+TEST_F(ParameterScreenEndToEndTest, ListRequest_EarlierAnswerLate_Dropped)
+{
+    openToTheParameterScreen(QStringLiteral("PRM_SITE_VISITS"));
+    ParametrizedScreenViewController *screen = parameterScreen();
+    const auto contact = platform::store::ref_cast<ZLReportParameterizedParameter>(siteVisitsParameter("P_PRM_CONTACT"));
+    ASSERT_TRUE(contact);
+    publisher.clearRecordedRequests();
+    publisher.injectFault({{"purpose", 11}, {"fault", "delay"}, {"delayMs", 1200}});
+    screen->requestDataItemForParameterizedParameter(contact);
+    const quint64 first = screen->listGeneration(contact->parameterID());
+    dispatch::runMainFor(100);
+    screen->requestDataItemForParameterizedParameter(contact);
+    EXPECT_EQ(screen->listGeneration(contact->parameterID()), first + 1);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return requestsOf(11).size() == 2 && !contact->isWaiting(); }, 20000));
+    dispatch::runMainFor(1500);
+    harness.flush();
+    EXPECT_TRUE(harness.log().contains(QStringLiteral("A stale list answer for parameter P_PRM_CONTACT was dropped")));
+    EXPECT_FALSE(contact->isError());
+    EXPECT_TRUE(contact->isEnabled());
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+}
+
+// From the tasks list, a task's Site opens "Site visits" with that Site chosen.
+TEST_F(ParameterScreenEndToEndTest, TasksList_SiteOpensSiteVisits_WithTheTasksSite)
+{
+    // The list page itself is not under test: a plain page stands for it.
+    ASSERT_TRUE(ZLTemplateDispatch::registerPageFactory(QStringLiteral("ListCollection"), [](const Ref<ZLTemplate> &t) {
+        return std::make_shared<TabContainerViewController>(t);
+    }));
+    struct Unregister
+    {
+        ~Unregister() { ZLTemplateDispatch::unregisterPageFactory(QStringLiteral("ListCollection")); }
+    } unregister;
+    ASSERT_TRUE(ZLCoreData::setSelectedAppID(QStringLiteral("OPS")));
+    showMainScreen();
+    settle(open(QStringLiteral("OPS_TASKS")));
+    ASSERT_TRUE(dispatch::runMainUntil(
+        [&] { harness.flush(50); return reportScreen() && !reportScreen()->templatesControllersArray().empty(); }, 15000))
+        << (reportScreen() ? "no pages" : "no report screen") << " " << harness.alertMessage().toStdString();
+    const kit::Ref<TabContainerViewController> page = reportScreen()->templatesControllersArray().front();
+    const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(reportScreen()->templateForPage(0));
+    ASSERT_TRUE(grid);
+    Ref<ZLGridColumn> site;
+    for (const Ref<ZLGridColumn> &column : grid->columns())
+        if (column->columnID() == QLatin1String("GC_SITE"))
+            site = column;
+    ASSERT_TRUE(site && site->navigation());
+    Ref<ZLDIRow> task;
+    for (const Ref<ZLDIRow> &row : grid->dataItem()->rowsArray())
+        if (const Ref<ZLDICell> cell = row->DIcellForDIcolumnID(site->dataItemColumnID()); cell && cell->value() == "North Plant")
+            task = row;
+    ASSERT_TRUE(task);
+    CellViewModel model;
+    model.setMetaDataColumn(site);
+    model.setDiRow(task);
+    page->navigateCellModel(model);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return parameterScreen() != nullptr; }, 15000))
+        << harness.alertMessage().toStdString();
+    dispatch::runMainFor(300);
+    harness.flush();
+    ParametrizedScreenViewController *screen = parameterScreen();
+    EXPECT_EQ(screen->ReportID(), "PRM_SITE_VISITS");
+    // Not the default, Harbour Depot: the task's own.
+    EXPECT_EQ(siteVisitsParameter("P_PRM_SITE")->selectedValue(), "North Plant");
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_site_visits_from_task_tablet")));
+    harness.setProfile(kit::DeviceProfile::phone());
+    harness.flush();
+    dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_EQ(parameterScreen(), screen) << "the screen stays through the change of profile";
+    EXPECT_EQ(siteVisitsParameter("P_PRM_SITE")->selectedValue(), "North Plant");
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_site_visits_from_task_phone")));
 }
 
 } // namespace

@@ -109,6 +109,20 @@ public:
         });
     }
 
+    // Serves these files of samples/publisher (paths inside it, such as "dataitems/DI_TASKS.json")
+    // in place of the fixture's own or beside them; before start().
+    bool useSampleFiles(const QStringList &relativePaths)
+    {
+        const QDir samples(sampleDataFolder());
+        const QDir data(dataFolder());
+        for (const QString &name : relativePaths) {
+            QFile::remove(data.filePath(name));
+            if (!QFile::copy(samples.filePath(name), data.filePath(name)))
+                return false;
+        }
+        return true;
+    }
+
     // The address to listen on; loopback unless a test needs another peer.
     void setHost(const QString &host) { m_listenHost = host; }
     // Serves HTTPS with the loopback test certificate (self-signed, for 127.0.0.1); before start().
