@@ -18,6 +18,7 @@
 #include "Model/SkinDimensions.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "Model/FilterKey.h"
 #include "Model/ZLDateFormatter.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -25,10 +26,13 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -107,11 +111,30 @@ void DIGridViewController::viewWillAppear(bool animated)
             if (auto self = std::static_pointer_cast<DIGridViewController>(weak.lock()))
                 self->done();
         }));
-    if (!item.rightBarButtonItem())
-        item.setRightBarButtonItem(kit::BarButtonItem::withTitle(QStringLiteral("Refresh"), kit::BarButtonItem::Style::Plain, [weak](kit::BarButtonItem &) {
+    if (!item.rightBarButtonItem()) {
+        kit::Ref<kit::BarButtonItem> refresh =
+            kit::BarButtonItem::withTitle(QStringLiteral("Refresh"), kit::BarButtonItem::Style::Plain, [weak](kit::BarButtonItem &) {
+                if (auto self = std::static_pointer_cast<DIGridViewController>(weak.lock()))
+                    self->refreshData();
+            });
+        // The filter's glyph: 35 points of the symbol font in the bar's button colour.
+        SkinManager &skin = SkinManager::defaultManager();
+        auto *glyph = new QPushButton;
+        glyph->setFlat(true);
+        glyph->setFixedSize(35, 35);
+        if (const auto font = SkinFonts::fontWithName(skin.fonts().ZLSymbols().fontName(), 35.0))
+            glyph->setFont(*font);
+        glyph->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                                 .arg(skin.colors().navigationBarButtonColor().name()));
+        QObject::connect(glyph, &QPushButton::clicked, glyph, [weak] {
             if (auto self = std::static_pointer_cast<DIGridViewController>(weak.lock()))
-                self->refreshData();
-        }));
+                self->showDataFilterPopUp();
+        });
+        m_filterButton = kit::BarButtonItem::withCustomView(glyph);
+        m_filterButton->setAccessibilityIdentifier(QStringLiteral("diGrid.filter"));
+        filterButtonFix(filterDict().has_value());
+        item.setRightBarButtonItems({refresh, m_filterButton});
+    }
 }
 
 void DIGridViewController::viewDidAppear(bool animated)
@@ -294,16 +317,78 @@ QList<double> DIGridViewController::getTableColumnsWidthArray()
     return widths;
 }
 
-void DIGridViewController::filterButtonFix(bool)
+void DIGridViewController::filterButtonFix(bool full)
 {
-    // The scene keeps no filter bar item, so there is no glyph button to restyle.
+    auto *glyph = m_filterButton ? qobject_cast<QPushButton *>(m_filterButton->customView()) : nullptr;
+    if (!glyph)
+        return;
+    const ZLSymbolsFont &symbols = SkinManager::defaultManager().fonts().ZLSymbols();
+    glyph->setText(full ? symbols.filterFull() : symbols.filterEmpty());
 }
 
 void DIGridViewController::showDataFilterPopUp()
 {
-    if (m_showDataFilterForColumnID.isNull() || m_columns.isEmpty())
+    if (m_showDataFilterForColumnID.isNull() || m_columns.isEmpty() || !m_dataItem)
         return;
-    ZLOG_WARNING(QStringLiteral("the activity log filter is not available yet"));
+    const QString board = QStringLiteral("Main");
+    const QString container = QStringLiteral("FilterNavID");
+    if (!kit::Storyboard::hasScene(board, container)) {
+        ZLOG_WARNING(QStringLiteral("the filter list is not available"));
+        return;
+    }
+    const kit::Ref<kit::ViewController> list = kit::Storyboard::storyboardWithName(board)->instantiateViewControllerWithIdentifier(container);
+    auto *navigation = dynamic_cast<kit::NavigationController *>(list.get());
+    if (!navigation || navigation->viewControllers().empty())
+        return;
+    kit::ViewController *first = navigation->viewControllers().front().get();
+    auto *filter = dynamic_cast<ZLFilterDestination *>(first);
+    if (!filter)
+        return;
+    list->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    if (kit::PopoverPresentationController *popover = list->popoverPresentationController()) {
+        if (m_filterButton) {
+            popover->setBarButtonItem(m_filterButton);
+            popover->setSourceView(m_filterButton->customView());
+        }
+        popover->setBackgroundColor(Qt::white);
+        popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp);
+        if (auto *delegate = dynamic_cast<kit::PopoverPresentationControllerDelegate *>(first))
+            popover->setPopoverDelegate(delegate);
+    }
+    filter->setFilterDelegate(weak_from_this());
+    filter->setFilterHandOff(filterHandOff());
+    present(list, true);
+}
+
+ZLFilterHandOff DIGridViewController::filterHandOff() const
+{
+    ZLFilterHandOff handOff;
+    if (!m_dataItem)
+        return handOff;
+    for (const Ref<ZLDIColumn> &column : m_dataItem->columnsArray()) {
+        if (!column || column->columnID().isEmpty())
+            continue;
+        const std::optional<QHash<QString, int>> counts = m_dataItem->countsForDistinctValuesInColumnID(column->columnID());
+        if (!counts || counts->isEmpty())
+            continue;
+        const FilterKeyRef key = FilterKey::initWithName(column->name(), column->columnID(), column->dataType(), false, QStringLiteral(""));
+        handOff.tabFilterValues.insert(key, counts->keys());
+        handOff.dataItemCountsDict.insert(column->columnID(), *counts);
+    }
+    if (filterDict())
+        handOff.tabSelectedFilterValues = *filterDict();
+    return handOff;
+}
+
+void DIGridViewController::ZLFilterViewController(::ZLFilterViewController *, const std::optional<QHash<QString, QStringList>> &,
+                                                  const std::optional<ZLFilterHandOff::Values> &tabDict)
+{
+    const bool filtered = tabDict && !tabDict->isEmpty();
+    setFilterDict(filtered ? std::optional<FilterDict>(*tabDict) : std::nullopt);
+    filterButtonFix(filtered);
+    const Rows all = m_dataItem ? m_dataItem->rowsArray() : Rows();
+    m_dataRows = filtered && m_dataItem ? m_dataItem->filterRows(all, *tabDict) : all;
+    reload();
 }
 
 void DIGridViewController::updateNoDataLabel()

@@ -6,6 +6,8 @@
 #include "Model/CoreData/ZLDataItem.h"
 
 #include "platform/kit/FrozenGridView.h"
+#include "platform/kit/Ref.h"
+#include "ui/ZLFilterHandOff.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -21,7 +23,8 @@ class QLabel;
 // data view of a report page (which shows the data item it is given and asks for nothing).
 class DIGridViewController : public TabContainerViewController,
                              public kit::FrozenGridViewDataSource,
-                             public kit::FrozenGridViewDelegate
+                             public kit::FrozenGridViewDelegate,
+                             public ZLFilterViewControllerDelegate
 {
 public:
     using Rows = QList<platform::store::Ref<ZLDIRow>>;
@@ -63,6 +66,14 @@ public:
     // The filter popover over the columns' distinct values; nothing without a filter column or
     // columns.
     void showDataFilterPopUp();
+    // The filter's glyph button in the activity log's bar; none elsewhere.
+    const kit::Ref<kit::BarButtonItem> &filterButton() const { return m_filterButton; }
+    // What the filter popover is given: every column with an identifier, its distinct values and
+    // their counts, and the filter in force.
+    ZLFilterHandOff filterHandOff() const;
+    // The popover's choice: the grid shows the rows that pass it, or all rows without one.
+    void ZLFilterViewController(::ZLFilterViewController *list, const std::optional<QHash<QString, QStringList>> &didFilterReport,
+                                const std::optional<ZLFilterHandOff::Values> &tabDict) override;
     using TabContainerViewController::showNoDataLabelWithFrame;
     void showNoDataLabelWithFrame(const QRect &frame) override;
     void removeNoDataLabel() override;
@@ -107,4 +118,5 @@ private:
     bool m_historyInFlight = false;
     int m_historyRequests = 0;
     HistorySender m_historySender;
+    kit::Ref<kit::BarButtonItem> m_filterButton;
 };

@@ -11,10 +11,13 @@
 #include "templates/lists/grids/ZLHeaderCell.h"
 
 #include "Model/CoreData/ZLDIColumn.h"
+#include "Model/FilterKey.h"
+#include "ui/ZLFilterHandOff.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
 #include "platform/kit/FrozenGridView.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/foundation/Dispatch.h"
@@ -22,6 +25,7 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,82 @@ TEST_F(DIGridTest, AnEmptyDataItem_ShowsHeadersAPlaceholderRowAndNoData)
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->numberOfColumnsInSection(none->gridView(), 0), 0);
     none->showDataFilterPopUp();
+}
+
+namespace {
+
+// The slicer list as the grid sees it: a screen that takes the hand-off.
+class RecordingFilterList : public kit::ViewController, public ZLFilterDestination
+{
+public:
+    void setFilterHandOff(const ZLFilterHandOff &handOff) override { given = handOff; }
+    void setFilterDelegate(const std::weak_ptr<kit::ViewController> &delegate) override { told = delegate; }
+    ZLFilterHandOff given;
+    std::weak_ptr<kit::ViewController> told;
+};
+
+} // namespace
+
+// The activity log's filter: its glyph opens the filter list with every column's distinct values
+// and counts; a choice keeps the rows that pass it and fills the glyph, no choice shows them all.
+TEST_F(DIGridTest, ActivityLogFilter_OffersEveryColumn_AndAChoiceKeepsTheRowsThatPassIt)
+{
+    if (!kit::Storyboard::hasScene(QStringLiteral("Main"), QStringLiteral("FilterNavID"))) {
+        kit::Storyboard::registerScene(QStringLiteral("Main"), {QStringLiteral("FilterList"), [] { return std::make_shared<RecordingFilterList>(); }, {}, {}});
+        kit::Storyboard::registerNavigationScene(QStringLiteral("Main"), QStringLiteral("FilterNavID"), QStringLiteral("FilterList"));
+    }
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    auto grid = std::make_shared<DIGridViewController>();
+    grid->setHistorySender([](const QJsonObject &, auto) {});
+    harness.setRootViewController(std::make_shared<kit::NavigationController>(grid));
+    ASSERT_TRUE(harness.flush());
+    ASSERT_TRUE(grid->filterButton());
+    // The request's wait screen goes; then the history as it is stored once it arrives.
+    grid->cancelHistory();
+    ASSERT_TRUE(harness.flush());
+    grid->setDataItem(item);
+    grid->fullReload();
+    ASSERT_TRUE(harness.flush());
+    const ZLSymbolsFont &symbols = SkinManager::defaultManager().fonts().ZLSymbols();
+    auto *glyph = qobject_cast<QPushButton *>(grid->filterButton()->customView());
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->text(), symbols.filterEmpty());
+
+    ASSERT_TRUE(harness.tap(glyph));
+    ASSERT_TRUE(harness.flush());
+    auto *presented = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+    ASSERT_TRUE(presented && !presented->viewControllers().empty()) << "the filter list is presented";
+    auto *list = dynamic_cast<RecordingFilterList *>(presented->viewControllers().front().get());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(presented->modalPresentationStyle(), kit::ModalPresentationStyle::Popover);
+    EXPECT_EQ(list->told.lock(), grid);
+    EXPECT_FALSE(list->given.tabSelectedFilterValues.has_value());
+    FilterKeyRef number;
+    for (auto it = list->given.tabFilterValues.cbegin(); it != list->given.tabFilterValues.cend(); ++it)
+        if (it.key()->filterID() == QLatin1String("C1"))
+            number = it.key();
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->filterName(), QStringLiteral("Number of the part"));
+    EXPECT_FALSE(number->isSingleSelect());
+    QStringList values = list->given.tabFilterValues.value(number);
+    values.sort();
+    EXPECT_EQ(values, (QStringList{QStringLiteral("P-100"), QStringLiteral("P-101")}));
+    EXPECT_EQ(list->given.dataItemCountsDict.value(QStringLiteral("C1")).value(QStringLiteral("P-100")), 1);
+    EXPECT_EQ(list->given.tabFilterValues.size(), 2);
+
+    grid->ZLFilterViewController(nullptr, std::nullopt, ZLFilterHandOff::Values{{number, {QStringLiteral("P-101")}}});
+    ASSERT_TRUE(grid->dataRows());
+    ASSERT_EQ(grid->dataRows()->size(), 1);
+    EXPECT_EQ(cellText(grid->gridView(), 0, 0), QStringLiteral("P-101"));
+    EXPECT_EQ(glyph->text(), symbols.filterFull());
+    EXPECT_TRUE(grid->filterHandOff().tabSelectedFilterValues.has_value()) << "the next popover shows the choice";
+    ASSERT_TRUE(harness.flush());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("activity-log-filtered-tablet")));
+
+    grid->ZLFilterViewController(nullptr, std::nullopt, ZLFilterHandOff::Values{});
+    EXPECT_EQ(grid->dataRows()->size(), 2);
+    EXPECT_EQ(glyph->text(), symbols.filterEmpty());
+    EXPECT_FALSE(grid->filterDict().has_value());
 }
 
 TEST_F(DIGridTest, HistoryAnswers_FailuresAlertAfterTheWaitScreen_AndKeepTheGridEmpty)
