@@ -57,8 +57,7 @@ void ParametrizedScreenViewController::openPickerForRow(const Ref<ZLReportParame
         presentSignatureScreen(section);
         return;
     case ParameterDisclosureType::photos:
-        // The gallery picker of photo parameters comes with its own screen work.
-        ZLOG(QStringLiteral("The photo gallery for parameter %1 would open here").arg(parameter->parameterID()));
+        presentGalleryPicker(parameter);
         return;
     default:
         break;
@@ -99,6 +98,30 @@ void ParametrizedScreenViewController::presentSignatureScreen(int section)
     capture->setIndexOfParam(unsigned(section));
     capture->setDelegate(ref<SignatureViewControllerDelegate>());
     auto navigation = std::make_shared<kit::NavigationController>(capture);
+    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    platform::dispatch::Queue::main()->async([weak, navigation] {
+        if (auto screen = weak.lock())
+            screen->present(navigation, true);
+    });
+}
+
+void ParametrizedScreenViewController::presentGalleryPicker(const Ref<ZLReportParameter> &parameter)
+{
+    kit::Ref<GalleryImagePickerViewController> gallery = GalleryImagePickerViewController::initWithParameter(parameter);
+    if (!gallery)
+        return;
+    const QList<Ref<ZLPhoto>> photos = parameter->photosArray();
+    if (!photos.isEmpty()) {
+        QList<QImage> images;
+        for (const Ref<ZLPhoto> &photo : photos)
+            if (photo && !photo->image().isNull())
+                images.append(photo->image());
+        gallery->setGalleryPhotos(images);
+    }
+    gallery->setTitle(parameter->name());
+    gallery->setDelegate(ref<GalleryImagePickerViewControllerDelegate>());
+    auto navigation = std::make_shared<kit::NavigationController>(gallery);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
     std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
     platform::dispatch::Queue::main()->async([weak, navigation] {

@@ -212,6 +212,8 @@ private:
     void toggleInlineValue(int section, int row);
     void openPickerForRow(const platform::store::Ref<ZLReportParameter> &parameter, int section, QWidget *row);
     void presentSignatureScreen(int section);
+    // The photo gallery over the parameter's photos, as a form sheet.
+    void presentGalleryPicker(const platform::store::Ref<ZLReportParameter> &parameter);
     // The picker's result for a report parameter, stored once the picker has gone.
     void applyPickerResult(PickerBaseViewController *picker, const PickerCallbackObject &callbackObject,
                            std::function<void(const platform::store::Ref<ZLReportParameter> &)> store, bool submitsScan = false);

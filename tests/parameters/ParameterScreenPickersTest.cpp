@@ -18,6 +18,7 @@
 #include "Model/CoreData/ZLDIRowSL.h"
 #include "Model/CoreData/ZLFolder.h"
 #include "Model/CoreData/ZLPhoto.h"
+#include "pickers/GalleryImagePickerViewController.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLReportDynamicCollectionParameter.h"
 #include "Model/CoreData/ZLReportParameter.h"
@@ -280,6 +281,30 @@ TEST_P(ParameterScreenPickersTest, Photos_NewChoiceReplacesAndDeletesTheEarlier)
         for (const Ref<ZLPhoto> &photo : photos->photosArray())
             EXPECT_EQ(photo->comment(), "No Comment");
     }
+}
+
+// A tap on the photos row opens the gallery as a form sheet, titled with the parameter's name and
+// showing the photos the parameter holds; its choice lands in the parameter.
+TEST_P(ParameterScreenPickersTest, Photos_TapOpensTheGalleryWithThePhotosHeld)
+{
+    open();
+    const Ref<ZLReportParameter> photos = parameter("P_PRM_PHOTOS");
+    screen->galleryPicker(nullptr, {ink(0), ink(1)}, photos);
+    harness.flush();
+    ASSERT_EQ(photos->photosArray().size(), 2);
+    tapRow("P_PRM_PHOTOS");
+    auto *navigation = dynamic_cast<kit::NavigationController *>(presented());
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(navigation->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+    auto *gallery = dynamic_cast<GalleryImagePickerViewController *>(navigation->viewControllers().front().get());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->title(), photos->name());
+    EXPECT_EQ(gallery->galleryPhotos().size(), 2);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_gallery_%1").arg(QLatin1String(GetParam().name))));
+    screen->galleryPicker(gallery, {ink(2)}, photos);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
+    EXPECT_EQ(photos->photosArray().size(), 1);
 }
 
 // Dates by visualization, times as HH:mm:ss, texts as typed; each after the picker has gone.
