@@ -6,6 +6,8 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "Model/CoreData/ZLActionAllowedMember.h"
+#include "Model/CoreData/ZLActionListParameter.h"
 #include "Model/CoreData/ZLActionParameterizedParameter.h"
 #include "Model/CoreData/ZLActionParameterizedSource.h"
 #include "Model/CoreData/ZLContacts.h"
@@ -529,6 +531,32 @@ TEST_F(CellTapsTest, PickerAnswers_ActOnlyForACellModel)
                                      {"Done", "Done"},
                                      {"14:07:00", "14:07:00"}};
     EXPECT_EQ(page->written, expected);
+}
+
+// A table picker's positions choose the members of the action's last parameter; the write-back
+// sends their display text.
+TEST_F(CellTapsTest, PickedPositions_ChooseTheMembersAndSendTheirText)
+{
+    const Ref<ZLAction> a = action(QStringLiteral("A_KIND"), QStringLiteral("Kind"), QStringLiteral("InGrid"), 1, grid);
+    Ref<ZLActionListParameter> list = main()->insert<ZLActionListParameter>();
+    list->setParameterID(QStringLiteral("P_KIND"));
+    list->setName(QStringLiteral("Kind"));
+    list->setType(QStringLiteral("List"));
+    list->setOrdinal(1);
+    list->setAction(a);
+    for (const auto &[id, value] : {std::pair{"1", "Depot"}, std::pair{"2", "Plant"}, std::pair{"3", "Yard"}}) {
+        Ref<ZLActionAllowedMember> m = main()->insert<ZLActionAllowedMember>();
+        m->setMemberID(QString::fromLatin1(id));
+        m->setValue(QString::fromLatin1(value));
+        m->setActionListParameter(list.get());
+    }
+    const Ref<ZLGridColumn> col = column(QStringLiteral("Text"), QStringLiteral("C_KIND"));
+    col->setActionID(QStringLiteral("A_KIND"));
+    save();
+    page->pickerViewControllerDidSelectResultArray(nullptr, {0, 2}, std::any(model(col)));
+    settle();
+    ASSERT_EQ(page->written.size(), 1u);
+    EXPECT_EQ(page->written.front().first, QStringLiteral("Depot,Yard"));
 }
 
 TEST_F(CellTapsTest, Grabs_PhoneAndAddressSheets)

@@ -12,6 +12,8 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "pickers/ZLParametersHelper.h"
+
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLActionParameter.h"
 #include "Model/CoreData/ZLActionParameterizedParameter.h"
@@ -419,10 +421,12 @@ QString TabContainerViewController::inGridDateValue(const QDateTime &date, bool 
     return formatter.stringFromDate(date) + (dateAndTime ? QStringLiteral(":00") : QStringLiteral(" 00:00:00"));
 }
 
-QString TabContainerViewController::fillValuesForActionParameter(const Ref<ZLActionParameter> &parameter, const QList<int> &)
+QString TabContainerViewController::fillValuesForActionParameter(const Ref<ZLActionParameter> &parameter, const QList<int> &indexes)
 {
-    // The table pickers and their selection helper come with the parameter screens.
-    return parameter ? parameter->selectedValuesString() : QString();
+    if (!parameter)
+        return {};
+    ZLParametersHelper::fillValuesForActionParameter(parameter, ZLParametersHelper::Positions(indexes.begin(), indexes.end()));
+    return ZLParametersHelper::presentationStringOfSelectedValuesForActionParameter(parameter);
 }
 
 void TabContainerViewController::writeBackPickedValue(const CellViewModelRef &model,
