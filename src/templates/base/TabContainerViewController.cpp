@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include "ui/ZLEmptyStateView.h"
 
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLSlicer.h"
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/SkinColors.h"
@@ -69,6 +71,25 @@ void TabContainerViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     registerForDataItemID();
+}
+
+ZLSlicerValuesDict TabContainerViewController::slicersDictForTemplate(const ZLTemplate *templ) const
+{
+    ZLSlicerValuesDict result;
+    const platform::store::Ref<ZLTab> tab = templ ? templ->tab() : nullptr;
+    const platform::store::Ref<ZLReport> report = tab ? tab->report() : nullptr;
+    if (!report)
+        return result;
+    result.reserve(m_slicersDict.size());
+    for (auto it = m_slicersDict.constBegin(); it != m_slicersDict.constEnd(); ++it) {
+        const platform::store::Ref<ZLSlicer> slicer = report->slicerByID(it.key());
+        if (!slicer)
+            continue;
+        const QString columnID = slicer->dataItemColumIdMappingForTabId(templ->templateID());
+        if (!columnID.isEmpty())
+            result.insert(columnID, it.value());
+    }
+    return result;
 }
 
 void TabContainerViewController::reloadWithReportFilter(const SlicersDict &reportFilter,

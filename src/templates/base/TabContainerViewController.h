@@ -48,6 +48,7 @@ class ZLGridColumn;
 class EmptyDataView;
 class ZLActivityIndicatorViewController;
 class ZLDataItem;
+class ZLTemplate;
 class ZLNavigation;
 class ZLNavigationMapping;
 class ZLDIRow;
@@ -115,6 +116,9 @@ public:
     QString templateType() const { return m_templateType; }
     void setTemplateType(const QString &type) { m_templateType = type; }
     const SlicersDict &slicersDict() const { return m_slicersDict; }
+    // The slicers in force keyed by the data-item column each maps to on `templ` (through its
+    // tab's report): what a page filters its data item's rows by. Empty without a report.
+    ZLSlicerValuesDict slicersDictForTemplate(const ZLTemplate *templ) const;
     void setSlicersDict(const SlicersDict &slicers) { m_slicersDict = slicers; }
     const std::optional<FilterDict> &filterDict() const { return m_filterDict; }
     void setFilterDict(std::optional<FilterDict> filter) { m_filterDict = std::move(filter); }

@@ -192,21 +192,7 @@ void ZLXibCollectionViewController::updateDataItemID(const QString &dataItemID)
 
 ZLSlicerValuesDict ZLXibCollectionViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const Ref<ZLTab> tab = m_gridModelObject ? m_gridModelObject->tab() : nullptr;
-    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        const QString columnID = slicer->dataItemColumIdMappingForTabId(m_gridModelObject->templateID());
-        if (columnID.isEmpty())
-            continue;
-        result.insert(columnID, it.value());
-    }
-    return result;
+    return slicersDictForTemplate(m_gridModelObject.get());
 }
 
 QHash<QString, ZLXibCollectionViewController::Rows> ZLXibCollectionViewController::sectionsDictSlicedby(

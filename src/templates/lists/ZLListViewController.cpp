@@ -103,22 +103,7 @@ const ListMetaDataUnit *ZLListViewController::itemAt(const kit::IndexPath &index
 
 ZLSlicerValuesDict ZLListViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const ZLGrid *grid = m_gridModelObject.get();
-    const platform::store::Ref<ZLTab> tab = grid ? grid->tab() : nullptr;
-    const platform::store::Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const platform::store::Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        const QString columnID = slicer->dataItemColumIdMappingForTabId(grid->templateID());
-        if (columnID.isEmpty())
-            continue;
-        result.insert(columnID, it.value());
-    }
-    return result;
+    return slicersDictForTemplate(m_gridModelObject.get());
 }
 
 QHash<QString, ZLListViewController::Rows> ZLListViewController::sectionsDictSlicedby(const ZLSlicerValuesDict &slicers) const

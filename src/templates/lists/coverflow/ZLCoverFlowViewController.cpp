@@ -90,22 +90,7 @@ QList<ZLCoverFlowViewController::ActionRef> ZLCoverFlowViewController::configure
 
 ZLSlicerValuesDict ZLCoverFlowViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const ZLContacts *contacts = m_contactsModelObject.get();
-    const Ref<ZLTab> tab = contacts ? contacts->tab() : nullptr;
-    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        const QString columnID = slicer->dataItemColumIdMappingForTabId(contacts->templateID());
-        if (columnID.isEmpty())
-            continue;
-        result.insert(columnID, it.value());
-    }
-    return result;
+    return slicersDictForTemplate(m_contactsModelObject.get());
 }
 
 QRect ZLCoverFlowViewController::getCoverFlowItemFrame() const

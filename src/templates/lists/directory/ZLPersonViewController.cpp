@@ -189,22 +189,7 @@ void ZLPersonViewController::prepareSearchTexts(ContactViewModel &model, const Z
 
 ZLSlicerValuesDict ZLPersonViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const ZLPersons *persons = m_personsModelObject.get();
-    const Ref<ZLTab> tab = persons ? persons->tab() : nullptr;
-    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        const QString columnID = slicer->dataItemColumIdMappingForTabId(persons->templateID());
-        if (columnID.isEmpty())
-            continue;
-        result.insert(columnID, it.value());
-    }
-    return result;
+    return slicersDictForTemplate(m_personsModelObject.get());
 }
 
 void ZLPersonViewController::createModels()

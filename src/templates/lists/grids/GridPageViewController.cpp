@@ -46,22 +46,7 @@ void GridPageViewController::setUpWithGrid(const Ref<ZLGrid> &grid)
 
 ZLSlicerValuesDict GridPageViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const ZLGrid *grid = m_gridModelObject.get();
-    const Ref<ZLTab> tab = grid ? grid->tab() : nullptr;
-    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        const QString columnID = slicer->dataItemColumIdMappingForTabId(grid->templateID());
-        if (columnID.isEmpty())
-            continue;
-        result.insert(columnID, it.value());
-    }
-    return result;
+    return slicersDictForTemplate(m_gridModelObject.get());
 }
 
 ZLGrid::ColumnRef GridPageViewController::columnAt(int section, int column) const

@@ -86,21 +86,7 @@ NewsViewController::ModelsDictionary NewsViewController::modelsDictionaryForRows
 
 ZLSlicerValuesDict NewsViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const ZLNews *news = m_newsModelObject.get();
-    const Ref<ZLTab> tab = news ? news->tab() : nullptr;
-    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        const QString columnID = slicer->dataItemColumIdMappingForTabId(news->templateID());
-        if (!columnID.isEmpty())
-            result.insert(columnID, it.value());
-    }
-    return result;
+    return slicersDictForTemplate(m_newsModelObject.get());
 }
 
 QMargins NewsViewController::collectionInsetsForTraits(const kit::TraitCollection &traits)
