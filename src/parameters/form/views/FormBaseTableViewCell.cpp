@@ -53,5 +53,5 @@ void FormBaseTableViewCell::layoutSubviews()
 {
     kit::TableViewCell::layoutSubviews();
     if (m_mandatoryView && contentView())
-        m_mandatoryView->move(6, 14);
+        m_mandatoryView->move(6, 17);
 }

@@ -65,7 +65,9 @@ protected:
         auto screen = std::make_shared<RowsScreen>();
         screen->rows = rows;
         harness.setRootViewController(screen);
+        screen->table()->reloadData();
         harness.flush();
+        EXPECT_FALSE(screen->table()->indexPathsForVisibleRows().empty());
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters_form_%1_%2").arg(QLatin1String(what), QLatin1String(GetParam().name))));
     }
 
