@@ -6,6 +6,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "parameters/form/views/BaseFormPickerViewController.h"
+#include "parameters/form/views/ListSelectableCell.h"
 
 #include "Model/CoreData/ZLPhoto.h"
 
@@ -151,6 +152,46 @@ TEST_P(FormViewsGrab, PlainPicker)
     harness.setRootViewController(picker);
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters_form_qr_picker_%1").arg(QLatin1String(GetParam().name))));
+}
+
+// The list picker's value rows, the second one chosen, as the picker configures them.
+class ValueRowsScreen : public kit::ViewController, public kit::TableViewDataSource
+{
+public:
+    QStringList values{QStringLiteral("North"), QStringLiteral("Coast"), QStringLiteral("Inland, east"), QStringLiteral("South")};
+    kit::TableView *table = nullptr;
+
+    void loadView() override
+    {
+        table = new kit::TableView(kit::TableView::Style::Plain);
+        table->registerNib(ListSelectableCell::nibName(), QStringLiteral("cell"));
+        table->setRowHeight(45);
+        table->setDataSource(this);
+        setView(table);
+    }
+    int numberOfRowsInSection(kit::TableView *, int) override { return int(values.size()); }
+    kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *view, const kit::IndexPath &indexPath) override
+    {
+        auto *cell = dynamic_cast<ListSelectableCell *>(view->dequeueReusableCell(QStringLiteral("cell"), indexPath));
+        if (!cell || indexPath.row < 0 || indexPath.row >= values.size())
+            return cell;
+        cell->valueLabel()->setText(values.at(indexPath.row));
+        if (indexPath.row == 1)
+            cell->selectCellAnimated(false);
+        else
+            cell->deSelectCellAnimated(false);
+        return cell;
+    }
+};
+
+TEST_P(FormViewsGrab, ListValueRows)
+{
+    auto screen = std::make_shared<ValueRowsScreen>();
+    harness.setRootViewController(screen);
+    screen->table->reloadData();
+    harness.flush();
+    EXPECT_EQ(screen->table->indexPathsForVisibleRows().size(), 4u);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters_form_list_values_%1").arg(QLatin1String(GetParam().name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, FormViewsGrab,
