@@ -75,7 +75,7 @@ void BaseFormPickerViewController::setCloseLabel(kit::Label *label)
 void BaseFormPickerViewController::setSaveButton(QPushButton *button)
 {
     if (m_saveButton)
-        QObject::disconnect(m_saveButton, nullptr, nullptr, nullptr);
+        QObject::disconnect(m_saveButton, &QPushButton::clicked, m_saveButton, nullptr);
     m_saveButton = button;
     if (!button)
         return;
