@@ -8,12 +8,14 @@
 #include "parameters/form/views/FormSignaturePickerViewController.h"
 #include "parameters/form/views/FormTextPickerViewController.h"
 #include "parameters/form/views/ListSelectableCell.h"
+#include "parameters/form/views/ZLTopBarSearchBar.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace formtest {
@@ -232,6 +234,26 @@ TEST_F(SelectableRow, ReuseClearsTheLook)
     EXPECT_TRUE(cell->selectionMarkImageView()->image().isNull());
     EXPECT_EQ(cell->valueLabel()->textColor(), SkinManager::defaultManager().colors().cellGeneralTextColor());
     harness.flush();
+}
+
+} // namespace
+} // namespace formtest
+
+namespace formtest {
+namespace {
+
+TEST(TopBarSearchBar, TakesItsLookWhenBuilt)
+{
+    registerViewsOnce();
+    kit::Nib::registerNib(QStringLiteral("TopBarSearchBarTest"), [](const kit::NibOwner &) {
+        return QList<QWidget *>{new ZLTopBarSearchBar()};
+    });
+    std::unique_ptr<ZLTopBarSearchBar> bar(kit::Nib::loadFirst<ZLTopBarSearchBar>(QStringLiteral("TopBarSearchBarTest")));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isMinimal());
+    EXPECT_EQ(bar->tintColor(), QColor(Qt::white));
+    EXPECT_EQ(bar->field()->palette().color(QPalette::Text), QColor(Qt::white));
+    kit::Nib::unregisterNib(QStringLiteral("TopBarSearchBarTest"));
 }
 
 } // namespace
