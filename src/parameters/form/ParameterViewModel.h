@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QVariantMap>
 #include <QString>
 #include <QStringList>
 
@@ -154,6 +155,27 @@ public:
     virtual bool hasValues() const;
     virtual qreal preferredCellHeight() const;
 
+    // ---- Request values (ParameterViewModel+Values.cpp) ----
+
+    // The value as the server takes it: what the user saw and what the server matches on.
+    struct ValuesAndIds
+    {
+        QString valueLabels = QStringLiteral("");
+        QString valueIDs = QStringLiteral("");
+    };
+    // The first rule that applies: list types, "Table", then the picker kinds date, text and QR,
+    // then "Login", "GPSLocation", "MobileDateTime", "Signature", "Image"; else two empty texts.
+    // Nothing is quoted or escaped: "," "\"" "{" "}" inside a value go as they are, which is the
+    // server's own format. On the main thread (the login is read from the main context).
+    virtual ValuesAndIds parameterModelValuesAndIds() const;
+    // {"ParameterID", "ParameterLabel", "ValueID", "ValueLabel"}: one entry per parameter.
+    virtual QVariantMap reportParameterValues() const;
+    // {"DataType", "DefaultValue", "Type", "ParameterID", "ParameterText", "ActionID",
+    // "SelectedValue"}: the IDs only, no labels.
+    virtual QVariantMap actionParameterValues() const;
+    // A coordinate as positions travel: up to 15 significant digits, ".0" after a whole number.
+    static QString positionText(double degrees);
+
     // Selects the entries of `valuesList` whose index is given, in list order; an index given
     // once selects one entry at most, an unknown one nothing. Without a list the selection is
     // only emptied.
@@ -167,6 +189,7 @@ protected:
 
 private:
     void valuesListDidSet();
+    ValuesAndIds valuesAndIdsByRule() const;
 
     const QString m_parameterID;
     QString m_parameterName = QStringLiteral("");
