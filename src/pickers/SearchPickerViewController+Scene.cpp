@@ -88,7 +88,9 @@ void buildSearchPicker(kit::ViewController &controller)
     root->closeMark->setAlignment(Qt::AlignCenter);
     root->closeButton = new QPushButton(root->bar);
     root->closeButton->setFlat(true);
-    root->closeButton->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    // Only a touch area over the mark: it draws nothing of its own.
+    root->closeButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; outline: none; }"));
+    root->closeButton->setFocusPolicy(Qt::NoFocus);
     setAccessibilityIdentifier(root->closeButton, QStringLiteral("searchPicker.closeBar"));
 
     root->searchBar = new kit::SearchBar(root);
