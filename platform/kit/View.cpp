@@ -755,13 +755,63 @@ private:
     QPixmap m_picture;
 };
 
+// The two looks of a view flipping about its horizontal middle: the old one folds to a line,
+// then the new one opens from it.
+class FlipOverlay : public QWidget
+{
+public:
+    FlipOverlay(QWidget *view, QPixmap before, QPixmap after)
+        : QWidget(view), m_before(std::move(before)), m_after(std::move(after))
+    {
+        setObjectName(QStringLiteral("kit.flip"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(view->rect());
+    }
+    double progress = 0.0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const double p = std::clamp(progress, 0.0, 1.0);
+        const double scale = std::abs(std::cos(p * M_PI));
+        const QPixmap &picture = p < 0.5 ? m_before : m_after;
+        const int height = int(std::round(rect().height() * scale));
+        if (height <= 0)
+            return;
+        QRect target(0, (rect().height() - height) / 2, rect().width(), height);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, picture);
+    }
+
+private:
+    QPixmap m_before;
+    QPixmap m_after;
+};
+
+// What a transition's options ask for.
+enum class TransitionKind { None, CrossDissolve, FlipFromBottom };
+
+TransitionKind transitionKind(AnimationOptions options)
+{
+    switch ((options >> 20) & 0xF) {
+    case 5:
+        return TransitionKind::CrossDissolve;
+    case 7:
+        return TransitionKind::FlipFromBottom;
+    default:
+        return TransitionKind::None;
+    }
+}
+
 } // namespace
 
 void transition(QWidget *view, double duration, AnimationOptions options, const std::function<void()> &changes,
                 std::function<void(bool)> completion)
 {
+    const TransitionKind kind = transitionKind(options);
     // A view off screen has no look to fade from: a grab of one never shown may never come.
-    if (!view || duration <= 0 || !(options & AnimationOptionTransitionCrossDissolve) || !view->isVisible()) {
+    if (!view || duration <= 0 || kind == TransitionKind::None || !view->isVisible()) {
         performWithoutAnimation(changes);
         if (completion)
             runLater([completion = std::move(completion)] { completion(true); });
@@ -769,8 +819,34 @@ void transition(QWidget *view, double duration, AnimationOptions options, const 
     }
     // The old look is taken before the overlay exists, so it holds only the view.
     QPixmap before = view->grab();
-    QPointer<DissolveOverlay> overlay = new DissolveOverlay(view, std::move(before));
-    performWithoutAnimation(changes);
+    QPointer<QWidget> overlay;
+    std::function<void(double)> apply;
+    if (kind == TransitionKind::FlipFromBottom) {
+        performWithoutAnimation(changes);
+        QPixmap after = view->grab();
+        auto *flip = new FlipOverlay(view, std::move(before), std::move(after));
+        // The view's own look hides under the overlay, which paints both looks in turn.
+        flip->setAutoFillBackground(true);
+        overlay = flip;
+        QPointer<FlipOverlay> guard(flip);
+        apply = [guard](double p) {
+            if (guard) {
+                guard->progress = p;
+                guard->update();
+            }
+        };
+    } else {
+        auto *dissolve = new DissolveOverlay(view, std::move(before));
+        performWithoutAnimation(changes);
+        overlay = dissolve;
+        QPointer<DissolveOverlay> guard(dissolve);
+        apply = [guard](double p) {
+            if (guard) {
+                guard->opacity = 1.0 - p;
+                guard->update();
+            }
+        };
+    }
     overlay->show();
     overlay->raise();
     QPointer<QWidget> guard(view);
@@ -778,13 +854,7 @@ void transition(QWidget *view, double duration, AnimationOptions options, const 
     if (blocks)
         ++view::stateOf(view, true)->blockingTouches;
     auto animation = std::make_shared<Animation>(
-        duration, 0, curveFor(options),
-        [overlay](double p) {
-            if (overlay) {
-                overlay->opacity = 1.0 - p;
-                overlay->update();
-            }
-        },
+        duration, 0, curveFor(options), apply,
         [overlay, guard, blocks, completion = std::move(completion)](bool finished) {
             delete overlay.data();
             if (guard && blocks)

@@ -2,6 +2,7 @@
 
 #include "pickers/CollectionPickerCell.h"
 #include "pickers/PickerTableHeaderView.h"
+#include "pickers/SearchPickerViewController.h"
 #include "pickers/TablePickerViewController.h"
 #include "pickers/ZLListOtherTableViewCell.h"
 #include "pickers/ZLListPickerTableViewCell.h"
@@ -352,4 +353,5 @@ void registerPickersInterfaceFiles()
     kit::Storyboard::registerScene(PickerBaseViewController::StoryboardName, std::move(table));
     kit::Storyboard::registerNavigationScene(PickerBaseViewController::StoryboardName,
                                              PickerViewType(PickerViewType::table).sceneIdentifier(), TablePickerViewController::Identifier);
+    SearchPickerViewController::registerScene();
 }

@@ -247,7 +247,8 @@ TEST_F(PickerBaseTest, Factory_FillsInitialValueAndCallbackBeforeTheParameter_Th
 TEST_F(PickerBaseTest, Factory_NoPickerForItsKindOrCode_CompletesWithNothingOnce)
 {
     kit::test::Harness harness(kit::DeviceProfile::tablet());
-    for (const int code : {0, 1, 5, 6, 7, 8, 42, -3}) {
+    // Code 8 has the search picker (SearchPickerTest opens it through this factory).
+    for (const int code : {0, 1, 5, 6, 7, 42, -3}) {
         int completions = 0;
         bool got = false;
         PickerBaseViewController::pickerForParameter(parameterWithCode(code), {}, QStringLiteral("T"), std::nullopt, {},

@@ -454,6 +454,21 @@ Reply PublisherService::parameterList(const QJsonObject &body, const QString &us
         }
         return search.isEmpty() || row.value(searchColumn).toString().contains(search, Qt::CaseInsensitive);
     });
+    // A search that matches more than the list allows answers the first rows and says so. (The
+    // list and the search requests share their path: a typed text is what makes a search.)
+    const int limit = list.value(QLatin1String("SearchLimit")).toInt(0);
+    const QJsonArray rows = reply.value(QLatin1String("Rows")).toArray();
+    if (!search.isEmpty() && limit > 0 && rows.size() > limit) {
+        QJsonObject shortened = reply;
+        QJsonArray first;
+        for (int i = 0; i < limit; ++i)
+            first.append(rows.at(i));
+        shortened.insert(QStringLiteral("Rows"), first);
+        const QString noun = list.value(QLatin1String("SearchNoun")).toString(QStringLiteral("rows"));
+        return envelope(status::SuccessLimited,
+                        QStringLiteral("Showing the first %1 of %2 %3").arg(limit).arg(rows.size()).arg(noun),
+                        {{QStringLiteral("Data"), shortened}});
+    }
     return envelope(status::Success, QString(), {{QStringLiteral("Data"), reply}});
 }
 

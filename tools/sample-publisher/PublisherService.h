@@ -16,6 +16,8 @@ class WriteBackTracker;
 namespace status {
 constexpr int Failed = 0;
 constexpr int Success = 1;
+// A success whose result was cut short; "Msg" says how.
+constexpr int SuccessLimited = 2;
 constexpr int NotOwnPassword = 51014;
 constexpr int Feedback = 51023;
 constexpr int ReportMetaDataAndData = 51059;
@@ -67,6 +69,7 @@ private:
     Reply applications(const QString &userName);
     Reply report(const QJsonObject &body, const QString &userName, bool parameterized);
     Reply reportParameters(const QJsonObject &body, const QString &userName);
+    // Every match; for a typed search text at most the list's "SearchLimit" rows, with status 2.
     Reply parameterList(const QJsonObject &body, const QString &userName);
     Reply actionData(const QJsonObject &body, const QString &userName);
     Reply writeBack(const QJsonObject &body, const QString &userName);
