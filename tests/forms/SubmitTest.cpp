@@ -545,8 +545,11 @@ TEST_P(SubmitGrabs, ConfirmationUploadingThankYou)
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
     ASSERT_TRUE(publisher.releaseHeld());
     EXPECT_TRUE(runMainUntil([&] { return sheet->state() == ZLFormConfirmationViewController::State::ThankYou; }, 20000));
-    harness->advance(2);
+    // Nearly faded in, the delegate not told yet.
+    harness->advance(1.4);
+    EXPECT_TRUE(confirmation());
     save("thankyou");
+    harness->advance(1);
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
     EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 5000));
 }

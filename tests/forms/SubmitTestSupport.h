@@ -51,6 +51,15 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
+        // The product's own colours, fonts and appearance over the fixture's addresses, so the
+        // sheet looks as it will.
+        const QVariantMap product =
+            platform::PropertyList::fromFile(tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist"))).toMap();
+        QVariantMap look;
+        for (const char *key : {"Colors", "Fonts", "DefaultAppearance"})
+            if (product.contains(QLatin1String(key)))
+                look.insert(QLatin1String(key), product.value(QLatin1String(key)));
+        applySkin(look);
         setUseGateway(false);
         Ref<ZLUser> user = main()->insert<ZLUser>();
         user->setUserName(servertest::kDemoUser);
