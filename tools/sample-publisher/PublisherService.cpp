@@ -266,14 +266,17 @@ Reply PublisherService::handle(int purpose, const QJsonValue &bodyValue, const Q
     }
 }
 
-// Keeps the submission as "surveys/<ExecutionID>.json"; a later one of the same run replaces it.
+// Keeps the submission as "surveys/<ExecutionID>.json"; a later one of the same run replaces it,
+// one without an identifier gets a made-up one.
 Reply PublisherService::submitSurvey(const QJsonObject &body)
 {
-    const QString executionID = body.value(QLatin1String("SurveyAnswers")).toObject().value(QLatin1String("ExecutionID")).toString();
+    QString executionID = body.value(QLatin1String("SurveyAnswers")).toObject().value(QLatin1String("ExecutionID")).toString();
+    if (executionID.isEmpty())
+        executionID = QStringLiteral("unnamed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     // The identifier comes from the device and names a file: letters, digits, '-' and '_' only.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,80}$"));
     if (!safe.match(executionID).hasMatch())
-        return failure(QStringLiteral("The survey has no execution identifier."));
+        return failure(QStringLiteral("The execution identifier is not acceptable."));
     const QDir folder(m_data.surveysFolder());
     folder.mkpath(QStringLiteral("."));
     QSaveFile file(folder.filePath(executionID + QStringLiteral(".json")));
