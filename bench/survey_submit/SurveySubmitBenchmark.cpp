@@ -105,7 +105,7 @@ void BM_ConvertAnswersAssetsAndBody(benchmark::State &state)
     int number = 0;
     for (const FormViewModelRef &model : screen->formViewModels()) {
         model->setValue(answerFor(model->questionType(), number));
-        if (number % (kPages * kQuestionsPerPage / kPhotos) == 0)
+        if (number % (kPages * kQuestionsPerPage / kPhotos + 1) == 0)
             model->setSelectedImages(QList<QImage>{photo});
         ++number;
     }
