@@ -4,9 +4,13 @@
 #include "forms/FormFooterViewTwoButtons.h"
 #include "forms/FormHeaderView.h"
 #include "forms/FormWelcomeView.h"
+#include "forms/ZLFormConfirmationScene.h"
+#include "forms/ZLFormConfirmationViewController.h"
 #include "forms/ZLFormTableViewController.h"
 #include "forms/ZLFormViewController.h"
 #include "forms/cells/FormCellsRegistration.h"
+
+#include "pickers/PickersRegistration.h"
 
 #include "templates/base/ZLTemplateDispatch.h"
 #include "ui/UiRegistration.h"
@@ -88,6 +92,12 @@ void registerFormsInterfaceFiles()
     embed.containerView = ZLFormViewController::TableContainer;
     form.segues.push_back(embed);
     kit::Storyboard::registerScene(ZLFormViewController::StoryboardName, std::move(form));
+    kit::SceneSpec confirmation;
+    confirmation.identifier = ZLFormConfirmationViewController::Identifier;
+    confirmation.create = [] { return std::make_shared<ZLFormConfirmationViewController>(); };
+    confirmation.buildView = buildFormConfirmationScene;
+    kit::Storyboard::registerScene(ZLFormConfirmationViewController::StoryboardName, std::move(confirmation));
+    registerPickersInterfaceFiles();
 }
 
 void registerFormsPages()

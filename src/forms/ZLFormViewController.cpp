@@ -195,30 +195,3 @@ void ZLFormViewController::refreshSurvey(kit::RefreshControl *control)
                                               }));
     present(alert, true);
 }
-
-void ZLFormViewController::openPickerForModel(const FormViewModelRef &model)
-{
-    if (!model)
-        return;
-    const QString type = model->questionType();
-    if (type != QLatin1String("SingleChoice") && type != QLatin1String("MultipleChoice"))
-        return;
-    m_currentModel = model;
-    ZLOG(QStringLiteral("the list picker for question \"%1\" is not available yet").arg(model->questionID()));
-}
-
-void ZLFormViewController::openImagePicker(QPushButton *sender)
-{
-    const std::optional<kit::IndexPath> indexPath = attachmentIndexPath(sender);
-    const FormViewModelRef model = indexPath ? modelAt(*indexPath) : FormViewModelRef();
-    if (!model)
-        return;
-    m_currentModel = model;
-    ZLOG(QStringLiteral("the photo picker for question \"%1\" is not available yet").arg(model->questionID()));
-}
-
-void ZLFormViewController::done()
-{
-    ZLOG(QStringLiteral("the mandatory check and the confirmation of survey \"%1\" are not available yet")
-             .arg(m_formModelObject ? m_formModelObject->templateID() : QString()));
-}

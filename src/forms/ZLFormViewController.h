@@ -1,11 +1,17 @@
 #pragma once
 
+#include "forms/ZLFormAnswer.h"
+#include "forms/ZLFormConfirmationViewController.h"
 #include "forms/ZLFormTableViewController.h"
 #include "forms/base/FormViewModel.h"
 #include "forms/base/FormViewModelPage.h"
 #include "forms/base/FormViewModelSection.h"
 
 #include "templates/base/TabContainerViewController.h"
+
+#include "pickers/ZLListPickerViewController.h"
+#include "pickers/ZLPhotoPickerViewController.h"
+#include "server/ZLImageAsset.h"
 
 #include "Model/CoreData/ZLFormModel.h"
 
@@ -15,6 +21,7 @@
 #include "platform/store/Ref.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -39,7 +46,10 @@ class ZLFormModelSection;
 // thread.
 class ZLFormViewController : public TabContainerViewController,
                              public kit::TableViewDataSource,
-                             public kit::TableViewDelegate
+                             public kit::TableViewDelegate,
+                             public ZLListPickerViewControllerDelegate,
+                             public ZLPhotoPickerViewControllerDelegate,
+                             public ZLFormConfirmationViewControllerDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
@@ -117,9 +127,33 @@ public:
     void goToUnansweredQuestionOnPage(qint64 page, const kit::IndexPath &indexPath);
     void resetForm();
 
-    // --- Answers (served by the pickers once they exist) ---
+    // --- Answers (ZLFormViewController+Answers.cpp) ---
+    static inline const QString PickerTitle = QStringLiteral("Select Option");
+    // The mandatory questions without an answer, in the given order; each given question's
+    // highlight is set to whether it is one of them.
+    static QList<FormViewModelRef> checkMandatoryFields(const QList<FormViewModelRef> &models);
+    // One answer per question, answered or not, then one per stored "ReportParam" question.
+    QList<ZLFormAnswer> convertModelsToAnswers(const QList<FormViewModelRef> &models);
+    // One photo to upload per attached photo, in question and photo order.
+    QList<ZLImageAsset> convertModelsToImagesDict(const QList<FormViewModelRef> &models);
+    // The submission body without its submit date, callback entries applied.
+    QJsonObject submissionBody(const QList<ZLFormAnswer> &answers, qsizetype imageCount);
+    // "<survey>_<question>_<execution>_<position>", the name a photo travels and is answered under.
+    QString imageNameFor(const FormViewModel &model, qsizetype position);
+    // The open confirmation sheet, while there is one.
+    ZLFormConfirmationViewController *confirmationViewController() const { return m_confirmation.lock().get(); }
+
     void openPickerForModel(const FormViewModelRef &model);
     void openImagePicker(QPushButton *sender);
+
+    void listPickerViewControllerDidCancel(ZLListPickerViewController *picker) override;
+    void listPickerViewController(ZLListPickerViewController *picker, const QList<qsizetype> &didSelectIndexes,
+                                  const QString &customValue) override;
+    std::optional<ZLBarAppearanceConfiguration> listPickerViewControllerAppearanceConfiguration(ZLListPickerViewController *) override;
+    void photoPickerViewControllerDidCancel(ZLPhotoPickerViewController *picker) override;
+    void photoPickerViewController(ZLPhotoPickerViewController *picker, const QList<QImage> &didSelectImages) override;
+    std::optional<ZLBarAppearanceConfiguration> photoPickerViewControllerAppearanceConfiguration(ZLPhotoPickerViewController *) override;
+    void confirmationViewControllerDidSubmit(ZLFormConfirmationViewController *controller) override;
     // The row whose photos an add-photo button picks; also past row 999, which its tag cannot name.
     static void setAttachmentIndexPath(QPushButton *button, const kit::IndexPath &indexPath);
     static std::optional<kit::IndexPath> attachmentIndexPath(const QPushButton *button);
@@ -163,4 +197,5 @@ private:
     // The form's questions by identifier while the models are built: the last duplicate wins.
     QHash<QString, platform::store::Ref<ZLFormModelQuestion>> m_questionIndex;
     bool m_questionIndexBuilt = false;
+    std::weak_ptr<ZLFormConfirmationViewController> m_confirmation;
 };

@@ -15,10 +15,10 @@
 
 namespace {
 
-// One photo's body and request; no request when the photo cannot be sent at all.
+// One photo and its request; no request when the photo cannot be sent at all.
 struct UploadItem
 {
-    QByteArray data;
+    ZLImageAsset asset;
     std::shared_ptr<ServerRequest> request;
 };
 
@@ -54,18 +54,17 @@ std::shared_ptr<ServerRequest> imagesUploadRequestImageName(ServerManager &manag
     return request;
 }
 
+// The requests are made here; the photos are encoded later, off the caller's thread.
 QList<UploadItem> createUploadDataFromImagesAssets(ServerManager &manager, const QList<ZLImageAsset> &assets)
 {
     QList<UploadItem> items;
     items.reserve(assets.size());
     for (const ZLImageAsset &asset : assets) {
         UploadItem item;
+        item.asset = asset;
         // A photo without a picture has nothing to send; it is reported as not arrived.
-        if (!asset.image().isNull()) {
+        if (!asset.image().isNull())
             item.request = imagesUploadRequestImageName(manager, asset.imageName());
-            if (item.request)
-                item.data = uploadBytesOfAsset(asset);
-        }
         items.append(std::move(item));
     }
     return items;
@@ -158,13 +157,28 @@ void ServerManager::uploadImagesAssets(const QList<ZLImageAsset> &assets, Upload
             call->queue->async([call, index] { call->taskEnded(index, false); });
             continue;
         }
-        const platform::net::TaskRef task = session->uploadTask(
-            item.request, item.data,
-            [call, index](const QByteArray &, const std::optional<platform::net::Response> &response,
-                          const platform::Error &error) {
-                const bool arrived = hasArrived(response, error);
-                call->queue->async([call, index, arrived] { call->taskEnded(index, arrived); });
+        // A 12-megapixel photo takes a good part of a second to encode: that happens on a worker,
+        // and the task is made back on the main queue, where the session's tasks are made.
+        platform::dispatch::Queue::global()->async([call, index, session, asset = item.asset, request = item.request] {
+            QByteArray data = uploadBytesOfAsset(asset);
+            if (data.isEmpty()) {
+                call->queue->async([call, index] { call->taskEnded(index, false); });
+                return;
+            }
+            platform::dispatch::Queue::main()->async([call, index, session, request, data = std::move(data)] {
+                const platform::net::TaskRef task = session->uploadTask(
+                    request, data,
+                    [call, index](const QByteArray &, const std::optional<platform::net::Response> &response,
+                                  const platform::Error &error) {
+                        const bool arrived = hasArrived(response, error);
+                        call->queue->async([call, index, arrived] { call->taskEnded(index, arrived); });
+                    });
+                if (!task) {
+                    call->queue->async([call, index] { call->taskEnded(index, false); });
+                    return;
+                }
+                task->resume();
             });
-        task->resume();
+        });
     }
 }

@@ -508,6 +508,41 @@ QImage surveyWelcome()
     return image;
 }
 
+// The survey's thank-you picture: a sent envelope with a tick on a soft disc, in the accent.
+QImage thankYou(const QColor &accent, const QColor &disc)
+{
+    QImage image(220 * kScale, 180 * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(30, 10, 160, 160));
+    // The envelope.
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(56, 56, 108, 72), 6, 6);
+    p.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(56, 56, 108, 72), 6, 6);
+    QPainterPath flap;
+    flap.moveTo(58, 60);
+    flap.lineTo(110, 98);
+    flap.lineTo(162, 60);
+    p.drawPath(flap);
+    // The tick badge.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x43, 0xA0, 0x47));
+    p.drawEllipse(QRectF(138, 102, 40, 40));
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath tick;
+    tick.moveTo(148, 122);
+    tick.lineTo(155, 129);
+    tick.lineTo(168, 114);
+    p.drawPath(tick);
+    return image;
+}
+
 // The survey welcome cover of the second appearance: rolling hills along the bottom edge.
 QImage vornSurveyWelcome()
 {
@@ -782,6 +817,8 @@ int main(int argc, char *argv[])
         {"mandatory_patch@2x.png", mandatoryPatch()},
         {"zl_survey_welcome@2x.png", surveyWelcome()},
         {"vorn_survey_welcome@2x.png", vornSurveyWelcome()},
+        {"zl_thank_you@2x.png", thankYou(QColor(0x0E, 0x7B, 0xBC), QColor(0xDD, 0xE6, 0xF0))},
+        {"vorn_thank_you@2x.png", thankYou(QColor(0x00, 0x79, 0x6B), QColor(0xD5, 0xE8, 0xE4))},
         {"icon_cloud@2x.png", spinnerCloud()},
         {"v_icon@2x.png", checkMark()},
         {"blank_solid@2x.png", blankSolid()},

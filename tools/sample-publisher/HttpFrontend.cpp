@@ -476,6 +476,19 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
         m_faults.add(fault);
         return answer(200, {{QStringLiteral("faults"), m_faults.pendingRules()}});
     }
+    if (what == QLatin1String("surveys") && request.method == "GET") {
+        // The kept submissions by "ExecutionID", each as the device sent it.
+        QJsonArray surveys;
+        const QDir folder(m_data.surveysFolder());
+        for (const QFileInfo &entry : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile file(entry.filePath());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            surveys.append(QJsonObject{{QStringLiteral("ExecutionID"), entry.completeBaseName()},
+                                       {QStringLiteral("Body"), QJsonDocument::fromJson(file.readAll()).object()}});
+        }
+        return answer(200, {{QStringLiteral("surveys"), surveys}});
+    }
     if (what == QLatin1String("expire-tokens")) {
         m_tokens.expireTokens(body.value(QLatin1String("refreshTokens")).toBool());
         return answer(200, {});

@@ -300,4 +300,9 @@ QString PublisherData::uploadsFolder() const
     return QDir(m_folder).filePath(QStringLiteral("uploads"));
 }
 
+QString PublisherData::surveysFolder() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("surveys"));
+}
+
 } // namespace samplepublisher

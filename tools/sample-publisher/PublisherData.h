@@ -64,6 +64,8 @@ public:
     // The path of a document in files/, or "" when the name is no plain file name or no file.
     QString filePath(const QString &name) const;
     QString uploadsFolder() const;
+    // Where the survey submissions are kept, one file per "ExecutionID".
+    QString surveysFolder() const;
 
 private:
     PublisherData() = default;

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QUuid>
@@ -255,13 +257,33 @@ Reply PublisherService::handle(int purpose, const QJsonValue &bodyValue, const Q
     case 17:
         return cards(body, userName);
     case 18:
-        return envelope(status::Success, QStringLiteral("Thank you, your answers were sent."));
+        return submitSurvey(body);
     case 20:
         return passwordExpiration(userName);
     default:
         return Reply{404, QJsonObject{{QStringLiteral("Status"), status::Failed},
                                       {QStringLiteral("Msg"), QStringLiteral("Unknown method.")}}};
     }
+}
+
+// Keeps the submission as "surveys/<ExecutionID>.json"; a later one of the same run replaces it,
+// one without an identifier gets a made-up one.
+Reply PublisherService::submitSurvey(const QJsonObject &body)
+{
+    QString executionID = body.value(QLatin1String("SurveyAnswers")).toObject().value(QLatin1String("ExecutionID")).toString();
+    if (executionID.isEmpty())
+        executionID = QStringLiteral("unnamed-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // The identifier comes from the device and names a file: letters, digits, '-' and '_' only.
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,80}$"));
+    if (!safe.match(executionID).hasMatch())
+        return failure(QStringLiteral("The execution identifier is not acceptable."));
+    const QDir folder(m_data.surveysFolder());
+    folder.mkpath(QStringLiteral("."));
+    QSaveFile file(folder.filePath(executionID + QStringLiteral(".json")));
+    const QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return failure(QStringLiteral("The survey could not be stored."));
+    return envelope(status::Success, QStringLiteral("Thank you, your answers were sent."));
 }
 
 QJsonObject PublisherService::visibleReport(const QString &reportID, const QString &userName) const

@@ -80,6 +80,7 @@ private:
     Reply changePassword(const QJsonObject &body, const QString &userName);
     Reply forgotPassword(const QJsonObject &body);
     Reply resetPassword(const QJsonObject &body);
+    Reply submitSurvey(const QJsonObject &body);
 
     // The report when the user's catalogue lists it, else the empty object.
     QJsonObject visibleReport(const QString &reportID, const QString &userName) const;

@@ -280,6 +280,13 @@ public:
         return reply.value(QLatin1String("requests")).toArray();
     }
     bool clearRecordedRequests() { return control("requests", {}, "DELETE") == 200; }
+    // The survey submissions the publisher kept, each {"ExecutionID", "Body"}, by identifier.
+    QJsonArray keptSurveys()
+    {
+        QJsonObject reply;
+        control("surveys", {}, "GET", &reply);
+        return reply.value(QLatin1String("surveys")).toArray();
+    }
 
     // The device registrations the notification hub (configured by "hub.json") has recorded.
     QJsonArray hubRegistrations()

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -644,6 +645,26 @@ TEST_F(SamplePublisher, SmallPurposes_AnswerTheirSuccessStatus)
     EXPECT_EQ(statusOf(post("Feedback/SendPerformanceLog", {{"PerformanceLogRows", QJsonArray()}})), 1);
     EXPECT_EQ(statusOf(post("Feedback/SendPerformanceLog", {})), 0);
     EXPECT_EQ(statusOf(post("Action/SubmitSurvey", {{"ReportID", "OPS_TASKS"}})), 1);
+}
+
+// Each survey is kept under its run's identifier, which must stay one file name.
+TEST_F(SamplePublisher, Surveys_KeptByExecutionID_AndAnUnsafeIdentifierRefused)
+{
+    startPublisher();
+    const QJsonObject survey{{"ReportID", "OPS_TASKS"}, {"SurveyAnswers", QJsonObject{{"ExecutionID", "RUN-1"}, {"Type", "Survey"}}}};
+    EXPECT_EQ(statusOf(post("Action/SubmitSurvey", survey)), 1);
+    for (const char *unsafe : {"../escape", "a/b", "x y", "."}) {
+        const QJsonObject bad{{"SurveyAnswers", QJsonObject{{"ExecutionID", unsafe}}}};
+        EXPECT_EQ(statusOf(post("Action/SubmitSurvey", bad)), 0) << unsafe;
+    }
+    const QString kept = QDir(publisher.dataFolder()).filePath(QStringLiteral("surveys/RUN-1.json"));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("ReportID")).toString(), QStringLiteral("OPS_TASKS"));
+    EXPECT_EQ(QDir(publisher.dataFolder()).entryList({QStringLiteral("*")}, QDir::Files).filter(QStringLiteral("escape")).size(), 0);
+    const QJsonArray listed = publisher.keptSurveys();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.at(0).toObject().value(QLatin1String("ExecutionID")).toString(), QStringLiteral("RUN-1"));
 }
 
 // --- Write-back and status polling ------------------------------------------------------------
