@@ -104,6 +104,56 @@ void captureTextAnswer(BaseFormTableViewCell &cell, FormViewModel &model, const 
     cell.showMandatoryHighlight(model.shouldHighlighMandatory(), true);
 }
 
+void clearTextAnswer(kit::Label *questionLabel, kit::TextView *answer)
+{
+    if (questionLabel)
+        questionLabel->setText(QString());
+    if (answer) {
+        answer->setText(QString());
+        answer->setPlaceholder(QStringLiteral(""));
+    }
+}
+
+void applyValidationType(FormViewModel *model, kit::TextView *answer, const QString &validationType)
+{
+    if (model)
+        model->setValidationType(validationType);
+    if (answer)
+        answer->setKeyboardType(keyboardTypeForValidationType(validationType));
+}
+
+void textAnswerDidChange(BaseFormTableViewCell &cell, FormViewModel *model, kit::TextView *answer)
+{
+    if (model && answer)
+        captureTextAnswer(cell, *model, answer->text());
+}
+
+bool textAnswerShouldChange(const FormViewModel *model, kit::TextView *answer, kit::TextRange range, const QString &replacement)
+{
+    if (!model || !answer)
+        return true;
+    return allowsTextChange(model->maxAnswerLength(), answer->text(), range, replacement);
+}
+
+int textAnswerContentHeight(const TextAnswerRow &row, const kit::Label *questionLabel, int width)
+{
+    const int question = questionLabel ? questionLabel->heightForWidth(width) : 0;
+    return question + LineSpacing + row.answerHeight + (row.takesPhotos ? AttachmentRowHeight : 0);
+}
+
+void layoutTextAnswer(const TextAnswerRow &row, const QRect &bounds, kit::Label *questionLabel, kit::TextView *answer,
+                      QPushButton *addImages, kit::Label *addImagesGlyph)
+{
+    const int question = questionLabel ? questionLabel->heightForWidth(bounds.width()) : 0;
+    if (questionLabel)
+        questionLabel->setGeometry(bounds.x(), bounds.y(), bounds.width(), question);
+    const int answerTop = bounds.y() + question + LineSpacing;
+    if (answer)
+        answer->setGeometry(bounds.x(), answerTop, bounds.width(), row.answerHeight);
+    if (row.takesPhotos)
+        layoutAddImagesButton(addImages, addImagesGlyph, QRect(bounds.x(), answerTop + row.answerHeight, bounds.width(), AttachmentRowHeight));
+}
+
 ChoiceAnswer choiceAnswer(const QVariantList &options, const QList<int> &indexes, const QString &customValue)
 {
     ChoiceAnswer answer;
@@ -122,6 +172,97 @@ ChoiceAnswer choiceAnswer(const QVariantList &options, const QList<int> &indexes
 QString choiceSummary(const ChoiceAnswer &answer, const QString &placeholder)
 {
     return answer.answered ? answer.values.join(QStringLiteral(", ")) : placeholder;
+}
+
+void clearChoiceAnswer(kit::Label *questionLabel, kit::Label *selectionLabel, ChoiceCellState &state)
+{
+    if (questionLabel)
+        questionLabel->setText(QString());
+    if (selectionLabel)
+        selectionLabel->setText(QString());
+    state.isSingleSelect = false;
+    state.selectedIndexes.clear();
+    state.allOptions.clear();
+}
+
+void drawChoiceAnswer(BaseFormTableViewCell &cell, FormViewModel &model, kit::Label *questionLabel, kit::Label *selectionLabel,
+                      ChoiceCellState &state)
+{
+    if (questionLabel)
+        questionLabel->setText(model.questionText());
+    const QString type = model.questionType();
+    if (type == QLatin1String("MultipleChoice"))
+        state.isSingleSelect = false;
+    else if (type == QLatin1String("SingleChoice"))
+        state.isSingleSelect = true;
+    state.allOptions = model.questionOptions();
+    showChoiceAnswer(cell, &model, selectionLabel, state);
+    if (model.shouldHighlighMandatory() && selectionLabel) {
+        selectionLabel->setTextColor(SkinManager::defaultManager().colors().formMandatoryColor());
+        selectionLabel->setText(MandatoryPrompt);
+    }
+}
+
+void showChoiceAnswer(BaseFormTableViewCell &cell, FormViewModel *model, kit::Label *selectionLabel, ChoiceCellState &state)
+{
+    state.selectedValues.clear();
+    if (!model)
+        return;
+    if (const std::optional<QList<int>> &indexes = model->selectedIndexes())
+        state.selectedIndexes = *indexes;
+    const ChoiceAnswer answer = choiceAnswer(state.allOptions, state.selectedIndexes, model->customValue());
+    // Only positions that name an option stay: an index from elsewhere never reads past the list.
+    state.selectedIndexes = answer.indexes;
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    if (selectionLabel) {
+        selectionLabel->setText(choiceSummary(answer, model->placeholder()));
+        selectionLabel->setTextColor(answer.answered ? colors.formAnswerColor() : colors.formPlaceholderColor());
+    }
+    state.selectedValues = answer.values;
+    if (!answer.answered) {
+        model->setValue(QVariant());
+        return;
+    }
+    model->setValue(QVariant(state.selectedValues));
+    model->setShouldHighlighMandatory(false);
+    cell.showMandatoryHighlight(model->shouldHighlighMandatory(), true);
+}
+
+namespace {
+
+// The width the question and the summary share, the glyph's column left aside.
+int choiceTextWidth(int width)
+{
+    return std::max(0, width - NavigationGlyphSize - LineSpacing);
+}
+
+} // namespace
+
+int choiceAnswerContentHeight(bool takesPhotos, const kit::Label *questionLabel, const kit::Label *selectionLabel, int width)
+{
+    const int textWidth = choiceTextWidth(width);
+    const int question = questionLabel ? questionLabel->heightForWidth(textWidth) : 0;
+    const int summary = selectionLabel ? selectionLabel->heightForWidth(textWidth) : 0;
+    return question + LineSpacing + summary + (takesPhotos ? AttachmentRowHeight : 0);
+}
+
+void layoutChoiceAnswer(bool takesPhotos, const QRect &bounds, kit::Label *questionLabel, kit::Label *selectionLabel,
+                        kit::Label *navigationIconLabel, QPushButton *addImages, kit::Label *addImagesGlyph)
+{
+    const int textWidth = choiceTextWidth(bounds.width());
+    const int question = questionLabel ? questionLabel->heightForWidth(textWidth) : 0;
+    if (questionLabel)
+        questionLabel->setGeometry(bounds.x(), bounds.y(), textWidth, question);
+    const int summaryTop = bounds.y() + question + LineSpacing;
+    const int summary = selectionLabel ? selectionLabel->heightForWidth(textWidth) : 0;
+    if (selectionLabel)
+        selectionLabel->setGeometry(bounds.x(), summaryTop, textWidth, summary);
+    if (navigationIconLabel) {
+        const int glyph = NavigationGlyphSize + 6;
+        navigationIconLabel->setGeometry(bounds.right() + 1 - glyph, bounds.y() + (question + LineSpacing + summary - glyph) / 2, glyph, glyph);
+    }
+    if (takesPhotos)
+        layoutAddImagesButton(addImages, addImagesGlyph, QRect(bounds.x(), summaryTop + summary, bounds.width(), AttachmentRowHeight));
 }
 
 void styleNavigationIconLabel(kit::Label *label)

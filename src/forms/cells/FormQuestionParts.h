@@ -20,7 +20,7 @@ class TextView;
 } // namespace kit
 
 // What the survey's question cells share without sharing a base beyond the question cell's:
-// the styling of their views, the text answer's rules and the choice answer's summary.
+// the styling of their views, the text and choice rows (with or without photos) and their rules.
 namespace formcells {
 
 // Shown instead of the placeholder while the survey's mandatory check flags the question.
@@ -60,6 +60,27 @@ bool allowsTextChange(int maxAnswerLength, const QString &current, kit::TextRang
 // Stores the text as the answer (absent when empty); an answer clears the highlight, faded.
 void captureTextAnswer(BaseFormTableViewCell &cell, FormViewModel &model, const QString &text);
 
+// The text question's row, short or long, with or without the photo row: the question label
+// over the answer editor, the add-photo button under it when the row takes photos.
+struct TextAnswerRow
+{
+    // The answer editor's height: `ShortAnswerHeight` or `LongAnswerHeight`.
+    int answerHeight = ShortAnswerHeight;
+    bool takesPhotos = false;
+};
+
+// Empties the question and the answer, placeholder included, for the next question.
+void clearTextAnswer(kit::Label *questionLabel, kit::TextView *answer);
+// Writes the validation type back into the model and picks the editor's keyboard for it.
+void applyValidationType(FormViewModel *model, kit::TextView *answer, const QString &validationType);
+// Stores the editor's text as the answer after an edit; nothing without a model or editor.
+void textAnswerDidChange(BaseFormTableViewCell &cell, FormViewModel *model, kit::TextView *answer);
+// The question's length rule for an edit; every edit passes without a model or editor.
+bool textAnswerShouldChange(const FormViewModel *model, kit::TextView *answer, kit::TextRange range, const QString &replacement);
+int textAnswerContentHeight(const TextAnswerRow &row, const kit::Label *questionLabel, int width);
+void layoutTextAnswer(const TextAnswerRow &row, const QRect &bounds, kit::Label *questionLabel, kit::TextView *answer,
+                      QPushButton *addImages, kit::Label *addImagesGlyph);
+
 // The answer of a choice question as its summary shows it and `value` holds it.
 struct ChoiceAnswer
 {
@@ -74,6 +95,33 @@ struct ChoiceAnswer
 ChoiceAnswer choiceAnswer(const QVariantList &options, const QList<int> &indexes, const QString &customValue);
 // The summary label's text: the values joined by ", ", or the placeholder when none.
 QString choiceSummary(const ChoiceAnswer &answer, const QString &placeholder);
+
+// What a choice question's cell keeps between draws, read through the cell's accessors.
+struct ChoiceCellState
+{
+    bool isSingleSelect = false;
+    QVariantList allOptions;
+    // Never kept here: the custom answer is read from the model.
+    QString customValue;
+    QList<int> selectedIndexes;
+    // The answer the last draw built: the chosen option texts, then the custom answer.
+    QStringList selectedValues;
+};
+
+// Empties the question and the summary and forgets the options and the chosen positions.
+void clearChoiceAnswer(kit::Label *questionLabel, kit::Label *selectionLabel, ChoiceCellState &state);
+// The question, the kind of choice and the options from the model, then the summary; the
+// mandatory prompt in the mandatory colour over the summary while the question is flagged.
+void drawChoiceAnswer(BaseFormTableViewCell &cell, FormViewModel &model, kit::Label *questionLabel, kit::Label *selectionLabel,
+                      ChoiceCellState &state);
+// The summary's text and colour and the model's `value` from the chosen positions and the
+// custom answer; an answer clears the mandatory highlight, faded.
+void showChoiceAnswer(BaseFormTableViewCell &cell, FormViewModel *model, kit::Label *selectionLabel, ChoiceCellState &state);
+// The question over the summary, the glyph at the right, the photo row under them when the row
+// takes photos.
+int choiceAnswerContentHeight(bool takesPhotos, const kit::Label *questionLabel, const kit::Label *selectionLabel, int width);
+void layoutChoiceAnswer(bool takesPhotos, const QRect &bounds, kit::Label *questionLabel, kit::Label *selectionLabel,
+                        kit::Label *navigationIconLabel, QPushButton *addImages, kit::Label *addImagesGlyph);
 
 // The glyph label that tells a choice row opens a picker.
 void styleNavigationIconLabel(kit::Label *label);

@@ -6,9 +6,9 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
-#include "platform/kit/View.h"
-
-#include <algorithm>
+namespace {
+constexpr bool ListTakesPhotos = false;
+} // namespace
 
 ListTableViewCell::ListTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : BaseFormTableViewCell(reuseIdentifier, parent)
@@ -41,13 +41,7 @@ void ListTableViewCell::awakeFromNib()
 void ListTableViewCell::prepareForReuse()
 {
     BaseFormTableViewCell::prepareForReuse();
-    if (m_questionLabel)
-        m_questionLabel->setText(QString());
-    if (m_selectionLabel)
-        m_selectionLabel->setText(QString());
-    m_isSingleSelect = false;
-    m_selectedIndexes.clear();
-    m_allOptions.clear();
+    formcells::clearChoiceAnswer(m_questionLabel, m_selectionLabel, m_choice);
 }
 
 void ListTableViewCell::draw()
@@ -55,84 +49,27 @@ void ListTableViewCell::draw()
     BaseFormTableViewCell::draw();
     if (!model())
         return;
-    if (m_questionLabel)
-        m_questionLabel->setText(model()->questionText());
-    const QString type = model()->questionType();
-    if (type == QLatin1String("MultipleChoice"))
-        m_isSingleSelect = false;
-    else if (type == QLatin1String("SingleChoice"))
-        m_isSingleSelect = true;
-    m_allOptions = model()->questionOptions();
-    setSelectedValuesText();
-    if (model()->shouldHighlighMandatory() && m_selectionLabel) {
-        m_selectionLabel->setTextColor(SkinManager::defaultManager().colors().formMandatoryColor());
-        m_selectionLabel->setText(formcells::MandatoryPrompt);
-    }
+    formcells::drawChoiceAnswer(*this, *model(), m_questionLabel, m_selectionLabel, m_choice);
     layoutSubviews();
     updateGeometry();
 }
 
 void ListTableViewCell::setSelectedValuesText()
 {
-    m_selectedValues.clear();
-    if (!model())
-        return;
-    if (const std::optional<QList<int>> &indexes = model()->selectedIndexes())
-        m_selectedIndexes = *indexes;
-    const formcells::ChoiceAnswer answer = formcells::choiceAnswer(m_allOptions, m_selectedIndexes, model()->customValue());
-    // Only positions that name an option stay: an index from elsewhere never reads past the list.
-    m_selectedIndexes = answer.indexes;
-    SkinColors &colors = SkinManager::defaultManager().colors();
-    if (m_selectionLabel) {
-        m_selectionLabel->setText(formcells::choiceSummary(answer, model()->placeholder()));
-        m_selectionLabel->setTextColor(answer.answered ? colors.formAnswerColor() : colors.formPlaceholderColor());
-    }
-    m_selectedValues = answer.values;
-    if (!answer.answered) {
-        model()->setValue(QVariant());
-        return;
-    }
-    model()->setValue(QVariant(m_selectedValues));
-    model()->setShouldHighlighMandatory(false);
-    showMandatoryHighlight(model()->shouldHighlighMandatory(), true);
+    formcells::showChoiceAnswer(*this, model().get(), m_selectionLabel, m_choice);
 }
 
 int ListTableViewCell::cardContentHeightForWidth(int width) const
 {
-    const int textWidth = std::max(0, width - formcells::NavigationGlyphSize - formcells::LineSpacing);
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(textWidth) : 0;
-    const int summary = m_selectionLabel ? m_selectionLabel->heightForWidth(textWidth) : 0;
-    return question + formcells::LineSpacing + summary;
+    return formcells::choiceAnswerContentHeight(ListTakesPhotos, m_questionLabel, m_selectionLabel, width);
 }
 
 void ListTableViewCell::layoutCardContent(const QRect &bounds)
 {
-    const int textWidth = std::max(0, bounds.width() - formcells::NavigationGlyphSize - formcells::LineSpacing);
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(textWidth) : 0;
-    if (m_questionLabel)
-        m_questionLabel->setGeometry(bounds.x(), bounds.y(), textWidth, question);
-    const int summaryTop = bounds.y() + question + formcells::LineSpacing;
-    const int summary = m_selectionLabel ? m_selectionLabel->heightForWidth(textWidth) : 0;
-    if (m_selectionLabel)
-        m_selectionLabel->setGeometry(bounds.x(), summaryTop, textWidth, summary);
-    if (m_navigationIconLabel) {
-        const int glyph = formcells::NavigationGlyphSize + 6;
-        m_navigationIconLabel->setGeometry(bounds.right() + 1 - glyph, bounds.y() + (question + formcells::LineSpacing + summary - glyph) / 2,
-                                           glyph, glyph);
-    }
+    formcells::layoutChoiceAnswer(ListTakesPhotos, bounds, m_questionLabel, m_selectionLabel, m_navigationIconLabel, nullptr, nullptr);
 }
 
 ListTableViewCell *ListTableViewCell::build()
 {
-    auto *cell = new ListTableViewCell;
-    QWidget *content = formcells::buildBaseViews(*cell);
-    auto *question = new kit::Label(QString(), content);
-    auto *summary = new kit::Label(QString(), content);
-    auto *glyph = new kit::Label(QString(), content);
-    kit::view::setAccessibilityIdentifier(question, QStringLiteral("question.text"));
-    kit::view::setAccessibilityIdentifier(summary, QStringLiteral("question.selection"));
-    cell->setQuestionLabel(question);
-    cell->setSelectionLabel(summary);
-    cell->setNavigationIconLabel(glyph);
-    return cell;
+    return formcells::buildChoiceAnswerCell<ListTableViewCell>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/BaseFormTableViewCell.h"
+#include "forms/cells/FormQuestionParts.h"
 
 #include "platform/kit/Label.h"
 
@@ -28,13 +29,13 @@ public:
     void setSelectionLabel(kit::Label *label);
     kit::Label *navigationIconLabel() const { return m_navigationIconLabel; }
     void setNavigationIconLabel(kit::Label *label);
-    bool isSingleSelect() const { return m_isSingleSelect; }
-    const QVariantList &allOptions() const { return m_allOptions; }
+    bool isSingleSelect() const { return m_choice.isSingleSelect; }
+    const QVariantList &allOptions() const { return m_choice.allOptions; }
     // Never kept here: the custom answer is read from the model.
-    const QString &customValue() const { return m_customValue; }
-    const QList<int> &selectedIndexes() const { return m_selectedIndexes; }
+    const QString &customValue() const { return m_choice.customValue; }
+    const QList<int> &selectedIndexes() const { return m_choice.selectedIndexes; }
     // The answer the last draw built: the chosen option texts, then the custom answer.
-    const QStringList &selectedValues() const { return m_selectedValues; }
+    const QStringList &selectedValues() const { return m_choice.selectedValues; }
 
     void draw() override;
     void awakeFromNib() override;
@@ -55,9 +56,5 @@ private:
     QPointer<kit::Label> m_questionLabel;
     QPointer<kit::Label> m_selectionLabel;
     QPointer<kit::Label> m_navigationIconLabel;
-    bool m_isSingleSelect = false;
-    QVariantList m_allOptions;
-    QString m_customValue;
-    QList<int> m_selectedIndexes;
-    QStringList m_selectedValues;
+    formcells::ChoiceCellState m_choice;
 };

@@ -3,11 +3,11 @@
 #include "forms/cells/FormCellBuilder.h"
 #include "forms/cells/FormQuestionParts.h"
 
-#include "platform/kit/View.h"
-
-#include <QPushButton>
-
 using namespace formcells;
+
+namespace {
+constexpr TextAnswerRow LongTextRow{LongAnswerHeight, false};
+} // namespace
 
 LongTextTableViewCell::LongTextTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : BaseFormTableViewCell(reuseIdentifier, parent)
@@ -36,12 +36,7 @@ void LongTextTableViewCell::awakeFromNib()
 void LongTextTableViewCell::prepareForReuse()
 {
     BaseFormTableViewCell::prepareForReuse();
-    if (m_questionLabel)
-        m_questionLabel->setText(QString());
-    if (m_answerTextView) {
-        m_answerTextView->setText(QString());
-        m_answerTextView->setPlaceholder(QStringLiteral(""));
-    }
+    clearTextAnswer(m_questionLabel, m_answerTextView);
 }
 
 void LongTextTableViewCell::draw()
@@ -56,51 +51,30 @@ void LongTextTableViewCell::draw()
 
 void LongTextTableViewCell::checkValidationType(const QString &validationType)
 {
-    if (model())
-        model()->setValidationType(validationType);
-    if (m_answerTextView)
-        m_answerTextView->setKeyboardType(keyboardTypeForValidationType(validationType));
+    applyValidationType(model().get(), m_answerTextView, validationType);
 }
 
 void LongTextTableViewCell::textViewDidChange(kit::TextView *textView)
 {
-    if (model() && textView)
-        captureTextAnswer(*this, *model(), textView->text());
+    textAnswerDidChange(*this, model().get(), textView);
 }
 
 bool LongTextTableViewCell::textViewShouldChangeTextInRange(kit::TextView *textView, kit::TextRange range, const QString &replacement)
 {
-    if (!model() || !textView)
-        return true;
-    return allowsTextChange(model()->maxAnswerLength(), textView->text(), range, replacement);
+    return textAnswerShouldChange(model().get(), textView, range, replacement);
 }
 
 int LongTextTableViewCell::cardContentHeightForWidth(int width) const
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(width) : 0;
-    return question + LineSpacing + LongAnswerHeight;
+    return textAnswerContentHeight(LongTextRow, m_questionLabel, width);
 }
 
 void LongTextTableViewCell::layoutCardContent(const QRect &bounds)
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(bounds.width()) : 0;
-    if (m_questionLabel)
-        m_questionLabel->setGeometry(bounds.x(), bounds.y(), bounds.width(), question);
-    const int answerTop = bounds.y() + question + LineSpacing;
-    if (m_answerTextView)
-        m_answerTextView->setGeometry(bounds.x(), answerTop, bounds.width(), LongAnswerHeight);
+    layoutTextAnswer(LongTextRow, bounds, m_questionLabel, m_answerTextView, nullptr, nullptr);
 }
 
 LongTextTableViewCell *LongTextTableViewCell::build()
 {
-    auto *cell = new LongTextTableViewCell;
-    QWidget *content = buildBaseViews(*cell);
-    auto *question = new kit::Label(QString(), content);
-    auto *answer = new kit::TextView(content);
-    kit::view::setAccessibilityIdentifier(question, QStringLiteral("question.text"));
-    kit::view::setAccessibilityIdentifier(answer, QStringLiteral("question.answer"));
-
-    cell->setQuestionLabel(question);
-    cell->setAnswerTextView(answer);
-    return cell;
+    return buildTextAnswerCell<LongTextTableViewCell>();
 }

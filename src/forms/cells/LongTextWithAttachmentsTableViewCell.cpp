@@ -3,11 +3,11 @@
 #include "forms/cells/FormCellBuilder.h"
 #include "forms/cells/FormQuestionParts.h"
 
-#include "platform/kit/View.h"
-
-#include <QPushButton>
-
 using namespace formcells;
+
+namespace {
+constexpr TextAnswerRow LongTextWithAttachmentsRow{LongAnswerHeight, true};
+} // namespace
 
 LongTextWithAttachmentsTableViewCell::LongTextWithAttachmentsTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : BaseFormTableViewCell(reuseIdentifier, parent)
@@ -36,12 +36,7 @@ void LongTextWithAttachmentsTableViewCell::awakeFromNib()
 void LongTextWithAttachmentsTableViewCell::prepareForReuse()
 {
     BaseFormTableViewCell::prepareForReuse();
-    if (m_questionLabel)
-        m_questionLabel->setText(QString());
-    if (m_answerTextView) {
-        m_answerTextView->setText(QString());
-        m_answerTextView->setPlaceholder(QStringLiteral(""));
-    }
+    clearTextAnswer(m_questionLabel, m_answerTextView);
 }
 
 void LongTextWithAttachmentsTableViewCell::draw()
@@ -56,56 +51,30 @@ void LongTextWithAttachmentsTableViewCell::draw()
 
 void LongTextWithAttachmentsTableViewCell::checkValidationType(const QString &validationType)
 {
-    if (model())
-        model()->setValidationType(validationType);
-    if (m_answerTextView)
-        m_answerTextView->setKeyboardType(keyboardTypeForValidationType(validationType));
+    applyValidationType(model().get(), m_answerTextView, validationType);
 }
 
 void LongTextWithAttachmentsTableViewCell::textViewDidChange(kit::TextView *textView)
 {
-    if (model() && textView)
-        captureTextAnswer(*this, *model(), textView->text());
+    textAnswerDidChange(*this, model().get(), textView);
 }
 
 bool LongTextWithAttachmentsTableViewCell::textViewShouldChangeTextInRange(kit::TextView *textView, kit::TextRange range, const QString &replacement)
 {
-    if (!model() || !textView)
-        return true;
-    return allowsTextChange(model()->maxAnswerLength(), textView->text(), range, replacement);
+    return textAnswerShouldChange(model().get(), textView, range, replacement);
 }
 
 int LongTextWithAttachmentsTableViewCell::cardContentHeightForWidth(int width) const
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(width) : 0;
-    return question + LineSpacing + LongAnswerHeight + AttachmentRowHeight;
+    return textAnswerContentHeight(LongTextWithAttachmentsRow, m_questionLabel, width);
 }
 
 void LongTextWithAttachmentsTableViewCell::layoutCardContent(const QRect &bounds)
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(bounds.width()) : 0;
-    if (m_questionLabel)
-        m_questionLabel->setGeometry(bounds.x(), bounds.y(), bounds.width(), question);
-    const int answerTop = bounds.y() + question + LineSpacing;
-    if (m_answerTextView)
-        m_answerTextView->setGeometry(bounds.x(), answerTop, bounds.width(), LongAnswerHeight);
-    layoutAddImagesButton(m_addImages, addImageIconLabel(), QRect(bounds.x(), answerTop + LongAnswerHeight, bounds.width(), AttachmentRowHeight));
+    layoutTextAnswer(LongTextWithAttachmentsRow, bounds, m_questionLabel, m_answerTextView, m_addImages, addImageIconLabel());
 }
 
 LongTextWithAttachmentsTableViewCell *LongTextWithAttachmentsTableViewCell::build()
 {
-    auto *cell = new LongTextWithAttachmentsTableViewCell;
-    QWidget *content = buildBaseViews(*cell);
-    auto *question = new kit::Label(QString(), content);
-    auto *answer = new kit::TextView(content);
-    kit::view::setAccessibilityIdentifier(question, QStringLiteral("question.text"));
-    kit::view::setAccessibilityIdentifier(answer, QStringLiteral("question.answer"));
-    kit::Label *glyph = nullptr;
-    QPushButton *addImages = makeAddImagesButton(content, &glyph);
-    kit::view::setAccessibilityIdentifier(addImages, QStringLiteral("question.addImages"));
-    cell->setAddImageIconLabel(glyph);
-    cell->setQuestionLabel(question);
-    cell->setAnswerTextView(answer);
-    cell->setAddImages(addImages);
-    return cell;
+    return buildTextAnswerCell<LongTextWithAttachmentsTableViewCell>();
 }

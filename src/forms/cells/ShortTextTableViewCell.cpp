@@ -3,11 +3,11 @@
 #include "forms/cells/FormCellBuilder.h"
 #include "forms/cells/FormQuestionParts.h"
 
-#include "platform/kit/View.h"
-
-#include <QPushButton>
-
 using namespace formcells;
+
+namespace {
+constexpr TextAnswerRow ShortTextRow{ShortAnswerHeight, false};
+} // namespace
 
 ShortTextTableViewCell::ShortTextTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : BaseFormTableViewCell(reuseIdentifier, parent)
@@ -36,12 +36,7 @@ void ShortTextTableViewCell::awakeFromNib()
 void ShortTextTableViewCell::prepareForReuse()
 {
     BaseFormTableViewCell::prepareForReuse();
-    if (m_questionLabel)
-        m_questionLabel->setText(QString());
-    if (m_answerTextView) {
-        m_answerTextView->setText(QString());
-        m_answerTextView->setPlaceholder(QStringLiteral(""));
-    }
+    clearTextAnswer(m_questionLabel, m_answerTextView);
 }
 
 void ShortTextTableViewCell::draw()
@@ -56,51 +51,30 @@ void ShortTextTableViewCell::draw()
 
 void ShortTextTableViewCell::checkValidationType(const QString &validationType)
 {
-    if (model())
-        model()->setValidationType(validationType);
-    if (m_answerTextView)
-        m_answerTextView->setKeyboardType(keyboardTypeForValidationType(validationType));
+    applyValidationType(model().get(), m_answerTextView, validationType);
 }
 
 void ShortTextTableViewCell::textViewDidChange(kit::TextView *textView)
 {
-    if (model() && textView)
-        captureTextAnswer(*this, *model(), textView->text());
+    textAnswerDidChange(*this, model().get(), textView);
 }
 
 bool ShortTextTableViewCell::textViewShouldChangeTextInRange(kit::TextView *textView, kit::TextRange range, const QString &replacement)
 {
-    if (!model() || !textView)
-        return true;
-    return allowsTextChange(model()->maxAnswerLength(), textView->text(), range, replacement);
+    return textAnswerShouldChange(model().get(), textView, range, replacement);
 }
 
 int ShortTextTableViewCell::cardContentHeightForWidth(int width) const
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(width) : 0;
-    return question + LineSpacing + ShortAnswerHeight;
+    return textAnswerContentHeight(ShortTextRow, m_questionLabel, width);
 }
 
 void ShortTextTableViewCell::layoutCardContent(const QRect &bounds)
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(bounds.width()) : 0;
-    if (m_questionLabel)
-        m_questionLabel->setGeometry(bounds.x(), bounds.y(), bounds.width(), question);
-    const int answerTop = bounds.y() + question + LineSpacing;
-    if (m_answerTextView)
-        m_answerTextView->setGeometry(bounds.x(), answerTop, bounds.width(), ShortAnswerHeight);
+    layoutTextAnswer(ShortTextRow, bounds, m_questionLabel, m_answerTextView, nullptr, nullptr);
 }
 
 ShortTextTableViewCell *ShortTextTableViewCell::build()
 {
-    auto *cell = new ShortTextTableViewCell;
-    QWidget *content = buildBaseViews(*cell);
-    auto *question = new kit::Label(QString(), content);
-    auto *answer = new kit::TextView(content);
-    kit::view::setAccessibilityIdentifier(question, QStringLiteral("question.text"));
-    kit::view::setAccessibilityIdentifier(answer, QStringLiteral("question.answer"));
-
-    cell->setQuestionLabel(question);
-    cell->setAnswerTextView(answer);
-    return cell;
+    return buildTextAnswerCell<ShortTextTableViewCell>();
 }

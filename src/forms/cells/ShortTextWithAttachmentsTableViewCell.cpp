@@ -3,11 +3,11 @@
 #include "forms/cells/FormCellBuilder.h"
 #include "forms/cells/FormQuestionParts.h"
 
-#include "platform/kit/View.h"
-
-#include <QPushButton>
-
 using namespace formcells;
+
+namespace {
+constexpr TextAnswerRow ShortTextWithAttachmentsRow{ShortAnswerHeight, true};
+} // namespace
 
 ShortTextWithAttachmentsTableViewCell::ShortTextWithAttachmentsTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : BaseFormTableViewCell(reuseIdentifier, parent)
@@ -36,12 +36,7 @@ void ShortTextWithAttachmentsTableViewCell::awakeFromNib()
 void ShortTextWithAttachmentsTableViewCell::prepareForReuse()
 {
     BaseFormTableViewCell::prepareForReuse();
-    if (m_questionLabel)
-        m_questionLabel->setText(QString());
-    if (m_answerTextView) {
-        m_answerTextView->setText(QString());
-        m_answerTextView->setPlaceholder(QStringLiteral(""));
-    }
+    clearTextAnswer(m_questionLabel, m_answerTextView);
 }
 
 void ShortTextWithAttachmentsTableViewCell::draw()
@@ -56,56 +51,30 @@ void ShortTextWithAttachmentsTableViewCell::draw()
 
 void ShortTextWithAttachmentsTableViewCell::checkValidationType(const QString &validationType)
 {
-    if (model())
-        model()->setValidationType(validationType);
-    if (m_answerTextView)
-        m_answerTextView->setKeyboardType(keyboardTypeForValidationType(validationType));
+    applyValidationType(model().get(), m_answerTextView, validationType);
 }
 
 void ShortTextWithAttachmentsTableViewCell::textViewDidChange(kit::TextView *textView)
 {
-    if (model() && textView)
-        captureTextAnswer(*this, *model(), textView->text());
+    textAnswerDidChange(*this, model().get(), textView);
 }
 
 bool ShortTextWithAttachmentsTableViewCell::textViewShouldChangeTextInRange(kit::TextView *textView, kit::TextRange range, const QString &replacement)
 {
-    if (!model() || !textView)
-        return true;
-    return allowsTextChange(model()->maxAnswerLength(), textView->text(), range, replacement);
+    return textAnswerShouldChange(model().get(), textView, range, replacement);
 }
 
 int ShortTextWithAttachmentsTableViewCell::cardContentHeightForWidth(int width) const
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(width) : 0;
-    return question + LineSpacing + ShortAnswerHeight + AttachmentRowHeight;
+    return textAnswerContentHeight(ShortTextWithAttachmentsRow, m_questionLabel, width);
 }
 
 void ShortTextWithAttachmentsTableViewCell::layoutCardContent(const QRect &bounds)
 {
-    const int question = m_questionLabel ? m_questionLabel->heightForWidth(bounds.width()) : 0;
-    if (m_questionLabel)
-        m_questionLabel->setGeometry(bounds.x(), bounds.y(), bounds.width(), question);
-    const int answerTop = bounds.y() + question + LineSpacing;
-    if (m_answerTextView)
-        m_answerTextView->setGeometry(bounds.x(), answerTop, bounds.width(), ShortAnswerHeight);
-    layoutAddImagesButton(m_addImages, addImageIconLabel(), QRect(bounds.x(), answerTop + ShortAnswerHeight, bounds.width(), AttachmentRowHeight));
+    layoutTextAnswer(ShortTextWithAttachmentsRow, bounds, m_questionLabel, m_answerTextView, m_addImages, addImageIconLabel());
 }
 
 ShortTextWithAttachmentsTableViewCell *ShortTextWithAttachmentsTableViewCell::build()
 {
-    auto *cell = new ShortTextWithAttachmentsTableViewCell;
-    QWidget *content = buildBaseViews(*cell);
-    auto *question = new kit::Label(QString(), content);
-    auto *answer = new kit::TextView(content);
-    kit::view::setAccessibilityIdentifier(question, QStringLiteral("question.text"));
-    kit::view::setAccessibilityIdentifier(answer, QStringLiteral("question.answer"));
-    kit::Label *glyph = nullptr;
-    QPushButton *addImages = makeAddImagesButton(content, &glyph);
-    kit::view::setAccessibilityIdentifier(addImages, QStringLiteral("question.addImages"));
-    cell->setAddImageIconLabel(glyph);
-    cell->setQuestionLabel(question);
-    cell->setAnswerTextView(answer);
-    cell->setAddImages(addImages);
-    return cell;
+    return buildTextAnswerCell<ShortTextWithAttachmentsTableViewCell>();
 }
