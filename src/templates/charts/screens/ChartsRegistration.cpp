@@ -6,6 +6,10 @@
 #include "templates/charts/screens/PieMeasureCollectionViewCell.h"
 #include "templates/charts/screens/ZLBarChartViewController.h"
 #include "templates/charts/screens/ZLPieChartViewController.h"
+#include "templates/charts/small/ZLVXColumnChart.h"
+#include "templates/charts/small/ZLVXPieChart.h"
+
+#include "templates/cards/CardMiniChart.h"
 
 #include "templates/base/ZLTemplateDispatch.h"
 #include "templates/lists/ListsRegistration.h"
@@ -17,6 +21,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/Nib.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
@@ -233,9 +238,22 @@ void registerChartsInterfaceFiles()
                           [](const kit::NibOwner &) { return QList<QWidget *>{LegendCollectionViewCell::build()}; });
 }
 
+void registerMiniCharts()
+{
+    CardChartFactory::setMaker([](const CardMiniChart &chart, const QSize &size) -> QWidget * {
+        if (chart.kind == CardMiniChart::Kind::Pie)
+            return ZLVXPieChart::initWithSize(size, chart.labels, chart.series.value(0), chart.colors.value(0), false, true);
+        const kit::TraitCollection traits = kit::Screen::main().traitCollection();
+        const bool padRegular = traits.userInterfaceIdiom == kit::UserInterfaceIdiom::Pad
+                                && traits.horizontalSizeClass == kit::SizeClass::Regular;
+        return new ZLVXColumnChart(size, chart.labels, chart.series, chart.colors, chart.yMax, true, padRegular);
+    });
+}
+
 void registerChartsPages()
 {
     registerChartsInterfaceFiles();
+    registerMiniCharts();
     ZLTemplateDispatch::registerPageFactory(QStringLiteral("Chart"), [](const platform::store::Ref<ZLTemplate> &model) {
         return kit::Ref<TabContainerViewController>(
             ZLBarChartViewController::initWithModelObject(platform::store::ref_cast<ZLChart>(model)));

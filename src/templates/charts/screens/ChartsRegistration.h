@@ -8,3 +8,6 @@ void registerChartsInterfaceFiles();
 // and the interface files; the app calls
 // it at start-up.
 void registerChartsPages();
+
+// Makes the cards' mini column and pie charts with the charts' own views.
+void registerMiniCharts();
