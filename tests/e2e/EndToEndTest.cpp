@@ -51,6 +51,7 @@
 #include "ui/PageDots.h"
 
 #include "Model/CoreData/ZLBackNavStackItem.h"
+#include "Model/CoreData/ZLChartMeasure.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
@@ -574,7 +575,8 @@ TEST_F(EndToEndTaskMix, TasksByKind_TheDonutLegendAndPanelFollowTheSelectionAndT
     EXPECT_EQ(pie->modelsAllMesures().size(), 2);
     const QString first = pie->slicesKeysArray().at(0);
     EXPECT_EQ(pie->selectedSliceNameLabel()->text(), QStringLiteral("   %1         ").arg(first));
-    pie->legendCollectionViewDidSelectIndex(pie->legendCollView(), 2);
+    // A tap on the third legend entry: the legend marks it, the donut and the panel follow.
+    pie->legendCollView()->didSelectItemAtIndexPath(pie->legendCollView(), {0, 2});
     EXPECT_EQ(pie->chart()->selectedIndex(), 2);
     EXPECT_EQ(pie->legendCollView()->selectedIndex(), 2);
     EXPECT_TRUE(pie->selectedSliceNameLabel()->text().contains(pie->slicesKeysArray().at(2)));
