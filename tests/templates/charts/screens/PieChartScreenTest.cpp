@@ -16,6 +16,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/kit/Label.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/test/Harness.h"
 
@@ -354,6 +355,30 @@ TEST_F(PieChartScreenTest, TheSelectedSliceTurnsToTheTopOrTheLeft)
     EXPECT_NEAR(pie->chart()->startAngle(), 225, 1e-6);
     EXPECT_EQ(pie->chart()->selectedIndex(), 0);
     EXPECT_EQ(name(), QStringLiteral("   A   "));
+}
+
+TEST_F(PieChartScreenTest, AValueOfTwentyUnitsOpensInFullNineteenDoNot)
+{
+    measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
+    row(1, {{"X", "Long"}, {"O", "1"}, {"V", "12345678901234567"}});
+    row(2, {{"X", "Short"}, {"O", "2"}, {"V", "1234567890123.5"}});
+    show();
+    ASSERT_EQ(pie->selectedSliceValueLabel()->text().size(), 22);
+    pie->didTouchSliceValueLabel();
+    ASSERT_TRUE(harness->flush());
+    kit::PopoverPresentationController *popover = harness->currentPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->sourceView(), pie->selectedSliceValueLabel());
+    const QRect bounds = pie->selectedSliceValueLabel()->rect();
+    EXPECT_EQ(popover->sourceRect(), QRect(bounds.width() / 2, bounds.y(), 1, bounds.height()));
+    if (kit::ViewController *shown = pie->presentedViewController())
+        shown->dismiss(false);
+    ASSERT_TRUE(harness->flush());
+    pie->legendCollView()->didSelectItemAtIndexPath(pie->legendCollView(), {0, 1});
+    ASSERT_EQ(pie->selectedSliceValueLabel()->text(), QStringLiteral("1,234,567,890,123.5"));
+    pie->didTouchSliceValueLabel();
+    ASSERT_TRUE(harness->flush());
+    EXPECT_EQ(pie->presentedViewController(), nullptr);
 }
 
 TEST_F(PieChartScreenTest, TabletConstraintsNeverGoNegative)
