@@ -539,9 +539,10 @@ protected:
         ASSERT_TRUE(publisher.addSampleReports({kTaskMixReport}, QStringLiteral("OPS")));
         const QDir samples(publisher.sampleDataFolder());
         const QDir data(publisher.dataFolder());
-        const QString name = QStringLiteral("dataitems/DI_FO_TASK_MIX.json");
-        QFile::remove(data.filePath(name));
-        ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name)));
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_TASK_MIX.json"), QStringLiteral("dataitems/DI_FO_SUPPLIER_SPEND.json")}) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
     }
 };
 
@@ -586,6 +587,21 @@ TEST_F(EndToEndTaskMix, TasksByKind_TheDonutLegendAndPanelFollowTheSelectionAndT
     EXPECT_EQ(pie->selectedSliceIdx(), 2);
     EXPECT_FALSE(pie->selectedSlicePercentageLabel()->text().isEmpty());
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-mix-tablet")));
+
+    // "Spend by supplier": more suppliers than the palette has colours, amounts that open in full.
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
+    report->moveToPage(1);
+    dispatch::runMainFor(150);
+    harness.flush();
+    auto *spend = dynamic_cast<ZLPieChartViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(spend) << "the second tab is a pie chart page";
+    ASSERT_EQ(spend->slicesKeysArray().size(), 22);
+    EXPECT_EQ(spend->slicesColorsArray().at(18), spend->slicesColorsArray().at(0));
+    EXPECT_GE(spend->selectedSliceValueLabel()->text().size(), 20);
+    spend->didTouchSliceValueLabel();
+    harness.flush();
+    EXPECT_NE(harness.currentPopover(), nullptr) << "the long amount opens in full";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-supplier-spend-tablet")));
 }
 
 // The fixture data with the sample publisher's parts stock beside it: a "SimpleGrid" tab with

@@ -304,8 +304,9 @@ TEST_F(ViewTemplateSampleTest, ChangedTemplates_KeepOnlyWhatTheNewReplyHolds)
     EXPECT_EQ(pie->measuresCount(), 3);
     EXPECT_FALSE(pie->xAxis());
     EXPECT_FALSE(pie->navigation());
-    EXPECT_EQ(countOf<ZLChartMeasure>(), 3);
-    EXPECT_EQ(countOf<ZLChartXAxis>(), 0);
+    // Beside them, the untouched "Spend by supplier" tab keeps its one measure and its axis.
+    EXPECT_EQ(countOf<ZLChartMeasure>(), 4);
+    EXPECT_EQ(countOf<ZLChartXAxis>(), 1);
     EXPECT_EQ(countOf<ZLNavigation>(), 0);
 
     EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("FO_SITE_TASKS"))->tabsCount(), 0);
