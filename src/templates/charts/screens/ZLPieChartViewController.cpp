@@ -38,7 +38,7 @@ using platform::store::Ref;
 
 namespace {
 
-// Ordinal order, then identity: the measures' own order for the strip.
+// By type, then name, both ascending: the order the selected-measure list keeps.
 QList<Ref<ZLChartMeasure>> sortedByTypeThenName(QList<Ref<ZLChartMeasure>> measures)
 {
     std::stable_sort(measures.begin(), measures.end(), [](const Ref<ZLChartMeasure> &a, const Ref<ZLChartMeasure> &b) {
