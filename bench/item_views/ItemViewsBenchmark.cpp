@@ -7,7 +7,7 @@
 #include "templates/base/CellViewModel.h"
 #include "templates/base/GridItemView.h"
 #include "templates/base/PageWork.h"
-#include "templates/base/SparkChartPainter.h"
+#include "templates/base/ZLChartImagesFactory.h"
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -214,7 +214,6 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     platform::Bundle::setMainPath(QStringLiteral(ZENLARK_RESOURCES_DIR));
     SkinFonts::registerFonts();
-    sparkchartpainter::install();
     kit::Screen::main().setProfile(kit::DeviceProfile::tablet());
     kit::Screen::main().show();
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);

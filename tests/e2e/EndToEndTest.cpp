@@ -20,6 +20,8 @@
 #include "templates/charts/screens/ChartHeaderView.h"
 #include "templates/charts/screens/MeasuresCollectionViewCell.h"
 #include "templates/charts/screens/ZLBarChartViewController.h"
+#include "templates/charts/screens/ZLPieChartViewController.h"
+#include "templates/charts/screens/LegendCollectionView.h"
 #include "templates/cards/ZLXibCollectionViewCell.h"
 #include "templates/cards/ZLXibCollectionViewController.h"
 #include "templates/cards/ZLXibView.h"
@@ -49,6 +51,7 @@
 #include "ui/PageDots.h"
 
 #include "Model/CoreData/ZLBackNavStackItem.h"
+#include "Model/CoreData/ZLChartMeasure.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
@@ -521,6 +524,84 @@ TEST_F(EndToEnd, MonthlySales_ColumnsAgainstATargetLineAndTheStripShowsTheTapped
     ASSERT_TRUE(harness.tap(target));
     EXPECT_EQ(chart->chart()->allSeries().size(), 1);
     EXPECT_EQ(chart->selectedIndex(), 2u);
+}
+
+// The fixture data with the sample publisher's "Tasks by kind" beside it: a "PieChart" tab of the
+// tasks and hours by kind of work.
+class EndToEndTaskMix : public EndToEnd
+{
+protected:
+    static inline const QString kTaskMixReport = QStringLiteral("FO_TASK_MIX");
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kTaskMixReport}, QStringLiteral("OPS")));
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_TASK_MIX.json"), QStringLiteral("dataitems/DI_FO_SUPPLIER_SPEND.json")}) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+    }
+};
+
+// "Tasks by kind": the donut of tasks by kind, the legend and the panel in step, then the hours.
+TEST_F(EndToEndTaskMix, TasksByKind_TheDonutLegendAndPanelFollowTheSelectionAndTheMeasure)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(ZLCoreData::reportWithID(kTaskMixReport)) << "the catalogue holds Tasks by kind";
+    main->didSelectReport(ZLCoreData::reportWithID(kTaskMixReport));
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == kTaskMixReport && !report->templatesControllersArray().empty())
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *pie = dynamic_cast<ZLPieChartViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(pie) << "the tab is a pie chart page";
+    ASSERT_EQ(pie->slicesKeysArray().size(), 5);
+    EXPECT_EQ(pie->chart()->dataPoints().size(), 5);
+    EXPECT_EQ(pie->modelsAllMesures().size(), 2);
+    const QString first = pie->slicesKeysArray().at(0);
+    EXPECT_EQ(pie->selectedSliceNameLabel()->text(), QStringLiteral("   %1         ").arg(first));
+    // A tap on the third legend entry: the legend marks it, the donut and the panel follow.
+    pie->legendCollView()->didSelectItemAtIndexPath(pie->legendCollView(), {0, 2});
+    EXPECT_EQ(pie->chart()->selectedIndex(), 2);
+    EXPECT_EQ(pie->legendCollView()->selectedIndex(), 2);
+    EXPECT_TRUE(pie->selectedSliceNameLabel()->text().contains(pie->slicesKeysArray().at(2)));
+    pie->didSelectItemAtIndexPath(pie->measuresBarCollection(), {0, 1});
+    harness.flush();
+    EXPECT_EQ(pie->selectedMeasure()->name(), QStringLiteral("Hours"));
+    EXPECT_EQ(pie->selectedSliceIdx(), 2);
+    EXPECT_FALSE(pie->selectedSlicePercentageLabel()->text().isEmpty());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-mix-tablet")));
+
+    // "Spend by supplier": more suppliers than the palette has colours, amounts that open in full.
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
+    report->moveToPage(1);
+    dispatch::runMainFor(150);
+    harness.flush();
+    auto *spend = dynamic_cast<ZLPieChartViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(spend) << "the second tab is a pie chart page";
+    ASSERT_EQ(spend->slicesKeysArray().size(), 22);
+    EXPECT_EQ(spend->slicesColorsArray().at(18), spend->slicesColorsArray().at(0));
+    EXPECT_GE(spend->selectedSliceValueLabel()->text().size(), 20);
+    spend->didTouchSliceValueLabel();
+    harness.flush();
+    EXPECT_NE(harness.currentPopover(), nullptr) << "the long amount opens in full";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-supplier-spend-tablet")));
 }
 
 // The fixture data with the sample publisher's parts stock beside it: a "SimpleGrid" tab with

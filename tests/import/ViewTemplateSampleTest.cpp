@@ -126,8 +126,9 @@ TEST_F(ViewTemplateSampleTest, EachSampleKind_IsReadBackThroughTheLookups)
     EXPECT_EQ(pie->type(), QStringLiteral("PieChart"));
     ASSERT_TRUE(pie->dataItem());
     EXPECT_EQ(pie->dataItem()->rowsCount(), 5);
-    ASSERT_EQ(pie->measuresArray().size(), 1);
+    ASSERT_EQ(pie->measuresArray().size(), 2);
     EXPECT_EQ(pie->measuresArray().at(0)->name(), QStringLiteral("Tasks"));
+    EXPECT_EQ(pie->measuresArray().at(1)->name(), QStringLiteral("Hours"));
     ASSERT_TRUE(pie->xAxis());
     EXPECT_EQ(pie->xAxis()->orderByDataItemColumnID(), QStringLiteral("C1"));
     ASSERT_TRUE(pie->navigation());
@@ -274,10 +275,10 @@ TEST_F(ViewTemplateSampleTest, ChangedTemplates_KeepOnlyWhatTheNewReplyHolds)
             metadata.insert(QStringLiteral("Tabs"), tabs);
         };
     };
-    // The pie gains a second series and loses its axis and navigation.
+    // The pie gains a third series and loses its axis and navigation.
     openSample(QStringLiteral("FO_TASK_MIX"), changeTemplate([](QJsonObject &shown) {
         QJsonArray measures = shown.value(QLatin1String("Measures")).toArray();
-        measures.append(QJsonObject{{QStringLiteral("MeasureID"), QStringLiteral("M_FO_HOURS")}, {QStringLiteral("DataItemColumnID"), QStringLiteral("C3")}});
+        measures.append(QJsonObject{{QStringLiteral("MeasureID"), QStringLiteral("M_FO_TASKS_AGAIN")}, {QStringLiteral("DataItemColumnID"), QStringLiteral("C2")}});
         shown.insert(QStringLiteral("Measures"), measures);
         shown.remove(QStringLiteral("XAxisDataItemColumnID"));
         shown.remove(QStringLiteral("Navigation"));
@@ -300,11 +301,12 @@ TEST_F(ViewTemplateSampleTest, ChangedTemplates_KeepOnlyWhatTheNewReplyHolds)
 
     const Ref<ZLChart> pie = sampleTemplate<ZLChart>(QStringLiteral("FO_TASK_MIX"), QStringLiteral("T_FO_TASK_MIX"));
     ASSERT_TRUE(pie);
-    EXPECT_EQ(pie->measuresCount(), 2);
+    EXPECT_EQ(pie->measuresCount(), 3);
     EXPECT_FALSE(pie->xAxis());
     EXPECT_FALSE(pie->navigation());
-    EXPECT_EQ(countOf<ZLChartMeasure>(), 2);
-    EXPECT_EQ(countOf<ZLChartXAxis>(), 0);
+    // Beside them, the untouched "Spend by supplier" tab keeps its one measure and its axis.
+    EXPECT_EQ(countOf<ZLChartMeasure>(), 4);
+    EXPECT_EQ(countOf<ZLChartXAxis>(), 1);
     EXPECT_EQ(countOf<ZLNavigation>(), 0);
 
     EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("FO_SITE_TASKS"))->tabsCount(), 0);

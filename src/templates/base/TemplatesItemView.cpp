@@ -2,7 +2,6 @@
 
 #include "templates/base/ItemViewSupport.h"
 #include "templates/base/ItemViewWidgets.h"
-#include "templates/base/SparkChartPainter.h"
 #include "templates/base/ZLChartImagesFactory.h"
 #include "templates/base/ZLDetector.h"
 #include "templates/base/ZLMapImageFactory.h"
@@ -663,8 +662,10 @@ void registerItemViews()
         kit::Nib::registerNib(TemplatesItemView::NibName, [](const kit::NibOwner &) {
             return QList<QWidget *>{new TemplatesItemView};
         });
-        // Spark charts of cells and cards are drawn here until a chart module brings its own.
-        sparkchartpainter::install();
+        // The spark pictures read the spark colour and the pixel scale here, on the main thread,
+        // before any work queue asks for one; never below two pixels a point, so they stay sharp
+        // when the window moves to a denser screen.
+        ZLChartImagesFactory::prepare(std::max(2.0, kit::Screen::main().scale()));
         return true;
     }();
     (void)registered;

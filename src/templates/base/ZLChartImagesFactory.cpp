@@ -8,7 +8,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -20,6 +22,16 @@ ZLChartImagesFactory::Painter &replacingPainter()
     static ZLChartImagesFactory::Painter instance;
     return instance;
 }
+
+std::atomic<double> g_scale{2.0};
+// The skin's spark colour: a fixed colour nothing changes, read again by `prepare`.
+std::atomic<QRgb> g_sparkColor{qRgb(87, 219, 184)};
+
+// The light grey of the bars' baseline.
+const QColor kHairlineColor(215, 215, 215);
+
+// Larger pictures than any cell shows are refused rather than allocated.
+constexpr double kMaximumSide = 8192;
 
 // The installed painter's picture, when one is installed and the size is not empty.
 std::optional<QImage> paintedInstead(const ZLChartImagesFactory::SparkRequest &request)
@@ -36,45 +48,84 @@ std::optional<QImage> paintedInstead(const ZLChartImagesFactory::SparkRequest &r
     return paint(request);
 }
 
-// Charts hold a few dozen values; a server that sends far more still gets a picture, drawn
-// from as many values as the picture has pixels across.
-constexpr int kMaximumPixels = 4096;
-
-QImage chartCanvas(const QSizeF &size)
+// A transparent picture of `size` points, or a null one for a size without area or too large.
+QImage canvas(double width, double height)
 {
-    if (!(size.width() > 0) || !(size.height() > 0))
+    if (!(width > 0) || !(height > 0) || width > kMaximumSide || height > kMaximumSide)
         return {};
-    const int width = std::min(kMaximumPixels, int(std::ceil(size.width() * ZLChartImagesFactory::Scale)));
-    const int height = std::min(kMaximumPixels, int(std::ceil(size.height() * ZLChartImagesFactory::Scale)));
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ZLChartImagesFactory::Scale);
+    const double scale = ZLChartImagesFactory::imageScale();
+    QImage image(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
 }
 
-struct PlotArea
+// A plot area in points with the value axis [start, start + length] from its bottom up and the
+// slots [0, N] from its left.
+struct PlotSpace
 {
-    double top;
-    double height;
+    QRectF area;
+    double start = 0;
+    double length = 0;
+    double slotTotal = 0;
+
+    bool drawable() const
+    {
+        return std::isfinite(start) && std::isfinite(length) && length > 0 && slotTotal > 0 && area.width() > 0
+               && area.height() > 0;
+    }
+    double y(double value) const { return area.bottom() - (value - start) / length * area.height(); }
+    double x(double slot) const { return area.left() + slot / slotTotal * area.width(); }
 };
 
-PlotArea plotArea(const QSizeF &size, const ZLChartImagesFactory::Gaps &gaps)
+// The range is handed over as single-precision floats; a bound beyond their reach stays as it is
+// rather than becoming infinite.
+double asFloat(double value)
 {
-    const double margin = std::max(0.0, gaps[2]);
-    const double top = std::max(0.0, gaps[0]) + 2 * margin;
-    const double height = size.height() - std::max(0.0, gaps[0]) - std::max(0.0, gaps[1]) - 2 * margin;
-    return {top, std::max(1.0, height)};
+    const float single = float(value);
+    return std::isfinite(single) ? double(single) : value;
 }
 
-// The y of `value` on an axis from `low` to `high`, in a plot area.
-double yOf(double value, double low, double high, const PlotArea &area)
+qsizetype slotCount(const QList<QList<double>> &series)
 {
-    const double span = high - low;
-    const double fraction = span > 0 ? (value - low) / span : 0;
-    return area.top + area.height * (1 - std::clamp(fraction, 0.0, 1.0));
+    return series.isEmpty() ? 0 : series.first().size();
 }
 
 } // namespace
+
+double ZLChartImagesFactory::sparkValue(double value)
+{
+    const float single = float(value);
+    if (std::isnan(single))
+        return 0;
+    // Beyond the 64-bit bounds the cut saturates, as a cast there is undefined.
+    constexpr double bound = 9223372036854775807.0;
+    if (single >= bound)
+        return float(std::numeric_limits<std::int64_t>::max());
+    if (single <= -bound)
+        return float(std::numeric_limits<std::int64_t>::min());
+    return float(std::int64_t(single));
+}
+
+void ZLChartImagesFactory::prepare(double screenScale)
+{
+    setImageScale(screenScale);
+    g_sparkColor.store(SkinManager::defaultManager().colors().sparkColor().rgba());
+}
+
+double ZLChartImagesFactory::imageScale()
+{
+    return g_scale.load();
+}
+
+void ZLChartImagesFactory::setImageScale(double scale)
+{
+    if (scale > 0 && std::isfinite(scale))
+        g_scale.store(std::min(scale, 8.0));
+}
 
 void ZLChartImagesFactory::setPainter(Painter painter)
 {
@@ -88,46 +139,62 @@ QImage ZLChartImagesFactory::sparkBarChartImageOfSize(const QSizeF &size, const 
 {
     if (auto painted = paintedInstead({SparkKind::Bar, size, measuresDataArray, measureColorsArray, yMax, yMin, gaps, 0}))
         return *painted;
-    QImage image = chartCanvas(size);
+    const double headroom = std::isfinite(gaps[2]) ? gaps[2] : 0;
+    QImage image = canvas(size.width(), size.height() - headroom);
     if (image.isNull())
         return image;
-    double low = 0;
-    double high = yMax;
-    if (yMin < 0 && yMax > 0) {
-        low = yMin;
-        high = yMax;
-    } else if (yMin < 0 || yMax < 0) {
-        low = yMin;
-        high = 0;
+    const double height = size.height() - headroom;
+    const double plotTop = std::isfinite(gaps[0]) ? gaps[0] : 0;
+    const double plotBottom = std::isfinite(gaps[1]) ? gaps[1] : 0;
+
+    PlotSpace space;
+    space.area = QRectF(QPointF(0, 2 * headroom + plotTop), QPointF(size.width(), height - plotBottom));
+    space.slotTotal = double(slotCount(measuresDataArray));
+    if (yMax >= 0 && yMin >= 0) {
+        space.start = 0;
+        space.length = yMax;
+    } else if (yMax > 0 || yMin > 0) {
+        space.start = yMin;
+        space.length = yMax - yMin;
+    } else {
+        space.start = yMin;
+        space.length = -yMin;
     }
-    const PlotArea area = plotArea(size, gaps);
+    space.start = asFloat(space.start);
+    space.length = asFloat(space.length);
+    if (!space.drawable())
+        return image;
+
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const double zeroY = yOf(0, low, high, area);
-    painter.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 0));
-    painter.drawLine(QPointF(0, zeroY), QPointF(size.width(), zeroY));
-
-    const qsizetype slotCount = measuresDataArray.isEmpty() ? 0 : measuresDataArray.first().size();
-    const qsizetype series = measuresDataArray.size();
-    if (slotCount == 0 || series == 0)
-        return image;
-    const double slotWidth = size.width() / double(slotCount);
-    const double groupWidth = slotWidth * 0.7;
-    const double barWidth = groupWidth / double(series);
+    painter.setClipRect(space.area);
     painter.setPen(Qt::NoPen);
-    for (qsizetype s = 0; s < series; ++s) {
-        const QColor color = measureColorsArray.value(s, QColor(Qt::gray));
-        const QList<double> &values = measuresDataArray.at(s);
-        for (qsizetype i = 0; i < std::min(slotCount, values.size()); ++i) {
-            const double value = values.at(i);
-            if (!std::isfinite(value))
-                continue;
-            const double x = i * slotWidth + (slotWidth - groupWidth) / 2 + s * barWidth;
-            const double y = yOf(value, low, high, area);
-            painter.setBrush(std::trunc(value) < 0 ? QColor(Qt::red) : color);
-            painter.drawRect(QRectF(QPointF(x, std::min(y, zeroY)), QPointF(x + std::max(barWidth, 0.5), std::max(y, zeroY))));
+    const qsizetype n = measuresDataArray.size();
+    const qsizetype slotTotal = slotCount(measuresDataArray);
+    const float w = 1.0f / float(n);
+    const double barWidth = double(w - w / 10.0f);
+    double offset = double(w / 2.0f) + 0.12 / double(n);
+    const double zero = space.y(0);
+    for (qsizetype k = 0; k < n; ++k, offset += 1) {
+        const QList<double> &values = measuresDataArray.at(k);
+        const QColor color = measureColorsArray.value(k, QColor(0x33, 0x33, 0x33));
+        const double barOffset = double(w) * offset;
+        for (qsizetype i = 0; i < std::min(slotTotal, values.size()); ++i) {
+            const double value = sparkValue(values.at(i));
+            const double location = double(float(double(i) - 0.5 / double(slotTotal)));
+            const double centre = location + barOffset;
+            const double left = space.x(centre - barWidth / 2);
+            const double right = space.x(centre + barWidth / 2);
+            const double tip = std::clamp(space.y(value), space.area.top() - 1, space.area.bottom() + 1);
+            painter.setBrush(value >= 0 ? color : QColor(Qt::red));
+            painter.drawRect(QRectF(QPointF(left, std::min(tip, zero)), QPointF(right, std::max(tip, zero))));
         }
     }
+    // The value axis crosses at 0: a one-pixel baseline across the whole width, kept inside the
+    // plot area.
+    const double pixel = 1.0 / imageScale();
+    const double lineTop = std::clamp(zero - pixel / 2, space.area.top(), std::max(space.area.top(), space.area.bottom() - pixel));
+    painter.fillRect(QRectF(0, lineTop, size.width(), pixel), kHairlineColor);
     return image;
 }
 
@@ -137,38 +204,45 @@ QImage ZLChartImagesFactory::sparkLineChartImageOfSize(const QSizeF &size, const
 {
     if (auto painted = paintedInstead({SparkKind::Line, size, measuresDataArray, measureColorsArray, yMax, yMin, gaps, lineWidth}))
         return *painted;
-    QImage image = chartCanvas(size);
+    QImage image = canvas(size.width(), size.height());
     if (image.isNull())
         return image;
-    const double low = yMin;
-    const double high = yMin < 0 ? yMax - yMin : yMax;
-    const double margin = 0.2 * std::abs(high - low);
-    const double axisStart = low - margin;
-    const double axisEnd = axisStart + high + 2 * margin;
-    const PlotArea area = plotArea(size, gaps);
+    double high = yMax;
+    double low = yMin;
+    if (yMin < 0)
+        high -= yMin;
+    const double padding = 0.2 * std::abs(high - low);
+    high += 2 * padding;
+    low -= padding;
+    PlotSpace space;
+    space.area = QRectF(QPointF(0, 0), size);
+    space.start = asFloat(low);
+    space.length = asFloat(high);
+    space.slotTotal = double(slotCount(measuresDataArray));
+    if (!space.drawable())
+        return image;
+
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(SkinManager::defaultManager().colors().sparkColor(), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setClipRect(space.area);
+    const double width = std::isfinite(lineWidth) && lineWidth > 0 ? std::min(lineWidth, 64.0) : 0;
+    if (width <= 0)
+        return image;
+    painter.setPen(QPen(QColor::fromRgba(g_sparkColor.load()), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
+    const qsizetype slotTotal = slotCount(measuresDataArray);
+    // Values far outside the range are held a little beyond the picture, so the path stays finite.
+    const double reach = 4 * space.area.height();
     for (const QList<double> &values : measuresDataArray) {
         QList<QPointF> points;
-        const qsizetype count = values.size();
-        const qsizetype step = std::max<qsizetype>(1, count / kMaximumPixels);
-        for (qsizetype i = 0; i < count; i += step) {
-            const double value = values.at(i);
-            if (!std::isfinite(value))
-                continue;
-            const double x = count == 1 ? size.width() / 2 : lineWidth + (size.width() - 2 * lineWidth) * double(i) / double(count - 1);
-            points.append(QPointF(x, yOf(value, axisStart, axisEnd, area)));
+        for (qsizetype i = 0; i < std::min(slotTotal, values.size()); ++i) {
+            const double y = std::clamp(space.y(sparkValue(values.at(i))), -reach, space.area.height() + reach);
+            points.append(QPointF(space.x(double(float(double(i) + 0.5))), y));
         }
-        if (points.isEmpty())
+        if (points.size() < 2)
             continue;
-        if (points.size() == 1) {
-            painter.drawPoint(points.first());
-            continue;
-        }
         // A curve through every point: each piece's control points follow its neighbours'
-        // direction, so the line bends without overshooting far.
+        // direction.
         QPainterPath path(points.first());
         for (qsizetype i = 0; i + 1 < points.size(); ++i) {
             const QPointF p0 = points.value(i - 1, points.at(i));

@@ -2,7 +2,7 @@
 
 #include "../TemplatesTestSupport.h"
 
-#include "templates/base/SparkChartPainter.h"
+#include "templates/base/ZLChartImagesFactory.h"
 
 #include "templates/base/CellViewModel.h"
 #include "templates/base/PageWork.h"
@@ -56,7 +56,6 @@ public:
     void SetUp() override
     {
         SampleDataItemTest::SetUp();
-        sparkchartpainter::install();
     }
     void TearDown() override
     {

@@ -202,8 +202,10 @@ TEST_P(ItemsGrabs, PictureRowsDetailPane)
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }))
         << spark->sparkImageView()->width() << "x" << spark->sparkImageView()->height() << " in " << spark->width() << "x"
         << spark->height() << ", cached " << page.sharedCache()->count();
-    EXPECT_EQ(spark->sparkImageView()->image().deviceIndependentSize(), QSizeF(spark->sparkImageView()->size()))
-        << "drawn for the frame the chart has in the table";
+    // Drawn for the frame the chart has in the table; a bar picture is the headroom (0.75) lower.
+    const QSizeF drawn = spark->sparkImageView()->image().deviceIndependentSize();
+    EXPECT_EQ(drawn.width(), spark->sparkImageView()->width()) << "drawn for the frame the chart has in the table";
+    EXPECT_NEAR(drawn.height(), spark->sparkImageView()->height() - 0.75, 0.5) << "drawn for the frame the chart has in the table";
     save(QStringLiteral("picture-rows"));
 }
 

@@ -5,6 +5,11 @@
 #include "templates/charts/screens/MeasuresCollectionViewCell.h"
 #include "templates/charts/screens/PieMeasureCollectionViewCell.h"
 #include "templates/charts/screens/ZLBarChartViewController.h"
+#include "templates/charts/screens/ZLPieChartViewController.h"
+#include "templates/charts/small/ZLVXColumnChart.h"
+#include "templates/charts/small/ZLVXPieChart.h"
+
+#include "templates/cards/CardMiniChart.h"
 
 #include "templates/base/ZLTemplateDispatch.h"
 #include "templates/lists/ListsRegistration.h"
@@ -13,10 +18,16 @@
 #include "Model/CoreData/ZLChart.h"
 
 #include "platform/kit/CollectionView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/Nib.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +87,127 @@ void buildBarChartScreen(kit::ViewController &controller)
     root->setNeedsLayout();
 }
 
+constexpr int kPieStripHeight = 56;
+constexpr int kPieLegendHeight = 64;
+constexpr int kPieNameHeight = 40;
+constexpr int kPieValueHeight = 64;
+constexpr int kPiePercentageHeight = 44;
+
+// The name label of the pie's panel: a thin rounded border in its text colour.
+class PieNameLabel : public kit::Label
+{
+public:
+    using kit::Label::Label;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        kit::Label::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(property("borderColor").value<QColor>(), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
+    }
+};
+
+// The pie page's views: the strip of measures across the top; below it, in a view at least as
+// tall as wide, the panel (name and navigation glyph, value, percentage), the donut and a legend
+// row at the bottom; in a wider view the donut in a left pane and the panel over a legend column
+// on the right.
+class PieChartRootView : public kit::LayoutView
+{
+public:
+    std::weak_ptr<kit::ViewController> controller;
+    QWidget *strip = nullptr;
+    QWidget *graph = nullptr;
+    QWidget *legend = nullptr;
+    kit::Label *name = nullptr;
+    kit::Label *nav = nullptr;
+    kit::Label *value = nullptr;
+    kit::Label *percentage = nullptr;
+
+protected:
+    void layoutSubviews() override
+    {
+        const int w = width();
+        const int h = height();
+        strip->setGeometry(0, 0, w, kPieStripHeight);
+        const int top = kPieStripHeight + 8;
+        const int nameWidth = std::min(w - 24, std::max(120, name->sizeHint().width() + 8));
+        if (h >= w) {
+            name->setGeometry((w - nameWidth) / 2, top, std::max(0, nameWidth), kPieNameHeight);
+            value->setGeometry(12, top + kPieNameHeight + 4, std::max(0, w - 24), kPieValueHeight);
+            percentage->setGeometry(12, top + kPieNameHeight + 4 + kPieValueHeight, std::max(0, w - 24), kPiePercentageHeight);
+            const int chartTop = top + kPieNameHeight + kPieValueHeight + kPiePercentageHeight + 8;
+            graph->setGeometry(0, chartTop, w, std::max(0, h - chartTop - kPieLegendHeight));
+            legend->setGeometry(0, std::max(chartTop, h - kPieLegendHeight), w, kPieLegendHeight);
+        } else {
+            const int pane = std::max(0, std::min(512, w / 2));
+            graph->setGeometry(0, top, pane, std::max(0, h - top));
+            const int right = std::max(0, w - pane - 24);
+            name->setGeometry(pane + 12 + std::max(0, (right - nameWidth) / 2), top, std::max(0, std::min(nameWidth, right)), kPieNameHeight);
+            value->setGeometry(pane + 12, top + kPieNameHeight + 4, right, kPieValueHeight);
+            percentage->setGeometry(pane + 12, top + kPieNameHeight + 4 + kPieValueHeight, right, kPiePercentageHeight);
+            const int legendTop = top + kPieNameHeight + kPieValueHeight + kPiePercentageHeight + 12;
+            legend->setGeometry(pane + 12, legendTop, right, std::max(0, h - legendTop - 8));
+        }
+        nav->setGeometry(name->x() + name->width() - 34, name->y(), 30, name->height());
+        nav->raise();
+        if (auto screen = controller.lock())
+            screen->viewDidLayoutSubviews();
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        kit::LayoutView::resizeEvent(event);
+        layoutSubviews();
+    }
+};
+
+void buildPieChartScreen(kit::ViewController &controller)
+{
+    auto &screen = static_cast<ZLPieChartViewController &>(controller);
+    auto *root = new PieChartRootView;
+    root->controller = screen.weak_from_this();
+    root->resize(768, 1024);
+    auto stripLayout = std::make_shared<kit::FlowLayout>();
+    stripLayout->setScrollDirection(kit::FlowLayout::ScrollDirection::Horizontal);
+    stripLayout->setMinimumInteritemSpacing(0);
+    stripLayout->setMinimumLineSpacing(0);
+    auto *strip = new kit::CollectionView(stripLayout, root);
+    kit::view::setAccessibilityIdentifier(strip, QStringLiteral("pie.strip"));
+    auto *graph = new QWidget(root);
+    auto legendLayout = std::make_shared<kit::FlowLayout>();
+    legendLayout->setMinimumInteritemSpacing(0);
+    legendLayout->setMinimumLineSpacing(0);
+    auto *legend = new LegendCollectionView(legendLayout, root);
+    kit::view::setAccessibilityIdentifier(legend, QStringLiteral("pie.legend"));
+    auto *name = new PieNameLabel(QString(), root);
+    name->setTextAlignment(Qt::AlignCenter);
+    kit::view::setAccessibilityIdentifier(name, QStringLiteral("pie.name"));
+    auto *nav = new kit::Label(QString(), root);
+    nav->setTextAlignment(Qt::AlignCenter);
+    auto *value = new kit::Label(QString(), root);
+    value->setTextAlignment(Qt::AlignCenter);
+    kit::view::setAccessibilityIdentifier(value, QStringLiteral("pie.value"));
+    auto *percentage = new kit::Label(QString(), root);
+    percentage->setTextAlignment(Qt::AlignCenter);
+    kit::view::setAccessibilityIdentifier(percentage, QStringLiteral("pie.percentage"));
+    root->strip = strip;
+    root->graph = graph;
+    root->legend = legend;
+    root->name = name;
+    root->nav = nav;
+    root->value = value;
+    root->percentage = percentage;
+    screen.setMeasuresBarCollection(strip);
+    screen.setGraphContainerView(graph);
+    screen.setLegendCollView(legend);
+    screen.setPanelLabels(name, value, percentage, nav);
+    controller.setView(root);
+    root->setNeedsLayout();
+}
+
 } // namespace
 
 void registerChartsInterfaceFiles()
@@ -92,6 +224,11 @@ void registerChartsInterfaceFiles()
     scene.create = [] { return std::make_shared<ZLBarChartViewController>(); };
     scene.buildView = buildBarChartScreen;
     kit::Storyboard::registerScene(ZLBarChartViewController::StoryboardName, std::move(scene));
+    kit::SceneSpec pieScene;
+    pieScene.identifier = ZLPieChartViewController::Identifier;
+    pieScene.create = [] { return std::make_shared<ZLPieChartViewController>(); };
+    pieScene.buildView = buildPieChartScreen;
+    kit::Storyboard::registerScene(ZLPieChartViewController::StoryboardName, std::move(pieScene));
     kit::Nib::registerNib(ChartHeaderView::NibName, [](const kit::NibOwner &) { return QList<QWidget *>{ChartHeaderView::build()}; });
     kit::Nib::registerNib(MeasuresCollectionViewCell::NibName,
                           [](const kit::NibOwner &) { return QList<QWidget *>{MeasuresCollectionViewCell::build()}; });
@@ -101,11 +238,28 @@ void registerChartsInterfaceFiles()
                           [](const kit::NibOwner &) { return QList<QWidget *>{LegendCollectionViewCell::build()}; });
 }
 
+void registerMiniCharts()
+{
+    CardChartFactory::setMaker([](const CardMiniChart &chart, const QSize &size) -> QWidget * {
+        if (chart.kind == CardMiniChart::Kind::Pie)
+            return ZLVXPieChart::initWithSize(size, chart.labels, chart.series.value(0), chart.colors.value(0), false, true);
+        const kit::TraitCollection traits = kit::Screen::main().traitCollection();
+        const bool padRegular = traits.userInterfaceIdiom == kit::UserInterfaceIdiom::Pad
+                                && traits.horizontalSizeClass == kit::SizeClass::Regular;
+        return new ZLVXColumnChart(size, chart.labels, chart.series, chart.colors, chart.yMax, true, padRegular);
+    });
+}
+
 void registerChartsPages()
 {
     registerChartsInterfaceFiles();
+    registerMiniCharts();
     ZLTemplateDispatch::registerPageFactory(QStringLiteral("Chart"), [](const platform::store::Ref<ZLTemplate> &model) {
         return kit::Ref<TabContainerViewController>(
             ZLBarChartViewController::initWithModelObject(platform::store::ref_cast<ZLChart>(model)));
+    });
+    ZLTemplateDispatch::registerPageFactory(QStringLiteral("PieChart"), [](const platform::store::Ref<ZLTemplate> &model) {
+        return kit::Ref<TabContainerViewController>(
+            ZLPieChartViewController::initWithModelObject(platform::store::ref_cast<ZLChart>(model)));
     });
 }

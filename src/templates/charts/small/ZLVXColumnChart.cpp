@@ -1,0 +1,132 @@
+#include "templates/charts/small/ZLVXColumnChart.h"
+
+#include "templates/charts/small/ChartHelper.h"
+
+#include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
+#include "Model/ZLFormats.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kGapLength = 0.6;
+constexpr double kCategoryLabelHeight = 16;
+// A value axis never draws more steps than this, however odd the maximum.
+constexpr int kMaximumSteps = 8;
+
+QFont miniChartFont()
+{
+    return SkinManager::defaultManager().fonts().dashboardMiniChart().value_or(QFont());
+}
+
+} // namespace
+
+ZLVXColumnChart::ZLVXColumnChart(const QSize &size, const QStringList &xAxisLabelsArray, const Series &measuresDataArray,
+                                 const QStringList &measureColorsArray, double yMax, bool, bool padRegular, QWidget *parent)
+    : QWidget(parent)
+    , m_dataArray(measuresDataArray)
+    , m_labelsArray(xAxisLabelsArray)
+    , m_measuresColors(measureColorsArray)
+{
+    setGeometry(0, 0, size.width(), size.height());
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_axisMaximum = axisMaximumFor(yMax, measuresDataArray);
+    m_tickInterval = float(m_axisMaximum) / (padRegular ? 4.0f : 2.0f);
+    // The widest value text, measured with the axis font; the earlier one stays on equal width.
+    const QFontMetricsF metrics(miniChartFont());
+    double widest = 0;
+    for (const QList<double> &series : measuresDataArray)
+        for (double value : series)
+            widest = std::max(widest, metrics.horizontalAdvance(valueText(value)));
+    m_lineLocation = widest + 10;
+}
+
+double ZLVXColumnChart::axisMaximumFor(double yMax, const Series &series)
+{
+    if (std::isfinite(yMax) && float(yMax) > 0)
+        return yMax;
+    double largest = 0;
+    for (const QList<double> &values : series)
+        for (double value : values)
+            if (std::isfinite(value))
+                largest = std::max(largest, value);
+    return largest > 0 ? largest : 1;
+}
+
+QString ZLVXColumnChart::valueText(double value)
+{
+    double whole = std::isfinite(value) ? std::trunc(value) : (std::isnan(value) ? 0 : value);
+    whole = std::clamp(whole, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    return ZLFormats::kButtifyNumber(double(int(whole)));
+}
+
+QString ZLVXColumnChart::categoryLabel(int index) const
+{
+    return index >= 0 && index < m_labelsArray.size() ? m_labelsArray.at(index) : QString();
+}
+
+QRectF ZLVXColumnChart::plotRect() const
+{
+    const QFontMetricsF metrics(miniChartFont());
+    const double top = metrics.height() / 2 + 2;
+    return QRectF(QPointF(std::min(m_lineLocation, width() / 2.0), top),
+                  QPointF(std::max(0.0, width() - 4.0), std::max(top, height() - kCategoryLabelHeight)));
+}
+
+void ZLVXColumnChart::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const SkinManager &skin = SkinManager::defaultManager();
+    const QColor grid = skin.colors().dashboardPlaceholderColor();
+    const QColor text = skin.colors().dashboardChartTextColor();
+    const QFont font = miniChartFont();
+    painter.setFont(font);
+    const QRectF plot = plotRect();
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return;
+    const auto yOf = [&](double value) {
+        return plot.bottom() - std::clamp(value / m_axisMaximum, 0.0, 1.0) * plot.height();
+    };
+    // Grid lines, tick marks (none at the minimum) and the value labels.
+    const int steps = m_tickInterval > 0 ? std::min(kMaximumSteps, int(std::round(m_axisMaximum / m_tickInterval))) : 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double value = i * m_tickInterval;
+        const double y = yOf(value);
+        painter.setPen(QPen(grid, 1));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        if (i > 0)
+            painter.drawLine(QPointF(plot.left() - 2, y), QPointF(plot.left(), y));
+        painter.setPen(text);
+        painter.drawText(QRectF(0, y - 10, plot.left() - 4, 20), Qt::AlignRight | Qt::AlignVCenter, valueText(value));
+    }
+    // Grouped columns: each category leaves 0.6 of its width free between groups.
+    const qsizetype categories = std::max<qsizetype>(1, m_labelsArray.size());
+    const double slot = plot.width() / double(categories);
+    const qsizetype seriesCount = m_dataArray.size();
+    const double group = slot * (1 - kGapLength);
+    for (qsizetype s = 0; s < seriesCount; ++s) {
+        const ChartPaletteItem item = ChartHelper::paletteItemForHex(m_measuresColors.value(s), true);
+        const QList<double> &values = m_dataArray.at(s);
+        const double columnWidth = group / double(seriesCount);
+        for (qsizetype j = 0; j < std::min<qsizetype>(values.size(), categories); ++j) {
+            const double value = std::isfinite(values.at(j)) ? values.at(j) : 0;
+            const double x = plot.left() + slot * double(j) + (slot - group) / 2 + columnWidth * double(s);
+            const double top = yOf(std::max(0.0, value));
+            if (plot.bottom() - top > 0)
+                item.paintRect(painter, QRectF(x, top, columnWidth, plot.bottom() - top));
+        }
+    }
+    painter.setPen(text);
+    for (qsizetype j = 0; j < m_labelsArray.size(); ++j)
+        painter.drawText(QRectF(plot.left() + slot * double(j), plot.bottom() + 1, slot, kCategoryLabelHeight),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_labelsArray.at(j));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// The small grouped column chart of cards and dashboard tiles: one series per measure, one colour
+// text per series, over a value axis from 0 to a maximum with "K"/"M" labels and grid lines.
+// Built completely by its constructor, drawn with QPainter on the main thread; takes no touches.
+class ZLVXColumnChart : public QWidget
+{
+public:
+    using Series = QList<QList<double>>;
+
+    // `padRegular`: the place shows in a tablet's regular width (four value steps, else two).
+    ZLVXColumnChart(const QSize &size, const QStringList &xAxisLabelsArray, const Series &measuresDataArray,
+                    const QStringList &measureColorsArray, double yMax, bool animates, bool padRegular,
+                    QWidget *parent = nullptr);
+
+    const Series &dataArray() const { return m_dataArray; }
+    const QStringList &labelsArray() const { return m_labelsArray; }
+    const QStringList &measuresColors() const { return m_measuresColors; }
+    double axisMaximum() const { return m_axisMaximum; }
+    double majorTickInterval() const { return m_tickInterval; }
+    // Where the value axis stands: the widest value text plus 10 points.
+    double lineLocation() const { return m_lineLocation; }
+
+    // The top of the value axis: the maximum when it is a positive number, else the largest value,
+    // else 1 (an axis of length 0 or less has no steps).
+    static double axisMaximumFor(double yMax, const Series &series);
+    // A value as an axis or column text: cut to a 32-bit whole number (saturating) and shortened.
+    static QString valueText(double value);
+    // The category label at a tick index; the empty text past the labels.
+    QString categoryLabel(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRectF plotRect() const;
+
+    Series m_dataArray;
+    QStringList m_labelsArray;
+    QStringList m_measuresColors;
+    double m_axisMaximum = 1;
+    double m_tickInterval = 0.5;
+    double m_lineLocation = 10;
+};

@@ -1,0 +1,108 @@
+// The mini column and pie charts of cards and tiles: axis, labels, bad input and a sheet of both.
+#include "templates/charts/small/ZLVXColumnChart.h"
+#include "templates/charts/small/ZLVXPieChart.h"
+
+#include "templates/base/ZLChartImagesFactory.h"
+#include "tests/support/TestEnvironment.h"
+
+#include "Model/GeneralHelpers.h"
+#include "Model/SkinFonts.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+const double Nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(MiniColumnChart, TheAxisTopIsThePositiveMaximumElseTheLargestValueElseOne)
+{
+    struct Case
+    {
+        const char *name;
+        double yMax;
+        ZLVXColumnChart::Series series;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Given", 100, {{10, 20}}, 100},
+        {"Zero", 0, {{10, 40}}, 40},
+        {"Negative", -5, {{3}}, 3},
+        {"NoNumber", Nan, {{7, Nan}}, 7},
+        {"NothingPositive", 0, {{-1, 0}}, 1},
+        {"NoSeries", 0, {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZLVXColumnChart::axisMaximumFor(c.yMax, c.series), c.expected);
+    }
+}
+
+TEST(MiniColumnChart, StepsFollowThePlaceAndLabelsDropFractions)
+{
+    ZLVXColumnChart phone({200, 120}, {"A", "B"}, {{10, 20}}, {"#1565C0"}, 100, false, false);
+    ZLVXColumnChart tablet({200, 120}, {"A", "B"}, {{10, 20}}, {"#1565C0"}, 100, false, true);
+    EXPECT_EQ(phone.majorTickInterval(), 50);
+    EXPECT_EQ(tablet.majorTickInterval(), 25);
+    EXPECT_EQ(ZLVXColumnChart::valueText(999.9), ZLVXColumnChart::valueText(999));
+    EXPECT_EQ(ZLVXColumnChart::valueText(1999.5), ZLVXColumnChart::valueText(1999));
+    EXPECT_EQ(ZLVXColumnChart::valueText(Nan), QStringLiteral("0"));
+    EXPECT_FALSE(ZLVXColumnChart::valueText(1e40).isEmpty());
+    EXPECT_EQ(phone.categoryLabel(1), QStringLiteral("B"));
+    EXPECT_EQ(phone.categoryLabel(2), QString());
+    ZLVXColumnChart empty({200, 120}, {"A"}, {}, {}, 100, false, false);
+    EXPECT_EQ(empty.lineLocation(), 10);
+}
+
+TEST(MiniPieChart, NegativesCountAsZeroAndEveryLabelHasAColour)
+{
+    std::unique_ptr<ZLVXPieChart> pie(ZLVXPieChart::initWithSize({240, 120}, {"A", "B", "C", "D"}, {5, -3, 5}, "#FF0000", false, true));
+    EXPECT_EQ(ZLVXPieChart::drawnValues({5, -3, Nan, 2}), QList<double>({5, 0, 0, 2}));
+    EXPECT_EQ(pie->colors(), GeneralHelpers::colorsForPieChart({}, 4));
+    EXPECT_EQ(pie->startColor(), QStringLiteral("#FF0000"));
+    EXPECT_EQ(pie->numberOfItemsInCarousel(pie->legendView()), 4);
+    EXPECT_EQ(pie->valueForOption(pie->legendView(), kit::CarouselOption::Wrap, 0), 1.0);
+    const double spacing = pie->valueForOption(pie->legendView(), kit::CarouselOption::Spacing, 0.5);
+    EXPECT_TRUE(spacing == 0.08 || spacing == 0.12);
+    EXPECT_EQ(pie->valueForOption(pie->legendView(), kit::CarouselOption::VisibleItems, 7), 7);
+    auto *row = dynamic_cast<SmallLegendItemView *>(pie->viewForItemAtIndex(pie->legendView(), 3, nullptr));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(), QStringLiteral("D"));
+    EXPECT_EQ(row->titleLabel()->textFormat(), Qt::PlainText);
+    delete row;
+}
+
+TEST(MiniCharts, ASheetOfSparksAndMiniCharts)
+{
+    SkinFonts::registerFonts();
+    QImage sheet(480, 360, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    const ZLChartImagesFactory::Gaps gaps{1.0, 2.5, 0.75};
+    const QList<QList<double>> rows = {{3, 7, 5, 2, 8, 6}, {-4, 6, 2, -1, 3, 5}, {0.4, 0.8, 0.2, 0.6, 0.1, 0.9}};
+    for (int i = 0; i < rows.size(); ++i) {
+        const QList<double> &values = rows.at(i);
+        const double top = *std::max_element(values.begin(), values.end());
+        const double bottom = *std::min_element(values.begin(), values.end());
+        painter.drawImage(QPointF(10, 10 + 40 * i), ZLChartImagesFactory::sparkBarChartImageOfSize({100, 30}, {values}, {QColor(0x15, 0x65, 0xC0)}, top, bottom, gaps));
+        painter.drawImage(QPointF(130, 10 + 40 * i), ZLChartImagesFactory::sparkLineChartImageOfSize({100, 30}, {values}, {}, top, bottom, gaps, 2));
+    }
+    ZLVXColumnChart columns({220, 160}, {"Q1", "Q2", "Q3", "Q4"}, {{12000, 18000, 9000, 15000}, {8000, 11000, 14000, 6000}},
+                            {"#1565C0", "#F9A825"}, 20000, false, false);
+    columns.render(&painter, QPoint(250, 10));
+    std::unique_ptr<ZLVXPieChart> pie(
+        ZLVXPieChart::initWithSize({220, 160}, {"Repair", "<b>Maintenance</b>", "Install", "Inspection"}, {23, 17, 9, 6}, {}, false, false));
+    pie->render(&painter, QPoint(10, 180));
+    std::unique_ptr<ZLVXPieChart> empty(ZLVXPieChart::initWithSize({220, 160}, {"A", "B"}, {0, -5}, {}, false, false));
+    empty->render(&painter, QPoint(250, 180));
+    painter.end();
+    EXPECT_TRUE(tests::saveGrab(sheet, QStringLiteral("sparks-and-mini-charts")));
+}
+
+} // namespace
