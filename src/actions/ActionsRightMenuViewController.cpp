@@ -123,6 +123,8 @@ void ActionsRightMenuViewController::viewDidLoad()
     });
     table->registerCellClass(ExportCellIdentifier, [] { return MenuItemTableViewCell::fromNib(ExportCellIdentifier); });
     kit::view::setAccessibilityIdentifier(table, QStringLiteral("ActionsRightMenu"));
+    // Actions given before the table was made show now.
+    table->reloadData();
 }
 
 void ActionsRightMenuViewController::viewWillAppear(bool animated)
