@@ -551,9 +551,14 @@ TEST_F(ActionSubmitTest, Defaults_TheListSelectsItsDefault_AndACycleOfSourcesEnd
 
 // --- The row actions menu ---
 
-class RecordingDetail : public ZLDetailedDelegate
+class RecordingDetail : public ZLDetailedDelegate, public kit::PopoverPresentationControllerDelegate
 {
 public:
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *,
+                                                                         const kit::TraitCollection &) override
+    {
+        return kit::ModalPresentationStyle::None;
+    }
     std::vector<QString> calls;
     bool answers(Operation) const override { return true; }
     void actionsRightMenuDidSelectAction(const Ref<ZLAction> &action) override { calls.push_back(action->name()); }
@@ -582,8 +587,10 @@ TEST_F(ActionFormTest, RowMenu_PlaceholdersFilled_SizeFromTheCount_ChoicesAfterC
         auto detail = std::make_shared<RecordingDetail>();
         auto menu = std::make_shared<ActionsRightMenuViewController>();
         menu->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-        if (kit::PopoverPresentationController *popover = menu->popoverPresentationController())
+        if (kit::PopoverPresentationController *popover = menu->popoverPresentationController()) {
             popover->setSourceView(presenter->view());
+            popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(detail.get()));
+        }
         menu->setDetailedDelegate(detail.get());
         menu->setRow(row);
         QList<Ref<ZLAction>> three{all[0], all[1], all[0]};

@@ -120,12 +120,19 @@ void DetailsViewController::openMenu()
         if (m_menuButton)
             popover->setSourceView(m_menuButton->customView());
         popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp);
+        popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(this));
     }
     menu->setDetailedDelegate(static_cast<ZLDetailedDelegate *>(this));
     menu->setRow(m_row);
     menu->reloadWithActions(m_gridManagedObject ? m_gridManagedObject->outGridActionsArray() : QList<platform::store::Ref<ZLAction>>());
     m_actionsMenu = menu;
     present(menu, true);
+}
+
+std::optional<kit::ModalPresentationStyle> DetailsViewController::adaptivePresentationStyle(kit::PresentationController *,
+                                                                                           const kit::TraitCollection &)
+{
+    return kit::ModalPresentationStyle::None;
 }
 
 bool DetailsViewController::answers(ZLDetailedDelegate::Operation) const

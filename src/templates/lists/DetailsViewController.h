@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actions/ZLDetailedDelegate.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "templates/base/PageWork.h"
 #include "templates/base/RowViewModel.h"
 #include "templates/base/TabContainerViewController.h"
@@ -27,7 +28,8 @@ class BarButtonItem;
 // screen opens it on a phone when a list or a grid asks for a row's detail.
 class DetailsViewController : public TabContainerViewController,
                               public ZLTemplateItemsTableViewDelegate,
-                              public ZLDetailedDelegate
+                              public ZLDetailedDelegate,
+                              public kit::PopoverPresentationControllerDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
@@ -61,6 +63,9 @@ public:
     bool answers(ZLDetailedDelegate::Operation operation) const override;
     void screenCaptureButtonAction() override;
     void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action) override;
+    // The actions menu stays a popover on compact widths too; a tap outside closes it.
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *controller,
+                                                                         const kit::TraitCollection &traits) override;
     // The menu shown from the menu button, until it closes.
     kit::Ref<ActionsRightMenuViewController> actionsMenu() const { return m_actionsMenu.lock(); }
 
