@@ -33,6 +33,8 @@
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/SkinFonts.h"
 
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ImageView.h"
@@ -547,6 +549,35 @@ TEST_F(ActionSubmitTest, Defaults_TheListSelectsItsDefault_AndACycleOfSourcesEnd
     form->fillParametersforSourceParameter(contact);
     EXPECT_FALSE(site->isEnabled()) << "a source without value leaves the collection closed";
     EXPECT_FALSE(contact->isWaiting()) << "the contact has an unfilled source: nothing is asked";
+}
+
+TEST_F(ActionSubmitTest, ParameterizedList_AReplyOfARequestMadeVoidByASourceChange_ChangesNothing)
+{
+    show(sampleAction(QStringLiteral("A_PRM_LOG_VISIT")), kit::DeviceProfile::tablet());
+    const Ref<ZLActionParameter> site = parameter(QStringLiteral("AP_PRM_SITE"));
+    const Ref<ZLActionParameter> contact = parameter(QStringLiteral("AP_PRM_CONTACT"));
+    ASSERT_TRUE(site && contact);
+    platform::log::Capture quiet;
+    // Without a publisher the request fails: left alone, its reply marks the list.
+    form->requestDataItemForParameterizedParameter(contact);
+    EXPECT_TRUE(contact->isWaiting());
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !contact->isWaiting(); }, 10000));
+    EXPECT_TRUE(contact->isError());
+    harness->flush();
+    if (harness->currentAlert()) {
+        harness->triggerAlertAction(QStringLiteral("OK"));
+        harness->flush();
+    }
+    // Asked again, then its source changes while the request runs: the reply is void.
+    form->requestDataItemForParameterizedParameter(contact);
+    EXPECT_TRUE(contact->isWaiting());
+    form->fillParametersforSourceParameter(site);
+    EXPECT_FALSE(contact->isWaiting());
+    EXPECT_FALSE(contact->isEnabled());
+    platform::dispatch::runMainFor(500);
+    harness->flush();
+    EXPECT_FALSE(contact->isError()) << "the old reply marks nothing";
+    EXPECT_EQ(harness->currentAlert(), nullptr) << harness->alertMessage().toStdString();
 }
 
 // --- The row actions menu ---
