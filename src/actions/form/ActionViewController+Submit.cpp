@@ -132,6 +132,7 @@ bool ActionViewController::isSubmitEnabled() const
 
 void ActionViewController::setSubmitEnabled(bool enabled)
 {
+    m_submitting = !enabled;
     if (kit::Ref<kit::BarButtonItem> submit = m_submitBarItem.lock())
         submit->setEnabled(enabled);
 }
@@ -210,7 +211,7 @@ void ActionViewController::highlightMissing()
 void ActionViewController::submitButtonPressed()
 {
     // One tap sends one write-back: the button stays off until the form is back to editing.
-    if (!isSubmitEnabled() && m_submitBarItem.lock())
+    if (m_submitting)
         return;
     setSubmitEnabled(false);
     const QString missing = mandatoryMissingText();

@@ -246,7 +246,7 @@ void ActionViewController::updateOperations(const QVariantMap &userInfo)
         && type != QMetaType::UInt && type != QMetaType::ULongLong)
         return;
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(!active.toBool());
+        submit->setEnabled(!active.toBool() && !m_submitting);
 }
 
 // --- Table ---

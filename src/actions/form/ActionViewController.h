@@ -205,4 +205,7 @@ private:
     QSet<QString> m_refilled;
     int m_refillDepth = 0;
     bool m_waitShowing = false;
+    // From the tap on Submit until the form is back to editing: the list activity does not turn
+    // the button on meanwhile.
+    bool m_submitting = false;
 };
