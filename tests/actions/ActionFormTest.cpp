@@ -377,6 +377,8 @@ TEST_F(ActionSubmitTest, MissingValue_AlertNamesIt_OkHighlightsAndScrollsToTheFi
         EXPECT_FALSE(form->dataCellModelForIndex(sectionOf(QStringLiteral("AP_PRM_NOTE")))->demandRequired());
         EXPECT_TRUE(form->isSubmitEnabled());
         EXPECT_EQ(harness->currentAlert(), nullptr);
+        platform::dispatch::runMainFor(400);
+        harness->flush();
         EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("action-form-missing-%1").arg(profile.name)));
     }
 }
