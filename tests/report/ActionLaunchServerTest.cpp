@@ -9,6 +9,9 @@
 #include "actions/ZLActionsDispatchCenter.h"
 #include "actions/form/ActionViewController.h"
 #include "config/Coffer.h"
+#include "Model/Plist/PlistHandler.h"
+#include "platform/mail/MailComposer.h"
+#include "templates/base/ZLTemplateDelegate.h"
 #include "Model/CoreData/ZLActionDispatch.h"
 #include "Model/CoreData/ZLExternalCredential.h"
 #include "Model/CoreData/ZLReport.h"
@@ -607,4 +610,51 @@ TEST_F(ActionFormSubmitServerTest, Rejected_ShowsRequestFailed_TheFormStaysForAn
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
     harness.flush();
     EXPECT_TRUE(form->isSubmitEnabled());
+}
+
+class RecordingMail : public ZLTemplateDelegate
+{
+public:
+    std::vector<QVariantMap> mails;
+    bool answers(Operation operation) const override { return operation == Operation::LaunchEmail; }
+    void launchEmail(const QVariantMap &mail) override { mails.push_back(mail); }
+};
+
+TEST_F(ActionFormSubmitServerTest, MailSetting_TheCopyFollowsTheClosedForm_OnlyWhenOnAndMailCanGo)
+{
+    struct Case
+    {
+        const char *name;
+        bool setting;
+        bool canSend;
+        bool copy;
+    };
+    const Case cases[] = {
+            {"on", true, true, true},
+            {"off", false, true, false},
+            {"on, no mail", true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(PlistHandler::writeToPlistWithDictionary({{PlistHandler::ActionByMailKey, c.setting}}));
+        platform::mail::MailComposer::setCanSendMail(c.canSend);
+        ActionViewController *form = openForm(QStringLiteral("Background"), false);
+        ASSERT_TRUE(form);
+        auto mail = std::make_shared<RecordingMail>();
+        form->setTemplateDelegate(mail);
+        ASSERT_FALSE(form->parameters().isEmpty());
+        form->parameters().front()->setSelectedValue(QStringLiteral("Done"));
+        form->submitButtonPressed();
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 10000)) << harness.alertMessage().toStdString();
+        dispatch::runMainFor(100);
+        if (!c.copy) {
+            EXPECT_TRUE(mail->mails.empty());
+            continue;
+        }
+        ASSERT_EQ(mail->mails.size(), 1u);
+        EXPECT_EQ(mail->mails.front().value(QStringLiteral("Subject")).toString(), QStringLiteral("Zenlark Action: Task action"));
+        EXPECT_EQ(mail->mails.front().value(QStringLiteral("EmailText")).toString(),
+                  QStringLiteral("\nAction Parameters. \n\n - Outcome : Done \n"));
+    }
+    platform::mail::MailComposer::setCanSendMail(true);
 }
