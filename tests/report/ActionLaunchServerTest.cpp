@@ -657,4 +657,5 @@ TEST_F(ActionFormSubmitServerTest, MailSetting_TheCopyFollowsTheClosedForm_OnlyW
                   QStringLiteral("\nAction Parameters. \n\n - Outcome : Done \n"));
     }
     platform::mail::MailComposer::setCanSendMail(true);
+    EXPECT_FALSE(PlistHandler::writeToPlistWithDictionary({{PlistHandler::ActionByMailKey, false}}));
 }
