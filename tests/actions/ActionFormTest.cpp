@@ -6,6 +6,7 @@
 #include "tests/import/ParameterImportSupport.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "actions/ActionsRightMenuViewController.h"
 #include "actions/form/ActionCollectionScreenViewCell.h"
 #include "actions/form/ActionViewController.h"
 #include "actions/form/ActionsFormRegistration.h"
@@ -18,11 +19,22 @@
 #include "ui/UiRegistration.h"
 
 #include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLActionDynamicCollectionParameter.h"
+#include "Model/CoreData/ZLActionDynamicCollectionSource.h"
+#include "Model/CoreData/ZLExternalCredential.h"
+#include "Model/CoreData/ZLPhoto.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/ZLLocationHandler.h"
+#include "config/Coffer.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "Model/CoreData/ZLActionParameter.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/SkinFonts.h"
 
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ImageView.h"
@@ -248,6 +260,401 @@ TEST_F(ActionFormTest, Cancel_ClosesTheForm)
     form->cancelAction();
     harness->flush();
     EXPECT_EQ(harness->topViewController(), presenter.get());
+}
+
+// --- Submission ---
+
+class ActionSubmitTest : public ActionFormTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionFormTest::SetUp();
+        Coffer::removeValueForKey(QStringLiteral("zlsftoken"));
+        Coffer::removeValueForKey(QStringLiteral("zlsfinstanceurl"));
+        ZLLocationHandler::setPermissionForTesting(true);
+        ZLLocationHandler::defaultHandler().setLastKnownLocationForTesting(ZLLocation{47.5, 8.25});
+    }
+    void TearDown() override
+    {
+        ActionViewController::setSalesforceForTesting({}, {});
+        ZLLocationHandler::defaultHandler().setLastKnownLocationForTesting(std::nullopt);
+        ActionFormTest::TearDown();
+    }
+
+    Ref<ZLActionParameter> parameter(const QString &id) const
+    {
+        for (const Ref<ZLActionParameter> &p : form->parameters())
+            if (p->parameterID() == id)
+                return p;
+        return nullptr;
+    }
+    int sectionOf(const QString &id) const
+    {
+        for (int i = 0; i < form->parameters().size(); ++i)
+            if (form->parameters()[i]->parameterID() == id)
+                return i;
+        return -1;
+    }
+
+    // "Log visit" shown with its mandatory values given, so that only the step under test stops it.
+    void showFilled()
+    {
+        show(sampleAction(QStringLiteral("A_PRM_LOG_VISIT")), kit::DeviceProfile::tablet());
+        parameter(QStringLiteral("AP_PRM_RESULT"))->setSelectedValue(QStringLiteral("Done"));
+        parameter(QStringLiteral("AP_PRM_SIGNATURE"))->setIsMandatory(false);
+    }
+
+    // Gives the report of the form's action one Salesforce credential; the form reads it when it loads.
+    static void requireSalesforce(const Ref<ZLAction> &action)
+    {
+        Ref<ZLExternalCredential> credential = main()->insert<ZLExternalCredential>();
+        credential->setType(QStringLiteral("SalesForce"));
+        credential->setCredentialID(QStringLiteral("SF_SAMPLE"));
+        action->template_()->tab()->report()->addExternalCredentialsObject(credential.get());
+    }
+};
+
+TEST_F(ActionSubmitTest, MandatoryCheck_ImageAndSignatureCountTheirPictures_TheHighlightCountsTheValue)
+{
+    show(sampleAction(QStringLiteral("A_PRM_LOG_VISIT")), kit::DeviceProfile::tablet());
+    const Ref<ZLActionParameter> photos = parameter(QStringLiteral("AP_PRM_PHOTOS"));
+    const Ref<ZLActionParameter> signature = parameter(QStringLiteral("AP_PRM_SIGNATURE"));
+    const Ref<ZLActionParameter> result = parameter(QStringLiteral("AP_PRM_RESULT"));
+    ASSERT_TRUE(photos && signature && result);
+    photos->setIsMandatory(true);
+    struct Case
+    {
+        const char *name;
+        const char *resultValue;
+        const char *signatureValue;
+        bool photo;
+        const char *message;
+        QList<int> highlighted;
+    };
+    const int r = sectionOf(QStringLiteral("AP_PRM_RESULT"));
+    const int s = sectionOf(QStringLiteral("AP_PRM_SIGNATURE"));
+    const int i = sectionOf(QStringLiteral("AP_PRM_PHOTOS"));
+    const Case cases[] = {
+            {"nothing given", "", "", false, "\nResult is required.\nCustomer signature is required.\nPhotos is required.", {r, s, i}},
+            {"texts without pictures", "Done", "signed", false, "\nCustomer signature is required.\nPhotos is required.", {}},
+            {"a photo without its text", "Done", "signed", true, "\nCustomer signature is required.", {i}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &photo : photos->photos())
+            photos->removePhotosObject(photo.get());
+        result->setSelectedValue(QString::fromUtf8(c.resultValue));
+        signature->setSelectedValue(QString::fromUtf8(c.signatureValue));
+        photos->setSelectedValue(QString::fromUtf8(c.photo ? "" : c.signatureValue));
+        if (c.photo)
+            photos->addPhotosObject(main()->insert<ZLPhoto>().get());
+        EXPECT_EQ(form->mandatoryMissingText(), QString::fromUtf8(c.message));
+        EXPECT_EQ(form->mandatoryMissingIndexes(), c.highlighted);
+    }
+}
+
+TEST_F(ActionSubmitTest, MissingValue_AlertNamesIt_OkHighlightsAndScrollsToTheFirst_SubmitLiveAgain)
+{
+    for (const kit::DeviceProfile &profile : {kit::DeviceProfile::tablet(), kit::DeviceProfile::phone()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        show(sampleAction(QStringLiteral("A_PRM_LOG_VISIT")), profile);
+        parameter(QStringLiteral("AP_PRM_RESULT"))->setSelectedValue(QString());
+        int attempts = 0;
+        ActionViewController::setSalesforceForTesting([&attempts](ActionViewController &, auto) { ++attempts; }, {});
+        form->submitButtonPressed();
+        EXPECT_FALSE(form->isSubmitEnabled());
+        harness->flush();
+        EXPECT_EQ(harness->alertTitle(), QStringLiteral("Mandatory Field is Missing."));
+        EXPECT_EQ(harness->alertMessage(), QStringLiteral("\nResult is required.\nCustomer signature is required."));
+        EXPECT_EQ(harness->alertActionTitles(), QStringList{QStringLiteral("OK")});
+        ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("OK")));
+        harness->flush();
+        const int result = sectionOf(QStringLiteral("AP_PRM_RESULT"));
+        const int signature = sectionOf(QStringLiteral("AP_PRM_SIGNATURE"));
+        EXPECT_TRUE(form->dataCellModelForIndex(result)->demandRequired());
+        EXPECT_TRUE(form->dataCellModelForIndex(signature)->demandRequired());
+        EXPECT_FALSE(form->dataCellModelForIndex(sectionOf(QStringLiteral("AP_PRM_NOTE")))->demandRequired());
+        EXPECT_TRUE(form->isSubmitEnabled());
+        EXPECT_EQ(harness->currentAlert(), nullptr);
+        platform::dispatch::runMainFor(400);
+        harness->flush();
+        EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("action-form-missing-%1").arg(profile.name)));
+    }
+}
+
+TEST_F(ActionSubmitTest, ItemMode_SaveRunsTheUpdateBlock_DeleteTheCancelBlock_NothingIsSent)
+{
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save" : "Delete");
+        auto presenter = std::make_shared<kit::ViewController>();
+        harness = std::make_unique<kit::test::Harness>(kit::DeviceProfile::tablet());
+        harness->setRootViewController(presenter);
+        form = ActionViewController::createFromStoryboard();
+        const Ref<ZLAction> action = sampleAction(QStringLiteral("A_PRM_REQUEST_VISIT"));
+        for (const Ref<ZLActionParameter> &p : action->parametersArray())
+            p->setIsMandatory(false);
+        form->setAction(action);
+        form->setIsDummyAction(true);
+        int updated = 0;
+        int cancelled = 0;
+        form->setUpdateValuesBlock([&updated] { ++updated; });
+        form->setCancelValuesBlock([&cancelled] { ++cancelled; });
+        navigation = std::make_shared<kit::NavigationController>(form);
+        presenter->present(navigation, false);
+        harness->flush();
+        EXPECT_EQ(harness->rightBarItemTitles(), QStringList{QStringLiteral("Save")});
+        if (save)
+            form->submitButtonPressed();
+        else
+            form->cancelButtonPressed();
+        harness->flush();
+        EXPECT_EQ(harness->topViewController(), presenter.get());
+        EXPECT_EQ(updated, save ? 1 : 0);
+        EXPECT_EQ(cancelled, save ? 0 : 1);
+    }
+}
+
+TEST_F(ActionSubmitTest, Location_RefusedOrUnknown_AlertsAndKeepsTheFormOpen)
+{
+    struct Case
+    {
+        const char *name;
+        bool permitted;
+        bool known;
+        const char *message;
+    };
+    const Case cases[] = {
+            {"refused", false, true, "Zenlark does not have access to your location.\nYou can enable access in Privacy Settings."},
+            {"unknown", true, false, "Your location is not available.\nPlease try again later."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        showFilled();
+        ZLLocationHandler::setPermissionForTesting(c.permitted);
+        ZLLocationHandler::defaultHandler().setLastKnownLocationForTesting(c.known ? std::optional<ZLLocation>(ZLLocation{1, 2})
+                                                                                   : std::nullopt);
+        form->submitButtonPressed();
+        harness->flush();
+        EXPECT_EQ(harness->alertTitle(), QString());
+        EXPECT_EQ(harness->alertMessage(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(form->isSubmitEnabled()) << "the form is back to editing";
+        EXPECT_EQ(parameter(QStringLiteral("AP_PRM_RESULT"))->selectedValue(), QStringLiteral("Done"));
+        ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("OK")));
+        harness->flush();
+    }
+}
+
+TEST_F(ActionSubmitTest, MissingToken_SignInComesBeforeTheLocationCheck_AndTheSequenceGoesOnAfterIt)
+{
+    struct Case
+    {
+        const char *name;
+        int status;
+        const char *message;
+    };
+    // After a sign-in the location check still holds; a failed or cancelled one ends as
+    // "Authentication failed.".
+    const Case cases[] = {
+            {"signed in", 1, "Zenlark does not have access to your location.\nYou can enable access in Privacy Settings."},
+            {"refused", 2, "Authentication failed."},
+            {"cancelled", 3, "Authentication failed."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<ZLAction> action = sampleAction(QStringLiteral("A_PRM_LOG_VISIT"));
+        if (action->template_()->tab()->report()->externalCredentialsCount() == 0)
+            requireSalesforce(action);
+        showFilled();
+        ASSERT_TRUE(form->needsExternalCredentials());
+        ZLLocationHandler::setPermissionForTesting(false);
+        std::function<void(int)> answer;
+        int prompts = 0;
+        ActionViewController::setSalesforceForTesting(
+            [&](ActionViewController &, std::function<void(int)> done) {
+                ++prompts;
+                answer = std::move(done);
+            },
+            {});
+        form->submitButtonPressed();
+        form->submitButtonPressed();
+        harness->flush();
+        EXPECT_EQ(prompts, 1) << "a second tap sends nothing more";
+        EXPECT_EQ(harness->currentAlert(), nullptr) << "no location alert before the sign-in";
+        ASSERT_TRUE(answer);
+        answer(c.status);
+        answer(c.status);
+        harness->flush();
+        EXPECT_EQ(harness->alertMessage(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(form->isSubmitEnabled());
+        harness->triggerAlertAction(QStringLiteral("OK"));
+        harness->flush();
+    }
+}
+
+TEST_F(ActionSubmitTest, TokenRenewal_EachStatusEndsOnce)
+{
+    showFilled();
+    struct Case
+    {
+        const char *name;
+        int status;
+        int signIn; // the answer of the sign-in page; 0 when it must not open
+        bool renewed;
+        const char *alert;
+    };
+    const Case cases[] = {
+            {"renewed", 1, 0, true, nullptr},
+            {"expired, signed in again", 2, 1, true, nullptr},
+            {"expired, sign-in cancelled", 2, 3, false, ""},
+            {"failing", 3, 0, false, "Connection error\nPlease try again"},
+            {"unknown status", 9, 0, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int prompts = 0;
+        ActionViewController::setSalesforceForTesting(
+            [&](ActionViewController &, std::function<void(int)> done) {
+                ++prompts;
+                done(c.signIn);
+            },
+            [&](std::function<void(int, const QString &)> done) {
+                done(c.status, c.status == 3 ? QStringLiteral("Connection error\nPlease try again") : QString());
+            });
+        std::vector<bool> answers;
+        form->refreshSFToken([&answers](bool renewed) { answers.push_back(renewed); });
+        harness->flush();
+        EXPECT_EQ(answers, std::vector<bool>{c.renewed});
+        EXPECT_EQ(prompts, c.signIn ? 1 : 0);
+        if (c.alert) {
+            EXPECT_EQ(harness->alertMessage(), QString::fromUtf8(c.alert));
+            harness->triggerAlertAction(QStringLiteral("OK"));
+            harness->flush();
+        } else {
+            EXPECT_EQ(harness->currentAlert(), nullptr);
+        }
+    }
+}
+
+TEST_F(ActionSubmitTest, Defaults_TheListSelectsItsDefault_AndACycleOfSourcesEnds)
+{
+    show(sampleAction(QStringLiteral("A_PRM_LOG_VISIT")), kit::DeviceProfile::tablet());
+    const Ref<ZLActionParameter> site = parameter(QStringLiteral("AP_PRM_SITE"));
+    const Ref<ZLActionParameter> contact = parameter(QStringLiteral("AP_PRM_CONTACT"));
+    ASSERT_TRUE(site && contact);
+    auto *collection = dynamic_cast<ZLActionDynamicCollectionParameter *>(site.get());
+    ASSERT_TRUE(collection && collection->source());
+    // The publisher's mistake: the site follows the contact, which follows the site.
+    collection->source()->setSourceType(QStringLiteral("Parameter"));
+    collection->source()->setSourceID(QStringLiteral("AP_PRM_CONTACT"));
+    form->fillParametersforSourceParameter(site);
+    form->fillParametersforSourceParameter(contact);
+    EXPECT_FALSE(site->isEnabled()) << "a source without value leaves the collection closed";
+    EXPECT_FALSE(contact->isWaiting()) << "the contact has an unfilled source: nothing is asked";
+}
+
+TEST_F(ActionSubmitTest, ParameterizedList_AReplyOfARequestMadeVoidByASourceChange_ChangesNothing)
+{
+    show(sampleAction(QStringLiteral("A_PRM_LOG_VISIT")), kit::DeviceProfile::tablet());
+    const Ref<ZLActionParameter> site = parameter(QStringLiteral("AP_PRM_SITE"));
+    const Ref<ZLActionParameter> contact = parameter(QStringLiteral("AP_PRM_CONTACT"));
+    ASSERT_TRUE(site && contact);
+    platform::log::Capture quiet;
+    // Without a publisher the request fails: left alone, its reply marks the list.
+    form->requestDataItemForParameterizedParameter(contact);
+    EXPECT_TRUE(contact->isWaiting());
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !contact->isWaiting(); }, 10000));
+    EXPECT_TRUE(contact->isError());
+    harness->flush();
+    if (harness->currentAlert()) {
+        harness->triggerAlertAction(QStringLiteral("OK"));
+        harness->flush();
+    }
+    // Asked again, then its source changes while the request runs: the reply is void.
+    form->requestDataItemForParameterizedParameter(contact);
+    EXPECT_TRUE(contact->isWaiting());
+    form->fillParametersforSourceParameter(site);
+    EXPECT_FALSE(contact->isWaiting());
+    EXPECT_FALSE(contact->isEnabled());
+    platform::dispatch::runMainFor(500);
+    harness->flush();
+    EXPECT_FALSE(contact->isError()) << "the old reply marks nothing";
+    EXPECT_EQ(harness->currentAlert(), nullptr) << harness->alertMessage().toStdString();
+}
+
+// --- The row actions menu ---
+
+class RecordingDetail : public ZLDetailedDelegate, public kit::PopoverPresentationControllerDelegate
+{
+public:
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *,
+                                                                         const kit::TraitCollection &) override
+    {
+        return kit::ModalPresentationStyle::None;
+    }
+    std::vector<QString> calls;
+    bool answers(Operation) const override { return true; }
+    void actionsRightMenuDidSelectAction(const Ref<ZLAction> &action) override { calls.push_back(action->name()); }
+    void screenCaptureButtonAction() override { calls.push_back(QStringLiteral("Export")); }
+};
+
+TEST_F(ActionFormTest, RowMenu_PlaceholdersFilled_SizeFromTheCount_ChoicesAfterClosing)
+{
+    const QList<Ref<ZLAction>> all = sampleActions();
+    ASSERT_GE(all.size(), 2);
+    const Ref<ZLDIRow> row = main()->insert<ZLDIRow>();
+    struct NameCase
+    {
+        const char *name;
+        const char *shown;
+    };
+    const NameCase names[] = {
+            {"Call [NOPE]", "Call "},
+            {"Close] [x", "Close] [x"},
+    };
+    for (const kit::DeviceProfile &profile : {kit::DeviceProfile::tablet(), kit::DeviceProfile::phone()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        auto presenter = std::make_shared<kit::ViewController>();
+        harness = std::make_unique<kit::test::Harness>(profile);
+        harness->setRootViewController(presenter);
+        auto detail = std::make_shared<RecordingDetail>();
+        auto menu = std::make_shared<ActionsRightMenuViewController>();
+        menu->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+        if (kit::PopoverPresentationController *popover = menu->popoverPresentationController()) {
+            popover->setSourceView(presenter->view());
+            popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(detail.get()));
+        }
+        menu->setDetailedDelegate(detail.get());
+        menu->setRow(row);
+        QList<Ref<ZLAction>> three{all[0], all[1], all[0]};
+        menu->reloadWithActions(three);
+        presenter->present(menu, false);
+        harness->flush();
+        EXPECT_EQ(menu->preferredContentSize(), QSize(300, 215));
+        kit::TableView *table = menu->actionsTableView();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(menu->heightForRowAtIndexPath(table, {0, i}), 50);
+        EXPECT_EQ(menu->heightForHeaderInSection(table, 0), 35);
+        EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("row-actions-menu-%1").arg(profile.name)));
+        const QString firstName = all[0]->name();
+        for (const NameCase &c : names) {
+            all[0]->setName(QString::fromUtf8(c.name));
+            EXPECT_EQ(menu->titleForActionAt(0), QString::fromUtf8(c.shown));
+        }
+        all[0]->setName(firstName);
+        menu->didSelectRowAtIndexPath(table, {0, 3});
+        EXPECT_TRUE(detail->calls.empty()) << "the choice waits for the menu to close";
+        harness->flush();
+        EXPECT_EQ(detail->calls, std::vector<QString>{QStringLiteral("Export")});
+        EXPECT_EQ(harness->topViewController(), presenter.get());
+        presenter->present(menu, false);
+        harness->flush();
+        menu->didSelectRowAtIndexPath(table, {0, 1});
+        harness->flush();
+        EXPECT_EQ(detail->calls.back(), all[1]->name());
+    }
 }
 
 // --- The actions page ---

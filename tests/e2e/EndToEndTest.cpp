@@ -60,6 +60,8 @@
 #include "Model/CoreData/ZLReport.h"
 #include "Model/Plist/PlistHandler.h"
 #include "actions/ActionsBarView.h"
+#include "actions/form/ActionViewController.h"
+#include "Model/CoreData/ZLActionParameter.h"
 #include "templates/lists/ListActionTableViewCell.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
@@ -1340,6 +1342,93 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
                                        .value(QLatin1String("Action")).toObject();
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_ACKNOWLEDGE"));
         EXPECT_EQ(action.value(QLatin1String("parameters")).toArray().size(), 3) << "the login, location and device time";
+    }
+    EXPECT_EQ(writeBacks, 1);
+}
+
+
+TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpWithItsDefault)
+{
+    showLogin();
+    signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
+    // The password is about to expire: sign in anyway, whenever the notice comes.
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("Login")))
+                harness.triggerAlertAction(QStringLiteral("Login"));
+            return onMainScreen() && !harness.currentAlert();
+        },
+        30000))
+        << qPrintable(harness.alertMessage());
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(150);
+    harness.flush();
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list);
+    ListActionTableViewCell *bar = nullptr;
+    kit::TableView *table = list->listTableView();
+    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
+            break;
+    ASSERT_TRUE(bar);
+    ActionsBarButton *complete = nullptr;
+    for (ActionsBarButton *button : bar->actionsBarView()->buttons())
+        if (button->text() == QLatin1String("Complete task"))
+            complete = button;
+    ASSERT_TRUE(complete) << qPrintable(bar->actionNames().join(", "));
+    ASSERT_TRUE(harness.tap(complete));
+    ActionViewController *form = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+            form = navigation && !navigation->viewControllers().empty()
+                       ? dynamic_cast<ActionViewController *>(navigation->viewControllers().front().get())
+                       : nullptr;
+            return form != nullptr || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(form) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    ASSERT_FALSE(form->parameters().isEmpty());
+    EXPECT_EQ(form->parameters().front()->selectedValue(), QStringLiteral("Done")) << "the outcome's default";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-complete-task-form-tablet")));
+    std::weak_ptr<kit::ViewController> alive = form->shared_from_this();
+    publisher.clearRecordedRequests();
+    form->submitButtonPressed();
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            auto shown = alive.lock();
+            const bool open = shown && shown->navigationController() && shown->navigationController()->presentingViewController();
+            return (!open && !report->indicationViewController()->presentingViewController()) || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    int writeBacks = 0;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
+            continue;
+        ++writeBacks;
+        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
+                                       .value(QLatin1String("Action")).toObject();
+        EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
     }
     EXPECT_EQ(writeBacks, 1);
 }

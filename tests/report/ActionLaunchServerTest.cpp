@@ -6,7 +6,17 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
 
+#include "actions/ZLActionsDispatchCenter.h"
 #include "actions/form/ActionViewController.h"
+#include "config/Coffer.h"
+#include "Model/Plist/PlistHandler.h"
+#include "platform/mail/MailComposer.h"
+#include "templates/base/ZLTemplateDelegate.h"
+#include "Model/CoreData/ZLActionDispatch.h"
+#include "Model/CoreData/ZLExternalCredential.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/CoreData/ZLTemplate.h"
 #include "actions/form/ActionsFormRegistration.h"
 #include "actions/form/ZLTemplateHelper.h"
 
@@ -472,3 +482,180 @@ TEST_F(ActionLaunchServerTest, FormThatGoes_CancelsItsOwnListRequests_NotTheRepo
 }
 
 } // namespace
+
+// --- The form's own write-back ---
+
+class ActionFormSubmitServerTest : public ActionLaunchServerTest
+{
+protected:
+    void SetUp() override
+    {
+        ActionLaunchServerTest::SetUp();
+        Coffer::removeValueForKey(QStringLiteral("zlsftoken"));
+        Coffer::removeValueForKey(QStringLiteral("zlsfinstanceurl"));
+    }
+    void TearDown() override
+    {
+        Coffer::removeValueForKey(QStringLiteral("zlsftoken"));
+        Coffer::removeValueForKey(QStringLiteral("zlsfinstanceurl"));
+        ActionViewController::setSalesforceForTesting({}, {});
+        ActionLaunchServerTest::TearDown();
+    }
+
+    static QList<Ref<ZLActionDispatch>> records()
+    {
+        return ZLActionsDispatchCenter::defaultCenter().dispatchActionsWithStatuses(
+            {DispatchStatus::none, DispatchStatus::submitted, DispatchStatus::inProgress, DispatchStatus::failed,
+             DispatchStatus::completed, DispatchStatus::waiting});
+    }
+
+    // Whether the form is still presented (an alert above it hides it from shownForm()).
+    bool stillOpen(ActionViewController *form)
+    {
+        if (!weakForm.lock())
+            return false;
+        kit::ViewController *navigation = form->navigationController();
+        return navigation && navigation->presentingViewController() != nullptr;
+    }
+    std::weak_ptr<kit::ViewController> weakForm;
+
+    // The form of a visible-parameter action, shown from the report.
+    ActionViewController *openForm(const QString &waitMode, bool salesforce)
+    {
+        const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), Kind::Visible, waitMode);
+        if (!action)
+            return nullptr;
+        action->setIsAutoRefresh(true);
+        if (salesforce) {
+            Ref<ZLExternalCredential> credential = SharedStoreTest::main()->insert<ZLExternalCredential>();
+            credential->setType(QStringLiteral("SalesForce"));
+            credential->setCredentialID(QStringLiteral("SF_SAMPLE"));
+            action->template_()->tab()->report()->addExternalCredentialsObject(credential.get());
+        }
+        screen->launchActionViewControllerWithAction(action, {});
+        if (!dispatch::runMainUntil([&] { harness.flush(); return shownForm() != nullptr; }, 10000))
+            return nullptr;
+        dispatch::runMainFor(100);
+        harness.flush();
+        weakForm = shownForm()->shared_from_this();
+        return shownForm();
+    }
+};
+
+TEST_F(ActionFormSubmitServerTest, Offline_KeepsTheActionWaitingWithoutTheToken_OkClosesTheForm)
+{
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("secret-token"), QStringLiteral("zlsftoken")));
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("https://sf.example"), QStringLiteral("zlsfinstanceurl")));
+    ActionViewController::setSalesforceForTesting({}, [](auto done) { done(1, QString()); });
+    ActionViewController *form = openForm(QStringLiteral("Background"), true);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->needsExternalCredentials());
+    publisher.stop();
+    platform::log::Capture quiet;
+    form->submitButtonPressed();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Your action is waiting on activity center"));
+    EXPECT_TRUE(stillOpen(form)) << "the form stays until the notice is answered";
+    const auto kept = records();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.front()->status(), int(DispatchStatus::waiting));
+    const QVariantList credentials = kept.front()->actionDodyDict().value(QStringLiteral("ExternalCredentials")).toList();
+    ASSERT_EQ(credentials.size(), 1);
+    const QVariantMap entry = credentials.front().toMap();
+    EXPECT_FALSE(entry.contains(QStringLiteral("Token"))) << "the record never keeps the access token";
+    EXPECT_EQ(entry.value(QStringLiteral("InstanceURL")).toString(), QStringLiteral("https://sf.example"));
+    EXPECT_EQ(entry.value(QStringLiteral("CredentialType")).toString(), QStringLiteral("SalesForce"));
+    EXPECT_EQ(entry.value(QStringLiteral("CredentialID")).toString(), QStringLiteral("SF_SAMPLE"));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 5000));
+}
+
+TEST_F(ActionFormSubmitServerTest, Accepted_SendsTheTokenOnce_ClosesTheForm_SyncRefreshesTheReport)
+{
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("secret-token"), QStringLiteral("zlsftoken")));
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("https://sf.example"), QStringLiteral("zlsfinstanceurl")));
+    int renewals = 0;
+    ActionViewController::setSalesforceForTesting({}, [&renewals](auto done) {
+        ++renewals;
+        done(1, QString());
+    });
+    ActionViewController *form = openForm(QStringLiteral("Sync"), true);
+    ASSERT_TRUE(form);
+    publisher.clearRecordedRequests();
+    form->submitButtonPressed();
+    form->submitButtonPressed();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 15000))
+        << harness.alertMessage().toStdString();
+    EXPECT_EQ(renewals, 1);
+    const QJsonArray sent = requestsTo(QStringLiteral("Action/ExecuteAction"));
+    ASSERT_EQ(sent.size(), 1) << "a double tap sends one write-back";
+    const QJsonArray credentials = sent.first().toObject().value(QLatin1String("ExternalCredentials")).toArray();
+    ASSERT_EQ(credentials.size(), 1);
+    // The publisher's journal masks the token itself; that one was sent is what counts here.
+    EXPECT_TRUE(credentials.first().toObject().contains(QLatin1String("Token")));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !screen->navigations.empty(); }, 5000)) << "the sync action refreshes its report";
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+}
+
+TEST_F(ActionFormSubmitServerTest, Rejected_ShowsRequestFailed_TheFormStaysForAnotherTry)
+{
+    ActionViewController *form = openForm(QStringLiteral("Background"), false);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":0,"Msg":"<b>No</b>"})"}}));
+    form->submitButtonPressed();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Request failed"));
+    EXPECT_TRUE(stillOpen(form));
+    EXPECT_TRUE(records().isEmpty());
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    harness.flush();
+    EXPECT_TRUE(form->isSubmitEnabled());
+}
+
+class RecordingMail : public ZLTemplateDelegate
+{
+public:
+    std::vector<QVariantMap> mails;
+    bool answers(Operation operation) const override { return operation == Operation::LaunchEmail; }
+    void launchEmail(const QVariantMap &mail) override { mails.push_back(mail); }
+};
+
+TEST_F(ActionFormSubmitServerTest, MailSetting_TheCopyFollowsTheClosedForm_OnlyWhenOnAndMailCanGo)
+{
+    struct Case
+    {
+        const char *name;
+        bool setting;
+        bool canSend;
+        bool copy;
+    };
+    const Case cases[] = {
+            {"on", true, true, true},
+            {"off", false, true, false},
+            {"on, no mail", true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(PlistHandler::writeToPlistWithDictionary({{PlistHandler::ActionByMailKey, c.setting}}));
+        platform::mail::MailComposer::setCanSendMail(c.canSend);
+        ActionViewController *form = openForm(QStringLiteral("Background"), false);
+        ASSERT_TRUE(form);
+        auto mail = std::make_shared<RecordingMail>();
+        form->setTemplateDelegate(mail);
+        ASSERT_FALSE(form->parameters().isEmpty());
+        form->parameters().front()->setSelectedValue(QStringLiteral("Done"));
+        form->submitButtonPressed();
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 10000)) << harness.alertMessage().toStdString();
+        dispatch::runMainFor(100);
+        if (!c.copy) {
+            EXPECT_TRUE(mail->mails.empty());
+            continue;
+        }
+        ASSERT_EQ(mail->mails.size(), 1u);
+        EXPECT_EQ(mail->mails.front().value(QStringLiteral("Subject")).toString(), QStringLiteral("Zenlark Action: Task action"));
+        EXPECT_EQ(mail->mails.front().value(QStringLiteral("EmailText")).toString(),
+                  QStringLiteral("\nAction Parameters. \n\n - Outcome : Done \n"));
+    }
+    platform::mail::MailComposer::setCanSendMail(true);
+    EXPECT_FALSE(PlistHandler::writeToPlistWithDictionary({{PlistHandler::ActionByMailKey, false}}));
+}

@@ -246,7 +246,7 @@ void ActionViewController::updateOperations(const QVariantMap &userInfo)
         && type != QMetaType::UInt && type != QMetaType::ULongLong)
         return;
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(!active.toBool());
+        submit->setEnabled(!active.toBool() && !m_submitting);
 }
 
 // --- Table ---
@@ -532,64 +532,3 @@ bool ActionViewController::hasParameterforSourceParameter(const Ref<ZLActionPara
     return false;
 }
 
-void ActionViewController::fillParametersforSourceParameter(const Ref<ZLActionParameter> &parameter)
-{
-    if (!parameter || !hasParameterforSourceParameter(parameter))
-        return;
-    // What followed the old value no longer holds; the lists that follow it are refilled by
-    // the dependent-parameter handling that builds on this form.
-    const QString id = parameter->parameterID();
-    for (int section = 0; section < m_parameters.size(); ++section) {
-        const Ref<ZLActionParameter> &other = m_parameters[section];
-        auto *collection = dynamic_cast<ZLActionDynamicCollectionParameter *>(other.get());
-        auto *list = dynamic_cast<ZLActionParameterizedParameter *>(other.get());
-        if ((collection && collection->isSourceParameter(id)) || (list && list->isSourceParameter(id))) {
-            clearSelectedValuesForParameter(other, false);
-            if (const kit::Ref<DataCellModel> model = modelAt(section))
-                model->parameterValuesChanged();
-            if (kit::TableView *table = m_tableView; table && section < table->numberOfSections())
-                table->reloadSections({section}, kit::TableView::RowAnimation::None);
-        }
-    }
-}
-
-void ActionViewController::clearSelectedValuesForParameter(const Ref<ZLActionParameter> &parameter, bool clearParameterized)
-{
-    if (!parameter || !parameter->isValid())
-        return;
-    ZLParametersHelper::clearSelectedValuesForActionParameter(parameter);
-    if (clearParameterized)
-        if (auto *list = dynamic_cast<ZLActionParameterizedParameter *>(parameter.get()))
-            list->setParameterizedDataItem(nullptr);
-}
-
-void ActionViewController::fillDefaultsValuesForAllParameters()
-{
-    for (int section = 0; section < m_parameters.size(); ++section) {
-        ZLParametersHelper::fillDefaultValueForActionParameter(m_parameters[section], m_row);
-        if (const kit::Ref<DataCellModel> model = modelAt(section))
-            model->parameterValuesChanged();
-    }
-    if (kit::TableView *table = m_tableView)
-        table->reloadData();
-}
-
-// --- Buttons ---
-
-void ActionViewController::submitAction()
-{
-    if (m_isDummyAction) {
-        if (m_updateValuesBlock)
-            m_updateValuesBlock();
-        return;
-    }
-    // The submission (mandatory checks, location, sign-in, the write-back) builds on this form.
-    ZLOG(QStringLiteral("Submit of action %1 is not available yet").arg(m_action ? m_action->actionID() : QString()));
-}
-
-void ActionViewController::cancelAction()
-{
-    if (m_isDummyAction && m_cancelValuesBlock)
-        m_cancelValuesBlock();
-    dissmisSelfWithCompletion({});
-}

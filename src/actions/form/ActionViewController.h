@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -26,6 +27,9 @@ class ZLDataEntryHeaderView;
 class ZLDIRow;
 class ZLTemplateDelegate;
 
+namespace platform {
+class Error;
+}
 namespace kit {
 class BarButtonItem;
 }
@@ -113,16 +117,56 @@ public:
     void clearSelectedValuesForParameter(const platform::store::Ref<ZLActionParameter> &parameter, bool clearParameterized);
     void fillDefaultsValuesForAllParameters();
 
-    // --- Buttons ---
-    // Submitting is not here yet: the tap is noted. Cancel closes the form.
+    // Fills one parameter's starting value; a searchable parameterized list whose sources hold
+    // values opens for a search even before it has data.
+    void fillDefaultValueForParameter(const platform::store::Ref<ZLActionParameter> &parameter);
+    bool isAllSourcesFilledForParameter(const platform::store::Ref<ZLActionParameter> &parameter) const;
+    QVariantMap requestDictForParameter(const platform::store::Ref<ZLActionParameter> &parameter) const;
+    // Asks the publisher for a parameterized list's rows. A newer request of the same list
+    // makes the replies of older ones void.
+    void requestDataItemForParameterizedParameter(const platform::store::Ref<ZLActionParameter> &parameter);
+
+    // --- Table refresh ---
+    kit::Ref<DataCellModel> dataCellModelForIndex(int index) const { return modelAt(index); }
+    void updateParameterValuesChangedForIndex(int index);
+    void reloadTableSection(int index);
+
+    // --- Submission ---
+    // The mandatory check: one "\n<name> is required." per missing value, in form order.
+    QString mandatoryMissingText() const;
+    // The sections to highlight for missing values, ascending.
+    QList<int> mandatoryMissingIndexes() const;
+    void submitButtonPressed();
+    void cancelButtonPressed();
+    // Item-editing mode: the values are in the item already, the form only closes.
+    void updateTableParameter();
+    // Sign-in, location, wait screen, token renewal, then the write-back.
     void submitAction();
-    void cancelAction();
+    void cancelAction() { cancelButtonPressed(); }
+    void sendActionWriteBackRequest();
+    // The Salesforce sign-in page over the form (and over its wait screen when that is up).
+    void showSalesForcePopupWithCompletion(std::function<void(bool)> completion);
+    void refreshSFToken(std::function<void(bool)> completion);
+    bool isSubmitEnabled() const;
+
+    // How the sign-in and the token renewal are reached; tests put stand-ins here.
+    using SignInStarter = std::function<void(ActionViewController &form, std::function<void(int status)> done)>;
+    using TokenRenewal = std::function<void(std::function<void(int status, const QString &message)> done)>;
+    static void setSalesforceForTesting(SignInStarter signIn, TokenRenewal renewal);
 
     // What a row tap would open that has no screen here yet (pickers, signature, photos, items).
     QStringList openedPickers() const { return m_openedPickers; }
 
 private:
     std::weak_ptr<ActionViewController> weakSelf();
+    void setSubmitEnabled(bool enabled);
+    void continueSubmit(bool signedIn);
+    void showAlert(const QString &title, const QString &message, std::function<void()> answered = {});
+    void closeWaitScreen(std::function<void()> then);
+    bool waitScreenShowing() const;
+    void highlightMissing();
+    void writeBackDidEnd(const platform::Error &alert, bool offline, bool isSync, bool mailOn, const QString &mailText);
+    void refillDependents(const platform::store::Ref<ZLActionParameter> &parameter);
     kit::Ref<DataCellModel> modelAt(int section) const;
     void toggleInlineValue(int section, int row);
     void toggleExpansion(int section);
@@ -154,4 +198,14 @@ private:
     QStringList m_openedPickers;
     // The parameter-list requests this form may have started, cancelled when it goes.
     QStringList m_listParameterIDs;
+    // The newest request of each parameterized list; a reply of an older one is void.
+    QHash<QString, quint64> m_listGeneration;
+    quint64 m_nextGeneration = 0;
+    // The refill of one change visits each parameter once, so a cycle of sources ends.
+    QSet<QString> m_refilled;
+    int m_refillDepth = 0;
+    bool m_waitShowing = false;
+    // From the tap on Submit until the form is back to editing: the list activity does not turn
+    // the button on meanwhile.
+    bool m_submitting = false;
 };

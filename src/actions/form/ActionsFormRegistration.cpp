@@ -34,7 +34,7 @@ void buildActionForm(kit::ViewController &controller)
     kit::Ref<kit::BarButtonItem> submit =
         kit::BarButtonItem::withTitle(QStringLiteral("Submit"), kit::BarButtonItem::Style::Done, [weak](kit::BarButtonItem &) {
             if (auto screen = weak.lock())
-                screen->submitAction();
+                screen->submitButtonPressed();
         });
     submit->setAccessibilityIdentifier(QStringLiteral("actionForm.submit"));
     kit::Ref<kit::BarButtonItem> cancel =

@@ -1,5 +1,8 @@
 #include "templates/lists/DetailsViewController.h"
 
+#include "actions/ActionsRightMenuViewController.h"
+#include "platform/kit/PopoverPresentationController.h"
+
 #include "ui/KOVPanContainer.h"
 
 #include "Model/CoreData/ZLAction.h"
@@ -109,15 +112,39 @@ void DetailsViewController::setMenuButton()
 
 void DetailsViewController::openMenu()
 {
-    // The actions menu is its own screen, still to come; until then the button only says so.
-    ZLOG(QStringLiteral("The row's actions menu is not available yet"));
+    auto menu = std::make_shared<ActionsRightMenuViewController>();
+    // A popover in every size class; a tap outside closes it.
+    menu->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    if (kit::PopoverPresentationController *popover = menu->popoverPresentationController()) {
+        popover->setBarButtonItem(m_menuButton);
+        if (m_menuButton)
+            popover->setSourceView(m_menuButton->customView());
+        popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp);
+        popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(this));
+    }
+    menu->setDetailedDelegate(static_cast<ZLDetailedDelegate *>(this));
+    menu->setRow(m_row);
+    menu->reloadWithActions(m_gridManagedObject ? m_gridManagedObject->outGridActionsArray() : QList<platform::store::Ref<ZLAction>>());
+    m_actionsMenu = menu;
+    present(menu, true);
+}
+
+std::optional<kit::ModalPresentationStyle> DetailsViewController::adaptivePresentationStyle(kit::PresentationController *,
+                                                                                           const kit::TraitCollection &)
+{
+    return kit::ModalPresentationStyle::None;
+}
+
+bool DetailsViewController::answers(ZLDetailedDelegate::Operation) const
+{
+    return true;
 }
 
 void DetailsViewController::screenCaptureButtonAction()
 {
     ZLTemplateDelegate *delegate = templateDelegate();
-    if (delegate)
-        ZLOG(QStringLiteral("Export of the detail screen is not available yet"));
+    if (delegate && delegate->answers(ZLTemplateDelegate::Operation::ScreenCaptureButtonAction))
+        delegate->screenCaptureButtonAction();
 }
 
 void DetailsViewController::actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action)

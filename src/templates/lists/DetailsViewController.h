@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/ZLDetailedDelegate.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "templates/base/PageWork.h"
 #include "templates/base/RowViewModel.h"
 #include "templates/base/TabContainerViewController.h"
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QString>
 
+class ActionsRightMenuViewController;
 class ZLAction;
 class ZLDIRow;
 class ZLGrid;
@@ -23,7 +26,10 @@ class BarButtonItem;
 // The detail screen of one data row of a grid template: every column, primary or not, one under
 // the other, with a menu button for the template's out-grid actions on this row. The report
 // screen opens it on a phone when a list or a grid asks for a row's detail.
-class DetailsViewController : public TabContainerViewController, public ZLTemplateItemsTableViewDelegate
+class DetailsViewController : public TabContainerViewController,
+                              public ZLTemplateItemsTableViewDelegate,
+                              public ZLDetailedDelegate,
+                              public kit::PopoverPresentationControllerDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
@@ -54,8 +60,14 @@ public:
     RowViewModelRef createRowModel();
 
     // What the actions menu reports.
-    void screenCaptureButtonAction();
-    void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action);
+    bool answers(ZLDetailedDelegate::Operation operation) const override;
+    void screenCaptureButtonAction() override;
+    void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action) override;
+    // The actions menu stays a popover on compact widths too; a tap outside closes it.
+    std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *controller,
+                                                                         const kit::TraitCollection &traits) override;
+    // The menu shown from the menu button, until it closes.
+    kit::Ref<ActionsRightMenuViewController> actionsMenu() const { return m_actionsMenu.lock(); }
 
     void templatesTableViewDidSelectCellModel(ZLTemplateItemsTableView *table, const CellViewModelRef &model,
                                               QWidget *originView, const QRect &sourceRect) override;
@@ -71,4 +83,5 @@ private:
     kit::Ref<kit::BarButtonItem> m_menuButton;
     RowViewModelRef m_currentRowModel;
     PageWork m_work{QStringLiteral("details")};
+    std::weak_ptr<ActionsRightMenuViewController> m_actionsMenu;
 };
