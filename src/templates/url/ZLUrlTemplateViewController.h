@@ -2,6 +2,8 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "Model/CoreData/ZLUrlTemplate.h"
+
 #include "platform/web/WebView.h"
 
 #include <QPointer>
@@ -11,7 +13,7 @@
 
 class QProgressBar;
 class QPushButton;
-class ZLUrlTemplate;
+
 
 // A "URL" tab: one web page, its address from the template (see ZLUrlTemplateAddress), with
 // back, forward and refresh below it and a thin progress bar above. No loadable address, or a
