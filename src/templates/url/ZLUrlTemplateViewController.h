@@ -11,8 +11,8 @@
 
 #include <memory>
 
-class QProgressBar;
-class QPushButton;
+#include <QProgressBar>
+#include <QPushButton>
 
 
 // A "URL" tab: one web page, its address from the template (see ZLUrlTemplateAddress), with
