@@ -187,6 +187,33 @@ TEST_F(UrlScreenTest, StatesFollowTheNavigation)
     EXPECT_EQ(emptyText(*screen), QString()) << "a finished page takes the empty state away";
 }
 
+TEST_F(UrlScreenTest, APageThatNeverFinishes_StaysLoading)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    kit::Ref<ZLUrlTemplateViewController> screen =
+        ZLUrlTemplateViewController::initWithModelObject(page(QStringLiteral("constant"), QStringLiteral("http://slow.example.test/")));
+    ASSERT_TRUE(screen);
+    harness.setRootViewController(screen);
+    harness.flush();
+    ASSERT_TRUE(web);
+    screen->webViewDidStartProvisionalNavigation();
+    screen->webViewEstimatedProgressChanged(0.1);
+    platform::dispatch::runMainFor(700);
+    EXPECT_EQ(enabled(*screen), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(screen->isProgressShown());
+    EXPECT_EQ(screen->progreesLoader()->value(), 10);
+    EXPECT_EQ(emptyText(*screen), QString());
+    // A fade already under way does not hide the bar of the next load.
+    screen->webViewEstimatedProgressChanged(1.0);
+    screen->webViewDidStartProvisionalNavigation();
+    screen->webViewEstimatedProgressChanged(0.2);
+    platform::dispatch::runMainFor(700);
+    EXPECT_TRUE(screen->isProgressShown());
+    EXPECT_EQ(screen->progreesLoader()->value(), 20);
+    screen->webViewEstimatedProgressChanged(0);
+    EXPECT_FALSE(screen->isProgressShown()) << "no progress at all: no bar";
+}
+
 TEST_F(UrlScreenTest, TheLinkIsWorkedOutOnce)
 {
     row(1, {{"U", "https://first.example.test/"}});
