@@ -33,6 +33,7 @@
 #include "templates/charts/screens/ChartsRegistration.h"
 #include "templates/dashboard/DashboardRegistration.h"
 #include "templates/maps/MapsRegistration.h"
+#include "templates/url/ZLUrlTemplateViewController.h"
 
 #include "platform/app/ShortcutItems.h"
 #include "platform/foundation/Bundle.h"
@@ -96,6 +97,7 @@ void AppDelegate::prepareProcess()
     registerNewsPages();
     registerGridsPages();
     registerMapsPages();
+    registerUrlPages();
     registerDashboardPages();
     registerChartsPages();
     registerCardsPages();

@@ -137,8 +137,9 @@ TEST_F(ViewTemplateSampleTest, EachSampleKind_IsReadBackThroughTheLookups)
     const Ref<ZLUrlTemplate> handbook = sampleTemplate<ZLUrlTemplate>(QStringLiteral("FO_HANDBOOK"), QStringLiteral("T_FO_HANDBOOK"));
     ASSERT_TRUE(handbook);
     EXPECT_EQ(handbook->urlSourceType(), QStringLiteral("Constant"));
-    EXPECT_TRUE(handbook->urlSourceValue().startsWith(QStringLiteral("https://")));
-    EXPECT_FALSE(handbook->sendAccessToken());
+    // The publisher's own two-page handbook, which greets the user the token was issued to.
+    EXPECT_TRUE(handbook->urlSourceValue().endsWith(QStringLiteral("pages/handbook.html"))) << handbook->urlSourceValue().toStdString();
+    EXPECT_TRUE(handbook->sendAccessToken());
 
     const Ref<ZLNews> news = sampleTemplate<ZLNews>(QStringLiteral("FO_NEWS"), QStringLiteral("T_FO_NEWS"));
     ASSERT_TRUE(news);

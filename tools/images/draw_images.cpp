@@ -803,6 +803,8 @@ int main(int argc, char *argv[])
         // The cover-flow card's picture until the row's own arrives.
         {"contacts_icon@2x.png", avatar(QColor(0x4E, 0x8F, 0x9C), {})},
         {"image_placeholder@2x.png", placeholder()},
+        // A map picture when none could be drawn.
+        {"icon_photo@2x.png", placeholder()},
         {"picker_camera@2x.png", camera()},
         {"picker_sig@2x.png", signaturePlaceholder()},
         {"address_icon@2x.png", rowIcon(addressPin)},

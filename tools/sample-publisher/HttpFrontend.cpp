@@ -180,6 +180,9 @@ void HttpFrontend::installRoutes()
     server.Get(R"(/files/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         file(request, response);
     });
+    server.Get(R"(/pages/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
+        page(request, response);
+    });
     // The token endpoint; the default skin names it "/gateway".
     server.Post("/token", [this](const httplib::Request &request, httplib::Response &response) {
         token(request, response);
@@ -375,6 +378,24 @@ void HttpFrontend::image(const httplib::Request &request, httplib::Response &res
         : (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ? "image/jpeg"
         : suffix == QLatin1String("svg") ? "image/svg+xml" : "application/octet-stream";
     response.set_content(file.readAll().toStdString(), type);
+}
+
+void HttpFrontend::page(const httplib::Request &request, httplib::Response &response)
+{
+    const QString path = m_data.pagePath(QString::fromStdString(request.matches[1]));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        response.status = 404;
+        response.set_content("Not found\n", "text/plain; charset=utf-8");
+        return;
+    }
+    QString greeted = QStringLiteral("guest");
+    if (request.has_param("token"))
+        if (const auto user = m_tokens.userForAccessToken(QByteArray::fromStdString(request.get_param_value("token"))))
+            greeted = *user;
+    QByteArray text = file.readAll();
+    text.replace("{{UserName}}", greeted.toHtmlEscaped().toUtf8());
+    response.set_content(text.toStdString(), "text/html; charset=utf-8");
 }
 
 void HttpFrontend::file(const httplib::Request &request, httplib::Response &response)

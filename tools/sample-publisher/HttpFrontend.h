@@ -51,6 +51,9 @@ private:
     void image(const httplib::Request &request, httplib::Response &response);
     // A document of the data folder's files/, streamed from the disk (some are hundreds of MB).
     void file(const httplib::Request &request, httplib::Response &response);
+    // A page of the data folder's pages/, greeting the user its "token" query value was issued
+    // to ("{{UserName}}", escaped), "guest" without one.
+    void page(const httplib::Request &request, httplib::Response &response);
     void token(const httplib::Request &request, httplib::Response &response);
     void control(const httplib::Request &request, httplib::Response &response);
     void hub(const httplib::Request &request, httplib::Response &response);

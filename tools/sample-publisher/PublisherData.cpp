@@ -295,6 +295,14 @@ QString PublisherData::filePath(const QString &name) const
     return QFileInfo(path).isFile() ? path : QString();
 }
 
+QString PublisherData::pagePath(const QString &name) const
+{
+    if (!isPlainFileName(name))
+        return QString();
+    const QString path = QDir(m_folder).filePath(QStringLiteral("pages/") + name);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 QString PublisherData::uploadsFolder() const
 {
     return QDir(m_folder).filePath(QStringLiteral("uploads"));

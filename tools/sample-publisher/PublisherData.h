@@ -63,6 +63,8 @@ public:
     QString imagePath(const QString &name) const;
     // The path of a document in files/, or "" when the name is no plain file name or no file.
     QString filePath(const QString &name) const;
+    // The path of a web page in pages/, or "" as for filePath.
+    QString pagePath(const QString &name) const;
     QString uploadsFolder() const;
     // Where the survey submissions are kept, one file per "ExecutionID".
     QString surveysFolder() const;

@@ -224,23 +224,6 @@ void ZLMapDetailedViewController::mapCell(MapDetailedTableViewCell *, const QStr
     openPhoneController(phone, sourceView);
 }
 
-void ZLMapDetailedViewController::openPhoneController(const QString &, QWidget *)
-{
-    // The number is the row's data: it is not written to the log.
-    ZLOG(QStringLiteral("The phone sheet of a place's row was asked for; it is not there yet"));
-}
-
-void ZLMapDetailedViewController::openNavigationControllerForPhone()
-{
-    ZLOG(QStringLiteral("The directions sheet of a place was asked for; it is not there yet"));
-}
-
-void ZLMapDetailedViewController::close()
-{
-    if (ZLMapDetailedViewControllerDelegate *delegate = m_delegate.get())
-        delegate->mapDetailedViewControllerDidEnd(this);
-}
-
 kit::Ref<kit::AnimatedTransitioning> ZLMapDetailedViewController::animatorForPresent()
 {
     return std::make_shared<MapPresentationAnimationController>(true);

@@ -11,6 +11,7 @@
 #include "platform/location/Coordinate.h"
 #include "platform/store/Ref.h"
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -120,10 +121,21 @@ public:
     void mapCell(MapDetailedTableViewCell *cell, const platform::store::Ref<ZLDIRow> &didSelectReportNavigationForRow) override;
     void mapCell(MapDetailedTableViewCell *cell, const QString &didSelectPhone, QWidget *fromSourceView) override;
 
-    // The phone and directions sheets; until they are there each says what was asked.
+    // The phone sheet (Call, Text, Skype, Add contact) for a row's phone text, pointing at the
+    // tapped button; nothing for an empty text.
     void openPhoneController(const QString &forPhone, QWidget *forSourceView);
+    // The directions sheet (Apple Maps, Google Maps, Waze) to the place.
     void openNavigationControllerForPhone();
     void close();
+
+    // The digits of a phone text, with its one leading "+" kept: "+44 20 7946 0958" is
+    // "+442079460958", not another number. Empty when the text has no digit.
+    static QString dialDigits(const QString &phone);
+    // The skin's action-sheet colour when it reads on the sheet, else invalid (the kit's own).
+    static QColor sheetTint();
+
+    // Settings: where the outside apps' store pages and the web maps are.
+    static inline const QString kDirectionsAddressKey = QStringLiteral("MapsDirectionsAddress");
 
     kit::Ref<kit::AnimatedTransitioning> animatorForPresent() override;
     kit::Ref<kit::AnimatedTransitioning> animatorForDismiss() override;
@@ -132,6 +144,16 @@ public:
     void layoutPopup();
 
 private:
+    void openAppleMapsForCoords(const platform::location::Coordinate &coords, const QVariantMap &addressDict);
+    void openGoogleMapsForAddress(const QString &address);
+    void openWazeForCoords(const platform::location::Coordinate &coords);
+    void callToPhoneNumber(const QString &phone);
+    void openSkypeForNumber(const QString &phone);
+    void addContactWithNumber(const QString &phone);
+    void sendSMSToNumber(const QString &phone);
+    void showAlert(const QString &message);
+    void presentSheet(const kit::Ref<kit::ViewController> &sheet);
+
     QPointer<QWidget> m_blurView;
     QPointer<QWidget> m_addressView;
     QPointer<QWidget> m_containerView;

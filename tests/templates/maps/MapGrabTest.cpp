@@ -1,5 +1,6 @@
 #include "tests/templates/maps/MapsTestSupport.h"
 
+#include "templates/maps/MapDetailedTableViewCell.h"
 #include "templates/maps/ZLMapDetailedViewController.h"
 
 #include "platform/kit/test/Harness.h"
@@ -65,6 +66,23 @@ TEST_P(MapGrab, SitesAndThePlacePopup)
                                                          << popup->view()->height();
     EXPECT_EQ(popup->itemsTableView()->visibleCells().size(), 2u);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("map_popup_%1").arg(QLatin1String(GetParam().name))));
+
+    // The phone sheet from the first row's phone button, then the directions sheet.
+    auto *cell = dynamic_cast<MapDetailedTableViewCell *>(popup->itemsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell && cell->phoneButton());
+    cell->didSelectPhone();
+    harness.flush();
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Phone"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("map_phone_sheet_%1").arg(QLatin1String(GetParam().name))));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Cancel")));
+    harness.flush();
+    popup->openNavigationControllerForPhone();
+    harness.flush();
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Address"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("map_directions_sheet_%1").arg(QLatin1String(GetParam().name))));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Cancel")));
+    harness.flush();
+    EXPECT_EQ(harness.topViewController(), popup) << "the popup stays under its sheets";
     platform::location::LocationManager::shared().setLocation(std::nullopt);
 }
 

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -244,6 +246,32 @@ TEST_F(SamplePublisher, GatewayMode_ValidBearer_ServesTheTokensUser)
     const HttpReply expiry = post("Security/PasswordExpirationStatus", {}, token);
     EXPECT_EQ(statusOf(expiry), 51091);
     EXPECT_FALSE(text(expiry.json, "Msg").isEmpty());
+}
+
+TEST_F(SamplePublisher, HandbookPages_GreetTheTokensUser_AndOnlyServeTheirFolder)
+{
+    requireTokens();
+    // The sample's own pages, beside the fixture data.
+    ASSERT_TRUE(QDir().mkpath(publisher.dataFolder() + QStringLiteral("/pages")));
+    for (const char *name : {"handbook.html", "handbook-2.html"})
+        ASSERT_TRUE(QFile::copy(tests::PublisherProcess::sampleDataFolder() + QStringLiteral("/pages/") + QLatin1String(name),
+                                publisher.dataFolder() + QStringLiteral("/pages/") + QLatin1String(name)));
+    startPublisher();
+    const std::string token = signIn("field.agent%40zenlark%2Eexample", "FieldAgent42");
+    ASSERT_FALSE(token.empty());
+    const std::string encoded = QUrl::toPercentEncoding(QString::fromStdString(token)).toStdString();
+    const HttpReply greeted = toReply(client->Get("/pages/handbook.html?lang=en&token=" + encoded));
+    EXPECT_EQ(greeted.status, 200);
+    EXPECT_NE(greeted.body.find("Hello, field.agent@zenlark.example."), std::string::npos) << greeted.body;
+    EXPECT_NE(greeted.body.find("href=\"handbook-2.html\""), std::string::npos) << "the second page";
+    EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html")).status, 200);
+
+    const HttpReply guest = toReply(client->Get("/pages/handbook.html?token=unknown"));
+    EXPECT_EQ(guest.status, 200);
+    EXPECT_NE(guest.body.find("Hello, guest."), std::string::npos);
+    EXPECT_EQ(toReply(client->Get("/pages/missing.html")).status, 404);
+    EXPECT_EQ(toReply(client->Get("/pages/..%2Fusers.json")).status, 404);
+    EXPECT_EQ(toReply(client->Get("/pages/../users.json")).status, 404);
 }
 
 TEST_F(SamplePublisher, GatewayMode_ExpiredTokens_AreRefusedUntilRenewed)

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/modules/Modules.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace platform::web {
+
+// What a web view tells its screen, on the main thread. A navigation starts provisionally,
+// commits once its content begins to arrive, and then finishes or fails; a failure says
+// whether it came before the commit (nothing of the page arrived) or after it.
+class WebViewDelegate
+{
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual void webViewDidStartProvisionalNavigation() {}
+    virtual void webViewDidCommitNavigation() {}
+    virtual void webViewDidFinishNavigation() {}
+    virtual void webViewDidFailNavigation(const QString & /*error*/, bool /*committed*/) {}
+    // 0 to 1.
+    virtual void webViewEstimatedProgressChanged(double /*progress*/) {}
+};
+
+// One web page in a widget. Certificate errors are accepted only for hosts listed exactly
+// (as text) in the exception domains; every other one fails the navigation.
+class WebView
+{
+public:
+    virtual ~WebView() = default;
+    virtual QWidget *widget() const = 0;
+    virtual void setDelegate(WebViewDelegate *delegate) = 0;
+    virtual void setSelfSignedExceptionDomains(const QStringList &hosts) = 0;
+    virtual void load(const QUrl &url) = 0;
+    virtual void reload() = 0;
+    virtual void stopLoading() = 0;
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    virtual double estimatedProgress() const = 0;
+    virtual QUrl url() const = 0;
+};
+
+// Whether a certificate error for `host` is accepted: the host is one of `domains`, exactly.
+bool acceptsCertificateError(const QString &host, const QStringList &domains);
+
+// The module with the web engine.
+class WebEngine : public platform::modules::Interface
+{
+public:
+    static inline const QString ModuleName = QStringLiteral("web-view");
+    static inline const QString Facility = QStringLiteral("Web engine");
+
+    virtual std::unique_ptr<WebView> newWebView(QWidget *parent) = 0;
+};
+
+// A new web view in `parent`: the engine's, or the one tests installed; nullptr with `error`
+// naming the facility when the engine cannot be loaded.
+std::unique_ptr<WebView> makeWebView(QWidget *parent, platform::Error *error);
+using Factory = std::function<std::unique_ptr<WebView>(QWidget *parent)>;
+// Tests: web views made by `factory`; none returns to the engine.
+void setWebViewFactoryForTesting(Factory factory);
+
+} // namespace platform::web

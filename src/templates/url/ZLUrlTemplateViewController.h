@@ -1,0 +1,83 @@
+#pragma once
+
+#include "templates/base/TabContainerViewController.h"
+
+#include "Model/CoreData/ZLUrlTemplate.h"
+
+#include "platform/web/WebView.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include <QProgressBar>
+#include <QPushButton>
+
+
+// A "URL" tab: one web page, its address from the template (see ZLUrlTemplateAddress), with
+// back, forward and refresh below it and a thin progress bar above. No loadable address, or a
+// page that fails before any of it arrives: "Page is unavailable". F5 refreshes the whole
+// report, as the pull of the other pages does.
+class ZLUrlTemplateViewController : public TabContainerViewController, public platform::web::WebViewDelegate
+{
+public:
+    static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
+    static inline const QString Identifier = QStringLiteral("ZLUrlTemplateViewController");
+    static inline const QString kUnavailable = QStringLiteral("Page is unavailable");
+    static constexpr int ToolbarHeight = 45;
+
+    static kit::Ref<ZLUrlTemplateViewController> initWithModelObject(const platform::store::Ref<ZLUrlTemplate> &modelObject);
+    ~ZLUrlTemplateViewController() override;
+
+    platform::store::Ref<ZLUrlTemplate> urlModelObject() const { return m_urlModelObject; }
+    // Worked out once, at the first read; empty when there is none, never null.
+    QString urlLink();
+    platform::web::WebView *urlWebView() const { return m_webView.get(); }
+
+    // --- Outlets ---
+    QProgressBar *progreesLoader() const { return m_progress; }
+    void setProgreesLoader(QProgressBar *bar) { m_progress = bar; }
+    QPushButton *shareButton() const { return m_share; }
+    void setShareButton(QPushButton *button) { m_share = button; }
+    QPushButton *goBackButton() const { return m_back; }
+    void setGoBackButton(QPushButton *button);
+    QPushButton *goForwardButton() const { return m_forward; }
+    void setGoForwardButton(QPushButton *button);
+    QPushButton *refreshButton() const { return m_refresh; }
+    void setRefreshButton(QPushButton *button);
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    void hideAllActions();
+    void showAvailableActions();
+    void goBack();
+    void goForward();
+    void refreshPage();
+    // Whether the progress bar shows (its alpha 1) or not (0).
+    bool isProgressShown() const { return m_progressShown; }
+
+    void webViewDidStartProvisionalNavigation() override;
+    void webViewDidFinishNavigation() override;
+    void webViewDidFailNavigation(const QString &error, bool committed) override;
+    void webViewEstimatedProgressChanged(double progress) override;
+
+private:
+    void setProgressShown(bool shown);
+    void showUnavailable();
+
+    platform::store::Ref<ZLUrlTemplate> m_urlModelObject;
+    std::optional<QString> m_urlLink;
+    std::unique_ptr<platform::web::WebView> m_webView;
+    QPointer<QProgressBar> m_progress;
+    QPointer<QPushButton> m_share;
+    QPointer<QPushButton> m_back;
+    QPointer<QPushButton> m_forward;
+    QPointer<QPushButton> m_refresh;
+    bool m_progressShown = true;
+    int m_fade = 0;
+};
+
+void registerUrlPages();
+void registerUrlInterfaceFiles();
