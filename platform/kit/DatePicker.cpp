@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QTimeZone>
 
@@ -11,7 +12,18 @@ namespace kit {
 
 namespace {
 constexpr int kTimeRowHeight = 36;
+
+// Hours and minutes in the locale's 12- or 24-hour form; the seconds are not shown.
+QString hoursAndMinutes(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    format.remove(seconds);
+    static const QRegularExpression zone(QStringLiteral("\\s*t+"));
+    format.remove(zone);
+    return format.trimmed().isEmpty() ? QStringLiteral("HH:mm") : format.trimmed();
 }
+} // namespace
 
 DatePicker::DatePicker(QWidget *parent)
     : QWidget(parent), m_date(QDateTime::currentDateTime()), m_calendar(new QCalendarWidget(this)), m_time(new QTimeEdit(this))
@@ -20,7 +32,7 @@ DatePicker::DatePicker(QWidget *parent)
     m_calendar->setGridVisible(false);
     m_calendar->setObjectName(QStringLiteral("datePicker.calendar"));
     m_time->setObjectName(QStringLiteral("datePicker.time"));
-    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_time->setDisplayFormat(hoursAndMinutes(QLocale()));
     m_time->setAlignment(Qt::AlignCenter);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { userChanged(); });
     connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime) { userChanged(); });
@@ -40,6 +52,7 @@ void DatePicker::setLocaleIdentifier(const QString &identifier)
     const QLocale locale(identifier);
     m_calendar->setLocale(locale);
     m_time->setLocale(locale);
+    m_time->setDisplayFormat(hoursAndMinutes(locale));
 }
 
 void DatePicker::setDate(const QDateTime &date, bool)

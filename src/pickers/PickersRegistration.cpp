@@ -352,4 +352,5 @@ void registerPickersInterfaceFiles()
     kit::Storyboard::registerScene(PickerBaseViewController::StoryboardName, std::move(table));
     kit::Storyboard::registerNavigationScene(PickerBaseViewController::StoryboardName,
                                              PickerViewType(PickerViewType::table).sceneIdentifier(), TablePickerViewController::Identifier);
+    registerValuePickerScenes();
 }
