@@ -3,7 +3,7 @@
 // The date, time and text pickers in the kit harness: a parameter of a given kind, a receiver
 // that records what it hears and dismisses like the parameter screen, and the presentation the
 // parameter screen gives each picker (a popover at the tablet, the sheet or full screen at the
-// phone).
+// phone, where a popover adapts to full screen).
 
 #include "tests/pickers/ParameterPickersTestSupport.h"
 
@@ -115,14 +115,13 @@ protected:
         picker->setDelegate(&receiver);
         if (auto *sheet = dynamic_cast<ZLModalViewController *>(navigation.get())) {
             sheet->setContentInitialOffset(picker->datePickerHeight());
-        } else if (kit::Screen::main().profile().idiom == kit::UserInterfaceIdiom::Pad) {
+        } else {
+            // At a compact width the popover adapts to full screen, with Cancel.
             navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
             kit::PopoverPresentationController *popover = navigation->popoverPresentationController();
             popover->setSourceView(anchor);
             popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
             popover->setPopoverDelegate(picker);
-        } else {
-            navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FullScreen);
         }
         root->present(navigation, true);
         harness.flush();
