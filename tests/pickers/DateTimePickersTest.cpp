@@ -15,6 +15,8 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/View.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QTimeEdit>
 
 namespace pickerstest::values {
@@ -226,6 +228,47 @@ TEST_F(ValuePickerTest, WithoutAReceiver_ChangedDateStaysOpen)
     picker->cancel();
     harness.flush();
     EXPECT_FALSE(presented());
+}
+
+// In the 162-point popover the month does not fit: the day is a field, typed from the keyboard
+// section by section, and the change reaches Done.
+TEST_F(ValuePickerTest, DatePopover_DayFieldTypedFromTheKeyboard_IsSent)
+{
+    const Ref<ZLParameter> p = parameter(0, QStringLiteral("System.DateTime"), QStringLiteral("DateAndTime"), QStringLiteral("Dec-01-2026 00:00"));
+    auto *picker = present<DatePickerViewController>(p);
+    ASSERT_TRUE(picker);
+    kit::DatePicker *wheel = picker->actionDatePicker();
+    EXPECT_FALSE(wheel->showsMonth());
+    ASSERT_TRUE(wheel->dateEdit()->isVisible());
+    EXPECT_TRUE(wheel->timeEdit()->isVisible());
+    EXPECT_FALSE(wheel->calendar()->isVisible());
+    wheel->dateEdit()->setFocus();
+    wheel->dateEdit()->setSelectedSection(QDateTimeEdit::DaySection);
+    harness.pressKey(Qt::Key_Up);
+    harness.pressKey(Qt::Key_Up);
+    harness.pressKey(Qt::Key_Up);
+    harness.pressKey(Qt::Key_Up);
+    EXPECT_EQ(wheel->date().date(), QDate(2026, 12, 5));
+    picker->done();
+    harness.flush();
+    ASSERT_EQ(receiver.dates.size(), 1u);
+    EXPECT_EQ(receiver.dates.front(), local(2026, 12, 5));
+}
+
+// Hours and minutes in the locale's 12- or 24-hour form, never the seconds.
+TEST(DatePickerTimeForm, FollowsTheLocalesClock)
+{
+    kit::DatePicker wheel;
+    wheel.setDatePickerMode(Mode::Time);
+    wheel.setLocaleIdentifier(QStringLiteral("en_US"));
+    EXPECT_TRUE(wheel.timeEdit()->displayFormat().contains(QLatin1String("ap"), Qt::CaseInsensitive)) << wheel.timeEdit()->displayFormat().toStdString();
+    EXPECT_FALSE(wheel.timeEdit()->displayFormat().contains(QLatin1String("ss")));
+    wheel.setLocaleIdentifier(QStringLiteral("de_DE"));
+    EXPECT_EQ(wheel.timeEdit()->displayFormat(), QStringLiteral("HH:mm"));
+    // A set time keeps its seconds although they are not shown.
+    const QDateTime time(QDate(1970, 1, 1), QTime(17, 45, 30));
+    wheel.setDate(time);
+    EXPECT_EQ(wheel.date(), time);
 }
 
 // --- Time ---
