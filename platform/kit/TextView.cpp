@@ -74,6 +74,12 @@ void TextView::setKeyboardType(KeyboardType type)
     setInputMethodHints(hints);
 }
 
+// The accessory may live in the window while shown: it goes with the text view.
+TextView::~TextView()
+{
+    delete m_accessory.data();
+}
+
 void TextView::setInputAccessoryView(QWidget *view)
 {
     if (m_accessory == view)

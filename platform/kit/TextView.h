@@ -43,6 +43,7 @@ class TextView : public QPlainTextEdit
 {
 public:
     explicit TextView(QWidget *parent = nullptr);
+    ~TextView() override;
 
     void setDelegate(TextViewDelegate *delegate) { m_delegate.set(delegate); }
     void setDelegate(const Ref<TextViewDelegate> &delegate) { m_delegate.set(delegate); }

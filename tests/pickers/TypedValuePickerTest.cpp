@@ -16,6 +16,7 @@
 #include "platform/kit/NavigationItem.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace pickerstest::values {
 
@@ -273,10 +274,15 @@ TEST_F(ValuePickerTest, TextPicker_NumericIs320By40_WithSignAndDone_SignTwiceIsU
     EXPECT_EQ(picker->actionTextView()->text(), QStringLiteral("-7"));
     bar->item(QStringLiteral("+/-"))->trigger();
     EXPECT_EQ(picker->actionTextView()->text(), QStringLiteral("7"));
+    QPointer<QWidget> shownBar = bar;
+    EXPECT_TRUE(bar->isVisible()) << "the bar shows while the text view has the keyboard";
     ASSERT_TRUE(harness.tap(QStringLiteral("picker.keyboardDone")));
     harness.flush();
     EXPECT_EQ(receiver.sent(), 0u);
     EXPECT_FALSE(presented());
+    navigation.reset();
+    harness.flush();
+    EXPECT_TRUE(!shownBar || !shownBar->isVisible()) << "no bar is left on the screen beneath";
 }
 
 TEST_F(ValuePickerTest, TextPicker_FreeTextIs320By100_DoneOnly_TypedLineBreaksAreSent)
