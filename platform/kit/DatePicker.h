@@ -7,12 +7,14 @@
 #include <functional>
 
 class QCalendarWidget;
+class QDateEdit;
 class QTimeEdit;
 
 namespace kit {
 
 // A date, date-and-time or time chooser drawn inside a view: a month calendar for the day, a
-// time field for hours and minutes. The value-changed handler runs for the user's changes only,
+// time field for hours and minutes. Where the month does not fit (a popover of 162 points), the
+// day is a date field instead, typed section by section or chosen from its calendar pop-up. The value-changed handler runs for the user's changes only,
 // never for a date set by the program.
 class DatePicker : public QWidget
 {
@@ -35,6 +37,9 @@ public:
     void setValueChangedHandler(std::function<void(DatePicker &)> handler) { m_valueChanged = std::move(handler); }
 
     QCalendarWidget *calendar() const { return m_calendar; }
+    // The day's field of the short form; hidden while the month fits.
+    QDateEdit *dateEdit() const { return m_day; }
+    bool showsMonth() const;
     QTimeEdit *timeEdit() const { return m_time; }
 
     QSize sizeHint() const override { return {320, 216}; }
@@ -51,6 +56,7 @@ private:
     QString m_localeIdentifier;
     QDateTime m_date;
     QCalendarWidget *m_calendar;
+    QDateEdit *m_day;
     QTimeEdit *m_time;
     bool m_setting = false;
     std::function<void(DatePicker &)> m_valueChanged;

@@ -1,6 +1,7 @@
 #include "platform/kit/PopoverPresentationController.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 
@@ -157,6 +158,14 @@ QRect PopoverPresentationController::frameOfPresentedViewInContainerView() const
     const QRect bounds = container->rect().adjusted(Margin, Margin, -Margin, -Margin);
     ViewController *presented = presentedViewController();
     QSize size = presented ? presented->preferredContentSize() : QSize();
+    // A navigation controller that asks for nothing itself asks for what its top screen asks
+    // for, with its bar.
+    if (auto *navigation = dynamic_cast<NavigationController *>(presented); navigation && size.isEmpty())
+        if (ViewController *top = navigation->topViewController()) {
+            const QSize inner = top->preferredContentSize();
+            const int bar = navigation->isNavigationBarHidden() ? 0 : NavigationBar::Height;
+            size = QSize(inner.width(), inner.height() > 0 ? inner.height() + bar : 0);
+        }
     // A side left at 0 takes the default for that side only: a list that asks for its height
     // and leaves the width open keeps its height.
     if (size.width() <= 0)

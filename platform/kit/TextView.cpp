@@ -1,5 +1,7 @@
 #include "platform/kit/TextView.h"
 
+#include "platform/kit/Keyboard.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPalette>
@@ -70,6 +72,56 @@ void TextView::setKeyboardType(KeyboardType type)
     else if (type == KeyboardType::DecimalPad)
         hints |= Qt::ImhFormattedNumbersOnly;
     setInputMethodHints(hints);
+}
+
+// The accessory may live in the window while shown: it goes with the text view.
+TextView::~TextView()
+{
+    delete m_accessory.data();
+}
+
+void TextView::setInputAccessoryView(QWidget *view)
+{
+    if (m_accessory == view)
+        return;
+    delete m_accessory.data();
+    m_accessory = view;
+    if (view) {
+        view->hide();
+        placeAccessory(hasFocus());
+    }
+}
+
+void TextView::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    placeAccessory(true);
+}
+
+void TextView::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    placeAccessory(false);
+}
+
+// The accessory lives in the window while shown, so nothing the text view sits in clips it.
+void TextView::placeAccessory(bool shown)
+{
+    QWidget *accessory = m_accessory;
+    if (!accessory)
+        return;
+    QWidget *top = window();
+    if (!shown || top == this) {
+        accessory->hide();
+        return;
+    }
+    if (accessory->parentWidget() != top)
+        accessory->setParent(top);
+    const QRect keys = keyboard::frame();
+    const int height = accessory->height() > 0 ? accessory->height() : 44;
+    accessory->setGeometry(0, keys.top() - height, top->width(), height);
+    accessory->show();
+    accessory->raise();
 }
 
 bool TextView::event(QEvent *event)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QString>
 
 namespace kit {
@@ -42,6 +43,7 @@ class TextView : public QPlainTextEdit
 {
 public:
     explicit TextView(QWidget *parent = nullptr);
+    ~TextView() override;
 
     void setDelegate(TextViewDelegate *delegate) { m_delegate.set(delegate); }
     void setDelegate(const Ref<TextViewDelegate> &delegate) { m_delegate.set(delegate); }
@@ -62,6 +64,10 @@ public:
 
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
+    // Shown above the keyboard, as wide as the window, while the text view has the focus; the
+    // text view owns it.
+    QWidget *inputAccessoryView() const { return m_accessory; }
+    void setInputAccessoryView(QWidget *view);
     LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode) { m_lineBreakMode = mode; }
 
@@ -70,6 +76,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
     // The menu runs within its event, so an edit it makes is put to the delegate like a key's.
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void beginEvent();
@@ -77,8 +85,10 @@ private:
     QString documentText() const;
     void takeBack(TextRange range, const QString &replacement);
     void restoreCursor();
+    void placeAccessory(bool shown);
 
     DelegateRef<TextViewDelegate> m_delegate;
+    QPointer<QWidget> m_accessory;
     KeyboardType m_keyboardType = KeyboardType::Default;
     LineBreakMode m_lineBreakMode = LineBreakMode::ByWordWrapping;
 

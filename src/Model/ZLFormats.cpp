@@ -262,10 +262,12 @@ ZLKeyboardType ZLFormats::keyBoardTypeForDataType(const QString &dataType)
     static const QStringList numberPad = {
         QStringLiteral("System.Int64"),  QStringLiteral("System.Int32"),  QStringLiteral("System.Int16"),
         QStringLiteral("System.Int"),    QStringLiteral("System.UInt32"), QStringLiteral("System.UInt16"),
-        QStringLiteral("System.UInt64"), QStringLiteral("System.Single"), QStringLiteral("System.Byte"),
+        QStringLiteral("System.UInt64"), QStringLiteral("System.Byte"),
         QStringLiteral("System.DateTime"), QStringLiteral("System.TimeSpan"),
     };
-    static const QStringList decimalPad = {QStringLiteral("System.Double"), QStringLiteral("System.Decimal")};
+    // "System.Single" is a floating-point type: a value such as 1.5 must be accepted.
+    static const QStringList decimalPad = {QStringLiteral("System.Double"), QStringLiteral("System.Decimal"),
+                                           QStringLiteral("System.Single")};
     if (dataType.isEmpty())
         return ZLKeyboardType::Default;
     if (numberPad.contains(dataType, Qt::CaseSensitive))

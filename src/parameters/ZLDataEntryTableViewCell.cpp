@@ -2,7 +2,7 @@
 
 #include "parameters/DataCellModel.h"
 #include "pickers/ZLParametersHelper.h"
-#include "parameters/ZLTypedNumber.h"
+#include "Model/ZLTypedNumber.h"
 
 #include "Model/CoreData/ZLParameter.h"
 #include "Model/SkinColors.h"

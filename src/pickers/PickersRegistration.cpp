@@ -354,4 +354,5 @@ void registerPickersInterfaceFiles()
     kit::Storyboard::registerNavigationScene(PickerBaseViewController::StoryboardName,
                                              PickerViewType(PickerViewType::table).sceneIdentifier(), TablePickerViewController::Identifier);
     SearchPickerViewController::registerScene();
+    registerValuePickerScenes();
 }

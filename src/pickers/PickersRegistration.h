@@ -5,3 +5,6 @@
 // files of the pickers' rows and headers, with the shared views they use. Called at start-up; a second call
 // does nothing.
 void registerPickersInterfaceFiles();
+
+// The date, time and text pickers' scenes of the storyboard "Pickers"; part of the above.
+void registerValuePickerScenes();

@@ -248,7 +248,7 @@ TEST_F(PickerBaseTest, Factory_NoPickerForItsKindOrCode_CompletesWithNothingOnce
 {
     kit::test::Harness harness(kit::DeviceProfile::tablet());
     // Code 8 has the search picker (SearchPickerTest opens it through this factory).
-    for (const int code : {0, 1, 5, 6, 7, 42, -3}) {
+    for (const int code : {5, 6, 7, 42, -3}) {
         int completions = 0;
         bool got = false;
         PickerBaseViewController::pickerForParameter(parameterWithCode(code), {}, QStringLiteral("T"), std::nullopt, {},
@@ -258,6 +258,18 @@ TEST_F(PickerBaseTest, Factory_NoPickerForItsKindOrCode_CompletesWithNothingOnce
                                                      });
         EXPECT_EQ(completions, 1) << code;
         EXPECT_FALSE(got) << code;
+    }
+    // The date, time and text kinds have their pickers.
+    for (const int code : {0, 1, 3}) {
+        int completions = 0;
+        bool got = false;
+        PickerBaseViewController::pickerForParameter(parameterWithCode(code), {}, QStringLiteral("T"), std::nullopt, {},
+                                                     [&](kit::Ref<kit::NavigationController> made) {
+                                                         ++completions;
+                                                         got = bool(made);
+                                                     });
+        EXPECT_EQ(completions, 1) << code;
+        EXPECT_TRUE(got) << code;
     }
 }
 

@@ -126,7 +126,7 @@ TEST(KeyboardType, ByExactDataTypeName)
         {QStringLiteral("System.UInt32"), ZLKeyboardType::NumberPad},
         {QStringLiteral("System.UInt16"), ZLKeyboardType::NumberPad},
         {QStringLiteral("System.UInt64"), ZLKeyboardType::NumberPad},
-        {QStringLiteral("System.Single"), ZLKeyboardType::NumberPad},
+        {QStringLiteral("System.Single"), ZLKeyboardType::DecimalPad},
         {QStringLiteral("System.Byte"), ZLKeyboardType::NumberPad},
         {QStringLiteral("System.DateTime"), ZLKeyboardType::NumberPad},
         {QStringLiteral("System.TimeSpan"), ZLKeyboardType::NumberPad},

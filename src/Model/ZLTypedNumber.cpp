@@ -1,4 +1,4 @@
-#include "parameters/ZLTypedNumber.h"
+#include "Model/ZLTypedNumber.h"
 
 namespace {
 

@@ -1,0 +1,296 @@
+#include "pickers/DatePickerViewController.h"
+
+#include "Model/CoreData/ZLParameter.h"
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+#include "Model/ZLDateFormatter.h"
+#include "Model/ZLFormats.h"
+
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/View.h"
+
+using platform::store::Ref;
+
+namespace datepickers {
+
+namespace {
+
+const QString kDateAndTime = QStringLiteral("DateAndTime");
+const QString kDateTimePattern = QStringLiteral("MMM-dd-yyyy HH:mm");
+const QString kDatePattern = QStringLiteral("MMM-dd-yyyy");
+const QString kSecondsPattern = QStringLiteral("MMM-dd-yyyy HH:mm:ss");
+const QString kTimePattern = QStringLiteral("HH:mm:ss");
+
+std::optional<QDateTime> parse(const QString &text, const QString &pattern)
+{
+    ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
+    formatter.setDateFormat(pattern);
+    const QDateTime date = formatter.dateFromString(text);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDateTime> parseEither(const QString &text, const QString &first)
+{
+    if (std::optional<QDateTime> date = parse(text, first))
+        return date;
+    return parse(text, kSecondsPattern);
+}
+
+} // namespace
+
+DateStart dateStart(const Ref<ZLParameter> &parameter, const std::optional<QString> &initialValue)
+{
+    DateStart start;
+    if (!parameter)
+        return start;
+    const bool withTime = parameter->visualization() == kDateAndTime;
+    start.mode = withTime ? kit::DatePicker::Mode::DateAndTime : kit::DatePicker::Mode::Date;
+    const QString first = withTime ? kDateTimePattern : kDatePattern;
+    if (initialValue)
+        start.date = parseEither(*initialValue, first);
+    const QString stored = parameter->selectedValue();
+    if (!start.date && !stored.isEmpty())
+        start.date = parseEither(stored, first);
+    return start;
+}
+
+std::optional<QDateTime> timeStart(const Ref<ZLParameter> &parameter, const std::optional<QString> &initialValue)
+{
+    if (!parameter)
+        return std::nullopt;
+    std::optional<QDateTime> date;
+    if (initialValue)
+        date = parse(*initialValue, kTimePattern);
+    const QString stored = parameter->selectedValue();
+    if (!date && !stored.isEmpty())
+        date = parse(stored, kTimePattern);
+    return date;
+}
+
+void finish(PickerBaseViewController &picker, const QDateTime &picked, const std::optional<QDateTime> &originalDate,
+            const std::function<void(PickerBaseViewControllerDelegate &)> &send)
+{
+    // The same instant, whatever zone or form each carries.
+    if (originalDate && picked.toMSecsSinceEpoch() == originalDate->toMSecsSinceEpoch()) {
+        picker.cancel(kit::BarButtonItem::withTitle(QString()));
+        return;
+    }
+    if (PickerBaseViewControllerDelegate *receiver = picker.delegate())
+        send(*receiver);
+}
+
+} // namespace datepickers
+
+namespace {
+
+void applyDateStart(kit::DatePicker *wheel, const Ref<ZLParameter> &parameter, const std::optional<QString> &initialValue,
+                    std::optional<QDateTime> &originalDate)
+{
+    if (!parameter)
+        return;
+    const datepickers::DateStart start = datepickers::dateStart(parameter, initialValue);
+    wheel->setDatePickerMode(start.mode);
+    originalDate = start.date;
+    wheel->setDate(start.date.value_or(QDateTime::currentDateTime()));
+}
+
+void applyTimeStart(kit::DatePicker *wheel, const Ref<ZLParameter> &parameter, const std::optional<QString> &initialValue,
+                    std::optional<QDateTime> &originalDate)
+{
+    if (!parameter)
+        return;
+    originalDate = datepickers::timeStart(parameter, initialValue);
+    wheel->setDate(originalDate.value_or(QDateTime::currentDateTime()));
+}
+
+void paintPanel(QWidget *view)
+{
+    if (view)
+        kit::view::setBackgroundColor(view, SkinManager::defaultManager().colors().cellBackgroundColor());
+}
+
+void paintTitle(kit::Label *label, const QString &title)
+{
+    if (!label)
+        return;
+    label->setTextColor(SkinManager::defaultManager().colors().cellGeneralTextColor());
+    label->setText(title);
+}
+
+} // namespace
+
+// --- DatePickerViewController ---
+
+DatePickerViewController::DatePickerViewController() = default;
+DatePickerViewController::~DatePickerViewController() = default;
+
+kit::Ref<kit::NavigationController> DatePickerViewController::createFormNib()
+{
+    return PickerBaseViewController::createFormNib(PickerViewType::date);
+}
+
+void DatePickerViewController::setActionDatePicker(kit::DatePicker *picker)
+{
+    m_actionDatePicker = picker;
+    if (!picker)
+        return;
+    picker->setDatePickerMode(kit::DatePicker::Mode::Date);
+    applyDateStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
+}
+
+void DatePickerViewController::dataSourceParameterDidSet()
+{
+    setPreferredContentSize(QSize(320, 162));
+}
+
+void DatePickerViewController::didEndSelecting()
+{
+    if (!m_actionDatePicker)
+        return;
+    const QDateTime picked = m_actionDatePicker->date();
+    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
+        receiver.pickerViewControllerDidSelectDate(this, picked, callbackObject());
+    });
+}
+
+// --- CompactDatePickerViewController ---
+
+CompactDatePickerViewController::CompactDatePickerViewController() = default;
+CompactDatePickerViewController::~CompactDatePickerViewController() = default;
+
+kit::Ref<kit::NavigationController> CompactDatePickerViewController::createFormNib()
+{
+    return PickerBaseViewController::createFormNib(PickerViewType::compactDate);
+}
+
+void CompactDatePickerViewController::dismiss()
+{
+    cancel(kit::BarButtonItem::withTitle(QString()));
+}
+
+void CompactDatePickerViewController::setBackView(QWidget *view)
+{
+    m_backView = view;
+    paintPanel(view);
+}
+
+void CompactDatePickerViewController::setTitleLabel(kit::Label *label)
+{
+    m_titleLabel = label;
+    paintTitle(label, title());
+}
+
+void CompactDatePickerViewController::setActionDatePicker(kit::DatePicker *picker)
+{
+    m_actionDatePicker = picker;
+    if (!picker)
+        return;
+    paintPanel(picker);
+    applyDateStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
+}
+
+void CompactDatePickerViewController::viewDidLoad()
+{
+    PickerBaseViewController::viewDidLoad();
+    kit::view::setBackgroundColor(view(), Qt::transparent);
+}
+
+void CompactDatePickerViewController::didEndSelecting()
+{
+    if (!m_actionDatePicker)
+        return;
+    const QDateTime picked = m_actionDatePicker->date();
+    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
+        receiver.pickerViewControllerDidSelectDate(this, picked, callbackObject());
+    });
+}
+
+// --- TimePickerViewController ---
+
+TimePickerViewController::TimePickerViewController() = default;
+TimePickerViewController::~TimePickerViewController() = default;
+
+kit::Ref<kit::NavigationController> TimePickerViewController::createFormNib()
+{
+    return PickerBaseViewController::createFormNib(PickerViewType::time);
+}
+
+void TimePickerViewController::setActionTimePicker(kit::DatePicker *picker)
+{
+    m_actionTimePicker = picker;
+    if (!picker)
+        return;
+    picker->setDatePickerMode(kit::DatePicker::Mode::Time);
+    applyTimeStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
+}
+
+void TimePickerViewController::dataSourceParameterDidSet()
+{
+    setPreferredContentSize(QSize(320, 162));
+}
+
+void TimePickerViewController::didEndSelecting()
+{
+    if (!m_actionTimePicker)
+        return;
+    const QDateTime picked = m_actionTimePicker->date();
+    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
+        receiver.pickerViewControllerDidSelectTime(this, picked, callbackObject());
+    });
+}
+
+// --- CompactTimePickerViewController ---
+
+CompactTimePickerViewController::CompactTimePickerViewController() = default;
+CompactTimePickerViewController::~CompactTimePickerViewController() = default;
+
+kit::Ref<kit::NavigationController> CompactTimePickerViewController::createFormNib()
+{
+    return PickerBaseViewController::createFormNib(PickerViewType::compactTime);
+}
+
+void CompactTimePickerViewController::dismiss()
+{
+    cancel(kit::BarButtonItem::withTitle(QString()));
+}
+
+void CompactTimePickerViewController::setBackView(QWidget *view)
+{
+    m_backView = view;
+    paintPanel(view);
+}
+
+void CompactTimePickerViewController::setTitleLabel(kit::Label *label)
+{
+    m_titleLabel = label;
+    paintTitle(label, title());
+}
+
+void CompactTimePickerViewController::setActionTimePicker(kit::DatePicker *picker)
+{
+    m_actionTimePicker = picker;
+    if (!picker)
+        return;
+    picker->setDatePickerMode(kit::DatePicker::Mode::Time);
+    paintPanel(picker);
+    applyTimeStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
+}
+
+void CompactTimePickerViewController::viewDidLoad()
+{
+    PickerBaseViewController::viewDidLoad();
+    kit::view::setBackgroundColor(view(), Qt::transparent);
+}
+
+void CompactTimePickerViewController::didEndSelecting()
+{
+    if (!m_actionTimePicker)
+        return;
+    const QDateTime picked = m_actionTimePicker->date();
+    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
+        receiver.pickerViewControllerDidSelectTime(this, picked, callbackObject());
+    });
+}
