@@ -4,6 +4,7 @@
 #include "parameters/ParametrizedScreenViewController.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "pickers/ZLParametersHelper.h"
+#include "ui/ZLModalViewController.h"
 
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLParameterCodes.h"
@@ -144,6 +145,10 @@ void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLRep
             const PickerViewType::Case kind = picker->pickerType() ? picker->pickerType()->value() : PickerViewType::table;
             if (kind == PickerViewType::search) {
                 navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+            } else if (auto *sheet = dynamic_cast<ZLModalViewController *>(navigation.get())) {
+                // The compact date and time pickers come as their own sheet, which rises
+                // by the wheel's height.
+                sheet->setContentInitialOffset(picker->datePickerHeight());
             } else {
                 navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
                 if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController()) {

@@ -11,6 +11,7 @@
 #include "pickers/SignatureViewController.h"
 #include "pickers/TablePickerViewController.h"
 #include "pickers/ZLParametersHelper.h"
+#include "ui/ZLModalViewController.h"
 
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLDICell.h"
@@ -305,6 +306,22 @@ TEST_P(ParameterScreenPickersTest, Photos_TapOpensTheGalleryWithThePhotosHeld)
     ASSERT_TRUE(harness.flush());
     EXPECT_FALSE(presented());
     EXPECT_EQ(photos->photosArray().size(), 1);
+}
+
+// The date and time pickers: a popover at the tablet, their own rising sheet at the phone.
+TEST_P(ParameterScreenPickersTest, DateAndTime_PopoverAtTheTablet_SheetAtThePhone)
+{
+    open();
+    for (const char *id : {"P_PRM_FROM", "P_PRM_ARRIVAL"}) {
+        tapRow(id);
+        ASSERT_TRUE(presented()) << id;
+        EXPECT_EQ(bool(harness.currentPopover()), tablet()) << id;
+        EXPECT_EQ(bool(dynamic_cast<ZLModalViewController *>(presented())), !tablet()) << id;
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_%1_%2").arg(QLatin1String(id), QLatin1String(GetParam().name))));
+        presented()->dismiss(false);
+        ASSERT_TRUE(harness.flush());
+        ASSERT_FALSE(presented()) << id;
+    }
 }
 
 // Dates by visualization, times as HH:mm:ss, texts as typed; each after the picker has gone.
