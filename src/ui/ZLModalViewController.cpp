@@ -3,6 +3,8 @@
 #include "ui/CustomModalPresentationAnimationController.h"
 #include "ui/CustomModalPresentationController.h"
 
+#include "platform/kit/View.h"
+
 ZLModalViewController::ZLModalViewController()
 {
     commonInit();
@@ -12,6 +14,12 @@ void ZLModalViewController::commonInit()
 {
     setModalPresentationStyle(kit::ModalPresentationStyle::Custom);
     setTransitioningDelegate(static_cast<kit::TransitioningDelegate *>(this));
+}
+
+void ZLModalViewController::loadView()
+{
+    kit::NavigationController::loadView();
+    kit::view::setBackgroundColor(view(), Qt::transparent);
 }
 
 kit::Ref<kit::PresentationController> ZLModalViewController::presentationControllerForPresentedViewController(

@@ -31,6 +31,8 @@ public:
 
 protected:
     void commonInit();
+    // The navigation view is clear: the dimmed screen shows above the sheet's own content.
+    void loadView() override;
 
 private:
     double m_contentInitialOffset = 0;

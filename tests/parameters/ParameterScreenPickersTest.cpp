@@ -317,7 +317,13 @@ TEST_P(ParameterScreenPickersTest, DateAndTime_PopoverAtTheTablet_SheetAtThePhon
         ASSERT_TRUE(presented()) << id;
         EXPECT_EQ(bool(harness.currentPopover()), tablet()) << id;
         EXPECT_EQ(bool(dynamic_cast<ZLModalViewController *>(presented())), !tablet()) << id;
-        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_%1_%2").arg(QLatin1String(id), QLatin1String(GetParam().name))));
+        const QImage shot = harness.grab();
+        if (!tablet()) {
+            // The screen stays in view, dimmed, above the sheet.
+            const QColor above = shot.pixelColor(shot.width() * 9 / 10, shot.height() * 15 / 100);
+            EXPECT_LT(qGray(above.rgb()), 240) << id;
+        }
+        EXPECT_TRUE(tests::saveGrab(shot, QStringLiteral("parameter_screen_%1_%2").arg(QLatin1String(id), QLatin1String(GetParam().name))));
         presented()->dismiss(false);
         ASSERT_TRUE(harness.flush());
         ASSERT_FALSE(presented()) << id;
