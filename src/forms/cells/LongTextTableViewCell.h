@@ -1,16 +1,10 @@
 #pragma once
 
-#include "forms/base/BaseFormTableViewCell.h"
-
-#include "platform/kit/Label.h"
-#include "platform/kit/TextView.h"
-
-#include <QPointer>
-
+#include "forms/cells/TextAnswerTableViewCell.h"
 
 // The row of a "Paragraph" question that takes no photos: its text and a paragraph typed in
 // place, written into the model at each edit within the question's length limit.
-class LongTextTableViewCell : public BaseFormTableViewCell, public kit::TextViewDelegate
+class LongTextTableViewCell : public TextAnswerTableViewCell
 {
 public:
     static inline const QString NibName = QStringLiteral("LongTextTableViewCell");
@@ -18,28 +12,6 @@ public:
 
     explicit LongTextTableViewCell(const QString &reuseIdentifier = ReuseIdentifier, QWidget *parent = nullptr);
 
-    kit::Label *questionLabel() const { return m_questionLabel; }
-    void setQuestionLabel(kit::Label *label);
-    kit::TextView *answerTextView() const { return m_answerTextView; }
-    void setAnswerTextView(kit::TextView *view);
-
-    void draw() override;
-    void awakeFromNib() override;
-    void prepareForReuse() override;
-
-    // Writes the type back into the model and picks the keyboard.
-    void checkValidationType(const QString &validationType);
-    void textViewDidChange(kit::TextView *textView) override;
-    bool textViewShouldChangeTextInRange(kit::TextView *textView, kit::TextRange range, const QString &replacement) override;
-
     // A cell of the file "LongTextTableViewCell".
     static LongTextTableViewCell *build();
-
-protected:
-    int cardContentHeightForWidth(int width) const override;
-    void layoutCardContent(const QRect &bounds) override;
-
-private:
-    QPointer<kit::Label> m_questionLabel;
-    QPointer<kit::TextView> m_answerTextView;
 };
