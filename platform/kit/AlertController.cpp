@@ -14,7 +14,35 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kit {
+
+namespace {
+
+constexpr QColor DefaultTint(0, 122, 255);
+constexpr QColor PanelColour(248, 248, 248);
+
+// The contrast of two colours as the ratio of their relative luminances (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The panel is always drawn light: a tint nearly as light as the panel (a skin's white) would
+// leave the actions unreadable, so the kit's own tint draws them then.
+QColor readableTint(const QColor &tint)
+{
+    return tint.isValid() && contrast(tint, PanelColour) >= 1.5 ? tint : DefaultTint;
+}
+
+} // namespace
 
 // A rounded panel of the alert.
 class AlertPanel : public QWidget
@@ -32,7 +60,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 13, 13);
-        painter.fillPath(path, QColor(248, 248, 248, 245));
+        painter.fillPath(path, QColor(PanelColour.red(), PanelColour.green(), PanelColour.blue(), 245));
     }
 };
 
@@ -392,7 +420,7 @@ void AlertController::rebuild()
         button->setMinimumHeight(sheet ? 57 : 44);
         // A long title is cut by the button rather than widening the alert past the window.
         button->setMinimumWidth(1);
-        QColor colour = action->style() == AlertAction::Style::Destructive ? QColor(255, 59, 48) : m_tint;
+        QColor colour = action->style() == AlertAction::Style::Destructive ? QColor(255, 59, 48) : readableTint(m_tint);
         const bool bold = action->style() == AlertAction::Style::Cancel || action == m_preferred.get();
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-top: 1px solid rgba(0,0,0,40);"
                                              " color: %1; font-size: %2pt; font-weight: %3; background: transparent; }"

@@ -180,6 +180,36 @@ TEST(Alert, Tint_ColoursDefaultActions)
     EXPECT_TRUE(alert->buttonForAction(ok.get())->styleSheet().contains(QStringLiteral("#ff0080")));
 }
 
+// A skin's tint as light as the panel would leave the actions unreadable: the kit's own tint
+// draws them then, while the alert still reports the tint it was given.
+TEST(Alert, TintAsLightAsThePanel_DrawsWithTheKitsTint)
+{
+    struct Case
+    {
+        QColor tint;
+        const char *drawn;
+    };
+    const Case cases[] = {
+        {QColor(255, 255, 255), "#007aff"},
+        {QColor(255, 255, 0), "#007aff"},
+        {QColor(240, 240, 240), "#007aff"},
+        {QColor(0x15, 0x65, 0xC0), "#1565c0"},
+        {QColor(255, 149, 0), "#ff9500"},
+    };
+    for (const Case &c : cases) {
+        AlertFixture f;
+        auto sheet = AlertController::create(QStringLiteral("T"), QString(), AlertController::Style::ActionSheet);
+        sheet->setTintColor(c.tint);
+        auto call = AlertAction::create(QStringLiteral("Call"));
+        sheet->addAction(call);
+        sheet->addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel));
+        f.root->present(sheet, false);
+        f.harness.flush();
+        EXPECT_EQ(sheet->tintColor(), c.tint);
+        EXPECT_TRUE(sheet->buttonForAction(call.get())->styleSheet().contains(QLatin1String(c.drawn))) << c.tint.name().toStdString();
+    }
+}
+
 // A 2 MB "Msg" once kept the main thread for seconds while the alert's label laid it out word by
 // word; what an alert shows of a server text is bounded, and the alert keeps the whole text.
 TEST(Alert, LongServerTexts_AreShownBoundedWithAnEllipsis)
