@@ -234,7 +234,8 @@ protected:
         const int topHeight = open ? int(std::min(constant(QStringLiteral("topViewHeight")), h * 0.45))
                                    : std::max(0, h - int(std::lround(closedGap)));
         set(top, QRect(0, 0, w, topHeight));
-        const int panelTop = topHeight + Margin;
+        // Closed, the panel and the grid wait below the bottom edge and rise with the opening.
+        const int panelTop = open ? topHeight + Margin : h + Margin;
         const int panelWidth = std::max(0, w - 2 * Margin);
         set(panel, QRect(Margin, panelTop, panelWidth, PanelHeight));
         // The flyover takes the box's right part, up to a third of it.
@@ -243,9 +244,9 @@ protected:
         if (panelTexts)
             panelTexts->setGeometry(0, 0, textWidth, PanelHeight);
         if (subject)
-            subject->setGeometry(12, 8, std::max(0, textWidth - 24), 22);
+            subject->setGeometry(12, 6, std::max(0, textWidth - 24), 24);
         if (additional)
-            additional->setGeometry(12, 30, std::max(0, textWidth - 24), 18);
+            additional->setGeometry(12, 31, std::max(0, textWidth - 24), 20);
         if (phoneRow)
             phoneRow->setGeometry(0, 52, textWidth, 30);
         if (separator)
@@ -325,6 +326,10 @@ void buildDetailedMapScreen(kit::ViewController &controller)
     root->phoneImage = new kit::ImageView(ZLFormats::imageNamed(QStringLiteral("phone_icon")), phoneRow);
     root->phone = panelLabel(phoneRow, QStringLiteral("detailedMap.phone"));
     root->phoneButton = panelButton(phoneRow, QStringLiteral("detailedMap.openPhone"));
+    // The interface file's texts until a place fills them; the phone icon is coloured by them.
+    root->subject->setText(QStringLiteral("Subject"));
+    root->additional->setText(QStringLiteral("Additional info"));
+    root->phone->setText(QStringLiteral("Phone"));
     auto *separator = new QWidget(texts);
     root->separator = separator;
     auto *addressRow = new QWidget(texts);
@@ -332,6 +337,7 @@ void buildDetailedMapScreen(kit::ViewController &controller)
     root->carImage = new kit::ImageView(ZLFormats::imageNamed(QStringLiteral("navigation_icon_arrow")), addressRow);
     root->address = panelLabel(addressRow, QStringLiteral("detailedMap.address"));
     root->addressButton = panelButton(addressRow, QStringLiteral("detailedMap.openMaps"));
+    root->address->setText(QStringLiteral("Address"));
     for (kit::ImageView *image : {root->phoneImage.data(), root->carImage.data()}) {
         image->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);

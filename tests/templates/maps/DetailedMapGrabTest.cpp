@@ -27,6 +27,8 @@ class DetailedMapGrab : public DetailedMapTest, public ::testing::WithParamInter
 TEST_P(DetailedMapGrab, TasksBySiteWithAPlaceSelected)
 {
     grid->columnWithID(QStringLiteral("C_T"))->setIsFrozen(true);
+    tasks->DIcolumnWithID(QStringLiteral("T"))->setColumnWidestValue(QStringLiteral("Trailing blank"));
+    tasks->DIcolumnWithID(QStringLiteral("SITE"))->setColumnWidestValue(QStringLiteral("SITE-2 "));
     platform::maps::TileCache::shared().setTemplates(QString(), QString());
     show(GetParam().profile());
     const QString name = QLatin1String(GetParam().name);
