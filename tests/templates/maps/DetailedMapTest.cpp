@@ -351,3 +351,20 @@ TEST_F(DetailedMapScreenTest, CellModelsShareThePagesCancelTokens_WhichTheGoingP
     screen.reset();
     EXPECT_TRUE(isCancelled(token));
 }
+
+TEST_F(DetailedMapScreenTest, RotatingMeasuresTheColumnsAgainstTheNewWidth)
+{
+    // A value wider than any third of a screen: the view's width decides the column.
+    tasks->DIcolumnWithID(QStringLiteral("T"))->setColumnWidestValue(QString(400, QLatin1Char('w')));
+    show(kit::DeviceProfile::tablet());
+    select(QStringLiteral("Pier 4"));
+    harness->flush();
+    const double portrait = screen->columnWidthArray()[0][0];
+    EXPECT_DOUBLE_EQ(float(portrait), float(screen->view()->width() / 3.0 + SkinManager::defaultManager().dimensions().gridPadding() + 10));
+    harness->rotate(kit::Orientation::Landscape, false);
+    harness->flush();
+    const double landscape = screen->columnWidthArray()[0][0];
+    EXPECT_GT(landscape, portrait);
+    EXPECT_DOUBLE_EQ(float(landscape), float(screen->view()->width() / 3.0 + SkinManager::defaultManager().dimensions().gridPadding() + 10));
+    EXPECT_EQ(shownRowIDs().size(), 5u) << "the rows stay";
+}
