@@ -27,6 +27,7 @@
 #include "platform/kit/Screen.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -126,6 +127,14 @@ Ref<ZLDetailedMap> fillStore()
 
 Ref<ZLDetailedMap> g_map;
 
+// What the main queue has due (the panel's animation ends, deferred layout), then the frame.
+void flushFrame(QWidget *view)
+{
+    QCoreApplication::processEvents();
+    kit::layoutIfNeeded(view);
+    view->repaint();
+}
+
 kit::Ref<ZLMapMasterViewController> showPage()
 {
     kit::Ref<ZLMapMasterViewController> page = ZLMapMasterViewController::initWithModelObject(g_map);
@@ -136,15 +145,10 @@ kit::Ref<ZLMapMasterViewController> showPage()
     view->setGeometry(0, 0, 768, 1024);
     view->show();
     page->viewWillAppear(false);
-    kit::layoutIfNeeded(view);
+    flushFrame(view);
     return page;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
 
 // Selecting places in turn: each selection deselects the last, searches 5,000 rows for the key
 // and reloads the grid with the place's 500 rows; timed to the painted frame.
@@ -175,10 +179,13 @@ void scrollFrame(benchmark::State &state)
         const int step = std::max(1, grid->height() - grid->headerHeight());
         offset.setY(offset.y() + step >= grid->maximumOffset().y() ? 0 : offset.y() + step);
         grid->setContentOffset(offset);
-        flushFrame(page->view());
+        // A scroll dirties the grid alone.
+        QCoreApplication::processEvents();
+        grid->repaint();
         most = std::max(most, grid->visibleCellCount() + grid->pooledCellCount());
     }
     state.counters["liveCells"] = most;
+    state.counters["gridHeight"] = grid->height();
 }
 
 } // namespace

@@ -58,8 +58,14 @@ void preloadTiles()
         options.region = {{place.latitude, place.longitude}, {0.01, 0.01}};
         options.size = QSizeF(kSize.width() + 4, kSize.height() + 4);
         options.scale = 2;
-        preload(options, 3);
+        preload(options, 2);
     }
+}
+
+// The memory cache holds 400 tiles: the blurred map's area alone.
+void preloadBlurredTiles()
+{
+    TileCache::shared().setTemplates(kTileTemplate, kTileTemplate);
     SnapshotOptions blurred;
     const platform::location::Coordinate center = ZLMapImageFactory::blurredMapCenter();
     blurred.region = {{center.latitude, center.longitude}, {0.07, 0.07}};
@@ -80,6 +86,7 @@ void BM_HundredAddressPictures(benchmark::State &state)
             ZLMapImageFactory::answerGeocoding({placemark}, {}, true, kSize, [&](const QImage &, bool isMap) {
                 if (isMap)
                     ++maps;
+
                 ++done;
             }, 2);
         }
@@ -94,7 +101,7 @@ void BM_HundredAddressPictures(benchmark::State &state)
 
 void BM_BlurredMapBuild(benchmark::State &state)
 {
-    preloadTiles();
+    preloadBlurredTiles();
     for (auto _ : state) {
         const int before = ZLMapImageFactory::bluredMapBuildCount();
         ZLMapImageFactory::createBluredMapImageWidth(812);
