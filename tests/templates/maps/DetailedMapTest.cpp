@@ -368,3 +368,23 @@ TEST_F(DetailedMapScreenTest, RotatingMeasuresTheColumnsAgainstTheNewWidth)
     EXPECT_DOUBLE_EQ(float(landscape), float(screen->view()->width() / 3.0 + SkinManager::defaultManager().dimensions().gridPadding() + 10));
     EXPECT_EQ(shownRowIDs().size(), 5u) << "the rows stay";
 }
+
+TEST_F(DetailedMapScreenTest, DeselectingDuringTheOpening_ClosesFromWhereThePanelStands_ThenForgetsTheSort)
+{
+    show(kit::DeviceProfile::phone(), kit::AnimationClock::Mode::Stepped);
+    select(QStringLiteral("Pier 4"));
+    harness->advance(0.1);
+    const double partway = kit::view::presentationAlpha(screen->addressContainerView());
+    EXPECT_GT(partway, 0.0);
+    EXPECT_LT(partway, 1.0);
+    clickHeader(0, 0);
+    ASSERT_EQ(screen->sortedColumnID(), QStringLiteral("C_T"));
+    deselectAll();
+    harness->advance(0.01);
+    EXPECT_LE(kit::view::presentationAlpha(screen->addressContainerView()), partway + 0.01) << "no jump to the open state";
+    EXPECT_EQ(screen->sortedColumnID(), QStringLiteral("C_T")) << "kept while the panel closes";
+    harness->advance(0.4);
+    harness->flush();
+    EXPECT_DOUBLE_EQ(kit::view::presentationAlpha(screen->addressContainerView()), 0.0);
+    EXPECT_TRUE(screen->sortedColumnID().isEmpty());
+}

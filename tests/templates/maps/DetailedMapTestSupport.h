@@ -110,9 +110,10 @@ protected:
     }
 
     // The page, shown at a profile and settled.
-    void show(const kit::DeviceProfile &profile = kit::DeviceProfile::phone())
+    void show(const kit::DeviceProfile &profile = kit::DeviceProfile::phone(),
+              kit::AnimationClock::Mode mode = kit::AnimationClock::Mode::Instant)
     {
-        harness = std::make_unique<kit::test::Harness>(profile);
+        harness = std::make_unique<kit::test::Harness>(profile, kit::Orientation::Portrait, mode);
         screen = ZLMapMasterViewController::initWithModelObject(map);
         ASSERT_TRUE(screen);
         harness->setRootViewController(screen);
