@@ -388,3 +388,33 @@ TEST_F(DetailedMapScreenTest, DeselectingDuringTheOpening_ClosesFromWhereThePane
     EXPECT_DOUBLE_EQ(kit::view::presentationAlpha(screen->addressContainerView()), 0.0);
     EXPECT_TRUE(screen->sortedColumnID().isEmpty());
 }
+
+TEST_F(DetailedMapScreenTest, ATappedCellRunsItsColumnsAction_AnEmptyGridsRowDoesNothing)
+{
+    gridColumn(QStringLiteral("C_PH"), QStringLiteral("PH"), QStringLiteral("Phone"), 4, QStringLiteral("Phone"));
+    taskRow(106, {{"SITE", "NONE"}, {"T", "Call the dock"}, {"PH", "+44 20 7946 0958"}});
+    show(kit::DeviceProfile::tablet());
+    select(QStringLiteral("Harbor Island"));
+    harness->flush();
+    // Harbor Island's tasks have no phone: nothing to call.
+    kit::FrozenGridView *view = screen->gridView();
+    ASSERT_NE(view->cellForIndexPath({0, 0, 3}), nullptr);
+    kit::FrozenGridViewCell *silent = view->cellForIndexPath({0, 0, 3});
+    view->tapAtPoint(silent->mapTo(view, silent->rect().center()));
+    harness->flush();
+    EXPECT_EQ(harness->currentAlert(), nullptr);
+
+    select(QStringLiteral("Dock 9"));
+    harness->flush();
+    ASSERT_EQ(shownRowIDs(), (Ids{106}));
+    {
+        kit::FrozenGridViewCell *cell = view->cellForIndexPath({0, 0, 3});
+        ASSERT_NE(cell, nullptr);
+        const QPoint centre = cell->mapTo(view, cell->rect().center());
+        ASSERT_EQ(view->indexPathAtPoint(centre), (kit::GridIndexPath{0, 0, 3}));
+        view->tapAtPoint(centre);
+        harness->flush();
+        EXPECT_EQ(harness->alertTitle(), QStringLiteral("Phone"));
+        EXPECT_EQ(harness->alertMessage(), QStringLiteral("+44 20 7946 0958"));
+    }
+}
