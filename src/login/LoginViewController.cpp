@@ -22,6 +22,7 @@
 #include "config/ZLMDMManager.h"
 #include "config/ZLTouchIDManager.h"
 #include "server/ServerManager.h"
+#include "templates/base/ZLMapImageFactory.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -163,6 +164,10 @@ bool LoginViewController::gatewayMode() const
 void LoginViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
+    // The blurred map of the fixed area, as wide as the screen's longer side, built off the
+    // main thread and kept for the process.
+    const QSize screenSize = kit::Screen::main().bounds().size();
+    ZLMapImageFactory::createBluredMapImageWidth(std::max(screenSize.width(), screenSize.height()));
     if (!ZLCoreData::isOrganization())
         ZLCoreData::createDefaultOrganization();
 

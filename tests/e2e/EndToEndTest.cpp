@@ -44,6 +44,9 @@
 #include "templates/lists/grids/ZLHeaderCell.h"
 #include "templates/lists/grids/ZLOLGridViewController.h"
 #include "templates/lists/grids/ZLTLGridViewController.h"
+#include "templates/maps/ZLMApHeaderCell.h"
+#include "templates/maps/ZLMapMasterViewController.h"
+#include "Model/ZLLocationHandler.h"
 
 #include "platform/kit/Label.h"
 #include "ui/DashBoardCollectionHeaderView.h"
@@ -66,6 +69,9 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/app/Application.h"
+#include "platform/location/Geocoder.h"
+
+#include <QScopeGuard>
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/CollectionView.h"
 #include "platform/kit/ScrollView.h"
@@ -1431,6 +1437,72 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpW
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
     }
     EXPECT_EQ(writeBacks, 1);
+}
+
+// "Tasks by site" of the operations application: the sites on the map; a site tapped opens its
+// panel and shows its tasks (the tasks whose site is the site's name) in the grid, which sorts
+// by a header tap.
+class EndToEndSiteTasks : public EndToEndSiteCards
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_SITE_TASKS")}, QStringLiteral("OPS")));
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_SITES.json"), QStringLiteral("dataitems/DI_TASKS.json")}) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+    }
+};
+
+TEST_F(EndToEndSiteTasks, TasksBySite_ASiteShowsItsPanelAndItsTasks)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    // No geocoding service here: a position names itself.
+    ZLLocationHandler::defaultHandler().setGeocoderForTesting(
+        {}, [](const platform::location::Coordinate &coordinate, platform::location::Geocoder::Completion completion) {
+            platform::location::Placemark placemark;
+            placemark.coordinate = coordinate;
+            dispatch::Queue::main()->async([completion, placemark] { completion({placemark}, {}); });
+        });
+    const auto restore = qScopeGuard([] { ZLLocationHandler::defaultHandler().setGeocoderForTesting({}, {}); });
+    TemplatesViewController *report = openReport(QStringLiteral("FO_SITE_TASKS"));
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    auto *page = dynamic_cast<ZLMapMasterViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(logintest::runUntil([&] { return !page->places().empty(); }, 20000));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-tasks-tablet")));
+
+    ZLMapTemplateViewController::PlaceRef site;
+    for (const auto &place : page->places())
+        if (!site || place->rows().size() > site->rows().size())
+            site = place;
+    ASSERT_TRUE(site && !site->rows().isEmpty());
+    const Ref<ZLDICell> nameCell = site->rows().front()->DIcellForDIcolumnID(QStringLiteral("C1"));
+    ASSERT_TRUE(nameCell);
+    const QString name = nameCell->value();
+    page->mapView()->selectAnnotation(site, true);
+    harness.flush();
+    ASSERT_FALSE(page->gridRowsArray().isEmpty()) << qPrintable(name);
+    for (const Ref<ZLDIRow> &task : page->gridRowsArray()) {
+        const Ref<ZLDICell> cell = task->DIcellForDIcolumnID(QStringLiteral("C2"));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->value().toLower(), name.toLower());
+    }
+    EXPECT_LT(page->gridRowsArray().size(), page->allGridRowsArray().size());
+    EXPECT_EQ(page->subjectLabel()->text(), name);
+    EXPECT_DOUBLE_EQ(kit::view::alpha(page->addressContainerView()), 1.0);
+    ASSERT_TRUE(harness.tap(page->gridView()->cellForIndexPath({0, -1, 0})));
+    harness.flush();
+    EXPECT_EQ(page->sortedColumnID(), QStringLiteral("GC_FO_ST_TASK"));
+    EXPECT_TRUE(page->isAscendingSort());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-tasks-selected-tablet")));
 }
 
 } // namespace

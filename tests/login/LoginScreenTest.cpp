@@ -13,10 +13,15 @@
 #include "platform/kit/Layout.h"
 #include "platform/kit/Screen.h"
 #include "platform/net/CookieStorage.h"
+#include "platform/maps/MapSnapshotter.h"
+#include "platform/maps/TileCache.h"
+#include "templates/base/ZLMapImageFactory.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QNetworkCookie>
+
+#include <cmath>
 
 namespace logintest {
 namespace {
@@ -479,6 +484,35 @@ TEST_P(SignInUnderWay, UserNameField_HoldsALongAddressAndShowsItsStartWhenLeft)
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SignInUnderWay, ::testing::Values("tablet", "phone"),
                          [](const auto &info) { return std::string(info.param); });
+
+// The screen starts the blurred map of the fixed area as it loads, as wide as the screen's longer
+// side and 200 high, one pixel a point; it is built off the main thread and kept.
+TEST_F(LoginScreen, LoadingBuildsTheBlurredMapAsWideAsTheLongerScreenSide)
+{
+    const QString tiles = QStringLiteral("http://tiles.login.invalid/{z}/{x}/{y}.png");
+    platform::maps::TileCache::shared().setTemplates(tiles, tiles);
+    ZLMapImageFactory::resetBluredMapImageForTesting();
+    const QSize screenSize = kit::Screen::main().bounds().size();
+    const int longer = std::max(screenSize.width(), screenSize.height());
+    platform::maps::SnapshotOptions options;
+    const platform::location::Coordinate center = ZLMapImageFactory::blurredMapCenter();
+    options.region = {{center.latitude, center.longitude}, {0.07, 0.07}};
+    options.size = QSizeF(longer + 4, 204);
+    options.scale = kit::Screen::main().scale();
+    const int zoom = platform::maps::MapSnapshotter::tileZoom(options);
+    const QPointF middle = platform::maps::worldPoint(options.region.center) * std::exp2(zoom);
+    QImage tile(platform::maps::TileSize, platform::maps::TileSize, QImage::Format_RGB32);
+    tile.fill(QColor(0xDD, 0xE4, 0xD0));
+    for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = -8; dx <= 8; ++dx)
+            platform::maps::TileCache::shared().preload(tiles, zoom, int(middle.x() / platform::maps::TileSize) + dx,
+                                                        int(middle.y() / platform::maps::TileSize) + dy, tile);
+    showLogin();
+    EXPECT_TRUE(platform::dispatch::runMainUntil([] { return !ZLMapImageFactory::getBluredMapImage().isNull(); }, 5000));
+    EXPECT_EQ(ZLMapImageFactory::getBluredMapImage().size(), QSize(longer, 200));
+    platform::maps::TileCache::shared().setTemplates(QString(), QString());
+    ZLMapImageFactory::resetBluredMapImageForTesting();
+}
 
 } // namespace
 } // namespace logintest

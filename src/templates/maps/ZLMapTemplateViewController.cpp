@@ -27,10 +27,15 @@ kit::Ref<ZLMapTemplateViewController> ZLMapTemplateViewController::initWithModel
     kit::Ref<ZLMapTemplateViewController> screen = board ? board->instantiate<ZLMapTemplateViewController>(Identifier) : nullptr;
     if (!screen)
         return {};
-    screen->m_mapModelObject = modelObject;
-    const Ref<ZLDataItem> item = modelObject->dataItem();
-    screen->m_rowsArray = item ? item->DIrowsWithSelectedSlicersDict(screen->getDISlicersDict()) : Rows();
+    screen->setUpWithMap(modelObject);
     return screen;
+}
+
+void ZLMapTemplateViewController::setUpWithMap(const Ref<ZLMap> &modelObject)
+{
+    m_mapModelObject = modelObject;
+    const Ref<ZLDataItem> item = modelObject ? modelObject->dataItem() : nullptr;
+    m_rowsArray = item ? item->DIrowsWithSelectedSlicersDict(getDISlicersDict()) : Rows();
 }
 
 ZLMapTemplateViewController::ZLMapTemplateViewController() = default;

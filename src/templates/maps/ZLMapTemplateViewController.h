@@ -109,6 +109,10 @@ public:
     void setClockForTesting(std::function<qint64()> clock) { m_clock = std::move(clock); }
     int userTitleRequests() const { return m_userTitleRequests; }
 
+protected:
+    // Keeps the template and its rows for the selected slicers, as the creator does.
+    void setUpWithMap(const platform::store::Ref<ZLMap> &modelObject);
+
 private:
     // The data part of the load: popup texts, sources, then the drawing or the geocoding.
     void loadPlaces();
