@@ -47,6 +47,10 @@ ReportOpeningFlow::Hooks defaultHooks()
         ZLCoreDataImport::saveParameters(parameters, report->objectID(), std::move(completion));
     };
     hooks.presentParameterScreen = [](const Ref<ZLReport> &report, MainScreenViewController *host) {
+        if (ReportOpeningFlow::shared().usesSecondParametersForm()) {
+            ReportOpeningFlow::presentParametersForm(report, host);
+            return;
+        }
         kit::Ref<ParametrizedScreenViewController> parameters = ParametrizedScreenViewController::createFromStoryboard();
         if (!parameters || !report || !host) {
             ZLOG_WARNING(QStringLiteral("the parameter screen is not available"));
