@@ -209,16 +209,18 @@ TEST_F(ParametersFormOpening, ReplyBranches)
         ASSERT_TRUE(publisher.injectFault(formReplyFault(fault)));
         submitAndSettle();
         EXPECT_EQ(requestsOf(10).size(), 1);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(harness.alertMessage(), c.message);
-        else if (c.formStays)
+        } else if (c.formStays) {
             EXPECT_FALSE(harness.alertMessage().isEmpty());
-        else
+        } else {
             EXPECT_EQ(harness.currentAlert(), nullptr);
+        }
         EXPECT_EQ(form() != nullptr, c.formStays);
         EXPECT_EQ(reportScreen() != nullptr, c.opened);
-        if (!c.formStays)
+        if (!c.formStays) {
             EXPECT_FALSE(requestsOf(1).isEmpty());
+        }
         if (harness.currentAlert())
             harness.triggerAlertAction(QStringLiteral("OK"));
         harness.flush();
@@ -237,6 +239,17 @@ TEST_F(ParametersFormOpening, PublisherStopped_ToldItsDescription_FormStays)
     publisher.stop();
     submitAndSettle();
     EXPECT_FALSE(harness.alertMessage().isEmpty());
+    EXPECT_NE(form(), nullptr);
+    EXPECT_EQ(reportScreen(), nullptr);
+}
+
+TEST_F(ParametersFormOpening, NoNetwork_ToldOffline_FormStays)
+{
+    openToTheForm();
+    // An address no network here routes: the request finds no network at all.
+    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://255.255.255.255:9"));
+    submitAndSettle();
+    EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kOfflineMessage);
     EXPECT_NE(form(), nullptr);
     EXPECT_EQ(reportScreen(), nullptr);
 }

@@ -286,6 +286,35 @@ TEST_F(FormLists, ListReplies_TheirFaultsAndMessages)
     shown.form->fillModel(contact);
     ASSERT_TRUE(waitUntilFilled(contact));
     ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters-form-failed-tablet")));
+    harness.setProfile(kit::DeviceProfile::phone());
+    harness.flush();
+    listCellOf(contact);
+    ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters-form-failed-phone")));
+}
+
+TEST_F(FormLists, DateRow_OpensInPlace_AtBothProfiles)
+{
+    showSiteVisits();
+    const auto from = model("P_PRM_FROM");
+    ASSERT_TRUE(waitUntilFilled(model("P_PRM_CONTACT")));
+    for (const bool phone : {false, true}) {
+        if (phone)
+            harness.setProfile(kit::DeviceProfile::phone());
+        harness.flush();
+        const QString profile = phone ? QStringLiteral("phone") : QStringLiteral("tablet");
+        kit::TableView *table = shown.form->paramsTableView();
+        table->scrollToRow(kit::IndexPath::forRow(rowOf(from), 0), kit::TableView::ScrollPosition::Top, false);
+        harness.flush();
+        ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters-form-date-closed-") + profile));
+        shown.form->didSelectRowAtIndexPath(table, kit::IndexPath::forRow(rowOf(from), 0));
+        harness.flush();
+        EXPECT_TRUE(from->isExpanded());
+        EXPECT_EQ(table->rectForRowAtIndexPath(kit::IndexPath::forRow(rowOf(from), 0)).height(), 270);
+        ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters-form-date-open-") + profile));
+        shown.form->didSelectRowAtIndexPath(table, kit::IndexPath::forRow(rowOf(from), 0));
+        harness.flush();
+        EXPECT_FALSE(from->isExpanded());
+    }
 }
 
 TEST_F(FormLists, TenThousandRows_Arrive)
