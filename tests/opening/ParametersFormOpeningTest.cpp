@@ -11,6 +11,9 @@
 #include "parameters/form/screen/ParametersFormViewController.h"
 
 #include "config/Coffer.h"
+#include "Model/AppearancePlistHandler.h"
+#include "Model/SkinManager.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/kit/NavigationItem.h"
 #include "Model/CoreData/ZLExternalCredential.h"
 
@@ -35,6 +38,7 @@ protected:
                                               QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
                                               QStringLiteral("dataitems/DI_PRM_VISITS.json")}));
         OpeningTest::SetUp();
+        useProductColours();
         registerParameterScreen();
         registerParametersForm();
         // The app's own hooks, with the option on.
@@ -57,6 +61,18 @@ protected:
     {
         ReportOpeningFlow::shared().setUsesSecondParametersForm(false);
         OpeningTest::TearDown();
+        SkinManager::defaultManager().resetColors();
+    }
+
+    // The server fixture's package has no colours; the grabs want the product's own.
+    void useProductColours()
+    {
+        platform::Error error;
+        const QVariant product = platform::PropertyList::fromFile(
+            tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")), &error);
+        ASSERT_FALSE(error);
+        applySkin({{AppearancePlistHandler::kColorsKey, product.toMap().value(AppearancePlistHandler::kColorsKey)}});
+        SkinManager::defaultManager().resetColors();
     }
 
     ParametersFormViewController *form() const

@@ -13,6 +13,9 @@
 #include "parameters/form/views/FormListCell.h"
 
 #include "Model/CoreData/ZLReport.h"
+#include "Model/AppearancePlistHandler.h"
+#include "Model/SkinManager.h"
+#include "platform/foundation/PropertyList.h"
 #include "Model/CoreData/ZLUser.h"
 #include "import/ZLCoreDataImport.h"
 #include "platform/kit/ActivityIndicatorView.h"
@@ -47,6 +50,7 @@ protected:
             }
         }
         ServerTest::SetUp();
+        useProductColours();
         registerFormOnce();
         setUseGateway(false);
         ParameterPickerType::setCameraAvailability([] { return false; });
@@ -85,6 +89,18 @@ protected:
         ZLCoreData::stack().waitForBackgroundWork();
         platform::dispatch::runMainFor(30);
         ServerTest::TearDown();
+        SkinManager::defaultManager().resetColors();
+    }
+
+    // The server fixture's package has no colours; the grabs want the product's own.
+    void useProductColours()
+    {
+        platform::Error error;
+        const QVariant product = platform::PropertyList::fromFile(
+            tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")), &error);
+        ASSERT_FALSE(error);
+        applySkin({{AppearancePlistHandler::kColorsKey, product.toMap().value(AppearancePlistHandler::kColorsKey)}});
+        SkinManager::defaultManager().resetColors();
     }
 
     static QJsonObject request(ServerPurpose purpose, const QJsonObject &body)
@@ -163,7 +179,7 @@ protected:
 TEST_F(FormLists, SiteVisits_RegionNarrowsSites_SiteFillsContacts_WithASpinnerMeanwhile)
 {
     // The contacts requests are held back a little, so the waiting row can be seen.
-    ASSERT_TRUE(injectListFault({{"fault", "delay"}, {"delayMs", 800}, {"count", 2}}));
+    ASSERT_TRUE(injectListFault({{"fault", "delay"}, {"delayMs", 1500}, {"count", 2}}));
     showSiteVisits();
     const auto region = model("P_PRM_REGION"), site = model("P_PRM_SITE"), contact = model("P_PRM_CONTACT");
     ASSERT_TRUE(region && site && contact);
@@ -177,6 +193,15 @@ TEST_F(FormLists, SiteVisits_RegionNarrowsSites_SiteFillsContacts_WithASpinnerMe
     ASSERT_TRUE(shown.form->submitButton());
     EXPECT_FALSE(shown.form->submitButton()->isEnabled());
     ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters-form-waiting-tablet")));
+    harness.setProfile(kit::DeviceProfile::phone());
+    harness.flush();
+    ASSERT_TRUE(contact->isWaiting());
+    cell = listCellOf(contact);
+    ASSERT_TRUE(cell && cell->requestIndicator());
+    EXPECT_TRUE(cell->requestIndicator()->isVisible());
+    ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters-form-waiting-phone")));
+    harness.setProfile(kit::DeviceProfile::tablet());
+    harness.flush();
 
     ASSERT_TRUE(waitUntilFilled(contact));
     EXPECT_FALSE(contact->listError().hasError);
@@ -269,8 +294,9 @@ TEST_F(FormLists, ListReplies_TheirFaultsAndMessages)
         ASSERT_TRUE(waitUntilFilled(contact));
         EXPECT_EQ(contact->listError().hasError, c.hasError);
         if (c.hasError) {
-            if (!c.message.isNull())
+            if (!c.message.isNull()) {
                 EXPECT_EQ(contact->listError().description, c.message);
+            }
             EXPECT_FALSE(contact->listError().description.isEmpty());
             EXPECT_TRUE(contact->infoMsg().isEmpty());
             // The earlier list and choice stay.
