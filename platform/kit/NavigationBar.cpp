@@ -299,7 +299,12 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
     button->setEnabled(item->isEnabled());
     button->setFont(item->titleFont().value_or(buttonFont(item->style() == BarButtonItem::Style::Done)));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, buttonColor(item->tintColor()));
+    const QColor colour = buttonColor(item->tintColor());
+    palette.setColor(QPalette::ButtonText, colour);
+    // A disabled item reads as dimmed, as it does on the device.
+    QColor dimmed = colour;
+    dimmed.setAlphaF(colour.alphaF() * 0.35f);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dimmed);
     button->setPalette(palette);
     WeakRef<BarButtonItem> weak = item;
     QObject::connect(button, &QToolButton::clicked, button, [weak] {

@@ -3,6 +3,7 @@
 
 #include "login/LoginRegistration.h"
 #include "opening/OpeningRegistration.h"
+#include "opening/ReportOpeningFlow.h"
 #include "settings/SettingsRegistration.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainScreenViewController.h"
@@ -120,6 +121,10 @@ struct Options
     QCommandLineOption photoLibrary{QStringLiteral("photo-library"),
                                     QStringLiteral("The photo library's <folder> (else ZENLARK_PHOTO_LIBRARY, else Pictures)."),
                                     QStringLiteral("folder")};
+    QCommandLineOption parametersForm{QStringLiteral("parameters-form"),
+                                      QStringLiteral("Which parameters screen a report opens: first (the default) or second "
+                                                     "(else ZENLARK_PARAMETERS_FORM)."),
+                                      QStringLiteral("form")};
     QCommandLineOption quitAfterFirstFrame{QStringLiteral("quit-after-first-frame"),
                                            QStringLiteral("Print the milliseconds to the login screen's first painted frame and quit.")};
     QCommandLineOption listMappedLibraries{
@@ -132,7 +137,8 @@ struct Options
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, camera, publisher, gateway, gatewayClientID, sampleSignIn,
-                           quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary});
+                           quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary,
+                           parametersForm});
         parser.addOption(exitWhenMainScreen);
     }
 };
@@ -273,6 +279,12 @@ int main(int argc, char *argv[])
     platform::maps::TileCache::shared().setTemplates(optionOrEnvironment(parser, options.mapTiles, "ZENLARK_MAP_TILES"),
                                                      qEnvironmentVariable("ZENLARK_MAP_FLYOVER_TILES"));
     platform::imagepicker::PhotoLibrary::setFolder(parser.value(options.photoLibrary));
+    const QString parametersForm = optionOrEnvironment(parser, options.parametersForm, "ZENLARK_PARAMETERS_FORM");
+    if (!parametersForm.isEmpty() && parametersForm != QLatin1String("first") && parametersForm != QLatin1String("second")) {
+        std::fprintf(stderr, "--parameters-form wants first or second\n");
+        return 2;
+    }
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(parametersForm == QLatin1String("second"));
 
     const platform::app::LaunchRequest request = platform::app::LaunchRequest::fromValues(
         parser.value(options.push), parser.value(options.shortcut), parser.value(options.localNotification),

@@ -1,6 +1,8 @@
 #include "opening/OpeningRegistration.h"
 
 #include "opening/ReportOpeningFlow.h"
+#include "parameters/form/ParameterViewModel.h"
+#include "parameters/form/screen/ParametersFormViewController.h"
 #include "report/TemplatesViewController.h"
 #include "shell/ShellServices.h"
 #include "ui/EmptyDataView.h"
@@ -22,6 +24,10 @@ void registerReportOpening()
     };
     services.refreshCatalogue = [](std::function<void(bool)> completion) {
         ReportOpeningFlow::shared().applicationRequestCompletion(std::move(completion));
+    };
+    services.submitParametersForm = [](ParametersFormViewController *form, const QList<ParameterViewModel::Ref> &viewModels,
+                                       const QVariant &callBackObject) {
+        ReportOpeningFlow::shared().formViewControllerDidFillResults(form, viewModels, callBackObject);
     };
     services.makeReportScreen = [](const QString &reportID, const std::shared_ptr<ZLMainDelegate> &delegate) {
         auto screen = std::make_shared<TemplatesViewController>();

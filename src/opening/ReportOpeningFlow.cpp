@@ -47,6 +47,10 @@ ReportOpeningFlow::Hooks defaultHooks()
         ZLCoreDataImport::saveParameters(parameters, report->objectID(), std::move(completion));
     };
     hooks.presentParameterScreen = [](const Ref<ZLReport> &report, MainScreenViewController *host) {
+        if (ReportOpeningFlow::shared().usesSecondParametersForm()) {
+            ReportOpeningFlow::presentParametersForm(report, host);
+            return;
+        }
         kit::Ref<ParametrizedScreenViewController> parameters = ParametrizedScreenViewController::createFromStoryboard();
         if (!parameters || !report || !host) {
             ZLOG_WARNING(QStringLiteral("the parameter screen is not available"));
@@ -62,7 +66,12 @@ ReportOpeningFlow::Hooks defaultHooks()
     };
     hooks.showSalesForcePopup = [](MainScreenViewController *host, ReportOpeningFlow::Completion completion) {
         kit::NavigationController *navigation = host ? host->navigationController() : nullptr;
-        QWidget *area = navigation ? navigation->view() : (host ? host->view() : nullptr);
+        // Over what the user sees: the main screen's stack, or a form presented over it (the
+        // second parameters form's submit asks from there).
+        kit::ViewController *top = host ? host->findTopViewController() : nullptr;
+        QWidget *area = top && top != navigation && top != host && top->isViewLoaded()
+                            ? top->view()
+                            : (navigation ? navigation->view() : (host ? host->view() : nullptr));
         // Only a sign-in or its refusal counts as an outcome; the pop-up closes itself.
         platform::Error unavailable;
         QWidget *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock([completion](int status) {
@@ -73,7 +82,6 @@ ReportOpeningFlow::Hooks defaultHooks()
         // Without the web engine the user is told which facility is missing; the opening then
         // ends refused, as below.
         if (!popup && unavailable) {
-            kit::ViewController *top = host ? host->findTopViewController() : nullptr;
             SFHandler::alertUnavailable(top ? top : host, unavailable, [completion] {
                 if (completion)
                     completion(false);

@@ -8,13 +8,17 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class MainScreenViewController;
+class ParameterViewModel;
+class ParametersFormViewController;
 class ZLActivityIndicatorViewController;
 class ZLReport;
 namespace kit {
@@ -94,6 +98,24 @@ public:
     void didSelectReport(const platform::store::Ref<ZLReport> &report, Completion completion = {});
     bool isOpening() const { return m_current != nullptr; }
 
+    // --- The second parameters form (ReportOpeningFlow+Form.cpp) ---
+    // With it on, a report whose parameters the user fills opens the second parameters form
+    // instead of the parameter screen (the start option "--parameters-form second").
+    void setUsesSecondParametersForm(bool uses) { m_usesSecondParametersForm = uses; }
+    bool usesSecondParametersForm() const { return m_usesSecondParametersForm; }
+    // Presents the report's second parameters form from the main screen's navigation controller,
+    // the main screen its delegate and the report's identifier its call-back object.
+    static void presentParametersForm(const platform::store::Ref<ZLReport> &report, MainScreenViewController *host);
+    // The form's submit: the parameterized report request (purpose 10) under the wait screen,
+    // which the form presents; the report screen opens and the form closes on success. A
+    // call-back object that names no stored report sends nothing, says "Error receiving data."
+    // and closes the form.
+    void formViewControllerDidFillResults(ParametersFormViewController *form,
+                                          const QList<std::shared_ptr<ParameterViewModel>> &viewModels,
+                                          const QVariant &callBackObject);
+    static QJsonObject formParameterizedBody(const platform::store::Ref<ZLReport> &report,
+                                             const QList<std::shared_ptr<ParameterViewModel>> &viewModels);
+
     // --- Catalogue refresh ---
     // Requests the catalogue again (purpose 1), imports it and rebuilds the main screen's bar,
     // menus and shortcuts; `completion` once with whether the import stored a usable catalogue,
@@ -168,7 +190,17 @@ private:
     void openImported(const OpeningRef &opening, bool metadataEmpty, const QJsonArray &sentParameters,
                       const QDateTime &metadataStart, bool hidden, bool imported);
 
+    void sendParameterizedReportRequest(const OpeningRef &opening);
+    void handleFormReply(const OpeningRef &opening, const QJsonObject &reply);
+    void importFormReply(const OpeningRef &opening, const QJsonObject &reply);
+    // Outcome 2 of a Salesforce renewal for the form: the wait screen goes, the sign-in shows,
+    // and the user is back at the form whatever it answers.
+    void promptForSalesforceFromForm(const OpeningRef &opening, const QString &message);
+    // Dismisses the form the opening was submitted from, then runs `then`.
+    void dismissFormThen(const OpeningRef &opening, std::function<void()> then);
+
     Hooks m_hooks;
     OpeningRef m_current;
+    bool m_usesSecondParametersForm = false;
     quint64 m_nextOpening = 1;
 };

@@ -7,6 +7,8 @@
 
 #include "actions/form/ActionsFormRegistration.h"
 #include "parameters/ParametersRegistration.h"
+#include "parameters/form/screen/ParametersFormRegistration.h"
+#include "parameters/form/screen/ParametersFormViewController.h"
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -105,6 +107,9 @@ void AppDelegate::prepareProcess()
     registerFilterScreens();
     registerParameterEntryViews();
     registerParameterScreen();
+    registerParametersForm();
+    ParametersFormViewController::setScreenLogger(
+        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     registerActionForms();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);

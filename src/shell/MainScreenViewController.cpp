@@ -1,5 +1,7 @@
 #include "shell/MainScreenViewController.h"
 
+#include "parameters/form/screen/ParametersFormViewController.h"
+
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationsContainerViewController.h"
 #include "shell/MainReportsMenuViewController.h"
@@ -526,6 +528,19 @@ void MainScreenViewController::callSegueWithReportID(const QString &reportID)
     if (!screen || !navigation)
         return;
     navigation->pushViewController(screen, true);
+}
+
+void MainScreenViewController::formViewController(ParametersFormViewController *form,
+                                                 const QList<ParameterViewModel::Ref> &didFillResults,
+                                                 const QVariant &callBackObject)
+{
+    ShellServices::shared().callSubmitParametersForm(form, didFillResults, callBackObject);
+}
+
+void MainScreenViewController::formViewControllerDidCancel(ParametersFormViewController *form)
+{
+    if (form)
+        form->dismiss(true);
 }
 
 void MainScreenViewController::callSegueForOfflineWithReportID(const QString &reportID)

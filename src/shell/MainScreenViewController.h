@@ -4,6 +4,8 @@
 #include "shell/SideInteractivePresentationAnimationController.h"
 #include "shell/ZLMainDelegate.h"
 
+#include "parameters/form/ParametersFormDelegate.h"
+
 #include "platform/kit/ViewController.h"
 
 #include <QVariantMap>
@@ -65,7 +67,8 @@ class MainScreenViewController : public kit::ViewController,
                                  public AppsMenuViewControllerDelegate,
                                  public ZLMainDelegate,
                                  public SideInteractiveControllerPresentingDelegate,
-                                 public SettingsDelegate
+                                 public SettingsDelegate,
+                                 public ParametersFormDelegate
 {
 public:
     static inline const QString ScreenName = QStringLiteral("MainScreenViewController");
@@ -116,6 +119,12 @@ public:
     void openAppsMenu();
     void openSettingsMenu();
     void settingsContainerViewControllerDidSelectAction(int rawValue);
+    // ParametersFormDelegate: a report's second parameters form, its call-back object the
+    // report's identifier. Submit sends the report request under the wait screen; cancel closes
+    // the form.
+    void formViewController(ParametersFormViewController *form, const QList<ParameterViewModel::Ref> &didFillResults,
+                            const QVariant &callBackObject) override;
+    void formViewControllerDidCancel(ParametersFormViewController *form) override;
     // SettingsDelegate
     void settingsContainerViewControllerDidSelectAction(SettingsContainerViewController *panel, int rawValue) override;
     void launchPerformance();

@@ -71,6 +71,18 @@ void ShellServices::callRefreshCatalogue(std::function<void(bool)> completion) c
     refreshCatalogue(std::move(completion));
 }
 
+void ShellServices::callSubmitParametersForm(ParametersFormViewController *form,
+                                             const QList<std::shared_ptr<ParameterViewModel>> &viewModels,
+                                             const QVariant &callBackObject) const
+{
+    // Nothing is shown before the hook runs, so a missing one leaves the user at the form.
+    if (!submitParametersForm) {
+        ZLOG_WARNING(QStringLiteral("The parameterized report request is not wired in yet"));
+        return;
+    }
+    submitParametersForm(form, viewModels, callBackObject);
+}
+
 void ShellServices::callOpenReport(const platform::store::Ref<ZLReport> &report, std::function<void(bool)> completion) const
 {
     if (!openReport)

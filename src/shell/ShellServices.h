@@ -3,11 +3,15 @@
 #include "platform/kit/Ref.h"
 #include "platform/store/Ref.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 
+class ParameterViewModel;
+class ParametersFormViewController;
 class ZLMainDelegate;
 class ZLReport;
 namespace kit {
@@ -30,6 +34,11 @@ struct ShellServices
     // The report screen of a stored report, with the main screen as its delegate.
     std::function<kit::Ref<kit::ViewController>(const QString &reportID, const std::shared_ptr<ZLMainDelegate> &delegate)>
         makeReportScreen;
+    // Sends the parameterized report request of a submitted second parameters form (whose
+    // call-back object is the report's identifier), imports the reply and opens the report.
+    std::function<void(ParametersFormViewController *form, const QList<std::shared_ptr<ParameterViewModel>> &viewModels,
+                       const QVariant &callBackObject)>
+        submitParametersForm;
     // The screen the window shows first (the sign-in screen).
     std::function<kit::Ref<kit::ViewController>()> makeFirstScreen;
 
@@ -40,4 +49,6 @@ struct ShellServices
     void callRefreshCatalogue(std::function<void(bool)> completion) const;
     void callOpenReport(const platform::store::Ref<ZLReport> &report, std::function<void(bool)> completion) const;
     kit::Ref<kit::ViewController> callMakeFirstScreen() const;
+    void callSubmitParametersForm(ParametersFormViewController *form, const QList<std::shared_ptr<ParameterViewModel>> &viewModels,
+                                  const QVariant &callBackObject) const;
 };

@@ -11,6 +11,10 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "opening/OpeningRegistration.h"
+#include "opening/ReportOpeningFlow.h"
+#include "parameters/ParametrizedScreenViewController.h"
+#include "parameters/form/screen/ParametersFormViewController.h"
+#include "parameters/form/views/FormListPickerViewController.h"
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
 #include "shell/PushNotifHandler.h"
@@ -73,6 +77,7 @@
 
 #include <QScopeGuard>
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/CollectionView.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Screen.h"
@@ -1503,6 +1508,198 @@ TEST_F(EndToEndSiteTasks, TasksBySite_ASiteShowsItsPanelAndItsTasks)
     EXPECT_EQ(page->sortedColumnID(), QStringLiteral("GC_FO_ST_TASK"));
     EXPECT_TRUE(page->isAscendingSort());
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-tasks-selected-tablet")));
+}
+
+// "Site visits" with the start option "--parameters-form second": the second parameters form
+// opens as a form sheet; the region South narrows the sites to City Office and Riverside Store, a
+// site's contacts arrive from the publisher, "Visited from" opens in place, and the submit lands
+// on the Visits list of that region. Cancel closes the form; without the option the parameter
+// screen opens.
+class EndToEndParametersForm : public EndToEnd
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kVisitsReport}, QStringLiteral("OPS")));
+        for (const QString &name : {QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
+                                    QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
+                                    QStringLiteral("dataitems/DI_PRM_VISITS.json")}) {
+            QFile::remove(QDir(publisher.dataFolder()).filePath(name));
+            ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+        }
+    }
+    void TearDown() override
+    {
+        ReportOpeningFlow::shared().setUsesSecondParametersForm(false);
+        EndToEnd::TearDown();
+    }
+
+    static inline const QString kVisitsReport = QStringLiteral("PRM_SITE_VISITS");
+
+    ParametersFormViewController *parametersForm() const
+    {
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                if (auto *form = dynamic_cast<ParametersFormViewController *>(navigation->topViewController()))
+                    return form;
+        return nullptr;
+    }
+
+    // Opens the report from the main screen, as its tile does, and waits for its form.
+    ParametersFormViewController *openVisits()
+    {
+        MainScreenViewController *main = mainScreen();
+        const Ref<ZLReport> visits = ZLCoreData::reportWithID(kVisitsReport);
+        EXPECT_TRUE(main && visits) << "the catalogue holds the site visits report";
+        if (!main || !visits)
+            return nullptr;
+        main->didSelectReport(visits);
+        EXPECT_TRUE(logintest::runUntil([&] { harness.flush(20); return parametersForm() || harness.currentAlert(); }, 20000))
+            << qPrintable(harness.alertMessage());
+        ParametersFormViewController *form = parametersForm();
+        if (!form)
+            return nullptr;
+        EXPECT_TRUE(logintest::runUntil([&] { return form->modelForID(QStringLiteral("P_PRM_CONTACT")) != nullptr; }, 10000));
+        harness.flush();
+        return form;
+    }
+
+    // The row of a parameter, tapped as a finger would.
+    void tapRowOf(ParametersFormViewController *form, const char *parameterID)
+    {
+        const ParameterViewModel::Ref model = form->modelForID(QLatin1String(parameterID));
+        const int row = int(form->visibleParametersViewModels().indexOf(model));
+        ASSERT_GE(row, 0);
+        form->paramsTableView()->scrollToRow(kit::IndexPath::forRow(row, 0), kit::TableView::ScrollPosition::Middle, false);
+        harness.flush();
+        ASSERT_TRUE(harness.tap(form->paramsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
+        harness.flush();
+    }
+
+    // Chooses the value named `name` in the list picker that is up; a single choice closes it.
+    void chooseInPicker(const QString &name)
+    {
+        auto *picker = dynamic_cast<FormListPickerViewController *>(harness.topViewController());
+        ASSERT_TRUE(picker) << "the list picker is up";
+        int row = -1;
+        for (int i = 0; i < picker->filteredValues().size(); ++i)
+            if (picker->filteredValues().at(i).value == name)
+                row = i;
+        ASSERT_GE(row, 0) << qPrintable(name);
+        ASSERT_TRUE(harness.tap(picker->valuesTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
+        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.topViewController() != picker; }, 5000));
+        harness.flush();
+    }
+
+    static QStringList valueNames(const ParameterViewModel::ValuesList &list)
+    {
+        QStringList names;
+        for (const ParameterListValue &value : list.value_or(QList<ParameterListValue>()))
+            names << value.itemName;
+        return names;
+    }
+};
+
+TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsList)
+{
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    ParametersFormViewController *form = openVisits();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->navigationController()->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+    EXPECT_EQ(form->title(), QStringLiteral("Site visits"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parameters-form-tablet")));
+
+    tapRowOf(form, "P_PRM_REGION");
+    chooseInPicker(QStringLiteral("South"));
+    const ParameterViewModel::Ref site = form->modelForID(QStringLiteral("P_PRM_SITE"));
+    const ParameterViewModel::Ref contact = form->modelForID(QStringLiteral("P_PRM_CONTACT"));
+    EXPECT_EQ(valueNames(site->valuesList()), (QStringList{QStringLiteral("City Office"), QStringLiteral("Riverside Store")}));
+
+    publisher.clearRecordedRequests();
+    tapRowOf(form, "P_PRM_SITE");
+    chooseInPicker(QStringLiteral("Riverside Store"));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !contact->isWaiting() && contact->valuesList(); }, 15000));
+    EXPECT_FALSE(contact->listError().hasError) << qPrintable(contact->listError().description);
+    EXPECT_TRUE(valueNames(contact->valuesList()).contains(QStringLiteral("Anna Andersen")));
+    bool askedForRiverside = false;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (request.value(QLatin1String("path")).toString().endsWith(QLatin1String("ParameterizedListParameter")))
+            askedForRiverside = askedForRiverside
+                || request.value(QLatin1String("json")).toObject().value(QLatin1String("Parameters")).toArray().contains(
+                    QJsonObject{{"ParameterName", "Site"}, {"ValueID", "RIVER"}, {"ValueLabel", "Riverside Store"}});
+    }
+    EXPECT_TRUE(askedForRiverside);
+
+    tapRowOf(form, "P_PRM_FROM");
+    EXPECT_TRUE(form->modelForID(QStringLiteral("P_PRM_FROM"))->isExpanded());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parameters-form-date-open-tablet")));
+
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(harness.tap(*form->submitButton()));
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == kVisitsReport && !parametersForm()) || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    ASSERT_FALSE(report->templatesControllersArray().empty());
+    EXPECT_TRUE(dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get())) << "the Visits list";
+    int reportRequests = 0;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("ParameterizedReport")))
+            continue;
+        ++reportRequests;
+        bool south = false;
+        for (const QJsonValue &parameter : request.value(QLatin1String("json")).toObject().value(QLatin1String("Parameters")).toArray())
+            south = south || (parameter.toObject().value(QLatin1String("ParameterID")).toString() == QLatin1String("P_PRM_REGION")
+                              && parameter.toObject().value(QLatin1String("ValueID")).toString() == QLatin1String("South"));
+        EXPECT_TRUE(south);
+    }
+    EXPECT_EQ(reportRequests, 1);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parameters-form-visits-tablet")));
+}
+
+TEST_F(EndToEndParametersForm, SiteVisits_CancelClosesTheForm_WithoutTheOptionTheParameterScreenOpens)
+{
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    ParametersFormViewController *form = openVisits();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !parametersForm(); }, 5000));
+    EXPECT_EQ(harness.topViewController(), mainNavigation());
+
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(false);
+    mainScreen()->didSelectReport(ZLCoreData::reportWithID(kVisitsReport));
+    ParametrizedScreenViewController *screen = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            for (kit::ViewController *controller : harness.presentedChain())
+                if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                    if (auto *found = dynamic_cast<ParametrizedScreenViewController *>(navigation->topViewController()))
+                        screen = found;
+            return screen || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(screen);
+    EXPECT_FALSE(parametersForm());
 }
 
 } // namespace

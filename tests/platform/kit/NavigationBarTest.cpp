@@ -194,6 +194,30 @@ TEST_F(NavigationBarAppearanceTest, ReachesBarsShownBeforeAndAfter_AndTheirItems
     ASSERT_TRUE(tests::saveGrab(after.harness.grab(), QStringLiteral("appearance-tablet")));
 }
 
+TEST_F(NavigationBarAppearanceTest, ADisabledTitleItem_ReadsDimmed_InItsOwnColour)
+{
+    NavigationBarAppearance look;
+    look.buttonTitleColor = QColor(0, 122, 255);
+    NavigationBar::setAppearance(look);
+    BarFixture bar(DeviceProfile::tablet());
+    bar.pushDetail(QStringLiteral("Site visits"), 0);
+    auto submit = BarButtonItem::withTitle(QStringLiteral("Submit"));
+    bar.detail->navigationItem().setRightBarButtonItems({submit});
+    bar.harness.flush();
+    for (const bool enabled : {false, true, false}) {
+        SCOPED_TRACE(enabled);
+        submit->setEnabled(enabled);
+        bar.harness.flush();
+        ASSERT_NE(submit->view(), nullptr);
+        EXPECT_EQ(submit->view()->isEnabled(), enabled);
+        const QPalette palette = submit->view()->palette();
+        EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), look.buttonTitleColor);
+        const QColor dimmed = palette.color(QPalette::Disabled, QPalette::ButtonText);
+        EXPECT_EQ(dimmed.rgb(), look.buttonTitleColor.rgb());
+        EXPECT_LT(dimmed.alphaF(), 0.5f);
+    }
+}
+
 TEST_F(NavigationBarAppearanceTest, ImageItemsDrawNoFrame_AndTheBackButtonDrawsTheAppearancesBackImage)
 {
     NavigationBarAppearance look;

@@ -39,7 +39,13 @@ void FormBaseTableViewCell::draw()
 
 void FormBaseTableViewCell::awakeFromNib()
 {
+    m_designedHeight = height();
     formlooks::setBackground(contentView(), SkinManager::defaultManager().colors().cellBackgroundColor());
+}
+
+int FormBaseTableViewCell::heightForWidth(int width) const
+{
+    return m_designedHeight > 0 ? m_designedHeight : kit::TableViewCell::heightForWidth(width);
 }
 
 void FormBaseTableViewCell::prepareForReuse()

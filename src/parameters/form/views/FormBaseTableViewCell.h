@@ -25,6 +25,8 @@ public:
 
     void awakeFromNib() override;
     void prepareForReuse() override;
+    // A row of automatic height is as tall as its interface file draws it.
+    int heightForWidth(int width) const override;
 
 protected:
     void layoutSubviews() override;
@@ -32,4 +34,5 @@ protected:
 private:
     ParameterViewModel::Ref m_model;
     QPointer<QWidget> m_mandatoryView;
+    int m_designedHeight = 0;
 };

@@ -2,15 +2,23 @@
 
 #include "parameters/form/views/FormDateOpenCell.h"
 #include "parameters/form/views/FormListCell.h"
+#include "parameters/form/views/FormLooks.h"
+#include "parameters/form/views/FormListPickerViewController.h"
+#include "parameters/form/views/FormPhotoPickerViewController.h"
 #include "parameters/form/views/FormPhotosCell.h"
 #include "parameters/form/views/FormQRCell.h"
 #include "parameters/form/views/FormQRPickerViewController.h"
+#include "parameters/form/views/FormSearchPickerViewController.h"
 #include "parameters/form/views/FormSignatureCell.h"
 #include "parameters/form/views/FormSignaturePickerViewController.h"
 #include "parameters/form/views/FormTableComposeCell.h"
 #include "parameters/form/views/FormTextCell.h"
 #include "parameters/form/views/FormTextPickerViewController.h"
 #include "parameters/form/views/ListSelectableCell.h"
+#include "parameters/form/views/ZLTopBarSearchBar.h"
+
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
 
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/GestureRecognizer.h"
@@ -19,10 +27,13 @@
 #include "platform/kit/Layout.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/View.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -166,6 +177,7 @@ QList<QWidget *> buildListSelectableCell(const kit::NibOwner &)
 class PickerPage : public QWidget
 {
 public:
+    static constexpr int TopBarBottom = 70;
     using QWidget::QWidget;
     QWidget *topView = nullptr, *backView = nullptr, *line = nullptr;
     QWidget *close = nullptr, *title = nullptr, *save = nullptr;
@@ -187,10 +199,47 @@ protected:
     }
 };
 
-void buildPickerView(kit::ViewController &controller)
+// The list picker's page: under the top bar the search field, the select-all bar (its two
+// buttons with a line between them, a separator under it) and the values.
+class ListPickerPage : public PickerPage
+{
+public:
+    using PickerPage::PickerPage;
+    ZLTopBarSearchBar *search = nullptr;
+    QWidget *searchBack = nullptr;
+    QWidget *selectAll = nullptr, *bottomLine = nullptr, *body = nullptr;
+    QPushButton *selectButton = nullptr, *clearButton = nullptr;
+    QWidget *middleLine = nullptr;
+    std::shared_ptr<kit::LayoutConstraint> selectAllHeight, lineHeight;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        PickerPage::resizeEvent(event);
+        if (!search || !searchBack || !selectAll || !bottomLine || !body || !selectButton || !clearButton || !middleLine)
+            return;
+        const int w = width();
+        int y = TopBarBottom;
+        const int searchHeight = search->sizeHint().height();
+        searchBack->setGeometry(0, y, w, searchHeight);
+        search->setGeometry(0, 0, w, searchHeight);
+        y += searchHeight;
+        const int barHeight = selectAll->isHidden() ? 0 : int(selectAllHeight ? selectAllHeight->constant() : 44);
+        selectAll->setGeometry(0, y, w, barHeight);
+        selectButton->setGeometry(0, 0, w / 2, barHeight);
+        clearButton->setGeometry(w / 2 + 1, 0, w - w / 2 - 1, barHeight);
+        middleLine->setGeometry(w / 2, 8, 1, std::max(0, barHeight - 16));
+        y += barHeight;
+        const int line = bottomLine->isHidden() ? 0 : std::max(1, int(std::lround(lineHeight ? lineHeight->constant() : 1)));
+        bottomLine->setGeometry(0, y, w, line);
+        y += line;
+        body->setGeometry(0, y, w, std::max(0, height() - y));
+    }
+};
+
+PickerPage *buildTopBar(kit::ViewController &controller, PickerPage *page)
 {
     auto &picker = static_cast<BaseFormPickerViewController &>(controller);
-    auto *page = new PickerPage();
     page->resize(320, 480);
     kit::view::setBackgroundColor(page, QColor(Qt::white));
     page->topView = named(new QWidget(page), QStringLiteral("formPicker"), "topBarTop");
@@ -217,6 +266,55 @@ void buildPickerView(kit::ViewController &controller)
                                   if (auto self = std::dynamic_pointer_cast<BaseFormPickerViewController>(weak.lock()))
                                       self->close();
                               }));
+    return page;
+}
+
+void buildPickerView(kit::ViewController &controller)
+{
+    controller.setView(buildTopBar(controller, new PickerPage()));
+}
+
+void buildListPickerView(kit::ViewController &controller)
+{
+    auto &picker = static_cast<FormListPickerViewController &>(controller);
+    auto *page = new ListPickerPage();
+    buildTopBar(controller, page);
+    const QString name = QStringLiteral("formListPicker");
+    // The field is minimal, so the top bar's colour behind it is the page's.
+    page->searchBack = named(new QWidget(page), name, "searchBack");
+    formlooks::setBackground(page->searchBack, SkinManager::defaultManager().colors().topBarColor());
+    auto *search = named(new ZLTopBarSearchBar(page->searchBack), name, "search");
+    search->awakeFromNib();
+    page->search = search;
+    page->selectAll = named(new QWidget(page), name, "selectAllBar");
+    page->selectButton = named(new QPushButton(QStringLiteral("Select all"), page->selectAll), name, "selectAll");
+    page->clearButton = named(new QPushButton(QStringLiteral("Clear all"), page->selectAll), name, "clearAll");
+    page->selectButton->setFlat(true);
+    page->clearButton->setFlat(true);
+    page->middleLine = named(new QWidget(page->selectAll), name, "selectAllSep");
+    page->bottomLine = named(new QWidget(page), name, "selectAllBottomSep");
+    auto *table = new kit::TableView(kit::TableView::Style::Plain, page);
+    page->body = named(table, name, "table");
+    page->selectAllHeight = std::make_shared<kit::LayoutConstraint>(QStringLiteral("selectAllHeight"), 44);
+    page->lineHeight = std::make_shared<kit::LayoutConstraint>(QStringLiteral("sepHeight"), 1);
+    picker.setSearchBar(search);
+    picker.setValuesTableView(table);
+    picker.setSelectAllView(page->selectAll);
+    picker.setSelectAllBottomSep(page->bottomLine);
+    picker.setSepHeight(page->lineHeight);
+    picker.setSelectAllHeight(page->selectAllHeight);
+    picker.setSelectAllButton(page->selectButton);
+    picker.setClearAllButton(page->clearButton);
+    picker.setSelectAllSep(page->middleLine);
+    std::weak_ptr<kit::ViewController> weak = picker.weak_from_this();
+    QObject::connect(page->selectButton, &QPushButton::clicked, page->selectButton, [weak] {
+        if (auto self = std::dynamic_pointer_cast<FormListPickerViewController>(weak.lock()))
+            self->selectAll();
+    });
+    QObject::connect(page->clearButton, &QPushButton::clicked, page->clearButton, [weak] {
+        if (auto self = std::dynamic_pointer_cast<FormListPickerViewController>(weak.lock()))
+            self->selectNone();
+    });
     controller.setView(page);
 }
 
@@ -249,4 +347,10 @@ void registerParametersFormViews()
     registerPicker<FormTextPickerViewController>();
     registerPicker<FormQRPickerViewController>();
     registerPicker<FormSignaturePickerViewController>();
+    registerPicker<FormSearchPickerViewController>();
+    registerPicker<FormPhotoPickerViewController>();
+    kit::Storyboard::registerScene(BaseFormPickerViewController::StoryboardName,
+                                   kit::SceneSpec{FormListPickerViewController::Identifier,
+                                                  [] { return std::make_shared<FormListPickerViewController>(); },
+                                                  buildListPickerView, {}});
 }
