@@ -1,6 +1,7 @@
 #include "templates/dashboard/DashboardRegistration.h"
 
 #include "templates/dashboard/ZLDashdoardViewController.h"
+#include "templates/dashboard/tiles/DashboardChartCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardKPIGaugeCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardTextCollectionViewCell.h"
@@ -24,12 +25,15 @@ class DashboardRootView : public kit::LayoutView
 {
 public:
     kit::CollectionView *collection = nullptr;
+    std::weak_ptr<kit::ViewController> screen;
 
 protected:
     void layoutSubviews() override
     {
         if (collection)
             collection->setGeometry(rect());
+        if (const auto controller = screen.lock())
+            controller->viewDidLayoutSubviews();
     }
 };
 
@@ -75,6 +79,15 @@ kit::CollectionViewCell *buildIconTile()
     return tile;
 }
 
+kit::CollectionViewCell *buildChartTile()
+{
+    auto *tile = new DashboardChartCollectionViewCell;
+    buildTileBase(*tile);
+    tile->setChartContainerView(new QWidget(tile->contentView()));
+    tile->awakeFromNib();
+    return tile;
+}
+
 kit::CollectionViewCell *buildKpiGaugeTile()
 {
     auto *tile = new DashboardKPIGaugeCollectionViewCell;
@@ -96,8 +109,8 @@ void buildDashboardScreenView(kit::ViewController &controller)
     auto *collection = new kit::CollectionView(layout, root);
     kit::view::setAccessibilityIdentifier(collection, QStringLiteral("dashboard.collection"));
     root->collection = collection;
-    // The prototypes. Mini charts and the three gauges show as text tiles until their own tiles
-    // exist.
+    root->screen = controller.weak_from_this();
+    // The prototypes. The three gauges show as text tiles until their own tiles exist.
     for (const QString &identifier : {kDashTextCell, kDashIconCell, kDashChartCell, kDashCircleGaugetCell, kDashRadialGaugeCell,
                                       kDashSolidGaugeCell, kDashKPIGaugeCell})
         collection->registerCellClass(identifier, [identifier] { return makeDashboardTile(identifier); });
@@ -112,7 +125,9 @@ kit::CollectionViewCell *makeDashboardTile(const QString &reuseIdentifier)
         return buildIconTile();
     if (reuseIdentifier == kDashKPIGaugeCell)
         return buildKpiGaugeTile();
-    if (reuseIdentifier == kDashTextCell || reuseIdentifier == kDashChartCell || reuseIdentifier == kDashCircleGaugetCell
+    if (reuseIdentifier == kDashChartCell)
+        return buildChartTile();
+    if (reuseIdentifier == kDashTextCell || reuseIdentifier == kDashCircleGaugetCell
         || reuseIdentifier == kDashRadialGaugeCell || reuseIdentifier == kDashSolidGaugeCell)
         return buildTextTile();
     return nullptr;

@@ -84,12 +84,7 @@ void ZLDashdoardViewController::viewDidLoad()
     DashBoardCollectionHeaderView::registerOn(*collection);
     collection->setDataSource(static_cast<kit::CollectionViewDataSource *>(this));
     collection->setCollectionDelegate(static_cast<kit::CollectionViewDelegate *>(this));
-    if (auto *flow = dynamic_cast<kit::FlowLayout *>(collection->collectionViewLayout())) {
-        flow->setMinimumInteritemSpacing(0);
-        flow->setMinimumLineSpacing(0);
-        flow->setDelegate(static_cast<kit::FlowLayoutDelegate *>(this));
-    }
-    collection->reloadData();
+    setUpLayouts();
 }
 
 ZLSlicerValuesDict ZLDashdoardViewController::getDISlicersDict() const
@@ -149,6 +144,11 @@ Ref<ZLGridColumn> ZLDashdoardViewController::columnForIndexPath(const kit::Index
 {
     if (!m_gridModelObject)
         return nullptr;
+    if (const auto *grid = m_collectionView ? dynamic_cast<DashboardCollectionViewLayout *>(m_collectionView->collectionViewLayout())
+                                            : nullptr) {
+        const QString columnId = grid->columnIdForIndexPath(indexPath);
+        return columnId.isNull() ? nullptr : m_gridModelObject->columnWithID(columnId);
+    }
     const auto columns = m_gridModelObject->columnsArray();
     if (indexPath.row < 0 || indexPath.row >= columns.size())
         return nullptr;
@@ -186,8 +186,10 @@ int ZLDashdoardViewController::numberOfSectionsInCollectionView(kit::CollectionV
     return int(m_rowsArray.size());
 }
 
-int ZLDashdoardViewController::numberOfItemsInSection(kit::CollectionView *, int)
+int ZLDashdoardViewController::numberOfItemsInSection(kit::CollectionView *collection, int)
 {
+    if (collection && dynamic_cast<DashboardCollectionViewLayout *>(collection->collectionViewLayout()))
+        return m_layout ? int(m_layout->layoutItems().size()) : 0;
     return m_gridModelObject ? int(m_gridModelObject->columnsArray().size()) : 0;
 }
 
@@ -249,23 +251,3 @@ void ZLDashdoardViewController::didSelectItemAtIndexPath(kit::CollectionView *co
     performActionForCellModel(model, tile, tile->rect());
 }
 
-QSize ZLDashdoardViewController::sizeForItemAtIndexPath(kit::CollectionView *collection, kit::FlowLayout *, const kit::IndexPath &)
-{
-    // Fixed lines until the server's page layouts arrive: three tiles a line on a wide screen,
-    // two on a narrow one.
-    const int width = collection ? collection->width() : 0;
-    const int perLine = width >= 600 ? 3 : 2;
-    return QSize(qMax(1, width / perLine), width >= 600 ? 150 : 120);
-}
-
-std::optional<QMargins> ZLDashdoardViewController::insetForSectionAtIndex(kit::CollectionView *, kit::FlowLayout *, int)
-{
-    return QMargins(0, 0, 0, 0);
-}
-
-QSize ZLDashdoardViewController::referenceSizeForHeaderInSection(kit::CollectionView *collection, kit::FlowLayout *, int)
-{
-    if (m_rowsArray.size() < 2 || !collection)
-        return QSize(0, 0);
-    return QSize(collection->width(), HeaderHeight);
-}
