@@ -27,6 +27,8 @@
 #include "templates/cards/ZLXibView.h"
 #include "templates/cards/ZLXibViewController.h"
 #include "templates/dashboard/ZLDashdoardViewController.h"
+#include "templates/dashboard/DashboardCollectionViewLayout.h"
+#include "templates/dashboard/tiles/DashboardChartCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/lists/DetailsViewController.h"
 #include "templates/lists/ZLTemplateItemsTableView.h"
@@ -467,14 +469,33 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     EXPECT_EQ(dashboard->rowsArray().size(), 6);
     EXPECT_EQ(dashboard->collectionView()->numberOfSections(), 6);
     EXPECT_EQ(dashboard->collectionView()->numberOfItemsInSection(0), 9);
+    // On the tablet the server's page layout places the tiles, a header above each site.
+    auto *grid = dynamic_cast<DashboardCollectionViewLayout *>(dashboard->collectionView()->collectionViewLayout());
+    ASSERT_TRUE(grid);
     auto *header = dynamic_cast<DashBoardCollectionHeaderView *>(
-        dashboard->collectionView()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath{0, 0}));
+        dashboard->collectionView()->supplementaryView(KDashboardCollectionViewLayoutHeader, kit::IndexPath{0, 0}));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->textLabel()->text(), QStringLiteral("Harbour Depot"));
     auto *trend = dynamic_cast<DashboardIconCollectionViewCell *>(dashboard->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 3}));
     ASSERT_TRUE(trend);
     EXPECT_EQ(trend->cellModel()->columnType(), QStringLiteral("KPI"));
+    EXPECT_EQ(trend->geometry(), grid->layoutAttributesForItem(kit::IndexPath{0, 3})->frame);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
+
+    // The summary tab has no stored layout: the default one, five cells a page.
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
+    report->moveToPage(1);
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *summary = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(summary && summary->collectionView() && summary->layout());
+    EXPECT_EQ(summary->layout()->width(), 2);
+    EXPECT_EQ(summary->layout()->numberOfPages(), 2);
+    EXPECT_EQ(summary->collectionView()->numberOfItemsInSection(0), 6);
+    auto *mix = dynamic_cast<DashboardChartCollectionViewCell *>(summary->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 2}));
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(mix->chartContainerView()->children().size(), 1);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-summary-tablet")));
 }
 
 // "Monthly sales" from the reports menu: revenue columns against a target line; a tap on a
