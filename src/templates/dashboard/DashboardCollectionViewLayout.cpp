@@ -8,7 +8,7 @@
 namespace {
 
 // Far beyond any screen: a layout's huge origins, sizes or pages stay representable.
-constexpr double CoordinateLimit = 1.0e6;
+constexpr double CoordinateLimit = 1.0e9;
 
 double held(double value)
 {

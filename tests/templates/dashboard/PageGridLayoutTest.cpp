@@ -211,7 +211,7 @@ TEST_F(PageGrid, BadPlaces_SmallFramesHugeAndNegativeValues_StayFiniteAndDoNotFa
     EXPECT_TRUE(b->hidden);
     const QSize content = grid->collectionViewContentSize();
     EXPECT_GT(content.height(), 0);
-    EXPECT_LE(content.height(), 2'100'000);
+    EXPECT_LE(content.height(), 2'100'000'000);
 }
 
 TEST(PageGridKeys, SectionFirst)
