@@ -2,11 +2,14 @@
 
 #include "templates/dashboard/ZLDashdoardViewController.h"
 #include "templates/dashboard/tiles/DashboardChartCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardCircleGaugeCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardSolidGaugeCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardKPIGaugeCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardTextCollectionViewCell.h"
 
 #include "templates/base/ZLTemplateDispatch.h"
+#include "templates/charts/gauges/ZLCircleGaugeView.h"
 #include "templates/charts/gauges/ZLRadialGaugeView.h"
 #include "ui/UiRegistration.h"
 
@@ -88,6 +91,30 @@ kit::CollectionViewCell *buildChartTile()
     return tile;
 }
 
+kit::CollectionViewCell *buildCircleGaugeTile()
+{
+    auto *tile = new DashboardCircleGaugeCollectionViewCell;
+    buildTileBase(*tile);
+    QWidget *content = tile->contentView();
+    tile->setGaugeView(new ZLCircleGaugeView(content));
+    tile->setSubTitleLabel(new AnimatedLabel({}, content));
+    tile->awakeFromNib();
+    return tile;
+}
+
+// The needle and the solid tiles share one prototype layout.
+template <class Tile>
+kit::CollectionViewCell *buildHalfRingGaugeTile()
+{
+    auto *tile = new Tile;
+    buildTileBase(*tile);
+    QWidget *content = tile->contentView();
+    tile->setGaugeView(new ZLRadialGaugeView(content));
+    tile->setSubTitleLabel(new AnimatedLabel({}, content));
+    tile->awakeFromNib();
+    return tile;
+}
+
 kit::CollectionViewCell *buildKpiGaugeTile()
 {
     auto *tile = new DashboardKPIGaugeCollectionViewCell;
@@ -110,7 +137,7 @@ void buildDashboardScreenView(kit::ViewController &controller)
     kit::view::setAccessibilityIdentifier(collection, QStringLiteral("dashboard.collection"));
     root->collection = collection;
     root->screen = controller.weak_from_this();
-    // The prototypes. The three gauges show as text tiles until their own tiles exist.
+    // The prototypes.
     for (const QString &identifier : {kDashTextCell, kDashIconCell, kDashChartCell, kDashCircleGaugetCell, kDashRadialGaugeCell,
                                       kDashSolidGaugeCell, kDashKPIGaugeCell})
         collection->registerCellClass(identifier, [identifier] { return makeDashboardTile(identifier); });
@@ -127,8 +154,13 @@ kit::CollectionViewCell *makeDashboardTile(const QString &reuseIdentifier)
         return buildKpiGaugeTile();
     if (reuseIdentifier == kDashChartCell)
         return buildChartTile();
-    if (reuseIdentifier == kDashTextCell || reuseIdentifier == kDashCircleGaugetCell
-        || reuseIdentifier == kDashRadialGaugeCell || reuseIdentifier == kDashSolidGaugeCell)
+    if (reuseIdentifier == kDashCircleGaugetCell)
+        return buildCircleGaugeTile();
+    if (reuseIdentifier == kDashRadialGaugeCell)
+        return buildHalfRingGaugeTile<DashboardRadialGaugeCollectionViewCell>();
+    if (reuseIdentifier == kDashSolidGaugeCell)
+        return buildHalfRingGaugeTile<DashboardSolidGaugeCollectionViewCell>();
+    if (reuseIdentifier == kDashTextCell)
         return buildTextTile();
     return nullptr;
 }

@@ -38,6 +38,7 @@ kit::Ref<ZLDashdoardViewController> ZLDashdoardViewController::initWithModelObje
 void ZLDashdoardViewController::loadModelObject(const Ref<ZLGrid> &modelObject)
 {
     m_gridModelObject = modelObject;
+    m_columns = modelObject ? modelObject->columnsArray() : Columns();
     const Ref<ZLDataItem> item = modelObject ? modelObject->dataItem() : nullptr;
     m_rowsArray = item ? item->DIrowsWithSelectedSlicersDict(getDISlicersDict()) : Rows();
 }
@@ -94,6 +95,7 @@ ZLSlicerValuesDict ZLDashdoardViewController::getDISlicersDict() const
 
 void ZLDashdoardViewController::filter()
 {
+    m_columns = m_gridModelObject ? m_gridModelObject->columnsArray() : Columns();
     const Ref<ZLDataItem> item = m_gridModelObject ? m_gridModelObject->dataItem() : nullptr;
     if (!item) {
         m_rowsArray.clear();
@@ -149,10 +151,9 @@ Ref<ZLGridColumn> ZLDashdoardViewController::columnForIndexPath(const kit::Index
         const QString columnId = grid->columnIdForIndexPath(indexPath);
         return columnId.isNull() ? nullptr : m_gridModelObject->columnWithID(columnId);
     }
-    const auto columns = m_gridModelObject->columnsArray();
-    if (indexPath.row < 0 || indexPath.row >= columns.size())
+    if (indexPath.row < 0 || indexPath.row >= m_columns.size())
         return nullptr;
-    return columns.at(indexPath.row);
+    return m_columns.at(indexPath.row);
 }
 
 QVariantMap ZLDashdoardViewController::setSlicerDictFromNavigationMappings(const QList<Ref<ZLNavigationMapping>> &mappings,
@@ -190,7 +191,7 @@ int ZLDashdoardViewController::numberOfItemsInSection(kit::CollectionView *colle
 {
     if (collection && dynamic_cast<DashboardCollectionViewLayout *>(collection->collectionViewLayout()))
         return m_layout ? int(m_layout->layoutItems().size()) : 0;
-    return m_gridModelObject ? int(m_gridModelObject->columnsArray().size()) : 0;
+    return int(m_columns.size());
 }
 
 kit::CollectionViewCell *ZLDashdoardViewController::cellForItemAtIndexPath(kit::CollectionView *collection,

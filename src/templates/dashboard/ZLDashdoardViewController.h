@@ -55,6 +55,7 @@ public:
     static constexpr int WideTileHeight = 178;
 
     using Rows = QList<platform::store::Ref<ZLDIRow>>;
+    using Columns = QList<platform::store::Ref<ZLGridColumn>>;
 
     static kit::Ref<ZLDashdoardViewController> initWithModelObject(const platform::store::Ref<ZLGrid> &modelObject);
     ZLDashdoardViewController();
@@ -120,6 +121,9 @@ private:
     platform::store::Ref<ZLGrid> m_gridModelObject;
     QPointer<kit::CollectionView> m_collectionView;
     Rows m_rowsArray;
+    // The grid's columns by ordinal, read once per load or filter: the flow layout asks for
+    // them for every tile of every row.
+    Columns m_columns;
     PageWorkQueueRef m_imageTaskQ;
     CancelToken m_imageTaskQCancelled = makeCancelToken();
     PageCacheRef m_sharedCache;
