@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int LabelHeight = 24;
+constexpr int CaptionMarginX = 14;
+constexpr int CaptionMarginBottom = 20;
 
 } // namespace
 
@@ -34,6 +36,9 @@ void DashboardRadialGaugeCollectionViewCell::setGaugeView(ZLRadialGaugeView *vie
         return;
     view->setBackgroundRadiusColor(SkinManager::defaultManager().colors().dashboardPlaceholderColor());
     view->setNeedsButification(true);
+    // Room for the end captions, which sit 20 points below the arc's ends and half their width
+    // beyond its sides: a phone's wide tile bounds the arc by its height, a tablet's by its width.
+    view->setContentsMargins(CaptionMarginX, 0, CaptionMarginX, CaptionMarginBottom);
 }
 
 void DashboardRadialGaugeCollectionViewCell::setSubTitleLabel(AnimatedLabel *label)
