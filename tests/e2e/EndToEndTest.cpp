@@ -29,6 +29,10 @@
 #include "templates/dashboard/ZLDashdoardViewController.h"
 #include "templates/dashboard/DashboardCollectionViewLayout.h"
 #include "templates/dashboard/tiles/DashboardChartCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardCircleGaugeCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardSolidGaugeCollectionViewCell.h"
+#include "templates/charts/gauges/ZLCircleGaugeView.h"
+#include "templates/charts/gauges/ZLRadialGaugeView.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/lists/DetailsViewController.h"
 #include "templates/lists/ZLTemplateItemsTableView.h"
@@ -480,6 +484,36 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     ASSERT_TRUE(trend);
     EXPECT_EQ(trend->cellModel()->columnType(), QStringLiteral("KPI"));
     EXPECT_EQ(trend->geometry(), grid->layoutAttributesForItem(kit::IndexPath{0, 3})->frame);
+    // The first site's gauges: completion 72 of 100 against a target of 80, in the 50 to 75 band.
+    DashboardCircleGaugeCollectionViewCell *ring = nullptr;
+    DashboardRadialGaugeCollectionViewCell *needle = nullptr;
+    DashboardSolidGaugeCollectionViewCell *solid = nullptr;
+    for (kit::CollectionViewCell *cell : dashboard->collectionView()->visibleCells()) {
+        const std::optional<kit::IndexPath> at = dashboard->collectionView()->indexPathForCell(cell);
+        if (!at || at->section != 0)
+            continue;
+        if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
+            ring = c;
+        else if (auto *s = dynamic_cast<DashboardSolidGaugeCollectionViewCell *>(cell))
+            solid = s;
+        else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
+            needle = n;
+    }
+    ASSERT_TRUE(ring && needle && solid);
+    dispatch::runMainFor(700);
+    EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
+    EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
+    EXPECT_EQ(ring->gaugeView()->foregroundCircleColor(), QColor(QStringLiteral("#FB8C00")));
+    EXPECT_EQ(needle->subTitleLabel()->text(), QStringLiteral("72%"));
+    EXPECT_EQ(needle->gaugeView()->maxValue(), 100.0);
+    EXPECT_EQ(solid->subTitleLabel()->text(), QStringLiteral("72"));
+    // A tap replays the ring and the count, which ends on the same text.
+    const std::optional<kit::IndexPath> ringAt = dashboard->collectionView()->indexPathForCell(ring);
+    ASSERT_TRUE(ringAt);
+    dashboard->didSelectItemAtIndexPath(dashboard->collectionView(), *ringAt);
+    dispatch::runMainFor(700);
+    EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
+    EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
 
     // The summary tab has no stored layout: the default one, five cells a page.
