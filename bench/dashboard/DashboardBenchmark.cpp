@@ -4,7 +4,9 @@
 // the first frame (goal: at most 150 ms), a scroll frame (goal: at most 8 ms) and a rotation's
 // relayout with its frame (goal: at most 150 ms). "liveTiles" counts the tile widgets held (the
 // viewport's and its margin's, not every row's) and "cachedCharts" the chart views the page
-// keeps.
+// keeps. The second argument picks the page: 0 the twenty mixed tiles, 1 a page of 1,000 rows of
+// the three gauge tiles alone, each with three coloured ranges, a constant scale and the actual
+// value and the target read from the row.
 
 #include "templates/charts/screens/ChartsRegistration.h"
 #include "templates/dashboard/DashboardRegistration.h"
@@ -17,6 +19,7 @@
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLGauge.h"
+#include "Model/CoreData/ZLGaugeRange.h"
 #include "Model/CoreData/ZLGaugeValue.h"
 #include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLGridColumn.h"
@@ -55,6 +58,7 @@ constexpr Kind kKinds[] = {{"Text", nullptr}, {"KPI", nullptr},     {"MiniChart"
                            {"Text", nullptr}, {"KPI", nullptr},     {"Gauge", "Half"},      {"MiniChart", nullptr},
                            {"Text", nullptr}, {"Gauge", "Solid"},   {"KPI", nullptr},       {"Text", nullptr}};
 static_assert(std::size(kKinds) == kColumns);
+constexpr Kind kGaugeKinds[] = {{"Gauge", "Full"}, {"Gauge", "Half"}, {"Gauge", "Solid"}};
 
 QString valueFor(const Kind &kind, int row, int column)
 {
@@ -77,53 +81,90 @@ QString valueFor(const Kind &kind, int row, int column)
     return column == 0 ? QStringLiteral("Site %1").arg(row) : QString::number((row * 37 + column * 11) % 100000 / 7.0, 'f', 2);
 }
 
-void fillDashboardStore()
+Ref<ZLGaugeValue> gaugeValue(const ZLCoreData::ContextRef &main, const QString &text, bool fromRow = false)
+{
+    Ref<ZLGaugeValue> value = main->insert<ZLGaugeValue>();
+    value->setValue(text);
+    value->setIsFromDataItem(fromRow);
+    return value;
+}
+
+// One report of `kinds` tiles a row; `gaugesOnly` gives each gauge three ranges, a minimum, a
+// percentage on the rings and a target read from the row's extra column.
+void fillDashboardStore(const QString &reportID, const Kind *kinds, int count, bool gaugesOnly)
 {
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     Ref<ZLReport> report = main->insert<ZLReport>();
-    report->setReportID(QStringLiteral("R1"));
+    report->setReportID(reportID);
     Ref<ZLTab> tab = main->insert<ZLTab>();
     tab->setName(QStringLiteral("Overview"));
     tab->setReport(report);
     Ref<ZLDataItem> item = main->insert<ZLDataItem>();
-    item->setDataItemID(QStringLiteral("DI-1"));
+    item->setDataItemID(QStringLiteral("DI-") + reportID);
     Ref<ZLGrid> grid = main->insert<ZLGrid>();
-    grid->setTemplateID(QStringLiteral("T1"));
+    grid->setTemplateID(QStringLiteral("T-") + reportID);
     grid->setType(QStringLiteral("Dashboard"));
     grid->setDataItem(item);
     grid->setTab(tab);
-    grid->setSectionSourceColumnID(QStringLiteral("C1"));
+    grid->setSectionSourceColumnID(gaugesOnly ? QStringLiteral("CS") : QStringLiteral("C1"));
     std::vector<Ref<ZLDIColumn>> columns;
-    for (int c = 0; c < kColumns; ++c) {
+    auto dataColumn = [&](const QString &id) {
         Ref<ZLDIColumn> column = main->insert<ZLDIColumn>();
-        column->setColumnID(QStringLiteral("C%1").arg(c + 1));
+        column->setColumnID(id);
         column->setDataItem(item);
         columns.push_back(column);
+    };
+    for (int c = 0; c < count; ++c) {
+        dataColumn(QStringLiteral("C%1").arg(c + 1));
         Ref<ZLGridColumn> gridColumn = main->insert<ZLGridColumn>();
         gridColumn->setColumnID(QStringLiteral("G%1").arg(c + 1));
-        gridColumn->setDataItemColumnID(column->columnID());
-        gridColumn->setColumnType(QString::fromLatin1(kKinds[c].columnType));
+        gridColumn->setDataItemColumnID(columns.back()->columnID());
+        gridColumn->setColumnType(QString::fromLatin1(kinds[c].columnType));
         gridColumn->setColumnFriendlyName(QStringLiteral("Measure %1").arg(c + 1));
         gridColumn->setOrdinal(c);
         gridColumn->setGrid(grid);
-        if (kKinds[c].gaugeType) {
+        if (kinds[c].gaugeType) {
             Ref<ZLGauge> gauge = main->insert<ZLGauge>();
-            gauge->setGaugeType(QString::fromLatin1(kKinds[c].gaugeType));
-            Ref<ZLGaugeValue> maximum = main->insert<ZLGaugeValue>();
-            maximum->setValue(QStringLiteral("100"));
-            gauge->setMaximunValue(maximum);
+            gauge->setGaugeType(QString::fromLatin1(kinds[c].gaugeType));
+            gauge->setMaximunValue(gaugeValue(main, QStringLiteral("100")));
+            if (gaugesOnly) {
+                gauge->setMinimumValue(gaugeValue(main, QStringLiteral("0")));
+                gauge->setActualValue(gaugeValue(main, QString(), true));
+                gauge->setTargetValue(gaugeValue(main, QStringLiteral("CT"), true));
+                gauge->setDisplaysAsPercent(kinds[c].gaugeType == QLatin1String("Full"));
+                const char *colours[] = {"#E53935", "#FB8C00", "#43A047"};
+                const char *bounds[] = {"0", "50", "75", "100"};
+                for (int r = 0; r < 3; ++r) {
+                    Ref<ZLGaugeRange> range = main->insert<ZLGaugeRange>();
+                    range->setStartValue(gaugeValue(main, QString::fromLatin1(bounds[r])));
+                    range->setEndValue(gaugeValue(main, QString::fromLatin1(bounds[r + 1])));
+                    range->setColor(QColor(QString::fromLatin1(colours[r])));
+                    range->setGauge(gauge);
+                }
+            }
             gridColumn->setGauge(gauge);
         }
+    }
+    if (gaugesOnly) {
+        dataColumn(QStringLiteral("CS")); // the section's name
+        dataColumn(QStringLiteral("CT")); // the target
     }
     for (int r = 0; r < kRows; ++r) {
         Ref<ZLDIRow> row = main->insert<ZLDIRow>();
         row->setRowID(r + 1);
         row->setDataItem(item);
-        for (int c = 0; c < kColumns; ++c) {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            QString text;
+            if (int(c) < count)
+                text = valueFor(kinds[c], r, int(c));
+            else if (columns[c]->columnID() == QLatin1String("CS"))
+                text = QStringLiteral("Site %1").arg(r);
+            else
+                text = QString::number(60 + r % 60); // up to 119: some targets widen the scale
             Ref<ZLDICell> cell = main->insert<ZLDICell>();
-            cell->setColumnID(columns[size_t(c)]->columnID());
-            cell->setValue(valueFor(kKinds[c], r, c));
-            cell->setColumn(columns[size_t(c)]);
+            cell->setColumnID(columns[c]->columnID());
+            cell->setValue(text);
+            cell->setColumn(columns[c]);
             cell->setRow(row);
         }
     }
@@ -132,9 +173,9 @@ void fillDashboardStore()
     main->reset();
 }
 
-Ref<ZLGrid> storedGrid()
+Ref<ZLGrid> storedGrid(const QString &reportID)
 {
-    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R1"));
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
     const QList<Ref<ZLTab>> tabs = report ? report->tabsArray() : QList<Ref<ZLTab>>();
     return tabs.isEmpty() ? Ref<ZLGrid>() : platform::store::ref_cast<ZLGrid>(tabs.first()->template_());
 }
@@ -152,10 +193,10 @@ struct ShownPage
     }
 };
 
-std::unique_ptr<ShownPage> showDashboard()
+std::unique_ptr<ShownPage> showDashboard(const benchmark::State &state)
 {
     auto shown = std::make_unique<ShownPage>();
-    shown->page = ZLDashdoardViewController::initWithModelObject(storedGrid());
+    shown->page = ZLDashdoardViewController::initWithModelObject(storedGrid(state.range(1) ? QStringLiteral("R2") : QStringLiteral("R1")));
     if (!shown->page)
         qFatal("no dashboard page");
     shown->window = kit::Window::create(kit::Window::LevelNormal);
@@ -189,7 +230,7 @@ void loadAndFirstFrame(benchmark::State &state)
 {
     useDevice(state);
     for (auto _ : state) {
-        std::unique_ptr<ShownPage> shown = showDashboard();
+        std::unique_ptr<ShownPage> shown = showDashboard(state);
         flushFrame(shown->page->view());
         state.PauseTiming();
         report(state, *shown);
@@ -202,7 +243,7 @@ void loadAndFirstFrame(benchmark::State &state)
 void scrollFrame(benchmark::State &state)
 {
     useDevice(state);
-    std::unique_ptr<ShownPage> shown = showDashboard();
+    std::unique_ptr<ShownPage> shown = showDashboard(state);
     kit::CollectionView *collection = shown->page->collectionView();
     flushFrame(shown->page->view());
     int step = 0;
@@ -221,7 +262,7 @@ void scrollFrame(benchmark::State &state)
 void rotation(benchmark::State &state)
 {
     useDevice(state);
-    std::unique_ptr<ShownPage> shown = showDashboard();
+    std::unique_ptr<ShownPage> shown = showDashboard(state);
     kit::CollectionView *collection = shown->page->collectionView();
     // Somewhere in the middle, where a rotation finds every kind of tile.
     collection->setContentOffset(QPoint(0, collection->contentSize().height() / 2));
@@ -238,10 +279,10 @@ void rotation(benchmark::State &state)
 
 } // namespace
 
-// Argument 0: the tablet; 1: the phone.
-BENCHMARK(loadAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1);
-BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond)->Iterations(400)->Arg(0)->Arg(1);
-BENCHMARK(rotation)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(0)->Arg(1);
+// First argument 0: the tablet; 1: the phone. Second argument 0: the mixed tiles; 1: the gauges.
+BENCHMARK(loadAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond)->Iterations(400)->ArgsProduct({{0, 1}, {0, 1}});
+BENCHMARK(rotation)->Unit(benchmark::kMillisecond)->Iterations(10)->ArgsProduct({{0, 1}, {0, 1}});
 
 int main(int argc, char **argv)
 {
@@ -258,7 +299,8 @@ int main(int argc, char **argv)
     registerMiniCharts();
     StoreStack stack;
     StoreStack::setShared(&stack);
-    fillDashboardStore();
+    fillDashboardStore(QStringLiteral("R1"), kKinds, kColumns, false);
+    fillDashboardStore(QStringLiteral("R2"), kGaugeKinds, int(std::size(kGaugeKinds)), true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

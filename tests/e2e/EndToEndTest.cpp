@@ -525,11 +525,34 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     ASSERT_TRUE(summary && summary->collectionView() && summary->layout());
     EXPECT_EQ(summary->layout()->width(), 2);
     EXPECT_EQ(summary->layout()->numberOfPages(), 2);
-    EXPECT_EQ(summary->collectionView()->numberOfItemsInSection(0), 6);
+    EXPECT_EQ(summary->collectionView()->numberOfItemsInSection(0), 8);
     auto *mix = dynamic_cast<DashboardChartCollectionViewCell *>(summary->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 2}));
     ASSERT_TRUE(mix);
     EXPECT_EQ(mix->chartContainerView()->children().size(), 1);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-summary-tablet")));
+    // The second page, below the first: the parts budget's needle in dollars shortened with K against a target above
+    // the scale, and a ring whose target widens its scale too.
+    summary->collectionView()->setContentOffset(QPoint(0, summary->collectionView()->height()));
+    dispatch::runMainFor(700);
+    harness.flush();
+    DashboardRadialGaugeCollectionViewCell *budget = nullptr;
+    DashboardCircleGaugeCollectionViewCell *done = nullptr;
+    for (kit::CollectionViewCell *cell : summary->collectionView()->visibleCells()) {
+        const std::optional<kit::IndexPath> at = summary->collectionView()->indexPathForCell(cell);
+        if (!at || at->section != 0)
+            continue;
+        if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
+            done = c;
+        else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
+            budget = n;
+    }
+    ASSERT_TRUE(budget && done);
+    // 12,500.75 shortened to 12.50075 K, written with the column's pattern of no decimals.
+    EXPECT_EQ(budget->subTitleLabel()->text(), QStringLiteral("$13K"));
+    EXPECT_EQ(budget->gaugeView()->maxValue(), 25000.0);
+    EXPECT_DOUBLE_EQ(done->gaugeView()->value(), double(72.0f / 110.0f));
+    EXPECT_EQ(done->subTitleLabel()->text(), QStringLiteral("72"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-summary-gauges-tablet")));
 }
 
 // "Monthly sales" from the reports menu: revenue columns against a target line; a tap on a

@@ -647,3 +647,89 @@ TEST_F(SolidTile, GrabsOfTheThreeGaugeTiles)
             cell->setParent(nullptr);
     }
 }
+
+// --- Bad input ---
+
+// A server writing "NaN" or "inf" into a cell: the value is missing, so the ring shows the fixed
+// "0" instead of a NaN fill and a "nan" caption.
+TEST_F(CircleTile, NotANumberOrInfiniteCellIsMissing)
+{
+    for (const char *bad : {"NaN", "nan", "inf", "-Infinity"}) {
+        tile_->prepareForReuse();
+        tile_->setCellModel(modelFor(column, row(1, {{"A", bad}})));
+        EXPECT_EQ(tile_->gaugeView()->value(), 0.0) << bad;
+        EXPECT_EQ(tile_->subTitleLabel()->text(), QStringLiteral("0")) << bad;
+    }
+}
+
+TEST_F(CircleTile, AColumnWithoutAGaugeShowsZero_AGaugeWithoutRangesTheSelectedColour)
+{
+    column->setGauge(nullptr);
+    tile_->setCellModel(modelFor(column, row(1, {{"A", "30"}})));
+    EXPECT_EQ(tile_->gaugeView()->value(), 0.0);
+    EXPECT_EQ(tile_->subTitleLabel()->text(), QStringLiteral("0"));
+    tile_->animateGauge();
+
+    Ref<ZLGauge> bare = gaugeOf(column, QStringLiteral("Full"));
+    bare->setMinimumValue(value(QStringLiteral("0")));
+    bare->setMaximunValue(value(QStringLiteral("100")));
+    bare->setActualValue(value(std::nullopt, true));
+    tile_->prepareForReuse();
+    tile_->setCellModel(modelFor(column, row(2, {{"A", "30"}})));
+    EXPECT_DOUBLE_EQ(tile_->gaugeView()->value(), double(0.3f));
+    EXPECT_EQ(tile_->gaugeView()->foregroundCircleColor(), SkinManager::defaultManager().colors().cellSelectedColor());
+}
+
+TEST_F(RadialTile, RangesReversedOrOutsideTheScaleAndNoRangesDrawWithoutFault)
+{
+    range("75", "50", QColor(Qt::blue));   // "Min" above "Max"
+    range("120", "150", QColor(Qt::cyan)); // beyond the scale's end
+    range("-40", "-10", QColor(Qt::magenta));
+    tile_->show();
+    tile_->setCellModel(modelFor(column, row(1, {{"A", "60"}})));
+    settleGauge();
+    ZLRadialGaugeView &view = *tile_->gaugeView();
+    // The gauge takes no band lying wholly beyond either end of the arc.
+    EXPECT_EQ(ZLGaugeTestAccess::bands(view).size(), 4u);
+    EXPECT_FALSE(tile_->grab().isNull());
+    EXPECT_DOUBLE_EQ(view.value(), double(0.6f));
+
+    column->setGauge(nullptr);
+    Ref<ZLGauge> bare = gaugeOf(column, QStringLiteral("Half"));
+    bare->setMinimumValue(value(QStringLiteral("0")));
+    bare->setMaximunValue(value(QStringLiteral("100")));
+    bare->setActualValue(value(std::nullopt, true));
+    tile_->prepareForReuse();
+    tile_->setCellModel(modelFor(column, row(2, {{"A", "20"}})));
+    EXPECT_TRUE(ZLGaugeTestAccess::bands(view).empty());
+    EXPECT_DOUBLE_EQ(view.value(), double(0.2f));
+
+    // No gauge at all: the fixed result, and a tap counts to the cell's own text.
+    column->setGauge(nullptr);
+    tile_->prepareForReuse();
+    tile_->setCellModel(modelFor(column, row(3, {{"A", "20"}})));
+    EXPECT_EQ(view.value(), 0.0);
+    EXPECT_EQ(tile_->subTitleLabel()->text(), QStringLiteral("0"));
+    tile_->animateGauge();
+    settleGauge();
+    EXPECT_EQ(tile_->subTitleLabel()->text(), QStringLiteral("20"));
+}
+
+TEST_F(SolidTile, AGaugeWithoutRangesFillsInTheSelectedColour_ValueRecordsWithoutTextAreMissing)
+{
+    column->setGauge(nullptr);
+    Ref<ZLGauge> bare = gaugeOf(column, QStringLiteral("Solid"));
+    bare->setMinimumValue(value(QStringLiteral("0")));
+    bare->setMaximunValue(value(QStringLiteral("100")));
+    bare->setActualValue(value(std::nullopt, true));
+    solid->setCellModel(modelFor(column, row(1, {{"A", "45"}})));
+    ZLRadialGaugeView &view = *solid->gaugeView();
+    ASSERT_EQ(ZLGaugeTestAccess::bands(view).size(), 1u);
+    EXPECT_EQ(ZLGaugeTestAccess::bands(view).front()->arcColor(), SkinManager::defaultManager().colors().cellSelectedColor());
+    // A constant maximum without text: missing, so the scale ends at the actual value.
+    bare->setMaximunValue(value(std::nullopt));
+    solid->prepareForReuse();
+    solid->setCellModel(modelFor(column, row(2, {{"A", "45"}})));
+    EXPECT_EQ(view.maxValue(), 45.0);
+    EXPECT_DOUBLE_EQ(view.value(), 1.0);
+}
