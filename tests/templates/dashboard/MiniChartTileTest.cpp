@@ -22,9 +22,9 @@ struct ValueCase
     const char *name;
     const char *value;
     Outcome outcome;
-    QStringList labels;
-    QList<QList<double>> series;
-    QStringList colors;
+    QStringList labels = {};
+    QList<QList<double>> series = {};
+    QStringList colors = {};
     double yMax = 0;
 };
 
@@ -45,8 +45,9 @@ TEST_P(MiniChartValue, ReadAsTheTileDrawsIt)
     EXPECT_EQ(reading.chart->labels, c.labels);
     EXPECT_EQ(reading.chart->series, c.series);
     EXPECT_EQ(reading.chart->colors, c.colors);
-    if (reading.chart->kind == CardMiniChart::Kind::Bars)
+    if (reading.chart->kind == CardMiniChart::Kind::Bars) {
         EXPECT_EQ(reading.chart->yMax, c.yMax);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
