@@ -125,7 +125,9 @@ void FlowLayout::prepareLayout()
         int lineThickness = 0;
         bool aloneOnLine = false;
         std::vector<size_t> line;
-        // A full line spreads its spare room between its items, as the flow layout does.
+        // A full line spreads its spare room between its items, as the flow layout does, unless
+        // lines are packed from the left.
+        const bool packLeft = m_alignment == LineAlignment::Left;
         auto closeLine = [&](bool last) {
             if (line.empty())
                 return;
@@ -134,7 +136,7 @@ void FlowLayout::prepareLayout()
                 used += vertical ? section.items[i].width() : section.items[i].height();
             const int gaps = int(line.size()) - 1;
             const int spare = lineEnd - lineStart - used;
-            const int gap = (!last && gaps > 0) ? spare / gaps : itemSpacing;
+            const int gap = (!last && !packLeft && gaps > 0) ? spare / gaps : itemSpacing;
             int at = lineStart;
             for (size_t i : line) {
                 QRect &r = section.items[i];
@@ -459,10 +461,21 @@ void CollectionView::layoutElements(bool animated)
     const QRect visible(contentOffset() - QPoint(PreloadMargin, PreloadMargin), size() + QSize(2 * PreloadMargin, 2 * PreloadMargin));
     std::vector<CollectionViewLayoutAttributes> wanted = m_layout->layoutAttributesForElementsInRect(visible);
     // A layout may answer more than was asked (every item, whatever the rectangle): widgets are
-    // kept only for the elements in view and the margin.
+    // kept only for the elements in view and the margin (an element without extent, where it
+    // stands), and only for the sections and items the data source counts.
+    const int sections = numberOfSections();
     wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
-                                [&visible](const CollectionViewLayoutAttributes &a) {
-                                    return !a.frame.isEmpty() && !a.frame.intersects(visible);
+                                [&](const CollectionViewLayoutAttributes &a) {
+                                    const bool inView = a.frame.isEmpty() ? visible.contains(a.frame.topLeft())
+                                                                          : a.frame.intersects(visible);
+                                    if (!inView)
+                                        return true;
+                                    if (a.category == CollectionViewLayoutAttributes::Category::DecorationView)
+                                        return false;
+                                    if (a.indexPath.section < 0 || a.indexPath.section >= sections)
+                                        return true;
+                                    return a.category == CollectionViewLayoutAttributes::Category::Cell
+                                           && (a.indexPath.row < 0 || a.indexPath.row >= m_counts[size_t(a.indexPath.section)]);
                                 }),
                  wanted.end());
     std::map<Key, const CollectionViewLayoutAttributes *> byKey;

@@ -147,6 +147,11 @@ public:
     void setFooterReferenceSize(const QSize &size) { m_footerSize = size; invalidateLayout(); }
     void setScrollDirection(ScrollDirection direction) { m_direction = direction; invalidateLayout(); }
     ScrollDirection scrollDirection() const { return m_direction; }
+    // Spread: a full line shares its spare room between its items. Left: every line is packed
+    // from the start of the section's insets, items the interitem spacing apart.
+    enum class LineAlignment { Spread, Left };
+    LineAlignment lineAlignment() const { return m_alignment; }
+    void setLineAlignment(LineAlignment alignment) { m_alignment = alignment; invalidateLayout(); }
     // Held weakly (see DelegateRef).
     void setDelegate(const Ref<FlowLayoutDelegate> &delegate) { m_delegate.set(delegate); invalidateLayout(); }
     void setDelegate(FlowLayoutDelegate *delegate) { m_delegate.set(delegate); invalidateLayout(); }
@@ -171,6 +176,7 @@ private:
     QSize m_headerSize;
     QSize m_footerSize;
     ScrollDirection m_direction = ScrollDirection::Vertical;
+    LineAlignment m_alignment = LineAlignment::Spread;
     DelegateRef<FlowLayoutDelegate> m_delegate;
     std::vector<Section> m_sections;
     QSize m_contentSize;

@@ -31,6 +31,12 @@
 #include "templates/cards/ZLXibView.h"
 #include "templates/cards/ZLXibViewController.h"
 #include "templates/dashboard/ZLDashdoardViewController.h"
+#include "templates/dashboard/DashboardCollectionViewLayout.h"
+#include "templates/dashboard/tiles/DashboardChartCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardCircleGaugeCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardSolidGaugeCollectionViewCell.h"
+#include "templates/charts/gauges/ZLCircleGaugeView.h"
+#include "templates/charts/gauges/ZLRadialGaugeView.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/lists/DetailsViewController.h"
 #include "templates/lists/ZLTemplateItemsTableView.h"
@@ -478,14 +484,86 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     EXPECT_EQ(dashboard->rowsArray().size(), 6);
     EXPECT_EQ(dashboard->collectionView()->numberOfSections(), 6);
     EXPECT_EQ(dashboard->collectionView()->numberOfItemsInSection(0), 9);
+    // On the tablet the server's page layout places the tiles, a header above each site.
+    auto *grid = dynamic_cast<DashboardCollectionViewLayout *>(dashboard->collectionView()->collectionViewLayout());
+    ASSERT_TRUE(grid);
     auto *header = dynamic_cast<DashBoardCollectionHeaderView *>(
-        dashboard->collectionView()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath{0, 0}));
+        dashboard->collectionView()->supplementaryView(KDashboardCollectionViewLayoutHeader, kit::IndexPath{0, 0}));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->textLabel()->text(), QStringLiteral("Harbour Depot"));
     auto *trend = dynamic_cast<DashboardIconCollectionViewCell *>(dashboard->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 3}));
     ASSERT_TRUE(trend);
     EXPECT_EQ(trend->cellModel()->columnType(), QStringLiteral("KPI"));
+    EXPECT_EQ(trend->geometry(), grid->layoutAttributesForItem(kit::IndexPath{0, 3})->frame);
+    // The first site's gauges: completion 72 of 100 against a target of 80, in the 50 to 75 band.
+    DashboardCircleGaugeCollectionViewCell *ring = nullptr;
+    DashboardRadialGaugeCollectionViewCell *needle = nullptr;
+    DashboardSolidGaugeCollectionViewCell *solid = nullptr;
+    for (kit::CollectionViewCell *cell : dashboard->collectionView()->visibleCells()) {
+        const std::optional<kit::IndexPath> at = dashboard->collectionView()->indexPathForCell(cell);
+        if (!at || at->section != 0)
+            continue;
+        if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
+            ring = c;
+        else if (auto *s = dynamic_cast<DashboardSolidGaugeCollectionViewCell *>(cell))
+            solid = s;
+        else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
+            needle = n;
+    }
+    ASSERT_TRUE(ring && needle && solid);
+    dispatch::runMainFor(700);
+    EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
+    EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
+    EXPECT_EQ(ring->gaugeView()->foregroundCircleColor(), QColor(QStringLiteral("#FB8C00")));
+    EXPECT_EQ(needle->subTitleLabel()->text(), QStringLiteral("72%"));
+    EXPECT_EQ(needle->gaugeView()->maxValue(), 100.0);
+    EXPECT_EQ(solid->subTitleLabel()->text(), QStringLiteral("72"));
+    // A tap replays the ring and the count, which ends on the same text.
+    const std::optional<kit::IndexPath> ringAt = dashboard->collectionView()->indexPathForCell(ring);
+    ASSERT_TRUE(ringAt);
+    dashboard->didSelectItemAtIndexPath(dashboard->collectionView(), *ringAt);
+    dispatch::runMainFor(700);
+    EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
+    EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
+
+    // The summary tab has no stored layout: the default one, five cells a page.
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
+    report->moveToPage(1);
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *summary = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(summary && summary->collectionView() && summary->layout());
+    EXPECT_EQ(summary->layout()->width(), 2);
+    EXPECT_EQ(summary->layout()->numberOfPages(), 2);
+    EXPECT_EQ(summary->collectionView()->numberOfItemsInSection(0), 8);
+    auto *mix = dynamic_cast<DashboardChartCollectionViewCell *>(summary->collectionView()->cellForItemAtIndexPath(kit::IndexPath{0, 2}));
+    ASSERT_TRUE(mix);
+    EXPECT_EQ(mix->chartContainerView()->children().size(), 1);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-summary-tablet")));
+    // The second page, below the first: the parts budget's needle in dollars shortened with K against a target above
+    // the scale, and a ring whose target widens its scale too.
+    summary->collectionView()->setContentOffset(QPoint(0, summary->collectionView()->height()));
+    dispatch::runMainFor(700);
+    harness.flush();
+    DashboardRadialGaugeCollectionViewCell *budget = nullptr;
+    DashboardCircleGaugeCollectionViewCell *done = nullptr;
+    for (kit::CollectionViewCell *cell : summary->collectionView()->visibleCells()) {
+        const std::optional<kit::IndexPath> at = summary->collectionView()->indexPathForCell(cell);
+        if (!at || at->section != 0)
+            continue;
+        if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
+            done = c;
+        else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
+            budget = n;
+    }
+    ASSERT_TRUE(budget && done);
+    // 12,500.75 shortened to 12.50075 K, written with the column's pattern of no decimals.
+    EXPECT_EQ(budget->subTitleLabel()->text(), QStringLiteral("$13K"));
+    EXPECT_EQ(budget->gaugeView()->maxValue(), 25000.0);
+    EXPECT_DOUBLE_EQ(done->gaugeView()->value(), double(72.0f / 110.0f));
+    EXPECT_EQ(done->subTitleLabel()->text(), QStringLiteral("72"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-summary-gauges-tablet")));
 }
 
 // "Monthly sales" from the reports menu: revenue columns against a target line; a tap on a

@@ -24,6 +24,10 @@ struct CardMiniChart
     QList<QList<double>> series; // bars: one list per series; pie: one list of slices
     QStringList colors;          // "#" and the code as sent
     double yMax = 0;
+    // How the chart view is made: drawn in, and (column charts) with the value steps of a
+    // tablet's regular width; none decides that by the screen's traits.
+    bool animates = true;
+    std::optional<bool> padRegular;
 
     // Nothing for an empty value, another kind, too few fields, too many values, or (numeric
     // categories) a series whose length differs from the labels'.

@@ -1,11 +1,15 @@
 #include "templates/dashboard/DashboardRegistration.h"
 
 #include "templates/dashboard/ZLDashdoardViewController.h"
+#include "templates/dashboard/tiles/DashboardChartCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardCircleGaugeCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardSolidGaugeCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardKPIGaugeCollectionViewCell.h"
 #include "templates/dashboard/tiles/DashboardTextCollectionViewCell.h"
 
 #include "templates/base/ZLTemplateDispatch.h"
+#include "templates/charts/gauges/ZLCircleGaugeView.h"
 #include "templates/charts/gauges/ZLRadialGaugeView.h"
 #include "ui/UiRegistration.h"
 
@@ -24,12 +28,15 @@ class DashboardRootView : public kit::LayoutView
 {
 public:
     kit::CollectionView *collection = nullptr;
+    std::weak_ptr<kit::ViewController> screen;
 
 protected:
     void layoutSubviews() override
     {
         if (collection)
             collection->setGeometry(rect());
+        if (const auto controller = screen.lock())
+            controller->viewDidLayoutSubviews();
     }
 };
 
@@ -75,6 +82,39 @@ kit::CollectionViewCell *buildIconTile()
     return tile;
 }
 
+kit::CollectionViewCell *buildChartTile()
+{
+    auto *tile = new DashboardChartCollectionViewCell;
+    buildTileBase(*tile);
+    tile->setChartContainerView(new QWidget(tile->contentView()));
+    tile->awakeFromNib();
+    return tile;
+}
+
+kit::CollectionViewCell *buildCircleGaugeTile()
+{
+    auto *tile = new DashboardCircleGaugeCollectionViewCell;
+    buildTileBase(*tile);
+    QWidget *content = tile->contentView();
+    tile->setGaugeView(new ZLCircleGaugeView(content));
+    tile->setSubTitleLabel(new AnimatedLabel({}, content));
+    tile->awakeFromNib();
+    return tile;
+}
+
+// The needle and the solid tiles share one prototype layout.
+template <class Tile>
+kit::CollectionViewCell *buildHalfRingGaugeTile()
+{
+    auto *tile = new Tile;
+    buildTileBase(*tile);
+    QWidget *content = tile->contentView();
+    tile->setGaugeView(new ZLRadialGaugeView(content));
+    tile->setSubTitleLabel(new AnimatedLabel({}, content));
+    tile->awakeFromNib();
+    return tile;
+}
+
 kit::CollectionViewCell *buildKpiGaugeTile()
 {
     auto *tile = new DashboardKPIGaugeCollectionViewCell;
@@ -96,8 +136,8 @@ void buildDashboardScreenView(kit::ViewController &controller)
     auto *collection = new kit::CollectionView(layout, root);
     kit::view::setAccessibilityIdentifier(collection, QStringLiteral("dashboard.collection"));
     root->collection = collection;
-    // The prototypes. Mini charts and the three gauges show as text tiles until their own tiles
-    // exist.
+    root->screen = controller.weak_from_this();
+    // The prototypes.
     for (const QString &identifier : {kDashTextCell, kDashIconCell, kDashChartCell, kDashCircleGaugetCell, kDashRadialGaugeCell,
                                       kDashSolidGaugeCell, kDashKPIGaugeCell})
         collection->registerCellClass(identifier, [identifier] { return makeDashboardTile(identifier); });
@@ -112,8 +152,15 @@ kit::CollectionViewCell *makeDashboardTile(const QString &reuseIdentifier)
         return buildIconTile();
     if (reuseIdentifier == kDashKPIGaugeCell)
         return buildKpiGaugeTile();
-    if (reuseIdentifier == kDashTextCell || reuseIdentifier == kDashChartCell || reuseIdentifier == kDashCircleGaugetCell
-        || reuseIdentifier == kDashRadialGaugeCell || reuseIdentifier == kDashSolidGaugeCell)
+    if (reuseIdentifier == kDashChartCell)
+        return buildChartTile();
+    if (reuseIdentifier == kDashCircleGaugetCell)
+        return buildCircleGaugeTile();
+    if (reuseIdentifier == kDashRadialGaugeCell)
+        return buildHalfRingGaugeTile<DashboardRadialGaugeCollectionViewCell>();
+    if (reuseIdentifier == kDashSolidGaugeCell)
+        return buildHalfRingGaugeTile<DashboardSolidGaugeCollectionViewCell>();
+    if (reuseIdentifier == kDashTextCell)
         return buildTextTile();
     return nullptr;
 }

@@ -38,6 +38,7 @@ kit::Ref<ZLDashdoardViewController> ZLDashdoardViewController::initWithModelObje
 void ZLDashdoardViewController::loadModelObject(const Ref<ZLGrid> &modelObject)
 {
     m_gridModelObject = modelObject;
+    m_columns = modelObject ? modelObject->columnsArray() : Columns();
     const Ref<ZLDataItem> item = modelObject ? modelObject->dataItem() : nullptr;
     m_rowsArray = item ? item->DIrowsWithSelectedSlicersDict(getDISlicersDict()) : Rows();
 }
@@ -84,12 +85,7 @@ void ZLDashdoardViewController::viewDidLoad()
     DashBoardCollectionHeaderView::registerOn(*collection);
     collection->setDataSource(static_cast<kit::CollectionViewDataSource *>(this));
     collection->setCollectionDelegate(static_cast<kit::CollectionViewDelegate *>(this));
-    if (auto *flow = dynamic_cast<kit::FlowLayout *>(collection->collectionViewLayout())) {
-        flow->setMinimumInteritemSpacing(0);
-        flow->setMinimumLineSpacing(0);
-        flow->setDelegate(static_cast<kit::FlowLayoutDelegate *>(this));
-    }
-    collection->reloadData();
+    setUpLayouts();
 }
 
 ZLSlicerValuesDict ZLDashdoardViewController::getDISlicersDict() const
@@ -99,6 +95,7 @@ ZLSlicerValuesDict ZLDashdoardViewController::getDISlicersDict() const
 
 void ZLDashdoardViewController::filter()
 {
+    m_columns = m_gridModelObject ? m_gridModelObject->columnsArray() : Columns();
     const Ref<ZLDataItem> item = m_gridModelObject ? m_gridModelObject->dataItem() : nullptr;
     if (!item) {
         m_rowsArray.clear();
@@ -149,10 +146,14 @@ Ref<ZLGridColumn> ZLDashdoardViewController::columnForIndexPath(const kit::Index
 {
     if (!m_gridModelObject)
         return nullptr;
-    const auto columns = m_gridModelObject->columnsArray();
-    if (indexPath.row < 0 || indexPath.row >= columns.size())
+    if (const auto *grid = m_collectionView ? dynamic_cast<DashboardCollectionViewLayout *>(m_collectionView->collectionViewLayout())
+                                            : nullptr) {
+        const QString columnId = grid->columnIdForIndexPath(indexPath);
+        return columnId.isNull() ? nullptr : m_gridModelObject->columnWithID(columnId);
+    }
+    if (indexPath.row < 0 || indexPath.row >= m_columns.size())
         return nullptr;
-    return columns.at(indexPath.row);
+    return m_columns.at(indexPath.row);
 }
 
 QVariantMap ZLDashdoardViewController::setSlicerDictFromNavigationMappings(const QList<Ref<ZLNavigationMapping>> &mappings,
@@ -186,9 +187,11 @@ int ZLDashdoardViewController::numberOfSectionsInCollectionView(kit::CollectionV
     return int(m_rowsArray.size());
 }
 
-int ZLDashdoardViewController::numberOfItemsInSection(kit::CollectionView *, int)
+int ZLDashdoardViewController::numberOfItemsInSection(kit::CollectionView *collection, int)
 {
-    return m_gridModelObject ? int(m_gridModelObject->columnsArray().size()) : 0;
+    if (collection && dynamic_cast<DashboardCollectionViewLayout *>(collection->collectionViewLayout()))
+        return m_layout ? int(m_layout->layoutItems().size()) : 0;
+    return int(m_columns.size());
 }
 
 kit::CollectionViewCell *ZLDashdoardViewController::cellForItemAtIndexPath(kit::CollectionView *collection,
@@ -249,23 +252,3 @@ void ZLDashdoardViewController::didSelectItemAtIndexPath(kit::CollectionView *co
     performActionForCellModel(model, tile, tile->rect());
 }
 
-QSize ZLDashdoardViewController::sizeForItemAtIndexPath(kit::CollectionView *collection, kit::FlowLayout *, const kit::IndexPath &)
-{
-    // Fixed lines until the server's page layouts arrive: three tiles a line on a wide screen,
-    // two on a narrow one.
-    const int width = collection ? collection->width() : 0;
-    const int perLine = width >= 600 ? 3 : 2;
-    return QSize(qMax(1, width / perLine), width >= 600 ? 150 : 120);
-}
-
-std::optional<QMargins> ZLDashdoardViewController::insetForSectionAtIndex(kit::CollectionView *, kit::FlowLayout *, int)
-{
-    return QMargins(0, 0, 0, 0);
-}
-
-QSize ZLDashdoardViewController::referenceSizeForHeaderInSection(kit::CollectionView *collection, kit::FlowLayout *, int)
-{
-    if (m_rowsArray.size() < 2 || !collection)
-        return QSize(0, 0);
-    return QSize(collection->width(), HeaderHeight);
-}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "templates/dashboard/DashboardCollectionViewLayout.h"
+
+#include "import/DashboardLayoutParser.h"
+
 #include "templates/base/CancelToken.h"
 #include "templates/base/PageCache.h"
 #include "templates/base/PageWorkQueue.h"
@@ -34,15 +38,24 @@ inline const QString kDashCollHeader = QStringLiteral("headerDashView");
 class ZLDashdoardViewController : public TabContainerViewController,
                                   public kit::CollectionViewDataSource,
                                   public kit::CollectionViewDelegate,
-                                  public kit::FlowLayoutDelegate
+                                  public kit::FlowLayoutDelegate,
+                                  public DashboardLayoutDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
     static inline const QString Identifier = QStringLiteral("Dashboard");
     static inline const QString ImageQueueLabel = QStringLiteral("com.zenlark.chartImageQueue");
     static constexpr int HeaderHeight = 45;
+    // The flow layout of phones and compact widths.
+    static constexpr int FlowLineSpacing = 37;
+    static constexpr int FlowItemSpacing = 22;
+    static constexpr QMargins FlowPortraitInsets{25, 25, 25, 25};
+    static constexpr QMargins FlowLandscapeInsets{84, 25, 84, 25}; // left, top, right, bottom
+    static constexpr int SmallTileHeight = 85;
+    static constexpr int WideTileHeight = 178;
 
     using Rows = QList<platform::store::Ref<ZLDIRow>>;
+    using Columns = QList<platform::store::Ref<ZLGridColumn>>;
 
     static kit::Ref<ZLDashdoardViewController> initWithModelObject(const platform::store::Ref<ZLGrid> &modelObject);
     ZLDashdoardViewController();
@@ -61,6 +74,9 @@ public:
     const PageCacheRef &sharedCache();
 
     void viewDidLoad() override;
+    // A size or trait change that came without a transition (the first size the view gets)
+    // lays the tiles out again when it calls for another layout.
+    void viewDidLayoutSubviews() override;
     void filter() override;
     void updateDataItemID(const QString &dataItemID) override;
     void scrollToTop() override;
@@ -79,16 +95,52 @@ public:
                                                                    const kit::IndexPath &indexPath) override;
     void didSelectItemAtIndexPath(kit::CollectionView *collection, const kit::IndexPath &indexPath) override;
 
+    // --- Choosing the layout: the server's pages on a tablet at regular width, lines elsewhere ---
+    // The orientation layouts: the grid's stored ones, or the default for its columns.
+    const DashboardLayoutParser &manager() const { return m_manager; }
+    // The layout of the orientation chosen last.
+    const DashboardLayoutRef &layout() const { return m_layout; }
+    std::shared_ptr<kit::CollectionViewLayout> layoutForTraits(const kit::TraitCollection &traits, const QSize &size);
+    std::shared_ptr<kit::CollectionViewLayout> padLayoutForTraits(const kit::TraitCollection &traits, const QSize &size);
+    std::shared_ptr<kit::CollectionViewLayout> phoneLayoutForTraits(const kit::TraitCollection &traits, const QSize &size);
+    // Empties the tile cache and installs the layout the traits and size call for.
+    void reloadLayoutForTraits(const kit::TraitCollection &traits, const QSize &size, bool forceLayout);
+    void willTransitionToTraitCollection(const kit::TraitCollection &traits, kit::TransitionCoordinator &coordinator) override;
+    void viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator) override;
+
     // --- The flow layout: fixed tiles, headers only from two rows on ---
+    QSize sizeForColumn(const ZLGridColumn *column, const kit::IndexPath &indexPath) const;
     QSize sizeForItemAtIndexPath(kit::CollectionView *collection, kit::FlowLayout *layout, const kit::IndexPath &indexPath) override;
     std::optional<QMargins> insetForSectionAtIndex(kit::CollectionView *collection, kit::FlowLayout *layout, int section) override;
     QSize referenceSizeForHeaderInSection(kit::CollectionView *collection, kit::FlowLayout *layout, int section) override;
+    // --- The page grid ---
+    std::optional<qint64> dashboardCollectionViewLayoutHeaderHeightForSection(DashboardCollectionViewLayout *layout,
+                                                                              int section) override;
 
 private:
     platform::store::Ref<ZLGrid> m_gridModelObject;
     QPointer<kit::CollectionView> m_collectionView;
     Rows m_rowsArray;
+    // The grid's columns by ordinal, read once per load or filter: the flow layout asks for
+    // them for every tile of every row.
+    Columns m_columns;
     PageWorkQueueRef m_imageTaskQ;
     CancelToken m_imageTaskQCancelled = makeCancelToken();
     PageCacheRef m_sharedCache;
+    DashboardLayoutParser m_manager;
+    DashboardLayoutRef m_layout;
+    // What the installed layout was chosen for: the page grid or lines, and the orientation.
+    struct Choice
+    {
+        bool pageGrid = false;
+        bool landscape = false;
+        bool operator==(const Choice &) const = default;
+    };
+    std::optional<Choice> m_choice;
+    Choice choiceFor(const kit::TraitCollection &traits, const QSize &size) const;
+    // At the end of viewDidLoad: the orientation layouts, then the first layout installed.
+    void setUpLayouts();
+    bool m_reloadingLayout = false;
+    // Between a transition's announcement and its alongside step, which lays out for it.
+    bool m_transitionPending = false;
 };

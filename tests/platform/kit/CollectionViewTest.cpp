@@ -239,3 +239,78 @@ TEST_F(CollectionFixture, HorizontalFlow_FillsColumnsAndScrollsSideways)
     EXPECT_GT(screen->collection->contentOffset().x(), 200);
     EXPECT_EQ(screen->collection->contentOffset().y(), 0);
 }
+
+TEST_F(CollectionFixture, LeftAlignedFlow_PacksEveryLineFromTheInsetAtTheSpacing)
+{
+    screen->items = {5};
+    screen->layout->setLineAlignment(FlowLayout::LineAlignment::Left);
+    screen->layout->setMinimumInteritemSpacing(22);
+    screen->layout->setMinimumLineSpacing(37);
+    show();
+    FlowLayout *layout = screen->layout.get();
+    // 375 wide, 10 inset each side: three 100-point items with 22 between them fit (364 ≤ 365).
+    const QRect expected[] = {QRect(10, 10, 100, 100), QRect(132, 10, 100, 100), QRect(254, 10, 100, 100),
+                              QRect(10, 147, 100, 100), QRect(132, 147, 100, 100)};
+    for (int i = 0; i < 5; ++i) {
+        const auto a = layout->layoutAttributesForItem({0, i});
+        ASSERT_TRUE(a.has_value());
+        EXPECT_EQ(a->frame, expected[i]) << i;
+    }
+    screen->layout->setLineAlignment(FlowLayout::LineAlignment::Spread);
+    screen->collection->reloadData();
+    // Spread again: the full line's spare room goes between its items.
+    EXPECT_EQ(layout->layoutAttributesForItem({0, 2})->frame.right(), 364);
+}
+
+namespace collection_view_test {
+
+// A layout that answers every element it has, whatever the rectangle, also items the data
+// source does not count.
+class EverythingLayout : public CollectionViewLayout
+{
+public:
+    int rows = 2000;
+    int asked = 0;
+    QSize collectionViewContentSize() const override { return QSize(375, rows * 50); }
+    std::vector<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const QRect &) const override
+    {
+        std::vector<CollectionViewLayoutAttributes> all;
+        for (int i = 0; i < rows; ++i)
+            all.push_back({CollectionViewLayoutAttributes::Category::Cell, QString(), IndexPath{0, i}, QRect(0, i * 50, 375, 50)});
+        // Past the data source's sections, and an empty header far below.
+        all.push_back({CollectionViewLayoutAttributes::Category::Cell, QString(), IndexPath{3, 0}, QRect(0, 0, 100, 50)});
+        all.push_back({CollectionViewLayoutAttributes::Category::SupplementaryView, CollectionElementKindSectionHeader,
+                       IndexPath{0, 0}, QRect(0, 5000, 375, 0)});
+        return all;
+    }
+    std::optional<CollectionViewLayoutAttributes> layoutAttributesForItem(const IndexPath &p) const override
+    {
+        if (p.section != 0 || p.row < 0 || p.row >= rows)
+            return std::nullopt;
+        return CollectionViewLayoutAttributes{CollectionViewLayoutAttributes::Category::Cell, QString(), p, QRect(0, p.row * 50, 375, 50)};
+    }
+};
+
+} // namespace collection_view_test
+
+TEST_F(CollectionFixture, ALayoutThatAnswersEverything_GetsWidgetsOnlyInViewAndWithinTheCounts)
+{
+    screen->items = {1500};
+    show();
+    auto layout = std::make_shared<EverythingLayout>();
+    screen->collection->setCollectionViewLayout(layout, false);
+    harness.flush();
+    CollectionView *collection = screen->collection;
+    // 667 high and a 50-point margin each side: about 16 rows of 50.
+    EXPECT_LE(collection->liveCellCount(), 20);
+    EXPECT_GE(collection->liveCellCount(), 13);
+    EXPECT_EQ(collection->cellForItemAtIndexPath({3, 0}), nullptr);
+    EXPECT_EQ(collection->supplementaryView(CollectionElementKindSectionHeader, {0, 0}), nullptr);
+    // Scrolled to the end of the counted items: rows 1500 and on stay without widgets.
+    collection->setContentOffset(QPoint(0, 1500 * 50 - 300));
+    harness.flush();
+    for (const IndexPath &p : collection->indexPathsForVisibleItems())
+        EXPECT_LT(p.row, 1500);
+    EXPECT_NE(collection->cellForItemAtIndexPath({0, 1499}), nullptr);
+    EXPECT_EQ(collection->cellForItemAtIndexPath({0, 1500}), nullptr);
+}

@@ -150,10 +150,16 @@ protected:
         return screen->collectionView() != nullptr;
     }
 
+    // Of the flow layout's kind or, on the page grid, of the grid's own.
     DashBoardCollectionHeaderView *header(int section) const
     {
-        return dynamic_cast<DashBoardCollectionHeaderView *>(
-            screen->collectionView()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath{section, 0}));
+        kit::CollectionView *collection = screen->collectionView();
+        kit::CollectionReusableView *view = collection->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath{section, 0});
+        if (!view)
+            view = collection->supplementaryView(DashBoardCollectionHeaderView::LayoutHeaderKind, kit::IndexPath{section, 0});
+        auto *header = dynamic_cast<DashBoardCollectionHeaderView *>(view);
+        // A header of no height is no header a person sees.
+        return header && header->height() > 0 ? header : nullptr;
     }
 
     template <class Tile>

@@ -242,11 +242,11 @@ void registerMiniCharts()
 {
     CardChartFactory::setMaker([](const CardMiniChart &chart, const QSize &size) -> QWidget * {
         if (chart.kind == CardMiniChart::Kind::Pie)
-            return ZLVXPieChart::initWithSize(size, chart.labels, chart.series.value(0), chart.colors.value(0), false, true);
+            return ZLVXPieChart::initWithSize(size, chart.labels, chart.series.value(0), chart.colors.value(0), false, chart.animates);
         const kit::TraitCollection traits = kit::Screen::main().traitCollection();
-        const bool padRegular = traits.userInterfaceIdiom == kit::UserInterfaceIdiom::Pad
-                                && traits.horizontalSizeClass == kit::SizeClass::Regular;
-        return new ZLVXColumnChart(size, chart.labels, chart.series, chart.colors, chart.yMax, true, padRegular);
+        const bool padRegular = chart.padRegular.value_or(traits.userInterfaceIdiom == kit::UserInterfaceIdiom::Pad
+                                                          && traits.horizontalSizeClass == kit::SizeClass::Regular);
+        return new ZLVXColumnChart(size, chart.labels, chart.series, chart.colors, chart.yMax, chart.animates, padRegular);
     });
 }
 

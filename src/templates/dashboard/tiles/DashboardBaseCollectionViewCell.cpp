@@ -1,9 +1,15 @@
 #include "templates/dashboard/tiles/DashboardBaseCollectionViewCell.h"
 
 #include "templates/charts/gauges/ZLRadialGaugeView.h"
+#include "templates/dashboard/tiles/DashboardNumbers.h"
 #include "templates/dashboard/tiles/DashboardTileGeometry.h"
 
 #include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLGauge.h"
+#include "Model/CoreData/ZLGaugeValue.h"
+#include "Model/CoreData/ZLGrid.h"
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLGridColumnFormat.h"
 #include "Model/CoreData/ZLNavigation.h"
@@ -194,6 +200,110 @@ float DashboardBaseCollectionViewCell::relativeValueFromMax(std::optional<float>
     if (!(*minimnValue < *maxValue))
         return 0;
     return (*actualValue - *minimnValue) / (*maxValue - *minimnValue);
+}
+
+std::optional<float> DashboardBaseCollectionViewCell::gaugeNumber(const QString &text)
+{
+    return dashboardnumbers::wholeFloat(text);
+}
+
+QString DashboardBaseCollectionViewCell::textForFloat(float value)
+{
+    // QString::number writes in the C locale whatever the process's locale is.
+    QString text = QString::number(double(value), 'g', 6);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+double DashboardBaseCollectionViewCell::captionNumber(const std::optional<QString> &text)
+{
+    return dashboardnumbers::wholeDouble(text.value_or(QStringLiteral("0"))).value_or(0.0);
+}
+
+std::optional<float> DashboardBaseCollectionViewCell::resolvedGaugeValue(const ZLGaugeValue *record,
+                                                                         const ZLGridColumn *gridColumn) const
+{
+    if (!record)
+        return std::nullopt;
+    const QString text = record->value();
+    if (!record->isFromDataItem())
+        return text.isNull() ? std::nullopt : gaugeNumber(text);
+    const ZLGrid *grid = gridColumn ? gridColumn->grid().get() : nullptr;
+    if (!grid || !grid->dataItem())
+        return std::nullopt;
+    // The tile's own row: the same cell the data item's lookup by row identifier finds, also
+    // when rows share an identifier (where that lookup finds none).
+    const ZLDIRow *row = m_cellModel ? m_cellModel->diRow().get() : nullptr;
+    if (!row)
+        return std::nullopt;
+    const QString columnID = text.isNull() ? gridColumn->dataItemColumnID() : text;
+    if (columnID.isNull())
+        return std::nullopt;
+    const platform::store::Ref<ZLDICell> cell = row->DIcellForDIcolumnID(columnID);
+    if (!cell || cell->value().isNull())
+        return std::nullopt;
+    return gaugeNumber(cell->value());
+}
+
+DashboardBaseCollectionViewCell::GaugeValues DashboardBaseCollectionViewCell::allValuesForGauge(const ZLGauge *gauge,
+                                                                                               const ZLGridColumn *gridColumn) const
+{
+    GaugeValues values;
+    if (gauge) {
+        values.actualValue = resolvedGaugeValue(gauge->actualValue().get(), gridColumn);
+        values.minimumValue = resolvedGaugeValue(gauge->minimumValue().get(), gridColumn);
+        values.maximumValue = resolvedGaugeValue(gauge->maximunValue().get(), gridColumn);
+        values.targetValue = resolvedGaugeValue(gauge->targetValue().get(), gridColumn);
+    }
+    values.percentageRelativeValue = relativeValueFromMax(values.maximumValue, values.minimumValue, values.actualValue);
+    // Widened with the orderings of optional values: a missing value is below every number.
+    if (values.actualValue > values.maximumValue)
+        values.maximumValue = values.actualValue;
+    else if (values.actualValue < values.minimumValue)
+        values.minimumValue = values.actualValue;
+    if (values.targetValue) {
+        if (values.targetValue > values.maximumValue)
+            values.maximumValue = values.targetValue;
+        else if (values.targetValue < values.minimumValue)
+            values.minimumValue = values.targetValue;
+    }
+    return values;
+}
+
+DashboardBaseCollectionViewCell::GaugeProperties DashboardBaseCollectionViewCell::propertiesForValues(const ZLGauge *gauge,
+                                                                                                     const GaugeValues &values)
+{
+    const bool percent = gauge && gauge->displaysAsPercent();
+    GaugeProperties properties;
+    if (!values.actualValue || !values.maximumValue || !values.minimumValue) {
+        properties.textValue = QStringLiteral("0");
+        properties.targetValue = 0.0f;
+        return properties;
+    }
+    properties.gaugeValue = double(relativeValueFromMax(values.maximumValue, values.minimumValue, values.actualValue));
+    const float relative = values.percentageRelativeValue.value_or(0.0f) * 100.0f;
+    properties.textValue = textForFloat(percent ? relative : *values.actualValue);
+    properties.forcePercentage = percent;
+    properties.actualValue = double(*values.actualValue);
+    properties.maxValue = double(*values.maximumValue);
+    properties.minValue = double(*values.minimumValue);
+    properties.targetValue = values.targetValue;
+    return properties;
+}
+
+DashboardBaseCollectionViewCell::GaugeProperties DashboardBaseCollectionViewCell::propertiesForGauge(const ZLGauge *gauge,
+                                                                                                    const ZLGridColumn *gridColumn) const
+{
+    return propertiesForValues(gauge, allValuesForGauge(gauge, gridColumn));
+}
+
+std::shared_ptr<ZLNumberFormatter> DashboardBaseCollectionViewCell::countFormatter(const ZLGridColumn *gridColumn, double number,
+                                                                                   bool forcePercentage) const
+{
+    auto formatter = std::make_shared<ZLNumberFormatter>();
+    convertedResultForFormatter(*formatter, gridColumn, number, true, true, forcePercentage);
+    return formatter;
 }
 
 void DashboardBaseCollectionViewCell::resetNumberFormatter()

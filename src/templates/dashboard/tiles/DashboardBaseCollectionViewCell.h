@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class ZLGauge;
+class ZLGaugeValue;
 class ZLGridColumn;
 class ZLDICell;
 class ZLNumberFormatter;
@@ -85,6 +87,46 @@ public:
                                       std::optional<float> actualValue);
     // The text of a formatter that writes nothing: "%.15g", a whole number with ".0".
     static QString fallbackNumberText(double number);
+
+    // --- Gauge values and captions ---
+    struct GaugeValues
+    {
+        std::optional<float> actualValue;
+        std::optional<float> minimumValue; // after widening
+        std::optional<float> maximumValue; // after widening
+        std::optional<float> targetValue;
+        // Where the actual value stood in the scale before widening; always present.
+        std::optional<float> percentageRelativeValue;
+    };
+    struct GaugeProperties
+    {
+        std::optional<QString> textValue;
+        double gaugeValue = 0;
+        bool forcePercentage = false;
+        double actualValue = 0;
+        double maxValue = 0;
+        double minValue = 0;
+        std::optional<float> targetValue;
+    };
+    // The gauge's four values for the tile's row, each a constant or a cell of the row, and the
+    // scale widened to hold the actual value and the target.
+    GaugeValues allValuesForGauge(const ZLGauge *gauge, const ZLGridColumn *gridColumn) const;
+    // What a gauge tile draws: the caption text, the fill fraction, the percent flag and the
+    // widened scale; a fixed result ("0", 0, false, target 0) for incomplete values.
+    GaugeProperties propertiesForGauge(const ZLGauge *gauge, const ZLGridColumn *gridColumn) const;
+    // The same from values resolved already, so that one draw reads each value once.
+    static GaugeProperties propertiesForValues(const ZLGauge *gauge, const GaugeValues &values);
+    // One value or range bound: from the tile's row when flagged so (the record's column, or the
+    // tile column's own without text), else the record's text; missing when it does not read.
+    std::optional<float> resolvedGaugeValue(const ZLGaugeValue *record, const ZLGridColumn *gridColumn) const;
+    // The whole text as a 32-bit float in the C locale; missing when anything else is there.
+    static std::optional<float> gaugeNumber(const QString &text);
+    // "%g" in the C locale, with ".0" after a text that holds no ".", "e" or "n": 75 is "75.0".
+    static QString textForFloat(float value);
+    // A caption text read back as a double: 0 when it is no number.
+    static double captionNumber(const std::optional<QString> &text);
+    // A formatter set up as convertedResultForFormatter() leaves the tile's own, for a count.
+    std::shared_ptr<ZLNumberFormatter> countFormatter(const ZLGridColumn *gridColumn, double number, bool forcePercentage) const;
 
     void prepareForReuse() override;
     void awakeFromNib() override;

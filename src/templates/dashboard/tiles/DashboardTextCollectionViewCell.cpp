@@ -4,6 +4,7 @@
 
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLGridColumn.h"
+#include "Model/CoreData/ZLGridColumnFormat.h"
 #include "Model/CoreData/ZLNavigation.h"
 #include "Model/GridFormatting/NSStringFormats.h"
 #include "Model/SkinColors.h"
