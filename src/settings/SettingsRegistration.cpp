@@ -4,6 +4,7 @@
 #include "Model/CoreData/ZLReport.h"
 
 #include "settings/PerformanceViewController.h"
+#include "settings/ServerEditViewController.h"
 #include "settings/SettingsContainerViewController.h"
 #include "settings/SettingsDetailedTableViewController.h"
 
@@ -12,4 +13,5 @@ void registerSettingsInterfaceFiles()
     SettingsContainerViewController::registerInterfaceFile();
     SettingsDetailedTableViewController::registerInterfaceFile();
     PerformanceViewController::registerInterfaceFile();
+    ServerEditViewController::registerInterfaceFile();
 }
