@@ -13,7 +13,7 @@
 #include <QKeyEvent>
 
 namespace serveredittest {
-namespace {
+namespace setuptests {
 
 const QString kOtherGateway = QStringLiteral("https://gw.north.example/token");
 const QString kOtherPublisher = QStringLiteral("https://north.example/");
@@ -480,5 +480,5 @@ TEST_F(ServerEditSetupTest, ManagedDefaults_FillEmptyFieldsOfNewEntryOnly)
     ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !manager.isEnrolled(); }));
 }
 
-} // namespace
+} // namespace setuptests
 } // namespace serveredittest
