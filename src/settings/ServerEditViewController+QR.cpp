@@ -3,6 +3,11 @@
 
 #include "settings/ServerEditViewController.h"
 
+// The picker's header holds guarded pointers to these two.
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
+#include "pickers/QRPickerViewController.h"
+
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "Model/ZLService.h"
@@ -31,7 +36,7 @@ kit::Ref<kit::NavigationController> editMakeQRPicker()
 {
     if (const auto &factory = editQrPickerFactory())
         return factory();
-    return PickerBaseViewController::createFormNib(PickerViewType::qr);
+    return QRPickerViewController::createFormNib();
 }
 
 std::optional<QString> editTextMember(const QVariantMap &object, const QString &key)
@@ -98,9 +103,11 @@ void editReadCustomFields(const QVariantMap &server, std::vector<ServerEditViewC
     }
 }
 
-// The picker's text comes from a scan only.
-void editConfigureQRPicker(PickerBaseViewController &)
+// The picker's text comes from a scan only: a configuration is never typed in.
+void editConfigureQRPicker(PickerBaseViewController &picker)
 {
+    if (auto *qr = dynamic_cast<QRPickerViewController *>(&picker))
+        qr->setManualInputEnabled(false);
 }
 
 } // namespace
