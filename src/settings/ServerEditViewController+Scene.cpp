@@ -11,6 +11,7 @@
 #include "platform/kit/GrowingTextView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
@@ -34,10 +35,13 @@ const QString editQrButtonHeightId = QStringLiteral("qrButtonHeight");
 const QString editEnvTopId = QStringLiteral("envTop");
 const QString editEnvironmentHeightId = QStringLiteral("environmentViewHeight");
 
-// The form's root view: rows from the top, each growing text view as tall as its constraint.
-class ServerEditView : public kit::LayoutView
+// The form's rows from the top, each growing text view as tall as its constraint; as tall as
+// they need, inside the form's scroll view.
+class ServerEditRows : public kit::LayoutView
 {
 public:
+    using kit::LayoutView::LayoutView;
+    QPointer<kit::ScrollView> scroll;
     QPointer<QLabel> serverLabel, serverUrl;
     QPointer<kit::GrowingTextView> name, url;
     QPointer<QWidget> separator, separator2, separator3, sep3, sep4, sep5, environment;
@@ -84,6 +88,27 @@ protected:
         y += editRowHeight + 1;
         clientSecret->setGeometry(editMargin, y, w - 2 * editMargin, editRowHeight);
         sep5->setGeometry(editMargin, y + editRowHeight, w - editMargin, 1);
+        y += editRowHeight + 1 + 16;
+        if (scroll)
+            scroll->setContentSize(QSize(w, y));
+        if (y != height())
+            resize(w, y);
+    }
+};
+
+// The form's view: the rows scroll when the sheet is shorter than they are.
+class ServerEditView : public kit::LayoutView
+{
+public:
+    QPointer<kit::ScrollView> scroll;
+    QPointer<ServerEditRows> rows;
+
+protected:
+    void layoutSubviews() override
+    {
+        scroll->setGeometry(rect());
+        rows->resize(width(), std::max(1, rows->height()));
+        rows->layoutIfNeeded();
     }
 };
 
@@ -127,8 +152,12 @@ QLabel *editMakeCaption(QWidget *parent, const QString &text, const QString &ide
 
 void ServerEditViewController::loadView()
 {
-    auto *root = new ServerEditView();
-    kit::view::setBackgroundColor(root, SkinManager::defaultManager().colors().cellBackgroundColor());
+    auto *view = new ServerEditView();
+    kit::view::setBackgroundColor(view, SkinManager::defaultManager().colors().cellBackgroundColor());
+    view->scroll = new kit::ScrollView(view);
+    auto *root = new ServerEditRows(view->scroll->contentView());
+    root->scroll = view->scroll;
+    view->rows = root;
     root->serverLabel = editMakeCaption(root, QStringLiteral("Label"), QStringLiteral("serverLabel"));
     root->name = editMakeGrowing(root, QStringLiteral("nameTextField"));
     root->separator = editMakeLine(root, QStringLiteral("separatorView"));
@@ -157,7 +186,7 @@ void ServerEditViewController::loadView()
     auto urlHeight = constraint(editUrlHeight, editRowHeight);
     root->name->setHeightConstraint(nameHeight);
     root->url->setHeightConstraint(urlHeight);
-    setView(root);
+    setView(view);
 
     // The outlets, as the interface file connects them.
     setQrButton(root->qr);

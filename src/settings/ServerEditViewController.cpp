@@ -93,8 +93,11 @@ void ServerEditViewController::setQrButton(QPushButton *button)
     SkinManager &skin = SkinManager::defaultManager();
     const QColor selected = skin.colors().cellSelectedColor();
     editApplyFont(button, skin.fonts().generalCellSubtitle());
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: 3px; }")
-                              .arg(selected.name()));
+    QColor dimmed = selected;
+    dimmed.setAlphaF(0.35);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: 3px; }"
+                                         "QPushButton:disabled { color: %2; border-color: %2; }")
+                              .arg(selected.name(), dimmed.name(QColor::HexArgb)));
 }
 
 void ServerEditViewController::setQrButtonHeight(kit::Ref<kit::LayoutConstraint> constraint)
@@ -299,6 +302,7 @@ void ServerEditViewController::viewDidLoad()
     if (isBuiltInGateway()) {
         editLockTouches(m_urlTextField);
         editLockTouches(m_qrButton);
+        m_qrButton->setEnabled(false);
     }
 
     m_firstFocusPending = !editSameAddress(m_editUrl, urls.gatewayDefaultUrl());

@@ -181,6 +181,7 @@ TEST_F(ServerEditSetupTest, SetUp_OverModesMethodsFlagsAndBuiltInAddress)
                     // where the gateway group shows.
                     EXPECT_EQ(isTouchLocked(form->urlTextField()), builtIn);
                     EXPECT_EQ(isTouchLocked(form->qrButton()), builtIn);
+                    EXPECT_EQ(form->qrButton()->isEnabled(), !builtIn);
                     EXPECT_EQ(isTouchLocked(form->nameTextField()), builtIn && groupShown);
                     // The entry's own label and address are allowed again, once.
                     QStringList names = state.disAllowedNames;
@@ -304,7 +305,8 @@ TEST_F(ServerEditSetupTest, NoCamera_QRButtonCollapsedInEveryMode)
             harness.flush();
             EXPECT_EQ(form->qrButtonHeight()->constant() == 0, !camera);
             EXPECT_EQ(form->qrButton()->height() == 0, !camera);
-            EXPECT_TRUE(form->qrButton()->isEnabled());
+            // Disabled only for the built-in authentication server, whose address stays.
+            EXPECT_EQ(form->qrButton()->isEnabled(), mode.mode != Mode::EditBuiltInGateway);
             list->dismiss(false);
             harness.flush();
         }
@@ -481,4 +483,69 @@ TEST_F(ServerEditSetupTest, ManagedDefaults_FillEmptyFieldsOfNewEntryOnly)
 }
 
 } // namespace setuptests
+} // namespace serveredittest
+
+namespace serveredittest {
+namespace grabtests {
+
+struct Profile
+{
+    const char *name;
+    kit::DeviceProfile device;
+};
+
+class ServerEditGrabTest : public ServerEditTest, public ::testing::WithParamInterface<Profile>
+{
+protected:
+    ServerEditGrabTest() : ServerEditTest(GetParam().device) {}
+};
+
+// Looked at: the add-publisher form, the add-authentication-server form with its gateway
+// fields, and the built-in authentication server, as form sheets.
+TEST_P(ServerEditGrabTest, Forms_AsFormSheets)
+{
+    SkinValues skin;
+    skin.gatewayMethod = QStringLiteral("tag");
+    applySkin(skin);
+    const QString profile = QLatin1String(GetParam().name);
+
+    FormState publisher;
+    publisher.title = ServerEditViewController::AddPublisherTitle;
+    auto form = open(publisher);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("server-edit-add-publisher-%1").arg(profile)));
+    list->dismiss(false);
+    harness.flush();
+
+    FormState gateway;
+    gateway.title = ServerEditViewController::AddGatewayTitle;
+    gateway.isGatewayServer = true;
+    form = open(gateway);
+    ASSERT_TRUE(form);
+    form->nameTextField()->setText(QStringLiteral("North Region <b>gateway</b> with a label long enough to wrap onto a second line"));
+    form->urlTextField()->setText(QStringLiteral("https://gateway.north.example/oauth2/token"));
+    form->clientIDTextField()->setText(QStringLiteral("zenlark-mobile"));
+    form->clientSecretTextField()->setText(QStringLiteral("not-shown"));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("server-edit-add-gateway-%1").arg(profile)));
+    list->dismiss(false);
+    harness.flush();
+
+    ZLCredentialHelper::addTagEnvironmet(QStringLiteral("production"), kBuiltInGateway);
+    ZLCredentialHelper::addTagVersion(QStringLiteral("2"), kBuiltInGateway);
+    FormState builtIn;
+    builtIn.title = ServerEditViewController::EditGatewayTitle;
+    builtIn.isGatewayServer = true;
+    builtIn.editUrl = kBuiltInGateway;
+    builtIn.disAllowedUrls = {kBuiltInGateway};
+    form = open(builtIn);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("server-edit-built-in-gateway-%1").arg(profile)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ServerEditGrabTest,
+                         ::testing::Values(Profile{"tablet", kit::DeviceProfile::tablet()}, Profile{"phone", kit::DeviceProfile::phone()}),
+                         [](const ::testing::TestParamInfo<Profile> &info) { return std::string(info.param.name); });
+
+} // namespace grabtests
 } // namespace serveredittest
