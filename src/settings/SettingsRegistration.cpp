@@ -5,6 +5,7 @@
 
 #include "settings/PerformanceViewController.h"
 #include "settings/ServerEditViewController.h"
+#include "settings/ServerViewController.h"
 #include "settings/SettingsContainerViewController.h"
 #include "settings/SettingsDetailedTableViewController.h"
 
@@ -14,4 +15,5 @@ void registerSettingsInterfaceFiles()
     SettingsDetailedTableViewController::registerInterfaceFile();
     PerformanceViewController::registerInterfaceFile();
     ServerEditViewController::registerInterfaceFile();
+    ServerViewController::registerInterfaceFile();
 }

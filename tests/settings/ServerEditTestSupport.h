@@ -29,6 +29,7 @@
 #include "platform/privacy/Privacy.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,7 @@ struct SkinValues
 {
     QVariant gatewayMethod = QStringLiteral("zl");
     QVariant gatewayUrl = kBuiltInGateway;
+    QVariant gatewayName = QVariant();
     bool gatewaySupported = true;
     bool gatewayEnvironment = true;
     bool useGateway = true;
@@ -196,6 +198,7 @@ protected:
         urls.setGatewayMethod(QString());
         urls.setGatewayDefaultUrl(QString());
         urls.setProductionUrl(QString());
+        urls.setGatewayName(QString());
     }
 
     void applySkin(const SkinValues &values)
@@ -212,12 +215,20 @@ protected:
         };
         put("GatewayMethod", values.gatewayMethod);
         put("GatewayUrl", values.gatewayUrl);
+        put("GatwayName", values.gatewayName);
         skin->insert(QStringLiteral("ProductionUrl"), kBuiltInPublisher);
         skin->insert(QStringLiteral("GatewaySupported"), values.gatewaySupported);
         skin->insert(QStringLiteral("GatewayEnvironment"), values.gatewayEnvironment);
         ASSERT_TRUE(platform::PropertyList::toFile(*skin, package + QStringLiteral("/AppearancePlistDefault.plist")));
         ASSERT_TRUE(platform::PropertyList::toFile(QVariantMap{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.zenlark.tests")}},
                                                    package + QStringLiteral("/Info.plist")));
+        // The rest of the package as the app's: the store model, images, fonts.
+        const QDir resources(tests::sourcePath(QStringLiteral("resources")));
+        for (const QString &entry : resources.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry == QLatin1String("AppearancePlistDefault.plist") || entry == QLatin1String("Info.plist"))
+                continue;
+            ASSERT_TRUE(QFile::link(resources.filePath(entry), package + QLatin1Char('/') + entry)) << entry.toStdString();
+        }
         platform::Bundle::setMainPath(package);
         AppearancePlistHandler::defaultHandler().refreshValuesDict();
         forgetSkinTexts();
