@@ -356,6 +356,31 @@ TEST_P(ServerListScreenTest, Rows_TextsAndLooks)
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("server-list-swipe-%1").arg(QLatin1String(GetParam().name))));
 }
 
+// Long labels and addresses stay on their one line, cut at the end; nothing spills into the
+// next row.
+TEST_P(ServerListScreenTest, LongLabelAndAddress_OneLineElided)
+{
+    const QString longAddress = QStringLiteral("https://") + QString(QStringLiteral("very-long-subdomain.")).repeated(8)
+                                + QStringLiteral("example/");
+    const QString longLabel = QString(QStringLiteral("The North Region's Publisher ")).repeated(6).trimmed();
+    organization(kBuiltInPublisher);
+    saved(QVariantList{longAddress});
+    saved(QVariantMap{{longAddress, longLabel}}, ServerLists::UrlsNamesKey);
+    const auto screen = openList();
+    ASSERT_TRUE(screen);
+    auto *row = dynamic_cast<ServerDetailedTableViewCell *>(cell(*screen, 0, 1));
+    ASSERT_TRUE(row);
+    for (kit::Label *label : {row->nameLabel(), row->urlLabel()}) {
+        EXPECT_EQ(label->numberOfLines(), 1);
+        const QStringList lines = label->displayedLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.front().endsWith(QChar(0x2026))) << qPrintable(lines.front());
+        EXPECT_LE(label->geometry().right(), row->contentView()->width());
+    }
+    EXPECT_EQ(row->nameLabel()->text(), longLabel) << "the whole text is kept";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("server-list-long-%1").arg(QLatin1String(GetParam().name))));
+}
+
 TEST_P(ServerListScreenTest, Taps_WriteTheChoice)
 {
     organization(kBuiltInPublisher);
