@@ -1375,8 +1375,9 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
     signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
     // The password is about to expire: sign in anyway.
     ASSERT_TRUE(logintest::runUntil([&] { return harness.currentAlert() != nullptr || onMainScreen(); }, 20000));
-    if (harness.currentAlert())
+    if (harness.currentAlert()) {
         ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Login")));
+    }
     ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
     // "My tasks" is the default report and opens by itself.
     TemplatesViewController *report = nullptr;
