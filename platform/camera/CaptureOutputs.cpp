@@ -136,6 +136,11 @@ int MetadataOutput::framesRead() const
     return d->framesRead.load();
 }
 
+bool MetadataOutput::isReading() const
+{
+    return d->busy.load();
+}
+
 void VideoDataOutput::State::offer(const QImage &frame)
 {
     if (!queue || delegate.expired())
@@ -195,6 +200,11 @@ int VideoDataOutput::framesDelivered() const
 int VideoDataOutput::framesDropped() const
 {
     return d->dropped.load();
+}
+
+int VideoDataOutput::framesInFlight() const
+{
+    return d->inFlight.load();
 }
 
 } // namespace platform::camera
