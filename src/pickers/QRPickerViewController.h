@@ -65,6 +65,9 @@ public:
     static constexpr double OutlineAnimationDuration = 0.3;
     static inline const QString StrokeEndAnimationKey = QStringLiteral("strokeEndAnimation");
     static constexpr int FlashIconSize = 17;
+    // The popover's size on a tablet.
+    static constexpr int PreferredWidth = 400;
+    static constexpr int PreferredHeight = 520;
 
     QRPickerViewController();
     ~QRPickerViewController() override;

@@ -205,8 +205,8 @@ void buildQRPicker(kit::ViewController &controller)
 {
     using namespace kit::view;
     auto &picker = dynamic_cast<QRPickerViewController &>(controller);
-    constexpr int kWidth = 400;
-    constexpr int kHeight = 520;
+    constexpr int kWidth = QRPickerViewController::PreferredWidth;
+    constexpr int kHeight = QRPickerViewController::PreferredHeight;
     constexpr int kRow = 56;
     auto *root = new QWidget;
     root->resize(kWidth, kHeight);

@@ -785,6 +785,8 @@ protected:
     void grab(const QString &what)
     {
         harness.flush();
+        // The outline's stroke animation runs on the clock's frames.
+        harness.advance(0.5);
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("qr-picker-%1-%2").arg(what, QLatin1String(GetParam().name))));
     }
 };
@@ -824,7 +826,9 @@ TEST_P(QRPickerGrabs, ScanningGreenRedAndDisabled)
     }
     {
         QRPickerViewController *picker = openForServerForm();
-        ASSERT_TRUE(pushAndRead(picker, tagFrame(QStringLiteral(R"({"environment":{"authServer":{"client_secret":"s3cr3t"}}})"))));
+        const std::string configuration = R"({"environment":{"authServer":{"client_secret":"s3cr3t"}}})";
+        ASSERT_TRUE(pushAndRead(picker, assettags::frame({{assettags::codeImage(ZXing::BarcodeFormat::QRCode, configuration, QSize(300, 300)),
+                                                          QString(), QPointF(640, 360), 0}})));
         grab(QStringLiteral("scan-only"));
     }
 }
