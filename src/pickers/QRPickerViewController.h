@@ -11,6 +11,8 @@
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MetadataObject.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ShapeView.h"
 #include "platform/kit/TextField.h"
 
@@ -27,14 +29,8 @@
 #include <memory>
 #include <optional>
 
-class QPushButton;
-class QWidget;
-
-namespace kit {
-class ImageView;
-class Label;
-class ShapeView;
-} // namespace kit
+#include <QPushButton>
+#include <QWidget>
 
 namespace platform {
 struct Notification;
