@@ -96,6 +96,10 @@ protected:
     // Hands the frame to the running camera and waits until the detector has read it.
     bool pushAndRead(QRPickerViewController *picker, const QImage &frame)
     {
+        // A frame read earlier still marks the reader busy until the main thread hears of it,
+        // and a frame pushed meanwhile would be dropped.
+        if (!platform::dispatch::runMainUntil([&] { return !picker->metadataOutput().isReading(); }))
+            return false;
         const int before = picker->metadataOutput().framesRead();
         camera::CaptureDevice::pushFrame(frame);
         return platform::dispatch::runMainUntil(

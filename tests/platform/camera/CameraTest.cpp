@@ -235,6 +235,30 @@ TEST_F(PushedCameraTest, DetectorReadsOneFrameAtATime)
     EXPECT_EQ(recorder->reports.size(), 1);
 }
 
+// A reading still going when the session stops is not reported: a stopped session reports
+// nothing, also after it runs again.
+TEST_F(PushedCameraTest, NoReportOfAReadingFromBeforeAStop)
+{
+    CaptureSession session;
+    session.addInput(makeInput());
+    camera::MetadataOutput detector;
+    auto recorder = std::make_shared<MetadataRecorder>();
+    detector.setMetadataObjectsDelegate(recorder, platform::dispatch::Queue::main());
+    detector.setMetadataObjectTypes({camera::MetadataObjectType::QRCode});
+    session.addOutput(&detector);
+    for (bool restart : {false, true}) {
+        session.startRunning();
+        CaptureDevice::pushFrame(frameWithCode(ZXing::BarcodeFormat::QRCode, "ASSET-00417"));
+        ASSERT_TRUE(detector.isReading());
+        session.stopRunning();
+        if (restart)
+            session.startRunning();
+        ASSERT_TRUE(runMainUntil([&] { return !detector.isReading(); }));
+        EXPECT_TRUE(recorder->reports.isEmpty()) << (restart ? "restarted" : "stopped");
+        session.stopRunning();
+    }
+}
+
 TEST_F(PushedCameraTest, NoReportAfterTheDetectorIsGone)
 {
     CaptureSession session;
