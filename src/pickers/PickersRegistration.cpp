@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -176,6 +177,8 @@ void buildSurveyQRPicker(kit::ViewController &controller)
     field->setPlaceholderText(QStringLiteral("Scan or type the code"));
     setAutoresizingMask(field, FlexibleWidth | FlexibleTopMargin);
     setAccessibilityIdentifier(field, QStringLiteral("qrResultTextField"));
+    // A text of any length is shown and sent whole (a line edit keeps 32,767 characters unless told).
+    field->setMaxLength(std::numeric_limits<int>::max());
     auto *clear = new QPushButton(QStringLiteral("Clear"), root);
     clear->setFlat(true);
     clear->setFocusPolicy(Qt::NoFocus);

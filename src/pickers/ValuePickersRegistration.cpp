@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int kSheetBarHeight = 44;
@@ -240,6 +242,8 @@ void buildQRPicker(kit::ViewController &controller)
     field->setGeometry(50, kHeight - kRow + 10, kWidth - 50 - 80, kRow - 20);
     field->setPlaceholderText(QStringLiteral("Scan or type the code"));
     field->setFrame(false);
+    // A text of any length is shown and sent whole (a line edit keeps 32,767 characters unless told).
+    field->setMaxLength(std::numeric_limits<int>::max());
     setAutoresizingMask(field, FlexibleWidth | FlexibleTopMargin);
     setAccessibilityIdentifier(field, QStringLiteral("qrPicker.result"));
 

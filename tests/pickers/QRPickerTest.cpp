@@ -489,7 +489,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DoneCase{"ScannedTheCurrentValue", nullptr, QStringLiteral("ABC"), std::nullopt, QStringLiteral("ABC"), std::nullopt},
                       DoneCase{"ScannedAnotherValue", nullptr, QStringLiteral("ABC"), std::nullopt, QStringLiteral("XYZ"), QStringLiteral("XYZ")},
                       // A scanned text goes out whole, line breaks included.
-                      DoneCase{"ScannedLines", nullptr, {}, std::nullopt, QStringLiteral("line one\nline two"), QStringLiteral("line one\nline two")}),
+                      DoneCase{"ScannedLines", nullptr, {}, std::nullopt, QStringLiteral("line one\nline two"), QStringLiteral("line one\nline two")},
+                      // A value past a line edit's usual 32,767 characters stands whole in the
+                      // field: unchanged, it is not sent cut short.
+                      DoneCase{"LongCurrentValueUnchanged", nullptr, QString(40000, QLatin1Char('A')), std::nullopt, {}, std::nullopt},
+                      DoneCase{"LongInitialValueUnchanged", nullptr, {}, QString(40000, QLatin1Char('B')), {}, std::nullopt}),
     [](const ::testing::TestParamInfo<DoneCase> &info) { return std::string(info.param.name); });
 
 // --- Opened for scanning only (the server edit form) ---

@@ -377,6 +377,78 @@ TEST_F(SurveyQRTest, InitialTextIsSentAtOnceWhileScanningGoesOn)
     EXPECT_EQ(qrDelegate.strings.size(), 1u);
 }
 
+// Texts of any make, scanned (from a frame or a reported code), typed or given at the opening,
+// stand in the plain field and are sent as they are.
+enum class Arrival { Frame, Reported, Typed, Initial };
+
+struct TextCase
+{
+    const char *name;
+    Arrival arrival;
+    std::function<QString()> text;
+};
+
+class SurveyQRTextTest : public SurveyQRTest, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(SurveyQRTextTest, TheTextIsShownPlainAndSentAsRead)
+{
+    const TextCase &c = GetParam();
+    const QString text = c.text();
+    ZLQRPickerViewController *picker = openQR(c.arrival == Arrival::Initial ? std::optional<QString>(text) : std::nullopt);
+    ASSERT_NE(picker, nullptr);
+    switch (c.arrival) {
+    case Arrival::Frame:
+        ASSERT_TRUE(read(picker, tagFrame(text)));
+        break;
+    case Arrival::Reported:
+        picker->captureOutputDidOutputMetadataObjects(nullptr, {codeObject(text)}, nullptr);
+        break;
+    case Arrival::Typed:
+        keyboard(true);
+        picker->qrResultTextField()->setText(text);
+        keyboard(false);
+        break;
+    case Arrival::Initial:
+        break;
+    }
+    EXPECT_EQ(picker->qrResultTextField()->text(), text);
+    EXPECT_EQ(picker->qrResultTextField()->echoMode(), QLineEdit::Normal);
+    picker->donePressed();
+    ASSERT_EQ(qrDelegate.strings.size(), 1u);
+    EXPECT_EQ(qrDelegate.strings.back().value_or(QString()), text);
+}
+
+QString markup()
+{
+    return QStringLiteral("<b>ASSET</b> &amp; <script>x</script>");
+}
+QString controls()
+{
+    return QStringLiteral("ASSET\x01\x07\t\x1b[0m-00417");
+}
+QString kilobytes(int count)
+{
+    QString text;
+    for (int i = 0; text.size() < count * 1024; ++i)
+        text += QStringLiteral("ASSET-%1;").arg(i);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SurveyQRTextTest,
+                         ::testing::Values(TextCase{"MarkupFromAFrame", Arrival::Frame, markup},
+                                           TextCase{"ControlsFromAFrame", Arrival::Frame, controls},
+                                           TextCase{"LongFromAFrame", Arrival::Frame, [] { return kilobytes(1).left(300); }},
+                                           TextCase{"EightKilobytesReported", Arrival::Reported, [] { return kilobytes(8); }},
+                                           TextCase{"ControlsReported", Arrival::Reported, controls},
+                                           TextCase{"MarkupTyped", Arrival::Typed, markup},
+                                           TextCase{"EightKilobytesTyped", Arrival::Typed, [] { return kilobytes(8); }},
+                                           TextCase{"EmptyInitial", Arrival::Initial, [] { return QString(""); }},
+                                           TextCase{"MarkupInitial", Arrival::Initial, markup},
+                                           TextCase{"HundredKilobytesInitial", Arrival::Initial, [] { return kilobytes(100); }}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The three states against each event.
 enum class State { Scanning, Typing, Holding };
 
