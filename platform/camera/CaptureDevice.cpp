@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/Screen.h"
 
 #include <QCoreApplication>
@@ -185,9 +186,18 @@ DeviceOrientation currentDeviceOrientation()
     return DeviceOrientation(lastScreenOrientation().load());
 }
 
+const void *deviceOrientationSender()
+{
+    static const int sender = 0;
+    return &sender;
+}
+
 void setDeviceOrientationOverride(std::optional<DeviceOrientation> orientation)
 {
+    const DeviceOrientation before = currentDeviceOrientation();
     orientationOverride().store(orientation ? int(*orientation) : -1);
+    if (currentDeviceOrientation() != before)
+        NotificationCenter::defaultCenter().post(DeviceOrientationDidChangeNotification, deviceOrientationSender());
 }
 
 void setDeviceConfiguration(const DeviceConfiguration &configuration)

@@ -33,6 +33,10 @@ enum class DeviceOrientation : int {
 // How the device is held now: the override when one is set, else from the kit screen's
 // orientation (portrait, or landscape left). Any thread.
 DeviceOrientation currentDeviceOrientation();
+// Posted (with deviceOrientationSender() as the object) when the override changes what
+// currentDeviceOrientation() answers.
+inline const QString DeviceOrientationDidChangeNotification = QStringLiteral("UIDeviceOrientationDidChangeNotification");
+const void *deviceOrientationSender();
 void setDeviceOrientationOverride(std::optional<DeviceOrientation> orientation);
 
 // Where the pictures of the default camera come from. A desktop has a webcam or none; a folder

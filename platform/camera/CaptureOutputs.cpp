@@ -59,7 +59,7 @@ QList<MetadataObjectRef> metadataObjectsForFrame(CameraCapture *reader, const QI
     return objects;
 }
 
-void MetadataOutput::State::offer(const QImage &frame)
+void MetadataOutput::State::offer(const QImage &frame, quint64 generation)
 {
     if (types.isEmpty() || delegate.expired() || busy.load())
         return;
@@ -72,13 +72,17 @@ void MetadataOutput::State::offer(const QImage &frame)
     busy.store(true);
     std::shared_ptr<State> self = shared_from_this();
     const QStringList asked = types;
-    worker->async([self, reader, frame, asked] {
+    worker->async([self, reader, frame, asked, generation] {
         QList<MetadataObjectRef> objects = metadataObjectsForFrame(reader, frame, asked);
         self->framesRead.fetch_add(1);
         dispatch::QueueRef queue = self->delegateQueue ? self->delegateQueue : dispatch::Queue::main();
-        queue->async([self, objects = std::move(objects)] {
+        queue->async([self, objects = std::move(objects), generation] {
             self->busy.store(false);
             if (!self->active.load() || objects.isEmpty())
+                return;
+            // Read before the session stopped (or before it started again): not reported.
+            const std::shared_ptr<CaptureSession::State> session = self->session.lock();
+            if (!session || !session->running || session->generation.load() != generation)
                 return;
             std::shared_ptr<MetadataOutputObjectsDelegate> receiver = self->delegate.lock();
             if (receiver)
@@ -134,6 +138,11 @@ QStringList MetadataOutput::availableMetadataObjectTypes()
 int MetadataOutput::framesRead() const
 {
     return d->framesRead.load();
+}
+
+bool MetadataOutput::isReading() const
+{
+    return d->busy.load();
 }
 
 void VideoDataOutput::State::offer(const QImage &frame)
@@ -195,6 +204,11 @@ int VideoDataOutput::framesDelivered() const
 int VideoDataOutput::framesDropped() const
 {
     return d->dropped.load();
+}
+
+int VideoDataOutput::framesInFlight() const
+{
+    return d->inFlight.load();
 }
 
 } // namespace platform::camera

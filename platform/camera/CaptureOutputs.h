@@ -63,8 +63,9 @@ public:
     QStringList metadataObjectTypes() const;
     static QStringList availableMetadataObjectTypes();
 
-    // Frames read so far (tests, benchmarks).
+    // Frames read so far, and whether one is being read now (tests, benchmarks).
     int framesRead() const;
+    bool isReading() const;
 
     struct State;
     const std::shared_ptr<State> &state() const { return d; }
@@ -97,6 +98,7 @@ public:
     // Frames handed to the delegate and dropped so far (tests, benchmarks).
     int framesDelivered() const;
     int framesDropped() const;
+    int framesInFlight() const;
 
     struct State;
     const std::shared_ptr<State> &state() const { return d; }

@@ -17,7 +17,7 @@ void CaptureSession::State::deliver(const QImage &frame)
         if (preview)
             preview->showFrame(frame);
     if (auto output = metadata.lock())
-        output->offer(frame);
+        output->offer(frame, generation.load());
     if (auto output = video.lock())
         output->offer(frame);
 }
@@ -67,8 +67,10 @@ bool CaptureSession::hasInput() const
 
 void CaptureSession::addOutput(MetadataOutput *output)
 {
-    if (output)
+    if (output) {
         d->metadata = output->state();
+        output->state()->session = d;
+    }
 }
 
 void CaptureSession::addOutput(VideoDataOutput *output)
@@ -85,6 +87,7 @@ void CaptureSession::startRunning()
     std::weak_ptr<State> weak = d;
     d->interrupted = false;
     d->running = true;
+    d->generation.fetch_add(1);
     const bool started = source->start(
         [weak](const QImage &frame) {
             if (auto state = weak.lock())
@@ -138,6 +141,8 @@ void CaptureSession::simulateInterruption()
         return;
     if (FrameSource *source = d->input ? d->input->source() : nullptr)
         source->stop();
+    NotificationCenter::defaultCenter().post(CaptureSessionWasInterruptedNotification, d->sender,
+                                             {{CaptureSessionInterruptionReasonKey, 4}});
     d->stoppedOnItsOwn(QStringLiteral("interrupted"));
     d->interrupted = true;
 }
@@ -147,6 +152,7 @@ void CaptureSession::endInterruption()
     if (!d->interrupted)
         return;
     d->interrupted = false;
+    d->post(CaptureSessionInterruptionEndedNotification);
     startRunning();
 }
 

@@ -13,6 +13,10 @@ class VideoPreviewLayer;
 
 inline const QString CaptureSessionDidStartRunningNotification = QStringLiteral("AVCaptureSessionDidStartRunningNotification");
 inline const QString CaptureSessionDidStopRunningNotification = QStringLiteral("AVCaptureSessionDidStopRunningNotification");
+inline const QString CaptureSessionWasInterruptedNotification = QStringLiteral("AVCaptureSessionWasInterruptedNotification");
+inline const QString CaptureSessionInterruptionEndedNotification = QStringLiteral("AVCaptureSessionInterruptionEndedNotification");
+// The user information key of an interruption's reason (an integer).
+inline const QString CaptureSessionInterruptionReasonKey = QStringLiteral("AVCaptureSessionInterruptionReasonKey");
 
 enum class VideoOrientation : int { Portrait = 1, PortraitUpsideDown = 2, LandscapeRight = 3, LandscapeLeft = 4 };
 
@@ -52,7 +56,8 @@ public:
     bool isInterrupted() const;
 
     // The system takes the camera away for a while (another app, a smaller window): the
-    // session stops as if the camera stopped on its own; endInterruption() runs it again.
+    // session stops as if the camera stopped on its own, after its was-interrupted notice;
+    // endInterruption() posts the interruption-ended notice and runs it again.
     void simulateInterruption();
     void endInterruption();
 

@@ -25,6 +25,9 @@ struct CaptureSession::State
     std::vector<QPointer<VideoPreviewLayer>> previews;
     bool running = false;
     bool interrupted = false;
+    // Counts the starts: a reading begun in one run is not reported in another, nor once the
+    // session has stopped (a stopped session reports nothing).
+    std::atomic<quint64> generation{0};
 
     void deliver(const QImage &frame);
     void post(const QString &name);
@@ -41,8 +44,9 @@ struct MetadataOutput::State : std::enable_shared_from_this<MetadataOutput::Stat
     std::atomic_bool busy{false};
     std::atomic_bool active{true};
     std::atomic_int framesRead{0};
+    std::weak_ptr<CaptureSession::State> session;
 
-    void offer(const QImage &frame);
+    void offer(const QImage &frame, quint64 generation);
 };
 
 struct VideoDataOutput::State : std::enable_shared_from_this<VideoDataOutput::State>

@@ -10,7 +10,9 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ShapeView.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QObject>
 
 namespace camera = platform::camera;
 
@@ -19,6 +21,28 @@ namespace {
 // The torch button's glyph: a lightning flash of the symbol font the bar shows.
 const QString kFlashGlyph = QString(QChar(0x26A1));
 const QString kFlashFontFamily = QStringLiteral("DejaVu Sans");
+
+// Keeps the camera picture as large as the scan area when the window is resized by hand, which
+// a desktop allows at any moment and which reaches no transition.
+class ScanAreaResizeFilter : public QObject
+{
+public:
+    ScanAreaResizeFilter(QWidget *scanArea, std::function<void(const QSize &)> resized)
+        : QObject(scanArea), m_resized(std::move(resized))
+    {
+        scanArea->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parent() && m_resized)
+            m_resized(static_cast<QWidget *>(watched)->size());
+        return false;
+    }
+
+private:
+    std::function<void(const QSize &)> m_resized;
+};
 
 } // namespace
 
@@ -83,6 +107,11 @@ void QRPickerViewController::setupScanner()
         preview->setGeometry(m_scanAreaView->rect());
         preview->lower();
         preview->show();
+        std::weak_ptr<kit::ViewController> weak = weak_from_this();
+        new ScanAreaResizeFilter(m_scanAreaView, [weak](const QSize &size) {
+            if (auto self = std::dynamic_pointer_cast<QRPickerViewController>(weak.lock()))
+                self->adjustVideoOrientationForSize(size);
+        });
     }
 }
 

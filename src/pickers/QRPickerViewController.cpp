@@ -29,6 +29,7 @@ QRPickerViewController::QRPickerViewController()
     : m_device(camera::CaptureDevice::defaultDevice()), m_unplacedOutlineLayer(std::make_unique<kit::ShapeView>())
 {
     m_qrCodeRectLayer = m_unplacedOutlineLayer.get();
+    setPreferredContentSize(QSize(PreferredWidth, PreferredHeight));
 }
 
 QRPickerViewController::~QRPickerViewController()
@@ -282,7 +283,9 @@ void QRPickerViewController::onSessionNotice(bool started)
 void QRPickerViewController::viewWillAppear(bool animated)
 {
     PickerBaseViewController::viewWillAppear(animated);
-    adjustVideoOrientationForSize(view()->size());
+    // The scan area's size, not the screen's: the picture and the outline's coordinates are the
+    // scan area's, and a preview larger than it would put both off centre.
+    adjustVideoOrientationForSize(m_scanAreaView ? m_scanAreaView->size() : view()->size());
 }
 
 void QRPickerViewController::viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator)

@@ -11,6 +11,8 @@
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MetadataObject.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ShapeView.h"
 #include "platform/kit/TextField.h"
 
@@ -27,14 +29,8 @@
 #include <memory>
 #include <optional>
 
-class QPushButton;
-class QWidget;
-
-namespace kit {
-class ImageView;
-class Label;
-class ShapeView;
-} // namespace kit
+#include <QPushButton>
+#include <QWidget>
 
 namespace platform {
 struct Notification;
@@ -65,6 +61,9 @@ public:
     static constexpr double OutlineAnimationDuration = 0.3;
     static inline const QString StrokeEndAnimationKey = QStringLiteral("strokeEndAnimation");
     static constexpr int FlashIconSize = 17;
+    // The popover's size on a tablet.
+    static constexpr int PreferredWidth = 400;
+    static constexpr int PreferredHeight = 520;
 
     QRPickerViewController();
     ~QRPickerViewController() override;

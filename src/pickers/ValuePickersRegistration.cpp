@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int kSheetBarHeight = 44;
@@ -205,8 +207,8 @@ void buildQRPicker(kit::ViewController &controller)
 {
     using namespace kit::view;
     auto &picker = dynamic_cast<QRPickerViewController &>(controller);
-    constexpr int kWidth = 400;
-    constexpr int kHeight = 520;
+    constexpr int kWidth = QRPickerViewController::PreferredWidth;
+    constexpr int kHeight = QRPickerViewController::PreferredHeight;
     constexpr int kRow = 56;
     auto *root = new QWidget;
     root->resize(kWidth, kHeight);
@@ -240,6 +242,8 @@ void buildQRPicker(kit::ViewController &controller)
     field->setGeometry(50, kHeight - kRow + 10, kWidth - 50 - 80, kRow - 20);
     field->setPlaceholderText(QStringLiteral("Scan or type the code"));
     field->setFrame(false);
+    // A text of any length is shown and sent whole (a line edit keeps 32,767 characters unless told).
+    field->setMaxLength(std::numeric_limits<int>::max());
     setAutoresizingMask(field, FlexibleWidth | FlexibleTopMargin);
     setAccessibilityIdentifier(field, QStringLiteral("qrPicker.result"));
 

@@ -89,6 +89,9 @@ QList<ReadCode> readCodesWithZXing(const QImage &image, const CodeReadOptions &o
     hints.setValidateCode39CheckSum(options.validateCode39CheckSum);
     hints.setReturnErrors(options.returnErrors);
     hints.setBinarizer(ZXing::Binarizer::LocalAverage);
+    // The downscaled search of this ZXing release aborts (a failed assertion) when it meets a
+    // linear code at two scales: a barcode on the wall would end the app.
+    hints.setTryDownscale(false);
     // 32-bit pixels, little-endian: blue, green, red, then alpha (or padding).
     const ZXing::ImageView view(frame.constBits(), frame.width(), frame.height(), ZXing::ImageFormat::BGRX, int(frame.bytesPerLine()));
     const ZXing::Results results = ZXing::ReadBarcodes(view, hints);
