@@ -484,7 +484,6 @@ TEST_P(SurveyQRStateTest, EventsMoveBetweenScanningTypingAndHolding)
     EXPECT_EQ(picker->qrResultTextField()->text(), c.field);
 }
 
-void nothing(SurveyQRTest &, ZLQRPickerViewController *) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Events, SurveyQRStateTest,
