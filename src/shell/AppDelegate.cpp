@@ -6,6 +6,7 @@
 #include "shell/ZLQuickActionsManager.h"
 
 #include "actions/form/ActionsFormRegistration.h"
+#include "browser/BrowserRegistration.h"
 #include "parameters/ParametersRegistration.h"
 #include "parameters/form/screen/ParametersFormRegistration.h"
 #include "parameters/form/screen/ParametersFormViewController.h"
@@ -91,6 +92,7 @@ void AppDelegate::prepareProcess()
     ZLCoreDataImport::registerViewTemplateBodies();
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();
+    registerBrowserInterfaceFiles();
     registerShellInterfaceFiles();
     registerItemViews();
     registerListsPages();

@@ -2,6 +2,7 @@
 
 #include "parameters/form/screen/ParametersFormViewController.h"
 
+#include "browser/ZLWebBrowserViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationsContainerViewController.h"
 #include "shell/MainReportsMenuViewController.h"
@@ -24,6 +25,7 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLLocationHandler.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -500,9 +502,19 @@ void MainScreenViewController::launcPrivacyPolicy()
     showPrivacyPolicy();
 }
 
+QString MainScreenViewController::privacyPolicyAddress()
+{
+    const QString fromEnvironment = qEnvironmentVariable("ZENLARK_PRIVACY_POLICY_URL");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return platform::Bundle::main().objectForInfoDictionaryKey(PrivacyPolicyURLKey).toString();
+}
+
 void MainScreenViewController::showPrivacyPolicy()
 {
-    notWiredIn("The in-app browser");
+    const kit::Ref<kit::ViewController> browser = ZLWebBrowserViewController::webViewControllerInitUrl(privacyPolicyAddress(), true);
+    if (browser)
+        present(browser, true);
 }
 
 void MainScreenViewController::logout()

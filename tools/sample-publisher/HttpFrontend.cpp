@@ -194,7 +194,7 @@ void HttpFrontend::installRoutes()
         upload(request, response);
     });
     installSalesforceRoutes(server);
-    installBoxRoutes(server, m_data.uploadsFolder());
+    installBoxRoutes(server, m_data.uploadsFolder(), m_data.folder());
     installMapRoutes(server, m_data.folder());
     auto control = [this](const httplib::Request &request, httplib::Response &response) {
         this->control(request, response);
