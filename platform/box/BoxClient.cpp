@@ -630,6 +630,7 @@ void BoxClient::perform(const BoxFileDownloadRequestRef &request, DownloadProgre
         finish(request, error(NoClient, QStringLiteral("No Box client is registered.")));
         return;
     }
+    m_downloads.push_back(request);
     const QUrl content = resolved(m_addresses.apiUrl, QStringLiteral("files/%1/content").arg(QString::fromLatin1(QUrl::toPercentEncoding(request->m_fileID))));
     if (!isWebAddress(content)) {
         finish(request, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
@@ -751,6 +752,7 @@ void BoxClient::finish(const BoxFileDownloadRequestRef &request, const Error &fa
     }
     DownloadCompletion completion = std::exchange(request->m_completion, nullptr);
     request->m_progress = nullptr;
+    std::erase(m_downloads, request);
     if (!completion)
         return;
     dispatch::Queue::main()->async([completion, failure] { completion(failure); });

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -235,6 +236,8 @@ private:
     SignInPrompt m_prompt;
     platform::secure::SecureStore *m_store = nullptr;
     QNetworkAccessManager *m_network = nullptr;
+    // Downloads under way live here until they end, as a session keeps its running tasks.
+    std::vector<BoxFileDownloadRequestRef> m_downloads;
 };
 
 // True for an http or https address with a host.
