@@ -3,6 +3,7 @@
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLReport.h"
 
+#include "settings/FeedbackViewController.h"
 #include "settings/PerformanceViewController.h"
 #include "settings/SettingsContainerViewController.h"
 #include "settings/SettingsDetailedTableViewController.h"
@@ -12,4 +13,5 @@ void registerSettingsInterfaceFiles()
     SettingsContainerViewController::registerInterfaceFile();
     SettingsDetailedTableViewController::registerInterfaceFile();
     PerformanceViewController::registerInterfaceFile();
+    FeedbackViewController::registerInterfaceFile();
 }

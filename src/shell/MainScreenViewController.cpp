@@ -460,7 +460,17 @@ void MainScreenViewController::launchPerformance()
 
 void MainScreenViewController::launcFeedBack()
 {
-    notWiredIn("The feedback screen");
+    if (!kit::Storyboard::hasScene(SettingsStoryboardName, FeedbackIdentifier)) {
+        notWiredIn("The feedback screen");
+        return;
+    }
+    const kit::Ref<kit::ViewController> form =
+        kit::Storyboard::storyboardWithName(SettingsStoryboardName)->instantiateViewControllerWithIdentifier(FeedbackIdentifier);
+    if (!form)
+        return;
+    auto navigation = std::make_shared<kit::NavigationController>(form);
+    navigation->navigationBar()->setTranslucent(false);
+    present(navigation, true);
 }
 
 void MainScreenViewController::launchActionsResubmit()
