@@ -482,6 +482,60 @@ void BoxClient::folderItems(const QString &folderID, qint64 offset, int limit, I
     itemsRequest(url, true, std::move(completion));
 }
 
+void BoxClient::folderInfo(const QString &folderID, FolderCompletion completion)
+{
+    QUrl url = resolved(m_addresses.apiUrl, QStringLiteral("folders/%1").arg(QString::fromLatin1(QUrl::toPercentEncoding(folderID))));
+    url.setQuery(QString::fromLatin1(formOf({{"fields", QStringLiteral("type,id,name")}})), QUrl::StrictMode);
+    folderRequest(url, true, std::move(completion));
+}
+
+void BoxClient::folderRequest(const QUrl &url, bool mayRefresh, FolderCompletion completion)
+{
+    auto done = [completion](const std::optional<BoxItem> &folder, const Error &failure) {
+        dispatch::Queue::main()->async([completion, folder, failure] {
+            if (completion)
+                completion(folder, failure);
+        });
+    };
+    if (m_clientID.isEmpty())
+        return done(std::nullopt, error(NoClient, QStringLiteral("No Box client is registered.")));
+    if (!isWebAddress(url))
+        return done(std::nullopt, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+    QNetworkRequest request = jsonRequest(url);
+    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = network().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, completion, done] {
+        reply->deleteLater();
+        const QJsonObject body = jsonOf(reply->readAll());
+        const int status = statusOf(reply);
+        if (status == 200 && reply->error() == QNetworkReply::NoError) {
+            BoxItem folder;
+            folder.identifier = identifierOf(body.value(QLatin1String("id")));
+            folder.type = itemTypeOf(body.value(QLatin1String("type")).toString());
+            const QJsonValue name = body.value(QLatin1String("name"));
+            folder.name = name.isString() ? name.toString() : QString();
+            if (folder.identifier.isEmpty() || !folder.isFolder())
+                return done(std::nullopt, error(ServiceError, QStringLiteral("The Box service's answer could not be read.")));
+            return done(folder, {});
+        }
+        if (status == 401 && mayRefresh) {
+            refreshTokens([this, url, completion, done](const Error &failure) {
+                if (failure)
+                    done(std::nullopt, failure);
+                else
+                    folderRequest(url, false, completion);
+            });
+            return;
+        }
+        ErrorCode code = status > 0 ? ServiceError : NetworkError;
+        if (status == 401)
+            code = Unauthorized;
+        else if (status == 404)
+            code = NotFound;
+        done(std::nullopt, error(code, reasonOf(reply, body)));
+    });
+}
+
 void BoxClient::search(const QString &query, const QString &ancestorFolderID, qint64 offset, int limit, ItemsCompletion completion)
 {
     QUrl url = resolved(m_addresses.apiUrl, QStringLiteral("search"));

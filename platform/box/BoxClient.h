@@ -161,6 +161,7 @@ public:
     using UploadCompletion = std::function<void(const std::optional<BoxFile> &file, const Error &error)>;
     using ItemsCompletion = std::function<void(const std::optional<BoxItemsPage> &page, const Error &error)>;
     using DeleteCompletion = std::function<void(const Error &error)>;
+    using FolderCompletion = std::function<void(const std::optional<BoxItem> &folder, const Error &error)>;
     using DownloadProgress = std::function<void(qint64 bytesReceived, qint64 bytesExpected)>;
     using DownloadCompletion = std::function<void(const Error &error)>;
 
@@ -192,6 +193,8 @@ public:
     // A page of the folder's items, `limit` (1 to 1,000) from `offset`. Items without an
     // identifier are left out. `completion` runs once on the main queue.
     void folderItems(const QString &folderID, qint64 offset, int limit, ItemsCompletion completion);
+    // The folder itself (its name). `completion` runs once on the main queue.
+    void folderInfo(const QString &folderID, FolderCompletion completion);
     // Items whose names hold `query`, in the folder and below it.
     void search(const QString &query, const QString &ancestorFolderID, qint64 offset, int limit, ItemsCompletion completion);
     // Deletes a file or web link (folders are not deleted here).
@@ -227,6 +230,7 @@ private:
     void finish(const BoxFileUploadRequestRef &request, const std::optional<BoxFile> &file, const Error &error);
     void itemsRequest(const QUrl &url, bool mayRefresh, ItemsCompletion completion);
     void deleteRequest(const QUrl &url, bool mayRefresh, DeleteCompletion completion);
+    void folderRequest(const QUrl &url, bool mayRefresh, FolderCompletion completion);
     void fetch(const BoxFileDownloadRequestRef &request, const QUrl &url);
     void finish(const BoxFileDownloadRequestRef &request, const Error &error);
 

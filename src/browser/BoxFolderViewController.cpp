@@ -61,6 +61,17 @@ void BoxFolderViewController::loadView()
 void BoxFolderViewController::viewDidLoad()
 {
     setTitle(m_folderID == QLatin1String("0") && m_folderName.isEmpty() ? RootTitle : m_folderName);
+    if (m_folderName.isEmpty() && m_folderID != QLatin1String("0")) {
+        // Opened by its identifier alone: the title comes from the folder itself.
+        const std::weak_ptr<kit::ViewController> weak = weak_from_this();
+        m_client.folderInfo(m_folderID, [weak](const std::optional<BoxItem> &folder, const platform::Error &) {
+            auto screen = std::dynamic_pointer_cast<BoxFolderViewController>(weak.lock());
+            if (screen && folder && screen->m_folderName.isEmpty()) {
+                screen->m_folderName = folder->name;
+                screen->setTitle(folder->name);
+            }
+        });
+    }
     const auto delegate = m_delegate.lock();
     if (m_searchBar)
         m_searchBar->setVisible(delegate && delegate->folderViewShouldShowSearchBar(this));

@@ -241,6 +241,25 @@ TEST_P(BoxBrowser, NoFolderOpensTheRoot_WithItsAnswersToTheFolderView)
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
+TEST_P(BoxBrowser, AFolderOpenedByItsIdentifier_TakesItsNameFromBox)
+{
+    open(QStringLiteral("1002"));
+    ASSERT_TRUE(top());
+    EXPECT_TRUE(waitFor([&] { return top()->title() == QStringLiteral("Inspection forms"); })) << top()->title().toStdString();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Safety checklist.pdf"), QStringLiteral("Site photo.jpg"), QStringLiteral("Memo.txt")}));
+    root->dismiss(false);
+    harness.flush();
+
+    // A folder Box does not know: no title, a message and no items.
+    open(QStringLiteral("987654"));
+    ASSERT_TRUE(top());
+    harness.flush();
+    EXPECT_TRUE(top()->title().isEmpty());
+    EXPECT_TRUE(top()->items().isEmpty());
+    EXPECT_TRUE(top()->messageLabel()->isVisibleTo(top()->view()));
+    EXPECT_FALSE(top()->messageLabel()->text().isEmpty());
+}
+
 TEST_P(BoxBrowser, AFinishedDownload_OpensThePreview_FromAFolderOfItsOwn)
 {
     auto browser = open(QStringLiteral("1002"));

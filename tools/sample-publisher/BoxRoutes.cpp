@@ -217,6 +217,20 @@ void installBoxTree(httplib::Server &server, const std::shared_ptr<BoxTokens> &t
                 inside.append(&entry);
         pageAnswer(*tree, response, request, inside);
     });
+    server.Get(R"(/box/api/2.0/folders/([^/]+))", [tokens, tree](const httplib::Request &request, httplib::Response &response) {
+        if (!bearerValid(*tokens, request))
+            return boxError(response, 401, "unauthorized", "Unauthorized");
+        const QString folderID = QString::fromStdString(request.matches[1]);
+        if (folderID == QLatin1String("0"))
+            return boxJson(response, 200, {{QStringLiteral("type"), QStringLiteral("folder")}, {QStringLiteral("id"), folderID},
+                                           {QStringLiteral("name"), QStringLiteral("All Files")}});
+        std::lock_guard lock(tree->mutex);
+        const auto found = std::find_if(tree->entries.begin(), tree->entries.end(),
+                                        [&](const BoxEntry &e) { return e.type == QLatin1String("folder") && e.id == folderID; });
+        if (found == tree->entries.end())
+            return boxError(response, 404, "not_found", "Not Found");
+        boxJson(response, 200, itemJson(*tree, *found));
+    });
     server.Get("/box/api/2.0/search", [tokens, tree](const httplib::Request &request, httplib::Response &response) {
         if (!bearerValid(*tokens, request))
             return boxError(response, 401, "unauthorized", "Unauthorized");

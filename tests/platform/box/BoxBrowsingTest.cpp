@@ -242,6 +242,35 @@ TEST_F(BoxBrowsing, RefusalsAreToldApart_AndAnEndedTokenIsRenewedOnce)
     EXPECT_EQ(refused.error.code(), BoxClient::Unauthorized);
 }
 
+TEST_F(BoxBrowsing, AFolder_AnswersItsName_OrNotFound)
+{
+    auto info = [&](const QString &id) {
+        int calls = 0;
+        std::optional<BoxItem> answer;
+        platform::Error error;
+        client.folderInfo(id, [&](const std::optional<BoxItem> &folder, const platform::Error &failure) {
+            ++calls;
+            answer = folder;
+            error = failure;
+        });
+        dispatch::runMainUntil([&] { return calls > 0; }, 10000);
+        dispatch::runMainFor(20);
+        EXPECT_EQ(calls, 1);
+        return std::make_pair(answer, error);
+    };
+    const auto forms = info(QStringLiteral("1002"));
+    ASSERT_TRUE(forms.first) << forms.second.localizedDescription().toStdString();
+    EXPECT_EQ(forms.first->name, QStringLiteral("Inspection forms"));
+    EXPECT_TRUE(forms.first->isFolder());
+    const auto root = info(QStringLiteral("0"));
+    ASSERT_TRUE(root.first);
+    EXPECT_EQ(root.first->identifier, QStringLiteral("0"));
+    EXPECT_EQ(info(QStringLiteral("9999")).second.code(), BoxClient::NotFound);
+    EXPECT_EQ(info(QStringLiteral("2203")).second.code(), BoxClient::NotFound) << "a file is not a folder";
+    ASSERT_TRUE(expireBoxTokens());
+    EXPECT_TRUE(info(QStringLiteral("1002")).first) << "an ended token is renewed";
+}
+
 TEST_F(BoxBrowsing, Downloads_EndWithTheWholeFile_OrWithNothingAtThePath)
 {
     ASSERT_TRUE(addItems({{QStringLiteral("folder"), QStringLiteral("1002")},
