@@ -187,9 +187,11 @@ bool ServerManager::tokenCountsAsExpired() const
 void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion,
                                    bool refreshed, const ServerCallRef &handle)
 {
-    // Cancelled while its token was renewed: nothing is sent.
-    if (handle && handle->isCancelled())
+    // Cancelled while its token was renewed: nothing is sent, and nothing is under way.
+    if (handle && handle->isCancelled()) {
+        turnStatusBarNetIndicatorOn(false);
         return;
+    }
     auto call = std::make_shared<EngineCall>();
     call->purpose = purpose;
     call->body = bodyObject;
