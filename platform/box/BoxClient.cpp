@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSaveFile>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -73,6 +74,39 @@ QByteArray formOf(std::initializer_list<std::pair<const char *, QString>> pairs)
 QJsonObject jsonOf(const QByteArray &bytes)
 {
     return QJsonDocument::fromJson(bytes).object();
+}
+
+int defaultPort(const QUrl &url)
+{
+    return url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80);
+}
+
+// Same scheme, host and port: where a bearer token may go.
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && defaultPort(a) == defaultPort(b);
+}
+
+constexpr int kMaxRedirects = 5;
+
+BoxItem::Type itemTypeOf(const QString &type)
+{
+    if (type == QLatin1String("folder"))
+        return BoxItem::Type::Folder;
+    if (type == QLatin1String("web_link"))
+        return BoxItem::Type::WebLink;
+    return BoxItem::Type::File;
+}
+
+// An identifier the service may send as text or as a number.
+QString identifierOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return {};
 }
 
 } // namespace
@@ -436,6 +470,346 @@ void BoxClient::finish(const BoxFileUploadRequestRef &request, const std::option
     if (!completion)
         return;
     dispatch::Queue::main()->async([completion, file, failure] { completion(file, failure); });
+}
+
+void BoxClient::folderItems(const QString &folderID, qint64 offset, int limit, ItemsCompletion completion)
+{
+    QUrl url = resolved(m_addresses.apiUrl, QStringLiteral("folders/%1/items").arg(QString::fromLatin1(QUrl::toPercentEncoding(folderID))));
+    url.setQuery(QString::fromLatin1(formOf({{"offset", QString::number(std::max<qint64>(0, offset))},
+                                             {"limit", QString::number(std::clamp(limit, 1, 1000))},
+                                             {"fields", QStringLiteral("type,id,name,size")}})),
+                 QUrl::StrictMode);
+    itemsRequest(url, true, std::move(completion));
+}
+
+void BoxClient::folderInfo(const QString &folderID, FolderCompletion completion)
+{
+    QUrl url = resolved(m_addresses.apiUrl, QStringLiteral("folders/%1").arg(QString::fromLatin1(QUrl::toPercentEncoding(folderID))));
+    url.setQuery(QString::fromLatin1(formOf({{"fields", QStringLiteral("type,id,name")}})), QUrl::StrictMode);
+    folderRequest(url, true, std::move(completion));
+}
+
+void BoxClient::folderRequest(const QUrl &url, bool mayRefresh, FolderCompletion completion)
+{
+    auto done = [completion](const std::optional<BoxItem> &folder, const Error &failure) {
+        dispatch::Queue::main()->async([completion, folder, failure] {
+            if (completion)
+                completion(folder, failure);
+        });
+    };
+    if (m_clientID.isEmpty())
+        return done(std::nullopt, error(NoClient, QStringLiteral("No Box client is registered.")));
+    if (!isWebAddress(url))
+        return done(std::nullopt, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+    QNetworkRequest request = jsonRequest(url);
+    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = network().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, completion, done] {
+        reply->deleteLater();
+        const QJsonObject body = jsonOf(reply->readAll());
+        const int status = statusOf(reply);
+        if (status == 200 && reply->error() == QNetworkReply::NoError) {
+            BoxItem folder;
+            folder.identifier = identifierOf(body.value(QLatin1String("id")));
+            folder.type = itemTypeOf(body.value(QLatin1String("type")).toString());
+            const QJsonValue name = body.value(QLatin1String("name"));
+            folder.name = name.isString() ? name.toString() : QString();
+            if (folder.identifier.isEmpty() || !folder.isFolder())
+                return done(std::nullopt, error(ServiceError, QStringLiteral("The Box service's answer could not be read.")));
+            return done(folder, {});
+        }
+        if (status == 401 && mayRefresh) {
+            refreshTokens([this, url, completion, done](const Error &failure) {
+                if (failure)
+                    done(std::nullopt, failure);
+                else
+                    folderRequest(url, false, completion);
+            });
+            return;
+        }
+        ErrorCode code = status > 0 ? ServiceError : NetworkError;
+        if (status == 401)
+            code = Unauthorized;
+        else if (status == 404)
+            code = NotFound;
+        done(std::nullopt, error(code, reasonOf(reply, body)));
+    });
+}
+
+void BoxClient::search(const QString &query, const QString &ancestorFolderID, qint64 offset, int limit, ItemsCompletion completion)
+{
+    QUrl url = resolved(m_addresses.apiUrl, QStringLiteral("search"));
+    url.setQuery(QString::fromLatin1(formOf({{"query", query},
+                                             {"ancestor_folder_ids", ancestorFolderID},
+                                             {"offset", QString::number(std::max<qint64>(0, offset))},
+                                             {"limit", QString::number(std::clamp(limit, 1, 1000))},
+                                             {"fields", QStringLiteral("type,id,name,size")}})),
+                 QUrl::StrictMode);
+    itemsRequest(url, true, std::move(completion));
+}
+
+void BoxClient::itemsRequest(const QUrl &url, bool mayRefresh, ItemsCompletion completion)
+{
+    auto done = [completion](const std::optional<BoxItemsPage> &page, const Error &failure) {
+        dispatch::Queue::main()->async([completion, page, failure] {
+            if (completion)
+                completion(page, failure);
+        });
+    };
+    if (m_clientID.isEmpty())
+        return done(std::nullopt, error(NoClient, QStringLiteral("No Box client is registered.")));
+    if (!isWebAddress(url))
+        return done(std::nullopt, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+    QNetworkRequest request = jsonRequest(url);
+    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = network().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, completion, done] {
+        reply->deleteLater();
+        const QByteArray bytes = reply->readAll();
+        const QJsonObject body = jsonOf(bytes);
+        const int status = statusOf(reply);
+        if (status == 200 && reply->error() == QNetworkReply::NoError && body.value(QLatin1String("entries")).isArray()) {
+            BoxItemsPage page;
+            page.offset = qint64(body.value(QLatin1String("offset")).toDouble());
+            for (const QJsonValue &value : body.value(QLatin1String("entries")).toArray()) {
+                const QJsonObject entry = value.toObject();
+                BoxItem item;
+                item.identifier = identifierOf(entry.value(QLatin1String("id")));
+                // Nothing can be done with an item the service does not identify.
+                if (item.identifier.isEmpty())
+                    continue;
+                item.type = itemTypeOf(entry.value(QLatin1String("type")).toString());
+                const QJsonValue name = entry.value(QLatin1String("name"));
+                item.name = name.isString() ? name.toString() : QString();
+                item.size = std::max<qint64>(0, qint64(entry.value(QLatin1String("size")).toDouble()));
+                page.items.append(item);
+            }
+            page.totalCount = std::max<qint64>(qint64(body.value(QLatin1String("total_count")).toDouble()), page.offset + page.items.size());
+            return done(page, {});
+        }
+        if (status == 200)
+            return done(std::nullopt, error(ServiceError, QStringLiteral("The Box service's answer could not be read.")));
+        if (status == 401 && mayRefresh) {
+            refreshTokens([this, url, completion, done](const Error &failure) {
+                if (failure)
+                    done(std::nullopt, failure);
+                else
+                    itemsRequest(url, false, completion);
+            });
+            return;
+        }
+        ErrorCode code = status > 0 ? ServiceError : NetworkError;
+        if (status == 401)
+            code = Unauthorized;
+        else if (status == 404)
+            code = NotFound;
+        done(std::nullopt, error(code, reasonOf(reply, body)));
+    });
+}
+
+void BoxClient::deleteItem(const BoxItem &item, DeleteCompletion completion)
+{
+    const QString kind = item.type == BoxItem::Type::WebLink ? QStringLiteral("web_links/") : QStringLiteral("files/");
+    if (item.isFolder() || item.identifier.isEmpty()) {
+        dispatch::Queue::main()->async([completion] {
+            if (completion)
+                completion(error(NotFound, QStringLiteral("Only files and web links are deleted here.")));
+        });
+        return;
+    }
+    deleteRequest(resolved(m_addresses.apiUrl, kind + QString::fromLatin1(QUrl::toPercentEncoding(item.identifier))), true,
+                  std::move(completion));
+}
+
+void BoxClient::deleteRequest(const QUrl &url, bool mayRefresh, DeleteCompletion completion)
+{
+    auto done = [completion](const Error &failure) {
+        dispatch::Queue::main()->async([completion, failure] {
+            if (completion)
+                completion(failure);
+        });
+    };
+    if (m_clientID.isEmpty())
+        return done(error(NoClient, QStringLiteral("No Box client is registered.")));
+    if (!isWebAddress(url))
+        return done(error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+    QNetworkRequest request = jsonRequest(url);
+    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = network().deleteResource(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, completion, done] {
+        reply->deleteLater();
+        const QJsonObject body = jsonOf(reply->readAll());
+        const int status = statusOf(reply);
+        if (status == 204 || status == 200)
+            return done({});
+        if (status == 401 && mayRefresh) {
+            refreshTokens([this, url, completion, done](const Error &failure) {
+                if (failure)
+                    done(failure);
+                else
+                    deleteRequest(url, false, completion);
+            });
+            return;
+        }
+        ErrorCode code = status > 0 ? ServiceError : NetworkError;
+        if (status == 401)
+            code = Unauthorized;
+        else if (status == 404)
+            code = NotFound;
+        done(error(code, reasonOf(reply, body)));
+    });
+}
+
+BoxFileDownloadRequestRef BoxClient::fileDownloadRequest(const QString &fileID, const QString &destinationPath) const
+{
+    if (fileID.isEmpty() || destinationPath.isEmpty())
+        return nullptr;
+    auto request = std::make_shared<BoxFileDownloadRequest>();
+    request->m_fileID = fileID;
+    request->m_destinationPath = destinationPath;
+    return request;
+}
+
+void BoxClient::perform(const BoxFileDownloadRequestRef &request, DownloadProgress progress, DownloadCompletion completion)
+{
+    if (!request)
+        return;
+    request->m_completion = std::move(completion);
+    request->m_progress = std::move(progress);
+    if (std::exchange(request->m_performed, true) || request->m_cancelled) {
+        finish(request, error(Cancelled, QStringLiteral("The download was cancelled.")));
+        return;
+    }
+    if (m_clientID.isEmpty()) {
+        finish(request, error(NoClient, QStringLiteral("No Box client is registered.")));
+        return;
+    }
+    m_downloads.push_back(request);
+    const QUrl content = resolved(m_addresses.apiUrl, QStringLiteral("files/%1/content").arg(QString::fromLatin1(QUrl::toPercentEncoding(request->m_fileID))));
+    if (!isWebAddress(content)) {
+        finish(request, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+        return;
+    }
+    fetch(request, content);
+}
+
+void BoxClient::fetch(const BoxFileDownloadRequestRef &request, const QUrl &url)
+{
+    QNetworkRequest http = jsonRequest(url);
+    // Qt keeps a request's headers across a redirect it follows; these are followed here, so
+    // the token reaches the API's origin and nothing else.
+    const bool toService = sameOrigin(url, m_addresses.apiUrl);
+    if (toService)
+        http.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = network().get(http);
+    request->m_reply = reply;
+    std::weak_ptr<BoxFileDownloadRequest> weak = request;
+    auto isContent = [reply] {
+        const int status = statusOf(reply);
+        return status == 200;
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, reply, isContent] {
+        auto pending = weak.lock();
+        if (!pending || pending->m_cancelled || !isContent())
+            return;
+        if (!pending->m_file) {
+            pending->m_file = std::make_shared<QSaveFile>(pending->m_destinationPath);
+            if (!pending->m_file->open(QIODevice::WriteOnly)) {
+                reply->abort();
+                return;
+            }
+        }
+        const QByteArray bytes = reply->readAll();
+        if (pending->m_file->isOpen() && pending->m_file->write(bytes) != bytes.size())
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak, isContent](qint64 received, qint64 total) {
+        auto pending = weak.lock();
+        if (!pending || pending->m_cancelled || !pending->m_completion || !isContent())
+            return;
+        if (pending->m_progress)
+            pending->m_progress(received, total);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak, reply, url, toService] {
+        reply->deleteLater();
+        auto pending = weak.lock();
+        if (!pending || pending->m_cancelled || !pending->m_completion)
+            return;
+        pending->m_reply = nullptr;
+        const int status = statusOf(reply);
+        if (status >= 300 && status < 400 && status != 304) {
+            const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            const QUrl next = url.resolved(location);
+            if (location.isEmpty() || ++pending->m_redirects > kMaxRedirects)
+                return finish(pending, error(ServiceError, QStringLiteral("The Box service sent the download nowhere.")));
+            if (!isWebAddress(next))
+                return finish(pending, error(UnsafeAddress, QStringLiteral("The download leads to an address that is not a web address.")));
+            if (url.scheme().toLower() == QLatin1String("https") && next.scheme().toLower() != QLatin1String("https"))
+                return finish(pending, error(UnsafeAddress, QStringLiteral("The download leads from a secure address to one that is not.")));
+            return fetch(pending, next);
+        }
+        if (status == 200 && reply->error() == QNetworkReply::NoError) {
+            if (!pending->m_file) {
+                // An empty file sends nothing to read.
+                pending->m_file = std::make_shared<QSaveFile>(pending->m_destinationPath);
+                if (!pending->m_file->open(QIODevice::WriteOnly))
+                    return finish(pending, error(WriteFailed, QStringLiteral("The downloaded file could not be written.")));
+            }
+            const QByteArray rest = reply->readAll();
+            if (!pending->m_file->isOpen() || pending->m_file->write(rest) != rest.size() || !pending->m_file->commit())
+                return finish(pending, error(WriteFailed, QStringLiteral("The downloaded file could not be written.")));
+            pending->m_file.reset();
+            return finish(pending, {});
+        }
+        if (status == 401 && toService && !std::exchange(pending->m_refreshed, true)) {
+            refreshTokens([this, weak, url](const Error &failure) {
+                auto again = weak.lock();
+                if (!again || again->m_cancelled || !again->m_completion)
+                    return;
+                if (failure)
+                    finish(again, failure);
+                else
+                    fetch(again, url);
+            });
+            return;
+        }
+        const QJsonObject body = jsonOf(reply->readAll());
+        ErrorCode code = status > 0 ? ServiceError : NetworkError;
+        if (status == 200 && pending->m_file && !pending->m_file->isOpen())
+            code = WriteFailed;
+        else if (status == 401)
+            code = Unauthorized;
+        else if (status == 404)
+            code = NotFound;
+        finish(pending, error(code, status == 200 ? reply->errorString() : reasonOf(reply, body)));
+    });
+}
+
+void BoxClient::cancel(const BoxFileDownloadRequestRef &request)
+{
+    if (!request || std::exchange(request->m_cancelled, true))
+        return;
+    if (QNetworkReply *reply = request->m_reply) {
+        request->m_reply = nullptr;
+        reply->abort();
+    }
+    if (request->m_performed)
+        finish(request, error(Cancelled, QStringLiteral("The download was cancelled.")));
+}
+
+void BoxClient::finish(const BoxFileDownloadRequestRef &request, const Error &failure)
+{
+    // What arrived of a download that did not end is no file.
+    if (request->m_file) {
+        request->m_file->cancelWriting();
+        request->m_file.reset();
+    }
+    DownloadCompletion completion = std::exchange(request->m_completion, nullptr);
+    request->m_progress = nullptr;
+    std::erase(m_downloads, request);
+    if (!completion)
+        return;
+    dispatch::Queue::main()->async([completion, failure] { completion(failure); });
 }
 
 BoxClient::SignInPrompt BoxClient::loopbackSignInPrompt(std::function<void(const QUrl &)> openUrl)

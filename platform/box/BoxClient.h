@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -10,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QSaveFile;
 
 namespace platform::secure {
 class SecureStore;
@@ -50,7 +53,53 @@ struct BoxAddresses
     QUrl uploadUrl{QStringLiteral("https://upload.box.com/api/2.0/")};
 };
 
+// One item of a folder listing or a search.
+struct BoxItem
+{
+    enum class Type { File, Folder, WebLink };
+    Type type = Type::File;
+    QString identifier;
+    // Null when the service sent none.
+    QString name;
+    qint64 size = 0;
+
+    bool isFolder() const { return type == Type::Folder; }
+};
+
+// A page of items: where it starts in the whole list and how long that list is.
+struct BoxItemsPage
+{
+    QList<BoxItem> items;
+    qint64 offset = 0;
+    qint64 totalCount = 0;
+};
+
 class BoxClient;
+
+// One download of a file into a local path, made by the client and performed once. The file
+// appears at the path only once all of it has arrived; a failed or cancelled download leaves
+// nothing there.
+class BoxFileDownloadRequest
+{
+public:
+    const QString &fileID() const { return m_fileID; }
+    const QString &destinationPath() const { return m_destinationPath; }
+    bool isCancelled() const { return m_cancelled; }
+
+private:
+    friend class BoxClient;
+    QString m_fileID;
+    QString m_destinationPath;
+    bool m_cancelled = false;
+    bool m_performed = false;
+    bool m_refreshed = false;
+    int m_redirects = 0;
+    QPointer<QNetworkReply> m_reply;
+    std::shared_ptr<QSaveFile> m_file;
+    std::function<void(qint64, qint64)> m_progress;
+    std::function<void(const Error &)> m_completion;
+};
+using BoxFileDownloadRequestRef = std::shared_ptr<BoxFileDownloadRequest>;
 
 // One upload of a file into a folder, made by the client and performed once.
 class BoxFileUploadRequest
@@ -92,6 +141,8 @@ public:
         ServiceError = 6,       // any other refusal of the service
         NetworkError = 7,       // the service could not be reached
         UnsafeAddress = 8,      // an address that is not http or https
+        NotFound = 9,           // no such item (any more)
+        WriteFailed = 10,       // the downloaded file could not be written
     };
 
     // Secure-store keys of the tokens and of the identity they belong to.
@@ -108,6 +159,11 @@ public:
     using AuthenticateCompletion = std::function<void(const std::optional<BoxUser> &user, const Error &error)>;
     using UploadProgress = std::function<void(qint64 bytesSent, qint64 bytesExpected)>;
     using UploadCompletion = std::function<void(const std::optional<BoxFile> &file, const Error &error)>;
+    using ItemsCompletion = std::function<void(const std::optional<BoxItemsPage> &page, const Error &error)>;
+    using DeleteCompletion = std::function<void(const Error &error)>;
+    using FolderCompletion = std::function<void(const std::optional<BoxItem> &folder, const Error &error)>;
+    using DownloadProgress = std::function<void(qint64 bytesReceived, qint64 bytesExpected)>;
+    using DownloadCompletion = std::function<void(const Error &error)>;
 
     static BoxClient &defaultClient();
 
@@ -134,6 +190,25 @@ public:
     // The request ends at once with Cancelled.
     void cancel(const BoxFileUploadRequestRef &request);
 
+    // A page of the folder's items, `limit` (1 to 1,000) from `offset`. Items without an
+    // identifier are left out. `completion` runs once on the main queue.
+    void folderItems(const QString &folderID, qint64 offset, int limit, ItemsCompletion completion);
+    // The folder itself (its name). `completion` runs once on the main queue.
+    void folderInfo(const QString &folderID, FolderCompletion completion);
+    // Items whose names hold `query`, in the folder and below it.
+    void search(const QString &query, const QString &ancestorFolderID, qint64 offset, int limit, ItemsCompletion completion);
+    // Deletes a file or web link (folders are not deleted here).
+    void deleteItem(const BoxItem &item, DeleteCompletion completion);
+
+    // None without a file identifier or a path.
+    BoxFileDownloadRequestRef fileDownloadRequest(const QString &fileID, const QString &destinationPath) const;
+    // Fetches the file. The service's redirects are followed here, one by one: the bearer token
+    // goes only to the service's own API origin, and a redirect from https to http is refused.
+    // `progress` runs on the main queue; `completion` once, on the main queue.
+    void perform(const BoxFileDownloadRequestRef &request, DownloadProgress progress, DownloadCompletion completion);
+    // The request ends at once with Cancelled; what had arrived is thrown away.
+    void cancel(const BoxFileDownloadRequestRef &request);
+
     // A sign-in prompt that opens the sign-in page with `openUrl` (the desktop's browser) and
     // takes the service's redirect on a loopback port of its own.
     static SignInPrompt loopbackSignInPrompt(std::function<void(const QUrl &)> openUrl);
@@ -153,6 +228,11 @@ private:
     void tokenRequest(const QByteArray &form, std::function<void(const Error &)> completion);
     void send(const BoxFileUploadRequestRef &request, const UploadProgress &progress);
     void finish(const BoxFileUploadRequestRef &request, const std::optional<BoxFile> &file, const Error &error);
+    void itemsRequest(const QUrl &url, bool mayRefresh, ItemsCompletion completion);
+    void deleteRequest(const QUrl &url, bool mayRefresh, DeleteCompletion completion);
+    void folderRequest(const QUrl &url, bool mayRefresh, FolderCompletion completion);
+    void fetch(const BoxFileDownloadRequestRef &request, const QUrl &url);
+    void finish(const BoxFileDownloadRequestRef &request, const Error &error);
 
     QString m_clientID;
     QString m_clientSecret;
@@ -160,6 +240,8 @@ private:
     SignInPrompt m_prompt;
     platform::secure::SecureStore *m_store = nullptr;
     QNetworkAccessManager *m_network = nullptr;
+    // Downloads under way live here until they end, as a session keeps its running tasks.
+    std::vector<BoxFileDownloadRequestRef> m_downloads;
 };
 
 // True for an http or https address with a host.

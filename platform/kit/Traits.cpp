@@ -6,17 +6,17 @@ namespace kit {
 
 DeviceProfile DeviceProfile::phone()
 {
-    return {QStringLiteral("phone"), UserInterfaceIdiom::Phone, QSize(375, 667), 2.0, QString(), ForceTouchCapability::Unavailable};
+    return {QStringLiteral("phone"), UserInterfaceIdiom::Phone, QSize(375, 667), 2.0, QString(), ForceTouchCapability::Unavailable, DeviceProfile::DefaultSystemVersion};
 }
 
 DeviceProfile DeviceProfile::smallPhone()
 {
-    return {QStringLiteral("small phone"), UserInterfaceIdiom::Phone, QSize(320, 568), 2.0, QString(), ForceTouchCapability::Unavailable};
+    return {QStringLiteral("small phone"), UserInterfaceIdiom::Phone, QSize(320, 568), 2.0, QString(), ForceTouchCapability::Unavailable, DeviceProfile::DefaultSystemVersion};
 }
 
 DeviceProfile DeviceProfile::tablet()
 {
-    return {QStringLiteral("tablet"), UserInterfaceIdiom::Pad, QSize(768, 1024), 2.0, QString(), ForceTouchCapability::Unavailable};
+    return {QStringLiteral("tablet"), UserInterfaceIdiom::Pad, QSize(768, 1024), 2.0, QString(), ForceTouchCapability::Unavailable, DeviceProfile::DefaultSystemVersion};
 }
 
 QSize DeviceProfile::sizeFor(Orientation orientation) const

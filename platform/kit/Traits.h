@@ -33,6 +33,11 @@ struct DeviceProfile
     QString machine;
     // Whether the screen reads the pressure of a touch (home-screen shortcuts need it).
     ForceTouchCapability forceTouchCapability = ForceTouchCapability::Unavailable;
+    // The operating system version the device reports ("9.3"); screens that choose a road by it
+    // read it here.
+    QString systemVersion = DefaultSystemVersion;
+
+    static inline const QString DefaultSystemVersion = QStringLiteral("9.3");
 
     static DeviceProfile phone();      // 375 x 667, scale 2
     static DeviceProfile smallPhone(); // 320 x 568, scale 2

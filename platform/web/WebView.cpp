@@ -19,6 +19,11 @@ bool acceptsCertificateError(const QString &host, const QStringList &domains)
 
 std::unique_ptr<WebView> makeWebView(QWidget *parent, platform::Error *error)
 {
+    return makeWebView(parent, WebViewOptions{}, error);
+}
+
+std::unique_ptr<WebView> makeWebView(QWidget *parent, const WebViewOptions &options, platform::Error *error)
+{
     if (testFactory())
         return testFactory()(parent);
     WebEngine *engine = nullptr;
@@ -27,7 +32,7 @@ std::unique_ptr<WebView> makeWebView(QWidget *parent, platform::Error *error)
             *error = failed;
         return nullptr;
     }
-    return engine->newWebView(parent);
+    return engine->newWebView(parent, options);
 }
 
 void setWebViewFactoryForTesting(Factory factory)

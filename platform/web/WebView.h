@@ -27,6 +27,18 @@ public:
     virtual void webViewDidFailNavigation(const QString & /*error*/, bool /*committed*/) {}
     // 0 to 1.
     virtual void webViewEstimatedProgressChanged(double /*progress*/) {}
+    // Asked before the page (`isMainFrame`) or one of its frames goes to `url`, for the first
+    // load, links, forms, redirects and scripts alike; false stops that navigation.
+    virtual bool webViewShouldStartLoad(const QUrl & /*url*/, bool /*isMainFrame*/) { return true; }
+};
+
+// How a web view is made.
+struct WebViewOptions
+{
+    // A profile of the view's own, kept in memory only and gone with the view: no cookies,
+    // cache, storage or credentials shared with any other view or left on disk, and no access
+    // from its pages to local files.
+    bool privateProfile = false;
 };
 
 // One web page in a widget. Certificate errors are accepted only for hosts listed exactly
@@ -59,12 +71,13 @@ public:
     static inline const QString ModuleName = QStringLiteral("web-view");
     static inline const QString Facility = QStringLiteral("Web engine");
 
-    virtual std::unique_ptr<WebView> newWebView(QWidget *parent) = 0;
+    virtual std::unique_ptr<WebView> newWebView(QWidget *parent, const WebViewOptions &options) = 0;
 };
 
 // A new web view in `parent`: the engine's, or the one tests installed; nullptr with `error`
 // naming the facility when the engine cannot be loaded.
 std::unique_ptr<WebView> makeWebView(QWidget *parent, platform::Error *error);
+std::unique_ptr<WebView> makeWebView(QWidget *parent, const WebViewOptions &options, platform::Error *error);
 using Factory = std::function<std::unique_ptr<WebView>(QWidget *parent)>;
 // Tests: web views made by `factory`; none returns to the engine.
 void setWebViewFactoryForTesting(Factory factory);

@@ -38,6 +38,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -133,6 +134,9 @@ struct Options
                                       QStringLiteral("form")};
     QCommandLineOption quitAfterFirstFrame{QStringLiteral("quit-after-first-frame"),
                                            QStringLiteral("Print the milliseconds to the login screen's first painted frame and quit.")};
+    QCommandLineOption systemVersion{QStringLiteral("system-version"),
+                                     QStringLiteral("The operating system version the device reports (default 9.3)."),
+                                     QStringLiteral("version")};
     QCommandLineOption listMappedLibraries{
         QStringLiteral("list-mapped-libraries"),
         QStringLiteral("With --quit-after-first-frame: also print the shared libraries mapped at that frame.")};
@@ -144,7 +148,7 @@ struct Options
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, camera, cameraImages, publisher, gateway, gatewayClientID, sampleSignIn,
                            quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary,
-                           parametersForm});
+                           parametersForm, systemVersion});
         parser.addOption(exitWhenMainScreen);
     }
 };
@@ -336,6 +340,14 @@ int main(int argc, char *argv[])
     // The desktop always offers the entry's actions, so the device counts as one with force touch.
     kit::DeviceProfile profile = kit::DeviceProfile::tablet();
     profile.forceTouchCapability = kit::ForceTouchCapability::Available;
+    if (parser.isSet(options.systemVersion)) {
+        static const QRegularExpression version(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){0,2}$"));
+        if (!version.match(parser.value(options.systemVersion)).hasMatch()) {
+            std::fprintf(stderr, "--system-version wants a version such as 9.3 or 8.4.1\n");
+            return 2;
+        }
+        profile.systemVersion = parser.value(options.systemVersion);
+    }
     kit::Screen::main().setProfile(profile);
     const QVariantMap info = platform::Bundle::main().infoDictionary();
     kit::Screen::main().widget()->setWindowTitle(info.value(QStringLiteral("CFBundleDisplayName"), QStringLiteral("Zenlark")).toString());

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -137,6 +138,34 @@ void ServerManager::requestForPurpose(ServerPurpose purpose, const QJsonValue &b
     sendForPurpose(purpose, bodyObject, std::move(completion), false);
 }
 
+ServerCallRef ServerManager::startRequestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion)
+{
+    auto handle = std::make_shared<ServerCall>();
+    // A cancelled call answers nothing, whatever its transfer still reports.
+    std::weak_ptr<ServerCall> weak = handle;
+    sendForPurpose(
+        purpose, bodyObject,
+        [weak, completion = std::move(completion)](const std::optional<QJsonObject> &reply,
+                                                   const std::optional<platform::net::Response> &response,
+                                                   const platform::Error &error) {
+            const ServerCallRef call = weak.lock();
+            if (call && call->isCancelled())
+                return;
+            if (completion)
+                completion(reply, response, error);
+        },
+        false, handle);
+    return handle;
+}
+
+void ServerCall::cancel()
+{
+    if (std::exchange(m_cancelled, true))
+        return;
+    if (const platform::net::TaskRef task = std::exchange(m_task, nullptr))
+        task->cancel();
+}
+
 bool ServerManager::tokenCountsAsExpired() const
 {
     const QString token = ZLCredentialHelper::tagAccessToken();
@@ -156,8 +185,13 @@ bool ServerManager::tokenCountsAsExpired() const
 }
 
 void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion,
-                                   bool refreshed)
+                                   bool refreshed, const ServerCallRef &handle)
 {
+    // Cancelled while its token was renewed: nothing is sent, and nothing is under way.
+    if (handle && handle->isCancelled()) {
+        turnStatusBarNetIndicatorOn(false);
+        return;
+    }
     auto call = std::make_shared<EngineCall>();
     call->purpose = purpose;
     call->body = bodyObject;
@@ -174,9 +208,10 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
     };
     // Renewing after a refusal or before sending: either way at most once per call, so a
     // gateway that keeps refusing cannot hold the request in a loop.
-    auto refreshThenResend = [call] {
+    const std::weak_ptr<ServerCall> weakHandle = handle;
+    auto refreshThenResend = [call, weakHandle] {
         ServerManager::defaultManager().refreshGatewayToken(
-            [call](const platform::Error &error) {
+            [call, weakHandle](const platform::Error &error) {
                 ServerManager &client = ServerManager::defaultManager();
                 if (error) {
                     client.turnStatusBarNetIndicatorOn(false);
@@ -184,7 +219,7 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
                         call->completion(std::nullopt, std::nullopt, error);
                     return;
                 }
-                client.sendForPurpose(call->purpose, call->body, std::move(call->completion), true);
+                client.sendForPurpose(call->purpose, call->body, std::move(call->completion), true, weakHandle.lock());
             },
             true);
     };
@@ -313,6 +348,8 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
                 [apply = std::move(apply), decoded = std::move(decoded)] { apply(decoded); });
         });
     });
+    if (handle)
+        handle->m_task = task;
     task->resume();
     turnStatusBarNetIndicatorOn(true);
 }

@@ -25,6 +25,21 @@ class QObject;
 class ServerRequest;
 class ZLImageAsset;
 
+// One request to the publisher that its caller can cancel alone. Cancelled, it calls nothing.
+class ServerCall
+{
+public:
+    // At the tap: the transfer ends and its completion never runs. Main thread only.
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+
+private:
+    friend class ServerManager;
+    bool m_cancelled = false;
+    platform::net::TaskRef m_task;
+};
+using ServerCallRef = std::shared_ptr<ServerCall>;
+
 // The one client of the publisher's JSON interface and of the authentication gateway: the
 // values it derives from the store, the settings list, the skin and the managed configuration,
 // its networking sessions (one per kind of work), their cancellation, request construction and
@@ -150,6 +165,9 @@ public:
     void requestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion);
     // The same for a bare integer; one outside 0 to 20 ends with generalError.
     void requestForPurpose(qint64 purpose, const QJsonValue &bodyObject, ReplyCompletion completion);
+    // The same with a handle that cancels this request and no other (the cancel operations
+    // above reach it too).
+    ServerCallRef startRequestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion);
     // Exactly the application statuses that mean success.
     static bool isStatusSuccess(qint64 status);
     // The publisher could not be reached at all: no network (-1009), nothing listening at the
@@ -285,7 +303,7 @@ private:
 
     // Request engine (ServerManager+Engine.cpp).
     void sendForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion,
-                        bool refreshed);
+                        bool refreshed, const ServerCallRef &handle = nullptr);
     bool tokenCountsAsExpired() const;
     void postParametersUpdated(bool active);
     bool isCurrentParametersSession(const SessionRef &session) const;

@@ -3,6 +3,7 @@
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLReport.h"
 
+#include "settings/FeedbackViewController.h"
 #include "settings/PerformanceViewController.h"
 #include "settings/ServerEditViewController.h"
 #include "settings/ServerViewController.h"
@@ -16,4 +17,5 @@ void registerSettingsInterfaceFiles()
     PerformanceViewController::registerInterfaceFile();
     ServerEditViewController::registerInterfaceFile();
     ServerViewController::registerInterfaceFile();
+    FeedbackViewController::registerInterfaceFile();
 }

@@ -7,6 +7,7 @@
 
 #include "actions/form/ActionViewController.h"
 #include "actions/form/ActionsFormRegistration.h"
+#include "browser/BrowserRegistration.h"
 #include "parameters/ParametersRegistration.h"
 #include "parameters/form/screen/ParametersFormRegistration.h"
 #include "parameters/form/screen/ParametersFormViewController.h"
@@ -92,6 +93,7 @@ void AppDelegate::prepareProcess()
     ZLCoreDataImport::registerViewTemplateBodies();
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();
+    registerBrowserInterfaceFiles();
     registerShellInterfaceFiles();
     registerItemViews();
     registerListsPages();

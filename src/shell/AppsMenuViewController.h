@@ -2,6 +2,8 @@
 
 #include "shell/ZLMainDelegate.h"
 
+#include "Model/CoreData/ZLApplication.h"
+
 #include "platform/kit/TableView.h"
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
@@ -14,7 +16,6 @@
 
 class AppsMenuViewController;
 class QPushButton;
-class ZLApplication;
 namespace kit {
 class BarButtonItem;
 class Label;

@@ -2,6 +2,7 @@
 
 #include "parameters/form/screen/ParametersFormViewController.h"
 
+#include "browser/ZLWebBrowserViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/ApplicationsContainerViewController.h"
 #include "shell/MainReportsMenuViewController.h"
@@ -24,6 +25,7 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLLocationHandler.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -458,7 +460,17 @@ void MainScreenViewController::launchPerformance()
 
 void MainScreenViewController::launcFeedBack()
 {
-    notWiredIn("The feedback screen");
+    if (!kit::Storyboard::hasScene(SettingsStoryboardName, FeedbackIdentifier)) {
+        notWiredIn("The feedback screen");
+        return;
+    }
+    const kit::Ref<kit::ViewController> form =
+        kit::Storyboard::storyboardWithName(SettingsStoryboardName)->instantiateViewControllerWithIdentifier(FeedbackIdentifier);
+    if (!form)
+        return;
+    auto navigation = std::make_shared<kit::NavigationController>(form);
+    navigation->navigationBar()->setTranslucent(false);
+    present(navigation, true);
 }
 
 void MainScreenViewController::launchActionsResubmit()
@@ -500,9 +512,19 @@ void MainScreenViewController::launcPrivacyPolicy()
     showPrivacyPolicy();
 }
 
+QString MainScreenViewController::privacyPolicyAddress()
+{
+    const QString fromEnvironment = qEnvironmentVariable("ZENLARK_PRIVACY_POLICY_URL");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return platform::Bundle::main().objectForInfoDictionaryKey(PrivacyPolicyURLKey).toString();
+}
+
 void MainScreenViewController::showPrivacyPolicy()
 {
-    notWiredIn("The in-app browser");
+    const kit::Ref<kit::ViewController> browser = ZLWebBrowserViewController::webViewControllerInitUrl(privacyPolicyAddress(), true);
+    if (browser)
+        present(browser, true);
 }
 
 void MainScreenViewController::logout()

@@ -79,6 +79,10 @@ public:
     static inline const QString SettingsStoryboardName = QStringLiteral("Settings");
     static inline const QString SettingsPanelIdentifier = QStringLiteral("SettingsContainerViewController");
     static inline const QString PerformanceIdentifier = QStringLiteral("PerformanceViewController");
+    static inline const QString FeedbackIdentifier = QStringLiteral("FeedbackViewController");
+    // The information-list entry with the address of the publisher's privacy policy;
+    // $ZENLARK_PRIVACY_POLICY_URL stands in for it when set.
+    static inline const QString PrivacyPolicyURLKey = QStringLiteral("ZLPrivacyPolicyURL");
 
     MainScreenViewController();
     ~MainScreenViewController() override;
@@ -134,6 +138,7 @@ public:
     void launchActionsHistory();
     void launcPrivacyPolicy();
     void showPrivacyPolicy();
+    static QString privacyPolicyAddress();
     void logout();
     void callSegueForOfflineWithReportID(const QString &reportID);
 

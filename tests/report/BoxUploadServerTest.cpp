@@ -15,6 +15,7 @@
 #include "Model/CoreData/ZLGridColumn.h"
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
+#include "browser/ZLBoxViewController.h"
 #include "ui/KOVPanItemType.h"
 #include "ui/MorphingLabel.h"
 #include "ui/PageDots.h"
@@ -50,8 +51,14 @@ public:
     bool libraryAvailable = true;
     std::vector<bool> pickers; // camera flag of each picker shown
     std::vector<QUrl> browsed;
+    std::vector<QString> boxFolders;
 
 protected:
+    void presentBoxBrowser(const QString &clientID, const QString &clientSecret, const QString &folderID) override
+    {
+        boxFolders.push_back(folderID);
+        TestPage::presentBoxBrowser(clientID, clientSecret, folderID);
+    }
     bool isCameraAvailable() override { return cameraAvailable; }
     bool isPhotoLibraryAvailable() override { return libraryAvailable; }
     void presentImagePicker(bool isCamera) override { pickers.push_back(isCamera); }
@@ -482,11 +489,17 @@ TEST_F(BoxUploadServerTest, Camera_OpensTheCameraPickerAfterTheSignIn)
 
 TEST_F(BoxUploadServerTest, Folder_OpensTheCellsFolderTheRootAsZero)
 {
-    swipe(KOVPanItemType::folder, boxModel());
-    swipe(KOVPanItemType::folder, boxModel(QStringLiteral("C_ROOT")));
-    ASSERT_EQ(page->browsed.size(), 2u);
-    EXPECT_EQ(page->browsed[0], QUrl(QStringLiteral("https://app.box.com/folder/12345")));
-    EXPECT_EQ(page->browsed[1], QUrl(QStringLiteral("https://app.box.com/folder/0")));
+    for (const QString &column : {QString(), QStringLiteral("C_ROOT")}) {
+        swipe(KOVPanItemType::folder, column.isEmpty() ? boxModel() : boxModel(column));
+        auto *browser = dynamic_cast<ZLBoxViewController *>(page->presentedViewController());
+        ASSERT_TRUE(browser) << "the folder browser is presented";
+        ASSERT_TRUE(browser->rootFolderView());
+        EXPECT_EQ(browser->rootFolderView()->folderID(), page->boxFolders.back());
+        page->dismiss(false);
+        settle();
+    }
+    EXPECT_EQ(page->boxFolders, (std::vector<QString>{QStringLiteral("12345"), QStringLiteral("0")}));
+    EXPECT_TRUE(page->browsed.empty()) << "no web page stands in for the folder";
     EXPECT_EQ(harness.currentAlert(), nullptr);
 }
 

@@ -281,6 +281,25 @@ TEST_F(RequestEngine, OverlappingRenewals_ShareOneRefresh)
     EXPECT_EQ(seen.filter(QStringLiteral("/Report")).size(), 1);
 }
 
+TEST_F(RequestEngine, ACallCancelledWhileItsTokenIsRenewed_IsNeverSent)
+{
+    signIn();
+    setExpiry(QStringLiteral("1000"));
+    ASSERT_TRUE(publisher.injectFault({{"path", "token"}, {"fault", "hold"}}));
+    int calls = 0;
+    const ServerCallRef call = client().startRequestForPurpose(
+        ServerPurpose::ApplicationsList, QJsonObject(),
+        [&calls](const std::optional<QJsonObject> &, const std::optional<platform::net::Response> &, const platform::Error &) { ++calls; });
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    call->cancel();
+    ASSERT_TRUE(publisher.releaseHeld());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return paths().filter(QStringLiteral("/token")).size() == 1; }));
+    dispatch::runMainFor(300);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(paths().filter(QStringLiteral("/Application")).isEmpty()) << paths().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(client().isNetworkActivityIndicatorVisible());
+}
+
 TEST_F(RequestEngine, MissingOrUnreadableExpiry_MeansOneRenewalNotOneForEveryRequest)
 {
     // The bearer goes under a header the publisher does not read, so the sample's token
@@ -445,6 +464,47 @@ TEST_F(RequestEngine, ParameterLists_AnnounceStartAndEndAndACancelledOneCallsNot
     ServerManager::unRegisterForParametersUpdates(&observer);
     settle(send(ServerPurpose::ParameterizedParameterSearch, QJsonObject{{"ParameterID", "C"}}));
     EXPECT_EQ(announced.size(), 4);
+}
+
+// A call's own handle ends that call alone: its completion never runs, the other call in flight
+// gets its reply, and a handle cancelled twice or after its reply does nothing more.
+TEST_F(RequestEngine, AStartedCall_CancelsItselfAlone)
+{
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 6}, {"fault", "hold"}, {"count", 2}}));
+    auto mine = std::make_shared<Delivered>();
+    const ServerCallRef call = client().startRequestForPurpose(
+        ServerPurpose::Feedback, QJsonObject{{"Comment", "mine"}},
+        [mine](const std::optional<QJsonObject> &, const std::optional<platform::net::Response> &, const platform::Error &) { ++mine->calls; });
+    const auto other = send(ServerPurpose::Feedback, QJsonObject{{"Comment", "other"}});
+    ASSERT_EQ(publisher.waitForHeld(2), 2);
+    ASSERT_TRUE(call);
+    EXPECT_FALSE(call->isCancelled());
+    call->cancel();
+    call->cancel();
+    EXPECT_TRUE(call->isCancelled());
+    ASSERT_TRUE(publisher.releaseHeld());
+    settle(other);
+    EXPECT_EQ(other->calls, 1);
+    EXPECT_FALSE(other->error) << other->error.localizedDescription().toStdString();
+    dispatch::runMainFor(100);
+    EXPECT_EQ(mine->calls, 0);
+    EXPECT_FALSE(client().isNetworkActivityIndicatorVisible());
+
+    // Not cancelled, the call answers as any other; a cancel after the reply changes nothing.
+    auto answered = std::make_shared<Delivered>();
+    const ServerCallRef later = client().startRequestForPurpose(
+        ServerPurpose::Feedback, QJsonObject{{"Comment", "later"}},
+        [answered](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &, const platform::Error &error) {
+            ++answered->calls;
+            answered->reply = reply;
+            answered->error = error;
+        });
+    settle(answered);
+    EXPECT_EQ(answered->calls, 1);
+    EXPECT_TRUE(answered->reply);
+    later->cancel();
+    dispatch::runMainFor(50);
+    EXPECT_EQ(answered->calls, 1);
 }
 
 } // namespace

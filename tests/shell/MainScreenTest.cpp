@@ -6,6 +6,8 @@
 #include "shell/MainReportsMenuViewController.h"
 #include "shell/MainScreenViewController.h"
 #include "settings/SettingsContainerViewController.h"
+#include "settings/FeedbackViewController.h"
+#include "browser/ZLSafariVC.h"
 #include "settings/SettingsRegistration.h"
 
 #include "Model/CoreData/ZLApplication.h"
@@ -147,6 +149,49 @@ TEST_P(MainScreen, WithTheSettingsScreens_ButtonAndRightEdgeOpenThePanel_Actions
     ASSERT_TRUE(viewer->topViewController());
     EXPECT_EQ(viewer->topViewController()->title(), QStringLiteral("Performance"));
     EXPECT_TRUE(capture.lines().filter(QStringLiteral("The performance log")).isEmpty());
+}
+
+TEST_P(MainScreen, FeedbackAndThePrivacyPolicy_OpenTheirScreens)
+{
+    registerSettingsInterfaceFiles();
+    struct Unregister
+    {
+        ~Unregister() { kit::Storyboard::unregisterStoryboard(MainScreenViewController::SettingsStoryboardName); }
+    } unregister;
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    harness.flush();
+    auto *panel = dynamic_cast<SettingsContainerViewController *>(screen->presentedViewController());
+    ASSERT_TRUE(panel);
+    platform::log::Capture capture;
+    screen->settingsContainerViewControllerDidSelectAction(panel, int(SettingsAction::feedback));
+    harness.flush();
+    // The form comes up in an opaque bar once the panel has gone; nothing is only logged.
+    auto *form = dynamic_cast<kit::NavigationController *>(screen->presentedViewController());
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->navigationBar()->isTranslucent());
+    ASSERT_TRUE(dynamic_cast<FeedbackViewController *>(form->topViewController()));
+    EXPECT_TRUE(capture.lines().filter(QStringLiteral("not wired")).isEmpty()) << capture.lines().join('\n').toStdString();
+    screen->dismiss(false);
+    harness.flush();
+
+    // The privacy policy's address: a web address opens the browser, any other opens nothing.
+    qputenv("ZENLARK_PRIVACY_POLICY_URL", "https://policy.example/privacy.html");
+    screen->launcPrivacyPolicy();
+    harness.flush();
+    auto *browser = dynamic_cast<ZLSafariVC *>(screen->presentedViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->url(), QUrl(QStringLiteral("https://policy.example/privacy.html")));
+    screen->dismiss(false);
+    harness.flush();
+    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", ""}) {
+        qputenv("ZENLARK_PRIVACY_POLICY_URL", address);
+        screen->launcPrivacyPolicy();
+        harness.flush();
+        EXPECT_FALSE(address[0] && screen->presentedViewController()) << address;
+        screen->dismiss(false);
+        harness.flush();
+    }
+    qunsetenv("ZENLARK_PRIVACY_POLICY_URL");
 }
 
 TEST_P(MainScreen, OneApplicationWithoutDescription_NoButtonAndNoPanel)

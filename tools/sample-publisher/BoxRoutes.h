@@ -21,6 +21,18 @@ namespace samplepublisher {
 //                                parent.id, then "file") kept as uploads/box/FOLDER/NAME; a
 //                                name already there answers 409 item_name_in_use
 //   POST /box/_control/expire    ends every access token (refresh tokens stay)
-void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder);
+// and a sample tree of folders and files (bearer token):
+//   GET    /box/api/2.0/folders/ID/items?offset=&limit=   a page of a folder's items
+//   GET    /box/api/2.0/search?query=&ancestor_folder_ids=&offset=&limit=   names holding the
+//          query, in that folder and below
+//   DELETE /box/api/2.0/files/ID   deletes a file
+//   GET    /box/api/2.0/files/ID/content   redirects to a single-use address on "localhost"
+//          (another origin than the API's "127.0.0.1"), which serves the bytes and refuses a
+//          request that carries credentials
+//   POST   /box/_control/items   {"folder": ID, "items": [{"type", "id", "name", "size", "slowMs"}]}
+//          or {"folder": ID, "generate": N}: adds items (as they stand: bad ones too) to a folder
+// Root "0" holds "Site photos", "Inspection forms" (a PDF checklist, a photo, a memo) and
+// "Shift logs"; the bytes come from the data folder's files/ when it has them.
+void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder, const QString &dataFolder = QString());
 
 } // namespace samplepublisher

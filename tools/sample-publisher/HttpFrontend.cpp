@@ -194,7 +194,7 @@ void HttpFrontend::installRoutes()
         upload(request, response);
     });
     installSalesforceRoutes(server);
-    installBoxRoutes(server, m_data.uploadsFolder());
+    installBoxRoutes(server, m_data.uploadsFolder(), m_data.folder());
     installMapRoutes(server, m_data.folder());
     auto control = [this](const httplib::Request &request, httplib::Response &response) {
         this->control(request, response);
@@ -496,6 +496,17 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
         fault.remaining = qMax(0, body.value(QLatin1String("count")).toInt(1));
         m_faults.add(fault);
         return answer(200, {{QStringLiteral("faults"), m_faults.pendingRules()}});
+    }
+    if (what == QLatin1String("feedback") && request.method == "GET") {
+        // The kept feedback, oldest first, each with the user it came from.
+        QJsonArray kept;
+        const QDir folder(m_data.feedbackFolder());
+        for (const QFileInfo &entry : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile file(entry.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                kept.append(QJsonDocument::fromJson(file.readAll()).object());
+        }
+        return answer(200, {{QStringLiteral("feedback"), kept}});
     }
     if (what == QLatin1String("surveys") && request.method == "GET") {
         // The kept submissions by "ExecutionID", each as the device sent it.

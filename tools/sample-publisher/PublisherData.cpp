@@ -313,4 +313,9 @@ QString PublisherData::surveysFolder() const
     return QDir(m_folder).filePath(QStringLiteral("surveys"));
 }
 
+QString PublisherData::feedbackFolder() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("feedback"));
+}
+
 } // namespace samplepublisher

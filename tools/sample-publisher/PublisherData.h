@@ -68,6 +68,8 @@ public:
     QString uploadsFolder() const;
     // Where the survey submissions are kept, one file per "ExecutionID".
     QString surveysFolder() const;
+    // Where the feedback the publisher was sent is kept.
+    QString feedbackFolder() const;
 
 private:
     PublisherData() = default;

@@ -232,7 +232,7 @@ Reply PublisherService::handle(int purpose, const QJsonValue &bodyValue, const Q
     case 5:
         return writeBackStatus(body);
     case 6:
-        return envelope(status::Feedback, QStringLiteral("Thank you for your feedback."));
+        return feedback(body, userName);
     case 7:
         return writeBackHistory(userName);
     case 8:
@@ -284,6 +284,22 @@ Reply PublisherService::submitSurvey(const QJsonObject &body)
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         return failure(QStringLiteral("The survey could not be stored."));
     return envelope(status::Success, QStringLiteral("Thank you, your answers were sent."));
+}
+
+// Feedback is kept one file each, in the order it came, with whom it came from.
+Reply PublisherService::feedback(const QJsonObject &body, const QString &userName)
+{
+    const QDir folder(m_data.feedbackFolder());
+    folder.mkpath(QStringLiteral("."));
+    const QString name = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz")) + QLatin1Char('-')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json");
+    QJsonObject kept = body;
+    kept.insert(QStringLiteral("User"), userName);
+    QSaveFile file(folder.filePath(name));
+    const QByteArray text = QJsonDocument(kept).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return failure(QStringLiteral("The feedback could not be kept."));
+    return envelope(status::Feedback, QStringLiteral("Thank you for your feedback."));
 }
 
 QJsonObject PublisherService::visibleReport(const QString &reportID, const QString &userName) const

@@ -67,6 +67,7 @@ private:
     Reply validation(const QJsonObject &body);
     Reply passwordExpiration(const QString &userName);
     Reply applications(const QString &userName);
+    Reply feedback(const QJsonObject &body, const QString &userName);
     Reply report(const QJsonObject &body, const QString &userName, bool parameterized);
     Reply reportParameters(const QJsonObject &body, const QString &userName);
     // Every match; for a typed search text at most the list's "SearchLimit" rows, with status 2.

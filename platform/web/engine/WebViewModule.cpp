@@ -6,20 +6,53 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
+
+// A page that puts each navigation to its view's delegate first.
+class AskingPage : public QWebEnginePage
+{
+public:
+    AskingPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+    std::function<bool(const QUrl &, bool)> ask;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        return !ask || ask(url, isMainFrame);
+    }
+};
 
 class EngineWebView : public platform::web::WebView
 {
 public:
-    explicit EngineWebView(QWidget *parent)
+    EngineWebView(QWidget *parent, const platform::web::WebViewOptions &options)
         : m_view(new QWebEngineView(parent))
     {
+        if (options.privateProfile) {
+            // A profile without a storage name is off the record: it keeps everything in memory.
+            // It belongs to this view alone and goes after its page.
+            m_profile = new QWebEngineProfile;
+            m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+            m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+            QWebEngineSettings *settings = m_profile->settings();
+            settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+            settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+            settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+        }
+        auto *asking = new AskingPage(m_profile ? m_profile.data() : QWebEngineProfile::defaultProfile(), m_view);
+        asking->ask = [this](const QUrl &url, bool isMainFrame) {
+            return !m_delegate || m_delegate->webViewShouldStartLoad(url, isMainFrame);
+        };
+        m_view->setPage(asking);
         QWebEnginePage *page = m_view->page();
         QObject::connect(page, &QWebEnginePage::certificateError, m_view, [this](QWebEngineCertificateError error) {
             // Only a host the skin lists, exactly as written; every other certificate error
@@ -63,7 +96,10 @@ public:
     ~EngineWebView() override
     {
         m_delegate = nullptr;
+        if (m_view)
+            delete m_view->page();
         delete m_view.data();
+        delete m_profile.data();
     }
 
     QWidget *widget() const override { return m_view; }
@@ -80,6 +116,7 @@ public:
     QUrl url() const override { return m_view->url(); }
 
 private:
+    QPointer<QWebEngineProfile> m_profile;
     QPointer<QWebEngineView> m_view;
     platform::web::WebViewDelegate *m_delegate = nullptr;
     QStringList m_exceptions;
@@ -89,7 +126,10 @@ private:
 class QtWebEngine : public platform::web::WebEngine
 {
 public:
-    std::unique_ptr<platform::web::WebView> newWebView(QWidget *parent) override { return std::make_unique<EngineWebView>(parent); }
+    std::unique_ptr<platform::web::WebView> newWebView(QWidget *parent, const platform::web::WebViewOptions &options) override
+    {
+        return std::make_unique<EngineWebView>(parent, options);
+    }
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
 #include "templates/base/BoxFolderLinks.h"
+#include "browser/ZLBoxViewController.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/box/BoxClient.h"
@@ -155,13 +156,13 @@ void TabContainerViewController::openBoxBrowserForModel(const CellViewModelRef &
     });
 }
 
-void TabContainerViewController::presentBoxBrowser(const QString &, const QString &, const QString &folderID)
+void TabContainerViewController::presentBoxBrowser(const QString &clientID, const QString &clientSecret, const QString &folderID)
 {
-    // The folder's own page; the identifier is a number, never a way to another address.
+    // Box folder identifiers are numbers; anything else in a link names no folder.
     for (const QChar c : folderID)
         if (!c.isDigit())
             return;
-    openInAppBrowserForUrl(QUrl(QStringLiteral("https://") + BoxFolderLinks::kBoxWebAppHost + QStringLiteral("/folder/") + folderID));
+    present(std::make_shared<ZLBoxViewController>(clientID, clientSecret, folderID), true);
 }
 
 void TabContainerViewController::openCameraForBoxForModel(const CellViewModelRef &model)

@@ -11,6 +11,8 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "browser/ZLWebBrowserViewController.h"
+
 #include "server/ServerManager.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
@@ -360,5 +362,8 @@ void TabContainerViewController::openInAppBrowserForUrl(const QUrl &url)
 {
     if (!isWebAddress(url))
         return;
-    kit::Application::shared().openURL(url);
+    const kit::Ref<kit::ViewController> browser =
+        ZLWebBrowserViewController::webViewControllerInitUrl(url.toString(QUrl::FullyEncoded), false);
+    if (browser)
+        present(browser, true);
 }

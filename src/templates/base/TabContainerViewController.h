@@ -340,7 +340,7 @@ protected:
     // Shows the camera or the photo library; it answers through imagePickerDidFinishPicking or
     // imagePickerDidCancel.
     virtual void presentImagePicker(bool isCamera);
-    // The Box folder browser's stand-in: the folder's page in the desktop's browser.
+    // Presents the Box folder browser on the folder (numbers only; anything else opens nothing).
     virtual void presentBoxBrowser(const QString &clientID, const QString &clientSecret, const QString &folderID);
     // The picker for an in-grid edit of `parameter`, in a navigation controller, or none. The
     // pickers come with their own screens; until then there is none, and the edit ends here.

@@ -288,6 +288,14 @@ public:
         return reply.value(QLatin1String("surveys")).toArray();
     }
 
+    // The feedback the publisher kept, oldest first: the body as sent, with "User".
+    QJsonArray keptFeedback()
+    {
+        QJsonObject reply;
+        control("feedback", {}, "GET", &reply);
+        return reply.value(QLatin1String("feedback")).toArray();
+    }
+
     // The device registrations the notification hub (configured by "hub.json") has recorded.
     QJsonArray hubRegistrations()
     {

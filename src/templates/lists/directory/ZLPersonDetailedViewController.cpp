@@ -312,6 +312,5 @@ void ZLPersonDetailedViewController::stackView(ZLSocialStackView *, ZLSocialNet,
 
 void ZLPersonDetailedViewController::presentBrowserForUrl(const QUrl &url)
 {
-    ZLOG(QStringLiteral("The in-app browser is not available yet: the link opens in the desktop's browser"));
     openInAppBrowserForUrl(url);
 }

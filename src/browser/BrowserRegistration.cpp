@@ -1,0 +1,8 @@
+#include "browser/BrowserRegistration.h"
+
+#include "browser/ZLWebBrowserViewController.h"
+
+void registerBrowserInterfaceFiles()
+{
+    ZLWebBrowserViewController::registerInterfaceFile();
+}

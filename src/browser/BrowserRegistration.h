@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the browser's scenes ("ZLWebNav" of "SharedViewControllers").
+void registerBrowserInterfaceFiles();

@@ -1,0 +1,476 @@
+#include "browser/ZLWebBrowserViewController.h"
+
+#include "browser/ZLSafariVC.h"
+
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+#include "ui/MorphingLabel.h"
+
+#include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Layout.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/Storyboard.h"
+#include "platform/kit/View.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+constexpr int kToolbarHeight = 44;
+
+// The browser's view: lays the page out on every size change.
+class BrowserRootView : public kit::LayoutView
+{
+public:
+    std::function<void()> layout;
+
+protected:
+    void layoutSubviews() override
+    {
+        if (layout)
+            layout();
+    }
+};
+
+// The loading panel: its background drawn with the corner radius it is given, the content
+// clipped to it.
+class LoadingPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    double cornerRadius = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (cornerRadius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+            setMask(QRegion(path.toFillPolygon().toPolygon()));
+        }
+    }
+};
+
+bool isWebAddress(const QUrl &url)
+{
+    return platform::web::SafariViewController::isWebAddress(url);
+}
+
+} // namespace
+
+ZLWebBrowserViewController::ZLWebBrowserViewController() = default;
+
+ZLWebBrowserViewController::~ZLWebBrowserViewController()
+{
+    if (m_displayWebView) {
+        m_displayWebView->stopLoading();
+        m_displayWebView->setDelegate(nullptr);
+    }
+}
+
+bool ZLWebBrowserViewController::versionIsAtLeast(const QString &version, int major)
+{
+    // Only the first component decides against a whole major version.
+    bool ok = false;
+    const int first = version.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
+    return ok && first >= major;
+}
+
+kit::Ref<kit::ViewController> ZLWebBrowserViewController::webViewControllerInitUrl(const QString &url, bool entersReaderIfAvailable)
+{
+    const QString address = url.isNull() ? QStringLiteral("") : url;
+    if (versionIsAtLeast(kit::Screen::main().profile().systemVersion, 9))
+        return webViewControlleriOS9InitUrl(address, entersReaderIfAvailable);
+    return webViewControlleriOS8InitUrl(address);
+}
+
+kit::Ref<kit::ViewController> ZLWebBrowserViewController::webViewControlleriOS9InitUrl(const QString &url, bool entersReaderIfAvailable)
+{
+    // Parsed as it stands: no trimming and no escaping, so a text with a blank is no address.
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (url.isEmpty() || !parsed.isValid() || !isWebAddress(parsed))
+        return nullptr;
+    auto safari = std::make_shared<ZLSafariVC>(parsed, entersReaderIfAvailable);
+    // Reading the view loads it now, before the presentation.
+    safari->view();
+    const QColor tint = SkinManager::defaultManager().colors().cellSelectedColor();
+    if (tint.isValid())
+        safari->setTintColor(tint);
+    return safari;
+}
+
+kit::Ref<kit::ViewController> ZLWebBrowserViewController::webViewControlleriOS8InitUrl(const QString &url)
+{
+    const kit::Ref<kit::ViewController> made = createFromStoryboard();
+    auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(made);
+    if (!navigation || navigation->viewControllers().empty())
+        return nullptr;
+    auto browser = std::dynamic_pointer_cast<ZLWebBrowserViewController>(navigation->viewControllers().front());
+    if (!browser)
+        return nullptr;
+    browser->setStartUrl(url);
+    return navigation;
+}
+
+kit::Ref<kit::ViewController> ZLWebBrowserViewController::createFromStoryboard()
+{
+    if (!kit::Storyboard::hasScene(StoryboardName, NavigationIdentifier))
+        return nullptr;
+    return kit::Storyboard::storyboardWithName(StoryboardName)->instantiateViewControllerWithIdentifier(NavigationIdentifier);
+}
+
+void ZLWebBrowserViewController::registerInterfaceFile()
+{
+    if (!kit::Storyboard::hasScene(StoryboardName, Identifier)) {
+        kit::SceneSpec scene;
+        scene.identifier = Identifier;
+        scene.create = [] { return std::make_shared<ZLWebBrowserViewController>(); };
+        kit::Storyboard::registerScene(StoryboardName, std::move(scene));
+    }
+    if (!kit::Storyboard::hasScene(StoryboardName, NavigationIdentifier))
+        kit::Storyboard::registerNavigationScene(StoryboardName, NavigationIdentifier, Identifier);
+}
+
+void ZLWebBrowserViewController::setStartUrl(const QString &url)
+{
+    m_startUrlStr = url;
+    loadUrl();
+}
+
+void ZLWebBrowserViewController::loadUrl()
+{
+    if (!m_displayWebView || m_startUrlStr.isNull())
+        return;
+    // The platform's stop comes back as a failed load: that one is no news.
+    m_displayWebView->stopLoading();
+    const QUrl url(m_startUrlStr, QUrl::StrictMode);
+    // Only a web address loads: a server's "file:", "data:" or "javascript:" link shows nothing.
+    if (m_startUrlStr.isEmpty() || !url.isValid() || !isWebAddress(url))
+        return;
+    m_displayWebView->load(url);
+    if (m_timeout) {
+        m_timeout->setInterval(int(m_timeoutInterval * 1000));
+        m_timeout->start();
+    }
+}
+
+void ZLWebBrowserViewController::endTimeout()
+{
+    if (m_timeout)
+        m_timeout->stop();
+}
+
+void ZLWebBrowserViewController::loadView()
+{
+    auto *root = new BrowserRootView;
+    root->setAutoFillBackground(true);
+
+    auto *mask = new MaskView(root);
+    kit::view::setAccessibilityIdentifier(mask, QStringLiteral("browser.mask"));
+    m_pageArea = new QWidget(root);
+
+    auto *panel = new LoadingPanel(root);
+    kit::view::setAccessibilityIdentifier(panel, QStringLiteral("browser.loading"));
+    QPalette panelPalette = panel->palette();
+    panelPalette.setColor(QPalette::Window, QColor(0, 0, 0, 170));
+    panelPalette.setColor(QPalette::WindowText, Qt::white);
+    panel->setPalette(panelPalette);
+    panel->setFixedSize(140, 90);
+    auto *panelColumn = new QVBoxLayout(panel);
+    m_displayActivityIndicator = new kit::ActivityIndicatorView(kit::ActivityIndicatorView::Style::White, panel);
+    m_displayActivityIndicator->setHidesWhenStopped(false);
+    panelColumn->addWidget(m_displayActivityIndicator, 0, Qt::AlignHCenter);
+    m_activityLabel = new MorphingLabel(panel);
+    m_activityLabel->setTextAlignment(Qt::AlignCenter);
+    m_activityLabel->setTextColor(Qt::white);
+    kit::view::setAccessibilityIdentifier(m_activityLabel, QStringLiteral("browser.loadingText"));
+    panelColumn->addWidget(m_activityLabel);
+
+    m_downloadProgressView = new QProgressBar(root);
+    m_downloadProgressView->setRange(0, 1000);
+    m_downloadProgressView->setValue(0);
+    m_downloadProgressView->setTextVisible(false);
+    m_downloadProgressView->setFixedHeight(2);
+
+    m_toolbar = new QWidget(root);
+    m_toolbar->setAutoFillBackground(true);
+    QPalette barPalette = m_toolbar->palette();
+    barPalette.setColor(QPalette::Window, QColor(0xf7, 0xf7, 0xf7));
+    m_toolbar->setPalette(barPalette);
+    auto *row = new QHBoxLayout(m_toolbar);
+    row->setContentsMargins(8, 0, 8, 0);
+    auto button = [&](const QString &title, const QString &identifier, void (ZLWebBrowserViewController::*action)()) {
+        auto *made = new QPushButton(title, m_toolbar);
+        made->setFlat(true);
+        kit::view::setAccessibilityIdentifier(made, identifier);
+        QObject::connect(made, &QPushButton::clicked, made, [this, action] { (this->*action)(); });
+        return made;
+    };
+    m_goBackButton = button(QStringLiteral("Back"), QStringLiteral("browser.back"), &ZLWebBrowserViewController::goBack);
+    m_goForwardButton = button(QStringLiteral("Forward"), QStringLiteral("browser.forward"), &ZLWebBrowserViewController::goForward);
+    m_refreshButton = button(QStringLiteral("Reload"), QStringLiteral("browser.refresh"), &ZLWebBrowserViewController::refresh);
+    m_shareButton = button(QStringLiteral("Share"), QStringLiteral("browser.share"), &ZLWebBrowserViewController::share);
+    row->addWidget(m_goBackButton);
+    row->addWidget(m_goForwardButton);
+    row->addStretch(1);
+    row->addWidget(m_refreshButton);
+    row->addWidget(m_shareButton);
+
+    m_timeout = new QTimer(root);
+    m_timeout->setSingleShot(true);
+    QObject::connect(m_timeout, &QTimer::timeout, root, [this] {
+        if (!m_displayWebView)
+            return;
+        // The start request keeps its time-out: a page that never finishes ends as a failure.
+        m_displayWebView->stopLoading();
+        webViewDidFailLoadWithError(QStringLiteral("The request timed out."));
+    });
+
+    root->layout = [this] { layoutPage(); };
+    setView(root);
+
+    // The connections, as the scene makes them.
+    setActivityView(panel);
+    setStatusBarMaskView(mask);
+    platform::web::WebViewOptions options;
+    options.privateProfile = true;
+    setDisplayWebView(platform::web::makeWebView(m_pageArea, options, nullptr));
+
+    navigationItem().setRightBarButtonItem(kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [this](kit::BarButtonItem &) {
+        done();
+    }));
+}
+
+void ZLWebBrowserViewController::setDisplayWebView(std::unique_ptr<platform::web::WebView> webView)
+{
+    m_displayWebView = std::move(webView);
+    if (!m_displayWebView)
+        return;
+    m_displayWebView->setDelegate(this);
+    if (QWidget *page = m_displayWebView->widget()) {
+        if (m_pageArea && page->parentWidget() != m_pageArea)
+            page->setParent(m_pageArea);
+        page->setAutoFillBackground(false);
+    }
+    layoutPage();
+    loadUrl();
+}
+
+void ZLWebBrowserViewController::setActivityView(QWidget *view)
+{
+    m_activityView = view;
+    if (!view)
+        return;
+    // Rounded corners of 5 points, the content clipped to them.
+    if (auto *panel = dynamic_cast<LoadingPanel *>(view)) {
+        panel->cornerRadius = 5;
+        panel->resize(panel->size());
+        panel->update();
+    }
+}
+
+void ZLWebBrowserViewController::setStatusBarMaskView(MaskView *view)
+{
+    m_statusBarMaskView = view;
+    if (!view)
+        return;
+    kit::view::setBackgroundColor(view, SkinManager::defaultManager().colors().navBarBackgrounColor());
+    view->setDelegate(this);
+}
+
+void ZLWebBrowserViewController::viewDidLoad()
+{
+    if (QWidget *root = view())
+        kit::view::setBackgroundColor(root, SkinManager::defaultManager().colors().containerBackgroundColor());
+    hideControls();
+    stopAnimateLoading();
+}
+
+void ZLWebBrowserViewController::viewDidLayoutSubviews()
+{
+    layoutPage();
+}
+
+void ZLWebBrowserViewController::layoutPage()
+{
+    QWidget *root = viewIfLoaded();
+    if (!root)
+        return;
+    const int width = root->width();
+    const int height = root->height();
+    const int pageHeight = std::max(0, height - kToolbarHeight);
+    if (m_toolbar)
+        m_toolbar->setGeometry(0, pageHeight, width, kToolbarHeight);
+    if (m_downloadProgressView) {
+        m_downloadProgressView->setGeometry(0, std::max(0, pageHeight - 2), width, 2);
+        m_downloadProgressView->raise();
+    }
+    if (m_pageArea)
+        m_pageArea->setGeometry(0, 0, width, pageHeight);
+    if (m_statusBarMaskView) {
+        // The bars stand above this view: the mask lies behind the page at their height.
+        m_statusBarMaskView->setGeometry(0, 0, width, int(MaskView::CoveredBarsHeight));
+        m_statusBarMaskView->setBounds(QRect(0, 0, width, int(MaskView::CoveredBarsHeight)));
+        m_statusBarMaskView->lower();
+    }
+    if (m_displayWebView && m_displayWebView->widget() && m_pageArea)
+        m_displayWebView->widget()->setGeometry(0, m_pageTopInset, width, std::max(0, pageHeight - m_pageTopInset));
+    if (m_activityView) {
+        m_activityView->move((width - m_activityView->width()) / 2, (pageHeight - m_activityView->height()) / 2);
+        m_activityView->raise();
+    }
+}
+
+void ZLWebBrowserViewController::maskViewDidChangeToHeight(MaskView *, double height)
+{
+    if (!m_displayWebView)
+        return;
+    m_pageTopInset = int(height);
+    if (QWidget *page = m_displayWebView->widget(); page && m_pageArea)
+        page->setGeometry(0, m_pageTopInset, m_pageArea->width(), std::max(0, m_pageArea->height() - m_pageTopInset));
+}
+
+void ZLWebBrowserViewController::webViewDidStartLoad()
+{
+    if (m_displayWebView && m_displayWebView->widget())
+        m_displayWebView->widget()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (m_shareButton)
+        m_shareButton->setEnabled(false);
+    if (m_refreshButton)
+        m_refreshButton->setEnabled(false);
+    animateLoading();
+}
+
+void ZLWebBrowserViewController::webViewDidFinishLoad()
+{
+    endTimeout();
+    if (m_displayWebView && m_displayWebView->widget())
+        m_displayWebView->widget()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    showControls();
+    stopAnimateLoading();
+    if (m_displayWebView) {
+        const QString host = m_displayWebView->url().host();
+        if (!host.isEmpty())
+            setTitle(host);
+    }
+}
+
+void ZLWebBrowserViewController::webViewDidFailLoadWithError(const QString &)
+{
+    endTimeout();
+    stopAnimateLoading();
+    if (m_displayWebView && m_displayWebView->widget())
+        m_displayWebView->widget()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    showControls();
+}
+
+bool ZLWebBrowserViewController::webViewShouldStartLoad(const QUrl &url, bool isMainFrame)
+{
+    return isWebAddress(url) || (!isMainFrame && url == QUrl(QStringLiteral("about:blank")));
+}
+
+void ZLWebBrowserViewController::goBack()
+{
+    if (m_displayWebView && m_displayWebView->canGoBack())
+        m_displayWebView->goBack();
+}
+
+void ZLWebBrowserViewController::goForward()
+{
+    if (m_displayWebView && m_displayWebView->canGoForward())
+        m_displayWebView->goForward();
+}
+
+void ZLWebBrowserViewController::refresh()
+{
+    if (m_downloadProgressView)
+        m_downloadProgressView->setValue(0);
+    stopAnimateLoading();
+    if (m_displayWebView)
+        m_displayWebView->reload();
+}
+
+void ZLWebBrowserViewController::done()
+{
+    close();
+}
+
+void ZLWebBrowserViewController::share()
+{
+    // Sharing the page's link is not offered by this build of the browser.
+}
+
+void ZLWebBrowserViewController::close()
+{
+    endTimeout();
+    if (m_displayWebView) {
+        m_displayWebView->setDelegate(nullptr);
+        m_displayWebView->stopLoading();
+    }
+    if (m_downloadProgressView)
+        m_downloadProgressView->setValue(0);
+    stopAnimateLoading();
+    dismiss(true);
+}
+
+void ZLWebBrowserViewController::animateLoading()
+{
+    kit::Application::shared().setNetworkActivityIndicatorVisible(true);
+    if (m_activityView)
+        m_activityView->setHidden(false);
+    if (m_displayActivityIndicator)
+        m_displayActivityIndicator->startAnimating();
+    if (m_activityLabel)
+        m_activityLabel->setText(LoadingText);
+}
+
+void ZLWebBrowserViewController::stopAnimateLoading()
+{
+    kit::Application::shared().setNetworkActivityIndicatorVisible(false);
+    if (m_activityView)
+        m_activityView->setHidden(true);
+    if (m_displayActivityIndicator)
+        m_displayActivityIndicator->stopAnimating();
+    if (m_activityLabel)
+        m_activityLabel->setText(QStringLiteral(""));
+}
+
+void ZLWebBrowserViewController::showControls()
+{
+    if (m_shareButton)
+        m_shareButton->setEnabled(true);
+    if (m_refreshButton)
+        m_refreshButton->setEnabled(true);
+    if (m_goBackButton)
+        m_goBackButton->setEnabled(m_displayWebView && m_displayWebView->canGoBack());
+    if (m_goForwardButton)
+        m_goForwardButton->setEnabled(m_displayWebView && m_displayWebView->canGoForward());
+}
+
+void ZLWebBrowserViewController::hideControls()
+{
+    for (QPushButton *button : {m_shareButton.data(), m_refreshButton.data(), m_goBackButton.data(), m_goForwardButton.data()})
+        if (button)
+            button->setEnabled(false);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "browser/MaskView.h"
+#include "ui/MorphingLabel.h"
+
+#include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/ViewController.h"
+#include "platform/web/WebView.h"
+
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+// The in-app web browser of systems before 9.0: one start address, back, forward, reload and
+// Done, a loading panel, the page's host as the title. It is the root of the navigation scene
+// "ZLWebNav"; its class-level factory is how every screen opens a web link.
+class ZLWebBrowserViewController : public kit::ViewController,
+                                   public platform::web::WebViewDelegate,
+                                   public MaskViewDelegate
+{
+public:
+    static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
+    static inline const QString NavigationIdentifier = QStringLiteral("ZLWebNav");
+    static inline const QString Identifier = QStringLiteral("ZLWebBrowserViewController");
+    static inline const QString LoadingText = QStringLiteral("Loading...");
+    static constexpr double DefaultTimeoutInterval = 60;
+
+    ZLWebBrowserViewController();
+    ~ZLWebBrowserViewController() override;
+
+    // The screen to present modally for a web address: the system browser screen from system
+    // 9.0 on, else this browser inside its navigation scene; none for an address it cannot
+    // show. A null text counts as the empty one.
+    static kit::Ref<kit::ViewController> webViewControllerInitUrl(const QString &url, bool entersReaderIfAvailable);
+    // The navigation scene "ZLWebNav" of "SharedViewControllers", or none.
+    static kit::Ref<kit::ViewController> createFromStoryboard();
+    static void registerInterfaceFile();
+    // Whether version text `version` ("9.3", "8.4.1") is `major`.0.0 or later.
+    static bool versionIsAtLeast(const QString &version, int major);
+
+    QString startUrl() const { return m_startUrlStr; }
+    // Stores the address and loads it (once the web view exists).
+    void setStartUrl(const QString &url);
+    void loadUrl();
+
+    // How long a start request may take, in seconds.
+    double timeoutInterval() const { return m_timeoutInterval; }
+    void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
+
+    // Outlets; connecting one applies its effects.
+    platform::web::WebView *displayWebView() const { return m_displayWebView.get(); }
+    void setDisplayWebView(std::unique_ptr<platform::web::WebView> webView);
+    MorphingLabel *activityLabel() const { return m_activityLabel; }
+    QWidget *activityView() const { return m_activityView; }
+    void setActivityView(QWidget *view);
+    kit::ActivityIndicatorView *displayActivityIndicator() const { return m_displayActivityIndicator; }
+    QPushButton *goBackButton() const { return m_goBackButton; }
+    QPushButton *goForwardButton() const { return m_goForwardButton; }
+    QPushButton *refreshButton() const { return m_refreshButton; }
+    QPushButton *shareButton() const { return m_shareButton; }
+    QProgressBar *downloadProgressView() const { return m_downloadProgressView; }
+    MaskView *statusBarMaskView() const { return m_statusBarMaskView; }
+    void setStatusBarMaskView(MaskView *view);
+    // The top inset of the page, as the mask last set it.
+    int pageTopInset() const { return m_pageTopInset; }
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    void maskViewDidChangeToHeight(MaskView *maskView, double height) override;
+
+    void webViewDidStartLoad();
+    void webViewDidFinishLoad();
+    void webViewDidFailLoadWithError(const QString &error);
+
+    void goBack();
+    void goForward();
+    void refresh();
+    void done();
+    void share();
+    void close();
+
+    void animateLoading();
+    void stopAnimateLoading();
+    void showControls();
+    void hideControls();
+
+    // The web view's events.
+    void webViewDidStartProvisionalNavigation() override { webViewDidStartLoad(); }
+    void webViewDidFinishNavigation() override { webViewDidFinishLoad(); }
+    void webViewDidFailNavigation(const QString &error, bool) override { webViewDidFailLoadWithError(error); }
+    bool webViewShouldStartLoad(const QUrl &url, bool isMainFrame) override;
+
+protected:
+    void loadView() override;
+
+private:
+    static kit::Ref<kit::ViewController> webViewControlleriOS9InitUrl(const QString &url, bool entersReaderIfAvailable);
+    static kit::Ref<kit::ViewController> webViewControlleriOS8InitUrl(const QString &url);
+    void layoutPage();
+    void endTimeout();
+
+    QString m_startUrlStr;
+    double m_timeoutInterval = DefaultTimeoutInterval;
+    std::unique_ptr<platform::web::WebView> m_displayWebView;
+    QPointer<MorphingLabel> m_activityLabel;
+    QPointer<QWidget> m_activityView;
+    QPointer<kit::ActivityIndicatorView> m_displayActivityIndicator;
+    QPointer<QPushButton> m_goBackButton;
+    QPointer<QPushButton> m_goForwardButton;
+    QPointer<QPushButton> m_refreshButton;
+    QPointer<QPushButton> m_shareButton;
+    QPointer<QProgressBar> m_downloadProgressView;
+    QPointer<MaskView> m_statusBarMaskView;
+    QPointer<QWidget> m_pageArea;
+    QPointer<QWidget> m_toolbar;
+    QPointer<QTimer> m_timeout;
+    int m_pageTopInset = 0;
+    bool m_closed = false;
+};
