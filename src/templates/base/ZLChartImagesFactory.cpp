@@ -130,8 +130,8 @@ inline QRgb scaledPixel(QRgb pixel, uint a)
 // function of x, so each pixel column meets the line in one band: its height follows the
 // slope, and the band's overlap with a pixel is that pixel's coverage. Within reach of an end
 // the coverage comes from the distance to the nearest piece instead, which rounds the end.
-// QPainter's stroker took about fifteen times as long as the plain bars of the same picture
-// (list rows draw thousands of these), this about twice.
+// List rows draw thousands of these: with QPainter's stroker a line picture cost about thirty
+// times the instructions of plain bars of the same size, this way about three times.
 void strokeCurve(QImage &image, const std::vector<QPointF> &vertices, double radius, QColor colour)
 {
     if (vertices.size() < 2 || !(radius > 0))
@@ -154,8 +154,8 @@ void strokeCurve(QImage &image, const std::vector<QPointF> &vertices, double rad
     // The pieces from `from` up to `to` (vertex positions) that come within reach of column x.
     auto piecesNear = [&](double px) {
         auto byX = [](const QPointF &v, double x) { return v.x() < x; };
-        const auto low = std::lower_bound(vertices.begin(), vertices.end(), px - reach - 1, byX);
-        const auto high = std::lower_bound(low, vertices.end(), px + reach + 1, byX);
+        const auto low = std::lower_bound(vertices.begin(), vertices.end(), px - reach, byX);
+        const auto high = std::lower_bound(low, vertices.end(), px + reach, byX);
         const size_t from = size_t(std::max<std::ptrdiff_t>(0, low - vertices.begin() - 1));
         const size_t to = std::min(vertices.size() - 1, size_t(high - vertices.begin()));
         return std::pair<size_t, size_t>(from, to);
@@ -165,7 +165,7 @@ void strokeCurve(QImage &image, const std::vector<QPointF> &vertices, double rad
     size_t piece = 0;
     for (int x = firstColumn; x <= lastColumn; ++x) {
         const double px = x + 0.5;
-        if (px - first.x() < reach + 1 || last.x() - px < reach + 1) {
+        if (px - first.x() < reach || last.x() - px < reach) {
             const auto [from, to] = piecesNear(px);
             double top = std::numeric_limits<double>::infinity();
             double bottom = -top;
