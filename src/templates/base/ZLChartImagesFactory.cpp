@@ -205,9 +205,10 @@ void strokeCurve(QImage &image, const std::vector<QPointF> &vertices, double rad
         const double slope = run > 1e-9 ? (b.y() - a.y()) / run : 0;
         const double centre = a.y() + (px - a.x()) * slope;
         const double half = radius * std::sqrt(1 + slope * slope);
-        const double top = centre - half;
-        const double bottom = centre + half;
-        if (!std::isfinite(top) || !std::isfinite(bottom))
+        // A nearly upright piece makes the band as tall as the picture, and no taller.
+        const double top = std::max(centre - half, -1.0);
+        const double bottom = std::min(centre + half, height + 1.0);
+        if (!std::isfinite(top) || !std::isfinite(bottom) || bottom <= top)
             continue;
         const int from = std::max(0, int(std::floor(top)));
         const int to = std::min(height - 1, int(std::floor(bottom)));
