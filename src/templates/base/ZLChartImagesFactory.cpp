@@ -141,6 +141,7 @@ void strokeCurve(QImage &image, const std::vector<QPointF> &vertices, double rad
     uchar *const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
     const QRgb premultiplied = qPremultiply(colour.rgba());
+    const bool opaque = qAlpha(premultiplied) == 255;
     const QPointF first = vertices.front();
     const QPointF last = vertices.back();
     const double reach = radius + 0.5;
@@ -210,9 +211,21 @@ void strokeCurve(QImage &image, const std::vector<QPointF> &vertices, double rad
         const double bottom = std::min(centre + half, height + 1.0);
         if (!std::isfinite(top) || !std::isfinite(bottom) || bottom <= top)
             continue;
+        // The rows the band covers wholly take the colour as it is; the one or two at its edges
+        // blend by their share.
         const int from = std::max(0, int(std::floor(top)));
         const int to = std::min(height - 1, int(std::floor(bottom)));
-        for (int y = from; y <= to; ++y)
+        const int wholeFrom = std::max(from, int(std::ceil(top)));
+        const int wholeTo = std::min(to, int(std::floor(bottom)) - 1);
+        for (int y = from; y < wholeFrom; ++y)
+            blend(x, y, std::min(bottom, double(y + 1)) - std::max(top, double(y)));
+        for (int y = wholeFrom; y <= wholeTo; ++y) {
+            if (opaque)
+                reinterpret_cast<QRgb *>(bits + y * bytesPerLine)[x] = premultiplied;
+            else
+                blend(x, y, 1);
+        }
+        for (int y = std::max(wholeFrom, wholeTo + 1); y <= to; ++y)
             blend(x, y, std::min(bottom, double(y + 1)) - std::max(top, double(y)));
     }
 }
