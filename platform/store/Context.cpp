@@ -146,8 +146,8 @@ ManagedObject *Context::createInstance(const EntityDescription *entity, qint64 k
 Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
 {
     checkQueue();
-    ++m_changeGeneration;
     const EntityDescription *entity = m_model->entity(entityName);
+    noteRootChange(entity);
     if (!entity) {
         ZLOG_ERROR(QStringLiteral("no entity named %1 in the model").arg(entityName));
         return {};
@@ -176,7 +176,7 @@ Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
 void Context::deleteObject(ManagedObject *object)
 {
     checkQueue();
-    ++m_changeGeneration;
+    noteRootChange(object && object->m_context == this ? object->m_entity : nullptr);
     if (!object || object->m_context != this || object->m_deleted)
         return;
     object->m_deleted = true;
@@ -192,7 +192,7 @@ void Context::processPendingChanges()
     // lookups kept against the generation stay valid.
     if (m_pendingDeletes.empty())
         return;
-    ++m_changeGeneration;
+    noteBroadChange();
     while (!m_pendingDeletes.empty()) {
         Ref<ManagedObject> object = std::move(m_pendingDeletes.back());
         m_pendingDeletes.pop_back();
@@ -233,10 +233,33 @@ void Context::processPendingChanges()
     }
 }
 
+void Context::noteRootChange(const EntityDescription *entity)
+{
+    ++m_changeGeneration;
+    if (entity)
+        m_rootChanges[entity->root()] = m_changeGeneration;
+    else
+        m_broadChange = m_changeGeneration;
+}
+
+void Context::noteBroadChange()
+{
+    ++m_changeGeneration;
+    m_broadChange = m_changeGeneration;
+}
+
+quint64 Context::changeGeneration(const EntityDescription *entity) const
+{
+    if (!entity)
+        return m_changeGeneration;
+    const auto it = m_rootChanges.find(entity->root());
+    return it == m_rootChanges.end() ? m_broadChange : std::max(m_broadChange, it->second);
+}
+
 void Context::objectDidChange(ManagedObject *object)
 {
     checkQueue();
-    ++m_changeGeneration;
+    noteRootChange(object->m_entity);
     if (object->m_inserted || object->m_updated || object->m_deleted)
         return;
     object->m_updated = true;
@@ -660,7 +683,7 @@ ChangeSetRef Context::changeSetFromNotification(const Notification &notification
 void Context::reset()
 {
     checkQueue();
-    ++m_changeGeneration;
+    noteBroadChange();
     auto objects = std::move(m_objects);
     m_objects.clear();
     m_changedByRoot.clear();
@@ -691,7 +714,7 @@ void Context::detachFromStore()
 void Context::refreshObject(ManagedObject *object, bool mergeChanges)
 {
     checkQueue();
-    ++m_changeGeneration;
+    noteBroadChange();
     if (!object || object->m_context != this || object->m_inserted)
         return;
     if (!mergeChanges) {
@@ -709,7 +732,7 @@ void Context::refreshObject(ManagedObject *object, bool mergeChanges)
 void Context::rollback()
 {
     checkQueue();
-    ++m_changeGeneration;
+    noteBroadChange();
     m_pendingDeletes.clear();
     m_changedByRoot.clear();
     for (const Ref<ManagedObject> &o : m_inserted)
@@ -742,7 +765,7 @@ void Context::rollback()
 void Context::mergeChangesFromContextDidSave(const ChangeSet &changes)
 {
     checkQueue();
-    ++m_changeGeneration;
+    noteBroadChange();
     for (const ObjectID &id : changes.deleted) {
         if (ManagedObject *o = registered(id.root, id.key)) {
             const Ref<ManagedObject> keep(o);

@@ -168,6 +168,11 @@ public:
     // Grows with every change of an object's values or memberships, insert, delete, merge,
     // refresh, rollback and reset, so derived lookups can tell when they are stale.
     quint64 changeGeneration() const { return m_changeGeneration; }
+    // The generation of the last change that may have touched objects of the entity's
+    // inheritance root: their values or memberships, inserts and deletes of them, or a change
+    // that reaches any object (delete rules, merge, refresh, rollback, reset, store writes).
+    // A lookup derived from a few entities' objects stays valid while theirs stay the same.
+    quint64 changeGeneration(const EntityDescription *entity) const;
     // Reloads the object from the store at its next use; with mergeChanges its unsaved values stay.
     void refreshObject(ManagedObject *object, bool mergeChanges);
     // Discards every unsaved change.
@@ -225,6 +230,8 @@ private:
     void invalidate(ManagedObject *object);
     void forget(ManagedObject *object);
     void noteChanged(ManagedObject *object) { m_changedByRoot[object->entity()->root()].push_back(object); }
+    void noteRootChange(const EntityDescription *entity);
+    void noteBroadChange();
 
     std::optional<QList<Ref<ManagedObject>>> fetchObjects(const FetchRequest &request, Error *error);
     std::optional<QList<Ref<ManagedObject>>> fetchObjectsOnce(const FetchRequest &request, Error *error);
@@ -252,6 +259,10 @@ private:
     MergePolicy m_mergePolicy = MergePolicy::MergeByPropertyObjectTrump;
     bool m_detached = false;
     quint64 m_changeGeneration = 0;
+    // The generation of the last change that may reach any object, and of the last change of
+    // each inheritance root's objects.
+    quint64 m_broadChange = 0;
+    std::unordered_map<const EntityDescription *, quint64> m_rootChanges;
     std::unique_ptr<SqliteConnection> m_connection;
     // The fixed statements, per entity and relationship (so bounded by the model); declared
     // after the connection, so they are finalized before it closes.

@@ -114,7 +114,7 @@ bool Context::writeToStore(Error *error)
 void Context::addStoreWrite(StoreWrite write, const ObjectID &owner)
 {
     checkQueue();
-    ++m_changeGeneration;
+    noteBroadChange();
     if (!write)
         return;
     m_storeWrites.push_back(std::move(write));
@@ -338,6 +338,7 @@ bool Context::pushToParent(Error *error)
         }
         if (!failures.isEmpty())
             return;
+        parent->noteBroadChange();
         // New objects first, so relationships between them find both ends.
         for (Pushed &p : pushed) {
             if (!p.inserted || parent->registered(p.snapshot.entity->root(), p.snapshot.key))

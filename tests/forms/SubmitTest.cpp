@@ -344,6 +344,40 @@ TEST_F(SubmissionTest, EveryFailedEnding_AlertsAndRestores)
     ServerManager::defaultManager().cancelAllTasks();
 }
 
+// A submission the publisher holds past the client's time-out: the time-out's alert, then the
+// confirmation state again with the answers, no photo sent, and the next Submit goes through.
+TEST_F(SubmissionTest, ATimedOutSubmission_AlertsAndRestores_AndTheNextSubmitIsSent)
+{
+    setSettings({{PlistHandler::TimeOutKey, 1}});
+    ZLFormConfirmationViewController *sheet = openConfirmation();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(publisher.injectFault({{QStringLiteral("purpose"), 18}, {QStringLiteral("fault"), QStringLiteral("hold")}}));
+    const QString executionID = screen->executionID();
+    submitAndWait(sheet);
+    ASSERT_TRUE(harness->currentAlert());
+    EXPECT_TRUE(harness->alertTitle().isEmpty());
+    EXPECT_EQ(harness->alertMessage(), QStringLiteral("The request timed out."));
+    EXPECT_EQ(harness->alertActionTitles(), QStringList{QStringLiteral("OK")});
+    ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("OK")));
+    settle();
+    EXPECT_FALSE(harness->currentAlert());
+    EXPECT_EQ(confirmation(), sheet);
+    EXPECT_EQ(sheet->state(), ZLFormConfirmationViewController::State::Confirmation);
+    EXPECT_TRUE(sheet->cancelBtn()->isEnabled());
+    EXPECT_EQ(kit::view::alpha(sheet->submitView()), 1.0);
+    EXPECT_EQ(kit::view::alpha(sheet->uploadImageView()), 0.0);
+    EXPECT_EQ(requestsTo(QStringLiteral("/File/Upload")), 0);
+    EXPECT_EQ(model(QStringLiteral("Hazards"))->value().toString(), QStringLiteral("Loose cable"));
+    EXPECT_EQ(screen->executionID(), executionID);
+
+    ASSERT_TRUE(publisher.clearFaults());
+    submitAndWait(sheet);
+    EXPECT_FALSE(harness->currentAlert());
+    EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 20000));
+    EXPECT_FALSE(keptSurvey(executionID).isEmpty());
+    EXPECT_EQ(requestsTo(QStringLiteral("/File/Upload")), 3);
+}
+
 // A photo the publisher faulted on is offered again under its own name, then the run ends.
 TEST_F(SubmissionTest, APhotoThatDidNotArrive_IsSentAgain_BeforeTheSurveyStartsOver)
 {

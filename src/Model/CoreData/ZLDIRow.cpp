@@ -14,15 +14,35 @@ using platform::store::Ref;
 ZLDIRow::ZLDIRow() = default;
 ZLDIRow::~ZLDIRow() = default;
 
+namespace {
+
+// A row's cells, which columns they belong to and their identifiers change only with a change
+// of a cell or a column (a membership change marks both sides), so value and selection changes
+// elsewhere, such as a parameter's, leave every row's index as it is. Refilling a list of
+// 5,000 rows after each such change rebuilt all of them.
+quint64 cellsGeneration(const platform::store::Context &context, const platform::store::EntityDescription *cells,
+                        const platform::store::EntityDescription *columns)
+{
+    if (!cells || !columns)
+        return context.changeGeneration();
+    return std::max(context.changeGeneration(cells), context.changeGeneration(columns));
+}
+
+} // namespace
+
 const ZLDIRow::Index &ZLDIRow::index() const
 {
     const platform::store::Context *context = managedObjectContext();
-    const quint64 generation = context ? context->changeGeneration() : 0;
-    if (m_index && m_index->context == context && m_index->generation == generation)
+    if (m_index && m_index->context == context
+        && m_index->generation == (context ? cellsGeneration(*context, m_index->cellEntity, m_index->columnEntity) : 0))
         return *m_index;
     auto index = std::make_unique<Index>();
     index->context = context;
-    index->generation = generation;
+    if (context) {
+        index->cellEntity = context->model().entity(ZLDICell::entityName());
+        index->columnEntity = context->model().entity(ZLDIColumn::entityName());
+        index->generation = cellsGeneration(*context, index->cellEntity, index->columnEntity);
+    }
     if (context) {
         const QList<Ref<ZLDICell>> all = cells();
         index->entries.reserve(size_t(all.size()));

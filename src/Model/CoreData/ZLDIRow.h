@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace platform::store {
+class EntityDescription;
+}
+
 class ZLDICell;
 class ZLDIColumn;
 
@@ -54,6 +58,10 @@ private:
     {
         quint64 generation = 0;
         const platform::store::Context *context = nullptr;
+        // The entities the entries are read from: the index stays valid while none of their
+        // objects change, whatever else the context changes meanwhile.
+        const platform::store::EntityDescription *cellEntity = nullptr;
+        const platform::store::EntityDescription *columnEntity = nullptr;
         std::vector<Entry> entries;
     };
     const Index &index() const;

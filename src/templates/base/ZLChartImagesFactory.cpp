@@ -5,7 +5,6 @@
 
 #include <QMutex>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <atomic>
@@ -92,6 +91,143 @@ double asFloat(double value)
 qsizetype slotCount(const QList<QList<double>> &series)
 {
     return series.isEmpty() ? 0 : series.first().size();
+}
+
+// The smooth curve through the points: each piece is a cubic whose control points follow its
+// neighbours' direction, flattened into about one vertex per device pixel of width. The points'
+// x grow, and so do those of every piece's control points, so the curve is a function of x and
+// the vertices come in order of x.
+std::vector<QPointF> flattenedCurve(const QList<QPointF> &points, double scale)
+{
+    std::vector<QPointF> vertices;
+    vertices.reserve(size_t(points.size()) * 8);
+    vertices.push_back(points.first() * scale);
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPointF p0 = points.value(i - 1, points.at(i));
+        const QPointF p1 = points.at(i);
+        const QPointF p2 = points.at(i + 1);
+        const QPointF p3 = points.value(i + 2, p2);
+        const QPointF c1 = p1 + (p2 - p0) / 6.0;
+        const QPointF c2 = p2 - (p3 - p1) / 6.0;
+        const int steps = std::clamp(int(std::ceil((p2.x() - p1.x()) * scale)), 2, 256);
+        for (int k = 1; k <= steps; ++k) {
+            const double t = double(k) / steps;
+            const double u = 1 - t;
+            vertices.push_back((u * u * u * p1 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p2) * scale);
+        }
+    }
+    return vertices;
+}
+
+// A premultiplied colour scaled by `a` (0 to 256).
+inline QRgb scaledPixel(QRgb pixel, uint a)
+{
+    return (((pixel & 0x00ff00ffu) * a >> 8) & 0x00ff00ffu) | ((((pixel >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u);
+}
+
+// Draws the curve through `vertices` (device pixels, x growing) as an antialiased line of
+// `radius` on either side with round ends, over what the picture holds. A spark line is a
+// function of x, so each pixel column meets the line in one band: its height follows the
+// slope, and the band's overlap with a pixel is that pixel's coverage. Within reach of an end
+// the coverage comes from the distance to the nearest piece instead, which rounds the end.
+// List rows draw thousands of these: with QPainter's stroker a line picture cost about thirty
+// times the instructions of plain bars of the same size, this way about three times.
+void strokeCurve(QImage &image, const std::vector<QPointF> &vertices, double radius, QColor colour)
+{
+    if (vertices.size() < 2 || !(radius > 0))
+        return;
+    const int width = image.width();
+    const int height = image.height();
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const QRgb premultiplied = qPremultiply(colour.rgba());
+    const bool opaque = qAlpha(premultiplied) == 255;
+    const QPointF first = vertices.front();
+    const QPointF last = vertices.back();
+    const double reach = radius + 0.5;
+    auto blend = [&](int x, int y, double coverage) {
+        if (!(coverage > 0))
+            return;
+        QRgb *pixel = reinterpret_cast<QRgb *>(bits + y * bytesPerLine) + x;
+        const QRgb source = coverage >= 1 ? premultiplied : scaledPixel(premultiplied, uint(coverage * 256 + 0.5));
+        *pixel = *pixel == 0 ? source : source + scaledPixel(*pixel, 256 - qAlpha(source));
+    };
+    // The pieces from `from` up to `to` (vertex positions) that come within reach of column x.
+    auto piecesNear = [&](double px) {
+        auto byX = [](const QPointF &v, double x) { return v.x() < x; };
+        const auto low = std::lower_bound(vertices.begin(), vertices.end(), px - reach, byX);
+        const auto high = std::lower_bound(low, vertices.end(), px + reach, byX);
+        const size_t from = size_t(std::max<std::ptrdiff_t>(0, low - vertices.begin() - 1));
+        const size_t to = std::min(vertices.size() - 1, size_t(high - vertices.begin()));
+        return std::pair<size_t, size_t>(from, to);
+    };
+    const int firstColumn = std::max(0, int(std::floor(first.x() - reach)));
+    const int lastColumn = std::min(width - 1, int(std::floor(last.x() + reach)));
+    size_t piece = 0;
+    for (int x = firstColumn; x <= lastColumn; ++x) {
+        const double px = x + 0.5;
+        if (px - first.x() < reach || last.x() - px < reach) {
+            const auto [from, to] = piecesNear(px);
+            double top = std::numeric_limits<double>::infinity();
+            double bottom = -top;
+            for (size_t i = from; i <= to; ++i) {
+                top = std::min(top, vertices[i].y());
+                bottom = std::max(bottom, vertices[i].y());
+            }
+            if (!std::isfinite(top) || !std::isfinite(bottom))
+                continue;
+            const int rowFrom = std::max(0, int(std::floor(top - reach)));
+            const int rowTo = std::min(height - 1, int(std::floor(bottom + reach)));
+            for (int y = rowFrom; y <= rowTo; ++y) {
+                const double py = y + 0.5;
+                double nearest = std::numeric_limits<double>::infinity();
+                for (size_t i = from; i < to; ++i) {
+                    const QPointF a = vertices[i];
+                    const QPointF b = vertices[i + 1];
+                    if (py < std::min(a.y(), b.y()) - reach || py > std::max(a.y(), b.y()) + reach)
+                        continue;
+                    const QPointF ab = b - a;
+                    const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
+                    const double t = length2 > 0 ? std::clamp(((px - a.x()) * ab.x() + (py - a.y()) * ab.y()) / length2, 0.0, 1.0) : 0.0;
+                    const double dx = px - (a.x() + t * ab.x());
+                    const double dy = py - (a.y() + t * ab.y());
+                    nearest = std::min(nearest, dx * dx + dy * dy);
+                }
+                if (nearest < reach * reach)
+                    blend(x, y, reach - std::sqrt(nearest));
+            }
+            continue;
+        }
+        while (piece + 2 < vertices.size() && vertices[piece + 1].x() < px)
+            ++piece;
+        const QPointF a = vertices[piece];
+        const QPointF b = vertices[piece + 1];
+        const double run = b.x() - a.x();
+        const double slope = run > 1e-9 ? (b.y() - a.y()) / run : 0;
+        const double centre = a.y() + (px - a.x()) * slope;
+        const double half = radius * std::sqrt(1 + slope * slope);
+        // A nearly upright piece makes the band as tall as the picture, and no taller.
+        const double top = std::max(centre - half, -1.0);
+        const double bottom = std::min(centre + half, height + 1.0);
+        if (!std::isfinite(top) || !std::isfinite(bottom) || bottom <= top)
+            continue;
+        // The rows the band covers wholly take the colour as it is; the one or two at its edges
+        // blend by their share.
+        const int from = std::max(0, int(std::floor(top)));
+        const int to = std::min(height - 1, int(std::floor(bottom)));
+        const int wholeFrom = std::max(from, int(std::ceil(top)));
+        const int wholeTo = std::min(to, int(std::floor(bottom)) - 1);
+        for (int y = from; y < wholeFrom; ++y)
+            blend(x, y, std::min(bottom, double(y + 1)) - std::max(top, double(y)));
+        for (int y = wholeFrom; y <= wholeTo; ++y) {
+            if (opaque)
+                reinterpret_cast<QRgb *>(bits + y * bytesPerLine)[x] = premultiplied;
+            else
+                blend(x, y, 1);
+        }
+        for (int y = std::max(wholeFrom, wholeTo + 1); y <= to; ++y)
+            blend(x, y, std::min(bottom, double(y + 1)) - std::max(top, double(y)));
+    }
 }
 
 } // namespace
@@ -222,14 +358,11 @@ QImage ZLChartImagesFactory::sparkLineChartImageOfSize(const QSizeF &size, const
     if (!space.drawable())
         return image;
 
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setClipRect(space.area);
     const double width = std::isfinite(lineWidth) && lineWidth > 0 ? std::min(lineWidth, 64.0) : 0;
     if (width <= 0)
         return image;
-    painter.setPen(QPen(QColor::fromRgba(g_sparkColor.load()), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
+    const QColor colour = QColor::fromRgba(g_sparkColor.load());
+    const double scale = image.devicePixelRatio();
     const qsizetype slotTotal = slotCount(measuresDataArray);
     // Values far outside the range are held a little beyond the picture, so the path stays finite.
     const double reach = 4 * space.area.height();
@@ -241,17 +374,7 @@ QImage ZLChartImagesFactory::sparkLineChartImageOfSize(const QSizeF &size, const
         }
         if (points.size() < 2)
             continue;
-        // A curve through every point: each piece's control points follow its neighbours'
-        // direction.
-        QPainterPath path(points.first());
-        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
-            const QPointF p0 = points.value(i - 1, points.at(i));
-            const QPointF p1 = points.at(i);
-            const QPointF p2 = points.at(i + 1);
-            const QPointF p3 = points.value(i + 2, p2);
-            path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
-        }
-        painter.drawPath(path);
+        strokeCurve(image, flattenedCurve(points, scale), width * scale / 2, colour);
     }
     return image;
 }

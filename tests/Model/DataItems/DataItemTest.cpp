@@ -122,6 +122,40 @@ TEST_F(DataItemTest, CellIndex_SeesLaterInsertsChangesAndDeletes)
     EXPECT_FALSE(item->DIcellForDIColumnID("C2", 3));
 }
 
+// A row's own lookups are kept across changes that cannot move its cells (the row's other
+// values, other entities), and follow every change of a cell or a column.
+TEST_F(DataItemTest, RowCellLookups_FollowCellAndColumnChangesWhateverElseChanges)
+{
+    Ref<ZLDataItem> item = dataItem();
+    Ref<ZLDIRow> r = row(item.get(), 1, {{"C1", "a"}, {"C2", "b"}});
+    Ref<ZLDIRow> other = row(item.get(), 2, {});
+    Ref<ZLDICell> c1 = r->DIcellForDIcolumnID("C1");
+    ASSERT_TRUE(c1);
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        const char *ownID;      // what DIcellForDIcolumnID finds it under
+        const char *columnID;   // what fixedColumnValue finds it under
+        bool inRow;
+    } cases[] = {
+        {"the row's own value", [&] { r->setRowID(7); }, "C1", "C1", true},
+        {"another entity", [&] { item->setDataItemID(QStringLiteral("DI2")); }, "C1", "C1", true},
+        {"the cell's identifier", [&] { c1->setColumnID("C9"); }, "C9", "C1", true},
+        {"the column's identifier", [&] { item->DIcolumnWithID("C1")->setColumnID("K1"); }, "C9", "K1", true},
+        {"the cell moved to another row", [&] { c1->setRow(other); }, "C9", "K1", false},
+        {"the cell back", [&] { r->addCellsObject(c1.get()); }, "C9", "K1", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(r->DIcellForDIcolumnID(QString::fromLatin1(c.ownID)) == c1, c.inRow);
+        EXPECT_EQ(r->fixedColumnValue(QString::fromLatin1(c.columnID)), c.inRow ? QStringLiteral("a") : QString());
+        EXPECT_EQ(other->DIcellForDIcolumnID(QString::fromLatin1(c.ownID)) == c1, !c.inRow);
+        EXPECT_EQ(r->DIcellForDIcolumnID("C2")->value(), "b");
+    }
+}
+
 TEST_F(DataItemTest, CellIndex_SeesRowsMergedFromBackgroundImport)
 {
     Ref<ZLDataItem> item = dataItem();

@@ -693,3 +693,51 @@ TEST(Context, MemberTextsRefuseWhatIsNoOneToManyText)
         EXPECT_EQ(visits, 0);
     }
 }
+
+// A lookup derived from some entities' objects stays valid while only others change; a change
+// of one of them, a membership change seen from either side, or a change that may reach any
+// object (delete rules, reset, rollback, refresh, merge) makes it stale.
+TEST(Context, EntityGenerationMovesOnlyWithItsOwnObjectsOrBroadChanges)
+{
+    Stack stack;
+    Context &main = *stack.main;
+    const EntityDescription *bookEntity = main.model().entity(Book::entityName());
+    const EntityDescription *novelEntity = main.model().entity(Novel::entityName());
+    const EntityDescription *chapterEntity = main.model().entity(Chapter::entityName());
+    ASSERT_TRUE(bookEntity && novelEntity && chapterEntity);
+    Ref<Book> book = addBook(main, QStringLiteral("Dune"));
+    Ref<Chapter> chapter = main.insert<Chapter>();
+    Ref<BadgeObject> badge = main.insert<BadgeObject>();
+    ASSERT_TRUE(main.save());
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        bool booksMove, chaptersMove;
+    } cases[] = {
+        {"another entity's value", [&] { badge->setLabel(QStringLiteral("new")); }, false, false},
+        {"another entity inserted", [&] { main.insert<BadgeObject>(); }, false, false},
+        {"a book's value", [&] { book->setPages(3); }, true, false},
+        {"a chapter's value", [&] { chapter->setHeading(QStringLiteral("One")); }, false, true},
+        {"a membership, from the chapter", [&] { chapter->setBook(book); }, true, true},
+        {"a membership, from the book", [&] { book->removeChaptersObject(chapter.get()); }, true, true},
+        {"a subentity inserted", [&] { main.insert<Novel>(); }, true, false},
+        {"a chapter deleted", [&] { main.deleteObject(main.insert<Chapter>().get()); }, false, true},
+        {"a rollback", [&] { main.rollback(); }, true, true},
+        {"a reset", [&] { main.reset(); }, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 books = main.changeGeneration(bookEntity);
+        const quint64 novels = main.changeGeneration(novelEntity);
+        const quint64 chapters = main.changeGeneration(chapterEntity);
+        const quint64 all = main.changeGeneration();
+        c.change();
+        EXPECT_NE(main.changeGeneration(), all);
+        EXPECT_EQ(main.changeGeneration(bookEntity) != books, c.booksMove);
+        // A subentity shares its root's generation.
+        EXPECT_EQ(main.changeGeneration(novelEntity) != novels, c.booksMove);
+        EXPECT_EQ(main.changeGeneration(chapterEntity) != chapters, c.chaptersMove);
+    }
+}

@@ -290,6 +290,23 @@ TEST_F(SparkImages, OddValuesAndExtremesStillDraw)
     }
 }
 
+// A value far beyond the range makes nearly upright pieces: the line leaves the picture at the
+// top and comes back, drawn at both ends and not at all in the columns where it is above.
+TEST_F(SparkImages, ALineThroughAValueFarOutsideTheRangeLeavesAtTheTopAndComesBack)
+{
+    const QImage image = ZLChartImagesFactory::sparkLineChartImageOfSize({60, 30}, {{0, 1e9, 0}}, {Blue}, 1, 0, NoGaps, 2);
+    ASSERT_FALSE(image.isNull());
+    for (int x : {10, 50}) {
+        SCOPED_TRACE(x);
+        EXPECT_GE(extentOf(image, x, Spark).first, 0);
+    }
+    EXPECT_EQ(extentOf(image, 30, Spark).first, -1);
+    int inTopRow = 0;
+    for (int x = 0; x < image.width(); ++x)
+        inTopRow += near(image.pixelColor(x, 0), Spark);
+    EXPECT_GE(inTopRow, 2);
+}
+
 TEST_F(SparkImages, AMissingColourDrawsInAGrey)
 {
     const QImage image = ZLChartImagesFactory::sparkBarChartImageOfSize({60, 30}, {{3, 4}}, {}, 4, 0, NoGaps);
