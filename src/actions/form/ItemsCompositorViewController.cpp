@@ -146,9 +146,14 @@ void ItemsCompositorViewController::deleteItem(const ItemRef &item)
     if (!item)
         return;
     m_itemsArray.removeIf([&](const ItemRef &shown) { return shown.get() == item.get(); });
-    if (alive(item.get()))
-        if (platform::store::Context *context = item->managedObjectContext())
-            context->deleteObject(item.get());
+    if (!alive(item.get()))
+        return;
+    // Out of its table first: the table's count of items must not go on counting it until the
+    // context is saved.
+    item->setActionTableParameter(nullptr);
+    item->setReportTableParameter(nullptr);
+    if (platform::store::Context *context = item->managedObjectContext())
+        context->deleteObject(item.get());
 }
 
 void ItemsCompositorViewController::renumberItems()
