@@ -2,6 +2,10 @@
 
 #include "actions/form/ItemsTableViewCell.h"
 
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLParameter.h"
+#include "Model/CoreData/ZLTableParameterItem.h"
+
 #include "platform/kit/Ref.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/ViewController.h"
@@ -17,10 +21,7 @@
 class ActionViewController;
 class ZLAction;
 class ZLActionParameter;
-class ZLDIRow;
-class ZLParameter;
 class ZLReportParameter;
-class ZLTableParameterItem;
 
 // The items of one table parameter as numbered cards: "Add" makes an item from copies of the
 // define parameters and lets the action form, as an item editor, fill them; a tap edits an item
