@@ -272,6 +272,11 @@ TEST_P(PickerKinds, PresentedInTheirStyle_StoreTheValueInTheDismissal_AndRefillW
     const kit::Ref<DataCellModel> model = form->dataCellModelForIndex(sectionOf(chosen->parameterID()));
     ASSERT_TRUE(model);
     EXPECT_EQ(model->subTitle(), QString::fromLatin1(c.stored));
+    harness->flush();
+    if (kit::TableViewCell *row = form->tableView()->cellForRowAtIndexPath({sectionOf(chosen->parameterID()), 0}))
+        for (QLabel *label : row->findChildren<QLabel *>())
+            if (label->text() == QString::fromLatin1(c.stored))
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << "a value is shown as it was typed or scanned";
     // A refill of the contacts asks the publisher again (here there is none: the request fails).
     EXPECT_EQ(contact->isWaiting() || contact->isError(), c.refillsContact);
 }
@@ -289,9 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
                    chooseTime, "01:45:00", false},
         PickerCase{"list-tablet", "AP_PRM_RESULT", false, "TablePickerViewController", kit::ModalPresentationStyle::Popover,
                    chooseFirst, "Issue found", false},
+        PickerCase{"list-phone", "AP_PRM_RESULT", true, "TablePickerViewController", kit::ModalPresentationStyle::Popover,
+                   chooseFirst, "Issue found", false},
+        PickerCase{"site-tablet", "AP_PRM_SITE", false, "TablePickerViewController", kit::ModalPresentationStyle::Popover,
+                   chooseSecond, "North Plant", true},
         PickerCase{"site-phone", "AP_PRM_SITE", true, "TablePickerViewController", kit::ModalPresentationStyle::Popover, chooseSecond,
                    "North Plant", true},
         PickerCase{"scan-as-text-tablet", "AP_PRM_ASSET", false, "TextPickerViewController", kit::ModalPresentationStyle::Popover,
+                   chooseText, "<b>A-1001</b>", false},
+        PickerCase{"scan-as-text-phone", "AP_PRM_ASSET", true, "TextPickerViewController", kit::ModalPresentationStyle::Popover,
                    chooseText, "<b>A-1001</b>", false}),
     [](const ::testing::TestParamInfo<PickerCase> &info) {
         std::string name = info.param.name;
@@ -380,6 +391,37 @@ TEST_F(ActionPickersTest, DateFormats_FollowTheVisualization_AndEachCallSetsItsO
         form->pickerViewControllerDidSelectDate(datePicker.get(), when, datePicker->callbackObject());
         harness->flush();
         EXPECT_EQ(next->selectedValue(), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(ActionPickersTest, SheetsOverTheForm_AtBothProfiles)
+{
+    for (const kit::DeviceProfile &profile : {kit::DeviceProfile::tablet(), kit::DeviceProfile::phone()}) {
+        SCOPED_TRACE(profile.name.toStdString());
+        show(profile);
+        const Ref<ZLActionParameter> contact = parameter(QStringLiteral("AP_PRM_CONTACT"));
+        contact->setIsEnabled(true);
+        contact->setIsWaiting(false);
+        const struct
+        {
+            const char *parameterID;
+            const char *grab;
+        } sheets[] = {{"AP_PRM_SIGNATURE", "signature"}, {"AP_PRM_PHOTOS", "gallery"}, {"AP_PRM_CONTACT", "search"}, {"AP_PRM_PARTS", "items"}};
+        for (const auto &sheet : sheets) {
+            SCOPED_TRACE(sheet.grab);
+            tapRow(QString::fromLatin1(sheet.parameterID));
+            quietAlerts();
+            kit::NavigationController *shown = presentedNavigation();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+            EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("action-sheet-%1-%2").arg(QString::fromLatin1(sheet.grab), profile.name)));
+            shown->dismiss(false);
+            harness->flush();
+            ASSERT_EQ(presentedNavigation(), nullptr);
+        }
+        form.reset();
+        navigation.reset();
+        harness.reset();
     }
 }
 
