@@ -745,7 +745,7 @@ TEST_F(ItemsCompositorTest, AddSaveAddCancelEditDeleteSwipeDone_AsTheUserCompose
         EXPECT_TRUE(value.contains(QStringLiteral("BRG-6204")) || value.contains(QStringLiteral("Bearing 6204"))) << value.toStdString();
         const kit::Ref<DataCellModel> model = form->dataCellModelForIndex(sectionOf(QStringLiteral("AP_PRM_PARTS")));
         ASSERT_TRUE(model);
-        EXPECT_NE(model->subTitle(), QString()) << "the row shows what was composed, not the old value";
+        EXPECT_EQ(model->subTitle(), QStringLiteral("1 Parts used")) << "the row counts what was composed, not the old value";
 
         // Opened again, the compositor lists the item; done with none empties the parameter.
         compositor = openCompositor();
