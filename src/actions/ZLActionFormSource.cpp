@@ -13,6 +13,12 @@ ZLActionFormSource::Provider &provider()
     return shared;
 }
 
+ZLActionFormSource::Linker &linker()
+{
+    static ZLActionFormSource::Linker shared;
+    return shared;
+}
+
 } // namespace
 
 void ZLActionFormSource::setProvider(Provider made)
@@ -38,4 +44,17 @@ void ZLActionFormSource::actionsViewControllerForAction(const platform::store::R
     platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
         completion({}, platform::Error(QStringLiteral("Zenlark"), 100, QStringLiteral("Error receiving data.")));
     });
+}
+
+void ZLActionFormSource::setLinker(Linker made)
+{
+    linker() = std::move(made);
+}
+
+void ZLActionFormSource::linkForm(const kit::Ref<kit::ViewController> &form, const platform::store::Ref<ZLAction> &action,
+                                  const platform::store::Ref<ZLDIRow> &row, ZLTemplateDelegate *templateDelegate,
+                                  std::function<void(bool)> syncCompletionBlock)
+{
+    if (form && linker())
+        linker()(form, action, row, templateDelegate, std::move(syncCompletionBlock));
 }

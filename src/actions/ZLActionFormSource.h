@@ -8,6 +8,7 @@
 
 class ZLAction;
 class ZLDIRow;
+class ZLTemplateDelegate;
 
 namespace kit {
 class ViewController;
@@ -31,4 +32,15 @@ public:
     // The provider's form for the action and row; without a provider, an error on a later turn.
     static void actionsViewControllerForAction(const platform::store::Ref<ZLAction> &action,
                                                const platform::store::Ref<ZLDIRow> &row, Completion completion);
+
+    // What an opener gives the form besides its action and row: the report screen that the form
+    // asks for the mail copy, and the block the form runs after a synchronous write-back.
+    using Linker = std::function<void(const kit::Ref<kit::ViewController> &form, const platform::store::Ref<ZLAction> &action,
+                                      const platform::store::Ref<ZLDIRow> &row, ZLTemplateDelegate *templateDelegate,
+                                      std::function<void(bool)> syncCompletionBlock)>;
+    static void setLinker(Linker linker);
+    // Nothing without a linker; a form of another kind is the linker's to ignore.
+    static void linkForm(const kit::Ref<kit::ViewController> &form, const platform::store::Ref<ZLAction> &action,
+                         const platform::store::Ref<ZLDIRow> &row, ZLTemplateDelegate *templateDelegate,
+                         std::function<void(bool)> syncCompletionBlock);
 };

@@ -5,6 +5,7 @@
 #include "shell/ZLAnalyticsManager.h"
 #include "shell/ZLQuickActionsManager.h"
 
+#include "actions/form/ActionViewController.h"
 #include "actions/form/ActionsFormRegistration.h"
 #include "parameters/ParametersRegistration.h"
 #include "parameters/form/screen/ParametersFormRegistration.h"
@@ -111,6 +112,8 @@ void AppDelegate::prepareProcess()
     ParametersFormViewController::setScreenLogger(
         [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     registerActionForms();
+    ActionViewController::setScreenLogger(
+        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

@@ -143,7 +143,7 @@ TEST_F(ParameterImportTest, SampleReport_EveryKindWithItsSourcesDefaultsAndLists
         ids << p->parameterID();
     EXPECT_EQ(ids, QStringList({"P_PRM_REGION", "P_PRM_SITE", "P_PRM_PURPOSE", "P_PRM_PRIORITY", "P_PRM_CONTACT", "P_PRM_FROM",
                                 "P_PRM_UNTIL", "P_PRM_ARRIVAL", "P_PRM_KEYWORD", "P_PRM_ASSET", "P_PRM_SIGNATURE", "P_PRM_PHOTOS",
-                                "P_PRM_EQUIPMENT", "P_PRM_LOGIN", "P_PRM_GPS", "P_PRM_DEVICE_TIME"}));
+                                "P_PRM_EQUIPMENT", "P_PRM_VISITORS", "P_PRM_LOGIN", "P_PRM_GPS", "P_PRM_DEVICE_TIME"}));
 
     const auto region = ref_cast<ZLReportListParameter>(parameterWithID("P_PRM_REGION"));
     ASSERT_TRUE(region);
@@ -204,6 +204,10 @@ TEST_F(ParameterImportTest, SampleReport_EveryKindWithItsSourcesDefaultsAndLists
     EXPECT_EQ(keyword->inputType(), 0);
     EXPECT_EQ(keyword->labelStyle(), 0);
     EXPECT_EQ(parameterWithID("P_PRM_ASSET")->disclosureType(), 4);
+    const Ref<ZLReportParameter> visitors = parameterWithID("P_PRM_VISITORS");
+    EXPECT_EQ(visitors->disclosureType(), 3) << "a whole number typed as text";
+    EXPECT_EQ(visitors->dataType(), QStringLiteral("System.Int32"));
+    EXPECT_FALSE(visitors->isMandatory());
     EXPECT_EQ(parameterWithID("P_PRM_SIGNATURE")->labelStyle(), 3);
     EXPECT_EQ(parameterWithID("P_PRM_PHOTOS")->imageSize(), 3);
     EXPECT_TRUE(parameterWithID("P_PRM_LOGIN")->isLoginParameter());
@@ -225,7 +229,7 @@ TEST_F(ParameterImportTest, SampleReport_EveryKindWithItsSourcesDefaultsAndLists
         EXPECT_EQ(define->reportTableParameter().get(), equipment.get());
         EXPECT_FALSE(define->report()) << "define parameters are not among the report's";
     }
-    EXPECT_EQ(countOf<ZLReportParameter>(), 18);
+    EXPECT_EQ(countOf<ZLReportParameter>(), 19);
 }
 
 TEST_F(ParameterImportTest, SecondImport_LeavesExactlyOneSet)
@@ -234,8 +238,8 @@ TEST_F(ParameterImportTest, SecondImport_LeavesExactlyOneSet)
     importSampleParameters();
     const CompletionRecord again = importSampleParameters();
     EXPECT_TRUE(again.flag);
-    EXPECT_EQ(sampleReport()->reportParametersCount(), 16);
-    EXPECT_EQ(countOf<ZLReportParameter>(), 18);
+    EXPECT_EQ(sampleReport()->reportParametersCount(), 17);
+    EXPECT_EQ(countOf<ZLReportParameter>(), 19);
     EXPECT_EQ(countOf<ZLReportAllowedMember>(), 2);
     EXPECT_EQ(countOf<ZLSearchSource>(), 1);
     EXPECT_EQ(countOf<ZLReportParameterizedSource>(), 1);
@@ -252,7 +256,7 @@ TEST_F(ParameterImportTest, EmptyList_AnswersFalseAtOnceAndKeepsTheOldParameters
     EXPECT_EQ(record.calls, 1) << "answered before returning";
     EXPECT_FALSE(record.flag);
     EXPECT_TRUE(capture.contains(QStringLiteral("No Parameters")));
-    EXPECT_EQ(sampleReport()->reportParametersCount(), 16);
+    EXPECT_EQ(sampleReport()->reportParametersCount(), 17);
 }
 
 TEST_F(ParameterImportTest, UnresolvedReport_StoresNothingAndReportsTheSave)

@@ -15,7 +15,13 @@
 #include "Model/SkinManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/kit/NavigationItem.h"
+#include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLExternalCredential.h"
+#include "platform/foundation/FileLocations.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
 
 namespace openingtest {
 namespace {
@@ -128,7 +134,7 @@ TEST_F(ParametersFormOpening, Option_OpensTheForm_AsAFormSheetOfTheNavigation)
     EXPECT_EQ(shown->title(), QStringLiteral("Site visits"));
     EXPECT_EQ(shown->callBackObject(), QVariant(kVisitsReport));
     EXPECT_EQ(shown->delegate(), static_cast<ParametersFormDelegate *>(mainScreen.get()));
-    EXPECT_EQ(shown->paramsTableView()->numberOfRowsInSection(0), 13);
+    EXPECT_EQ(shown->paramsTableView()->numberOfRowsInSection(0), 14);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters_form_site_visits_tablet")));
     // "Visited from" opens in place.
     const auto from = model("P_PRM_FROM");
@@ -247,6 +253,66 @@ TEST_F(ParametersFormOpening, ReplyBranches)
         harness.flush();
         ASSERT_EQ(form(), nullptr);
         publisher.clearFaults();
+    }
+}
+
+// Runs SQL on the store's file beside the app's own connection.
+::testing::AssertionResult runOnStoreFile(const QString &sql)
+{
+    const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return ::testing::AssertionFailure() << "cannot open " << path.toStdString();
+    }
+    char *message = nullptr;
+    const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    if (result != SQLITE_OK)
+        return ::testing::AssertionFailure() << sql.toStdString() << ": " << text;
+    return ::testing::AssertionSuccess();
+}
+
+// A reply the store cannot take, its data or its tabs: the failure is told over the form, which
+// stays for another try, and no wait screen is left up.
+TEST_F(ParametersFormOpening, ImportThatCannotBeSaved_IsTold_NoWaitScreenLeft)
+{
+    const struct
+    {
+        const char *name;
+        QString table;
+        QString message;
+    } cases[] = {
+        {"data", main()->model().entity(ZLDataItem::entityName())->tableName(), ReportOpeningFlow::kNoDataMessage},
+        {"metadata", main()->model().entity(ZLTab::entityName())->tableName(), ReportOpeningFlow::kNoTabsMessage},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openToTheForm();
+        // From here on the store file refuses every new or changed row of the table.
+        ASSERT_TRUE(runOnStoreFile(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                                                  "CREATE TRIGGER refuse_update BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                                       .arg(c.table)));
+        {
+            platform::log::Capture quiet;
+            submitAndSettle();
+        }
+        EXPECT_EQ(requestsOf(10).size(), 1);
+        EXPECT_FALSE(waitIsUp());
+        EXPECT_FALSE(ReportOpeningFlow::shared().isOpening());
+        EXPECT_EQ(harness.alertMessage(), c.message);
+        EXPECT_NE(form(), nullptr) << "the form stays for another try";
+        EXPECT_EQ(reportScreen(), nullptr);
+        ASSERT_TRUE(runOnStoreFile(QStringLiteral("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;")));
+        if (harness.currentAlert())
+            harness.triggerAlertAction(QStringLiteral("OK"));
+        harness.flush();
+        if (form())
+            form()->cancel();
+        harness.flush();
+        ASSERT_EQ(form(), nullptr);
     }
 }
 

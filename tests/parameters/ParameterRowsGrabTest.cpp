@@ -291,7 +291,7 @@ TEST_P(ParameterRowsGrabTest, SiteVisits_EmptyThenFilled_DateChosenInItsRow_Keyw
     importSampleCatalogue();
     ASSERT_TRUE(importSampleParameters().flag);
     const QList<Ref<ZLParameter>> parameters = shownParameters();
-    ASSERT_EQ(parameters.size(), 13);
+    ASSERT_EQ(parameters.size(), 14);
     const Ref<ZLParameter> until = byID(parameters, "P_PRM_UNTIL");
     const Ref<ZLParameter> keyword = byID(parameters, "P_PRM_KEYWORD");
     const Ref<ZLParameter> contact = byID(parameters, "P_PRM_CONTACT");

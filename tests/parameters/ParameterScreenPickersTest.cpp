@@ -10,6 +10,8 @@
 #include "pickers/PickerTableHeaderView.h"
 #include "pickers/SignatureViewController.h"
 #include "pickers/TablePickerViewController.h"
+#include "pickers/TextPickerViewController.h"
+#include "pickers/ZLTypedValueRules.h"
 #include "pickers/ZLParametersHelper.h"
 #include "ui/ZLModalViewController.h"
 
@@ -33,6 +35,7 @@
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/SignatureView.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/kit/TextView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/store/Predicate.h"
@@ -328,6 +331,42 @@ TEST_P(ParameterScreenPickersTest, DateAndTime_PopoverAtTheTablet_SheetAtThePhon
         ASSERT_TRUE(harness.flush());
         ASSERT_FALSE(presented()) << id;
     }
+}
+
+// "Visitors": a whole number that may stay empty, typed in the text picker over the numeric bar.
+TEST_P(ParameterScreenPickersTest, Visitors_OpensTheTextPicker_WithTheNumericBar)
+{
+    open();
+    const Ref<ZLReportParameter> visitors = parameter("P_PRM_VISITORS");
+    ASSERT_TRUE(visitors);
+    EXPECT_FALSE(visitors->isMandatory());
+    ASSERT_GE(sectionOf("P_PRM_VISITORS"), 0);
+    // In sight, as a person taps it, so the popover points at its row.
+    screen->tableView()->scrollToRow(kit::IndexPath::forRow(0, sectionOf("P_PRM_VISITORS")), kit::TableView::ScrollPosition::Middle, false);
+    harness.flush();
+    tapRow("P_PRM_VISITORS");
+    auto textPicker = [this]() -> TextPickerViewController * {
+        for (kit::ViewController *shown : harness.presentedChain()) {
+            if (auto *picker = dynamic_cast<TextPickerViewController *>(shown))
+                return picker;
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(shown); navigation && !navigation->viewControllers().empty())
+                if (auto *picker = dynamic_cast<TextPickerViewController *>(navigation->viewControllers().front().get()))
+                    return picker;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return textPicker() != nullptr; }, 5000));
+    TextPickerViewController *picker = textPicker();
+    EXPECT_EQ(picker->preferredContentSize(), QSize(320, 40));
+    auto *bar = dynamic_cast<ZLKeyboardBar *>(picker->actionTextView()->inputAccessoryView());
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->item(QStringLiteral("+/-")));
+    EXPECT_TRUE(bar->item(QStringLiteral("Done")));
+    EXPECT_FALSE(bar->item(QStringLiteral("Dismiss")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_visitors_%1").arg(QLatin1String(GetParam().name))));
+    presented()->dismiss(false);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
 }
 
 // Dates by visualization, times as HH:mm:ss, texts as typed; each after the picker has gone.

@@ -98,10 +98,10 @@ TEST_P(ParametrizedScreenTest, Opening_ShowsOneSectionPerVisibleParameter_Titled
     open();
     EXPECT_EQ(screen->title(), sampleReport()->name());
     // Login, GPS location and the device time have no section.
-    EXPECT_EQ(screen->tableView()->numberOfSections(), 13);
-    EXPECT_EQ(screen->parameters().size(), 13);
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 14);
+    EXPECT_EQ(screen->parameters().size(), 14);
     EXPECT_FALSE(screen->isFirstLoad());
-    EXPECT_FALSE(screen->dataCellModelForIndex(13));
+    EXPECT_FALSE(screen->dataCellModelForIndex(14));
     EXPECT_TRUE(screen->dataCellModelForIndex(0));
 }
 
@@ -323,7 +323,7 @@ TEST_P(ParametrizedScreenTest, SourceCycle_RefreshesEachDependentOnce_AndEnds)
     screen->fillParametersforSourceParameter(parameter("P_PRM_SITE"));
     screen->fillParametersforSourceParameter(parameter("P_PRM_REGION"));
     harness.flush();
-    EXPECT_EQ(screen->tableView()->numberOfSections(), 13);
+    EXPECT_EQ(screen->tableView()->numberOfSections(), 14);
 }
 
 TEST_P(ParametrizedScreenTest, InlineListValueRow_LooksFollowTheFlag_ReuseStartsUnselected)

@@ -522,14 +522,21 @@ protected:
     // The form of a visible-parameter action, shown from the report.
     ActionViewController *openForm(const QString &waitMode, bool salesforce)
     {
+        return openForm(waitMode, salesforce ? QList<std::pair<QString, QString>>{{QStringLiteral("SalesForce"), QStringLiteral("SF_SAMPLE")}}
+                                             : QList<std::pair<QString, QString>>{});
+    }
+
+    // The same, its report holding external credentials of these types and identifiers.
+    ActionViewController *openForm(const QString &waitMode, const QList<std::pair<QString, QString>> &credentials)
+    {
         const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), Kind::Visible, waitMode);
         if (!action)
             return nullptr;
         action->setIsAutoRefresh(true);
-        if (salesforce) {
+        for (const auto &[type, id] : credentials) {
             Ref<ZLExternalCredential> credential = SharedStoreTest::main()->insert<ZLExternalCredential>();
-            credential->setType(QStringLiteral("SalesForce"));
-            credential->setCredentialID(QStringLiteral("SF_SAMPLE"));
+            credential->setType(type);
+            credential->setCredentialID(id);
             action->template_()->tab()->report()->addExternalCredentialsObject(credential.get());
         }
         screen->launchActionViewControllerWithAction(action, {});
@@ -596,6 +603,85 @@ TEST_F(ActionFormSubmitServerTest, Accepted_SendsTheTokenOnce_ClosesTheForm_Sync
     ASSERT_TRUE(dispatch::runMainUntil([&] { return !screen->navigations.empty(); }, 5000)) << "the sync action refreshes its report";
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
+
+struct CredentialsCase
+{
+    const char *name;
+    QList<std::pair<QString, QString>> credentials; // type, identifier
+    bool signedIn;
+    bool keyPresent;
+    QStringList sentIDs; // the "CredentialID"s sent, in any order
+    int prompts;
+};
+
+const CredentialsCase kCredentialsCases[] = {
+        {"none", {}, true, false, {}, 0},
+        {"another type only", {{"Box", "BOX_FILES"}}, true, true, {}, 0},
+        {"Salesforce beside another type", {{"Box", "BOX_FILES"}, {"SalesForce", "SF_SAMPLE"}}, true, true, {"SF_SAMPLE"}, 0},
+        {"two Salesforce", {{"SalesForce", "SF_SAMPLE"}, {"SalesForce", "SF_SECOND"}}, true, true, {"SF_SAMPLE", "SF_SECOND"}, 0},
+        {"Salesforce, not signed in", {{"SalesForce", "SF_SAMPLE"}}, false, true, {"SF_SAMPLE"}, 1},
+};
+
+class ActionFormCredentialsTest : public ActionFormSubmitServerTest, public ::testing::WithParamInterface<CredentialsCase>
+{
+};
+
+// The form's body names the report's Salesforce credentials, each with the stored sign-in, and
+// nothing of other types; without a stored sign-in the form asks for one first.
+TEST_P(ActionFormCredentialsTest, OneEntryPerSalesforceCredential_AskedForWhenNotSignedIn)
+{
+    const CredentialsCase &c = GetParam();
+    auto signIn = [] {
+        return Coffer::setString(QStringLiteral("secret-token"), QStringLiteral("zlsftoken"))
+               && Coffer::setString(QStringLiteral("https://sf.example"), QStringLiteral("zlsfinstanceurl"));
+    };
+    if (c.signedIn) {
+        ASSERT_TRUE(signIn());
+    }
+    int prompts = 0;
+    ActionViewController::setSalesforceForTesting(
+        [&prompts, signIn](ActionViewController &, std::function<void(int)> done) {
+            ++prompts;
+            done(signIn() ? 1 : 3);
+        },
+        [](auto done) { done(1, QString()); });
+    ActionViewController *form = openForm(QStringLiteral("Background"), c.credentials);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->needsExternalCredentials(), !c.credentials.isEmpty());
+    publisher.clearRecordedRequests();
+    form->submitButtonPressed();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 15000))
+        << harness.alertMessage().toStdString();
+    EXPECT_EQ(prompts, c.prompts);
+    const QJsonArray sent = requestsTo(QStringLiteral("Action/ExecuteAction"));
+    ASSERT_EQ(sent.size(), 1);
+    const QJsonObject body = sent.first().toObject();
+    EXPECT_EQ(body.contains(QLatin1String("ExternalCredentials")), c.keyPresent);
+    QStringList ids;
+    for (const QJsonValue &entry : body.value(QLatin1String("ExternalCredentials")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        ids << object.value(QLatin1String("CredentialID")).toString();
+        EXPECT_EQ(object.value(QLatin1String("CredentialType")).toString(), QStringLiteral("SalesForce"));
+        EXPECT_EQ(object.value(QLatin1String("InstanceURL")).toString(), QStringLiteral("https://sf.example"));
+        // The journal masks the token itself; that one went is what counts here.
+        EXPECT_TRUE(object.contains(QLatin1String("Token")));
+    }
+    ids.sort();
+    EXPECT_EQ(ids, c.sentIDs);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    // The accepted write-back's reply lands here rather than while the process ends.
+    dispatch::runMainFor(200);
+    harness.flush();
+}
+
+INSTANTIATE_TEST_SUITE_P(Credentials, ActionFormCredentialsTest, ::testing::ValuesIn(kCredentialsCases),
+                         [](const ::testing::TestParamInfo<CredentialsCase> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             for (QChar &c : name)
+                                 if (!c.isLetterOrNumber())
+                                     c = QLatin1Char('_');
+                             return name.toStdString();
+                         });
 
 TEST_F(ActionFormSubmitServerTest, Rejected_ShowsRequestFailed_TheFormStaysForAnotherTry)
 {

@@ -174,7 +174,8 @@ protected:
     }
 
     // Until the upload has ended: its wait screen gone, and the alert up when one is expected.
-    bool settleUpload(bool expectAlert = false, int timeoutMs = 15000)
+    // `arrived`, when given, tells an upload that came and went between two looks.
+    bool settleUpload(bool expectAlert = false, int timeoutMs = 15000, const std::function<bool()> &arrived = {})
     {
         auto until = [&](const std::function<bool()> &condition) {
             return dispatch::runMainUntil(
@@ -184,7 +185,7 @@ protected:
                 },
                 timeoutMs);
         };
-        bool ended = until([&] { return waitScreen() || harness.currentAlert(); });
+        bool ended = until([&] { return waitScreen() || harness.currentAlert() || (arrived && arrived()); });
         ended = until([&] { return !waitScreen(); }) && ended;
         if (expectAlert)
             ended = until([&] { return harness.currentAlert() != nullptr; }) && ended;
@@ -285,7 +286,8 @@ TEST_F(BoxUploadServerTest, NameClash_GainsTheNextNumberBeforeTheExtension)
     }
     const qsizetype before = folder().entryList(QDir::Files).size();
     pickFromLibrary(photo());
-    ASSERT_TRUE(settleUpload());
+    // A small photo can be up and its wait screen gone before the first look.
+    ASSERT_TRUE(settleUpload(false, 15000, [&] { return folder().entryList(QDir::Files).size() > before; }));
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     const QStringList second = folder().entryList({QStringLiteral("* (2).png")}, QDir::Files);
     ASSERT_EQ(second.size(), 1);

@@ -16,6 +16,9 @@
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLNavigation.h"
 
+#include "actions/form/ActionViewController.h"
+#include "actions/form/ActionsFormRegistration.h"
+#include "actions/ZLActionFormSource.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
 
@@ -67,6 +70,8 @@ public:
         written.emplace_back(newValue, watched ? watched->selectedValue() : QString());
     }
     void openMoreTextForCellModel(const CellViewModelRef &model) override { moreTexts << model->diCell()->value(); }
+    // Makes the form a request hands back; none by default.
+    std::function<kit::Ref<kit::ViewController>()> formMaker;
 
 protected:
     void pickerForParameter(const Ref<ZLActionParameter> &parameter, const Ref<ZLDIRow> &, const QString &title,
@@ -78,7 +83,7 @@ protected:
     void requestActionForm(const Ref<ZLAction> &action, const Ref<ZLDIRow> &, FormCompletion completion) override
     {
         forms << action->name();
-        completion(nullptr, {});
+        completion(formMaker ? formMaker() : nullptr, {});
     }
 };
 
@@ -445,6 +450,55 @@ TEST_F(CellTapsTest, OutGridActions_OneOpensItsFormTwoOfferASheetInOrdinalOrder)
     harness.triggerAlertAction(QStringLiteral("Assign"));
     settle();
     EXPECT_EQ(page->forms, QStringList{"Assign"});
+}
+
+// The report screen as a launched form sees it: the menu's "Refresh" and the mail copy.
+class FormOpener : public ZLTemplateDelegate
+{
+public:
+    QStringList menuActions;
+    bool answers(Operation operation) const override
+    {
+        return operation == Operation::TemplateRightMenuDidSelectAction || operation == Operation::LaunchEmail;
+    }
+    void templateRightMenuDidSelectAction(const QString &name) override { menuActions << name; }
+};
+
+// The page's own launcher hands the form what the report screen's does: the action and row, the
+// report screen for the mail copy, and a refresh of the report after a synchronous write-back.
+TEST_F(CellTapsTest, PageLauncher_GivesTheFormItsReportScreen_AndTheRefreshBlock)
+{
+    registerActionForms();
+    // Only the hand-over is wanted here: the page makes its own form, and the other tests of this
+    // process see no form builder.
+    ZLActionFormSource::setProvider({});
+    struct Unlink
+    {
+        ~Unlink() { ZLActionFormSource::setLinker({}); }
+    } unlink;
+    FormOpener opener;
+    page->setTemplateDelegate(&opener);
+    page->formMaker = [] { return kit::Ref<kit::ViewController>(ActionViewController::createFromStoryboard()); };
+    const Ref<ZLAction> complete = action(QStringLiteral("A_DONE"), QStringLiteral("Complete"), QStringLiteral("OutGrid"), 1, grid);
+    parameter(complete, QStringLiteral("P_NOTE"), 1);
+    save();
+    page->launchActionViewControllerWithAction(complete, row);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return page->presentedViewController() != nullptr; }, 5000));
+    auto *shown = dynamic_cast<kit::NavigationController *>(page->presentedViewController());
+    ASSERT_TRUE(shown && !shown->viewControllers().empty());
+    auto *form = dynamic_cast<ActionViewController *>(shown->viewControllers().front().get());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(page->forms, QStringList{"Complete"});
+    EXPECT_EQ(form->action(), complete);
+    EXPECT_EQ(form->row(), row);
+    EXPECT_EQ(form->templateDelegate(), static_cast<ZLTemplateDelegate *>(&opener));
+    ASSERT_TRUE(form->syncCompletionBlock());
+    form->syncCompletionBlock()(false);
+    EXPECT_TRUE(opener.menuActions.isEmpty()) << "called with NO the block does nothing";
+    form->syncCompletionBlock()(true);
+    EXPECT_EQ(opener.menuActions, QStringList{"Refresh"});
+    shown->dismiss(false);
+    settle();
 }
 
 TEST_F(CellTapsTest, SwipeItems_EachKindReachesItsActionTheOthersNothing)

@@ -2,6 +2,9 @@
 
 #include "shell/ZLAnalyticsManager.h"
 
+#include "actions/form/ActionViewController.h"
+#include "platform/kit/NavigationController.h"
+
 namespace shelltest {
 namespace {
 
@@ -57,6 +60,29 @@ TEST_F(Analytics, SwitchedOff_NothingReachesTheService)
     EXPECT_FALSE(reporter().isStarted());
     EXPECT_TRUE(reporter().userName().isNull());
     EXPECT_TRUE(reporter().attributes().isEmpty());
+}
+
+// The action form sits below the shell: it tells its name through the hook the shell installs,
+// at every appearance.
+TEST_F(Analytics, ActionForm_TellsItsScreenName_AtEveryAppearance)
+{
+    kit::Ref<ActionViewController> form = ActionViewController::createFromStoryboard();
+    ASSERT_TRUE(form) << "the shell registers the form";
+    auto navigation = std::make_shared<kit::NavigationController>(form);
+    root->present(navigation, false);
+    harness.flush();
+    EXPECT_EQ(reporter().attributes().value("Current Screen").toString(), QStringLiteral("ActionViewController"));
+
+    ZLAnalyticsManager::defaultManager().logPlinthScreen(QStringLiteral("Elsewhere"));
+    auto above = std::make_shared<kit::ViewController>();
+    navigation->pushViewController(above, false);
+    harness.flush();
+    navigation->popViewControllerAnimated(false);
+    harness.flush();
+    EXPECT_EQ(reporter().attributes().value("Current Screen").toString(), QStringLiteral("ActionViewController"))
+        << "appearing again, the form tells its name again";
+    navigation->dismiss(false);
+    harness.flush();
 }
 
 } // namespace

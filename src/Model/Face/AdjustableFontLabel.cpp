@@ -35,11 +35,13 @@ QFont AdjustableFontLabel::fontForDrawing() const
     QFont drawn = fontOfSize(font(), fontSizeForHeight());
     const qreal room = rect().marginsRemoved(textInsets()).width();
     const qreal wide = QFontMetricsF(drawn).horizontalAdvance(text());
-    // Shrunk to the width with no lower bound on the factor, only on the size.
+    // Shrunk to the width, down to the label's minimum scale factor when it has one (the text is
+    // then cut at the end), else with a lower bound only on the size.
+    const qreal smallest = std::max(SmallestSize, drawn.pointSizeF() * std::max(minimumScaleFactor(), 0.0));
     if (wide > room && wide > 0)
-        drawn = fontOfSize(drawn, drawn.pointSizeF() * std::max<qreal>(room, 0) / wide);
+        drawn = fontOfSize(drawn, std::max(smallest, drawn.pointSizeF() * std::max<qreal>(room, 0) / wide));
     // A rounded size may still be a little too wide.
-    for (int tries = 0; tries < 8 && QFontMetricsF(drawn).horizontalAdvance(text()) > room && drawn.pointSizeF() > SmallestSize; ++tries)
+    for (int tries = 0; tries < 8 && QFontMetricsF(drawn).horizontalAdvance(text()) > room && drawn.pointSizeF() * 0.97 >= smallest; ++tries)
         drawn = fontOfSize(drawn, drawn.pointSizeF() * 0.97);
     return drawn;
 }
@@ -62,5 +64,6 @@ void AdjustableFontLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(drawn);
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
-    painter.drawText(rect().marginsRemoved(textInsets()), int(m_alignment), text());
+    const QRect room = rect().marginsRemoved(textInsets());
+    painter.drawText(room, int(m_alignment), QFontMetricsF(drawn).elidedText(text(), Qt::ElideRight, room.width()));
 }

@@ -536,7 +536,7 @@ void ActionViewController::writeBackDidEnd(const platform::Error &alert, bool of
                                            const QString &mailText)
 {
     std::weak_ptr<ActionViewController> weak = weakSelf();
-    std::weak_ptr<ZLTemplateDelegate> report = m_templateDelegate;
+    kit::DelegateRef<ZLTemplateDelegate> report = m_templateDelegate;
     const QString subject = QStringLiteral("Zenlark Action: %1").arg(m_action && m_action->isValid() ? m_action->name() : QString());
     const bool refreshes = isSync && m_action && m_action->isValid() && m_action->isAutoRefresh();
     closeWaitScreen([weak, alert, offline, report, subject, refreshes, mailOn, mailText] {

@@ -61,7 +61,18 @@ bool formHasHeader(const ZLActionParameter &parameter)
     return (isInline(parameter) || kind == 6 || kind == 7) && (kind == 2 || kind == 6 || kind == 7);
 }
 
+std::function<void(const QString &)> &screenLogger()
+{
+    static std::function<void(const QString &)> logger;
+    return logger;
+}
+
 } // namespace
+
+void ActionViewController::setScreenLogger(std::function<void(const QString &)> logger)
+{
+    screenLogger() = std::move(logger);
+}
 
 kit::Ref<ActionViewController> ActionViewController::createFromStoryboard()
 {
@@ -96,9 +107,29 @@ std::weak_ptr<ActionViewController> ActionViewController::weakSelf()
     return std::static_pointer_cast<ActionViewController>(shared_from_this());
 }
 
+void ActionViewController::setAction(const Ref<ZLAction> &action)
+{
+    m_action = action;
+}
+
+void ActionViewController::setRow(const Ref<ZLDIRow> &row)
+{
+    m_row = row;
+}
+
 ZLTemplateDelegate *ActionViewController::templateDelegate() const
 {
-    return m_templateDelegate.lock().get();
+    return m_templateDelegate.get();
+}
+
+void ActionViewController::setTemplateDelegate(const std::shared_ptr<ZLTemplateDelegate> &delegate)
+{
+    m_templateDelegate.set(delegate);
+}
+
+void ActionViewController::setTemplateDelegate(ZLTemplateDelegate *delegate)
+{
+    m_templateDelegate.set(delegate);
 }
 
 void ActionViewController::setBarItems(const kit::Ref<kit::BarButtonItem> &cancel, const kit::Ref<kit::BarButtonItem> &submit)
@@ -212,6 +243,8 @@ void ActionViewController::recordBuild()
 void ActionViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
+    if (const auto &logger = screenLogger())
+        logger(ScreenName);
     if (!m_isFirstLoad)
         return;
     if (!m_parameters.isEmpty()) {

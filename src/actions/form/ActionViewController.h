@@ -58,21 +58,28 @@ public:
     static inline const QString ListCellIdentifier = QStringLiteral("listCell");
     static inline const QString PlaceHolderCellIdentifier = QStringLiteral("placeHolderCell");
     static inline const QString HeaderIdentifier = QStringLiteral("headerCell");
+    // The name the usage reporting knows the form by, told at every appearance.
+    static inline const QString ScreenName = QStringLiteral("ActionViewController");
 
     // The scene's form, registered for the parameter-list activity; none when the scene is not
     // registered.
     static kit::Ref<ActionViewController> createFromStoryboard();
+
+    // The usage reporting of the screen's name (the shell sets it).
+    static void setScreenLogger(std::function<void(const QString &screenName)> logger);
 
     ActionViewController();
     ~ActionViewController() override;
 
     // --- Set by whoever opens the form ---
     const platform::store::Ref<ZLAction> &action() const { return m_action; }
-    void setAction(const platform::store::Ref<ZLAction> &action) { m_action = action; }
+    void setAction(const platform::store::Ref<ZLAction> &action);
     const platform::store::Ref<ZLDIRow> &row() const { return m_row; }
-    void setRow(const platform::store::Ref<ZLDIRow> &row) { m_row = row; }
+    void setRow(const platform::store::Ref<ZLDIRow> &row);
     ZLTemplateDelegate *templateDelegate() const;
-    void setTemplateDelegate(const std::shared_ptr<ZLTemplateDelegate> &delegate) { m_templateDelegate = delegate; }
+    void setTemplateDelegate(const std::shared_ptr<ZLTemplateDelegate> &delegate);
+    // A page's own report screen, followed through the screen's lifetime.
+    void setTemplateDelegate(ZLTemplateDelegate *delegate);
     const std::function<void(bool)> &syncCompletionBlock() const { return m_syncCompletionBlock; }
     void setSyncCompletionBlock(std::function<void(bool)> block) { m_syncCompletionBlock = std::move(block); }
     bool isDummyAction() const { return m_isDummyAction; }
@@ -222,7 +229,7 @@ private:
 
     platform::store::Ref<ZLAction> m_action;
     platform::store::Ref<ZLDIRow> m_row;
-    std::weak_ptr<ZLTemplateDelegate> m_templateDelegate;
+    kit::DelegateRef<ZLTemplateDelegate> m_templateDelegate;
     std::function<void(bool)> m_syncCompletionBlock;
     bool m_isDummyAction = false;
     QString m_cancelText;

@@ -90,4 +90,15 @@ void registerActionForms()
                 completion(made, error);
             });
     });
+    ZLActionFormSource::setLinker([](const kit::Ref<kit::ViewController> &form, const platform::store::Ref<ZLAction> &action,
+                                     const platform::store::Ref<ZLDIRow> &row, ZLTemplateDelegate *templateDelegate,
+                                     std::function<void(bool)> syncCompletionBlock) {
+        auto actionForm = std::dynamic_pointer_cast<ActionViewController>(form);
+        if (!actionForm)
+            return;
+        actionForm->setAction(action);
+        actionForm->setRow(row);
+        actionForm->setTemplateDelegate(templateDelegate);
+        actionForm->setSyncCompletionBlock(std::move(syncCompletionBlock));
+    });
 }

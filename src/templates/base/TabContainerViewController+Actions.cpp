@@ -86,11 +86,11 @@ void TabContainerViewController::launchActionViewControllerWithAction(const Ref<
         auto page = pageOf(weak);
         if (!page)
             return;
-        page->requestActionForm(action, row, [weak](const kit::Ref<kit::ViewController> &form, const platform::Error &error) {
+        page->requestActionForm(action, row, [weak, action, row](const kit::Ref<kit::ViewController> &form, const platform::Error &error) {
             auto page = pageOf(weak);
             if (!page)
                 return;
-            afterWaitScreen(page, [weak, form, error] {
+            afterWaitScreen(page, [weak, form, error, action, row] {
                 auto page = pageOf(weak);
                 if (!page)
                     return;
@@ -99,6 +99,14 @@ void TabContainerViewController::launchActionViewControllerWithAction(const Ref<
                         ZLError(error).showErrorMessage();
                     return;
                 }
+                // The form reaches the report screen as a launch from the report screen would:
+                // for its mail copy, and for the refresh after a synchronous write-back.
+                ZLActionFormSource::linkForm(form, action, row, page->templateDelegate(), [weak](bool refresh) {
+                    if (!refresh)
+                        return;
+                    if (auto page = pageOf(weak))
+                        page->refreshReport(nullptr);
+                });
                 auto navigation = std::make_shared<kit::NavigationController>(form);
                 navigation->navigationBar()->setTranslucent(false);
                 navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);

@@ -60,6 +60,22 @@ TEST(AdjustableFontLabel, ATextTooWideShrinksToTheWidthAndTheFamilyStays)
     EXPECT_EQ(label.fontForDrawing().family(), named.family());
 }
 
+TEST(AdjustableFontLabel, AMinimumScaleFactor_BoundsTheShrinkingAndTheRestIsCut)
+{
+    const QString note = QStringLiteral("Dock 3 crane inspection moved to Friday; the spare hydraulic hoses arrive on Thursday");
+    AdjustableFontLabel label(note);
+    label.resize(320, 60);
+    const qreal forHeight = label.fontSizeForHeight();
+    EXPECT_LT(label.fontForDrawing().pointSizeF(), forHeight * 0.3) << "without a factor the text shrinks as far as it must";
+    label.setMinimumScaleFactor(0.3);
+    EXPECT_GE(label.fontForDrawing().pointSizeF(), forHeight * 0.3 - 0.01);
+    // A text that fits at a factor above the minimum is shrunk only as far as the width asks.
+    label.setText(QStringLiteral("Dock 3 crane inspection"));
+    const QFont fitted = label.fontForDrawing();
+    EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(label.text()), 320);
+    EXPECT_GT(fitted.pointSizeF(), forHeight * 0.3);
+}
+
 TEST(AdjustableFontLabel, DrawingDoesNotAskForAnotherDrawingAndLooksRightAtTwoSizes)
 {
     kit::test::Harness harness(kit::DeviceProfile::phone());

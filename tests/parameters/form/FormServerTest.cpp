@@ -132,14 +132,14 @@ TEST_F(FormServerTest, SiteVisits_ImportedByRequest_BuildsOneModelPerParameter)
     ReportParametersFormDataSource source(report);
     EXPECT_EQ(source.formTitle(), report->name());
     const QList<ParameterViewModel::Ref> models = modelsOf(source);
-    ASSERT_EQ(models.size(), 16);
+    ASSERT_EQ(models.size(), 17);
     for (qsizetype i = 1; i < models.size(); ++i)
         EXPECT_LT(models.at(i - 1)->ordinal(), models.at(i)->ordinal());
 
     int visible = 0;
     for (const auto &model : models)
         visible += model->isVisible() ? 1 : 0;
-    EXPECT_EQ(visible, 13);
+    EXPECT_EQ(visible, 14);
 
     const auto region = modelWithID(models, "P_PRM_REGION");
     EXPECT_EQ(region->pickerType(), ParameterPickerType::tableViewList);

@@ -369,7 +369,7 @@ TEST_F(SampleReportsBuilt, SiteVisits_EveryParameter_ComesOutAsMadeOnTheMainThre
     importSampleCatalogue();
     ASSERT_TRUE(importSampleParameters().flag);
     ASSERT_TRUE(sampleReport());
-    expectBuiltAsOnTheMainThread(sampleReport()->fullParametersArray(), false, 16);
+    expectBuiltAsOnTheMainThread(sampleReport()->fullParametersArray(), false, 17);
 }
 
 TEST_F(SampleReportsBuilt, Import_NamesEachParametersDependents_AbsentWhenNone)

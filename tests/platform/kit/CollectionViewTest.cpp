@@ -243,11 +243,14 @@ TEST_F(CollectionFixture, HorizontalFlow_FillsColumnsAndScrollsSideways)
 TEST_F(CollectionFixture, LeftAlignedFlow_PacksEveryLineFromTheInsetAtTheSpacing)
 {
     screen->items = {5};
-    screen->layout->setLineAlignment(FlowLayout::LineAlignment::Left);
-    screen->layout->setMinimumInteritemSpacing(22);
-    screen->layout->setMinimumLineSpacing(37);
     show();
+    // Set after the screen has loaded, which gives the layout its own spacings.
     FlowLayout *layout = screen->layout.get();
+    layout->setLineAlignment(FlowLayout::LineAlignment::Left);
+    layout->setMinimumInteritemSpacing(22);
+    layout->setMinimumLineSpacing(37);
+    screen->collection->reloadData();
+    harness.flush();
     // 375 wide, 10 inset each side: three 100-point items with 22 between them fit (364 ≤ 365).
     const QRect expected[] = {QRect(10, 10, 100, 100), QRect(132, 10, 100, 100), QRect(254, 10, 100, 100),
                               QRect(10, 147, 100, 100), QRect(132, 147, 100, 100)};
@@ -258,8 +261,9 @@ TEST_F(CollectionFixture, LeftAlignedFlow_PacksEveryLineFromTheInsetAtTheSpacing
     }
     screen->layout->setLineAlignment(FlowLayout::LineAlignment::Spread);
     screen->collection->reloadData();
-    // Spread again: the full line's spare room goes between its items.
-    EXPECT_EQ(layout->layoutAttributesForItem({0, 2})->frame.right(), 364);
+    // Spread again: the full line's spare room (55 points) goes between its items, 27 each.
+    EXPECT_EQ(layout->layoutAttributesForItem({0, 1})->frame.x(), 137);
+    EXPECT_EQ(layout->layoutAttributesForItem({0, 2})->frame.x(), 264);
 }
 
 namespace collection_view_test {
@@ -297,13 +301,18 @@ TEST_F(CollectionFixture, ALayoutThatAnswersEverything_GetsWidgetsOnlyInViewAndW
 {
     screen->items = {1500};
     show();
+    // The flow layout's cells stay in the reuse queues.
+    const int before = screen->collection->liveCellCount();
     auto layout = std::make_shared<EverythingLayout>();
     screen->collection->setCollectionViewLayout(layout, false);
     harness.flush();
     CollectionView *collection = screen->collection;
-    // 667 high and a 50-point margin each side: about 16 rows of 50.
-    EXPECT_LE(collection->liveCellCount(), 20);
-    EXPECT_GE(collection->liveCellCount(), 13);
+    // 667 high and a 50-point margin each side: about 16 rows of 50, and no widget made for the
+    // rows out of view.
+    const int shown = int(collection->indexPathsForVisibleItems().size());
+    EXPECT_LE(shown, 20);
+    EXPECT_GE(shown, 13);
+    EXPECT_LE(collection->liveCellCount(), before + 20);
     EXPECT_EQ(collection->cellForItemAtIndexPath({3, 0}), nullptr);
     EXPECT_EQ(collection->supplementaryView(CollectionElementKindSectionHeader, {0, 0}), nullptr);
     // Scrolled to the end of the counted items: rows 1500 and on stay without widgets.

@@ -247,8 +247,13 @@ void ZLVXCahrt::measureMargins() const
     int lines = 1;
     if (m_categoryCount > 0) {
         const auto [first, last] = visibleRange();
+        const double windowEnd = m_rangeStart + visibleCategoryCount();
         for (int i = first; i <= last; ++i) {
             if (i % stride != 0)
+                continue;
+            // Only categories whose centre is in the window are labelled: the edge keeps a label
+            // of a column mostly out of view from standing on its neighbour's.
+            if (i + 0.5 < m_rangeStart - 1e-9 || i + 0.5 > windowEnd + 1e-9)
                 continue;
             const QString text = xLabel(i);
             m_paintedLabels.append({i, text});

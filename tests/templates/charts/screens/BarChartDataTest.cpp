@@ -312,6 +312,29 @@ TEST_F(BarChartDataTest, AxisLabels_ThousandsAndMillionsAndEveryCategoryItsOwnEn
     EXPECT_EQ(labels.at(2).second, QStringLiteral("<b>x</b>"));
 }
 
+TEST_F(BarChartDataTest, ZoomedIn_OnlyCategoriesCentredInTheWindowAreLabelled)
+{
+    measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
+    QStringList months;
+    QList<double> values;
+    for (int i = 1; i <= 12; ++i) {
+        months << QStringLiteral("M%1").arg(i);
+        values << i;
+    }
+    categoryRows(months, values);
+    numericOrder();
+    makeScreen();
+    ZLVXCahrt *c = screen->chart();
+    c->resize(768, 400);
+    // Six of twelve in view: the seventh column only starts at the edge, and its label would
+    // stand over the sixth's.
+    c->setZoom(2);
+    QList<int> labelled;
+    for (const auto &[index, text] : c->visibleCategoryLabels())
+        labelled << index;
+    EXPECT_EQ(labelled, (QList<int>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST_F(BarChartDataTest, BadInput_LongEmptyAndMarkupCategoriesInvalidColoursAndManyCategories)
 {
     measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"), QStringLiteral("not a colour"));
