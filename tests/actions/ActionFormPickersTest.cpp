@@ -671,6 +671,11 @@ TEST_F(ItemsCompositorTest, AddSaveAddCancelEditDeleteSwipeDone_AsTheUserCompose
             EXPECT_TRUE(compositor->itemsArray().last()->wasEdited());
         }
         EXPECT_EQ(temporaryActions(), baseline) << "the editors' temporary actions are gone";
+        // Saved, the store keeps every item's copies: the temporary actions took none with them.
+        platform::Error saveError;
+        ASSERT_TRUE(main()->save(&saveError)) << saveError.localizedDescription().toStdString();
+        for (const Ref<ZLTableParameterItem> &item : compositor->itemsArray())
+            EXPECT_EQ(item->parametersCount(), 3);
         ItemsTableViewCell *third = card(*compositor, 2);
         ASSERT_TRUE(third);
         EXPECT_EQ(third->ordinalLabel()->text(), QStringLiteral("3"));
