@@ -573,6 +573,26 @@ TEST_F(ActionPickersTest, Photos_ReplaceAllEarlierOnes_CancelKeepsThem_NoneEmpti
     }
 }
 
+TEST_F(ActionPickersTest, PhotoOf40Megapixels_IsStoredWhole_AndSentScaledToThePhotoBox)
+{
+    show(kit::DeviceProfile::tablet());
+    const Ref<ZLActionParameter> photos = parameter(QStringLiteral("AP_PRM_PHOTOS"));
+    tapRow(QStringLiteral("AP_PRM_PHOTOS"));
+    const kit::Ref<GalleryImagePickerViewController> gallery = presented<GalleryImagePickerViewController>();
+    ASSERT_TRUE(gallery);
+    // One byte a pixel keeps the test's memory to 40 MB.
+    QImage huge(8000, 5000, QImage::Format_Grayscale8);
+    huge.fill(128);
+    form->galleryPicker(gallery.get(), {huge}, photos);
+    harness->flush();
+    ASSERT_EQ(photos->photosCount(), 1);
+    EXPECT_EQ(photos->photosArray().first()->image().size(), QSize(8000, 5000));
+    const QByteArray jpeg = QByteArray::fromHex(photos->actionRequestDict().value(QStringLiteral("SelectedValue")).toString().toLatin1());
+    QImage sent;
+    ASSERT_TRUE(sent.loadFromData(jpeg, "JPEG"));
+    EXPECT_EQ(sent.size(), QSize(400, 250)) << "the medium photo box of 200 points in the screen's pixels, the aspect kept";
+}
+
 // --- The items compositor ---
 
 class ItemsCompositorTest : public ActionPickersTest
