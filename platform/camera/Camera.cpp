@@ -1,5 +1,7 @@
 #include "platform/camera/Camera.h"
 
+#include "platform/camera/CaptureDevice.h"
+
 #include "platform/foundation/Log.h"
 
 namespace platform::camera {
@@ -38,6 +40,15 @@ bool isCameraAvailable()
 {
     if (availableOverride())
         return *availableOverride();
+    switch (deviceConfiguration().source) {
+    case DeviceConfiguration::Source::Folder:
+    case DeviceConfiguration::Source::Pushed:
+        return true;
+    case DeviceConfiguration::Source::None:
+        return false;
+    case DeviceConfiguration::Source::Camera:
+        break;
+    }
     CameraCapture *capture = cameraCapture();
     return capture && capture->hasCamera();
 }

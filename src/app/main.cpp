@@ -19,6 +19,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/biometrics/Biometrics.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/CaptureDevice.h"
 #include "platform/location/Geocoder.h"
 #include "platform/location/LocationManager.h"
 #include "platform/imagepicker/PhotoLibrary.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -88,6 +90,10 @@ struct Options
     QCommandLineOption camera{QStringLiteral("camera"),
                               QStringLiteral("Whether the device has a camera: present or none (else the video devices decide)."),
                               QStringLiteral("present|none")};
+    // A phone's camera pointed at codes: the images of a folder stand in for its frames.
+    QCommandLineOption cameraImages{QStringLiteral("camera-images"),
+                                    QStringLiteral("Camera frames from the images in <dir>, in name order, round and round."),
+                                    QStringLiteral("dir")};
 
     // The publisher and its token endpoint; they stand in front of the skin's addresses.
     QCommandLineOption publisher{QStringLiteral("publisher"),
@@ -136,7 +142,7 @@ struct Options
         parser.setApplicationDescription(QStringLiteral("A client for server-defined business applications."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, camera, publisher, gateway, gatewayClientID, sampleSignIn,
+        parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, camera, cameraImages, publisher, gateway, gatewayClientID, sampleSignIn,
                            quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary,
                            parametersForm});
         parser.addOption(exitWhenMainScreen);
@@ -268,6 +274,17 @@ int main(int argc, char *argv[])
             return 2;
         }
         platform::camera::setCameraAvailableOverride(camera == QLatin1String("present"));
+    }
+    if (parser.isSet(options.cameraImages)) {
+        const QFileInfo folder(parser.value(options.cameraImages));
+        if (!folder.isDir()) {
+            std::fprintf(stderr, "--camera-images wants a folder of images\n");
+            return 2;
+        }
+        platform::camera::DeviceConfiguration configuration;
+        configuration.source = platform::camera::DeviceConfiguration::Source::Folder;
+        configuration.folder = folder.absoluteFilePath();
+        platform::camera::setDeviceConfiguration(configuration);
     }
 
     if (!platform::location::LocationManager::shared().configureFromOptions(parser.value(options.location),

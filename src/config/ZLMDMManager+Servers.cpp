@@ -1,4 +1,5 @@
 #include "config/Coffer.h"
+#include "config/ServerAddressMatch.h"
 #include "config/ZLCredentialHelper.h"
 #include "config/ZLMDMManager.h"
 
@@ -54,24 +55,18 @@ std::optional<QStringList> storedTextList(const QString &key)
     return texts;
 }
 
-// The publisher address stays only when it is one of the addresses the user saved; a saved
-// address is matched whole (with or without its trailing "/"), never as a leading part of a
-// longer one, which would let "https://a.com" stand for "https://a.com.other.net/".
+// The publisher address stays only when it is one of the addresses the user saved, matched by
+// the server list's one rule (whole, with or without its trailing "/"), never as a leading part
+// of a longer one, which would let "https://a.com" stand for "https://a.com.other.net/".
 void checkSavedPublisherAddress(const QStringList &saved, const ZLMDMManager::ServerSettings &settings)
 {
     if (!settings.organizationUrl || !settings.changeOrgUrl)
         return;
-    QString current = settings.organizationUrl();
+    const QString current = settings.organizationUrl();
     // No organization address: nothing to check.
     if (current.isEmpty() || current == QLatin1String("/"))
         return;
-    for (const QString &address : saved) {
-        if (!address.endsWith(QLatin1Char('/')) && current == address + QLatin1Char('/')) {
-            current = address;
-            break;
-        }
-    }
-    if (saved.contains(current))
+    if (serveraddress::matchingEntry(saved, serveraddress::chosenFromOrganizationUrl(current)))
         return;
     // A skin without a production address has nothing to put back: the user's address stays.
     const QString production = settings.productionUrl ? settings.productionUrl() : QString();

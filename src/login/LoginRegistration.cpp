@@ -13,7 +13,9 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "config/Coffer.h"
+#include "config/ServerAddressMatch.h"
 #include "config/ZLCredentialHelper.h"
+#include "server/ServerLists.h"
 #include "server/ServerManager.h"
 
 #include "platform/foundation/Log.h"
@@ -92,7 +94,13 @@ void applyLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl
         ZLCoreData::createDefaultOrganization();
         return;
     }
-    if (ZLCoreData::organizationUrl() != publisher + QLatin1Char('/')) {
+    // The address given at start stands for the built-in entry of the server list: a saved
+    // server the user chose there stays chosen across starts.
+    const QString current = ZLCoreData::organizationUrl();
+    const std::optional<QStringList> saved = ServerLists::getServerUrls();
+    if (saved && serveraddress::matchingEntry(*saved, serveraddress::chosenFromOrganizationUrl(current)))
+        return;
+    if (current != publisher + QLatin1Char('/')) {
         ZLOG(QStringLiteral("The publisher given at start replaces the organization's address"));
         ZLCoreData::changeOrgUrl(publisher + QLatin1Char('/'));
     }

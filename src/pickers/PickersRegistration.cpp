@@ -3,6 +3,7 @@
 #include "pickers/CollectionPickerCell.h"
 #include "pickers/PickerTableHeaderView.h"
 #include "pickers/SearchPickerViewController.h"
+#include "pickers/SkinHalper.h"
 #include "pickers/TablePickerViewController.h"
 #include "pickers/ZLListOtherTableViewCell.h"
 #include "pickers/ZLListPickerTableViewCell.h"
@@ -10,6 +11,8 @@
 #include "pickers/ZLPhotoPickerViewController.h"
 #include "pickers/ZLListPickerViewController.h"
 #include "pickers/ZLPickerTextView.h"
+#include "pickers/ZLQRPickerViewController.h"
+#include "pickers/ZLSignaturePickerViewController.h"
 #include "pickers/ZLScaledImageView.h"
 #include "pickers/ZLTextPickerViewController.h"
 
@@ -22,6 +25,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -94,6 +99,106 @@ void buildTextPicker(kit::ViewController &controller)
     kit::view::setAccessibilityIdentifier(text, QStringLiteral("valueTextView"));
     picker.setValueTextView(text);
     controller.setView(root);
+}
+
+constexpr int kBottomRowHeight = 56;
+
+// The signature picker: the bar, the drawing area, and Clear beneath it.
+void buildSignaturePicker(kit::ViewController &controller)
+{
+    using namespace kit::view;
+    auto &picker = dynamic_cast<ZLSignaturePickerViewController &>(controller);
+    auto *root = new QWidget;
+    root->resize(768, 1024);
+    setBackgroundColor(root, Qt::white);
+    buildTopBar(root, picker);
+    const int top = kStatusBarHeight + kTopBarHeight;
+    auto *area = new ZLDrawView(root);
+    area->setGeometry(0, top, root->width(), root->height() - top - kBottomRowHeight);
+    setAutoresizingMask(area, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(area, QStringLiteral("signatureDrawView"));
+    auto *line = new QWidget(root);
+    line->setGeometry(24, root->height() - kBottomRowHeight - 40, root->width() - 48, 1);
+    setBackgroundColor(line, QColor(200, 200, 200));
+    setAutoresizingMask(line, FlexibleWidth | FlexibleTopMargin);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->lower();
+    auto *clear = new QPushButton(QStringLiteral("Clear"), root);
+    clear->setFlat(true);
+    clear->setGeometry(root->width() / 2 - 60, root->height() - kBottomRowHeight + 8, 120, kBottomRowHeight - 16);
+    setAutoresizingMask(clear, FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin);
+    setAccessibilityIdentifier(clear, QStringLiteral("clearButton"));
+    std::weak_ptr<kit::ViewController> weak = picker.weak_from_this();
+    QObject::connect(clear, &QPushButton::clicked, clear, [weak] {
+        if (auto self = std::dynamic_pointer_cast<ZLSignaturePickerViewController>(weak.lock()))
+            self->clearPressed();
+    });
+    controller.setView(root);
+    picker.setSignatureDrawView(area);
+    picker.setClearButton(clear);
+}
+
+// The survey QR picker: the bar, the camera area with its disabled view over it, and beneath
+// them the torch, the result field and Clear.
+void buildSurveyQRPicker(kit::ViewController &controller)
+{
+    using namespace kit::view;
+    auto &picker = dynamic_cast<ZLQRPickerViewController &>(controller);
+    auto *root = new QWidget;
+    root->resize(768, 1024);
+    setBackgroundColor(root, Qt::white);
+    buildTopBar(root, picker);
+    const int top = kStatusBarHeight + kTopBarHeight;
+    const int areaHeight = root->height() - top - kBottomRowHeight;
+    auto *video = new QWidget(root);
+    video->setGeometry(0, top, root->width(), areaHeight);
+    setBackgroundColor(video, Qt::black);
+    setAutoresizingMask(video, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(video, QStringLiteral("captureVideoView"));
+    auto *disabled = new QWidget(root);
+    disabled->setGeometry(video->geometry());
+    setBackgroundColor(disabled, SkinHalper::Colors::ZLBackgroundColor());
+    setAutoresizingMask(disabled, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(disabled, QStringLiteral("scanDisabledView"));
+    auto *notice = new kit::Label(QStringLiteral("The camera is not available"), disabled);
+    notice->setGeometry(24, 0, root->width() - 48, areaHeight);
+    notice->setTextAlignment(Qt::AlignCenter);
+    setAutoresizingMask(notice, FlexibleWidth | FlexibleHeight);
+
+    const int rowTop = root->height() - kBottomRowHeight;
+    auto *flash = new QPushButton(QString(QChar(0x26A1)), root);
+    flash->setFlat(true);
+    flash->setFocusPolicy(Qt::NoFocus);
+    flash->setGeometry(8, rowTop + 8, 40, kBottomRowHeight - 16);
+    setAutoresizingMask(flash, FlexibleTopMargin | FlexibleRightMargin);
+    setAccessibilityIdentifier(flash, QStringLiteral("flashButton"));
+    auto *field = new kit::TextField(root);
+    field->setGeometry(56, rowTop + 10, root->width() - 56 - 96, kBottomRowHeight - 20);
+    field->setPlaceholderText(QStringLiteral("Scan or type the code"));
+    setAutoresizingMask(field, FlexibleWidth | FlexibleTopMargin);
+    setAccessibilityIdentifier(field, QStringLiteral("qrResultTextField"));
+    // A text of any length is shown and sent whole (a line edit keeps 32,767 characters unless told).
+    field->setMaxLength(std::numeric_limits<int>::max());
+    auto *clear = new QPushButton(QStringLiteral("Clear"), root);
+    clear->setFlat(true);
+    clear->setFocusPolicy(Qt::NoFocus);
+    clear->setGeometry(root->width() - 88, rowTop + 8, 80, kBottomRowHeight - 16);
+    setAutoresizingMask(clear, FlexibleLeftMargin | FlexibleTopMargin);
+    setAccessibilityIdentifier(clear, QStringLiteral("clearButton"));
+    std::weak_ptr<kit::ViewController> weak = picker.weak_from_this();
+    QObject::connect(clear, &QPushButton::clicked, clear, [weak] {
+        if (auto self = std::dynamic_pointer_cast<ZLQRPickerViewController>(weak.lock()))
+            self->clearPressed();
+    });
+    QObject::connect(flash, &QPushButton::clicked, flash, [weak] {
+        if (auto self = std::dynamic_pointer_cast<ZLQRPickerViewController>(weak.lock()))
+            self->flashPressed();
+    });
+    controller.setView(root);
+    picker.setCaptureVideoView(video);
+    picker.setScanDisabledView(disabled);
+    picker.setQrResultTextField(field);
+    picker.setFlashButton(flash);
 }
 
 constexpr int kPhotoToolbarHeight = 68;
@@ -338,6 +443,16 @@ void registerPickersInterfaceFiles()
     photo.create = [] { return std::make_shared<ZLPhotoPickerViewController>(); };
     photo.buildView = buildPhotoPicker;
     kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(photo));
+    kit::SceneSpec signature;
+    signature.identifier = ZLSignaturePickerViewController::Identifier;
+    signature.create = [] { return std::make_shared<ZLSignaturePickerViewController>(); };
+    signature.buildView = buildSignaturePicker;
+    kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(signature));
+    kit::SceneSpec qr;
+    qr.identifier = ZLQRPickerViewController::Identifier;
+    qr.create = [] { return std::make_shared<ZLQRPickerViewController>(); };
+    qr.buildView = buildSurveyQRPicker;
+    kit::Storyboard::registerScene(ZLSurveyPickerViewController::StoryboardName, std::move(qr));
     kit::SceneSpec list;
     list.identifier = ZLListPickerViewController::Identifier;
     list.create = [] { return std::make_shared<ZLListPickerViewController>(); };

@@ -1,21 +1,27 @@
 #include "pickers/PickersRegistration.h"
 
 #include "pickers/DatePickerViewController.h"
+#include "pickers/QRPickerViewController.h"
 #include "pickers/TextPickerViewController.h"
 
 #include "ui/ZLModalViewController.h"
 
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/DatePicker.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
 #include "platform/kit/View.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QPushButton>
+
+#include <limits>
 
 namespace {
 
@@ -166,6 +172,107 @@ void buildTextPicker(kit::ViewController &controller)
     picker.setActionTextView(text);
 }
 
+// The QR icon beside the result field: three finder squares and a few modules, in one colour,
+// so that recolouring it keeps its shape.
+QImage qrIcon()
+{
+    constexpr int kModules = 7;
+    constexpr int kScale = 2;
+    constexpr int kModule = 4 * kScale;
+    QImage icon(kModules * kModule, kModules * kModule, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    auto finder = [&](int column, int row) {
+        painter.drawRect(column * kModule, row * kModule, 3 * kModule, 3 * kModule);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.drawRect(column * kModule + kModule / 2, row * kModule + kModule / 2, 2 * kModule, 2 * kModule);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawRect(column * kModule + kModule, row * kModule + kModule, kModule, kModule);
+    };
+    finder(0, 0);
+    finder(4, 0);
+    finder(0, 4);
+    for (const QPoint &module : {QPoint(4, 4), QPoint(6, 4), QPoint(5, 5), QPoint(4, 6), QPoint(6, 6), QPoint(3, 3)})
+        painter.drawRect(module.x() * kModule, module.y() * kModule, kModule, kModule);
+    painter.end();
+    icon.setDevicePixelRatio(kScale);
+    return icon;
+}
+
+// The camera picture over most of the screen (the disabled view in the same place, above it),
+// and beneath it one row: the QR icon, the result field and Clear.
+void buildQRPicker(kit::ViewController &controller)
+{
+    using namespace kit::view;
+    auto &picker = dynamic_cast<QRPickerViewController &>(controller);
+    constexpr int kWidth = QRPickerViewController::PreferredWidth;
+    constexpr int kHeight = QRPickerViewController::PreferredHeight;
+    constexpr int kRow = 56;
+    auto *root = new QWidget;
+    root->resize(kWidth, kHeight);
+
+    auto *scanArea = new QWidget(root);
+    scanArea->setGeometry(0, 0, kWidth, kHeight - kRow);
+    setBackgroundColor(scanArea, Qt::black);
+    setAutoresizingMask(scanArea, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(scanArea, QStringLiteral("qrPicker.scanArea"));
+
+    auto *disabled = new QWidget(root);
+    disabled->setGeometry(scanArea->geometry());
+    setAutoresizingMask(disabled, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(disabled, QStringLiteral("qrPicker.disabled"));
+    auto *label = new kit::Label(QString(), disabled);
+    label->setGeometry(24, 0, kWidth - 48, kHeight - kRow);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(Qt::AlignCenter);
+    setAutoresizingMask(label, FlexibleWidth | FlexibleHeight);
+    setAccessibilityIdentifier(label, QStringLiteral("qrPicker.disabledText"));
+    // The interface shows it until the session first runs.
+    disabled->show();
+
+    auto *icon = new kit::ImageView(qrIcon(), root);
+    icon->setGeometry(12, kHeight - kRow + 14, 28, 28);
+    icon->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
+    setAutoresizingMask(icon, FlexibleTopMargin | FlexibleRightMargin);
+    setAccessibilityIdentifier(icon, QStringLiteral("qrPicker.icon"));
+
+    auto *field = new kit::TextField(root);
+    field->setGeometry(50, kHeight - kRow + 10, kWidth - 50 - 80, kRow - 20);
+    field->setPlaceholderText(QStringLiteral("Scan or type the code"));
+    field->setFrame(false);
+    // A text of any length is shown and sent whole (a line edit keeps 32,767 characters unless told).
+    field->setMaxLength(std::numeric_limits<int>::max());
+    setAutoresizingMask(field, FlexibleWidth | FlexibleTopMargin);
+    setAccessibilityIdentifier(field, QStringLiteral("qrPicker.result"));
+
+    auto *clear = new QPushButton(QStringLiteral("Clear"), root);
+    clear->setFlat(true);
+    clear->setFocusPolicy(Qt::NoFocus);
+    clear->setGeometry(kWidth - 76, kHeight - kRow + 10, 68, kRow - 20);
+    setAutoresizingMask(clear, FlexibleLeftMargin | FlexibleTopMargin);
+    setAccessibilityIdentifier(clear, QStringLiteral("qrPicker.clear"));
+    std::weak_ptr<kit::ViewController> weak = picker.weak_from_this();
+    QObject::connect(clear, &QPushButton::clicked, clear, [weak] {
+        if (auto self = std::dynamic_pointer_cast<QRPickerViewController>(weak.lock()))
+            self->clearResult();
+    });
+
+    auto *separator = new QWidget(root);
+    separator->setGeometry(0, kHeight - kRow, kWidth, 1);
+    setBackgroundColor(separator, QColor(215, 215, 215));
+    setAutoresizingMask(separator, FlexibleWidth | FlexibleTopMargin);
+
+    controller.setView(root);
+    picker.setScanAreaView(scanArea);
+    picker.setDisabledView(disabled);
+    picker.setDisabledContentLabel(label);
+    picker.setResultTextField(field);
+    picker.setClearButton(clear);
+    picker.setQrIconImageView(icon);
+}
+
 kit::Ref<kit::NavigationController> makeSheetContainer()
 {
     auto sheet = std::make_shared<ZLModalViewController>();
@@ -198,6 +305,7 @@ void registerValuePickerScenes()
     registerPicker<CompactTimePickerViewController>(
         PickerViewType::compactTime, [] { return std::make_shared<CompactTimePickerViewController>(); }, buildCompactTimePicker,
         makeSheetContainer);
+    registerPicker<QRPickerViewController>(PickerViewType::qr, makeWithDone<QRPickerViewController>, buildQRPicker);
     registerPicker<TextPickerViewController>(PickerViewType::text, [] { return std::make_shared<TextPickerViewController>(); },
                                              buildTextPicker);
 }

@@ -1,4 +1,5 @@
 #include "server/ServerCredentials_p.h"
+#include "server/ServerLists.h"
 
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
@@ -12,7 +13,6 @@ namespace ServerCredentials {
 
 namespace {
 
-const QString kSavedUrlsKey = QStringLiteral("savedUrls");
 
 // The credential store answers a null text where a per-server or selected-server value is
 // absent; an empty one is a value (an empty routing header is still sent).
@@ -82,25 +82,7 @@ QString storedPassword(const QString &userName)
 
 std::optional<QStringList> savedServerUrls()
 {
-    const std::optional<QVariantList> stored = Coffer::loadArrayForKey(kSavedUrlsKey);
-    if (!stored)
-        return std::nullopt;
-    for (const QVariant &entry : *stored) {
-        if (entry.typeId() != QMetaType::QString)
-            return std::nullopt;
-    }
-    const QString builtIn = SkinManager::defaultManager().urls().productionUrl();
-    QStringList kept;
-    bool dropped = false;
-    for (const QVariant &entry : *stored) {
-        if (entry.toString() == builtIn)
-            dropped = true;
-        else
-            kept.append(entry.toString());
-    }
-    if (dropped)
-        (void)Coffer::setArray(QVariantList(kept.begin(), kept.end()), kSavedUrlsKey);
-    return kept;
+    return ServerLists::getServerUrls();
 }
 
 } // namespace ServerCredentials

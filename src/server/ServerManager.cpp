@@ -1,5 +1,7 @@
 #include "server/ServerManager.h"
 
+#include "config/ServerAddressMatch.h"
+
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLUser.h"
 #include "Model/Plist/PlistHandler.h"
@@ -181,12 +183,8 @@ void ServerManager::resetProdUrl()
         ZLCoreData::changeOrgUrl(production);
         return;
     }
-    const QString current = ZLCoreData::organizationUrl();
-    const QString withoutSlash = current.endsWith(QLatin1Char('/')) ? current.chopped(1) : current;
-    const bool isSaved = !current.isNull()
-        && std::any_of(saved->begin(), saved->end(),
-                       [&](const QString &address) { return address == current || address == withoutSlash; });
-    if (!isSaved)
+    // A match writes nothing: the organization keeps its address.
+    if (!serveraddress::matchingEntry(*saved, serveraddress::chosenFromOrganizationUrl(ZLCoreData::organizationUrl())))
         ZLCoreData::changeOrgUrl(production);
 }
 

@@ -4,6 +4,8 @@
 #include "Model/CoreData/ZLReport.h"
 
 #include "settings/PerformanceViewController.h"
+#include "settings/ServerEditViewController.h"
+#include "settings/ServerViewController.h"
 #include "settings/SettingsContainerViewController.h"
 #include "settings/SettingsDetailedTableViewController.h"
 
@@ -12,4 +14,6 @@ void registerSettingsInterfaceFiles()
     SettingsContainerViewController::registerInterfaceFile();
     SettingsDetailedTableViewController::registerInterfaceFile();
     PerformanceViewController::registerInterfaceFile();
+    ServerEditViewController::registerInterfaceFile();
+    ServerViewController::registerInterfaceFile();
 }

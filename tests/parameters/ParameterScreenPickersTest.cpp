@@ -8,6 +8,7 @@
 #include "parameters/ParametersRegistration.h"
 #include "parameters/ParametrizedScreenViewController.h"
 #include "pickers/PickerTableHeaderView.h"
+#include "pickers/QRPickerViewController.h"
 #include "pickers/SignatureViewController.h"
 #include "pickers/TablePickerViewController.h"
 #include "pickers/TextPickerViewController.h"
@@ -29,6 +30,7 @@
 #include "Model/CoreData/ZLReportParameterizedParameter.h"
 #include "Model/SkinFonts.h"
 
+#include "platform/camera/CaptureDevice.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -38,7 +40,9 @@
 #include "platform/kit/TextView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/test/Harness.h"
+#include "platform/privacy/Privacy.h"
 #include "platform/store/Predicate.h"
+#include "tools/camera-samples/AssetTagFrames.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -62,13 +66,17 @@ protected:
     {
         SkinFonts::registerFonts();
         registerParameterScreen();
-        // A scan picker stands in for the one that comes with the camera work.
-        kit::SceneSpec scan;
-        scan.identifier = QStringLiteral("StandInScanPicker");
-        scan.create = [] { return std::make_shared<PickerBaseViewController>(); };
-        kit::Storyboard::registerScene(PickerBaseViewController::StoryboardName, scan);
-        kit::Storyboard::registerNavigationScene(PickerBaseViewController::StoryboardName,
-                                                 PickerViewType(PickerViewType::qr).sceneIdentifier(), QStringLiteral("StandInScanPicker"));
+    }
+
+    void SetUp() override
+    {
+        SampleParametersTest::SetUp();
+        // The camera: frames the test pushes, access granted.
+        platform::camera::DeviceConfiguration camera;
+        camera.source = platform::camera::DeviceConfiguration::Source::Pushed;
+        platform::camera::setDeviceConfiguration(camera);
+        (void)platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Camera,
+                                                                 platform::privacy::AuthorizationStatus::Authorized);
     }
 
     ParameterScreenPickersTest() : harness(GetParam().profile) {}
@@ -80,14 +88,18 @@ protected:
         harness.setRootViewController(nullptr);
         screen.reset();
         harness.flush();
+        platform::camera::setDeviceConfiguration({});
+        (void)platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Camera,
+                                                                 platform::privacy::AuthorizationStatus::NotDetermined);
         SampleParametersTest::TearDown();
     }
 
     void open(bool sampleParameters = true)
     {
         importSampleCatalogue();
-        if (sampleParameters)
+        if (sampleParameters) {
             ASSERT_TRUE(importSampleParameters().flag);
+        }
         screen = ParametrizedScreenViewController::createFromStoryboard();
         ASSERT_TRUE(screen);
         screen->setReportID(kReportID);
@@ -240,8 +252,9 @@ TEST_P(ParameterScreenPickersTest, Signature_OpensTheScreen_SigningAgainReplaces
         const QPoint origin = area->mapTo(area->window(), QPoint(0, 0));
         harness.pan(origin + QPoint(20, 40 + round * 10), origin + QPoint(180, 90));
         harness.flush();
-        if (round == 1)
+        if (round == 1) {
             EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_signature_%1").arg(QLatin1String(GetParam().name))));
+        }
         capture->done();
         ASSERT_TRUE(harness.flush());
         EXPECT_FALSE(presented());
@@ -467,6 +480,32 @@ TEST_P(ParameterScreenPickersTest, SearchResult_AttachesTheFoundItemFirst_ThenSe
     EXPECT_TRUE(inApplication);
     ASSERT_TRUE(harness.flush());
     EXPECT_EQ(contact->selectedValue(), "Contact 2");
+}
+
+// "Asset tag": the camera's picture in the scan area; the tag's code read, outlined in green and
+// put in the field; Done stores it in the parameter.
+TEST_P(ParameterScreenPickersTest, AssetTag_TheCameraReadsTheTag_DoneStoresIt)
+{
+    open();
+    tapRow("P_PRM_ASSET");
+    auto *navigation = dynamic_cast<kit::NavigationController *>(presented());
+    ASSERT_TRUE(navigation);
+    auto *picker = dynamic_cast<QRPickerViewController *>(navigation->viewControllers().front().get());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->session().isRunning());
+    const int before = picker->metadataOutput().framesRead();
+    platform::camera::CaptureDevice::pushFrame(assettags::assetTagFrame(QStringLiteral("ASSET-00417")));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return picker->metadataOutput().framesRead() > before && !picker->metadataOutput().isReading(); }));
+    ASSERT_TRUE(picker->hasResult());
+    EXPECT_EQ(picker->resultTextField()->text(), "ASSET-00417");
+    EXPECT_EQ(picker->lastScanResults().color.value_or(QColor()), QColor(Qt::green));
+    harness.flush();
+    harness.advance(0.5);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_asset_tag_%1").arg(QLatin1String(GetParam().name))));
+    picker->done();
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
+    EXPECT_EQ(parameter("P_PRM_ASSET")->selectedValue(), "ASSET-00417");
 }
 
 // A scan fills the value; with one visible parameter it also submits at once.
