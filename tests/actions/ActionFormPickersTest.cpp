@@ -12,6 +12,7 @@
 #include "actions/form/ItemsTableViewCell.h"
 #include "parameters/DataCellModel.h"
 #include "pickers/DatePickerViewController.h"
+#include "pickers/QRPickerViewController.h"
 #include "pickers/SearchPickerViewController.h"
 #include "pickers/ZLParametersHelper.h"
 #include "ui/UiRegistration.h"
@@ -33,6 +34,7 @@
 #include "Model/ZLFormats.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/CaptureDevice.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/store/FetchRequest.h"
@@ -44,6 +46,7 @@
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/privacy/Privacy.h"
+#include "tools/camera-samples/AssetTagFrames.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -52,30 +55,6 @@ namespace {
 
 using namespace importtest;
 using platform::imagepicker::ImagePickerController;
-
-// The scan picker comes with its own screen; the form needs only a picker made as the scan kind.
-class ScanStandIn : public PickerBaseViewController
-{
-public:
-    static inline const QString Identifier = QStringLiteral("QRPickerViewController");
-};
-
-void registerScanStandIn()
-{
-    const PickerViewType scan(PickerViewType::qr);
-    if (kit::Storyboard::hasScene(PickerBaseViewController::StoryboardName, scan.sceneIdentifier()))
-        return;
-    kit::SceneSpec scene;
-    scene.identifier = ScanStandIn::Identifier;
-    scene.create = [] { return std::make_shared<ScanStandIn>(); };
-    scene.buildView = [](kit::ViewController &controller) {
-        auto *root = new QWidget;
-        root->resize(320, 320);
-        controller.setView(root);
-    };
-    kit::Storyboard::registerScene(PickerBaseViewController::StoryboardName, std::move(scene));
-    kit::Storyboard::registerNavigationScene(PickerBaseViewController::StoryboardName, scan.sceneIdentifier(), ScanStandIn::Identifier);
-}
 
 QImage drawn(const QColor &colour, QSize size = QSize(40, 30))
 {
@@ -92,7 +71,6 @@ protected:
         SkinFonts::registerFonts();
         registerUiInterfaceFiles();
         registerActionForms();
-        registerScanStandIn();
         ZLCoreDataImport::registerGridTemplateImports();
     }
 
@@ -121,6 +99,9 @@ protected:
         navigation.reset();
         harness.reset();
         platform::camera::setCameraAvailableOverride(std::nullopt);
+        platform::camera::setDeviceConfiguration({});
+        (void)platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Camera,
+                                                                 platform::privacy::AuthorizationStatus::NotDetermined);
         ImagePickerController::setAvailabilityCheck({});
         SampleParametersTest::TearDown();
     }
@@ -427,11 +408,31 @@ TEST_F(ActionPickersTest, SheetsOverTheForm_AtBothProfiles)
 
 // --- The scan ---
 
-TEST_F(ActionPickersTest, Scan_OnAOneParameterFormSubmits_WithTwoItOnlyFills_StoredWholeAsPlainText)
+// The camera: frames the test pushes, access granted.
+void usePushedCamera()
 {
     platform::camera::setCameraAvailableOverride(true);
+    platform::camera::DeviceConfiguration camera;
+    camera.source = platform::camera::DeviceConfiguration::Source::Pushed;
+    platform::camera::setDeviceConfiguration(camera);
     ASSERT_TRUE(platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Camera,
                                                                    platform::privacy::AuthorizationStatus::Authorized));
+}
+
+// Shows the tag to the open scan picker's camera until the picker has read it.
+void showTag(QRPickerViewController &picker, const QString &tag)
+{
+    ASSERT_TRUE(picker.session().isRunning()) << "the camera runs while the picker is open";
+    const int before = picker.metadataOutput().framesRead();
+    platform::camera::CaptureDevice::pushFrame(assettags::assetTagFrame(tag));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return picker.metadataOutput().framesRead() > before && !picker.metadataOutput().isReading(); }));
+    ASSERT_TRUE(picker.hasResult());
+    EXPECT_EQ(picker.resultTextField()->text(), tag);
+}
+
+TEST_F(ActionPickersTest, Scan_OnAOneParameterFormSubmits_WithTwoItOnlyFills_StoredWholeAsPlainText)
+{
+    usePushedCamera();
     const QString longScan = QString(10000, QLatin1Char('7'));
     for (const int visible : {1, 2}) {
         SCOPED_TRACE(visible);
@@ -465,32 +466,55 @@ TEST_F(ActionPickersTest, Scan_OnAOneParameterFormSubmits_WithTwoItOnlyFills_Sto
         const Ref<ZLActionParameter> tag = form->parameters().first();
         form->didSelectRowAtIndexPath(form->tableView(), {0, 0});
         harness->flush();
-        const kit::Ref<PickerBaseViewController> scanner = presented<PickerBaseViewController>();
-        ASSERT_TRUE(scanner) << "the scan kind opens through the picker factory";
-        ASSERT_TRUE(scanner->pickerType() && scanner->pickerType()->value() == PickerViewType::qr);
-        form->pickerViewControllerDidSelectText(scanner.get(), longScan, scanner->callbackObject());
+        const kit::Ref<QRPickerViewController> scanner = presented<QRPickerViewController>();
+        ASSERT_TRUE(scanner) << "the scan kind opens the scan picker through the picker factory";
+        showTag(*scanner, QStringLiteral("ASSET-00417"));
+        scanner->done();
         harness->flush();
-        EXPECT_EQ(tag->selectedValue(), longScan) << "stored whole";
+        EXPECT_EQ(tag->selectedValue(), "ASSET-00417");
         EXPECT_EQ(submitted, visible == 1 ? 1 : 0);
-        if (visible == 2)
+        if (visible == 2) {
             EXPECT_EQ(harness->topViewController(), navigation.get()) << "the form stays for the other value";
+            // A text longer than any code is stored whole all the same.
+            form->didSelectRowAtIndexPath(form->tableView(), {0, 0});
+            harness->flush();
+            const kit::Ref<QRPickerViewController> again = presented<QRPickerViewController>();
+            ASSERT_TRUE(again);
+            form->pickerViewControllerDidSelectText(again.get(), longScan, again->callbackObject());
+            harness->flush();
+            EXPECT_EQ(tag->selectedValue(), longScan) << "stored whole";
+            EXPECT_EQ(submitted, 0);
+        }
         form.reset();
         navigation.reset();
         harness.reset();
     }
-    platform::camera::setCameraAvailableOverride(false);
 }
 
-TEST_F(ActionPickersTest, ScanWithoutTheScanScreen_OpensNothing)
+// "Asset" of Log visit: the camera reads the tag, Done stores it, and the form of several values
+// stays open with the tag in its row.
+TEST_F(ActionPickersTest, Asset_TheCameraReadsTheTag_DoneStoresIt_TheFormStays)
 {
-    platform::camera::setCameraAvailableOverride(true);
-    ASSERT_TRUE(platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Camera,
-                                                                   platform::privacy::AuthorizationStatus::Authorized));
-    show(kit::DeviceProfile::tablet());
-    const bool standIn = kit::Storyboard::hasScene(PickerBaseViewController::StoryboardName, PickerViewType(PickerViewType::qr).sceneIdentifier());
-    tapRow(QStringLiteral("AP_PRM_ASSET"));
-    // With the scene there (the stand-in here), the scan opens; the form never opens one itself.
-    EXPECT_EQ(presentedNavigation() != nullptr, standIn);
+    usePushedCamera();
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        show(phone ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet());
+        tapRow(QStringLiteral("AP_PRM_ASSET"));
+        const kit::Ref<QRPickerViewController> scanner = presented<QRPickerViewController>();
+        ASSERT_TRUE(scanner);
+        showTag(*scanner, QStringLiteral("ASSET-00418"));
+        harness->flush();
+        harness->advance(0.5);
+        EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("action-picker-scan-camera-%1").arg(phone ? "phone" : "tablet")));
+        scanner->done();
+        harness->flush();
+        EXPECT_EQ(presentedNavigation(), nullptr) << "the picker is dismissed";
+        EXPECT_EQ(harness->topViewController(), navigation.get()) << "no submission: the form has other values";
+        EXPECT_EQ(parameter(QStringLiteral("AP_PRM_ASSET"))->selectedValue(), "ASSET-00418");
+        form.reset();
+        navigation.reset();
+        harness.reset();
+    }
 }
 
 // --- Signature and photos ---
