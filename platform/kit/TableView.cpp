@@ -732,7 +732,10 @@ void TableView::openSwipe(const IndexPath &indexPath)
     if (!cell)
         return;
     const QRect rect = rectForRowAtIndexPath(indexPath);
-    const int total = tableview::ActionWidth * int(actions.size());
+    auto widthOf = [](const TableViewRowAction &action) { return action.width > 0 ? action.width : tableview::ActionWidth; };
+    int total = 0;
+    for (const TableViewRowAction &action : actions)
+        total += widthOf(action);
     m_actionsPanel = new QWidget(contentView());
     m_actionsPanel->setObjectName(QStringLiteral("kit.table.actions"));
     m_actionsPanel->setGeometry(rect.right() + 1 - total, rect.top(), total, rect.height());
@@ -743,7 +746,12 @@ void TableView::openSwipe(const IndexPath &indexPath)
         auto *button = new QToolButton(m_actionsPanel);
         button->setObjectName(QStringLiteral("kit.table.action.") + action.title);
         button->setText(action.title);
-        if (!action.image.isNull()) {
+        if (!action.image.isNull() && action.title.isEmpty()) {
+            // An image-only button is drawn whole: it may be as large as the button.
+            button->setIcon(QIcon(QPixmap::fromImage(action.image)));
+            button->setIconSize(action.image.deviceIndependentSize().toSize().boundedTo(QSize(widthOf(action), rect.height())));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        } else if (!action.image.isNull()) {
             button->setIcon(QIcon(QPixmap::fromImage(action.image)));
             button->setIconSize(action.image.deviceIndependentSize().toSize().boundedTo(QSize(30, 30)));
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -757,8 +765,8 @@ void TableView::openSwipe(const IndexPath &indexPath)
         const QColor titleColor = action.titleColor.isValid() ? action.titleColor : QColor(Qt::white);
         button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; }")
                                   .arg(color.name(QColor::HexArgb), titleColor.name(QColor::HexArgb)));
-        button->setGeometry(x, 0, tableview::ActionWidth, rect.height());
-        x += tableview::ActionWidth;
+        button->setGeometry(x, 0, widthOf(action), rect.height());
+        x += widthOf(action);
         QObject::connect(button, &QToolButton::clicked, this, [this, action, indexPath] {
             closeSwipedRow();
             if (action.handler)

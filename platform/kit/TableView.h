@@ -124,6 +124,7 @@ struct TableViewRowAction
     QColor titleColor;      // invalid: white
     QImage image;           // shown above the title
     int cellHeight = 0;     // the cell height it was laid out for; the button fills the row
+    int width = 0;          // in points; 0: the table's standard button width
     std::function<void(const TableViewRowAction &, const IndexPath &)> handler;
 };
 

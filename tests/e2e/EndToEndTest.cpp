@@ -77,6 +77,9 @@
 #include "Model/Plist/PlistHandler.h"
 #include "actions/ActionsBarView.h"
 #include "actions/form/ActionViewController.h"
+#include "actions/form/ItemsCompositorViewController.h"
+#include "parameters/DataCellModel.h"
+#include "pickers/ZLParametersHelper.h"
 #include "Model/CoreData/ZLActionParameter.h"
 #include "templates/lists/ListActionTableViewCell.h"
 #include "ui/ZLActivityIndicatorViewController.h"
@@ -1606,7 +1609,8 @@ protected:
         ASSERT_TRUE(publisher.addSampleReports({kVisitsReport}, QStringLiteral("OPS")));
         for (const QString &name : {QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
                                     QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
-                                    QStringLiteral("dataitems/DI_PRM_VISITS.json")}) {
+                                    QStringLiteral("dataitems/DI_PRM_VISITS.json"), QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"),
+                                    QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")}) {
             QFile::remove(QDir(publisher.dataFolder()).filePath(name));
             ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
         }
@@ -1752,6 +1756,114 @@ TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsL
     }
     EXPECT_EQ(reportRequests, 1);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parameters-form-visits-tablet")));
+}
+
+TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_TheRowShowsThem)
+{
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    ParametersFormViewController *parameters = openVisits();
+    ASSERT_TRUE(parameters);
+    tapRowOf(parameters, "P_PRM_REGION");
+    chooseInPicker(QStringLiteral("North"));
+    tapRowOf(parameters, "P_PRM_SITE");
+    chooseInPicker(QStringLiteral("Harbour Depot"));
+    ASSERT_TRUE(harness.tap(*parameters->submitButton()));
+    TemplatesViewController *report = nullptr;
+    ZLListViewController *list = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            list = report && report->reportID() == kVisitsReport && !report->templatesControllersArray().empty()
+                       ? dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get())
+                       : nullptr;
+            return (list && !parametersForm()) || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(list) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+
+    // "Log visit" on the first visit's actions bar opens its form once the action's lists have come.
+    ListActionTableViewCell *bar = nullptr;
+    kit::TableView *table = list->listTableView();
+    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
+            break;
+    ASSERT_TRUE(bar);
+    ActionsBarButton *log = nullptr;
+    for (ActionsBarButton *button : bar->actionsBarView()->buttons())
+        if (button->text() == QLatin1String("Log visit"))
+            log = button;
+    ASSERT_TRUE(log) << qPrintable(bar->actionNames().join(", "));
+    ASSERT_TRUE(harness.tap(log));
+    auto topScreen = [&]() -> kit::ViewController * {
+        auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+        return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front().get() : nullptr;
+    };
+    ActionViewController *form = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            form = dynamic_cast<ActionViewController *>(topScreen());
+            return form != nullptr || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(form) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    int parts = -1;
+    for (int i = 0; i < form->parameters().size(); ++i)
+        if (form->parameters()[i]->parameterID() == QLatin1String("AP_PRM_PARTS"))
+            parts = i;
+    ASSERT_GE(parts, 0);
+    form->tableView()->scrollToRow({parts, 0}, kit::TableView::ScrollPosition::Middle, false);
+    harness.flush();
+    ASSERT_TRUE(harness.tap(form->tableView()->cellForRowAtIndexPath({parts, 0})));
+    ItemsCompositorViewController *compositor = nullptr;
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return (compositor = dynamic_cast<ItemsCompositorViewController *>(topScreen())); }, 5000));
+
+    // One item: a drive belt from one of the depot's suppliers, the publisher's list for the item.
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(harness.tap(QStringLiteral("itemsCompositor.add")));
+    ActionViewController *editor = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            editor = dynamic_cast<ActionViewController *>(topScreen());
+            return editor && editor->isDummyAction();
+        },
+        5000));
+    Ref<ZLActionParameter> part, supplier;
+    for (const Ref<ZLActionParameter> &p : editor->parameters()) {
+        if (p->name() == QLatin1String("Part"))
+            part = p;
+        if (p->name() == QLatin1String("Supplier"))
+            supplier = p;
+    }
+    ASSERT_TRUE(part && supplier);
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !supplier->isWaiting(); }, 15000));
+    EXPECT_FALSE(supplier->isError());
+    EXPECT_EQ(ZLParametersHelper::stringsArrayOfAllValuesOfActionParameter(supplier),
+              (QStringList{QStringLiteral("Harbour Marine Supply"), QStringLiteral("Nordic Bearings AB")}));
+    ZLParametersHelper::fillValuesForActionParameter(part, {1});
+    ZLParametersHelper::fillValuesForActionParameter(supplier, {1});
+    ASSERT_TRUE(editor->navigationItem().rightBarButtonItem());
+    ASSERT_TRUE(harness.tap(*editor->navigationItem().rightBarButtonItem()));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == compositor && compositor->itemsArray().size() == 1; }, 5000));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-items-compositor-tablet")));
+    ASSERT_TRUE(harness.tap(QStringLiteral("itemsCompositor.done")));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == form; }, 5000));
+    const QString value = form->parameters()[parts]->selectedValue();
+    EXPECT_TRUE(value.contains(QStringLiteral("Nordic Bearings AB")) || value.contains(QStringLiteral("S2"))) << qPrintable(value);
+    EXPECT_EQ(form->dataCellModelForIndex(parts)->subTitle(), QStringLiteral("1 Parts used")) << "the row counts the item just composed";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-log-visit-parts-tablet")));
 }
 
 TEST_F(EndToEndParametersForm, SiteVisits_CancelClosesTheForm_WithoutTheOptionTheParameterScreenOpens)

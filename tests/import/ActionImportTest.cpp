@@ -152,18 +152,27 @@ TEST_F(ActionImportTest, SampleActions_WithTheirParametersInOrderListsAndLabels)
         EXPECT_EQ(define->dnaDict(), expected) << define->parameterID().toStdString();
     }
     const QVariantMap partKind = definitionOf(QStringLiteral("AP_PRM_PARTS"), QStringLiteral("AP_PRM_PART_KIND"));
-    EXPECT_EQ(partKind.value(QStringLiteral("DataItemID")).toString(), QStringLiteral("DI_PRM_PURPOSES"));
+    EXPECT_EQ(partKind.value(QStringLiteral("DataItemID")).toString(), QStringLiteral("DI_PRM_SPARE_PARTS"));
+    int kinds = 0;
     for (const Ref<ZLActionParameter> &define : parts->itemDefineParameters()) {
         if (const auto kind = ref_cast<ZLActionSimpleListParameter>(define)) {
-            ASSERT_TRUE(kind->dataItem());
-            EXPECT_EQ(kind->dataItem()->dataItemID(), QStringLiteral("DI_PRM_PURPOSES"));
+            ++kinds;
+            EXPECT_EQ(kind->dataItemID(), QStringLiteral("DI_PRM_SPARE_PARTS"));
+            // The spare parts come with the action's data: the application does not hold them
+            // when the report's metadata arrives, and the define is left without its list.
+            EXPECT_FALSE(kind->dataItem());
         }
-        if (const auto from = ref_cast<ZLActionDynamicCollectionParameter>(define)) {
-            ASSERT_TRUE(from->source() && from->dataItem());
-            EXPECT_EQ(from->source()->sourceID(), QStringLiteral("AP_PRM_PART_KIND"));
-            EXPECT_EQ(from->source()->sourceType(), QStringLiteral("Parameter"));
+        if (const auto supplier = ref_cast<ZLActionParameterizedParameter>(define)) {
+            ++kinds;
+            ASSERT_EQ(supplier->sourcesCount(), 1);
+            const auto from = supplier->sources().first();
+            EXPECT_EQ(from->sourceID(), QStringLiteral("C2"));
+            EXPECT_EQ(from->sourceType(), QStringLiteral("Column"));
+            EXPECT_EQ(from->mapToParameterName(), QStringLiteral("Site"));
+            EXPECT_EQ(supplier->typePriority(), 3);
         }
     }
+    EXPECT_EQ(kinds, 2) << "the part and its supplier";
     EXPECT_EQ(dataItemIDs(log->dataItems()), QStringList({"DI_PRM_PRIORITIES", "DI_PRM_PURPOSES", "DI_PRM_SITES"}))
         << "each item once, also when a parameter and a define parameter share it";
 
@@ -297,9 +306,11 @@ TEST_F(ActionImportTest, DefineParameterCopies_NewIdentifiersAndTheSameList)
     EXPECT_TRUE(isRandomIdentifier(one->parameterID())) << one->parameterID().toStdString();
     EXPECT_TRUE(isRandomIdentifier(two->parameterID()));
     EXPECT_NE(one->parameterID(), two->parameterID());
-    EXPECT_EQ(one->name(), QStringLiteral("Kind"));
-    ASSERT_TRUE(one->dataItem() && two->dataItem());
-    EXPECT_EQ(one->dataItem()->dataItemID(), QStringLiteral("DI_PRM_PURPOSES"));
+    EXPECT_EQ(one->name(), QStringLiteral("Part"));
+    // Copies look for their list in the whole store; the spare parts are there once the action's
+    // data has come (see ActionDataImportTest), not yet here.
+    EXPECT_FALSE(one->dataItem() || two->dataItem());
+    EXPECT_EQ(one->dataItemID(), QStringLiteral("DI_PRM_SPARE_PARTS"));
     for (const auto &copy : {one, two}) {
         EXPECT_FALSE(copy->action());
         EXPECT_FALSE(copy->actionTableParameter());

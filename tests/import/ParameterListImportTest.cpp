@@ -6,6 +6,7 @@
 #include "Model/CoreData/ZLActionParameterizedDataItem.h"
 #include "Model/CoreData/ZLActionParameterizedParameter.h"
 #include "Model/CoreData/ZLActionSimpleListParameter.h"
+#include "Model/CoreData/ZLActionTableParameter.h"
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
@@ -365,7 +366,7 @@ TEST_F(ActionDataImportTest, SampleActionData_LinkedToTheActionItsListsAndTheApp
     ASSERT_TRUE(log);
     EXPECT_EQ(log->dataItemsCount(), 0) << "the lists come with the action's data";
     const QJsonArray data = sampleActionData(QStringLiteral("A_PRM_LOG_VISIT"));
-    ASSERT_EQ(data.size(), 3);
+    ASSERT_EQ(data.size(), 4) << "the three lists of its parameters and the spare parts of its table's items";
     const CompletionRecord done = importActionData(data, log);
     EXPECT_EQ(done.calls, 1);
     EXPECT_TRUE(done.flag);
@@ -376,7 +377,7 @@ TEST_F(ActionDataImportTest, SampleActionData_LinkedToTheActionItsListsAndTheApp
     for (const Ref<ZLDataItem> &item : log->dataItems())
         linked << item->dataItemID();
     linked.sort();
-    EXPECT_EQ(linked, QStringList({"DI_PRM_PRIORITIES", "DI_PRM_PURPOSES", "DI_PRM_SITES"}));
+    EXPECT_EQ(linked, QStringList({"DI_PRM_PRIORITIES", "DI_PRM_PURPOSES", "DI_PRM_SITES", "DI_PRM_SPARE_PARTS"}));
     const Ref<ZLApplication> ops = ZLCoreData::applicationWithID(QStringLiteral("OPS"));
     for (const QString &id : linked)
         EXPECT_TRUE(ops->dataItemWithID(id)) << id.toStdString();
@@ -389,8 +390,20 @@ TEST_F(ActionDataImportTest, SampleActionData_LinkedToTheActionItsListsAndTheApp
     ASSERT_TRUE(site && site->dataItem());
     EXPECT_EQ(site->dataItem()->dataItemID(), QStringLiteral("DI_PRM_SITES"));
 
+    // The define parameters are not the action's own: their list is found by the copies an item
+    // makes, which look in the whole store.
+    const auto parts = ref_cast<ZLActionTableParameter>(log->parameterWithID(QStringLiteral("AP_PRM_PARTS")));
+    ASSERT_TRUE(parts);
+    for (const Ref<ZLActionParameter> &define : parts->itemDefineParameters())
+        if (define->parameterID() == QLatin1String("AP_PRM_PART_KIND")) {
+            const auto copy = ref_cast<ZLActionSimpleListParameter>(ZLCoreDataImport::duplicateActionParameter(define->dnaDict(), main()));
+            ASSERT_TRUE(copy && copy->dataItem());
+            EXPECT_EQ(copy->dataItem()->dataItemID(), QStringLiteral("DI_PRM_SPARE_PARTS"));
+            EXPECT_EQ(copy->dataItem()->rowsCount(), 6);
+        }
+
     const QList<Ref<ZLPerformance>> records = recordsNamed(QStringLiteral("Action Data Item Parse"));
-    ASSERT_EQ(records.size(), 3);
+    ASSERT_EQ(records.size(), 4);
     for (const Ref<ZLPerformance> &record : records) {
         EXPECT_EQ(record->elementName(), QStringLiteral("Log visit - DataItem"));
         EXPECT_EQ(record->eventCategory(), QStringLiteral("Action"));
@@ -400,7 +413,7 @@ TEST_F(ActionDataImportTest, SampleActionData_LinkedToTheActionItsListsAndTheApp
 
     const CompletionRecord again = importActionData(data, log);
     EXPECT_TRUE(again.flag);
-    EXPECT_EQ(sampleAction(QStringLiteral("A_PRM_LOG_VISIT"))->dataItemsCount(), 3) << "one link per item";
+    EXPECT_EQ(sampleAction(QStringLiteral("A_PRM_LOG_VISIT"))->dataItemsCount(), 4) << "one link per item";
 }
 
 TEST_F(ActionDataImportTest, OtherStructuresUnparsableEntriesAndEmptyIdentifiers)

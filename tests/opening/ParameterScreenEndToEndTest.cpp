@@ -31,7 +31,8 @@ protected:
         ASSERT_TRUE(publisher.useSampleFiles({QStringLiteral("reports/OPS_TASKS.json"), QStringLiteral("dataitems/DI_TASKS.json"),
                                               QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
                                               QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
-                                              QStringLiteral("dataitems/DI_PRM_VISITS.json")}));
+                                              QStringLiteral("dataitems/DI_PRM_VISITS.json"),
+                                              QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"), QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")}));
         OpeningTest::SetUp();
         registerParameterScreen();
         // The app's own hook: the parameter screen over the main screen.

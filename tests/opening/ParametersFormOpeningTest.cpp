@@ -42,7 +42,8 @@ protected:
         ASSERT_TRUE(publisher.addSampleReports({kVisitsReport}, QStringLiteral("OPS")));
         ASSERT_TRUE(publisher.useSampleFiles({QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
                                               QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
-                                              QStringLiteral("dataitems/DI_PRM_VISITS.json")}));
+                                              QStringLiteral("dataitems/DI_PRM_VISITS.json"),
+                                              QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"), QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")}));
         OpeningTest::SetUp();
         useProductColours();
         registerParameterScreen();

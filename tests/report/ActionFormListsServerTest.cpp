@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(publisher.addSampleReports({kSiteVisits}, QStringLiteral("OPS")));
         ASSERT_TRUE(publisher.useSampleFiles({QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
                                               QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
-                                              QStringLiteral("dataitems/DI_PRM_VISITS.json")}));
+                                              QStringLiteral("dataitems/DI_PRM_VISITS.json"),
+                                              QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"), QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")}));
         ServerTest::SetUp();
         setUseGateway(false);
         Ref<ZLUser> user = main()->insert<ZLUser>();

@@ -3,7 +3,7 @@
 // mark, the slicer value rows' marks, the tile picker's placeholder airplane, the solid square that bars are drawn from, the survey's
 // patch and welcome covers, the map's pins and the directions car, the collapsible headers' sort
 // arrows, the map row's empty state, the flag and customer-category icons, the directory's swipe
-// buttons; and the sample publisher's customer logos and portraits of people. Run by hand when
+// buttons, the items compositor's trash buttons; and the sample publisher's customer logos and portraits of people. Run by hand when
 // the artwork changes; the build uses the committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -256,6 +256,37 @@ void speechBubble(QPainter &p, qreal s)
     tail.lineTo(s * 0.48, s * 0.64);
     tail.closeSubpath();
     p.drawPath(bubble.united(tail));
+}
+
+// The items compositor's trash buttons: a red rounded panel as tall as the card of one, two or
+// three parameters, with a white bin in its middle; 50 points wide, the button's width.
+QImage trashButton(int cardHeight)
+{
+    constexpr int width = 50;
+    QImage image(width * kScale, cardHeight * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xE5, 0x39, 0x35));
+    p.drawRoundedRect(QRectF(4, 6, width - 8, cardHeight - 12), 4, 4);
+    const QPointF centre(width / 2.0, cardHeight / 2.0);
+    p.setBrush(Qt::white);
+    // Lid with its handle, then the bin with three slots.
+    p.drawRoundedRect(QRectF(centre.x() - 9, centre.y() - 10, 18, 3), 1, 1);
+    p.drawRect(QRectF(centre.x() - 3, centre.y() - 12.5, 6, 2.5));
+    QPainterPath bin;
+    bin.moveTo(centre.x() - 7.5, centre.y() - 6);
+    bin.lineTo(centre.x() + 7.5, centre.y() - 6);
+    bin.lineTo(centre.x() + 6, centre.y() + 11);
+    bin.lineTo(centre.x() - 6, centre.y() + 11);
+    bin.closeSubpath();
+    p.drawPath(bin);
+    p.setBrush(QColor(0xE5, 0x39, 0x35));
+    for (const qreal x : {-3.5, 0.0, 3.5})
+        p.drawRoundedRect(QRectF(centre.x() + x - 0.9, centre.y() - 3, 1.8, 11), 0.9, 0.9);
+    return image;
 }
 
 // A portrait for the sample publisher: a person in front of a coloured background, square.
@@ -866,6 +897,9 @@ int main(int argc, char *argv[])
         {"land_phone_swipe@2x.png", swipeIcon(handset)},
         {"text_swipe@2x.png", swipeIcon(speechBubble)},
         {"mail_swipe@2x.png", swipeIcon(envelope)},
+        {"trash_icon1@2x.png", trashButton(107)},
+        {"trash_icon2@2x.png", trashButton(162)},
+        {"trash_icon3@2x.png", trashButton(217)},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

@@ -461,13 +461,47 @@ Reply PublisherService::reportParameters(const QJsonObject &body, const QString 
                      {QStringLiteral("Parameters"), parameters}});
 }
 
+namespace {
+
+// A list inside a table parameter's item reaches the publisher as a copy under a fresh
+// identifier: it is known by its action and the names its mappings send. Nothing when no define
+// list, or more than one, sends those names.
+QString copiedListID(const QJsonObject &action, const QJsonArray &parameters)
+{
+    QSet<QString> sent;
+    for (const QJsonValue &entry : parameters)
+        sent.insert(entry.toObject().value(QLatin1String("ParameterName")).toString());
+    QStringList matches;
+    for (const QJsonValue &parameter : action.value(QLatin1String("ActionParameters")).toArray()) {
+        for (const QJsonValue &define : parameter.toObject().value(QLatin1String("TableParameters")).toArray()) {
+            const QJsonObject object = define.toObject();
+            if (object.value(QLatin1String("ParameterType")).toString() != QLatin1String("ParameterizedList"))
+                continue;
+            QSet<QString> names;
+            for (const QJsonValue &mapping : object.value(QLatin1String("ParameterMappings")).toArray())
+                names.insert(mapping.toObject().value(QLatin1String("MapToParameterName")).toString());
+            const QString search = object.value(QLatin1String("SearchboxMapToParameterName")).toString();
+            if (!search.isEmpty())
+                names.insert(search);
+            if (names == sent)
+                matches.append(object.value(QLatin1String("ID")).toString());
+        }
+    }
+    return matches.size() == 1 ? matches.first() : QString();
+}
+
+} // namespace
+
 Reply PublisherService::parameterList(const QJsonObject &body, const QString &userName)
 {
     const QJsonObject report = visibleReport(text(body, "ReportID"), userName);
     if (report.isEmpty())
         return envelope(status::ReportUnknown, QStringLiteral("This report is no longer available."));
-    const QJsonObject list = report.value(QLatin1String("ParameterLists")).toObject()
-                                 .value(text(body, "ParameterID")).toObject();
+    const QJsonObject lists = report.value(QLatin1String("ParameterLists")).toObject();
+    QString listID = text(body, "ParameterID");
+    if (!lists.contains(listID))
+        listID = copiedListID(findAction(report, text(body, "ActionID")), body.value(QLatin1String("Parameters")).toArray());
+    const QJsonObject list = lists.value(listID).toObject();
     const QJsonObject item = m_data.dataItem(text(list, "DataItemID"));
     if (item.isEmpty())
         return failure(QStringLiteral("This parameter has no list."));

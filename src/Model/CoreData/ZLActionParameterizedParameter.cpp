@@ -70,11 +70,16 @@ QList<Ref<ZLActionParameter>> ZLActionParameterizedParameter::sourceVisibleParam
 
 QVariantList ZLActionParameterizedParameter::sourceParametersValuesArrayforDIRow(const Ref<ZLDIRow> &row) const
 {
+    return sourceParametersValuesArrayforDIRow(row, action().get());
+}
+
+QVariantList ZLActionParameterizedParameter::sourceParametersValuesArrayforDIRow(const Ref<ZLDIRow> &row, const ZLAction *columnsAction) const
+{
     return ZLSelectionFamily::sourceParametersValues(
         sources(), searchSource(), [&](const ZLActionParameterizedSource &from) -> std::optional<QPair<QString, QString>> {
             const QString kind = from.sourceType();
             if (kind == QLatin1String("Column")) {
-                const QString value = columnValue(action().get(), from.sourceID(), row);
+                const QString value = columnValue(columnsAction, from.sourceID(), row);
                 return QPair<QString, QString>(value, value);
             }
             if (kind != QLatin1String("Parameter"))

@@ -7,6 +7,7 @@
 
 #include <QVariantList>
 
+class ZLAction;
 class ZLDIRow;
 
 // An action parameter chosen among rows that the server computes from other values, from the
@@ -29,6 +30,9 @@ public:
     // {"ParameterName", "ValueID", "ValueLabel"} for every source, then one for the search;
     // "Column" sources read the given row of the action's data item (none: empty values).
     QVariantList sourceParametersValuesArrayforDIRow(const platform::store::Ref<ZLDIRow> &row) const;
+    // The same, with "Column" sources read through `columnsAction`'s template: a list inside a
+    // table parameter's item belongs to a temporary action that has no template of its own.
+    QVariantList sourceParametersValuesArrayforDIRow(const platform::store::Ref<ZLDIRow> &row, const ZLAction *columnsAction) const;
 
 protected:
     bool isParameterizedListKind() const override { return true; }

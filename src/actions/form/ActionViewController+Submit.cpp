@@ -258,11 +258,12 @@ void ActionViewController::cancelButtonPressed()
 
 void ActionViewController::updateTableParameter()
 {
-    std::weak_ptr<ActionViewController> weak = weakSelf();
-    dissmisSelfWithCompletion([weak] {
-        if (auto form = weak.lock())
-            if (form->m_updateValuesBlock)
-                form->m_updateValuesBlock();
+    // The block is taken along: the editor may be gone by the time its dismissal ends, and the
+    // save must still reach the item.
+    std::function<void()> updated = m_updateValuesBlock;
+    dissmisSelfWithCompletion([updated] {
+        if (updated)
+            updated();
     });
 }
 

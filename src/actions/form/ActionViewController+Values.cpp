@@ -60,6 +60,9 @@ void ActionViewController::fillDefaultValueForParameter(const Ref<ZLActionParame
     if (!parameter || !parameter->isValid())
         return;
     ZLParametersHelper::fillDefaultValueForActionParameter(parameter, m_row);
+    // A table without define parameters has no item to compose.
+    if (auto *table = dynamic_cast<ZLActionTableParameter *>(parameter.get()); table && table->itemDefineParametersCount() == 0)
+        table->setIsEnabled(false);
     if (auto *list = dynamic_cast<ZLActionParameterizedParameter *>(parameter.get()))
         if (list->searchSource() && isAllSourcesFilledForParameter(parameter))
             list->setIsEnabled(true);
@@ -210,15 +213,18 @@ QVariantMap ActionViewController::requestDictForParameter(const Ref<ZLActionPara
     auto *list = dynamic_cast<ZLActionParameterizedParameter *>(parameter.get());
     if (!list || !m_action || !m_action->isValid())
         return {};
-    const Ref<ZLTemplate> templ = m_action->template_();
+    // An item editor's temporary action has no template and no identifier: its lists are the
+    // table parameter's, asked for in the name of the action that owns that table.
+    const Ref<ZLAction> &owner = identifyingAction()->isValid() ? identifyingAction() : m_action;
+    const Ref<ZLTemplate> templ = owner->template_();
     const Ref<ZLTab> tab = templ ? templ->tab() : Ref<ZLTab>();
     const Ref<ZLReport> report = tab ? tab->report() : Ref<ZLReport>();
     return {
         {QStringLiteral("ApplicationID"), ZLCoreData::currentAppID()},
         {QStringLiteral("ReportID"), report ? report->reportID() : QString()},
-        {QStringLiteral("ActionID"), m_action->actionID()},
+        {QStringLiteral("ActionID"), owner->actionID()},
         {QStringLiteral("ParameterID"), parameter->parameterID()},
-        {QStringLiteral("Parameters"), list->sourceParametersValuesArrayforDIRow(m_row)},
+        {QStringLiteral("Parameters"), list->sourceParametersValuesArrayforDIRow(m_row, owner.get())},
         {QStringLiteral("TabID"), templ ? templ->templateID() : QString()},
     };
 }

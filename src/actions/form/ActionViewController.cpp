@@ -466,30 +466,31 @@ void ActionViewController::didSelectRowAtIndexPath(kit::TableView *table, const 
             toggleExpansion(section);
         return;
     }
-    openPicker(section);
+    openPicker(section, table->cellForRowAtIndexPath(indexPath));
 }
 
-void ActionViewController::openPicker(int section)
+void ActionViewController::openPicker(int section, QWidget *cell)
 {
     const Ref<ZLActionParameter> parameter = m_parameters[section];
     switch (parameter->disclosureType()) {
     case 6:
-        m_openedPickers << QStringLiteral("signature");
         updateMandatoryHeaderForSection(section);
+        presentSignatureScreen(section);
         break;
     case 7:
-        m_openedPickers << QStringLiteral("gallery");
         updateMandatoryHeaderForSection(section);
+        presentGalleryPicker(parameter);
         break;
     case 5:
-        m_openedPickers << QStringLiteral("items");
+        launchComposerPickerForParameter(parameter);
         break;
     default:
-        m_openedPickers << QStringLiteral("picker");
+        // The search picker sends the list's request again with the typed text.
+        if (dynamic_cast<ZLActionParameterizedParameter *>(parameter.get()))
+            parameter->setRequestDict(requestDictForParameter(parameter));
+        presentPickerForParameter(parameter, cell);
         break;
     }
-    // The pickers come with the next screens of this form; until then the tap is only noted.
-    ZLOG(QStringLiteral("A picker for action parameter %1 would open here").arg(parameter->parameterID()));
 }
 
 void ActionViewController::toggleInlineValue(int section, int row)

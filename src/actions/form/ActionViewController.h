@@ -1,6 +1,12 @@
 #pragma once
 
 #include "parameters/DataCellModel.h"
+#include "pickers/GalleryImagePickerViewController.h"
+#include "pickers/PickerBaseViewController.h"
+#include "pickers/SignatureViewController.h"
+
+#include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLActionParameter.h"
 
 #include "platform/kit/Ref.h"
 #include "platform/kit/TableView.h"
@@ -25,6 +31,7 @@ class ZLActionParameter;
 class ZLActivityIndicatorViewController;
 class ZLDataEntryHeaderView;
 class ZLDIRow;
+class ZLTableParameterItem;
 class ZLTemplateDelegate;
 
 namespace platform {
@@ -40,7 +47,10 @@ class BarButtonItem;
 class ActionViewController : public kit::ViewController,
                              public kit::TableViewDataSource,
                              public kit::TableViewDelegate,
-                             public DataCellModelDelegate
+                             public DataCellModelDelegate,
+                             public PickerBaseViewControllerDelegate,
+                             public SignatureViewControllerDelegate,
+                             public GalleryImagePickerViewControllerDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
@@ -78,6 +88,10 @@ public:
     void setCancelText(const QString &text) { m_cancelText = text; }
     void setUpdateValuesBlock(std::function<void()> block) { m_updateValuesBlock = std::move(block); }
     void setCancelValuesBlock(std::function<void()> block) { m_cancelValuesBlock = std::move(block); }
+    // The item editor's action is a temporary one, outside every template: its list requests
+    // name the action the table parameter belongs to, and read that action's row columns.
+    const platform::store::Ref<ZLAction> &owningAction() const { return m_owningAction; }
+    void setOwningAction(const platform::store::Ref<ZLAction> &action) { m_owningAction = action; }
 
     // --- Kept by the form ---
     const QList<platform::store::Ref<ZLActionParameter>> &parameters() const { return m_parameters; }
@@ -161,8 +175,33 @@ public:
     using TokenRenewal = std::function<void(std::function<void(int status, const QString &message)> done)>;
     static void setSalesforceForTesting(SignInStarter signIn, TokenRenewal renewal);
 
-    // What a row tap would open that has no screen here yet (pickers, signature, photos, items).
-    QStringList openedPickers() const { return m_openedPickers; }
+    // --- Pickers ---
+    using TableItems = QList<platform::store::Ref<ZLTableParameterItem>>;
+    void presentPickerForParameter(const platform::store::Ref<ZLActionParameter> &parameter, QWidget *fromOriginView);
+    void launchComposerPickerForParameter(const platform::store::Ref<ZLActionParameter> &parameter);
+    void launchTableComposer(const QString &title, const platform::store::Ref<ZLActionParameter> &parameter, const TableItems &selectedItems,
+                             std::function<void(const TableItems &)> completion);
+    // The picker dismisses itself; then the form forgets its transition and runs `completion`.
+    void dismissPickersViewController(kit::ViewController *picker, std::function<void()> completion = {});
+    // The section of `parameter` by identity; -1 when it is not on the form.
+    int sectionOfParameter(const ZLParameter *parameter) const;
+
+    void pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectDate(PickerBaseViewController *picker, const QDateTime &date,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectTime(PickerBaseViewController *picker, const QDateTime &time,
+                                           const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectResultArray(PickerBaseViewController *picker, const QList<qint64> &positions,
+                                                  const PickerCallbackObject &callbackObject) override;
+    void pickerViewControllerDidSelectResultArrayWithDataItem(PickerBaseViewController *picker, const QList<qint64> &positions,
+                                                              const platform::store::Ref<ZLDataItem> &dataItem,
+                                                              const PickerCallbackObject &callbackObject) override;
+    void signatureControllerDidCancel(SignatureViewController *controller) override;
+    void signatureControllerDidMadeSignatureImage(SignatureViewController *controller, const QImage &image, unsigned index) override;
+    void galleryPickerDidCancel(GalleryImagePickerViewController *picker) override;
+    void galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,
+                       const platform::store::Ref<ZLParameter> &forParameter) override;
 
 private:
     std::weak_ptr<ActionViewController> weakSelf();
@@ -178,7 +217,15 @@ private:
     void toggleInlineValue(int section, int row);
     void toggleExpansion(int section);
     void recordBuild();
-    void openPicker(int section);
+    void openPicker(int section, QWidget *cell);
+    void presentSignatureScreen(int section);
+    void presentGalleryPicker(const platform::store::Ref<ZLActionParameter> &parameter);
+    // Stores an accepted value picker's result once the picker has gone, then refreshes the
+    // parameter's section and refills what follows it.
+    void applyPickerResult(PickerBaseViewController *picker, const platform::store::Ref<ZLActionParameter> &parameter,
+                           std::function<void(const platform::store::Ref<ZLActionParameter> &)> store);
+    // The action whose identifiers and row columns the list requests carry.
+    const platform::store::Ref<ZLAction> &identifyingAction() const { return m_owningAction ? m_owningAction : m_action; }
 
     platform::store::Ref<ZLAction> m_action;
     platform::store::Ref<ZLDIRow> m_row;
@@ -202,7 +249,7 @@ private:
     QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QPointer<kit::TableView> m_tableView;
     std::unique_ptr<QObject> m_observer;
-    QStringList m_openedPickers;
+    platform::store::Ref<ZLAction> m_owningAction;
     // The parameter-list requests this form may have started, cancelled when it goes.
     QStringList m_listParameterIDs;
     // The newest request of each parameterized list; a reply of an older one is void.

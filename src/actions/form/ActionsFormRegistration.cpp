@@ -2,6 +2,7 @@
 
 #include "actions/form/ActionCollectionScreenViewCell.h"
 #include "actions/form/ActionViewController.h"
+#include "actions/form/ItemsCompositorViewController.h"
 #include "actions/form/ZLActionCollectionViewController.h"
 #include "actions/form/ZLTemplateHelper.h"
 
@@ -77,6 +78,7 @@ void registerActionForms()
     form.create = [] { return std::make_shared<ActionViewController>(); };
     form.buildView = buildActionForm;
     kit::Storyboard::registerScene(ActionViewController::StoryboardName, std::move(form));
+    registerItemsCompositor();
     kit::Nib::registerNib(ActionCollectionScreenViewCell::NibName, buildActionRow);
     ZLTemplateDispatch::registerPageFactory(QStringLiteral("ActionCollection"), [](const platform::store::Ref<ZLTemplate> &model) {
         return kit::Ref<TabContainerViewController>(ZLActionCollectionViewController::initWithModelObject(model));

@@ -279,6 +279,33 @@ TEST_F(TableFixture, SwipeLeft_ShowsTheActionsAndATapRunsOne)
     EXPECT_FALSE(table->swipedRow().has_value());
 }
 
+TEST_F(TableFixture, SwipeActionWithItsOwnWidthAndOnlyAnImage_OpensThatWideAndRunsOnTap)
+{
+    screen->rows = {4};
+    screen->editable = true;
+    int trashed = 0;
+    TableViewRowAction trash;
+    trash.backgroundColor = Qt::transparent;
+    QImage bin(100, 200, QImage::Format_ARGB32_Premultiplied);
+    bin.fill(Qt::red);
+    bin.setDevicePixelRatio(2);
+    trash.image = bin;
+    trash.width = 50;
+    trash.handler = [&](const TableViewRowAction &, const IndexPath &) { ++trashed; };
+    screen->actions = {trash};
+    show();
+    TableView *table = screen->table;
+    const QPoint row = screenPointOf(table->cellForRowAtIndexPath({0, 1}));
+    harness.pan(row + QPoint(100, 0), row - QPoint(100, 0), 0.15, 5);
+    ASSERT_EQ(table->swipedRow(), (IndexPath{0, 1}));
+    QWidget *button = harness.find(QStringLiteral("kit.table.action."));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->width(), 50);
+    EXPECT_EQ(button->parentWidget()->width(), 50) << "one button, as wide as it asks";
+    EXPECT_TRUE(harness.tap(button));
+    EXPECT_EQ(trashed, 1);
+}
+
 TEST_F(TableFixture, SwipeDeleteWithoutActions_CommitsTheDeletion)
 {
     screen->rows = {10};

@@ -1,0 +1,387 @@
+// The action form's pickers: what a tap on a row that is not edited in place opens (the value
+// pickers, the signature screen, the photo gallery, the items compositor of a table), and how each
+// result lands in its parameter.
+
+#include "actions/form/ActionViewController.h"
+#include "actions/form/ItemsCompositorViewController.h"
+
+#include "parameters/ZLDataEntryTableViewCell.h"
+#include "pickers/DatePickerViewController.h"
+#include "pickers/SearchPickerViewController.h"
+#include "pickers/ZLParametersHelper.h"
+#include "ui/ZLModalViewController.h"
+
+#include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLActionParameter.h"
+#include "Model/CoreData/ZLActionParameterizedDataItem.h"
+#include "Model/CoreData/ZLActionParameterizedParameter.h"
+#include "Model/CoreData/ZLActionTableParameter.h"
+#include "Model/CoreData/ZLApplication.h"
+#include "Model/CoreData/ZLFolder.h"
+#include "Model/CoreData/ZLPhoto.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/CoreData/ZLTab.h"
+#include "Model/CoreData/ZLTableParameterItem.h"
+#include "Model/CoreData/ZLTemplate.h"
+#include "Model/ZLDateFormatter.h"
+#include "Model/ZLFormats.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/PresentationController.h"
+#include "platform/store/Context.h"
+
+using platform::store::Ref;
+using platform::store::ref_cast;
+
+namespace {
+
+const QString kPhotoComment = QStringLiteral("No Comment");
+
+// The action parameter a picker was opened for; nothing for a callback object of another kind.
+Ref<ZLActionParameter> actionParameterOf(const PickerCallbackObject &object)
+{
+    if (const auto *parameter = std::any_cast<Ref<ZLParameter>>(&object))
+        return ref_cast<ZLActionParameter>(*parameter);
+    if (const auto *parameter = std::any_cast<Ref<ZLActionParameter>>(&object))
+        return *parameter;
+    return {};
+}
+
+void deletePhoto(const Ref<ZLPhoto> &photo)
+{
+    if (photo)
+        if (platform::store::Context *context = photo->managedObjectContext())
+            context->deleteObject(photo.get());
+}
+
+Ref<ZLPhoto> photoWithImage(const Ref<ZLActionParameter> &parameter, const QImage &image, const QDateTime &now)
+{
+    const Ref<ZLPhoto> photo = parameter->newPhoto();
+    if (!photo)
+        return {};
+    photo->setImage(image);
+    photo->setDate(now);
+    photo->setComment(kPhotoComment);
+    return photo;
+}
+
+Ref<ZLApplication> applicationOf(const Ref<ZLAction> &action)
+{
+    const Ref<ZLTemplate> templ = action ? action->template_() : Ref<ZLTemplate>();
+    const Ref<ZLTab> tab = templ ? templ->tab() : Ref<ZLTab>();
+    const Ref<ZLReport> report = tab ? tab->report() : Ref<ZLReport>();
+    const Ref<ZLFolder> folder = report ? report->folder() : Ref<ZLFolder>();
+    return folder ? folder->application() : Ref<ZLApplication>();
+}
+
+} // namespace
+
+int ActionViewController::sectionOfParameter(const ZLParameter *parameter) const
+{
+    if (!parameter)
+        return -1;
+    for (int i = 0; i < m_parameters.size(); ++i)
+        if (m_parameters[i].get() == parameter)
+            return i;
+    return -1;
+}
+
+// --- Opening ---
+
+void ActionViewController::presentSignatureScreen(int section)
+{
+    if (section < 0 || section >= m_parameters.size())
+        return;
+    kit::Ref<SignatureViewController> capture = SignatureViewController::createFromStoryboard();
+    if (!capture)
+        return;
+    capture->setTitle(m_parameters[section]->name());
+    capture->setIndexOfParam(unsigned(section));
+    capture->setDelegate(ref<SignatureViewControllerDelegate>());
+    auto navigation = std::make_shared<kit::NavigationController>(capture);
+    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    platform::dispatch::Queue::main()->async([weak, navigation] {
+        if (auto form = weak.lock())
+            form->present(navigation, true);
+    });
+}
+
+void ActionViewController::presentGalleryPicker(const Ref<ZLActionParameter> &parameter)
+{
+    kit::Ref<GalleryImagePickerViewController> gallery = GalleryImagePickerViewController::initWithParameter(parameter);
+    if (!gallery)
+        return;
+    const QList<Ref<ZLPhoto>> photos = parameter->photosArray();
+    if (!photos.isEmpty()) {
+        QList<QImage> images;
+        for (const Ref<ZLPhoto> &photo : photos)
+            if (photo && !photo->image().isNull())
+                images.append(photo->image());
+        gallery->setGalleryPhotos(images);
+    }
+    gallery->setTitle(parameter->name());
+    gallery->setDelegate(ref<GalleryImagePickerViewControllerDelegate>());
+    auto navigation = std::make_shared<kit::NavigationController>(gallery);
+    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    platform::dispatch::Queue::main()->async([weak, navigation] {
+        if (auto form = weak.lock())
+            form->present(navigation, true);
+    });
+}
+
+void ActionViewController::presentPickerForParameter(const Ref<ZLActionParameter> &parameter, QWidget *fromOriginView)
+{
+    if (!parameter || !parameter->isValid())
+        return;
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    QPointer<QWidget> anchor = fromOriginView;
+    PickerBaseViewController::pickerForParameter(
+        parameter, {}, parameter->name(), std::nullopt, PickerCallbackObject(Ref<ZLParameter>(parameter)),
+        [weak, anchor](kit::Ref<kit::NavigationController> navigation) {
+            auto form = weak.lock();
+            if (!navigation || !form || navigation->viewControllers().empty())
+                return;
+            auto picker = std::dynamic_pointer_cast<PickerBaseViewController>(navigation->viewControllers().front());
+            if (!picker)
+                return;
+            const bool compact = dynamic_cast<CompactDatePickerViewController *>(picker.get())
+                                 || dynamic_cast<CompactTimePickerViewController *>(picker.get());
+            if (compact) {
+                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Custom);
+                if (auto *sheet = dynamic_cast<ZLModalViewController *>(navigation.get()))
+                    sheet->setContentInitialOffset(picker->datePickerHeight());
+                if (kit::PresentationController *presentation = navigation->presentationController())
+                    presentation->setDelegate(kit::Ref<kit::AdaptivePresentationControllerDelegate>(picker));
+            } else if (dynamic_cast<SearchPickerViewController *>(picker.get())) {
+                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+            } else {
+                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+            }
+            // Only a popover has these settings to take.
+            if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController()) {
+                popover->setBackgroundColor(Qt::white);
+                popover->setSourceView(anchor);
+                if (auto *row = dynamic_cast<ZLDataEntryTableViewCell *>(anchor.data()))
+                    popover->setSourceRect(row->frameForPickerPopup());
+                popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
+                popover->setPopoverDelegate(picker);
+            }
+            picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(form.get()));
+            platform::dispatch::Queue::main()->async([weak, navigation] {
+                if (auto self = weak.lock())
+                    self->present(navigation, true);
+            });
+        });
+}
+
+void ActionViewController::launchComposerPickerForParameter(const Ref<ZLActionParameter> &parameter)
+{
+    const Ref<ZLActionTableParameter> table = ref_cast<ZLActionTableParameter>(parameter);
+    if (!table || !table->isValid() || table->itemDefineParametersCount() == 0)
+        return;
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    launchTableComposer(table->name(), table, table->selectedItemsArray(), [weak, table](const TableItems &items) {
+        auto form = weak.lock();
+        if (!form || !table->isValid())
+            return;
+        for (const Ref<ZLTableParameterItem> &old : table->selectedItems())
+            if (!items.contains(old))
+                table->removeSelectedItemsObject(old.get());
+        QStringList texts;
+        for (const Ref<ZLTableParameterItem> &item : items) {
+            if (!item || !item->isValid() || item->isDeleted())
+                continue;
+            table->addSelectedItemsObject(item.get());
+            if (item->wasEdited())
+                texts.append(item->parametersSelectedValuesString());
+        }
+        table->setSelectedValue(texts.join(QLatin1Char(',')));
+        // The row shows the items just composed: its model reads them before the section
+        // reloads.
+        form->updateParameterValuesChangedForIndex(form->sectionOfParameter(table.get()));
+    });
+}
+
+void ActionViewController::launchTableComposer(const QString &title, const Ref<ZLActionParameter> &parameter, const TableItems &selectedItems,
+                                               std::function<void(const TableItems &)> completion)
+{
+    const Ref<ZLActionTableParameter> table = ref_cast<ZLActionTableParameter>(parameter);
+    kit::Ref<ItemsCompositorViewController> compositor = ItemsCompositorViewController::createFromStoryboard();
+    if (!table || !compositor)
+        return;
+    compositor->setParametersName(title);
+    compositor->setPreSelectedItems(selectedItems);
+    compositor->setCompletion(std::move(completion));
+    QList<Ref<ZLParameter>> defines;
+    for (const Ref<ZLActionParameter> &define : table->itemDefineParametersArray())
+        defines.append(define);
+    compositor->setDefineParametersArray(defines);
+    compositor->setRow(m_row);
+    auto navigation = std::make_shared<kit::NavigationController>(compositor);
+    navigation->navigationBar()->setTranslucent(false);
+    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    platform::dispatch::Queue::main()->async([weak, navigation] {
+        if (auto form = weak.lock())
+            form->present(navigation, true);
+    });
+}
+
+void ActionViewController::dismissPickersViewController(kit::ViewController *picker, std::function<void()> completion)
+{
+    if (!picker)
+        return;
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    picker->dismiss(true, [weak, completion = std::move(completion)] {
+        auto form = weak.lock();
+        if (!form)
+            return;
+        form->setTransitioningDelegate(static_cast<kit::TransitioningDelegate *>(nullptr));
+        if (completion)
+            completion();
+    });
+}
+
+// --- Value picker results ---
+
+void ActionViewController::applyPickerResult(PickerBaseViewController *picker, const Ref<ZLActionParameter> &parameter,
+                                             std::function<void(const Ref<ZLActionParameter> &)> store)
+{
+    if (!picker || !parameter)
+        return;
+    // The scan picker is recognised by the kind it was made as.
+    const bool scan = picker->pickerType() && picker->pickerType()->value() == PickerViewType::qr;
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    dismissPickersViewController(picker, [weak, parameter, store = std::move(store), scan] {
+        auto form = weak.lock();
+        if (!form)
+            return;
+        const int section = form->sectionOfParameter(parameter.get());
+        // A parameter gone from the form (or from the store) takes nothing.
+        if (section < 0 || !parameter->isValid() || parameter->isDeleted())
+            return;
+        store(parameter);
+        form->updateParameterValuesChangedForIndex(section);
+        form->fillParametersforSourceParameter(parameter);
+        if (scan && form->m_parameters.size() == 1)
+            form->submitButtonPressed();
+    });
+}
+
+void ActionViewController::pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
+                                                             const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(picker, actionParameterOf(callbackObject),
+                      [text](const Ref<ZLActionParameter> &parameter) { parameter->setSelectedValue(text); });
+}
+
+void ActionViewController::pickerViewControllerDidSelectDate(PickerBaseViewController *picker, const QDateTime &date,
+                                                             const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(picker, actionParameterOf(callbackObject), [date](const Ref<ZLActionParameter> &parameter) {
+        // Each value names its pattern: the shared formatter keeps whatever the last caller set.
+        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
+        formatter.setDateFormat(ZLParametersHelper::setDateParameterFormat(parameter->visualization()));
+        parameter->setSelectedValue(formatter.stringFromDate(date));
+    });
+}
+
+void ActionViewController::pickerViewControllerDidSelectTime(PickerBaseViewController *picker, const QDateTime &time,
+                                                             const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(picker, actionParameterOf(callbackObject), [time](const Ref<ZLActionParameter> &parameter) {
+        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
+        formatter.setDateFormat(QStringLiteral("HH:mm:ss"));
+        parameter->setSelectedValue(formatter.stringFromDate(time));
+    });
+}
+
+void ActionViewController::pickerViewControllerDidSelectResultArray(PickerBaseViewController *picker, const QList<qint64> &positions,
+                                                                    const PickerCallbackObject &callbackObject)
+{
+    applyPickerResult(picker, actionParameterOf(callbackObject), [positions](const Ref<ZLActionParameter> &parameter) {
+        // Positions past the parameter's values are the picker's mistake: they choose nothing.
+        const qint64 count = qint64(ZLParametersHelper::allValuesCountForParameter(parameter));
+        ZLParametersHelper::Positions kept;
+        for (const qint64 position : positions)
+            if (position >= 0 && position < count)
+                kept.append(position);
+        ZLParametersHelper::fillValuesForActionParameter(parameter, kept);
+    });
+}
+
+void ActionViewController::pickerViewControllerDidSelectResultArrayWithDataItem(PickerBaseViewController *picker,
+                                                                                const QList<qint64> &positions,
+                                                                                const Ref<ZLDataItem> &dataItem,
+                                                                                const PickerCallbackObject &callbackObject)
+{
+    const Ref<ZLActionParameterizedParameter> parameter = ref_cast<ZLActionParameterizedParameter>(actionParameterOf(callbackObject));
+    if (!parameter)
+        return;
+    // The found rows belong to the list and its application before the picker goes, so the
+    // indexes below choose among them.
+    if (const Ref<ZLActionParameterizedDataItem> found = ref_cast<ZLActionParameterizedDataItem>(dataItem)) {
+        parameter->setParameterizedDataItem(found);
+        if (const Ref<ZLApplication> application = applicationOf(identifyingAction()))
+            application->addDataItemsObject(found.get());
+    }
+    pickerViewControllerDidSelectResultArray(picker, positions, callbackObject);
+}
+
+// --- Signature and photos ---
+
+void ActionViewController::signatureControllerDidCancel(SignatureViewController *controller)
+{
+    dismissPickersViewController(controller);
+}
+
+void ActionViewController::signatureControllerDidMadeSignatureImage(SignatureViewController *controller, const QImage &image, unsigned index)
+{
+    dismissPickersViewController(controller);
+    if (index >= unsigned(m_parameters.size()) || image.isNull())
+        return;
+    const Ref<ZLActionParameter> parameter = m_parameters[qsizetype(index)];
+    if (!parameter->isValid())
+        return;
+    // The earlier signature goes from the store with its image, not only from the parameter.
+    const Ref<ZLPhoto> earlier = parameter->signaturePhoto();
+    const Ref<ZLPhoto> photo = photoWithImage(parameter, image, QDateTime::currentDateTime());
+    if (!photo)
+        return;
+    parameter->setSignaturePhoto(photo);
+    if (earlier != photo)
+        deletePhoto(earlier);
+    updateParameterValuesChangedForIndex(int(index));
+    reloadTableSection(int(index));
+}
+
+void ActionViewController::galleryPickerDidCancel(GalleryImagePickerViewController *picker)
+{
+    dismissPickersViewController(picker);
+}
+
+void ActionViewController::galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,
+                                         const Ref<ZLParameter> &forParameter)
+{
+    dismissPickersViewController(picker);
+    const Ref<ZLActionParameter> parameter = ref_cast<ZLActionParameter>(forParameter);
+    const int section = parameter ? sectionOfParameter(parameter.get()) : -1;
+    if (section < 0 || !parameter->isValid())
+        return;
+    // Replaced photos go from the store, images and all: unattached rows would pile up with
+    // every choice.
+    for (const Ref<ZLPhoto> &photo : parameter->photos()) {
+        parameter->removePhotosObject(photo.get());
+        deletePhoto(photo);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QImage &image : didselect)
+        if (const Ref<ZLPhoto> photo = photoWithImage(parameter, image, now))
+            parameter->addPhotosObject(photo.get());
+    updateParameterValuesChangedForIndex(section);
+    reloadTableSection(section);
+}
