@@ -256,8 +256,9 @@ TEST_P(PickerKinds, PresentedInTheirStyle_StoreTheValueInTheDismissal_AndRefillW
     harness->flush();
     if (kit::TableViewCell *row = form->tableView()->cellForRowAtIndexPath({sectionOf(chosen->parameterID()), 0}))
         for (QLabel *label : row->findChildren<QLabel *>())
-            if (label->text() == QString::fromLatin1(c.stored))
+            if (label->text() == QString::fromLatin1(c.stored)) {
                 EXPECT_EQ(label->textFormat(), Qt::PlainText) << "a value is shown as it was typed or scanned";
+            }
     // A refill of the contacts asks the publisher again (here there is none: the request fails).
     EXPECT_EQ(contact->isWaiting() || contact->isError(), c.refillsContact);
 }
@@ -532,16 +533,18 @@ TEST_F(ActionPickersTest, Signature_NewReplacesTheOld_CancelKeepsIt)
         EXPECT_EQ(presentedNavigation()->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
         EXPECT_EQ(capture->title(), QStringLiteral("Customer signature"));
         EXPECT_EQ(capture->indexOfParam(), unsigned(section));
-        if (colour == QColor(Qt::blue))
+        if (colour == QColor(Qt::blue)) {
             EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("action-picker-signature-tablet")));
+        }
         form->signatureControllerDidMadeSignatureImage(capture.get(), drawn(colour), unsigned(section));
         harness->flush();
         EXPECT_EQ(presentedNavigation(), nullptr);
         ASSERT_TRUE(signature->signaturePhoto());
         EXPECT_EQ(signature->signaturePhoto()->image().pixelColor(1, 1), colour);
         EXPECT_EQ(signature->signaturePhoto()->comment(), QStringLiteral("No Comment"));
-        if (earlier)
+        if (earlier) {
             EXPECT_TRUE(earlier->isDeleted() || !earlier->isValid()) << "the old signature leaves the store";
+        }
         earlier = signature->signaturePhoto();
     }
     tapRow(QStringLiteral("AP_PRM_SIGNATURE"));
@@ -573,8 +576,9 @@ TEST_F(ActionPickersTest, Photos_ReplaceAllEarlierOnes_CancelKeepsThem_NoneEmpti
         ASSERT_TRUE(gallery);
         EXPECT_EQ(presentedNavigation()->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
         EXPECT_EQ(gallery->galleryPhotos().size(), photos->photosCount()) << "the picker starts from the parameter's photos";
-        if (step.picked.size() == 2)
+        if (step.picked.size() == 2) {
             EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("action-picker-gallery-phone")));
+        }
         QList<QImage> images;
         for (const QColor &colour : step.picked)
             images.append(drawn(colour));
@@ -708,8 +712,9 @@ TEST_F(ItemsCompositorTest, AddSaveAddCancelEditDeleteSwipeDone_AsTheUserCompose
             EXPECT_EQ(harness->leftBarItemTitles(), QStringList{QStringLiteral("Cancel")});
             EXPECT_EQ(harness->rightBarItemTitles(), QStringList{QStringLiteral("Save")});
             EXPECT_EQ(editor->parameters().size(), 3);
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("items-editor-%1").arg(profile.name)));
+            }
             finishEditor(true, i + 1, QString::number(i + 2));
             ASSERT_EQ(compositor->itemsArray().size(), i + 1);
             EXPECT_TRUE(compositor->itemsArray().last()->wasEdited());
@@ -856,8 +861,9 @@ TEST_P(CardsByParameterCount, HeightTrashImageAndLabels)
     EXPECT_EQ(shown->rightButtons().front().image, ZLFormats::imageNamed(QString::fromLatin1(c.trash)));
     EXPECT_EQ(text(shown, 0, false), QString::fromLatin1(c.firstName));
     EXPECT_EQ(text(shown, 0, true), QString::fromLatin1(c.firstValue));
-    if (c.edited && c.parameters >= 2)
+    if (c.edited && c.parameters >= 2) {
         EXPECT_EQ(text(shown, 1, true), QStringLiteral("No Value"));
+    }
     EXPECT_EQ(text(shown, 2, false), c.edited && c.parameters >= 3 ? QStringLiteral("Count 3") : QString());
     EXPECT_EQ(kit::view::viewWithTag(shown, 3001), shown->valueLabel(2));
     EXPECT_EQ(kit::view::viewWithTag(shown, 1000), shown->nameLabel(0));

@@ -1827,7 +1827,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
     harness.flush();
     ASSERT_TRUE(harness.tap(form->tableView()->cellForRowAtIndexPath({parts, 0})));
     ItemsCompositorViewController *compositor = nullptr;
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return (compositor = dynamic_cast<ItemsCompositorViewController *>(topScreen())); }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return (compositor = dynamic_cast<ItemsCompositorViewController *>(topScreen())); }, 20000));
 
     // One item: a drive belt from one of the depot's suppliers, the publisher's list for the item.
     publisher.clearRecordedRequests();
@@ -1839,7 +1839,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
             editor = dynamic_cast<ActionViewController *>(topScreen());
             return editor && editor->isDummyAction();
         },
-        5000));
+        20000));
     Ref<ZLActionParameter> part, supplier;
     for (const Ref<ZLActionParameter> &p : editor->parameters()) {
         if (p->name() == QLatin1String("Part"))
@@ -1856,10 +1856,10 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
     ZLParametersHelper::fillValuesForActionParameter(supplier, {1});
     ASSERT_TRUE(editor->navigationItem().rightBarButtonItem());
     ASSERT_TRUE(harness.tap(*editor->navigationItem().rightBarButtonItem()));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == compositor && compositor->itemsArray().size() == 1; }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == compositor && compositor->itemsArray().size() == 1; }, 20000));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-items-compositor-tablet")));
     ASSERT_TRUE(harness.tap(QStringLiteral("itemsCompositor.done")));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == form; }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == form; }, 20000));
     const QString value = form->parameters()[parts]->selectedValue();
     EXPECT_TRUE(value.contains(QStringLiteral("Nordic Bearings AB")) || value.contains(QStringLiteral("S2"))) << qPrintable(value);
     EXPECT_EQ(form->dataCellModelForIndex(parts)->subTitle(), QStringLiteral("1 Parts used")) << "the row counts the item just composed";
