@@ -184,6 +184,12 @@ void DataCellModel::readValuesIfNeeded() const
     if (!m_valuesToRead)
         return;
     m_valuesToRead = false;
+    // A parameter deleted since has no values left.
+    if (!m_parameter || !m_parameter->isValid()) {
+        m_allParamValues.clear();
+        m_selectedParameterIndexesArray.clear();
+        return;
+    }
     ZLParametersHelper::ValuesAndSelection values = ZLParametersHelper::valuesAndSelectionForParameter(m_parameter);
     m_allParamValues = std::move(values.values);
     m_selectedParameterIndexesArray = std::move(values.selected);
