@@ -82,7 +82,6 @@ void DataCellModel::parameterValuesChanged()
     const Ref<ZLParameter> parameter = m_parameter;
     if (!parameter)
         return;
-    const ZLParametersHelper::ValuesAndSelection values = ZLParametersHelper::valuesAndSelectionForParameter(parameter);
     SkinColors &colors = SkinManager::defaultManager().colors();
     setTitle(parameter->name());
     setSubTitle(parameter->selectedValue());
@@ -96,6 +95,8 @@ void DataCellModel::parameterValuesChanged()
     bool enabled = true;
     bool waiting = false;
     bool error = false;
+    // The values as they are now: read below for a list shown inline, else when asked for.
+    m_valuesToRead = true;
     auto placeholder = [&] {
         subtitle = parameter->placeHolder();
         setSubTitleColor(colors.cellPlaceholderColor());
@@ -128,7 +129,7 @@ void DataCellModel::parameterValuesChanged()
         else if (count > 1 && parameter->isMultiSelect())
             subtitle = QString::number(count);
         if (m_displayDataEntryInline)
-            setRowsCount(unsigned(values.values.size()));
+            setRowsCount(unsigned(allParamValues().size()));
         else if (parameter->inputType() == 2)
             right = ZLFormats::imageNamed(QStringLiteral("navigation_icon_arrow"));
         flagsFromParameter();
@@ -174,8 +175,36 @@ void DataCellModel::parameterValuesChanged()
     setIsError(error);
     setIsEnabled(enabled);
     setInputType(disclosure);
-    setAllParamValues(values.values);
-    setSelectedParameterIndexesArray(values.selected);
+    emit allParamValuesChanged();
+    emit selectedParameterIndexesArrayChanged();
+}
+
+void DataCellModel::readValuesIfNeeded() const
+{
+    if (!m_valuesToRead)
+        return;
+    m_valuesToRead = false;
+    // A parameter deleted since has no values left.
+    if (!m_parameter || !m_parameter->isValid()) {
+        m_allParamValues.clear();
+        m_selectedParameterIndexesArray.clear();
+        return;
+    }
+    ZLParametersHelper::ValuesAndSelection values = ZLParametersHelper::valuesAndSelectionForParameter(m_parameter);
+    m_allParamValues = std::move(values.values);
+    m_selectedParameterIndexesArray = std::move(values.selected);
+}
+
+QStringList DataCellModel::allParamValues() const
+{
+    readValuesIfNeeded();
+    return m_allParamValues;
+}
+
+QList<qint64> DataCellModel::selectedParameterIndexesArray() const
+{
+    readValuesIfNeeded();
+    return m_selectedParameterIndexesArray;
 }
 
 unsigned DataCellModel::expandedHeightMultiplierForParameter(const Ref<ZLParameter> &parameter)
@@ -300,12 +329,14 @@ void DataCellModel::setGalleryPhotos(const QList<QImage> &value)
 
 void DataCellModel::setAllParamValues(const QStringList &value)
 {
+    readValuesIfNeeded();
     m_allParamValues = value;
     emit allParamValuesChanged();
 }
 
 void DataCellModel::setSelectedParameterIndexesArray(const QList<qint64> &value)
 {
+    readValuesIfNeeded();
     m_selectedParameterIndexesArray = value;
     emit selectedParameterIndexesArrayChanged();
 }

@@ -74,7 +74,10 @@ public:
     // The layout fields from the parameter's codes; run once, at creation.
     void initParametersValues();
     // Recomputes everything shown from the parameter. Watchers of `subTitle` see it change
-    // twice: first to the raw value, then to what the row shows.
+    // twice: first to the raw value, then to what the row shows. The texts of all values and
+    // the chosen positions are read from the store when next asked for (at once for a list
+    // shown inline, whose rows count them): a row drawn again, or a list only shown as its
+    // chosen value, walks none of its values.
     void parameterValuesChanged();
     // 4 for date and time rows, else 1.
     static unsigned expandedHeightMultiplierForParameter(const platform::store::Ref<ZLParameter> &parameter);
@@ -109,9 +112,9 @@ public:
     void setSigImage(const QImage &value);
     QList<QImage> galleryPhotos() const { return m_galleryPhotos; }
     void setGalleryPhotos(const QList<QImage> &value);
-    QStringList allParamValues() const { return m_allParamValues; }
+    QStringList allParamValues() const;
     void setAllParamValues(const QStringList &value);
-    QList<qint64> selectedParameterIndexesArray() const { return m_selectedParameterIndexesArray; }
+    QList<qint64> selectedParameterIndexesArray() const;
     void setSelectedParameterIndexesArray(const QList<qint64> &value);
     // The cell kind: a copy of the parameter's disclosureType.
     int inputType() const { return m_inputType; }
@@ -122,8 +125,8 @@ public:
     bool demandRequired() const { return m_demandRequired; }
     void setDemandRequired(bool value);
 
-    QStringList allParameterStringsValues() const { return m_allParamValues; }
-    QList<qint64> selectedParameterIndexes() const { return m_selectedParameterIndexesArray; }
+    QStringList allParameterStringsValues() const { return allParamValues(); }
+    QList<qint64> selectedParameterIndexes() const { return selectedParameterIndexesArray(); }
 
     QColor titleColor() const;
     QColor subtitleColor() const;
@@ -155,6 +158,9 @@ signals:
     void demandRequiredChanged();
 
 private:
+    // Reads the texts and the chosen positions if a recompute left them to be read.
+    void readValuesIfNeeded() const;
+
     platform::store::Ref<ZLParameter> m_parameter;
     QString m_title;
     QString m_subTitle;
@@ -171,8 +177,9 @@ private:
     unsigned m_rowsCount = 0;
     QImage m_sigImage;
     QList<QImage> m_galleryPhotos;
-    QStringList m_allParamValues;
-    QList<qint64> m_selectedParameterIndexesArray;
+    mutable QStringList m_allParamValues;
+    mutable QList<qint64> m_selectedParameterIndexesArray;
+    mutable bool m_valuesToRead = false;
     int m_inputType = 0;
     bool m_expand = false;
     bool m_demandRequired = false;

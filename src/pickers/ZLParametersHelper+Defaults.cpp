@@ -17,6 +17,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 using platform::store::Ref;
 using namespace parameterkinds;
 
@@ -186,14 +188,21 @@ QString sourceValue(typename Kinds::Family &parameter, const Source &source, con
 template <class Kinds>
 void fillCollectionDefault(typename Kinds::Dynamic &collection, const Ref<ZLDIRow> &row)
 {
+    // Rows offered anew are read for their default flag before the collection changes, while
+    // the look-ups of their cells that found their parents still hold; they are in row order,
+    // as the collection's own defaults would be.
+    std::optional<QList<Ref<ZLDIRowDC>>> offeredDefaults;
     if (const auto source = collection.source()) {
         const QString value = sourceValue<Kinds>(collection, *source, row);
         if (!value.isEmpty()) {
+            const auto item = collection.dataItem();
+            const QList<Ref<ZLDIRowDC>> offered =
+                item ? ZLSelectionFamily::rowsOfKind<ZLDIRowDC>(item->rowsForParentID(value)) : QList<Ref<ZLDIRowDC>>();
+            offeredDefaults = ZLSelectionFamily::defaults(offered, &ZLDIRowDC::isDefault);
             for (const auto &old : collection.filteredRows())
                 collection.removeFilteredRowsObject(old.get());
-            if (const auto item = collection.dataItem())
-                for (const Ref<ZLDIRowDC> &offered : ZLSelectionFamily::rowsOfKind<ZLDIRowDC>(item->rowsForParentID(value)))
-                    collection.addFilteredRowsObject(offered.get());
+            for (const Ref<ZLDIRowDC> &choice : offered)
+                collection.addFilteredRowsObject(choice.get());
         } else {
             collection.setIsEnabled(false);
         }
@@ -203,7 +212,7 @@ void fillCollectionDefault(typename Kinds::Dynamic &collection, const Ref<ZLDIRo
         return;
     }
     collection.setIsEnabled(true);
-    selectDefaultRows(collection, collection.defaultfilteredRows());
+    selectDefaultRows(collection, offeredDefaults ? *offeredDefaults : collection.defaultfilteredRows());
 }
 
 template <class Kinds>

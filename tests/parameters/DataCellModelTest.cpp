@@ -118,6 +118,45 @@ TEST_F(DataCellModelTest, InlineListWithoutValues_NoRowsYet)
     EXPECT_TRUE(model->allParameterStringsValues().isEmpty());
 }
 
+// The values and the chosen positions answer the list as it was at the last recompute's
+// reading, inline or not: a change of the list or of the choice shows after the next recompute,
+// and the change signals come once per recompute.
+TEST_F(DataCellModelTest, ValuesAndChoiceFollowEachRecompute)
+{
+    for (const int input : {0, 1}) {
+        SCOPED_TRACE(input);
+        Ref<ZLParameter> p = coded(Kind::List, 2, input, QStringLiteral("V%1").arg(input));
+        p->setIsMultiSelect(true);
+        ZLParametersHelper::fillValuesForParameter(p, {1});
+        const auto model = DataCellModel::initWithParameter(p);
+        int valuesSignals = 0;
+        int choiceSignals = 0;
+        QObject::connect(model.get(), &DataCellModel::allParamValuesChanged, [&valuesSignals] { ++valuesSignals; });
+        QObject::connect(model.get(), &DataCellModel::selectedParameterIndexesArrayChanged, [&choiceSignals] { ++choiceSignals; });
+        EXPECT_EQ(model->allParameterStringsValues(), QStringList({"A", "B", "C", "D"}));
+        EXPECT_EQ(model->selectedParameterIndexes(), (QList<qint64>{1}));
+
+        ZLParametersHelper::fillValuesForParameter(p, {0, 3});
+        member<parameterkinds::ReportKinds>(static_cast<ZLReportListParameter *>(p.get()), QStringLiteral("5"), QStringLiteral("E"), false);
+        model->parameterValuesChanged();
+        EXPECT_EQ(valuesSignals, 1);
+        EXPECT_EQ(choiceSignals, 1);
+        EXPECT_EQ(model->rowsCount(), input == 0 ? 5u : 1u);
+        EXPECT_EQ(model->property("allParamValues").toStringList(), QStringList({"A", "B", "C", "D", "E"}));
+        EXPECT_EQ(model->selectedParameterIndexesArray(), (QList<qint64>{0, 3}));
+        EXPECT_EQ(model->subTitle(), "2");
+
+        // Values set by hand stay until the next recompute.
+        model->setAllParamValues({QStringLiteral("only")});
+        EXPECT_EQ(model->allParameterStringsValues(), QStringList({"only"}));
+        EXPECT_EQ(model->selectedParameterIndexes(), (QList<qint64>{0, 3}));
+        ZLParametersHelper::fillValuesForParameter(p, {});
+        model->parameterValuesChanged();
+        EXPECT_EQ(model->allParameterStringsValues().size(), 5);
+        EXPECT_TRUE(model->selectedParameterIndexes().isEmpty());
+    }
+}
+
 TEST_F(DataCellModelTest, TableCount_WithName_AndArrow)
 {
     Ref<ZLParameter> p = coded(Kind::Table, 5, 1);

@@ -250,6 +250,32 @@ TEST_F(DefaultsTest, Collection_FiltersBySourceValue)
         }
 }
 
+// A refill replaces the rows offered and takes its defaults from the new ones in row order, not
+// in the order the rows were stored: a single select takes the default of the lowest rowID, a
+// multiple select every default offered, and nothing of the rows offered before stays chosen.
+TEST_F(DefaultsTest, Collection_RefillTakesTheNewRowsDefaults_InRowOrder)
+{
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi);
+        m_action = nullptr;
+        Ref<ZLParameter> p = collection(Family::Action, QStringLiteral("Column"), QStringLiteral("CPARENT"));
+        auto *c = static_cast<ZLActionDynamicCollectionParameter *>(p.get());
+        collectionRow(c->dataItem().get(), 41, QStringLiteral("East"), QStringLiteral("E41"), QStringLiteral("Late"), true);
+        collectionRow(c->dataItem().get(), 40, QStringLiteral("East"), QStringLiteral("E40"), QStringLiteral("Early"), true);
+        collectionRow(c->dataItem().get(), 39, QStringLiteral("East"), QStringLiteral("E39"), QStringLiteral("Plain"), false);
+        p->setIsMultiSelect(multi);
+        Ref<ZLDataItem> rowsItem = dataItem(QStringLiteral("ROWS%1").arg(multi));
+        H::fillDefaultValueForParameter(p, dataitems::DataItemStoreTest::row(rowsItem.get(), 1, {{QStringLiteral("CPARENT"), QStringLiteral("North")}}));
+        EXPECT_EQ(p->selectedValue(), "A");
+
+        H::clearSelectedValuesForActionParameter(platform::store::ref_cast<ZLActionParameter>(p));
+        H::fillDefaultValueForParameter(p, dataitems::DataItemStoreTest::row(rowsItem.get(), 2, {{QStringLiteral("CPARENT"), QStringLiteral("East")}}));
+        EXPECT_EQ(filteredCount(p), 3);
+        EXPECT_EQ(p->selectedValue(), multi ? "Early,Late" : "Early");
+        EXPECT_EQ(H::selectedValuesArrayForParameter(p), multi ? (H::Positions{1, 2}) : (H::Positions{1}));
+    }
+}
+
 TEST_F(DefaultsTest, Collection_ColumnSourceWithoutRow_Disabled_KeepsOldFilteredRows)
 {
     Ref<ZLParameter> p = collection(Family::Action, QStringLiteral("Column"), QStringLiteral("CPARENT"));

@@ -18,8 +18,12 @@ QList<Ref<ZLDIRow>> ZLDataItemDC::rowsForParentID(const QString &parentID) const
     QList<Ref<ZLDIRow>> result;
     for (const Ref<ZLDIRow> &row : rowsArray()) {
         const auto *choice = dynamic_cast<const ZLDIRowDC *>(row.get());
-        // A row without a single C1 cell has no parent, not the empty one.
-        if (choice && !choice->parentID().isNull() && choice->parentID() == parentID)
+        if (!choice)
+            continue;
+        // A row without a single C1 cell has no parent, not the empty one. The parent is read
+        // once: each read looks the row's cell up.
+        const QString parent = choice->parentID();
+        if (!parent.isNull() && parent == parentID)
             result.append(row);
     }
     return result;
