@@ -71,6 +71,13 @@ protected:
     void SetUp() override
     {
         servertest::ServerTest::SetUp();
+        // The package's own look (colours, fonts, images) around the publisher on loopback.
+        QVariantMap look =
+            platform::PropertyList::fromFile(tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist"))).toMap();
+        for (const QString &key : look.keys())
+            if (key.endsWith(QLatin1String("Url")) || key.startsWith(QLatin1String("Gateway")))
+                look.remove(key);
+        applySkin(look);
         setUseGateway(false);
         ServerManager::defaultManager().setPollingIntervalForTesting(0.02);
         harness.recordNotifications({center().kDispatchUpdate});

@@ -307,7 +307,12 @@ ActionDispatchTableViewCell *ActionDispatchTableViewCell::build()
     QWidget *content = cell->contentView();
     content->resize(cell->size());
     cell->setActionNameTitle(rowLabel(content, QStringLiteral("activityRow.actionNameTitle"), QStringLiteral("Action")));
-    cell->setStatusLabel(rowLabel(content, QStringLiteral("activityRow.status")));
+    auto *status = rowLabel(content, QStringLiteral("activityRow.status"));
+    if (std::optional<QFont> font = SkinManager::defaultManager().fonts().actionDispatchGeneralText()) {
+        font->setBold(true);
+        status->setFont(*font);
+    }
+    cell->setStatusLabel(status);
     auto *name = rowLabel(content, QStringLiteral("activityRow.actionName"));
     name->setWordWrap(true);
     cell->setActionNameLabel(name);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "actions/log/ActionDispatchTableViewCellDelegate.h"
+#include "actions/log/BorderedView.h"
 
+#include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Ref.h"
 #include "platform/kit/TableView.h"
@@ -9,13 +12,8 @@
 #include <QList>
 #include <QPointer>
 
-class BorderedView;
 class QLabel;
 class QPushButton;
-namespace kit {
-class ActivityIndicatorView;
-class ImageView;
-}
 
 // A row of the activity log: one kept action's name, dispatch time and status, with its resend,
 // discard and details buttons. It holds no record: the log fills it and hears its taps.

@@ -27,7 +27,9 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <chrono>
 
@@ -452,23 +454,25 @@ void ActionsDispatchViewController::registerInterfaceFile()
         auto &screen = static_cast<ActionsDispatchViewController &>(controller);
         auto *root = new QWidget();
         root->resize(375, 600);
+        // The empty state lies over the table, both filling the screen.
+        auto *layout = new QGridLayout(root);
+        layout->setContentsMargins(0, 0, 0, 0);
         auto *table = new kit::TableView(kit::TableView::Style::Plain, root);
         kit::view::setAccessibilityIdentifier(table, QStringLiteral("activityLog.table"));
-        kit::view::setAutoresizingMask(table, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
-        table->setGeometry(root->rect());
         table->setTableFooterView(new QWidget());
+        layout->addWidget(table, 0, 0);
         screen.setActionsTableView(table);
         auto *empty = new QWidget(root);
         kit::view::setAccessibilityIdentifier(empty, QStringLiteral("activityLog.noActivity"));
-        kit::view::setAutoresizingMask(empty, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
-        empty->setGeometry(root->rect());
         kit::view::setBackgroundColor(empty, SkinManager::defaultManager().colors().containerBackgroundColor());
+        layout->addWidget(empty, 0, 0);
+        auto *emptyLayout = new QVBoxLayout(empty);
+        emptyLayout->setContentsMargins(24, 0, 24, 0);
         auto *label = new QLabel(QStringLiteral("There are no actions to display."), empty);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
-        kit::view::setAutoresizingMask(label, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
-        label->setGeometry(empty->rect().adjusted(24, 0, -24, 0));
+        emptyLayout->addWidget(label);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().cellSubTitleColor());
         label->setPalette(palette);
