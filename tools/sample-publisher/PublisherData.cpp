@@ -313,4 +313,9 @@ QString PublisherData::surveysFolder() const
     return QDir(m_folder).filePath(QStringLiteral("surveys"));
 }
 
+QString PublisherData::writeBacksFolder() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("write-backs"));
+}
+
 } // namespace samplepublisher

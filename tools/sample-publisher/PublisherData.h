@@ -68,6 +68,8 @@ public:
     QString uploadsFolder() const;
     // Where the survey submissions are kept, one file per "ExecutionID".
     QString surveysFolder() const;
+    // Where the accepted write-backs are kept, one file per identifier, across restarts.
+    QString writeBacksFolder() const;
 
 private:
     PublisherData() = default;

@@ -288,6 +288,15 @@ public:
         return reply.value(QLatin1String("surveys")).toArray();
     }
 
+    // The write-backs the publisher accepted, across its restarts, oldest first: each
+    // {"WB_ID", "UserName", "Body"}, the body as the device sent it (the journal's masking aside).
+    QJsonArray acceptedWriteBacks()
+    {
+        QJsonObject reply;
+        control("write-backs", {}, "GET", &reply);
+        return reply.value(QLatin1String("writeBacks")).toArray();
+    }
+
     // The device registrations the notification hub (configured by "hub.json") has recorded.
     QJsonArray hubRegistrations()
     {
