@@ -282,3 +282,24 @@ TEST_F(DispatchResend, RecordDeletedWhileItsResendIsHeld_IsNotMadeAgain)
 
 } // namespace
 } // namespace activitylogtest
+
+namespace activitylogtest {
+namespace {
+
+TEST_F(DispatchResend, PublisherBackOnTheSamePort_IsReachableAgain)
+{
+    auto probe = [] {
+        std::optional<bool> online;
+        ServerManager::defaultManager().isConnectedToPublisher([&online](bool answer) { online = answer; });
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return online.has_value(); }, 15000));
+        return online.value_or(false);
+    };
+    EXPECT_TRUE(probe());
+    publisher.stop();
+    EXPECT_FALSE(probe());
+    ASSERT_TRUE(publisher.restart());
+    EXPECT_TRUE(probe());
+}
+
+} // namespace
+} // namespace activitylogtest
