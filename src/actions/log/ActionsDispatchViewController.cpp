@@ -497,7 +497,7 @@ void ActionsDispatchViewController::registerInterfaceFile()
         controller.navigationItem().setLeftBarButtonItem(done);
         controller.navigationItem().setRightBarButtonItem(resend);
         controller.setTitle(QStringLiteral("Activity Center"));
-        screen.actionsLogBarItem().setTitle(QStringLiteral("Pending"));
+        screen.actionsLogBarItem().setTitle(QStringLiteral("Actions"));
     };
     kit::Storyboard::registerScene(StoryboardName, std::move(scene));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/TabBarController.h"
 
@@ -25,10 +26,19 @@ kit::Ref<kit::ViewController> makeActivityCenter()
     const kit::Ref<kit::ViewController> grid = settings->instantiateViewControllerWithIdentifier(history);
     if (!log || !grid)
         return {};
-    auto logNavigation = std::make_shared<kit::NavigationController>(log);
-    logNavigation->navigationBar()->setTranslucent(false);
-    auto historyNavigation = std::make_shared<kit::NavigationController>(grid);
-    historyNavigation->navigationBar()->setTranslucent(false);
+    // A navigation container shows its root's tab item, as the platform's does.
+    auto contained = [](const kit::Ref<kit::ViewController> &root, const QString &fallbackTitle) {
+        auto navigation = std::make_shared<kit::NavigationController>(root);
+        navigation->navigationBar()->setTranslucent(false);
+        kit::TabBarItem &item = navigation->tabBarItem();
+        const QString title = root->tabBarItem().title();
+        item.setTitle(title.isEmpty() ? fallbackTitle : title);
+        item.setImage(root->tabBarItem().image());
+        item.setSelectedImage(root->tabBarItem().selectedImage());
+        return navigation;
+    };
+    auto logNavigation = contained(log, QString());
+    auto historyNavigation = contained(grid, QStringLiteral("History"));
     auto tabs = std::make_shared<kit::TabBarController>();
     tabs->setViewControllers({logNavigation, historyNavigation});
     tabs->tabBar()->setTranslucent(false);
