@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace {
 
 bool isDispatchTextMap(const QVariant &value)
@@ -235,46 +237,99 @@ void ZLActionsDispatchCenter::setStatusLogged(DispatchStatus status, const QStri
     (void)setStatus(status, writeBackID);
 }
 
-void ZLActionsDispatchCenter::resubmitWriteBackID(const QString &writeBackID)
+void ZLActionsDispatchCenter::setStatusLogged(DispatchStatus status, const platform::store::Ref<ZLActionDispatch> &record)
 {
-    const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
-    if (!record)
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!record || !main)
         return;
-    const QVariantMap stored = record->actionDodyDict();
+    record->setStatus(int(rawValue(status)));
+    (void)saveThenNotify(*main);
+}
+
+std::optional<ZLActionsDispatchCenter::Resend> ZLActionsDispatchCenter::prepareResend(ZLActionDispatch &record,
+                                                                                     const QString &writeBackID,
+                                                                                     bool *changed)
+{
+    *changed = false;
+    const QVariantMap stored = record.actionDodyDict();
     if (stored.isEmpty())
-        return;
-    const std::optional<DispatchStatus> status = dispatchStatusWithRawValue(record->status());
+        return std::nullopt;
+    const std::optional<DispatchStatus> status = dispatchStatusWithRawValue(record.status());
     // Its resend is under way: a second one would run the action twice.
     if (status == DispatchStatus::inProgress)
-        return;
+        return std::nullopt;
+    *changed = true;
     const std::optional<QVariantMap> body = bodyWithCurrentCredentials(stored);
     if (!body) {
         ZLOG_WARNING(QStringLiteral("write-back %1 waits for a Salesforce sign-in").arg(writeBackID));
-        setStatusLogged(DispatchStatus::waiting, writeBackID);
-        return;
+        record.setStatus(int(rawValue(DispatchStatus::waiting)));
+        return std::nullopt;
     }
-    const std::optional<qint64> askable =
-        status != DispatchStatus::waiting && lastWriteBackIDIsPublishers(*record)
-            ? identifierNumber(record->writeBackIDs().last())
-            : std::nullopt;
-    const QString actionName = storedActionName(*record);
-    setStatusLogged(DispatchStatus::inProgress, writeBackID);
-    if (!askable) {
-        sendActionDict(*body, writeBackID);
+    Resend resend;
+    resend.writeBackID = writeBackID;
+    resend.body = *body;
+    resend.actionName = storedActionName(record);
+    resend.askable = status != DispatchStatus::waiting && lastWriteBackIDIsPublishers(record)
+                         ? identifierNumber(record.writeBackIDs().last())
+                         : std::nullopt;
+    record.setStatus(int(rawValue(DispatchStatus::inProgress)));
+    return resend;
+}
+
+void ZLActionsDispatchCenter::resubmitWriteBackID(const QString &writeBackID)
+{
+    resubmitWriteBackIDs({writeBackID});
+}
+
+void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackIDs)
+{
+    // One read of the store for them all, their statuses set in one save with one announcement:
+    // a resend of a thousand records is no thousand reads and saves in one turn of the main queue.
+    const std::optional<QList<platform::store::Ref<ZLActionDispatch>>> records = ZLCoreData::allActionDispatchs();
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!records || !main)
+        return;
+    QList<Resend> resends;
+    bool anyChanged = false;
+    for (const QString &writeBackID : writeBackIDs) {
+        // The oldest record holding the identifier, as actionDispatchWithID finds it.
+        const auto found = std::find_if(records->cbegin(), records->cend(), [&writeBackID](const auto &record) {
+            return record->writeBackIDs().contains(writeBackID);
+        });
+        if (found == records->cend())
+            continue;
+        bool changed = false;
+        if (std::optional<Resend> resend = prepareResend(**found, writeBackID, &changed))
+            resends.append(std::move(*resend));
+        anyChanged = anyChanged || changed;
+    }
+    if (!anyChanged)
+        return;
+    // The failed save is logged; the statuses stay in the main context and the resends go on.
+    (void)saveThenNotify(*main);
+    for (const Resend &resend : resends)
+        startResend(resend);
+}
+
+void ZLActionsDispatchCenter::startResend(const Resend &resend)
+{
+    if (!resend.askable) {
+        sendActionDict(resend.body, resend.writeBackID);
         return;
     }
     // A polling that gave up is no proof the action did not run: the publisher is asked once.
-    const qint64 polledID = *askable;
+    const qint64 polledID = *resend.askable;
     ReplyOnce::request(ServerPurpose::WriteBackStatus, QJsonObject{{QStringLiteral("WB_ID"), polledID}},
-                       [writeBackID, body = *body, polledID, actionName](const std::optional<QJsonObject> &reply,
-                                                                          const platform::Error &error) {
+                       [writeBackID = resend.writeBackID, body = resend.body, polledID, actionName = resend.actionName](
+                           const std::optional<QJsonObject> &reply, const platform::Error &error) {
                            ZLActionsDispatchCenter &center = defaultCenter();
-                           if (!ZLCoreData::actionDispatchWithID(writeBackID))
+                           const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
+                           if (!record)
                                return;
                            if (reply && !error && replyStatusIsSuccess(*reply)) {
                                const std::optional<qint64> result = ZLActionWriteBack::writeBackID(reply->value(QLatin1String("Result")));
                                if (result == 3) {
-                                   center.completeRecord(writeBackID);
+                                   center.completeRecord(record);
                                    return;
                                }
                                if (result && *result < 3) {
@@ -297,34 +352,35 @@ void ZLActionsDispatchCenter::sendActionDict(const QVariantMap &body, const QStr
 
 void ZLActionsDispatchCenter::resendDidReply(const QString &writeBackID, const std::optional<QJsonObject> &reply, const platform::Error &error)
 {
+    // One read of the store per reply: the record found here is the one changed below.
+    const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
+    if (!record)
+        return; // deleted meanwhile: nothing is kept or told any more
     if (error && ServerManager::isServerUnreachable(error)) {
         // Nothing reached the publisher: the record waits to be sent again, as one kept offline.
         showOfflineAlert();
-        setStatusLogged(DispatchStatus::waiting, writeBackID);
+        setStatusLogged(DispatchStatus::waiting, record);
         return;
     }
     if (error || !reply || !replyStatusIsSuccess(*reply)) {
-        setStatusLogged(DispatchStatus::failed, writeBackID);
+        setStatusLogged(DispatchStatus::failed, record);
         return;
     }
     const std::optional<qint64> accepted = ZLActionWriteBack::writeBackID(reply->value(QLatin1String("Result")));
     if (!accepted) {
         // Accepted without an identifier there is nothing to poll, and a number made from the
         // placeholder would ask about someone else's write-back.
-        completeRecord(writeBackID);
+        completeRecord(record);
         return;
     }
     // The identifier joins the record at once, so that a launch after this one polls it rather
     // than sending the action a second time.
-    const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
-    if (!record)
-        return; // deleted meanwhile: nothing is kept or told any more
     const QString text = QString::number(*accepted);
     QStringList ids = record->writeBackIDs();
     ids.append(text);
     record->setWriteBackIDs(ids);
     record->setPublisherWriteBackID(text);
-    setStatusLogged(DispatchStatus::inProgress, writeBackID);
+    setStatusLogged(DispatchStatus::inProgress, record);
     pollResend(*accepted, storedActionName(*record), writeBackID);
 }
 
@@ -338,22 +394,27 @@ void ZLActionsDispatchCenter::pollResend(qint64 pollingID, const QString &action
 
 void ZLActionsDispatchCenter::resendPolled(const QString &writeBackID, DispatchStatus status)
 {
-    if (status == DispatchStatus::completed) {
-        completeRecord(writeBackID);
-        return;
-    }
-    // The polled identifier is already the record's last: it joined when it was given.
-    setStatusLogged(status, writeBackID);
-}
-
-void ZLActionsDispatchCenter::completeRecord(const QString &writeBackID)
-{
     const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
     if (!record)
         return;
+    if (status == DispatchStatus::completed) {
+        completeRecord(record);
+        return;
+    }
+    // The polled identifier is already the record's last: it joined when it was given.
+    setStatusLogged(status, record);
+}
+
+void ZLActionsDispatchCenter::completeRecord(const platform::store::Ref<ZLActionDispatch> &record)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!record || !main)
+        return;
+    // Completed and removed in one save: the record's end is one announcement.
     const QString dispatchID = record->dispatchID();
-    setStatusLogged(DispatchStatus::completed, writeBackID);
-    if (const platform::Error error = deleteActionDispatch(dispatchID))
+    record->setStatus(int(rawValue(DispatchStatus::completed)));
+    main->deleteObject(record.get());
+    if (const platform::Error error = saveThenNotify(*main))
         ZLOG_WARNING(QStringLiteral("The completed action %1 could not be removed: %2").arg(dispatchID, error.localizedDescription()));
 }
 

@@ -60,6 +60,9 @@ public:
     // A failed record whose last identifier the publisher gave is first asked about once:
     // completed, it goes; still pending, it is polled; else it is sent.
     void resubmitWriteBackID(const QString &writeBackID);
+    // resubmitWriteBackID for each identifier in turn, the statuses they set kept in one save and
+    // announced once before any is sent.
+    void resubmitWriteBackIDs(const QStringList &writeBackIDs);
     // Sends `body` as a write-back for the record holding `forWriteBackID` and handles the reply;
     // it changes no status before sending.
     void sendActionDict(const QVariantMap &body, const QString &forWriteBackID);
@@ -76,12 +79,27 @@ public:
     static QString storedActionName(const ZLActionDispatch &record);
 
 private:
+    // One resend decided: what is sent for which record, and whether the publisher is first asked
+    // about the identifier it gave.
+    struct Resend
+    {
+        QString writeBackID;
+        QVariantMap body;
+        QString actionName;
+        std::optional<qint64> askable;
+    };
+
     ZLActionsDispatchCenter();
+    // Sets the status the resend starts with (in progress, or waiting for a Salesforce sign-in),
+    // unsaved; `changed` tells whether it set one. None when nothing is to be sent.
+    std::optional<Resend> prepareResend(ZLActionDispatch &record, const QString &writeBackID, bool *changed);
+    void startResend(const Resend &resend);
     void pollResend(qint64 pollingID, const QString &actionName, const QString &writeBackID);
     void resendDidReply(const QString &writeBackID, const std::optional<QJsonObject> &reply, const platform::Error &error);
     void resendPolled(const QString &writeBackID, DispatchStatus status);
-    void completeRecord(const QString &writeBackID);
+    void completeRecord(const platform::store::Ref<ZLActionDispatch> &record);
     void setStatusLogged(DispatchStatus status, const QString &writeBackID);
+    void setStatusLogged(DispatchStatus status, const platform::store::Ref<ZLActionDispatch> &record);
     void notifyUpdate();
     // Saves the main context and posts the update; a failed save is logged and answered, and
     // posts nothing.

@@ -368,7 +368,7 @@ TEST_P(ActivityLogScreen, ResendOne_Online_RowDisabledThenGoneOnceCompleted)
     EXPECT_EQ(sentWriteBacks().size(), 1);
 }
 
-TEST_P(ActivityLogScreen, ResendAll_EachOpenRecordOnceOldestFirst_InProgressSkipped)
+TEST_P(ActivityLogScreen, ResendAll_EachOpenRecordOnce_InProgressSkipped)
 {
     const char *ids[] = {"-1", "-2", "-3", "-4"};
     const QString tasks[] = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"), QStringLiteral("busy")};
@@ -390,8 +390,11 @@ TEST_P(ActivityLogScreen, ResendAll_EachOpenRecordOnceOldestFirst_InProgressSkip
     for (const QJsonObject &body : sentWriteBacks())
         sentTasks << body.value(QLatin1String("WB_Data")).toObject().value(QLatin1String("Rows")).toArray().at(0).toObject()
                          .value(QLatin1String("Data")).toArray().at(0).toObject().value(QLatin1String("Value")).toString();
-    // The failed one is first asked about (the publisher does not know it), so it arrives last.
-    EXPECT_EQ(sentTasks, (QStringList{tasks[0], tasks[2], tasks[1]}));
+    // Handed over together, the resends travel side by side: what counts is that each open
+    // record arrived once (the failed one after a status question the publisher could not
+    // answer), not in which order.
+    sentTasks.sort();
+    EXPECT_EQ(sentTasks, (QStringList{tasks[0], tasks[1], tasks[2]}));
     EXPECT_EQ(allRecords().front()->writeBackIDs(), QStringList{QStringLiteral("-4")}) << "the busy one was left alone";
 }
 

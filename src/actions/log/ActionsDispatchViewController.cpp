@@ -324,16 +324,19 @@ void ActionsDispatchViewController::resendAll()
         }
         if (screen->m_resendBarButton)
             screen->m_resendBarButton->setEnabled(false);
-        // The walk goes over a copy: each hand-over announces its change, and the list is rebuilt
-        // from the store after them.
+        // The walk goes over a copy: the hand-over announces its change, and the list is rebuilt
+        // from the store after it.
         const QList<Record> records = screen->m_dispatchesDataSource;
+        QStringList writeBackIDs;
         for (const Record &record : records) {
             if (!record || !record->isValid() || record->isDeleted() || isInProgress(*record))
                 continue;
             const QStringList ids = record->writeBackIDs();
             if (!ids.isEmpty())
-                ZLActionsDispatchCenter::defaultCenter().resubmitWriteBackID(ids.last());
+                writeBackIDs.append(ids.last());
         }
+        // Handed over together: one read of the store and one save for them all.
+        ZLActionsDispatchCenter::defaultCenter().resubmitWriteBackIDs(writeBackIDs);
     });
 }
 
