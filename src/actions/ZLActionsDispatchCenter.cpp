@@ -266,6 +266,7 @@ std::optional<ZLActionsDispatchCenter::Resend> ZLActionsDispatchCenter::prepareR
         return std::nullopt;
     }
     Resend resend;
+    resend.record = platform::store::Ref<ZLActionDispatch>(&record);
     resend.writeBackID = writeBackID;
     resend.body = *body;
     resend.actionName = storedActionName(record);
@@ -314,16 +315,16 @@ void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackI
 void ZLActionsDispatchCenter::startResend(const Resend &resend)
 {
     if (!resend.askable) {
-        sendActionDict(resend.body, resend.writeBackID);
+        sendForRecord(resend.body, resend.writeBackID, resend.record);
         return;
     }
     // A polling that gave up is no proof the action did not run: the publisher is asked once.
     const qint64 polledID = *resend.askable;
     ReplyOnce::request(ServerPurpose::WriteBackStatus, QJsonObject{{QStringLiteral("WB_ID"), polledID}},
-                       [writeBackID = resend.writeBackID, body = resend.body, polledID, actionName = resend.actionName](
-                           const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                       [writeBackID = resend.writeBackID, body = resend.body, polledID, actionName = resend.actionName,
+                        known = resend.record](const std::optional<QJsonObject> &reply, const platform::Error &error) {
                            ZLActionsDispatchCenter &center = defaultCenter();
-                           const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
+                           const platform::store::Ref<ZLActionDispatch> record = liveRecord(known, writeBackID);
                            if (!record)
                                return;
                            if (reply && !error && replyStatusIsSuccess(*reply)) {
@@ -333,27 +334,46 @@ void ZLActionsDispatchCenter::startResend(const Resend &resend)
                                    return;
                                }
                                if (result && *result < 3) {
-                                   center.pollResend(polledID, actionName, writeBackID);
+                                   center.pollResend(polledID, actionName, writeBackID, record);
                                    return;
                                }
                            }
-                           center.sendActionDict(body, writeBackID);
+                           center.sendForRecord(body, writeBackID, record);
                        });
+}
+
+platform::store::Ref<ZLActionDispatch> ZLActionsDispatchCenter::liveRecord(const platform::store::Ref<ZLActionDispatch> &known,
+                                                                          const QString &writeBackID)
+{
+    // The record a resend started from, while the main context still holds it undeleted and it
+    // still holds the identifier: no read of every record per reply. Otherwise (the context was
+    // reset, say) the store is asked.
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (known && main && known->managedObjectContext() == main.get() && !known->isDeleted()
+        && known->writeBackIDs().contains(writeBackID))
+        return known;
+    return ZLCoreData::actionDispatchWithID(writeBackID);
 }
 
 void ZLActionsDispatchCenter::sendActionDict(const QVariantMap &body, const QString &forWriteBackID)
 {
-    const QString writeBackID = forWriteBackID;
+    sendForRecord(body, forWriteBackID, {});
+}
+
+void ZLActionsDispatchCenter::sendForRecord(const QVariantMap &body, const QString &writeBackID,
+                                            const platform::store::Ref<ZLActionDispatch> &known)
+{
     ReplyOnce::request(ServerPurpose::WriteBack, QJsonObject::fromVariantMap(body),
-                       [writeBackID](const std::optional<QJsonObject> &reply, const platform::Error &error) {
-                           defaultCenter().resendDidReply(writeBackID, reply, error);
+                       [writeBackID, known](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                           defaultCenter().resendDidReply(writeBackID, known, reply, error);
                        });
 }
 
-void ZLActionsDispatchCenter::resendDidReply(const QString &writeBackID, const std::optional<QJsonObject> &reply, const platform::Error &error)
+void ZLActionsDispatchCenter::resendDidReply(const QString &writeBackID, const platform::store::Ref<ZLActionDispatch> &known,
+                                             const std::optional<QJsonObject> &reply, const platform::Error &error)
 {
-    // One read of the store per reply: the record found here is the one changed below.
-    const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
+    // The record found here is the one changed below.
+    const platform::store::Ref<ZLActionDispatch> record = liveRecord(known, writeBackID);
     if (!record)
         return; // deleted meanwhile: nothing is kept or told any more
     if (error && ServerManager::isServerUnreachable(error)) {
@@ -381,20 +401,22 @@ void ZLActionsDispatchCenter::resendDidReply(const QString &writeBackID, const s
     record->setWriteBackIDs(ids);
     record->setPublisherWriteBackID(text);
     setStatusLogged(DispatchStatus::inProgress, record);
-    pollResend(*accepted, storedActionName(*record), writeBackID);
+    pollResend(*accepted, storedActionName(*record), writeBackID, record);
 }
 
-void ZLActionsDispatchCenter::pollResend(qint64 pollingID, const QString &actionName, const QString &writeBackID)
+void ZLActionsDispatchCenter::pollResend(qint64 pollingID, const QString &actionName, const QString &writeBackID,
+                                         const platform::store::Ref<ZLActionDispatch> &known)
 {
     ServerManager::defaultManager().startPollingForWBID(pollingID, actionName, 0, std::nullopt,
-                                                        [writeBackID](DispatchStatus status, const QString &) {
-                                                            defaultCenter().resendPolled(writeBackID, status);
+                                                        [writeBackID, known](DispatchStatus status, const QString &) {
+                                                            defaultCenter().resendPolled(writeBackID, known, status);
                                                         });
 }
 
-void ZLActionsDispatchCenter::resendPolled(const QString &writeBackID, DispatchStatus status)
+void ZLActionsDispatchCenter::resendPolled(const QString &writeBackID, const platform::store::Ref<ZLActionDispatch> &known,
+                                           DispatchStatus status)
 {
-    const platform::store::Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(writeBackID);
+    const platform::store::Ref<ZLActionDispatch> record = liveRecord(known, writeBackID);
     if (!record)
         return;
     if (status == DispatchStatus::completed) {
@@ -427,7 +449,7 @@ void ZLActionsDispatchCenter::resumeInterruptedResends()
         const QString writeBackID = ids.last();
         const std::optional<qint64> polled = lastWriteBackIDIsPublishers(*record) ? identifierNumber(writeBackID) : std::nullopt;
         if (polled)
-            pollResend(*polled, storedActionName(*record), writeBackID);
+            pollResend(*polled, storedActionName(*record), writeBackID, record);
         else
             setStatusLogged(DispatchStatus::failed, writeBackID);
     }

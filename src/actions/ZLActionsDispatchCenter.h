@@ -83,6 +83,7 @@ private:
     // about the identifier it gave.
     struct Resend
     {
+        platform::store::Ref<ZLActionDispatch> record;
         QString writeBackID;
         QVariantMap body;
         QString actionName;
@@ -94,9 +95,15 @@ private:
     // unsaved; `changed` tells whether it set one. None when nothing is to be sent.
     std::optional<Resend> prepareResend(ZLActionDispatch &record, const QString &writeBackID, bool *changed);
     void startResend(const Resend &resend);
-    void pollResend(qint64 pollingID, const QString &actionName, const QString &writeBackID);
-    void resendDidReply(const QString &writeBackID, const std::optional<QJsonObject> &reply, const platform::Error &error);
-    void resendPolled(const QString &writeBackID, DispatchStatus status);
+    // `known`, when it is still the live record holding `writeBackID`; else the store's answer.
+    static platform::store::Ref<ZLActionDispatch> liveRecord(const platform::store::Ref<ZLActionDispatch> &known,
+                                                             const QString &writeBackID);
+    void sendForRecord(const QVariantMap &body, const QString &writeBackID, const platform::store::Ref<ZLActionDispatch> &known);
+    void pollResend(qint64 pollingID, const QString &actionName, const QString &writeBackID,
+                    const platform::store::Ref<ZLActionDispatch> &known);
+    void resendDidReply(const QString &writeBackID, const platform::store::Ref<ZLActionDispatch> &known,
+                        const std::optional<QJsonObject> &reply, const platform::Error &error);
+    void resendPolled(const QString &writeBackID, const platform::store::Ref<ZLActionDispatch> &known, DispatchStatus status);
     void completeRecord(const platform::store::Ref<ZLActionDispatch> &record);
     void setStatusLogged(DispatchStatus status, const QString &writeBackID);
     void setStatusLogged(DispatchStatus status, const platform::store::Ref<ZLActionDispatch> &record);
