@@ -102,9 +102,12 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
     sqlite3_busy_timeout(connection->m_db, busyTimeoutMilliseconds);
     sqlite3_create_function_v2(connection->m_db, "zl_text", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &textMatch, nullptr, nullptr, nullptr);
+    // Sorts that outgrow the page cache (a fetch of every row with its archived values, ordered)
+    // stay in memory rather than spilling to a temporary file written and removed each time.
     if (!connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
         || !connection->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error)
-        || !connection->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), error))
+        || !connection->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), error)
+        || !connection->exec(QStringLiteral("PRAGMA temp_store=MEMORY"), error))
         return nullptr;
     return connection;
 }

@@ -1,12 +1,24 @@
 #include "actions/ZLActionsDispatchCenter.h"
 
+#include "actions/ZLActionWriteBack.h"
+
 #include "Model/CoreData/ZLActionDispatch.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/Guid.h"
+#include "config/Coffer.h"
+#include "config/ZLCredentialHelper.h"
+#include "server/ReplyOnce.h"
+#include "server/ServerManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/AlertController.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/ViewController.h"
 #include "platform/store/Context.h"
 
 #include <QDateTime>
+#include <QJsonValue>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +39,58 @@ bool isListOfDispatchTextMaps(const QVariant &value)
         return false;
     const QVariantList list = value.toList();
     return std::all_of(list.cbegin(), list.cend(), isDispatchTextMap);
+}
+
+const QString kOfflineTitle = QStringLiteral("The Internet connection appears to be offline.");
+
+// The body to send again with the Salesforce token the credential store holds now (stored bodies
+// keep none); none when a Salesforce credential needs a token and none is stored.
+std::optional<QVariantMap> bodyWithCurrentCredentials(QVariantMap body)
+{
+    const auto found = body.constFind(QStringLiteral("ExternalCredentials"));
+    if (found == body.constEnd() || found->typeId() != QMetaType::QVariantList)
+        return body;
+    QVariantList records = found->toList();
+    bool needsToken = false;
+    for (const QVariant &entry : records)
+        if (entry.toMap().value(QStringLiteral("CredentialType")).toString() == QLatin1String("SalesForce"))
+            needsToken = true;
+    if (!needsToken)
+        return body;
+    const QString token = Coffer::loadStringForKey(ZLCredentialHelper::kSFTokenKey);
+    if (token.isEmpty())
+        return std::nullopt;
+    for (QVariant &entry : records) {
+        if (entry.typeId() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap record = entry.toMap();
+        if (record.value(QStringLiteral("CredentialType")).toString() != QLatin1String("SalesForce"))
+            continue;
+        record.insert(QStringLiteral("Token"), token);
+        entry = record;
+    }
+    body.insert(QStringLiteral("ExternalCredentials"), records);
+    return body;
+}
+
+// A write-back identifier the publisher can be asked about: a whole number in the text.
+std::optional<qint64> identifierNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+void showOfflineAlert()
+{
+    kit::ViewController *top = kit::Application::shared().topViewController();
+    if (!top) {
+        ZLOG_WARNING(QStringLiteral("No screen to show an alert on"));
+        return;
+    }
+    auto alert = kit::AlertController::create(kOfflineTitle, QString(), kit::AlertController::Style::Alert);
+    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default));
+    top->present(alert, true);
 }
 
 } // namespace
@@ -92,6 +156,10 @@ platform::Error ZLActionsDispatchCenter::createDispatchAction(const QString &act
     if (isDispatchTextMap(info))
         record->setUserInfo(info.toMap());
     record->setWriteBackIDs(WriteBackID ? QStringList{*WriteBackID} : QStringList());
+    // A record kept after a failed polling holds the identifier the publisher gave; one kept
+    // while offline holds a placeholder no one may ask the publisher about.
+    if (WriteBackID && status == DispatchStatus::failed)
+        record->setPublisherWriteBackID(*WriteBackID);
     record->setStatus(int(rawValue(status)));
     return saveThenNotify(*main);
 }
@@ -130,4 +198,259 @@ ZLActionsDispatchCenter::dispatchActionsWithStatuses(const QList<DispatchStatus>
 QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::dispatchPendingActions() const
 {
     return dispatchActionsWithStatuses({DispatchStatus::waiting});
+}
+
+QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::openDispatchActions() const
+{
+    QList<platform::store::Ref<ZLActionDispatch>> kept;
+    const std::optional<QList<platform::store::Ref<ZLActionDispatch>>> records = ZLCoreData::allActionDispatchs();
+    if (!records)
+        return kept;
+    for (const platform::store::Ref<ZLActionDispatch> &record : *records) {
+        const std::optional<DispatchStatus> status = dispatchStatusWithRawValue(record->status());
+        if (!status || *status == DispatchStatus::inProgress || *status == DispatchStatus::failed
+            || *status == DispatchStatus::waiting)
+            kept.append(record);
+    }
+    return kept;
+}
+
+bool ZLActionsDispatchCenter::lastWriteBackIDIsPublishers(const ZLActionDispatch &record)
+{
+    const QStringList ids = record.writeBackIDs();
+    const QString publishers = record.publisherWriteBackID();
+    return !ids.isEmpty() && !publishers.isEmpty() && ids.last() == publishers;
+}
+
+QString ZLActionsDispatchCenter::storedActionName(const ZLActionDispatch &record)
+{
+    const QVariant name = record.actionDodyDict()
+                              .value(QStringLiteral("WB_Data")).toMap()
+                              .value(QStringLiteral("Action")).toMap()
+                              .value(QStringLiteral("ActionName"));
+    return name.typeId() == QMetaType::QString ? name.toString() : QStringLiteral("");
+}
+
+void ZLActionsDispatchCenter::setStatusLogged(DispatchStatus status, const QString &writeBackID)
+{
+    // The failed save is logged by saveThenNotify; the status stays in the main context.
+    (void)setStatus(status, writeBackID);
+}
+
+void ZLActionsDispatchCenter::setStatusLogged(DispatchStatus status, const platform::store::Ref<ZLActionDispatch> &record)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!record || !main)
+        return;
+    record->setStatus(int(rawValue(status)));
+    (void)saveThenNotify(*main);
+}
+
+std::optional<ZLActionsDispatchCenter::Resend> ZLActionsDispatchCenter::prepareResend(ZLActionDispatch &record,
+                                                                                     const QString &writeBackID,
+                                                                                     bool *changed)
+{
+    *changed = false;
+    const QVariantMap stored = record.actionDodyDict();
+    if (stored.isEmpty())
+        return std::nullopt;
+    const std::optional<DispatchStatus> status = dispatchStatusWithRawValue(record.status());
+    // Its resend is under way: a second one would run the action twice.
+    if (status == DispatchStatus::inProgress)
+        return std::nullopt;
+    *changed = true;
+    const std::optional<QVariantMap> body = bodyWithCurrentCredentials(stored);
+    if (!body) {
+        ZLOG_WARNING(QStringLiteral("write-back %1 waits for a Salesforce sign-in").arg(writeBackID));
+        record.setStatus(int(rawValue(DispatchStatus::waiting)));
+        return std::nullopt;
+    }
+    Resend resend;
+    resend.record = platform::store::Ref<ZLActionDispatch>(&record);
+    resend.writeBackID = writeBackID;
+    resend.body = *body;
+    resend.actionName = storedActionName(record);
+    resend.askable = status != DispatchStatus::waiting && lastWriteBackIDIsPublishers(record)
+                         ? identifierNumber(record.writeBackIDs().last())
+                         : std::nullopt;
+    record.setStatus(int(rawValue(DispatchStatus::inProgress)));
+    return resend;
+}
+
+void ZLActionsDispatchCenter::resubmitWriteBackID(const QString &writeBackID)
+{
+    resubmitWriteBackIDs({writeBackID});
+}
+
+void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackIDs)
+{
+    // One read of the store for them all, their statuses set in one save with one announcement:
+    // a resend of a thousand records is no thousand reads and saves in one turn of the main queue.
+    const std::optional<QList<platform::store::Ref<ZLActionDispatch>>> records = ZLCoreData::allActionDispatchs();
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!records || !main)
+        return;
+    QList<Resend> resends;
+    bool anyChanged = false;
+    for (const QString &writeBackID : writeBackIDs) {
+        // The oldest record holding the identifier, as actionDispatchWithID finds it.
+        const auto found = std::find_if(records->cbegin(), records->cend(), [&writeBackID](const auto &record) {
+            return record->writeBackIDs().contains(writeBackID);
+        });
+        if (found == records->cend())
+            continue;
+        bool changed = false;
+        if (std::optional<Resend> resend = prepareResend(**found, writeBackID, &changed))
+            resends.append(std::move(*resend));
+        anyChanged = anyChanged || changed;
+    }
+    if (!anyChanged)
+        return;
+    // The failed save is logged; the statuses stay in the main context and the resends go on.
+    (void)saveThenNotify(*main);
+    for (const Resend &resend : resends)
+        startResend(resend);
+}
+
+void ZLActionsDispatchCenter::startResend(const Resend &resend)
+{
+    if (!resend.askable) {
+        sendForRecord(resend.body, resend.writeBackID, resend.record);
+        return;
+    }
+    // A polling that gave up is no proof the action did not run: the publisher is asked once.
+    const qint64 polledID = *resend.askable;
+    ReplyOnce::request(ServerPurpose::WriteBackStatus, QJsonObject{{QStringLiteral("WB_ID"), polledID}},
+                       [writeBackID = resend.writeBackID, body = resend.body, polledID, actionName = resend.actionName,
+                        known = resend.record](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                           ZLActionsDispatchCenter &center = defaultCenter();
+                           const platform::store::Ref<ZLActionDispatch> record = liveRecord(known, writeBackID);
+                           if (!record)
+                               return;
+                           if (reply && !error && replyStatusIsSuccess(*reply)) {
+                               const std::optional<qint64> result = ZLActionWriteBack::writeBackID(reply->value(QLatin1String("Result")));
+                               if (result == 3) {
+                                   center.completeRecord(record);
+                                   return;
+                               }
+                               if (result && *result < 3) {
+                                   center.pollResend(polledID, actionName, writeBackID, record);
+                                   return;
+                               }
+                           }
+                           center.sendForRecord(body, writeBackID, record);
+                       });
+}
+
+platform::store::Ref<ZLActionDispatch> ZLActionsDispatchCenter::liveRecord(const platform::store::Ref<ZLActionDispatch> &known,
+                                                                          const QString &writeBackID)
+{
+    // The record a resend started from, while the main context still holds it undeleted and it
+    // still holds the identifier: no read of every record per reply. Otherwise (the context was
+    // reset, say) the store is asked.
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (known && main && known->managedObjectContext() == main.get() && !known->isDeleted()
+        && known->writeBackIDs().contains(writeBackID))
+        return known;
+    return ZLCoreData::actionDispatchWithID(writeBackID);
+}
+
+void ZLActionsDispatchCenter::sendActionDict(const QVariantMap &body, const QString &forWriteBackID)
+{
+    sendForRecord(body, forWriteBackID, {});
+}
+
+void ZLActionsDispatchCenter::sendForRecord(const QVariantMap &body, const QString &writeBackID,
+                                            const platform::store::Ref<ZLActionDispatch> &known)
+{
+    ReplyOnce::request(ServerPurpose::WriteBack, QJsonObject::fromVariantMap(body),
+                       [writeBackID, known](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+                           defaultCenter().resendDidReply(writeBackID, known, reply, error);
+                       });
+}
+
+void ZLActionsDispatchCenter::resendDidReply(const QString &writeBackID, const platform::store::Ref<ZLActionDispatch> &known,
+                                             const std::optional<QJsonObject> &reply, const platform::Error &error)
+{
+    // The record found here is the one changed below.
+    const platform::store::Ref<ZLActionDispatch> record = liveRecord(known, writeBackID);
+    if (!record)
+        return; // deleted meanwhile: nothing is kept or told any more
+    if (error && ServerManager::isServerUnreachable(error)) {
+        // Nothing reached the publisher: the record waits to be sent again, as one kept offline.
+        showOfflineAlert();
+        setStatusLogged(DispatchStatus::waiting, record);
+        return;
+    }
+    if (error || !reply || !replyStatusIsSuccess(*reply)) {
+        setStatusLogged(DispatchStatus::failed, record);
+        return;
+    }
+    const std::optional<qint64> accepted = ZLActionWriteBack::writeBackID(reply->value(QLatin1String("Result")));
+    if (!accepted) {
+        // Accepted without an identifier there is nothing to poll, and a number made from the
+        // placeholder would ask about someone else's write-back.
+        completeRecord(record);
+        return;
+    }
+    // The identifier joins the record at once, so that a launch after this one polls it rather
+    // than sending the action a second time.
+    const QString text = QString::number(*accepted);
+    QStringList ids = record->writeBackIDs();
+    ids.append(text);
+    record->setWriteBackIDs(ids);
+    record->setPublisherWriteBackID(text);
+    setStatusLogged(DispatchStatus::inProgress, record);
+    pollResend(*accepted, storedActionName(*record), writeBackID, record);
+}
+
+void ZLActionsDispatchCenter::pollResend(qint64 pollingID, const QString &actionName, const QString &writeBackID,
+                                         const platform::store::Ref<ZLActionDispatch> &known)
+{
+    ServerManager::defaultManager().startPollingForWBID(pollingID, actionName, 0, std::nullopt,
+                                                        [writeBackID, known](DispatchStatus status, const QString &) {
+                                                            defaultCenter().resendPolled(writeBackID, known, status);
+                                                        });
+}
+
+void ZLActionsDispatchCenter::resendPolled(const QString &writeBackID, const platform::store::Ref<ZLActionDispatch> &known,
+                                           DispatchStatus status)
+{
+    const platform::store::Ref<ZLActionDispatch> record = liveRecord(known, writeBackID);
+    if (!record)
+        return;
+    if (status == DispatchStatus::completed) {
+        completeRecord(record);
+        return;
+    }
+    // The polled identifier is already the record's last: it joined when it was given.
+    setStatusLogged(status, record);
+}
+
+void ZLActionsDispatchCenter::completeRecord(const platform::store::Ref<ZLActionDispatch> &record)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!record || !main)
+        return;
+    // Completed and removed in one save: the record's end is one announcement.
+    const QString dispatchID = record->dispatchID();
+    record->setStatus(int(rawValue(DispatchStatus::completed)));
+    main->deleteObject(record.get());
+    if (const platform::Error error = saveThenNotify(*main))
+        ZLOG_WARNING(QStringLiteral("The completed action %1 could not be removed: %2").arg(dispatchID, error.localizedDescription()));
+}
+
+void ZLActionsDispatchCenter::resumeInterruptedResends()
+{
+    for (const platform::store::Ref<ZLActionDispatch> &record : dispatchActionsWithStatuses({DispatchStatus::inProgress})) {
+        const QStringList ids = record->writeBackIDs();
+        if (ids.isEmpty())
+            continue;
+        const QString writeBackID = ids.last();
+        const std::optional<qint64> polled = lastWriteBackIDIsPublishers(*record) ? identifierNumber(writeBackID) : std::nullopt;
+        if (polled)
+            pollResend(*polled, storedActionName(*record), writeBackID, record);
+        else
+            setStatusLogged(DispatchStatus::failed, writeBackID);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "report/TemplatesViewController.h"
 
+#include "actions/log/ActivityLogRegistration.h"
+
 #include "report/TemplatesPageViewController.h"
 
 #include "ui/ZLActivityIndicatorViewController.h"
@@ -242,26 +244,7 @@ void TemplatesViewController::showPlainAlert(const QString &title, const QString
 
 kit::Ref<kit::ViewController> TemplatesViewController::activityCenter()
 {
-    const QString board = QStringLiteral("Settings");
-    if (!kit::Storyboard::hasScene(board, QStringLiteral("ActionsDispatchViewController"))
-        || !kit::Storyboard::hasScene(board, QStringLiteral("DIGridViewController"))) {
-        platform::log::write(platform::log::Level::Warning, __func__, __LINE__,
-                             QStringLiteral("the activity log screens are not available"));
-        return {};
-    }
-    kit::Ref<kit::Storyboard> settings = kit::Storyboard::storyboardWithName(board);
-    kit::Ref<kit::ViewController> log = settings->instantiateViewControllerWithIdentifier(QStringLiteral("ActionsDispatchViewController"));
-    kit::Ref<kit::ViewController> history = settings->instantiateViewControllerWithIdentifier(QStringLiteral("DIGridViewController"));
-    if (!log || !history)
-        return {};
-    auto logNavigation = std::make_shared<kit::NavigationController>(log);
-    logNavigation->navigationBar()->setTranslucent(false);
-    auto historyNavigation = std::make_shared<kit::NavigationController>(history);
-    historyNavigation->navigationBar()->setTranslucent(false);
-    auto tabs = std::make_shared<kit::TabBarController>();
-    tabs->setViewControllers({logNavigation, historyNavigation});
-    tabs->tabBar()->setTranslucent(false);
-    return tabs;
+    return makeActivityCenter();
 }
 
 void TemplatesViewController::launchLogsGrid()

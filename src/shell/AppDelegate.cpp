@@ -1,5 +1,8 @@
 #include "shell/AppDelegate.h"
 
+#include "actions/ZLActionsDispatchCenter.h"
+#include "actions/log/ActivityLogRegistration.h"
+
 #include "shell/PushNotifHandler.h"
 #include "shell/ShellRegistration.h"
 #include "shell/ZLAnalyticsManager.h"
@@ -116,6 +119,7 @@ void AppDelegate::prepareProcess()
     registerActionForms();
     ActionViewController::setScreenLogger(
         [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
+    registerActivityLog();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });
@@ -163,6 +167,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptio
 
     launchStep(3, "store merge subscription");
     ZLCoreData::stack().registerCoreDataMergeNotif();
+
+    // A resend the last run left in progress is polled when the publisher had accepted it, and
+    // is otherwise failed for the person to decide: nothing is sent again by itself.
+    ZLActionsDispatchCenter::defaultCenter().resumeInterruptedResends();
 
     launchStep(4, "settings migration");
     configurePlist();

@@ -12,9 +12,12 @@
 #include "shell/PushObject.h"
 #include "shell/ZLQuickActionsManager.h"
 #include "server/ServerManager.h"
+#include "actions/ZLActionsDispatchCenter.h"
+#include "actions/log/ActivityLogRegistration.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 #include "ui/ZLAlertBaseViewController.h"
 
+#include "Model/CoreData/ZLActionDispatch.h"
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLPerformanceBatch.h"
@@ -23,6 +26,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLFormats.h"
 #include "Model/ZLLocationHandler.h"
 
 #include "platform/foundation/Bundle.h"
@@ -158,6 +162,11 @@ void MainScreenViewController::viewDidLoad()
             screen->quickActionRemoteNote(info);
     });
     updateApplicationShourtCutItems();
+    m_pendingActionsBarButton->setAccessibilityIdentifier(QStringLiteral("pendingActionsButton"));
+    m_pendingActionsBarButton->setAction([weak](kit::BarButtonItem &) {
+        if (const auto screen = weak.lock())
+            screen->openActionsLog();
+    });
     setPendingActionsButton();
     setAppsButton();
     setSettingsButton();
@@ -258,8 +267,16 @@ void MainScreenViewController::presentPending()
 
 void MainScreenViewController::setPendingActionsButton()
 {
-    // The dispatch records are not read yet: no action waits.
-    m_pendingActionsBarButton->setEnabled(false);
+    const bool waits = !ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty();
+    m_pendingActionsBarButton->setImageInsets(QMargins(0, 0, -35, 0));
+    if (waits) {
+        m_pendingActionsBarButton->setImage(ZLFormats::maskedIcon(ZLFormats::imageNamed(QStringLiteral("pending_action_bulb")),
+                                                                  SkinManager::defaultManager().colors().navigationBarButtonColor()));
+        m_pendingActionsBarButton->setEnabled(true);
+    } else {
+        m_pendingActionsBarButton->setImage(QImage());
+        m_pendingActionsBarButton->setEnabled(false);
+    }
 }
 
 bool MainScreenViewController::appsButtonIsShown() const
@@ -475,7 +492,9 @@ void MainScreenViewController::launcFeedBack()
 
 void MainScreenViewController::launchActionsResubmit()
 {
-    notWiredIn("The activity center");
+    // The log's deletions announce nothing: the bulb is set again when this screen shows again.
+    if (const kit::Ref<kit::ViewController> center = makeActivityCenter())
+        present(center, true);
 }
 
 void MainScreenViewController::openActionsLog()

@@ -2,6 +2,10 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "shell/ApplicationsContainerViewController.h"
+#include "actions/ZLActionsDispatchCenter.h"
+#include "actions/log/ActionsDispatchViewController.h"
+#include "Model/CoreData/ZLActionDispatch.h"
+#include "platform/kit/TabBarController.h"
 #include "shell/AppsMenuViewController.h"
 #include "shell/MainReportsMenuViewController.h"
 #include "shell/MainScreenViewController.h"
@@ -82,6 +86,44 @@ TEST_P(MainScreen, Frame_TitleButtonsMenuAndTheDefaultReport)
         EXPECT_EQ(opened, QStringList({selected->reportID()})) << "opened at the first appearance";
     }
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("main-screen-%1").arg(QLatin1String(c.name))));
+}
+
+TEST_P(MainScreen, WaitingAction_LightsTheBulb_WhichOpensTheCentre_ClosingItSetsTheBulbAgain)
+{
+    ZLActionsDispatchCenter &center = ZLActionsDispatchCenter::defaultCenter();
+    ASSERT_FALSE(center.createDispatchAction(QStringLiteral("A1"), {{QStringLiteral("ReportID"), QStringLiteral("R")}}, {},
+                                             QStringLiteral("-5"), DispatchStatus::failed));
+    screen->setPendingActionsButton();
+    EXPECT_FALSE(screen->pendingActionsBarButton()->isEnabled()) << "a failed action lights nothing";
+    ASSERT_FALSE(center.createDispatchAction(QStringLiteral("A1"), {{QStringLiteral("ReportID"), QStringLiteral("R")}}, {},
+                                             QStringLiteral("-6"), DispatchStatus::waiting));
+    screen->setPendingActionsButton();
+    ASSERT_TRUE(screen->pendingActionsBarButton()->isEnabled());
+    EXPECT_FALSE(screen->pendingActionsBarButton()->image().isNull());
+    EXPECT_EQ(screen->pendingActionsBarButton()->imageInsets(), QMargins(0, 0, -35, 0));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("main-screen-bulb-%1").arg(QLatin1String(GetParam().name))));
+
+    ASSERT_TRUE(harness.tap(*screen->pendingActionsBarButton()));
+    harness.flush();
+    auto *tabs = dynamic_cast<kit::TabBarController *>(screen->presentedViewController());
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->viewControllers().size(), 2u);
+    auto *logNavigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers().front().get());
+    ASSERT_TRUE(logNavigation);
+    auto *log = dynamic_cast<ActionsDispatchViewController *>(logNavigation->topViewController());
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->dispatchesDataSource().size(), 2);
+
+    // The waiting one is discarded; a deletion tells no one, so the bulb follows when the centre
+    // closes.
+    log->actionCellDidSelectDelete(nullptr, 1);
+    EXPECT_TRUE(screen->pendingActionsBarButton()->isEnabled());
+    log->done();
+    harness.flush();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_FALSE(screen->pendingActionsBarButton()->isEnabled());
+    EXPECT_TRUE(screen->pendingActionsBarButton()->image().isNull());
 }
 
 TEST_P(MainScreen, AppsButtonOpensThePanel_LeftEdgePanToo)

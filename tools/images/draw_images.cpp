@@ -3,7 +3,7 @@
 // mark, the slicer value rows' marks, the tile picker's placeholder airplane, the solid square that bars are drawn from, the survey's
 // patch and welcome covers, the map's pins and the directions car, the collapsible headers' sort
 // arrows, the map row's empty state, the flag and customer-category icons, the directory's swipe
-// buttons, the items compositor's trash buttons; and the sample publisher's customer logos and portraits of people. Run by hand when
+// buttons, the items compositor's trash buttons, the activity log's details mark and the main screen's pending-actions bulb; and the sample publisher's customer logos and portraits of people. Run by hand when
 // the artwork changes; the build uses the committed PNGs:
 //
 //     cmake --build build --target zenlark-draw-images
@@ -134,6 +134,54 @@ QImage rowIcon(const std::function<void(QPainter &, qreal)> &draw, int points = 
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     draw(p, points * kScale);
+    return image;
+}
+
+// The activity log's details mark: a ring around a lower-case "i", in one colour that the row
+// recolours by its state.
+QImage infoIcon()
+{
+    QImage image = canvas(24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = 24 * kScale;
+    const QColor ink(0x33, 0x33, 0x33);
+    p.setPen(QPen(ink, s * 0.08));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawEllipse(QRectF(s * 0.44, s * 0.24, s * 0.12, s * 0.12));
+    p.drawRoundedRect(QRectF(s * 0.445, s * 0.42, s * 0.11, s * 0.34), s * 0.03, s * 0.03);
+    return image;
+}
+
+// The main screen's pending-actions button: a light bulb, recoloured to the bar's colour.
+QImage pendingActionBulb()
+{
+    QImage image = canvas(24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = 24 * kScale;
+    const QColor ink(0x33, 0x33, 0x33);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    QPainterPath glass;
+    glass.addEllipse(QRectF(s * 0.22, s * 0.06, s * 0.56, s * 0.56));
+    QPainterPath neck;
+    neck.moveTo(s * 0.30, s * 0.50);
+    neck.lineTo(s * 0.70, s * 0.50);
+    neck.lineTo(s * 0.63, s * 0.70);
+    neck.lineTo(s * 0.37, s * 0.70);
+    neck.closeSubpath();
+    p.drawPath(glass.united(neck));
+    p.drawRoundedRect(QRectF(s * 0.37, s * 0.74, s * 0.26, s * 0.07), s * 0.02, s * 0.02);
+    p.drawRoundedRect(QRectF(s * 0.40, s * 0.84, s * 0.20, s * 0.07), s * 0.02, s * 0.02);
+    // The filament's glint, left transparent.
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(QPen(Qt::transparent, s * 0.05, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(s * 0.32, s * 0.16, s * 0.36, s * 0.36), 100 * 16, 70 * 16);
     return image;
 }
 
@@ -900,6 +948,8 @@ int main(int argc, char *argv[])
         {"trash_icon1@2x.png", trashButton(107)},
         {"trash_icon2@2x.png", trashButton(162)},
         {"trash_icon3@2x.png", trashButton(217)},
+        {"icon_info@2x.png", infoIcon()},
+        {"pending_action_bulb@2x.png", pendingActionBulb()},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

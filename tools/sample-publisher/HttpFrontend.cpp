@@ -521,6 +521,10 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
         }
         return answer(200, {{QStringLiteral("surveys"), surveys}});
     }
+    if (what == QLatin1String("write-backs") && request.method == "GET") {
+        // Every write-back accepted, across restarts of the server, with its body as sent.
+        return answer(200, {{QStringLiteral("writeBacks"), m_service.acceptedWriteBacks()}});
+    }
     if (what == QLatin1String("expire-tokens")) {
         m_tokens.expireTokens(body.value(QLatin1String("refreshTokens")).toBool());
         return answer(200, {});

@@ -318,4 +318,9 @@ QString PublisherData::feedbackFolder() const
     return QDir(m_folder).filePath(QStringLiteral("feedback"));
 }
 
+QString PublisherData::writeBacksFolder() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("write-backs"));
+}
+
 } // namespace samplepublisher

@@ -70,6 +70,8 @@ public:
     QString surveysFolder() const;
     // Where the feedback the publisher was sent is kept.
     QString feedbackFolder() const;
+    // Where the accepted write-backs are kept, one file per identifier, across restarts.
+    QString writeBacksFolder() const;
 
 private:
     PublisherData() = default;

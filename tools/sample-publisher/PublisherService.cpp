@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -13,6 +15,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
 
 namespace samplepublisher {
@@ -184,6 +187,37 @@ PublisherService::PublisherService(PublisherData &data, WriteBackTracker &writeB
     : m_data(data)
     , m_writeBacks(writeBacks)
 {
+    // The identifiers of an earlier run stay taken.
+    qint64 last = 0;
+    for (const QJsonValue &entry : acceptedWriteBacks())
+        last = std::max(last, qint64(entry.toObject().value(QLatin1String("WB_ID")).toDouble()));
+    m_writeBacks.continueAfter(last);
+}
+
+QJsonArray PublisherService::acceptedWriteBacks() const
+{
+    QJsonArray accepted;
+    const QDir folder(m_data.writeBacksFolder());
+    for (const QFileInfo &entry : folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile file(entry.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            accepted.append(QJsonDocument::fromJson(file.readAll()).object());
+    }
+    return accepted;
+}
+
+void PublisherService::keepAccepted(qint64 id, const QString &userName, const QJsonObject &body) const
+{
+    const QDir folder(m_data.writeBacksFolder());
+    folder.mkpath(QStringLiteral("."));
+    // Zero-padded, so that the folder's order is the order of acceptance.
+    QSaveFile file(folder.filePath(QStringLiteral("%1.json").arg(id, 12, 10, QLatin1Char('0'))));
+    const QByteArray text = QJsonDocument(QJsonObject{{QStringLiteral("WB_ID"), double(id)},
+                                                      {QStringLiteral("UserName"), userName},
+                                                      {QStringLiteral("Body"), body}})
+                                .toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        qWarning("the accepted write-back %lld could not be kept", static_cast<long long>(id));
 }
 
 QStringList PublisherService::problems() const
@@ -582,6 +616,7 @@ Reply PublisherService::writeBack(const QJsonObject &body, const QString &userNa
         return failure(text(configured, "Reject"));
     const qint64 id = m_writeBacks.start(userName, actionID, text(action, "ActionName"),
                                          WriteBackTracker::outcomeFromObject(configured));
+    keepAccepted(id, userName, body);
     return envelope(status::Success, QString(), {{QStringLiteral("Result"), double(id)}});
 }
 

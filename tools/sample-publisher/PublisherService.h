@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -63,6 +64,10 @@ public:
     // report names may be missing on purpose: it is simply never sent.)
     QStringList problems() const;
 
+    // The write-backs accepted so far, this run and earlier ones, oldest first: each
+    // {"WB_ID", "UserName", "Body"} with the body as the device sent it.
+    QJsonArray acceptedWriteBacks() const;
+
 private:
     Reply validation(const QJsonObject &body);
     Reply passwordExpiration(const QString &userName);
@@ -82,6 +87,7 @@ private:
     Reply forgotPassword(const QJsonObject &body);
     Reply resetPassword(const QJsonObject &body);
     Reply submitSurvey(const QJsonObject &body);
+    void keepAccepted(qint64 id, const QString &userName, const QJsonObject &body) const;
 
     // The report when the user's catalogue lists it, else the empty object.
     QJsonObject visibleReport(const QString &reportID, const QString &userName) const;

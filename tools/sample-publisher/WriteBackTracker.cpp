@@ -1,5 +1,7 @@
 #include "WriteBackTracker.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 
 namespace samplepublisher {
@@ -62,6 +64,12 @@ qint64 WriteBackTracker::start(const QString &userName, const QString &actionID,
     m_entries.insert(id, Entry{userName, actionID, actionName, QDateTime::currentDateTime(), outcome, 0, 1});
     m_order.append(id);
     return id;
+}
+
+void WriteBackTracker::continueAfter(qint64 lastGiven)
+{
+    std::lock_guard lock(m_mutex);
+    m_nextID = std::max(m_nextID, lastGiven + 1);
 }
 
 WriteBackTracker::Poll WriteBackTracker::poll(qint64 writeBackID)

@@ -43,6 +43,9 @@ public:
     // The user's write-backs as the activity history data item.
     QJsonObject history(const QString &userName) const;
 
+    // Identifiers go on after `lastGiven`, so a restarted server never gives one twice.
+    void continueAfter(qint64 lastGiven);
+
 private:
     struct Entry
     {

@@ -139,10 +139,11 @@ public:
     }
 
     // Stops the server and starts it again on the same port with the same data folder, as a
-    // publisher restarts: what it kept in memory only (tokens among it) is gone.
+    // publisher restarts: what it kept in memory only (tokens among it) is gone. A server stopped
+    // before comes back on the port it had.
     bool restart(QString *error = nullptr)
     {
-        const int port = m_port;
+        const int port = m_port > 0 ? m_port : m_lastPort;
         stop();
         m_fixedPort = port;
         // The port may take a moment to come free after the old process ended.
@@ -221,6 +222,8 @@ public:
             }
         }
         m_process.reset();
+        if (m_port > 0)
+            m_lastPort = m_port;
         m_port = 0;
     }
 
@@ -296,6 +299,15 @@ public:
         return reply.value(QLatin1String("feedback")).toArray();
     }
 
+    // The write-backs the publisher accepted, across its restarts, oldest first: each
+    // {"WB_ID", "UserName", "Body"}, the body as the device sent it (the journal's masking aside).
+    QJsonArray acceptedWriteBacks()
+    {
+        QJsonObject reply;
+        control("write-backs", {}, "GET", &reply);
+        return reply.value(QLatin1String("writeBacks")).toArray();
+    }
+
     // The device registrations the notification hub (configured by "hub.json") has recorded.
     QJsonArray hubRegistrations()
     {
@@ -351,6 +363,7 @@ private:
     bool m_tls = false;
     QString m_host;
     int m_port = 0;
+    int m_lastPort = 0; // the port of the server stopped last
     int m_fixedPort = 0;
     QString m_attachedHost;
     int m_attachedPort = 0;

@@ -748,6 +748,23 @@ TEST_F(WriteBack, Polling_WalksThroughProgressToTheConfiguredOutcome)
     }
 }
 
+TEST_F(WriteBack, AcceptedWriteBacks_ListedWithTheirBodies_AcrossARestart_IdentifiersNotGivenTwice)
+{
+    startPublisher();
+    const qint64 first = execute("A_COMPLETE");
+    execute("A_REFUSED");
+    ASSERT_TRUE(publisher.restart());
+    const qint64 second = execute("A_ESCALATE");
+    EXPECT_GT(second, first) << "a restarted server goes on after the identifiers it gave";
+    const QJsonArray accepted = publisher.acceptedWriteBacks();
+    ASSERT_EQ(accepted.size(), 2) << "the refused one was not accepted";
+    EXPECT_EQ(qint64(accepted.at(0).toObject().value(QLatin1String("WB_ID")).toDouble()), first);
+    EXPECT_EQ(qint64(accepted.at(1).toObject().value(QLatin1String("WB_ID")).toDouble()), second);
+    const QJsonObject body = accepted.at(1).toObject().value(QLatin1String("Body")).toObject();
+    EXPECT_EQ(text(body.value(QLatin1String("WB_Data")).toObject().value(QLatin1String("Action")).toObject(), "ActionID"),
+              QStringLiteral("A_ESCALATE"));
+}
+
 TEST_F(WriteBack, RefusedActionsAndFailingStatusRequests_AnswerFailureStatus)
 {
     startPublisher();
