@@ -14,6 +14,23 @@ QStringList MetadataObjectType::machineReadableCodeTypes()
             PDF417Code, QRCode,    AztecCode,       Interleaved2of5Code, ITF14Code, DataMatrixCode};
 }
 
+bool isCornerNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QList<MetadataObjectRef> metadataObjectsForFrame(CameraCapture *reader, const QImage &frame, const QStringList &types)
 {
     QList<MetadataObjectRef> objects;

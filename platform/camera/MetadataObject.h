@@ -52,6 +52,10 @@ public:
     QVariantList corners;
 };
 
+// Whether `value`, a corner record's entry, holds a number (of any width) rather than text or
+// another kind, as the readers of corner records require.
+bool isCornerNumber(const QVariant &value);
+
 using MetadataObjectRef = std::shared_ptr<const MetadataObject>;
 
 } // namespace platform::camera

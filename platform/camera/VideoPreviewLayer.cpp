@@ -47,21 +47,6 @@ Fill aspectFill(const QSizeF &frame, const QSizeF &view)
     return {scale, QPointF((view.width() - frame.width() * scale) / 2, (view.height() - frame.height() * scale) / 2)};
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QPointF VideoPreviewLayer::pointForOutputPoint(const QPointF &point, const QSizeF &frameSize, const QSizeF &viewSize)
@@ -96,7 +81,7 @@ MetadataObjectRef VideoPreviewLayer::transformedMetadataObjectForMetadataObject(
         const QVariant x = corner.value(QStringLiteral("X"));
         const QVariant y = corner.value(QStringLiteral("Y"));
         // A value that is not a number stays as it came; the reader of the corners skips it.
-        if ((x.isValid() && !isNumber(x)) || (y.isValid() && !isNumber(y))) {
+        if ((x.isValid() && !isCornerNumber(x)) || (y.isValid() && !isCornerNumber(y))) {
             mapped->corners << element;
             continue;
         }

@@ -10,27 +10,6 @@
 #include <QPainter>
 #include <QVariantMap>
 
-namespace {
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QList<QPointF> QRPickerViewController::pointsFromCorners(const QVariantList &corners) const
 {
     QList<QPointF> points;
@@ -40,7 +19,7 @@ QList<QPointF> QRPickerViewController::pointsFromCorners(const QVariantList &cor
         const QVariantMap corner = element.toMap();
         bool numbers = true;
         for (auto it = corner.cbegin(); it != corner.cend(); ++it)
-            numbers = numbers && isNumber(it.value());
+            numbers = numbers && platform::camera::isCornerNumber(it.value());
         if (!numbers)
             continue;
         // Read as 32-bit floats, as the platform's corner records hold them; 0 when missing.

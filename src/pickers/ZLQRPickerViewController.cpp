@@ -408,25 +408,6 @@ void ZLQRPickerViewController::drawQRSquareFromQRObject(const camera::MetadataOb
     layer->setPath(path);
 }
 
-namespace {
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 QPainterPath ZLQRPickerViewController::pathFromQRCornersDictionary(const std::optional<QVariantList> &corners)
 {
     if (!corners)
@@ -439,7 +420,7 @@ QPainterPath ZLQRPickerViewController::pathFromQRCornersDictionary(const std::op
             return QPainterPath();
         const QVariantMap corner = element.toMap();
         for (auto it = corner.cbegin(); it != corner.cend(); ++it)
-            if (!isNumber(it.value()))
+            if (!platform::camera::isCornerNumber(it.value()))
                 return QPainterPath();
         const auto coordinate = [&corner](const QString &key) {
             const QVariant value = corner.value(key);
