@@ -380,6 +380,72 @@ qint64 Context::countForFetchRequest(const FetchRequest &request, Error *error)
     return sqlite3_column_int64(statement.get(), 0);
 }
 
+std::optional<std::vector<qint64>> Context::countForFetchRequests(const std::vector<FetchRequest> &requests, Error *error)
+{
+    checkQueue();
+    processPendingChanges();
+    std::vector<qint64> counts(requests.size(), -1);
+    // Each count the store answers is a subquery of one SELECT; a few dozen to a statement keeps
+    // it well inside SQLite's limits on columns and bound values.
+    constexpr size_t kCountsPerStatement = 64;
+    std::vector<size_t> pushed;
+    std::vector<CompiledFetch> compiled;
+    auto readPushed = [&]() -> bool {
+        if (pushed.empty())
+            return true;
+        SqliteConnection *db = connection(error);
+        if (!db)
+            return false;
+        CompiledFetch combined;
+        QStringList columns;
+        for (const CompiledFetch &c : compiled) {
+            columns << QLatin1Char('(') + c.sql + QLatin1Char(')');
+            combined.binds += c.binds;
+        }
+        combined.sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(','));
+        const BorrowedStatement statement = prepareFetch(*db, combined, error);
+        if (!statement)
+            return false;
+        if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+            setError(error, db->lastError(QStringLiteral("The counts of %1 entities failed").arg(pushed.size())));
+            return false;
+        }
+        for (size_t i = 0; i < pushed.size(); ++i)
+            counts[pushed[i]] = sqlite3_column_int64(statement.get(), int(i));
+        pushed.clear();
+        compiled.clear();
+        return true;
+    };
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const FetchRequest &request = requests[i];
+        const EntityDescription *entity = m_model->entity(request.entityName);
+        if (!entity) {
+            setError(error, requestError(QStringLiteral("no entity named %1 in the model").arg(request.entityName)));
+            return std::nullopt;
+        }
+        if (!canPushDown(request, entity)) {
+            counts[i] = countForFetchRequest(request, error);
+            if (counts[i] < 0)
+                return std::nullopt;
+            continue;
+        }
+        FetchPlan plan;
+        plan.shape = FetchShape::Count;
+        CompiledFetch fetch = compileFetch(*m_model, request, entity, plan);
+        if (!fetch.error.isEmpty()) {
+            setError(error, requestError(fetch.error));
+            return std::nullopt;
+        }
+        pushed.push_back(i);
+        compiled.push_back(std::move(fetch));
+        if (pushed.size() == kCountsPerStatement && !readPushed())
+            return std::nullopt;
+    }
+    if (!readPushed())
+        return std::nullopt;
+    return counts;
+}
+
 QList<QVariantMap> Context::executeDictionaryFetchRequest(const FetchRequest &request, Error *error)
 {
     checkQueue();
