@@ -119,11 +119,6 @@ public:
     }
     // -1 on failure.
     [[nodiscard]] qint64 countForFetchRequest(const FetchRequest &request, Error *error = nullptr);
-    // The counts of several requests, in their order, as countForFetchRequest() gives them one
-    // by one; those the store can answer are read in one statement. Nothing (and `error` set)
-    // when any of them fails.
-    [[nodiscard]] std::optional<std::vector<qint64>> countForFetchRequests(const std::vector<FetchRequest> &requests,
-                                                                           Error *error = nullptr);
 
     // Reads one to-many relationship of many objects of one entity in a few queries instead of
     // one per object, so walking them afterwards costs nothing more. Objects whose relationship

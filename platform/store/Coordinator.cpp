@@ -8,8 +8,6 @@
 #include <QJsonDocument>
 #include <QSet>
 
-#include <algorithm>
-
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -156,16 +154,9 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
     if (options.fileProtectionComplete)
         protect(path);
 
-    // Every table's highest key in one statement (a few dozen tables to a statement, well inside
-    // SQLite's limit on columns), instead of one statement per table.
-    const std::vector<const EntityDescription *> roots = m_model->roots();
-    constexpr size_t kTablesPerStatement = 64;
-    for (size_t first = 0; first < roots.size(); first += kTablesPerStatement) {
-        const size_t end = std::min(roots.size(), first + kTablesPerStatement);
-        QStringList columns;
-        for (size_t i = first; i < end; ++i)
-            columns << QStringLiteral("(SELECT MAX(Z_PK) FROM %1)").arg(quoted(roots[i]->tableName()));
-        const BorrowedStatement s = connection->borrow(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')), error);
+    for (const EntityDescription *root : m_model->roots()) {
+        qint64 maxKey = 0;
+        const BorrowedStatement s = connection->borrow(QStringLiteral("SELECT MAX(Z_PK) FROM %1").arg(quoted(root->tableName())), error);
         if (!s)
             return false;
         const int rc = sqlite3_step(s.get());
@@ -173,8 +164,8 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
             setError(error, connection->lastError(QStringLiteral("The store's keys cannot be read")));
             return false;
         }
-        for (size_t i = first; i < end; ++i)
-            m_keys[roots[i]]->store(sqlite3_column_int64(s.get(), int(i - first)));
+        maxKey = sqlite3_column_int64(s.get(), 0);
+        m_keys[root]->store(maxKey);
     }
     m_path = path;
     m_busyTimeout = options.busyTimeoutMilliseconds;

@@ -182,18 +182,13 @@ bool holdsNothingToWipe(StoreStack &s)
     background->performAndWait([&] { backgroundChanged = background->hasChanges(); });
     if (backgroundChanged)
         return false;
-    // Every root's count in one read.
-    std::vector<platform::store::FetchRequest> requests;
-    for (const auto &entity : model->entities())
-        if (entity->root() == entity.get())
-            requests.emplace_back(entity->name());
-    Error error;
-    const std::optional<std::vector<qint64>> counts = main->countForFetchRequests(requests, &error);
-    if (!counts)
-        return false;
-    for (size_t i = 0; i < requests.size(); ++i) {
-        const qint64 allowed = requests[i].entityName == ZLOrganization::entityName() ? 1 : 0;
-        if ((*counts)[i] < 0 || (*counts)[i] > allowed)
+    for (const auto &entity : model->entities()) {
+        if (entity->root() != entity.get())
+            continue;
+        Error error;
+        const qint64 count = main->countForFetchRequest(platform::store::FetchRequest(entity->name()), &error);
+        const qint64 allowed = entity->name() == ZLOrganization::entityName() ? 1 : 0;
+        if (count < 0 || count > allowed)
             return false;
     }
     return true;

@@ -694,9 +694,9 @@ TEST(Context, MemberTextsRefuseWhatIsNoOneToManyText)
     }
 }
 
-// Counts asked together are the counts asked one by one: with predicates, limits and offsets,
-// subentities or not, in an entity with pending changes (counted in memory) and without.
-TEST(Context, CountsAskedTogetherAreTheCountsAskedOneByOne)
+// A count with or without a limit or offset, with a predicate or subentities or not, is the
+// number of objects the same fetch gives, saved or pending.
+TEST(Context, CountsAreTheNumberOfObjectsTheFetchGives)
 {
     Stack stack;
     for (int pages : {10, 20, 30, 40})
@@ -704,46 +704,34 @@ TEST(Context, CountsAskedTogetherAreTheCountsAskedOneByOne)
     stack.main->insert<Novel>()->setTitle(QStringLiteral("Novel"));
     stack.main->insert<Library>()->setName(QStringLiteral("City"));
     ASSERT_TRUE(stack.main->save());
-    const auto requests = [] {
-        std::vector<FetchRequest> r;
-        r.emplace_back(Book::entityName());
-        r.push_back(FetchRequest(Book::entityName()).withoutSubentities());
-        r.push_back(FetchRequest(Novel::entityName()));
-        r.push_back(FetchRequest(Book::entityName()).where(Key(QStringLiteral("pages")) > 15));
-        r.push_back(FetchRequest(Book::entityName()).limit(2));
-        r.push_back(FetchRequest(Book::entityName()).offset(3));
-        r.push_back(FetchRequest(Book::entityName()).where(Key(QStringLiteral("pages")) > 15).limit(5).offset(1));
-        r.emplace_back(Library::entityName());
-        r.emplace_back(Chapter::entityName());
-        return r;
-    }();
-    auto expectSameCounts = [&](const char *when) {
-        SCOPED_TRACE(when);
-        Error error;
-        const std::optional<std::vector<qint64>> together = stack.main->countForFetchRequests(requests, &error);
-        ASSERT_TRUE(together) << error.localizedDescription().toStdString();
-        ASSERT_EQ(together->size(), requests.size());
-        for (size_t i = 0; i < requests.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ((*together)[i], stack.main->countForFetchRequest(requests[i]));
-        }
+    struct Case
+    {
+        const char *what;
+        FetchRequest request;
+        qint64 saved;
     };
-    expectSameCounts("saved");
-    const std::vector<qint64> saved = *stack.main->countForFetchRequests(requests);
-    EXPECT_EQ(saved, (std::vector<qint64>{5, 4, 1, 3, 2, 2, 2, 1, 0}));
+    const Case cases[] = {
+        {"all books", FetchRequest(Book::entityName()), 5},
+        {"without subentities", FetchRequest(Book::entityName()).withoutSubentities(), 4},
+        {"a subentity", FetchRequest(Novel::entityName()), 1},
+        {"a predicate", FetchRequest(Book::entityName()).where(Key(QStringLiteral("pages")) > 15), 3},
+        {"a limit", FetchRequest(Book::entityName()).limit(2), 2},
+        {"an offset", FetchRequest(Book::entityName()).offset(3), 2},
+        {"all three", FetchRequest(Book::entityName()).where(Key(QStringLiteral("pages")) > 15).limit(5).offset(1), 2},
+        {"another root", FetchRequest(Library::entityName()), 1},
+        {"an empty table", FetchRequest(Chapter::entityName()), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Error error;
+        EXPECT_EQ(stack.main->countForFetchRequest(c.request, &error), c.saved);
+        EXPECT_FALSE(error);
+        EXPECT_EQ(stack.main->countForFetchRequest(c.request), stack.main->executeFetchRequest(c.request).size());
+    }
     addBook(*stack.main, QStringLiteral("Pending"), 50);
-    expectSameCounts("with a pending book");
-    EXPECT_EQ((*stack.main->countForFetchRequests(requests))[0], 6);
-
-    // An unknown entity fails the whole call; nothing looks like a count of zero.
-    std::vector<FetchRequest> withUnknown = requests;
-    withUnknown.emplace_back(QStringLiteral("NoSuchEntity"));
-    Error error;
-    EXPECT_FALSE(stack.main->countForFetchRequests(withUnknown, &error));
-    EXPECT_TRUE(error);
-    // More requests than one statement takes are read in several.
-    const std::vector<FetchRequest> many(150, FetchRequest(Book::entityName()).where(Key(QStringLiteral("pages")) > 15));
-    const std::optional<std::vector<qint64>> manyCounts = stack.main->countForFetchRequests(many);
-    ASSERT_TRUE(manyCounts);
-    EXPECT_EQ(*manyCounts, std::vector<qint64>(150, 4));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(stack.main->countForFetchRequest(c.request), stack.main->executeFetchRequest(c.request).size());
+    }
+    EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 6);
 }
