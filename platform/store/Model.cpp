@@ -191,6 +191,61 @@ std::shared_ptr<const Model> Model::fromJson(const QByteArray &json, Error *erro
     return model;
 }
 
+std::shared_ptr<const Model> Model::fromCompiled(const CompiledModel &compiled, Error *error)
+{
+    // Strings as UTF-8, as the JSON description holds them.
+    auto text = [](const char *s) { return s && *s ? QString::fromUtf8(s) : QString(); };
+    std::shared_ptr<Model> model(new Model);
+    model->m_version = text(compiled.version);
+    model->m_entities.reserve(compiled.entityCount);
+    for (size_t i = 0; i < compiled.entityCount; ++i) {
+        const CompiledModel::Entity &e = compiled.entities[i];
+        auto entity = std::make_unique<EntityDescription>();
+        entity->m_name = text(e.name);
+        entity->m_className = text(e.className);
+        entity->m_parentName = text(e.parent);
+        entity->m_abstract = e.abstract;
+        entity->m_attributes.reserve(e.attributeCount);
+        for (size_t j = 0; j < e.attributeCount; ++j) {
+            const CompiledModel::Attribute &a = e.attributes[j];
+            AttributeDescription attribute;
+            attribute.name = text(a.name);
+            attribute.type = a.type;
+            attribute.optional = a.optional;
+            attribute.indexed = a.indexed;
+            switch (a.defaultKind) {
+            case CompiledModel::DefaultKind::None: break;
+            case CompiledModel::DefaultKind::Boolean: attribute.defaultValue = QVariant(a.defaultInteger != 0); break;
+            case CompiledModel::DefaultKind::Integer: attribute.defaultValue = QVariant(qlonglong(a.defaultInteger)); break;
+            case CompiledModel::DefaultKind::Double: attribute.defaultValue = QVariant(a.defaultDouble); break;
+            case CompiledModel::DefaultKind::String: attribute.defaultValue = QVariant(text(a.defaultString)); break;
+            }
+            attribute.transformerName = text(a.transformer);
+            entity->m_attributes.push_back(std::move(attribute));
+        }
+        entity->m_relationships.reserve(e.relationshipCount);
+        for (size_t j = 0; j < e.relationshipCount; ++j) {
+            const CompiledModel::Relationship &r = e.relationships[j];
+            RelationshipDescription relationship;
+            relationship.name = text(r.name);
+            relationship.destinationName = text(r.destination);
+            relationship.inverseName = text(r.inverse);
+            relationship.toMany = r.toMany;
+            relationship.deleteRule = r.deleteRule;
+            entity->m_relationships.push_back(std::move(relationship));
+        }
+        if (entity->m_name.isEmpty() || model->m_byName.contains(entity->m_name)) {
+            setError(error, modelError(QStringLiteral("An entity has no name or is declared twice: %1").arg(entity->m_name)));
+            return nullptr;
+        }
+        model->m_byName.insert(entity->m_name, entity.get());
+        model->m_entities.push_back(std::move(entity));
+    }
+    if (!model->build(error))
+        return nullptr;
+    return model;
+}
+
 bool Model::build(Error *error)
 {
     // Parents first, so inherited members come before an entity's own in every index.

@@ -106,12 +106,55 @@ private:
     QStringList m_indexedColumns;
 };
 
-// The object model: every entity, read from a model description (JSON).
+// A model description compiled into the program: the store's code generator writes these tables
+// from the JSON description at build time, so a start reads no text to build its model.
+struct CompiledModel
+{
+    enum class DefaultKind { None, Boolean, Integer, Double, String };
+    struct Attribute
+    {
+        const char *name;
+        AttributeType type;
+        bool optional;
+        bool indexed;
+        DefaultKind defaultKind;
+        qint64 defaultInteger; // Boolean and Integer
+        double defaultDouble;
+        const char *defaultString;
+        const char *transformer; // empty when none is named
+    };
+    struct Relationship
+    {
+        const char *name;
+        const char *destination;
+        const char *inverse; // empty when there is none
+        bool toMany;
+        DeleteRule deleteRule;
+    };
+    struct Entity
+    {
+        const char *name;
+        const char *className;
+        const char *parent; // empty for a root
+        bool abstract;
+        const Attribute *attributes;
+        size_t attributeCount;
+        const Relationship *relationships;
+        size_t relationshipCount;
+    };
+    const char *version;
+    const Entity *entities;
+    size_t entityCount;
+};
+
+// The object model: every entity, read from a model description (JSON) or its compiled form.
 class Model
 {
 public:
     static std::shared_ptr<const Model> load(const QString &path, Error *error = nullptr);
     static std::shared_ptr<const Model> fromJson(const QByteArray &json, Error *error = nullptr);
+    // The same model as fromJson() of the description the tables were generated from.
+    static std::shared_ptr<const Model> fromCompiled(const CompiledModel &compiled, Error *error = nullptr);
 
     ~Model();
 

@@ -232,13 +232,16 @@ CompiledFetch compileFetch(const Model &model, const FetchRequest &request, cons
         out.error = query.error;
         return out;
     }
+    // A count without a limit or offset counts the matching rows directly; listing them in a
+    // subquery first gives the same number at several times the cost of preparing the statement.
+    const bool directCount = plan.shape == FetchShape::Count && request.fetchLimit <= 0 && request.fetchOffset == 0;
     QString head;
     switch (plan.shape) {
     case FetchShape::Rows:
         head = QStringLiteral("SELECT ") + RowReader::rowColumns(root, QStringLiteral("t0")).join(QLatin1Char(','));
         break;
     case FetchShape::Count:
-        head = QStringLiteral("SELECT t0.Z_PK");
+        head = directCount ? QStringLiteral("SELECT COUNT(*)") : QStringLiteral("SELECT t0.Z_PK");
         break;
     case FetchShape::Properties: {
         QStringList columns;
@@ -251,6 +254,8 @@ CompiledFetch compileFetch(const Model &model, const FetchRequest &request, cons
     out.sql = QStringLiteral("%1 FROM %2 t0 %3 WHERE %4").arg(head, quoted(root->tableName()), joins.join(QLatin1Char(' ')), where);
     if (!order.isEmpty())
         out.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (directCount)
+        return out;
     if (plan.ordered) {
         out.sql += QStringLiteral(" LIMIT ? OFFSET ?");
         out.binds << qint64(request.fetchLimit > 0 ? request.fetchLimit : -1) << qint64(request.fetchOffset);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QEvent>
 #include <QPainter>
@@ -609,7 +610,16 @@ QImage decodedPackageImage(const QString &path, qreal ratio)
         if (found != decoded.constEnd() && found->modified == modified && found->size == size)
             return found->image;
     }
-    QImage image(path);
+    // The package's pictures are PNG files. Read as PNG, they need none of Qt's image format
+    // plugins, which finding the format from the content loads and asks one by one; a file that
+    // is no PNG after all is read that way, as before.
+    QImage image;
+    {
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        if (!reader.read(&image))
+            image = QImage(path);
+    }
     if (image.isNull())
         return image;
     image.setDevicePixelRatio(ratio);

@@ -34,6 +34,14 @@ QString cssColor(const QColor &color)
         .arg(QString::number(color.alphaF(), 'f', 3));
 }
 
+// A style sheet is parsed and every widget under it polished again at each set, even to the
+// same text; the screen is coloured at loading and again at each appearance.
+void setStyleSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 void styleField(QLineEdit *field, const QFont &font, const QColor &text, const QColor &placeholder, const QString &placeholderText)
 {
     if (!field)
@@ -94,7 +102,7 @@ void LoginViewController::colorScreen()
     if (m_loginTextFieldsView) {
         m_loginTextFieldsView->setObjectName(QStringLiteral("loginTextFieldsView"));
         m_loginTextFieldsView->setAttribute(Qt::WA_StyledBackground, true);
-        m_loginTextFieldsView->setStyleSheet(QStringLiteral("QWidget#loginTextFieldsView { background-color: %1; border: 1px solid %2; border-radius: 4px; }")
+        setStyleSheet(m_loginTextFieldsView, QStringLiteral("QWidget#loginTextFieldsView { background-color: %1; border: 1px solid %2; border-radius: 4px; }")
                                                  .arg(cssColor(login.textfiledsBackground()), cssColor(login.textfiledsBorder())));
     }
     for (QWidget *separator : {m_userSeparator.data(), m_passwordSeparator.data()})
@@ -124,14 +132,14 @@ void LoginViewController::colorScreen()
         buttonFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
         m_loginSubmitButton->setFont(buttonFont);
         m_loginSubmitButton->setText(QStringLiteral("LOGIN"));
-        m_loginSubmitButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background-color: %2; border: none; border-radius: 2px; }")
+        setStyleSheet(m_loginSubmitButton, QStringLiteral("QPushButton { color: %1; background-color: %2; border: none; border-radius: 2px; }")
                                                .arg(cssColor(login.loginButtonText()), cssColor(login.loginButtonBackground())));
     }
     if (m_loginSampleAccountButton) {
         m_loginSampleAccountButton->setFont(fonts.loginSampleAccount().value_or(QFont()));
         m_loginSampleAccountButton->setText(QStringLiteral("Sample Account"));
         const int radius = kit::view::frame(m_loginSampleAccountButton).height() / 2;
-        m_loginSampleAccountButton->setStyleSheet(
+        setStyleSheet(m_loginSampleAccountButton,
             QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: %2px; }")
                 .arg(cssColor(login.sampleButtonText()))
                 .arg(radius > 0 ? radius : 18));
@@ -140,7 +148,7 @@ void LoginViewController::colorScreen()
     if (m_loginVersionLabel)
         m_loginVersionLabel->setFont(fonts.loginDetails().value_or(QFont()));
     if (m_resetPasswordButton)
-        m_resetPasswordButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
+        setStyleSheet(m_resetPasswordButton, QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
                                                  .arg(cssColor(login.textfiledsText())));
 }
 

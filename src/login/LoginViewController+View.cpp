@@ -13,8 +13,11 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -26,7 +29,7 @@ namespace {
 
 // Drawn at twice the point size, white on transparent: the screen recolours them. The logo's
 // wing turns by `wingDegrees` about its centre (the frames of the sign-in animation).
-QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
+QImage drawLoginImage(const QString &name, double wingDegrees)
 {
     const int side = name == QLatin1String("LoginLogo") ? 220 : 44;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -96,6 +99,20 @@ QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
         p.strokePath(wing, QPen(Qt::black, s * 0.04, Qt::SolidLine, Qt::RoundCap));
     }
     return image;
+}
+
+// Each picture is drawn once: the screen asks again for a field's icon whenever it recolours
+// it. Copies share the pixels until a caller paints into its own.
+QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
+{
+    static QMutex mutex;
+    static QHash<QString, QImage> drawn;
+    const QString key = name + QLatin1Char('@') + QString::number(wingDegrees);
+    QMutexLocker lock(&mutex);
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd())
+        found = drawn.insert(key, drawLoginImage(name, wingDegrees));
+    return found.value();
 }
 
 QPushButton *plainButton(QWidget *parent, const QString &identifier)

@@ -5,7 +5,9 @@ derived mode:    for each entity, "<Class>Base.h" with class <Class>Base; the ha
                  <Class> (in <header-dir>/<Class>.h) derives from it and holds the operations.
                  A subentity's base derives from its parent's hand-written class.
 standalone mode: for each entity, "<Class>.h" with the complete class (test models).
-Both write "<Name>Entities.h/.cpp": relationship accessors and register<Name>Classes().
+Both write "<Name>Entities.h/.cpp": relationship accessors, register<Name>Classes(), and
+compiled<Name>Model(): the description itself as constant tables, which the store builds its
+model from without reading the JSON text at run time.
 """
 import argparse
 import json
@@ -91,6 +93,94 @@ def load(path):
             if member["name"] in RESERVED:
                 fail("%s.%s clashes with a member of every object" % (e["name"], member["name"]))
     return ordered, by_name
+
+
+def c_string(text):
+    """A C string literal holding `text` as UTF-8."""
+    out = []
+    for byte in text.encode("utf-8"):
+        c = chr(byte)
+        if c in "\\\"?":
+            out.append("\\" + c)
+        elif 0x20 <= byte < 0x7f:
+            out.append(c)
+        else:
+            out.append("\\%03o" % byte)
+    return '"' + "".join(out) + '"'
+
+
+ATTRIBUTE_TYPES = {"string": "String", "int16": "Integer16", "int32": "Integer32", "int64": "Integer64",
+                   "double": "Double", "float": "Float", "bool": "Boolean", "date": "Date", "binary": "Binary",
+                   "transformable": "Transformable"}
+DELETE_RULES = {"nullify": "Nullify", "cascade": "Cascade", "noAction": "NoAction"}
+
+
+def compiled_model(path, name):
+    """The tables of compiled<Name>Model(), entities in the order the description declares them."""
+    with open(path, encoding="utf-8") as f:
+        model = json.load(f)
+    ns = "platform::store::"
+    # A namespace of the model's own: a unity build compiles several models' tables together.
+    lines = ["namespace %s_tables {" % name, ""]
+    entities = model.get("entities", [])
+    for i, e in enumerate(entities):
+        attributes = e.get("attributes", [])
+        relationships = e.get("relationships", [])
+        if attributes:
+            lines.append("const %sCompiledModel::Attribute attributes%d[] = {" % (ns, i))
+            for a in attributes:
+                if a.get("type") not in ATTRIBUTE_TYPES:
+                    fail("%s.%s has the unknown type %s" % (e.get("name"), a.get("name"), a.get("type")))
+                kind, integer, real, text = "None", 0, 0.0, ""
+                if "default" in a:
+                    d = a["default"]
+                    if isinstance(d, bool):
+                        kind, integer = "Boolean", int(d)
+                    elif isinstance(d, int):
+                        if not -2 ** 63 <= d < 2 ** 63:
+                            fail("%s.%s has a default outside 64 bits" % (e.get("name"), a.get("name")))
+                        kind, integer = "Integer", d
+                    elif isinstance(d, float) and d.is_integer() and -2.0 ** 63 <= d < 2.0 ** 63:
+                        # Qt's JSON reader keeps a whole number as an integer, even written 4.0.
+                        kind, integer = "Integer", int(d)
+                    elif isinstance(d, float):
+                        kind, real = "Double", d
+                    elif isinstance(d, str):
+                        kind, text = "String", d
+                    else:
+                        fail("%s.%s has a default that is no number, Boolean or string" % (e.get("name"), a.get("name")))
+                lines.append("    {%s, %sAttributeType::%s, %s, %s, %sCompiledModel::DefaultKind::%s, %s, %s, %s, %s}," % (
+                    c_string(a.get("name", "")), ns, ATTRIBUTE_TYPES[a["type"]],
+                    "true" if a.get("optional", True) else "false", "true" if a.get("indexed", False) else "false",
+                    ns, kind, "qint64(%dLL)" % integer if integer != -2 ** 63 else "qint64(-9223372036854775807LL - 1)",
+                    repr(float(real)), c_string(text), c_string(a.get("transformer", ""))))
+            lines.append("};")
+        if relationships:
+            lines.append("const %sCompiledModel::Relationship relationships%d[] = {" % (ns, i))
+            for r in relationships:
+                rule = r.get("deleteRule", "nullify")
+                lines.append("    {%s, %s, %s, %s, %sDeleteRule::%s}," % (
+                    c_string(r.get("name", "")), c_string(r.get("destination", "")), c_string(r.get("inverse", "")),
+                    "true" if r.get("toMany", False) else "false", ns, DELETE_RULES.get(rule, "Nullify")))
+            lines.append("};")
+    if entities:
+        lines.append("const %sCompiledModel::Entity entities[] = {" % ns)
+        for i, e in enumerate(entities):
+            attributes = e.get("attributes", [])
+            relationships = e.get("relationships", [])
+            lines.append("    {%s, %s, %s, %s, %s, %d, %s, %d}," % (
+                c_string(e.get("name", "")), c_string(e.get("class", e.get("name", ""))), c_string(e.get("parent", "")),
+                "true" if e.get("abstract", False) else "false",
+                "attributes%d" % i if attributes else "nullptr", len(attributes),
+                "relationships%d" % i if relationships else "nullptr", len(relationships)))
+        lines.append("};")
+    lines += ["", "} // namespace %s_tables" % name, "",
+              "const %sCompiledModel &compiled%s()" % (ns, name), "{",
+              "    static const %sCompiledModel model{%s, %s, %d};" % (
+                  ns, c_string(str(model.get("version", ""))),
+                  "%s_tables::entities" % name if entities else "nullptr", len(entities)),
+              "    return model;", "}"]
+    return lines
 
 
 def attribute_index(e, name):
@@ -197,7 +287,10 @@ def main():
 
     umbrella = ["// Generated from %s; do not edit." % os.path.basename(args.model), "#pragma once", "",
                 "// Registers every entity's class with the store, so fetched rows become typed objects.",
-                "void register%sClasses();" % args.name, ""]
+                "void register%sClasses();" % args.name, "",
+                "namespace platform::store {", "struct CompiledModel;", "}", "",
+                "// The model description, compiled: Model::fromCompiled(compiled%s())." % args.name,
+                "const platform::store::CompiledModel &compiled%s();" % args.name, ""]
     files[args.name + "Entities.h"] = "\n".join(umbrella)
 
     src = ["// Generated from %s; do not edit." % os.path.basename(args.model),
@@ -228,6 +321,8 @@ def main():
             factory = "[]() -> platform::store::ManagedObject * { return new %s; }" % public_class(e)
         src.append('    platform::store::ClassRegistry::add(QStringLiteral("%s"), {%s, {%s}, {%s}});' % (e["name"], factory, attrs, rels))
     src.append("}")
+    src.append("")
+    src += compiled_model(args.model, args.name)
     files[args.name + "Entities.cpp"] = "\n".join(src) + "\n"
 
     for name, text in files.items():

@@ -2,7 +2,6 @@
 
 #include "Model/CoreData/ZLPerformanceBatch.h"
 #include "ZLDatabaseModelEntities.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
@@ -83,9 +82,9 @@ std::shared_ptr<const Model> StoreStack::managedObjectModel()
         // Once: contexts keep the registered factories while a rebuild loads the model again.
         static std::once_flag registered;
         std::call_once(registered, [] { registerZLDatabaseModelClasses(); });
-        const QString path = platform::Bundle::main().pathForResource(ModelName, QStringLiteral("json"), QStringLiteral("model"));
+        // The description is compiled into the program: no JSON is read at start-up.
         Error error;
-        m_model = Model::load(path, &error);
+        m_model = Model::fromCompiled(compiledZLDatabaseModel(), &error);
         if (!m_model)
             ZLOG_ERROR(QStringLiteral("the object model cannot be loaded: %1").arg(error.localizedDescription()));
     }

@@ -14,6 +14,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/store/Coordinator.h"
+#include "tests/platform/store/ModelComparison.h"
 
 #include <QDir>
 #include <QFile>
@@ -566,4 +567,16 @@ TEST_F(StoreStackTest, GatewayDeletes_FailedSave_LogsAndLeavesTheDeletionToTheNe
         EXPECT_TRUE(ZLCoreData::mainContext()->save());
         EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)), 0);
     }
+}
+
+// The app builds its model from the compiled description; it must be the model the JSON in the
+// package describes, member for member, or stores written before would no longer open.
+TEST(StoreStackModel, CompiledDescriptionIsTheJsonOne)
+{
+    Error error;
+    const std::shared_ptr<const platform::store::Model> fromJson = platform::store::Model::load(QStringLiteral(APP_MODEL_PATH), &error);
+    ASSERT_TRUE(fromJson) << error.localizedDescription().toStdString();
+    const std::shared_ptr<const platform::store::Model> used = StoreStack::shared().managedObjectModel();
+    ASSERT_TRUE(used);
+    EXPECT_EQ(modelDifference(*fromJson, *used), QString());
 }

@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPalette>
 #include <QTemporaryDir>
@@ -194,6 +195,34 @@ TEST_F(PackageImages, ImageNamed_FollowsItsFileAndScale)
     QImage painted = second;
     painted.fill(Qt::green);
     EXPECT_EQ(ZLFormats::imageNamed(QStringLiteral("badge")).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+// A package picture named .png that holds another format still shows, as it did when the
+// format was always found from the content; one that holds no picture gives nothing.
+TEST_F(PackageImages, ImageNamed_AnotherFormatUnderThePngNameStillShows)
+{
+    QImage green(5, 3, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    struct Case
+    {
+        const char *name;
+        const char *format; // nullptr: the file holds no picture
+    };
+    for (const Case &c : {Case{"as_bmp", "BMP"}, Case{"as_jpeg", "JPEG"}, Case{"not_a_picture", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_package.filePath(QString::fromLatin1(c.name) + QStringLiteral(".png"));
+        if (c.format) {
+            ASSERT_TRUE(green.save(path, c.format));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("this is text, not a picture");
+        }
+        const QImage image = ZLFormats::imageNamed(QString::fromLatin1(c.name));
+        EXPECT_EQ(image.isNull(), !c.format);
+        if (c.format)
+            EXPECT_EQ(image.size(), QSize(5, 3));
+    }
 }
 
 TEST_F(PackageImages, ImageNamed_MissingOrEmptyNameGivesNothing)

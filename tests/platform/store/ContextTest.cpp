@@ -741,3 +741,45 @@ TEST(Context, EntityGenerationMovesOnlyWithItsOwnObjectsOrBroadChanges)
         EXPECT_EQ(main.changeGeneration(chapterEntity) != chapters, c.chaptersMove);
     }
 }
+
+// A count with or without a limit or offset, with a predicate or subentities or not, is the
+// number of objects the same fetch gives, saved or pending.
+TEST(Context, CountsAreTheNumberOfObjectsTheFetchGives)
+{
+    Stack stack;
+    for (int pages : {10, 20, 30, 40})
+        addBook(*stack.main, QStringLiteral("Book %1").arg(pages), pages);
+    stack.main->insert<Novel>()->setTitle(QStringLiteral("Novel"));
+    stack.main->insert<Library>()->setName(QStringLiteral("City"));
+    ASSERT_TRUE(stack.main->save());
+    struct Case
+    {
+        const char *what;
+        FetchRequest request;
+        qint64 saved;
+    };
+    const Case cases[] = {
+        {"all books", FetchRequest(Book::entityName()), 5},
+        {"without subentities", FetchRequest(Book::entityName()).withoutSubentities(), 4},
+        {"a subentity", FetchRequest(Novel::entityName()), 1},
+        {"a predicate", FetchRequest(Book::entityName()).where(Key(QStringLiteral("pages")) > 15), 3},
+        {"a limit", FetchRequest(Book::entityName()).limit(2), 2},
+        {"an offset", FetchRequest(Book::entityName()).offset(3), 2},
+        {"all three", FetchRequest(Book::entityName()).where(Key(QStringLiteral("pages")) > 15).limit(5).offset(1), 2},
+        {"another root", FetchRequest(Library::entityName()), 1},
+        {"an empty table", FetchRequest(Chapter::entityName()), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Error error;
+        EXPECT_EQ(stack.main->countForFetchRequest(c.request, &error), c.saved);
+        EXPECT_FALSE(error);
+        EXPECT_EQ(stack.main->countForFetchRequest(c.request), stack.main->executeFetchRequest(c.request).size());
+    }
+    addBook(*stack.main, QStringLiteral("Pending"), 50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(stack.main->countForFetchRequest(c.request), stack.main->executeFetchRequest(c.request).size());
+    }
+    EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 6);
+}
