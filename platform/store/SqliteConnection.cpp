@@ -102,9 +102,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
     sqlite3_busy_timeout(connection->m_db, busyTimeoutMilliseconds);
     sqlite3_create_function_v2(connection->m_db, "zl_text", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &textMatch, nullptr, nullptr, nullptr);
+    // A save that replaces a list of ten thousand rows writes the cell table and its four indexes
+    // for every cell; with the default two megabytes of page cache their pages are read from the
+    // file again and again. The cache takes its 32 MB only as pages are used.
     if (!connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
         || !connection->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error)
-        || !connection->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), error))
+        || !connection->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), error)
+        || !connection->exec(QStringLiteral("PRAGMA cache_size=-32768"), error))
         return nullptr;
     return connection;
 }
