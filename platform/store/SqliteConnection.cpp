@@ -103,11 +103,15 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
     sqlite3_create_function_v2(connection->m_db, "zl_text", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &textMatch, nullptr, nullptr, nullptr);
     // Sorts that outgrow the page cache (a fetch of every row with its archived values, ordered)
-    // stay in memory rather than spilling to a temporary file written and removed each time.
+    // stay in memory rather than spilling to a temporary file written and removed each time. A
+    // save that replaces a list of ten thousand rows writes the cell table and its four indexes
+    // for every cell; with the default two megabytes of page cache their pages are read from the
+    // file again and again. The cache takes its 32 MB only as pages are used.
     if (!connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
         || !connection->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error)
         || !connection->exec(QStringLiteral("PRAGMA foreign_keys=OFF"), error)
-        || !connection->exec(QStringLiteral("PRAGMA temp_store=MEMORY"), error))
+        || !connection->exec(QStringLiteral("PRAGMA temp_store=MEMORY"), error)
+        || !connection->exec(QStringLiteral("PRAGMA cache_size=-32768"), error))
         return nullptr;
     return connection;
 }

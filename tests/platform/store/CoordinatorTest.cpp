@@ -273,6 +273,28 @@ TEST(Coordinator, TheOpeningConnectionServesTheFirstContextWhileTheFileIsTheSame
     Coordinator::setStatementTrace(nullptr);
 }
 
+// Every connection a context opens keeps a page cache big enough for the indexes that a save of
+// a large list walks, so the save does not read the same pages from the file again and again.
+TEST(Coordinator, AContextsConnectionKeepsALargePageCache)
+{
+    auto sink = std::make_shared<QStringList>();
+    Coordinator::setStatementTrace([sink](const QString &sql) { sink->append(sql); });
+    const QString path = freshStorePath();
+    Error error;
+    std::shared_ptr<Coordinator> coordinator;
+    ASSERT_TRUE(open(path, modelV2, &error, &coordinator)) << error.localizedDescription().toStdString();
+    for (int context = 1; context <= 2; ++context) {
+        SCOPED_TRACE(context);
+        sink->clear();
+        auto main = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        EXPECT_GE(main->countForFetchRequest(FetchRequest(QStringLiteral("Note")), &error), 0);
+        // The first is served by the connection that opened the file, the second opens its own.
+        EXPECT_EQ(countStarting(*sink, QStringLiteral("PRAGMA cache_size=-32768")), context == 2 ? 1 : 0)
+            << sink->join(QStringLiteral("; ")).toStdString();
+    }
+    Coordinator::setStatementTrace(nullptr);
+}
+
 TEST(Coordinator, AChangedModelStillMigratesAndThenStartsQuickly)
 {
     const QString path = freshStorePath();
