@@ -116,13 +116,12 @@ void ActivityViewController::loadView()
 {
     if (!m_built) {
         m_built = true;
-        std::weak_ptr<ViewController> weak = weak_from_this();
         for (const Entry &entry : entries()) {
-            const QString type = entry.type;
-            addAction(AlertAction::create(entry.title, AlertAction::Style::Default, [weak, type](AlertAction &) {
-                if (auto self = std::static_pointer_cast<ActivityViewController>(weak.lock()))
-                    self->run(type);
-            }));
+            // The handler runs once the sheet has gone, so it holds what it works on itself.
+            addAction(AlertAction::create(entry.title, AlertAction::Style::Default,
+                                          [type = entry.type, items = m_items, activities = m_activities](AlertAction &) {
+                                              run(type, items, activities);
+                                          }));
         }
         addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel));
     }
@@ -137,17 +136,18 @@ bool ActivityViewController::chooseEntry(const QString &title)
     return triggerAction(title);
 }
 
-void ActivityViewController::run(const QString &type)
+void ActivityViewController::run(const QString &type, const QVariantList &items,
+                                 const std::vector<std::shared_ptr<Activity>> &activities)
 {
-    for (const auto &activity : m_activities)
+    for (const auto &activity : activities)
         if (activity && activity->activityType() == type) {
             std::shared_ptr<Activity> chosen = activity;
-            chosen->prepare(m_items);
+            chosen->prepare(items);
             chosen->perform();
             return;
         }
     QStringList texts;
-    for (const QVariant &item : m_items)
+    for (const QVariant &item : items)
         if (sheetItemIsUrl(item))
             texts << item.toUrl().toString();
         else if (sheetItemIsText(item))
@@ -158,7 +158,7 @@ void ActivityViewController::run(const QString &type)
             if (!texts.isEmpty())
                 data->setText(texts.join(QLatin1Char('\n')));
             QList<QUrl> urls;
-            for (const QVariant &item : m_items)
+            for (const QVariant &item : items)
                 if (sheetItemIsUrl(item))
                     urls << item.toUrl();
                 else if (sheetItemIsImage(item) && texts.isEmpty())
@@ -171,7 +171,7 @@ void ActivityViewController::run(const QString &type)
         if (sheetMailHandler())
             sheetMailHandler()(QString(), texts.join(QLatin1Char('\n')));
     } else if (type == ActivityType::SaveToFile) {
-        sheetSaveHandler()(m_items);
+        sheetSaveHandler()(items);
     }
 }
 

@@ -88,7 +88,7 @@ public:
 
 private:
     std::vector<Entry> platformEntries() const;
-    void run(const QString &type);
+    static void run(const QString &type, const QVariantList &items, const std::vector<std::shared_ptr<Activity>> &activities);
 
     QVariantList m_items;
     std::vector<std::shared_ptr<Activity>> m_activities;
