@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QUrl>
@@ -126,6 +129,19 @@ void ActivityViewController::loadView()
         addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel));
     }
     AlertController::loadView();
+    // Each entry shows its image beside its title.
+    const std::vector<Entry> shown = entries();
+    for (const auto &action : actions()) {
+        auto *button = qobject_cast<QPushButton *>(buttonForAction(action.get()));
+        if (!button)
+            continue;
+        for (const Entry &entry : shown)
+            if (entry.title == action->title() && !entry.image.isNull()) {
+                button->setIcon(QIcon(QPixmap::fromImage(entry.image)));
+                button->setIconSize(QSize(30, 30));
+                break;
+            }
+    }
 }
 
 bool ActivityViewController::chooseEntry(const QString &title)

@@ -580,6 +580,9 @@ TEST_F(BrowserShare, TheSheetOffersOpenLinkThenTheTypesEntries_LessTheNineExclud
     for (const QString &excluded : ZLWebBrowserViewController::excludedActivityTypes())
         for (const auto &entry : sheet->entries())
             EXPECT_NE(entry.type, excluded);
+    const QString grabs = qEnvironmentVariable("ZENLARK_GRAB_DIR");
+    if (!grabs.isEmpty())
+        harness.grab().save(QDir(grabs).filePath(QStringLiteral("browser-share-image-phone.png")));
 }
 
 TEST_F(BrowserShare, APreviewFollowsTheDownload_AndItsEndDeletesOnlyThatFile)
