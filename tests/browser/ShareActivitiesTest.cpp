@@ -419,6 +419,18 @@ TEST_F(ShareDownloads, ATransportFailureIsReportedOnce)
     EXPECT_TRUE(activity->saved.isEmpty());
 }
 
+TEST_F(ShareDownloads, ADownloadCutOffMidwayFailsOnce_AndStoresNothing)
+{
+    ASSERT_TRUE(publisher.injectFault({{QStringLiteral("path"), QStringLiteral("files/safety-checklist.pdf")},
+                                       {QStringLiteral("fault"), QStringLiteral("close")}}));
+    Recorder delegate;
+    delegate.answer = {QStringLiteral("application/pdf"), QStringLiteral("safety-checklist.pdf")};
+    download(QStringLiteral("files/safety-checklist.pdf"), &delegate);
+    EXPECT_EQ(delegate.calls.count(QStringLiteral("fail")), 1);
+    EXPECT_FALSE(delegate.calls.contains(QStringLiteral("preview")));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ShareDownloads, WithoutADelegateTheFileIsStillStored)
 {
     auto activity = download(QStringLiteral("files/crew-roster.doc"), nullptr);
@@ -552,6 +564,21 @@ TEST_F(BrowserShare, TheProbeKeepsTheReplysTypeAndName_TheLatestRequestWins)
     // An error page still names its type.
     probe(QStringLiteral("files/missing.pdf"));
     EXPECT_EQ(browser->mimeTypeToDownload(), QStringLiteral("text/html"));
+}
+
+TEST_F(BrowserShare, AProbeRefusedWith405OffersOnlyOpenLink)
+{
+    ASSERT_TRUE(publisher.injectFault({{QStringLiteral("path"), QStringLiteral("files/safety-checklist.pdf")},
+                                       {QStringLiteral("fault"), QStringLiteral("error")},
+                                       {QStringLiteral("httpStatus"), 405},
+                                       {QStringLiteral("body"), QStringLiteral("<html>Method not allowed</html>")},
+                                       {QStringLiteral("contentType"), QStringLiteral("text/html; charset=utf-8")}}));
+    probe(QStringLiteral("files/safety-checklist.pdf"));
+    EXPECT_EQ(browser->mimeTypeToDownload(), QStringLiteral("text/html"));
+    browser->share();
+    harness.flush();
+    EXPECT_EQ(harness.activityEntryTitles().value(0), QStringLiteral("Open in Safari"));
+    EXPECT_FALSE(harness.activityEntryTitles().contains(QStringLiteral("Preview PDF")));
 }
 
 TEST_F(BrowserShare, TheSheetOffersOpenLinkThenTheTypesEntries_LessTheNineExcluded)
