@@ -68,9 +68,17 @@ ActivityViewController::ActivityViewController(const QVariantList &activityItems
 
 ActivityViewController::~ActivityViewController() = default;
 
-void ActivityViewController::setMailHandler(std::function<void(const QString &, const QString &)> handler)
+static std::function<bool()> &sheetMailAvailable()
+{
+    static std::function<bool()> available;
+    return available;
+}
+
+void ActivityViewController::setMailHandler(std::function<void(const QString &, const QString &)> handler,
+                                            std::function<bool()> available)
 {
     sheetMailHandler() = std::move(handler);
+    sheetMailAvailable() = std::move(available);
 }
 
 void ActivityViewController::setSaveToFileHandler(std::function<void(const QVariantList &)> handler)
@@ -88,7 +96,7 @@ std::vector<ActivityViewController::Entry> ActivityViewController::platformEntri
     std::vector<Entry> entries;
     if (m_items.isEmpty())
         return entries;
-    if ((anyUrl || anyText) && sheetMailHandler())
+    if ((anyUrl || anyText) && sheetMailHandler() && (!sheetMailAvailable() || sheetMailAvailable()()))
         entries.push_back({ActivityType::Mail, QStringLiteral("Mail"), {}});
     entries.push_back({ActivityType::CopyToPasteboard, QStringLiteral("Copy"), {}});
     entries.push_back({ActivityType::SaveToFile, QStringLiteral("Save to File"), {}});

@@ -81,7 +81,9 @@ public:
 
     // Where the platform's entries send their work; tests replace them. Mail gets the subject
     // and body text, save-to-file the items.
-    static void setMailHandler(std::function<void(const QString &subject, const QString &body)> handler);
+    // The mail entry shows while `available` answers true (always, when it is empty).
+    static void setMailHandler(std::function<void(const QString &subject, const QString &body)> handler,
+                               std::function<bool()> available = {});
     static void setSaveToFileHandler(std::function<void(const QVariantList &items)> handler);
 
     void loadView() override;

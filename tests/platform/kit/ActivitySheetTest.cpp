@@ -135,4 +135,20 @@ TEST(ActivitySheet, CopyPutsTheLinkOnTheClipboard_SaveToFileHandsTheItemsOn)
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !saved.isEmpty(); }, 5000));
     EXPECT_EQ(saved, QVariantList{link});
     ActivityViewController::setSaveToFileHandler({});
+
+    // Mail shows while mail can be sent, with the link as the body.
+    bool canSend = false;
+    QString body;
+    ActivityViewController::setMailHandler([&](const QString &, const QString &text) { body = text; }, [&] { return canSend; });
+    auto withoutMail = std::make_shared<ActivityViewController>(QVariantList{link}, std::vector<std::shared_ptr<Activity>>{});
+    EXPECT_FALSE(withoutMail->entryTitles().contains(QStringLiteral("Mail")));
+    canSend = true;
+    auto withMail = std::make_shared<ActivityViewController>(QVariantList{link}, std::vector<std::shared_ptr<Activity>>{});
+    EXPECT_EQ(withMail->entryTitles().value(0), QStringLiteral("Mail"));
+    f.root->present(withMail, false);
+    f.harness.flush();
+    ASSERT_TRUE(f.harness.chooseActivityEntry(QStringLiteral("Mail")));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !body.isEmpty(); }, 5000));
+    EXPECT_EQ(body, link.toString());
+    ActivityViewController::setMailHandler({});
 }
