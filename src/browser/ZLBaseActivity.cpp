@@ -179,11 +179,17 @@ void ZLBaseActivity::downloadFile(const QUrl &url)
         }
         if (failure.isNull()) {
             const QString folder = downloadsFolder();
-            const QString target = uniquePath(folder, storedFileName(names));
-            if (!location.isEmpty() && (QFile::rename(location, target) || QFile::copy(location, target))) {
-                QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                stored = target;
-            } else {
+            const QString name = storedFileName(names);
+            // Neither moving nor copying replaces a file: a name another download took meanwhile
+            // is passed over for the next free one.
+            for (int attempt = 0; attempt < 8 && stored.isEmpty() && !location.isEmpty(); ++attempt) {
+                const QString target = uniquePath(folder, name);
+                if (QFile::rename(location, target) || QFile::copy(location, target)) {
+                    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                    stored = target;
+                }
+            }
+            if (stored.isEmpty()) {
                 failure = platform::Error(StorageErrorDomain, StorageErrorCode,
                                           QStringLiteral("The file could not be stored."));
             }

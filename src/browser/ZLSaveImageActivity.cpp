@@ -25,12 +25,10 @@ void ZLSaveImageActivity::prepare(const QVariantList &items)
 
 void ZLSaveImageActivity::savedFile(const QUrl &url)
 {
-    std::weak_ptr<kit::Activity> weak = weak_from_this();
+    // Held until the save has ended, so that its end is always reported.
+    auto self = std::static_pointer_cast<ZLSaveImageActivity>(shared_from_this());
     const QString path = url.toLocalFile();
-    platform::dispatch::Queue::main()->async([weak, path] {
-        auto self = std::static_pointer_cast<ZLSaveImageActivity>(weak.lock());
-        if (!self)
-            return;
+    platform::dispatch::Queue::main()->async([self, path] {
         const QImage image = platform::imagepicker::PhotoLibrary::readImage(path);
         if (image.isNull()) {
             // Nothing to write; the screen still learns that the save has ended.

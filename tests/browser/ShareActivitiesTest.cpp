@@ -378,13 +378,17 @@ TEST_F(ShareDownloads, NamesFromTheServerNeverReachTheApplicationsOwnFiles)
 
 TEST_F(ShareDownloads, AnErrorStatusFails_WithTheStatus_AndStoresNothing)
 {
-    Recorder delegate;
-    delegate.answer = {QStringLiteral("application/pdf"), QStringLiteral("missing.pdf")};
-    download(QStringLiteral("files/missing.pdf"), &delegate);
-    EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("start"), QStringLiteral("names"), QStringLiteral("fail")}));
-    EXPECT_EQ(delegate.error.domain(), ZLBaseActivity::HTTPErrorDomain);
-    EXPECT_EQ(delegate.error.code(), 404);
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    // A missing file, and an error page in place of a document.
+    for (const QString &path : {QStringLiteral("files/missing.pdf"), QStringLiteral("files/gone-report.pdf")}) {
+        SCOPED_TRACE(path.toStdString());
+        Recorder delegate;
+        delegate.answer = {QStringLiteral("application/pdf"), QStringLiteral("report.pdf")};
+        download(path, &delegate);
+        EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("start"), QStringLiteral("names"), QStringLiteral("fail")}));
+        EXPECT_EQ(delegate.error.domain(), ZLBaseActivity::HTTPErrorDomain);
+        EXPECT_EQ(delegate.error.code(), 404);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(ShareDownloads, WithoutALengthEveryProgressIsNegative)
@@ -469,9 +473,12 @@ protected:
     QStringList saveImage(const QString &path, platform::privacy::Policy policy, Recorder &delegate)
     {
         Privacy::setPolicy(policy);
-        auto activity = std::make_shared<ZLSaveImageActivity>();
-        activity->setActivityDelegate(&delegate);
-        activity->prepare({publisher.url(path)});
+        {
+            // The sheet lets go of its activities once it has gone: the save goes on all the same.
+            auto activity = std::make_shared<ZLSaveImageActivity>();
+            activity->setActivityDelegate(&delegate);
+            activity->prepare({publisher.url(path)});
+        }
         EXPECT_TRUE(dispatch::runMainUntil([&] { return delegate.ended(); }, 15000));
         dispatch::runMainFor(50);
         return QDir(album.path()).entryList(QDir::Files);
@@ -562,8 +569,9 @@ TEST_F(BrowserShare, TheProbeKeepsTheReplysTypeAndName_TheLatestRequestWins)
     EXPECT_EQ(browser->fileName(), QStringLiteral("budget.numbers"));
 
     // An error page still names its type.
-    probe(QStringLiteral("files/missing.pdf"));
+    probe(QStringLiteral("files/gone-report.pdf"));
     EXPECT_EQ(browser->mimeTypeToDownload(), QStringLiteral("text/html"));
+    EXPECT_EQ(browser->fileName(), QStringLiteral("gone-report.pdf"));
 }
 
 TEST_F(BrowserShare, AProbeRefusedWith405OffersOnlyOpenLink)

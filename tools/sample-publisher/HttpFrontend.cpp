@@ -414,8 +414,7 @@ void HttpFrontend::file(const httplib::Request &request, httplib::Response &resp
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isReadable()) {
         response.status = 404;
-        response.set_content("<html><head><title>Not found</title></head><body><h1>404 Not found</h1></body></html>\n",
-                             "text/html; charset=utf-8");
+        response.set_content("Not found\n", "text/plain; charset=utf-8");
         return;
     }
     const QString suffix = info.suffix().toLower();
