@@ -115,14 +115,14 @@ int main(int argc, char **argv)
     const QUrl link = publisher.url(QStringLiteral("files/large.pdf"));
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
-        // The bare download.
+        // The two in turns, first one then the other, so that neither always pays the warm-up.
         qint64 bareMs = 0, bareSize = 0;
         double bareMB = 0;
-        {
+        auto bare = [&] {
             const QString target = root.filePath(QStringLiteral("bare.pdf"));
             QFile out(target);
             if (!out.open(QIODevice::WriteOnly))
-                return 1;
+                return false;
             QNetworkAccessManager manager;
             PeakMemory memory;
             QElapsedTimer took;
@@ -142,11 +142,11 @@ int main(int argc, char **argv)
             bareSize = QFileInfo(target).size();
             reply->deleteLater();
             QFile::remove(target);
-        }
-        // Through the share activity.
+            return true;
+        };
         qint64 shareMs = 0, shareSize = 0;
         double shareMB = 0;
-        {
+        auto share = [&] {
             StoredRecorder delegate;
             auto activity = std::make_shared<ZLPdfActivity>();
             activity->setActivityDelegate(&delegate);
@@ -161,6 +161,15 @@ int main(int argc, char **argv)
             shareSize = delegate.stored.isEmpty() ? 0 : QFileInfo(delegate.stored.toLocalFile()).size();
             if (!delegate.stored.isEmpty())
                 QFile::remove(delegate.stored.toLocalFile());
+        };
+        if (round % 2 == 0) {
+            if (!bare())
+                return 1;
+            share();
+        } else {
+            share();
+            if (!bare())
+                return 1;
         }
         if (bareSize != kFileBytes || shareSize != kFileBytes)
             ++failures;
