@@ -1,5 +1,10 @@
 #include "platform/imagepicker/PhotoLibrary.h"
 
+#include "platform/foundation/Dispatch.h"
+#include "platform/privacy/Privacy.h"
+
+#include <QDateTime>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -195,6 +200,57 @@ QImage PhotoLibrary::readImage(const QString &path)
     if (!fitsAllocationLimit(reader.size()))
         return {};
     return reader.read();
+}
+
+} // namespace platform::imagepicker
+
+namespace platform::imagepicker {
+
+void PhotoLibrary::writeToSavedPhotosAlbum(const QImage &image, std::function<void(const platform::Error &error)> completion)
+{
+    auto finish = [completion](const platform::Error &error) {
+        platform::dispatch::Queue::main()->async([completion, error] {
+            if (completion)
+                completion(error);
+        });
+    };
+    if (image.isNull()) {
+        finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+        return;
+    }
+    const QString target = folder();
+    platform::privacy::Privacy::requestAccess(platform::privacy::Resource::PhotoLibrary,
+                                              [image, target, finish](bool granted) {
+        if (!granted) {
+            finish(platform::Error(AlbumErrorDomain, AccessDenied,
+                                   QStringLiteral("This app does not have access to your photos.")));
+            return;
+        }
+        platform::dispatch::Queue::global()->async([image, target, finish] {
+            QDir dir(target);
+            if (target.isEmpty() || !QDir().mkpath(target)) {
+                finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+                return;
+            }
+            const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            for (int n = 0; n < 1000; ++n) {
+                const QString name = n == 0 ? QStringLiteral("IMG_%1.png").arg(stamp)
+                                            : QStringLiteral("IMG_%1-%2.png").arg(stamp).arg(n);
+                QFile file(dir.filePath(name));
+                // NewOnly: never over a picture already there.
+                if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                    continue;
+                if (image.save(&file, "PNG") && file.flush()) {
+                    finish({});
+                } else {
+                    file.remove();
+                    finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+                }
+                return;
+            }
+            finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+        });
+    });
 }
 
 } // namespace platform::imagepicker

@@ -4,7 +4,10 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+#include "platform/foundation/Error.h"
 
 namespace platform::imagepicker {
 
@@ -43,6 +46,12 @@ public:
     static QImage readThumbnail(const QString &path, const QSize &bound);
     // The whole picture, turned upright by its orientation tag; null when it cannot be read.
     static QImage readImage(const QString &path);
+
+    static inline const QString AlbumErrorDomain = QStringLiteral("ZLPhotoAlbumErrorDomain");
+    enum AlbumError { AccessDenied = -3310, WriteFailed = -3311 };
+    // Writes `image` into the library folder as a new PNG file, once the user allows access to
+    // the photos. `completion` runs once on the main queue: a null error on success, else why not.
+    static void writeToSavedPhotosAlbum(const QImage &image, std::function<void(const platform::Error &error)> completion);
 };
 
 } // namespace platform::imagepicker

@@ -1,12 +1,22 @@
 #include "browser/ZLWebBrowserViewController.h"
 
+#include "browser/ZLFileActivity.h"
 #include "browser/ZLSafariVC.h"
+#include "browser/ZLSaveImageActivity.h"
+#include "browser/ZLUrlActivity.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 #include "ui/MorphingLabel.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/ActivityViewController.h"
+#include "platform/kit/AlertController.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/net/Request.h"
+#include "platform/net/SessionConfiguration.h"
+#include "platform/preview/DocumentPreviewController.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Layout.h"
@@ -16,7 +26,11 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -24,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -77,12 +92,27 @@ bool isWebAddress(const QUrl &url)
     return platform::web::SafariViewController::isWebAddress(url);
 }
 
+// Removes the file a share download stored, and only such a file: one directly in the
+// downloads folder.
+void documentInteractionControllerDidEndPreviewWithoutBrowser(const QString &storedPath)
+{
+    if (storedPath.isEmpty())
+        return;
+    const QFileInfo file(storedPath);
+    const QString folder = QFileInfo(ZLBaseActivity::downloadsFolder()).canonicalFilePath();
+    if (folder.isEmpty() || file.isSymLink() || !file.isFile() || QFileInfo(file.absolutePath()).canonicalFilePath() != folder)
+        return;
+    QFile::remove(file.absoluteFilePath());
+}
+
 } // namespace
 
 ZLWebBrowserViewController::ZLWebBrowserViewController() = default;
 
 ZLWebBrowserViewController::~ZLWebBrowserViewController()
 {
+    if (m_shareSession)
+        m_shareSession->invalidateAndCancel();
     if (m_displayWebView) {
         m_displayWebView->stopLoading();
         m_displayWebView->setDelegate(nullptr);
@@ -387,7 +417,188 @@ void ZLWebBrowserViewController::webViewDidFailLoadWithError(const QString &)
 
 bool ZLWebBrowserViewController::webViewShouldStartLoad(const QUrl &url, bool isMainFrame)
 {
+    probeLink(url);
     return isWebAddress(url) || (!isMainFrame && url == QUrl(QStringLiteral("about:blank")));
+}
+
+void ZLWebBrowserViewController::probeLink(const QUrl &url)
+{
+    m_mimeTypeToDownload.reset();
+    m_fileName.reset();
+    const quint64 generation = ++m_probeGeneration;
+    if (m_shareSession)
+        m_shareSession->invalidateAndCancel();
+    m_shareSession = platform::net::Session::create(platform::net::SessionConfiguration::ephemeralSessionConfiguration());
+    if (!isWebAddress(url))
+        return;
+    auto request = std::make_shared<platform::net::Request>(url);
+    request->setHTTPMethod(QStringLiteral("HEAD"));
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    // The answer comes to the main queue, where every reader of the two values runs.
+    m_shareSession
+        ->dataTask(request, platform::dispatch::Queue::main(),
+                   [weak, generation](const QByteArray &, const std::optional<platform::net::Response> &response,
+                                      const platform::Error &) {
+                       auto browser = std::static_pointer_cast<ZLWebBrowserViewController>(weak.lock());
+                       if (!browser || generation != browser->m_probeGeneration || !response)
+                           return;
+                       browser->m_mimeTypeToDownload = ZLBaseActivity::mimeTypeOf(*response);
+                       browser->m_fileName = ZLBaseActivity::suggestedFilename(*response);
+                   })
+        ->resume();
+}
+
+namespace {
+
+const QStringList &imageMimes()
+{
+    static const QStringList list{QStringLiteral("image/png"), QStringLiteral("image/bmp"), QStringLiteral("image/jpeg")};
+    return list;
+}
+const QStringList &pdfMimes()
+{
+    static const QStringList list{QStringLiteral("application/pdf")};
+    return list;
+}
+const QStringList &wordMimes()
+{
+    static const QStringList list{QStringLiteral("application/msword")};
+    return list;
+}
+const QStringList &pptMimes()
+{
+    static const QStringList list{QStringLiteral("application/mspowerpoint"), QStringLiteral("application/vnd.ms-powerpoint"),
+                                  QStringLiteral("application/powerpoint")};
+    return list;
+}
+const QStringList &xlsMimes()
+{
+    static const QStringList list{QStringLiteral("application/excel"), QStringLiteral("application/vnd.ms-excel"),
+                                  QStringLiteral("application/x-excel"), QStringLiteral("application/x-msexcel")};
+    return list;
+}
+const QStringList &videoMimes()
+{
+    static const QStringList list{QStringLiteral("video/quicktime"), QStringLiteral("video/mp4"), QStringLiteral("video/x-m4v")};
+    return list;
+}
+const QStringList &zipMimes()
+{
+    static const QStringList list{QStringLiteral("application/zip"), QStringLiteral("text/plain")};
+    return list;
+}
+
+} // namespace
+
+std::optional<std::vector<std::shared_ptr<kit::Activity>>>
+ZLWebBrowserViewController::activitiesForMimeType(const std::optional<QString> &mimeType,
+                                                  const std::optional<QString> &fileName, ZLActivityDelegate *delegate)
+{
+    if (!mimeType)
+        return std::nullopt;
+    std::vector<std::shared_ptr<ZLBaseActivity>> made;
+    const QString &mime = *mimeType;
+    if (imageMimes().contains(mime)) {
+        made.push_back(std::make_shared<ZLImageActivity>());
+        made.push_back(std::make_shared<ZLSaveImageActivity>());
+    } else if (pdfMimes().contains(mime)) {
+        made.push_back(std::make_shared<ZLPdfActivity>());
+    } else if (wordMimes().contains(mime)) {
+        made.push_back(std::make_shared<ZLWordActivity>());
+    } else if (pptMimes().contains(mime)) {
+        made.push_back(std::make_shared<ZLPowerPointActivity>());
+    } else if (xlsMimes().contains(mime)) {
+        made.push_back(std::make_shared<ZLExcelActivity>());
+    } else if (videoMimes().contains(mime)) {
+        made.push_back(std::make_shared<ZLVideoActivity>());
+    } else if (zipMimes().contains(mime) && fileName) {
+        // The text after the last ".", the whole name without one; compared as it is written.
+        const QString extension = fileName->section(QLatin1Char('.'), -1);
+        if (extension == QLatin1String("key"))
+            made.push_back(std::make_shared<ZLKeyNoteActivity>());
+        else if (extension == QLatin1String("numbers"))
+            made.push_back(std::make_shared<ZLNumbersActivity>());
+        else if (extension == QLatin1String("pages"))
+            made.push_back(std::make_shared<ZLPagesActivity>());
+    }
+    if (made.empty())
+        return std::nullopt;
+    std::vector<std::shared_ptr<kit::Activity>> activities;
+    for (const auto &activity : made) {
+        activity->setActivityDelegate(delegate);
+        activities.push_back(activity);
+    }
+    return activities;
+}
+
+const QStringList &ZLWebBrowserViewController::excludedActivityTypes()
+{
+    static const QStringList types{
+        kit::ActivityType::PostToFacebook, kit::ActivityType::PostToTwitter,   kit::ActivityType::PostToWeibo,
+        kit::ActivityType::AddToReadingList, kit::ActivityType::PostToFlickr,  kit::ActivityType::PostToVimeo,
+        kit::ActivityType::PostToTencentWeibo, kit::ActivityType::SaveToCameraRoll, kit::ActivityType::AirDrop,
+    };
+    return types;
+}
+
+void ZLWebBrowserViewController::activityWillStart(ZLBaseActivity *)
+{
+    animateLoading();
+    hideControls();
+}
+
+void ZLWebBrowserViewController::activityDidProgress(ZLBaseActivity *, float progress)
+{
+    // Below 0 (no length announced) shows as 0, above 1 as full.
+    if (m_downloadProgressView)
+        m_downloadProgressView->setValue(int(std::clamp(progress, 0.0f, 1.0f) * 1000));
+}
+
+ZLSaveNames ZLWebBrowserViewController::activityWillStartSave(ZLBaseActivity *)
+{
+    return ZLSaveNames{m_mimeTypeToDownload, m_fileName};
+}
+
+void ZLWebBrowserViewController::endActivity()
+{
+    showControls();
+    if (m_downloadProgressView)
+        m_downloadProgressView->setValue(0);
+    stopAnimateLoading();
+}
+
+void ZLWebBrowserViewController::activityDidFailWithError(ZLBaseActivity *, const platform::Error &error)
+{
+    endActivity();
+    auto alert = kit::AlertController::create(QString(), error.localizedDescription());
+    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Cancel));
+    present(alert, true);
+}
+
+void ZLWebBrowserViewController::activityDidFinishSaving(ZLBaseActivity *)
+{
+    endActivity();
+}
+
+void ZLWebBrowserViewController::activityWantsToPreviewUrl(ZLBaseActivity *, const QUrl &url)
+{
+    endActivity();
+    const QString path = url.toLocalFile();
+    const QString mime = m_mimeTypeToDownload.value_or(QMimeDatabase().mimeTypeForFile(path).name());
+    auto previewScreen = std::make_shared<preview::DocumentPreviewController>(path, mime);
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    previewScreen->setDidEndPreview([weak, path] {
+        if (auto browser = std::static_pointer_cast<ZLWebBrowserViewController>(weak.lock()))
+            browser->documentInteractionControllerDidEndPreview(path);
+        else
+            documentInteractionControllerDidEndPreviewWithoutBrowser(path);
+    });
+    present(previewScreen, true);
+}
+
+void ZLWebBrowserViewController::documentInteractionControllerDidEndPreview(const QString &storedPath)
+{
+    documentInteractionControllerDidEndPreviewWithoutBrowser(storedPath);
 }
 
 void ZLWebBrowserViewController::goBack()
@@ -418,12 +629,29 @@ void ZLWebBrowserViewController::done()
 
 void ZLWebBrowserViewController::share()
 {
-    // Sharing the page's link is not offered by this build of the browser.
+    if (!m_displayWebView)
+        return;
+    const QUrl url = m_displayWebView->url();
+    if (url.isEmpty() || !url.isValid())
+        return;
+    std::vector<std::shared_ptr<kit::Activity>> activities{std::make_shared<ZLUrlActivity>()};
+    if (auto found = activitiesForMimeType(m_mimeTypeToDownload, m_fileName, this))
+        activities.insert(activities.end(), found->begin(), found->end());
+    auto sheet = std::make_shared<kit::ActivityViewController>(QVariantList{QVariant(url)}, std::move(activities));
+    sheet->setExcludedActivityTypes(excludedActivityTypes());
+    if (sheet->modalPresentationStyle() == kit::ModalPresentationStyle::Popover) {
+        kit::PopoverPresentationController *popover = sheet->popoverPresentationController();
+        if (popover && m_shareButton)
+            popover->setSourceView(m_shareButton);
+    }
+    present(sheet, true);
 }
 
 void ZLWebBrowserViewController::close()
 {
     endTimeout();
+    if (m_shareSession)
+        m_shareSession->invalidateAndCancel();
     if (m_displayWebView) {
         m_displayWebView->setDelegate(nullptr);
         m_displayWebView->stopLoading();

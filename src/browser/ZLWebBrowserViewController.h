@@ -1,10 +1,12 @@
 #pragma once
 
 #include "browser/MaskView.h"
+#include "browser/ZLBaseActivity.h"
 #include "ui/MorphingLabel.h"
 
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/ViewController.h"
+#include "platform/net/Session.h"
 #include "platform/web/WebView.h"
 
 #include <QPointer>
@@ -14,13 +16,20 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <vector>
+
+namespace preview {
+class DocumentPreviewController;
+}
 
 // The in-app web browser of systems before 9.0: one start address, back, forward, reload and
 // Done, a loading panel, the page's host as the title. It is the root of the navigation scene
 // "ZLWebNav"; its class-level factory is how every screen opens a web link.
 class ZLWebBrowserViewController : public kit::ViewController,
                                    public platform::web::WebViewDelegate,
-                                   public MaskViewDelegate
+                                   public MaskViewDelegate,
+                                   public ZLActivityDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
@@ -84,6 +93,29 @@ public:
     void share();
     void close();
 
+    // The application's share entries for a linked file of this MIME type (and, for archives
+    // and plain text, file name): none when nothing applies, never an empty list.
+    static std::optional<std::vector<std::shared_ptr<kit::Activity>>>
+    activitiesForMimeType(const std::optional<QString> &mimeType, const std::optional<QString> &fileName,
+                          ZLActivityDelegate *delegate);
+    // The platform entries the share sheet leaves out.
+    static const QStringList &excludedActivityTypes();
+
+    // What the latest link probe answered; none until it has.
+    std::optional<QString> mimeTypeToDownload() const { return m_mimeTypeToDownload; }
+    std::optional<QString> fileName() const { return m_fileName; }
+    // The session of the link probe under way or last made.
+    platform::net::SessionRef shareSession() const { return m_shareSession; }
+
+    void activityWantsToPreviewUrl(ZLBaseActivity *activity, const QUrl &url) override;
+    void activityDidFailWithError(ZLBaseActivity *activity, const platform::Error &error) override;
+    void activityDidProgress(ZLBaseActivity *activity, float progress) override;
+    void activityDidFinishSaving(ZLBaseActivity *activity) override;
+    void activityWillStart(ZLBaseActivity *activity) override;
+    ZLSaveNames activityWillStartSave(ZLBaseActivity *activity) override;
+    // The preview of a stored download has closed: the file it showed goes.
+    void documentInteractionControllerDidEndPreview(const QString &storedPath);
+
     void animateLoading();
     void stopAnimateLoading();
     void showControls();
@@ -102,6 +134,8 @@ private:
     static kit::Ref<kit::ViewController> webViewControlleriOS9InitUrl(const QString &url, bool entersReaderIfAvailable);
     static kit::Ref<kit::ViewController> webViewControlleriOS8InitUrl(const QString &url);
     void layoutPage();
+    void probeLink(const QUrl &url);
+    void endActivity();
     void endTimeout();
 
     QString m_startUrlStr;
@@ -120,5 +154,10 @@ private:
     QPointer<QWidget> m_toolbar;
     QPointer<QTimer> m_timeout;
     int m_pageTopInset = 0;
+    std::optional<QString> m_mimeTypeToDownload;
+    std::optional<QString> m_fileName;
+    platform::net::SessionRef m_shareSession;
+    // Counts the probes, so that only the latest one's answer is kept.
+    quint64 m_probeGeneration = 0;
     bool m_closed = false;
 };

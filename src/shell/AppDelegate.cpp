@@ -42,6 +42,8 @@
 #include "templates/maps/MapsRegistration.h"
 #include "templates/url/ZLUrlTemplateViewController.h"
 
+#include "platform/kit/ActivityViewController.h"
+#include "platform/mail/MailComposer.h"
 #include "platform/app/ShortcutItems.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -97,6 +99,13 @@ void AppDelegate::prepareProcess()
     ZLAppSettingsViewController::install();
     registerUiInterfaceFiles();
     registerBrowserInterfaceFiles();
+    // The share sheet's mail entry writes through the desktop's mail composer.
+    kit::ActivityViewController::setMailHandler([](const QString &subject, const QString &body) {
+        platform::mail::Message message;
+        message.subject = subject;
+        message.body = body;
+        platform::mail::MailComposer::compose(message, [](platform::mail::Result, const platform::Error &) {});
+    }, [] { return platform::mail::MailComposer::canSendMail(); });
     registerShellInterfaceFiles();
     registerItemViews();
     registerListsPages();

@@ -852,6 +852,109 @@ QImage companyLogo(const QString &initials, const QColor &colour)
     return image;
 }
 
+// A share-sheet entry's icon: a page with a folded corner and a coloured band with a short label.
+QImage shareIcon(const QColor &band, const QString &label)
+{
+    const int points = 60;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    QPainterPath page;
+    page.moveTo(s * 0.22, s * 0.08);
+    page.lineTo(s * 0.62, s * 0.08);
+    page.lineTo(s * 0.80, s * 0.26);
+    page.lineTo(s * 0.80, s * 0.92);
+    page.lineTo(s * 0.22, s * 0.92);
+    page.closeSubpath();
+    p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.setBrush(QColor(0xE3, 0xE6, 0xE9));
+    QPainterPath fold;
+    fold.moveTo(s * 0.62, s * 0.08);
+    fold.lineTo(s * 0.62, s * 0.26);
+    fold.lineTo(s * 0.80, s * 0.26);
+    fold.closeSubpath();
+    p.drawPath(fold);
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(QRectF(s * 0.14, s * 0.50, s * 0.58, s * 0.26), s * 0.04, s * 0.04);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(int(s * (label.size() > 3 ? 0.13 : 0.17)));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(s * 0.14, s * 0.50, s * 0.58, s * 0.26), Qt::AlignCenter, label);
+    return image;
+}
+
+// The open-link entry's compass.
+QImage safariIcon()
+{
+    const int points = 60;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
+    p.setBrush(QColor(0x1E, 0x88, 0xE5));
+    p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
+    p.setPen(Qt::NoPen);
+    QPainterPath north;
+    north.moveTo(s * 0.70, s * 0.30);
+    north.lineTo(s * 0.44, s * 0.44);
+    north.lineTo(s * 0.56, s * 0.56);
+    north.closeSubpath();
+    p.setBrush(QColor(0xE5, 0x39, 0x35));
+    p.drawPath(north);
+    QPainterPath south;
+    south.moveTo(s * 0.30, s * 0.70);
+    south.lineTo(s * 0.44, s * 0.44);
+    south.lineTo(s * 0.56, s * 0.56);
+    south.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(south);
+    return image;
+}
+
+// The save-image entry: a landscape picture with an arrow down into the album.
+QImage saveImageIcon()
+{
+    const int points = 60;
+    QImage image = canvas(points);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = points * kScale;
+    p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
+    p.setBrush(QColor(0xE3, 0xF2, 0xFD));
+    p.drawRoundedRect(QRectF(s * 0.1, s * 0.12, s * 0.8, s * 0.6), s * 0.06, s * 0.06);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x43, 0xA0, 0x47));
+    QPainterPath hill;
+    hill.moveTo(s * 0.14, s * 0.68);
+    hill.lineTo(s * 0.40, s * 0.36);
+    hill.lineTo(s * 0.58, s * 0.56);
+    hill.lineTo(s * 0.68, s * 0.46);
+    hill.lineTo(s * 0.86, s * 0.68);
+    hill.closeSubpath();
+    p.drawPath(hill);
+    p.setBrush(QColor(0xFB, 0xC0, 0x2D));
+    p.drawEllipse(QRectF(s * 0.64, s * 0.20, s * 0.12, s * 0.12));
+    p.setBrush(QColor(0x1E, 0x88, 0xE5));
+    QPainterPath arrow;
+    arrow.moveTo(s * 0.44, s * 0.70);
+    arrow.lineTo(s * 0.56, s * 0.70);
+    arrow.lineTo(s * 0.56, s * 0.80);
+    arrow.lineTo(s * 0.66, s * 0.80);
+    arrow.lineTo(s * 0.50, s * 0.96);
+    arrow.lineTo(s * 0.34, s * 0.80);
+    arrow.lineTo(s * 0.44, s * 0.80);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+    return image;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -950,6 +1053,18 @@ int main(int argc, char *argv[])
         {"trash_icon3@2x.png", trashButton(217)},
         {"icon_info@2x.png", infoIcon()},
         {"pending_action_bulb@2x.png", pendingActionBulb()},
+        {"preview_file@2x.png", shareIcon(QColor(0x78, 0x90, 0x9C), QStringLiteral("DOC"))},
+        {"preview_image_icon@2x.png", shareIcon(QColor(0x8E, 0x24, 0xAA), QStringLiteral("IMG"))},
+        {"preview_pdf_icon@2x.png", shareIcon(QColor(0xD3, 0x2F, 0x2F), QStringLiteral("PDF"))},
+        {"preview_word@2x.png", shareIcon(QColor(0x1E, 0x5A, 0xB4), QStringLiteral("W"))},
+        {"preview_power_point@2x.png", shareIcon(QColor(0xD2, 0x4A, 0x26), QStringLiteral("P"))},
+        {"preview_excel@2x.png", shareIcon(QColor(0x1D, 0x7A, 0x45), QStringLiteral("X"))},
+        {"preview_video@2x.png", shareIcon(QColor(0x37, 0x47, 0x4F), QStringLiteral("\u25B6"))},
+        {"preview_keynote@2x.png", shareIcon(QColor(0x1E, 0x88, 0xE5), QStringLiteral("KEY"))},
+        {"preview_numbers@2x.png", shareIcon(QColor(0x43, 0xA0, 0x47), QStringLiteral("NUM"))},
+        {"preview_pages@2x.png", shareIcon(QColor(0xF5, 0x7C, 0x00), QStringLiteral("PAGE"))},
+        {"save_image_icon@2x.png", saveImageIcon()},
+        {"icon_safari@2x.png", safariIcon()},
     };
     for (const auto &entry : images) {
         const QString path = out.filePath(QString::fromLatin1(entry.name));

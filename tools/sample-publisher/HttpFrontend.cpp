@@ -400,7 +400,17 @@ void HttpFrontend::page(const httplib::Request &request, httplib::Response &resp
 
 void HttpFrontend::file(const httplib::Request &request, httplib::Response &response)
 {
-    const QString path = m_data.filePath(QString::fromStdString(request.matches[1]));
+    const QString name = QString::fromStdString(request.matches[1]);
+    // How a file is served beyond its bytes: "files/serving.json" maps a file's name to its
+    // "type", its Content-Disposition "name", an answer "status" and "unsized" (sent without a
+    // length).
+    QJsonObject serving;
+    {
+        QFile table(QDir(m_data.folder()).filePath(QStringLiteral("files/serving.json")));
+        if (table.open(QIODevice::ReadOnly))
+            serving = QJsonDocument::fromJson(table.readAll()).object().value(name).toObject();
+    }
+    const QString path = name == QLatin1String("serving.json") ? QString() : m_data.filePath(name);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isReadable()) {
         response.status = 404;
@@ -414,8 +424,24 @@ void HttpFrontend::file(const httplib::Request &request, httplib::Response &resp
         : suffix == QLatin1String("txt") ? "text/plain; charset=utf-8"
         : (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) ? "text/html; charset=utf-8"
         : suffix == QLatin1String("mp4") ? "video/mp4"
+        : suffix == QLatin1String("doc") ? "application/msword"
+        : suffix == QLatin1String("ppt") ? "application/vnd.ms-powerpoint"
+        : suffix == QLatin1String("xls") ? "application/vnd.ms-excel"
+        : (suffix == QLatin1String("numbers") || suffix == QLatin1String("zip")) ? "application/zip"
         : suffix == QLatin1String("docx") ? "application/vnd.openxmlformats-officedocument.wordprocessingml.document"
         : "application/octet-stream";
+    const std::string contentType = serving.contains(QLatin1String("type"))
+        ? serving.value(QLatin1String("type")).toString().toStdString()
+        : std::string(type);
+    const QString dispositionName = serving.value(QLatin1String("name")).toString(info.fileName());
+    std::string disposition = "attachment; filename=\"";
+    for (const char c : dispositionName.toUtf8().toStdString())
+        if (c != '"' && c != '\\' && c != '\r' && c != '\n')
+            disposition += c;
+    disposition += "\"";
+    response.set_header("Content-Disposition", disposition);
+    if (serving.contains(QLatin1String("status")))
+        response.status = serving.value(QLatin1String("status")).toInt(200);
     // Read in pieces as the client takes them, so a large document never sits in memory.
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::ReadOnly)) {
@@ -423,8 +449,20 @@ void HttpFrontend::file(const httplib::Request &request, httplib::Response &resp
         response.set_content("Not found\n", "text/plain; charset=utf-8");
         return;
     }
+    if (serving.value(QLatin1String("unsized")).toBool()) {
+        response.set_chunked_content_provider(contentType, [file](size_t, httplib::DataSink &sink) {
+            const QByteArray chunk = file->read(64 * 1024);
+            if (chunk.isEmpty()) {
+                sink.done();
+                return true;
+            }
+            sink.write(chunk.constData(), size_t(chunk.size()));
+            return true;
+        });
+        return;
+    }
     const size_t size = size_t(file->size());
-    response.set_content_provider(size, type, [file](size_t offset, size_t length, httplib::DataSink &sink) {
+    response.set_content_provider(size, contentType, [file](size_t offset, size_t length, httplib::DataSink &sink) {
         if (!file->seek(qint64(offset)))
             return false;
         const QByteArray chunk = file->read(qint64(std::min<size_t>(length, 256 * 1024)));

@@ -1,6 +1,7 @@
 #include "platform/kit/test/Harness.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/ActivityViewController.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/BarButtonItem.h"
@@ -367,6 +368,22 @@ AlertController *Harness::currentAlert() const
         if (auto *alert = dynamic_cast<AlertController *>(*it))
             return alert;
     return nullptr;
+}
+
+ActivityViewController *Harness::currentActivitySheet() const
+{
+    return dynamic_cast<ActivityViewController *>(currentAlert());
+}
+
+QStringList Harness::activityEntryTitles() const
+{
+    ActivityViewController *sheet = currentActivitySheet();
+    return sheet ? sheet->entryTitles() : QStringList();
+}
+
+bool Harness::chooseActivityEntry(const QString &title)
+{
+    return currentActivitySheet() && activityEntryTitles().contains(title) && triggerAlertAction(title);
 }
 
 QString Harness::alertTitle() const

@@ -19,6 +19,7 @@
 class QWidget;
 
 namespace kit {
+class ActivityViewController;
 class AlertController;
 class BarButtonItem;
 class NavigationController;
@@ -80,6 +81,10 @@ public:
     QStringList alertActionTitles() const;
     bool triggerAlertAction(const QString &title);
     PopoverPresentationController *currentPopover() const;
+    // The share sheet on top, its entries' titles (Cancel not among them), and a tap on one.
+    ActivityViewController *currentActivitySheet() const;
+    QStringList activityEntryTitles() const;
+    bool chooseActivityEntry(const QString &title);
     // The navigation controller on top (the top screen, or the one it is in), or nullptr.
     NavigationController *topNavigationController() const;
     QStringList navigationTitles(NavigationController *navigation = nullptr) const;

@@ -4,6 +4,7 @@
 
 #include "templates/base/ZLTemplateDispatch.h"
 
+#include "browser/ZLUrlActivity.h"
 #include "config/ZLCredentialHelper.h"
 #include "Model/CoreData/ZLUrlTemplate.h"
 #include "Model/SkinColors.h"
@@ -13,7 +14,9 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/ActivityViewController.h"
 #include "platform/kit/Layout.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
@@ -44,6 +47,28 @@ QString ZLUrlTemplateViewController::urlLink()
     if (!m_urlLink)
         m_urlLink = ZLUrlTemplateAddress::linkForTemplate(m_urlModelObject.get());
     return *m_urlLink;
+}
+
+void ZLUrlTemplateViewController::setShareButton(QPushButton *button)
+{
+    m_share = button;
+    if (button)
+        QObject::connect(button, &QPushButton::clicked, button, [this] { share(); });
+}
+
+void ZLUrlTemplateViewController::share()
+{
+    if (!m_webView)
+        return;
+    const QUrl address = m_webView->url();
+    if (address.isEmpty() || !address.isValid())
+        return;
+    auto sheet = std::make_shared<kit::ActivityViewController>(
+        QVariantList{QVariant(address)}, std::vector<std::shared_ptr<kit::Activity>>{std::make_shared<ZLUrlActivity>()});
+    if (sheet->modalPresentationStyle() == kit::ModalPresentationStyle::Popover)
+        if (kit::PopoverPresentationController *popover = sheet->popoverPresentationController(); popover && m_share)
+            popover->setSourceView(m_share);
+    present(sheet, true);
 }
 
 void ZLUrlTemplateViewController::setGoBackButton(QPushButton *button)

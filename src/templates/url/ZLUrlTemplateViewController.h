@@ -39,7 +39,10 @@ public:
     QProgressBar *progreesLoader() const { return m_progress; }
     void setProgreesLoader(QProgressBar *bar) { m_progress = bar; }
     QPushButton *shareButton() const { return m_share; }
-    void setShareButton(QPushButton *button) { m_share = button; }
+    void setShareButton(QPushButton *button);
+    // The share sheet for the page's current address, with the entry that opens it in the
+    // desktop's browser; nothing while the page has no address.
+    void share();
     QPushButton *goBackButton() const { return m_back; }
     void setGoBackButton(QPushButton *button);
     QPushButton *goForwardButton() const { return m_forward; }

@@ -10,7 +10,11 @@
 #include "ui/ZLEmptyStateView.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/ActivityViewController.h"
+#include "platform/kit/Application.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/web/WebView.h"
 
@@ -232,6 +236,52 @@ TEST_F(UrlScreenTest, CertificateExceptionsMatchTheHostExactly)
     EXPECT_FALSE(platform::web::acceptsCertificateError(QStringLiteral("other.example.test"), domains));
     EXPECT_FALSE(platform::web::acceptsCertificateError(QStringLiteral("intranet.example.test"), {}));
     EXPECT_FALSE(platform::web::acceptsCertificateError(QString(), {QString()}));
+}
+
+TEST_F(UrlScreenTest, ShareOffersTheDesktopBrowserForThePagesAddress)
+{
+    kit::Application &application = kit::Application::shared();
+    QList<QUrl> handed;
+    for (const auto &profile : {kit::DeviceProfile::phone(), kit::DeviceProfile::tablet()}) {
+        handed.clear();
+        SCOPED_TRACE(profile.idiom == kit::UserInterfaceIdiom::Pad ? "tablet" : "phone");
+        kit::test::Harness harness(profile);
+        application.setSchemeHandler(QStringLiteral("https"), [&](const QUrl &url) {
+            handed << url;
+            return true;
+        });
+        kit::Ref<ZLUrlTemplateViewController> screen =
+            ZLUrlTemplateViewController::initWithModelObject(page(QStringLiteral("Constant"), QStringLiteral("https://pages.example.test/handbook")));
+        ASSERT_TRUE(screen);
+        harness.setRootViewController(screen);
+        harness.flush();
+        ASSERT_TRUE(web);
+        screen->share();
+        harness.flush();
+        kit::ActivityViewController *sheet = harness.currentActivitySheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->activityItems(), (QVariantList{QVariant(QUrl(QStringLiteral("https://pages.example.test/handbook")))}));
+        ASSERT_EQ(sheet->applicationActivities().size(), 1u);
+        EXPECT_EQ(harness.activityEntryTitles().value(0), QStringLiteral("Open in Safari"));
+        if (profile.idiom == kit::UserInterfaceIdiom::Pad) {
+            ASSERT_TRUE(sheet->popoverPresentationController());
+            EXPECT_EQ(sheet->popoverPresentationController()->sourceView(), screen->shareButton());
+        }
+        ASSERT_TRUE(harness.chooseActivityEntry(QStringLiteral("Open in Safari")));
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !handed.isEmpty(); }, 5000)) << "once the sheet has gone";
+        EXPECT_EQ(handed, QList<QUrl>{QUrl(QStringLiteral("https://pages.example.test/handbook"))});
+    }
+    application.resetSchemeHandlers();
+
+    // No address yet: no sheet.
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    kit::Ref<ZLUrlTemplateViewController> screen =
+        ZLUrlTemplateViewController::initWithModelObject(page(QStringLiteral("constant"), QStringLiteral("")));
+    harness.setRootViewController(screen);
+    harness.flush();
+    screen->share();
+    harness.flush();
+    EXPECT_FALSE(harness.currentActivitySheet());
 }
 
 } // namespace urlscreentest

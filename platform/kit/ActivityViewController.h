@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/kit/AlertController.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+// The types of the platform's own share entries. A sheet offers each that applies to its items
+// unless it is excluded; the ones this desktop cannot do are still named so that a screen may
+// exclude them.
+namespace ActivityType {
+inline const QString PostToFacebook = QStringLiteral("com.apple.UIKit.activity.PostToFacebook");
+inline const QString PostToTwitter = QStringLiteral("com.apple.UIKit.activity.PostToTwitter");
+inline const QString PostToWeibo = QStringLiteral("com.apple.UIKit.activity.PostToWeibo");
+inline const QString Message = QStringLiteral("com.apple.UIKit.activity.Message");
+inline const QString Mail = QStringLiteral("com.apple.UIKit.activity.Mail");
+inline const QString Print = QStringLiteral("com.apple.UIKit.activity.Print");
+inline const QString CopyToPasteboard = QStringLiteral("com.apple.UIKit.activity.CopyToPasteboard");
+inline const QString AssignToContact = QStringLiteral("com.apple.UIKit.activity.AssignToContact");
+inline const QString SaveToCameraRoll = QStringLiteral("com.apple.UIKit.activity.SaveToCameraRoll");
+inline const QString AddToReadingList = QStringLiteral("com.apple.UIKit.activity.AddToReadingList");
+inline const QString PostToFlickr = QStringLiteral("com.apple.UIKit.activity.PostToFlickr");
+inline const QString PostToVimeo = QStringLiteral("com.apple.UIKit.activity.PostToVimeo");
+inline const QString PostToTencentWeibo = QStringLiteral("com.apple.UIKit.activity.TencentWeibo");
+inline const QString AirDrop = QStringLiteral("com.apple.UIKit.activity.AirDrop");
+inline const QString SaveToFile = QStringLiteral("com.apple.UIKit.activity.SaveToFile");
+} // namespace ActivityType
+
+enum class ActivityCategory { Action = 0, Share = 1 };
+
+// One entry of a share sheet. Items are QUrl (a link), QString (a text) and QImage (an image).
+// Once chosen the sheet closes and calls prepare() with its items, then perform(); an activity
+// that works on its own says so through its own channel.
+class Activity : public std::enable_shared_from_this<Activity>
+{
+public:
+    virtual ~Activity();
+    virtual QString activityType() const = 0;
+    virtual QString activityTitle() const = 0;
+    virtual QImage activityImage() const { return {}; }
+    virtual ActivityCategory activityCategory() const { return ActivityCategory::Action; }
+    virtual bool canPerform(const QVariantList &items) const = 0;
+    virtual void prepare(const QVariantList &items) = 0;
+    virtual void perform() {}
+};
+
+// The share sheet: the application's activities first, then the platform's entries that suit
+// the items (copy; mail for links and texts; save to a file), less the excluded types, and
+// Cancel. A sheet from the bottom on a phone, a popover on a tablet (anchor it through
+// popoverPresentationController()).
+class ActivityViewController : public AlertController
+{
+public:
+    ActivityViewController(const QVariantList &activityItems, std::vector<std::shared_ptr<Activity>> applicationActivities);
+    ~ActivityViewController() override;
+
+    const QVariantList &activityItems() const { return m_items; }
+    const std::vector<std::shared_ptr<Activity>> &applicationActivities() const { return m_activities; }
+    QStringList excludedActivityTypes() const { return m_excluded; }
+    // Read when the view loads.
+    void setExcludedActivityTypes(const QStringList &types) { m_excluded = types; }
+
+    struct Entry
+    {
+        QString type;
+        QString title;
+        QImage image;
+    };
+    // The entries shown, in order (Cancel not among them).
+    std::vector<Entry> entries() const;
+    QStringList entryTitles() const;
+    // What a tap on the entry titled so does; false when there is none.
+    bool chooseEntry(const QString &title);
+
+    // Where the platform's entries send their work; tests replace them. Mail gets the subject
+    // and body text, save-to-file the items.
+    // The mail entry shows while `available` answers true (always, when it is empty).
+    static void setMailHandler(std::function<void(const QString &subject, const QString &body)> handler,
+                               std::function<bool()> available = {});
+    static void setSaveToFileHandler(std::function<void(const QVariantList &items)> handler);
+
+    void loadView() override;
+
+private:
+    std::vector<Entry> platformEntries() const;
+    static void run(const QString &type, const QVariantList &items, const std::vector<std::shared_ptr<Activity>> &activities);
+
+    QVariantList m_items;
+    std::vector<std::shared_ptr<Activity>> m_activities;
+    QStringList m_excluded;
+    bool m_built = false;
+};
+
+} // namespace kit

@@ -1,0 +1,217 @@
+#include "browser/ZLBaseActivity.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/net/Request.h"
+#include "platform/net/SessionConfiguration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+
+namespace {
+
+// The longest name kept, in bytes of UTF-8 (file systems allow 255).
+constexpr int MaximumNameBytes = 200;
+
+QString percentDecodedName(const QString &text)
+{
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+QString contentDispositionFileName(const QString &header)
+{
+    static const QRegularExpression extended(QStringLiteral("filename\\*\\s*=\\s*([^']*)'[^']*'([^;]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoted(QStringLiteral("filename\\s*=\\s*\"((?:[^\"\\\\]|\\\\.)*)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression token(QStringLiteral("filename\\s*=\\s*([^;\\s]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = extended.match(header); m.hasMatch())
+        return percentDecodedName(m.captured(2).trimmed());
+    if (const QRegularExpressionMatch m = quoted.match(header); m.hasMatch())
+        return m.captured(1).replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
+    if (const QRegularExpressionMatch m = token.match(header); m.hasMatch())
+        return m.captured(1);
+    return {};
+}
+
+} // namespace
+
+ZLBaseActivity::ZLBaseActivity() = default;
+
+ZLBaseActivity::~ZLBaseActivity() = default;
+
+void ZLBaseActivity::savedFile(const QUrl &) {}
+
+std::optional<QUrl> ZLBaseActivity::firstUrl(const QVariantList &items)
+{
+    if (items.isEmpty() || items.first().typeId() != QMetaType::QUrl)
+        return std::nullopt;
+    return items.first().toUrl();
+}
+
+std::optional<QString> ZLBaseActivity::fileExtentionForMime(const QString &mime)
+{
+    const QString name = mime.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    if (name.isEmpty())
+        return std::nullopt;
+    const QMimeType type = QMimeDatabase().mimeTypeForName(name);
+    if (!type.isValid() || type.preferredSuffix().isEmpty())
+        return std::nullopt;
+    return type.preferredSuffix();
+}
+
+QString ZLBaseActivity::downloadsFolder()
+{
+    // The private folder downloads are kept in while previewed, shared with the page links.
+    const QString folder = QDir(platform::FileLocations::cachesFolder()).filePath(QStringLiteral("Previews"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+std::optional<QString> ZLBaseActivity::cleanedFileName(const QString &name)
+{
+    QString last = name.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
+    last.remove(control);
+    last = last.trimmed();
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+        return std::nullopt;
+    if (last.toUtf8().size() > MaximumNameBytes) {
+        // Keep the extension, which decides how the file is shown.
+        const int dot = last.lastIndexOf(QLatin1Char('.'));
+        QString extension = dot > 0 && last.size() - dot <= 16 ? last.mid(dot) : QString();
+        QString stem = last.left(last.size() - extension.size());
+        while (!stem.isEmpty() && (stem + extension).toUtf8().size() > MaximumNameBytes)
+            stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+        last = stem + extension;
+    }
+    return last;
+}
+
+QString ZLBaseActivity::storedFileName(const ZLSaveNames &names)
+{
+    if (names.fileName)
+        if (const std::optional<QString> name = cleanedFileName(*names.fileName))
+            return *name;
+    if (names.mimeType)
+        if (const std::optional<QString> extension = fileExtentionForMime(*names.mimeType))
+            return QStringLiteral("temp.") + *extension;
+    return QStringLiteral("tempfile.txt");
+}
+
+QString ZLBaseActivity::uniquePath(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(name);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = dir.filePath(QStringLiteral("%1 %2%3").arg(stem).arg(n).arg(extension));
+    return path;
+}
+
+std::optional<QString> ZLBaseActivity::suggestedFilename(const platform::net::Response &response)
+{
+    const QString disposition = response.valueForHTTPHeaderField(QStringLiteral("Content-Disposition"));
+    if (!disposition.isEmpty()) {
+        const QString name = contentDispositionFileName(disposition);
+        if (!name.isEmpty())
+            return name;
+    }
+    const QString last = response.url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
+    if (last.isEmpty())
+        return std::nullopt;
+    return last;
+}
+
+std::optional<QString> ZLBaseActivity::mimeTypeOf(const platform::net::Response &response)
+{
+    const QString type = response.valueForHTTPHeaderField(QStringLiteral("Content-Type"))
+                             .section(QLatin1Char(';'), 0, 0)
+                             .trimmed()
+                             .toLower();
+    if (type.isEmpty())
+        return std::nullopt;
+    return type;
+}
+
+void ZLBaseActivity::downloadFile(const QUrl &url)
+{
+    ZLSaveNames names;
+    if (auto delegate = m_delegate.lock()) {
+        delegate->activityWillStart(this);
+        // The names are taken now, on the main thread, so nothing reads the screen's state from
+        // the download's queue.
+        names = delegate->activityWillStartSave(this);
+    }
+    auto request = std::make_shared<platform::net::Request>(url);
+    platform::net::SessionRef session =
+        platform::net::Session::create(platform::net::SessionConfiguration::defaultSessionConfiguration());
+    m_downloadSession = session;
+    m_runningSessions.push_back(session);
+    // The download holds the activity until it has ended, as a session holds its delegate.
+    auto self = std::static_pointer_cast<ZLBaseActivity>(shared_from_this());
+    auto progress = [self](qint64 written, qint64 expected) {
+        const float fraction = float(written) / float(expected);
+        platform::dispatch::Queue::main()->async([self, fraction] {
+            if (auto delegate = self->m_delegate.lock())
+                delegate->activityDidProgress(self.get(), fraction);
+        });
+    };
+    std::weak_ptr<platform::net::Session> weakSession = session;
+    auto finished = [self, names, weakSession](const QString &location, const std::optional<platform::net::Response> &response,
+                                               const platform::Error &error) {
+        // On the session's queue: the body's file is gone once this returns, so it moves here.
+        platform::Error failure = error;
+        QString stored;
+        if (failure.isNull() && (!response || response->statusCode < 200 || response->statusCode > 299)) {
+            const int status = response ? response->statusCode : 0;
+            failure = platform::Error(HTTPErrorDomain, status,
+                                      QStringLiteral("The server answered with status %1.").arg(status));
+        }
+        if (failure.isNull()) {
+            const QString folder = downloadsFolder();
+            const QString name = storedFileName(names);
+            // Neither moving nor copying replaces a file: a name another download took meanwhile
+            // is passed over for the next free one.
+            for (int attempt = 0; attempt < 8 && stored.isEmpty() && !location.isEmpty(); ++attempt) {
+                const QString target = uniquePath(folder, name);
+                if (QFile::rename(location, target) || QFile::copy(location, target)) {
+                    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                    stored = target;
+                }
+            }
+            if (stored.isEmpty()) {
+                failure = platform::Error(StorageErrorDomain, StorageErrorCode,
+                                          QStringLiteral("The file could not be stored."));
+            }
+        }
+        platform::dispatch::Queue::main()->async([self, failure, stored, weakSession] {
+            if (platform::net::SessionRef ended = weakSession.lock())
+                self->downloadEnded(ended);
+            if (!failure.isNull()) {
+                if (auto delegate = self->m_delegate.lock())
+                    delegate->activityDidFailWithError(self.get(), failure);
+                return;
+            }
+            self->savedFile(QUrl::fromLocalFile(stored));
+        });
+    };
+    session->downloadTask(request, progress, finished)->resume();
+}
+
+void ZLBaseActivity::downloadEnded(const platform::net::SessionRef &session)
+{
+    session->finishTasksAndInvalidate();
+    std::erase(m_runningSessions, session);
+    if (m_downloadSession == session)
+        m_downloadSession.reset();
+}
