@@ -12,10 +12,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/MainTurn.h"
 #include "platform/kit/ViewController.h"
 #include "platform/store/Context.h"
+#include "platform/store/FetchRequest.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonValue>
 
 #include <algorithm>
@@ -203,10 +206,25 @@ QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::dispatchP
 QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::openDispatchActions() const
 {
     QList<platform::store::Ref<ZLActionDispatch>> kept;
-    const std::optional<QList<platform::store::Ref<ZLActionDispatch>>> records = ZLCoreData::allActionDispatchs();
-    if (!records)
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!main)
         return kept;
-    for (const platform::store::Ref<ZLActionDispatch> &record : *records) {
+    // What a row shows and a resend starts from, without the bodies and details: those are read
+    // for the one record that needs them, when it does.
+    using Keys = ZLActionDispatch::Keys;
+    platform::Error error;
+    const QList<platform::store::Ref<ZLActionDispatch>> records = main->fetch<ZLActionDispatch>(
+        platform::store::FetchRequest(ZLActionDispatch::entityName())
+            .sortedBy(QString::fromLatin1(Keys::dispatchDate))
+            .properties({QString::fromLatin1(Keys::dispatchID), QString::fromLatin1(Keys::actionID),
+                         QString::fromLatin1(Keys::dispatchDate), QString::fromLatin1(Keys::status),
+                         QString::fromLatin1(Keys::writeBackIDs)}),
+        &error);
+    if (error) {
+        ZLOG_ERROR(error.localizedDescription());
+        return kept;
+    }
+    for (const platform::store::Ref<ZLActionDispatch> &record : records) {
         const std::optional<DispatchStatus> status = dispatchStatusWithRawValue(record->status());
         if (!status || *status == DispatchStatus::inProgress || *status == DispatchStatus::failed
             || *status == DispatchStatus::waiting)
@@ -243,7 +261,24 @@ void ZLActionsDispatchCenter::setStatusLogged(DispatchStatus status, const platf
     if (!record || !main)
         return;
     record->setStatus(int(rawValue(status)));
-    (void)saveThenNotify(*main);
+    scheduleSave();
+}
+
+void ZLActionsDispatchCenter::scheduleSave()
+{
+    // Replies handled back to back in one turn share one save and one announcement.
+    if (m_saveScheduled)
+        return;
+    m_saveScheduled = true;
+    kit::runLater([] {
+        ZLActionsDispatchCenter &center = defaultCenter();
+        center.m_saveScheduled = false;
+        const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+        if (!main)
+            return;
+        // The failed save is logged by saveThenNotify; the changes stay in the main context.
+        (void)center.saveThenNotify(*main);
+    });
 }
 
 std::optional<ZLActionsDispatchCenter::Resend> ZLActionsDispatchCenter::prepareResend(ZLActionDispatch &record,
@@ -290,17 +325,21 @@ void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackI
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     if (!records || !main)
         return;
+    // The oldest record holding each identifier, as actionDispatchWithID finds it: the records
+    // come oldest first, so the first to hold an identifier keeps it.
+    QHash<QString, qsizetype> holder;
+    holder.reserve(records->size());
+    for (qsizetype i = records->size() - 1; i >= 0; --i)
+        for (const QString &id : records->at(i)->writeBackIDs())
+            holder[id] = i;
     QList<Resend> resends;
     bool anyChanged = false;
     for (const QString &writeBackID : writeBackIDs) {
-        // The oldest record holding the identifier, as actionDispatchWithID finds it.
-        const auto found = std::find_if(records->cbegin(), records->cend(), [&writeBackID](const auto &record) {
-            return record->writeBackIDs().contains(writeBackID);
-        });
-        if (found == records->cend())
+        const auto found = holder.constFind(writeBackID);
+        if (found == holder.cend())
             continue;
         bool changed = false;
-        if (std::optional<Resend> resend = prepareResend(**found, writeBackID, &changed))
+        if (std::optional<Resend> resend = prepareResend(*records->at(*found), writeBackID, &changed))
             resends.append(std::move(*resend));
         anyChanged = anyChanged || changed;
     }
@@ -308,8 +347,26 @@ void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackI
         return;
     // The failed save is logged; the statuses stay in the main context and the resends go on.
     (void)saveThenNotify(*main);
-    for (const Resend &resend : resends)
-        startResend(resend);
+    startResends(std::make_shared<const QList<Resend>>(std::move(resends)), 0);
+}
+
+void ZLActionsDispatchCenter::startResends(const std::shared_ptr<const QList<Resend>> &resends, qsizetype from)
+{
+    // The requests go out a slice per turn of the main queue, so that building a thousand of them
+    // holds no turn for long. Each record is already in progress and saved so, so none is sent a
+    // second time meanwhile; one deleted before its turn is not sent at all.
+    const qsizetype end = std::min(resends->size(), from + kResendSlice);
+    for (qsizetype i = from; i < end; ++i) {
+        const Resend &resend = resends->at(i);
+        const platform::store::Ref<ZLActionDispatch> record = liveRecord(resend.record, resend.writeBackID);
+        if (!record)
+            continue;
+        Resend live = resend;
+        live.record = record;
+        startResend(live);
+    }
+    if (end < resends->size())
+        kit::runLater([resends, end] { defaultCenter().startResends(resends, end); });
 }
 
 void ZLActionsDispatchCenter::startResend(const Resend &resend)
@@ -432,12 +489,11 @@ void ZLActionsDispatchCenter::completeRecord(const platform::store::Ref<ZLAction
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     if (!record || !main)
         return;
-    // Completed and removed in one save: the record's end is one announcement.
-    const QString dispatchID = record->dispatchID();
+    // Completed and removed in one save, shared with the other replies of this turn: the
+    // record's end is one announcement. A failed save is logged; the removal stays unsaved.
     record->setStatus(int(rawValue(DispatchStatus::completed)));
     main->deleteObject(record.get());
-    if (const platform::Error error = saveThenNotify(*main))
-        ZLOG_WARNING(QStringLiteral("The completed action %1 could not be removed: %2").arg(dispatchID, error.localizedDescription()));
+    scheduleSave();
 }
 
 void ZLActionsDispatchCenter::resumeInterruptedResends()
