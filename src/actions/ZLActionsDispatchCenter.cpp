@@ -213,9 +213,8 @@ QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::openDispa
     // for the one record that needs them, when it does.
     using Keys = ZLActionDispatch::Keys;
     platform::Error error;
-    const QList<platform::store::Ref<ZLActionDispatch>> records = main->fetch<ZLActionDispatch>(
+    QList<platform::store::Ref<ZLActionDispatch>> records = main->fetch<ZLActionDispatch>(
         platform::store::FetchRequest(ZLActionDispatch::entityName())
-            .sortedBy(QString::fromLatin1(Keys::dispatchDate))
             .properties({QString::fromLatin1(Keys::dispatchID), QString::fromLatin1(Keys::actionID),
                          QString::fromLatin1(Keys::dispatchDate), QString::fromLatin1(Keys::status),
                          QString::fromLatin1(Keys::writeBackIDs)}),
@@ -224,6 +223,10 @@ QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::openDispa
         ZLOG_ERROR(error.localizedDescription());
         return kept;
     }
+    // Oldest first, sorted here: the store would copy every row into a sorter for it.
+    std::stable_sort(records.begin(), records.end(), [](const auto &a, const auto &b) {
+        return a->dispatchDate() < b->dispatchDate();
+    });
     for (const platform::store::Ref<ZLActionDispatch> &record : records) {
         const std::optional<DispatchStatus> status = dispatchStatusWithRawValue(record->status());
         if (!status || *status == DispatchStatus::inProgress || *status == DispatchStatus::failed
