@@ -264,24 +264,7 @@ void ZLActionsDispatchCenter::setStatusLogged(DispatchStatus status, const platf
     if (!record || !main)
         return;
     record->setStatus(int(rawValue(status)));
-    scheduleSave();
-}
-
-void ZLActionsDispatchCenter::scheduleSave()
-{
-    // Replies handled back to back in one turn share one save and one announcement.
-    if (m_saveScheduled)
-        return;
-    m_saveScheduled = true;
-    kit::runLater([] {
-        ZLActionsDispatchCenter &center = defaultCenter();
-        center.m_saveScheduled = false;
-        const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
-        if (!main)
-            return;
-        // The failed save is logged by saveThenNotify; the changes stay in the main context.
-        (void)center.saveThenNotify(*main);
-    });
+    (void)saveThenNotify(*main);
 }
 
 std::optional<ZLActionsDispatchCenter::Resend> ZLActionsDispatchCenter::prepareResend(ZLActionDispatch &record,
@@ -492,11 +475,12 @@ void ZLActionsDispatchCenter::completeRecord(const platform::store::Ref<ZLAction
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     if (!record || !main)
         return;
-    // Completed and removed in one save, shared with the other replies of this turn: the
-    // record's end is one announcement. A failed save is logged; the removal stays unsaved.
+    // Completed and removed in one save: the record's end is one announcement.
+    const QString dispatchID = record->dispatchID();
     record->setStatus(int(rawValue(DispatchStatus::completed)));
     main->deleteObject(record.get());
-    scheduleSave();
+    if (const platform::Error error = saveThenNotify(*main))
+        ZLOG_WARNING(QStringLiteral("The completed action %1 could not be removed: %2").arg(dispatchID, error.localizedDescription()));
 }
 
 void ZLActionsDispatchCenter::resumeInterruptedResends()

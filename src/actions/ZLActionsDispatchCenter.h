@@ -112,12 +112,7 @@ private:
     void setStatusLogged(DispatchStatus status, const QString &writeBackID);
     void setStatusLogged(DispatchStatus status, const platform::store::Ref<ZLActionDispatch> &record);
     void notifyUpdate();
-    // Saves the main context and posts the update on the next turn of the main queue, once for
-    // all the changes made before it.
-    void scheduleSave();
     // Saves the main context and posts the update; a failed save is logged and answered, and
     // posts nothing.
     [[nodiscard]] platform::Error saveThenNotify(platform::store::Context &main);
-
-    bool m_saveScheduled = false;
 };

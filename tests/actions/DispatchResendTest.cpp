@@ -128,7 +128,7 @@ TEST_F(DispatchResend, ManyHandedOverTogether_AllInProgressAtOnce_EachSentOnce_O
     EXPECT_TRUE(allRecords().isEmpty());
 }
 
-TEST_F(DispatchResend, RepliesEndSaved_FewerAnnouncementsThanReplies_NeverNone)
+TEST_F(DispatchResend, RepliesOfAHandOver_EndSavedInTheStore_AndAnnounced)
 {
     constexpr int kCount = 6;
     QStringList ids;
