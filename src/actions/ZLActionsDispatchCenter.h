@@ -95,7 +95,7 @@ private:
     // unsaved; `changed` tells whether it set one. None when nothing is to be sent.
     std::optional<Resend> prepareResend(ZLActionDispatch &record, const QString &writeBackID, bool *changed);
     // How many resends start in one turn of the main queue.
-    static constexpr qsizetype kResendSlice = 50;
+    static constexpr qsizetype kResendSlice = 20;
     void startResend(const Resend &resend);
     // Starts resends[from...] a slice per turn.
     void startResends(const std::shared_ptr<const QList<Resend>> &resends, qsizetype from);
