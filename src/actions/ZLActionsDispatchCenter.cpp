@@ -12,10 +12,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/MainTurn.h"
 #include "platform/kit/ViewController.h"
 #include "platform/store/Context.h"
+#include "platform/store/FetchRequest.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonValue>
 
 #include <algorithm>
@@ -203,10 +206,28 @@ QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::dispatchP
 QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::openDispatchActions() const
 {
     QList<platform::store::Ref<ZLActionDispatch>> kept;
-    const std::optional<QList<platform::store::Ref<ZLActionDispatch>>> records = ZLCoreData::allActionDispatchs();
-    if (!records)
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!main)
         return kept;
-    for (const platform::store::Ref<ZLActionDispatch> &record : *records) {
+    // What a row shows and a resend starts from, without the bodies and details: those are read
+    // for the one record that needs them, when it does.
+    using Keys = ZLActionDispatch::Keys;
+    platform::Error error;
+    QList<platform::store::Ref<ZLActionDispatch>> records = main->fetch<ZLActionDispatch>(
+        platform::store::FetchRequest(ZLActionDispatch::entityName())
+            .properties({QString::fromLatin1(Keys::dispatchID), QString::fromLatin1(Keys::actionID),
+                         QString::fromLatin1(Keys::dispatchDate), QString::fromLatin1(Keys::status),
+                         QString::fromLatin1(Keys::writeBackIDs)}),
+        &error);
+    if (error) {
+        ZLOG_ERROR(error.localizedDescription());
+        return kept;
+    }
+    // Oldest first, sorted here: the store would copy every row into a sorter for it.
+    std::stable_sort(records.begin(), records.end(), [](const auto &a, const auto &b) {
+        return a->dispatchDate() < b->dispatchDate();
+    });
+    for (const platform::store::Ref<ZLActionDispatch> &record : records) {
         const std::optional<DispatchStatus> status = dispatchStatusWithRawValue(record->status());
         if (!status || *status == DispatchStatus::inProgress || *status == DispatchStatus::failed
             || *status == DispatchStatus::waiting)
@@ -290,17 +311,21 @@ void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackI
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     if (!records || !main)
         return;
+    // The oldest record holding each identifier, as actionDispatchWithID finds it: the records
+    // come oldest first, so the first to hold an identifier keeps it.
+    QHash<QString, qsizetype> holder;
+    holder.reserve(records->size());
+    for (qsizetype i = records->size() - 1; i >= 0; --i)
+        for (const QString &id : records->at(i)->writeBackIDs())
+            holder[id] = i;
     QList<Resend> resends;
     bool anyChanged = false;
     for (const QString &writeBackID : writeBackIDs) {
-        // The oldest record holding the identifier, as actionDispatchWithID finds it.
-        const auto found = std::find_if(records->cbegin(), records->cend(), [&writeBackID](const auto &record) {
-            return record->writeBackIDs().contains(writeBackID);
-        });
-        if (found == records->cend())
+        const auto found = holder.constFind(writeBackID);
+        if (found == holder.cend())
             continue;
         bool changed = false;
-        if (std::optional<Resend> resend = prepareResend(**found, writeBackID, &changed))
+        if (std::optional<Resend> resend = prepareResend(*records->at(*found), writeBackID, &changed))
             resends.append(std::move(*resend));
         anyChanged = anyChanged || changed;
     }
@@ -308,8 +333,26 @@ void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackI
         return;
     // The failed save is logged; the statuses stay in the main context and the resends go on.
     (void)saveThenNotify(*main);
-    for (const Resend &resend : resends)
-        startResend(resend);
+    startResends(std::make_shared<const QList<Resend>>(std::move(resends)), 0);
+}
+
+void ZLActionsDispatchCenter::startResends(const std::shared_ptr<const QList<Resend>> &resends, qsizetype from)
+{
+    // The requests go out a slice per turn of the main queue, so that building a thousand of them
+    // holds no turn for long. Each record is already in progress and saved so, so none is sent a
+    // second time meanwhile; one deleted before its turn is not sent at all.
+    const qsizetype end = std::min(resends->size(), from + kResendSlice);
+    for (qsizetype i = from; i < end; ++i) {
+        const Resend &resend = resends->at(i);
+        const platform::store::Ref<ZLActionDispatch> record = liveRecord(resend.record, resend.writeBackID);
+        if (!record)
+            continue;
+        Resend live = resend;
+        live.record = record;
+        startResend(live);
+    }
+    if (end < resends->size())
+        kit::runLater([resends, end] { defaultCenter().startResends(resends, end); });
 }
 
 void ZLActionsDispatchCenter::startResend(const Resend &resend)

@@ -94,7 +94,11 @@ private:
     // Sets the status the resend starts with (in progress, or waiting for a Salesforce sign-in),
     // unsaved; `changed` tells whether it set one. None when nothing is to be sent.
     std::optional<Resend> prepareResend(ZLActionDispatch &record, const QString &writeBackID, bool *changed);
+    // How many resends start in one turn of the main queue.
+    static constexpr qsizetype kResendSlice = 20;
     void startResend(const Resend &resend);
+    // Starts resends[from...] a slice per turn.
+    void startResends(const std::shared_ptr<const QList<Resend>> &resends, qsizetype from);
     // `known`, when it is still the live record holding `writeBackID`; else the store's answer.
     static platform::store::Ref<ZLActionDispatch> liveRecord(const platform::store::Ref<ZLActionDispatch> &known,
                                                              const QString &writeBackID);

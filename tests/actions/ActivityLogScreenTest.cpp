@@ -102,6 +102,8 @@ TEST_P(ActivityLogScreen, StatusPresentation_TextColourAndButtonsPerStatus)
 TEST_P(ActivityLogScreen, ListBuilding_OpenRecordsOldestFirst_NoneDeletedByALookup)
 {
     storeAction(QStringLiteral("A_STORED"), QStringLiteral("Stored name"));
+    storeAction(QStringLiteral("A_TWICE"), QStringLiteral("One of two"));
+    storeAction(QStringLiteral("A_TWICE"), QStringLiteral("The other"));
     struct Case
     {
         const char *actionID;
@@ -118,6 +120,7 @@ TEST_P(ActivityLogScreen, ListBuilding_OpenRecordsOldestFirst_NoneDeletedByALook
         {"A_SUBMITTED", 1, false, ""},
         {"A_ODD", 9, true, "Body name A_ODD"},  // no status value: shown failed
         {"", 5, true, "Body name "},            // no action identifier
+        {"A_TWICE", 2, true, "Body name A_TWICE"}, // two actions hold its identifier: neither is it
     };
     int age = 100;
     for (const Case &c : cases) {

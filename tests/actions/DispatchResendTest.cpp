@@ -84,6 +84,72 @@ TEST_F(DispatchResend, StatusChanges_AreEachAnnounced)
     EXPECT_GE(int(harness.notifications(center().kDispatchUpdate).size()), before + 2);
 }
 
+TEST_F(DispatchResend, ManyHandedOverTogether_AllInProgressAtOnce_EachSentOnce_OneDeletedMeanwhileNotSent)
+{
+    // More records than go out in one turn: the last ones leave on later turns.
+    constexpr int kCount = 120;
+    QStringList ids;
+    for (int i = 0; i < kCount; ++i) {
+        const QString id = QString::number(-1 - i);
+        ASSERT_FALSE(center().createDispatchAction(QStringLiteral("A_COMPLETE"),
+                                                   taskBody(QStringLiteral("A_COMPLETE"), QStringLiteral("Complete task"),
+                                                            QStringLiteral("T-%1").arg(i)),
+                                                   displayInfo(), id, i % 2 ? DispatchStatus::failed : DispatchStatus::waiting));
+        ids << id;
+    }
+    // The journal keeps only the latest requests; the publisher's list of accepted write-backs
+    // keeps them all.
+    const qsizetype acceptedBefore = publisher.acceptedWriteBacks().size();
+    const int before = int(harness.notifications(center().kDispatchUpdate).size());
+    center().resubmitWriteBackIDs(ids + QStringList{ids.front()}); // one named twice goes once
+    EXPECT_EQ(int(harness.notifications(center().kDispatchUpdate).size()), before + 1) << "one announcement for the hand-over";
+    EXPECT_EQ(center().dispatchActionsWithStatuses({DispatchStatus::inProgress}).size(), kCount) << "all in progress before any reply";
+    // Deleted before its turn came: it is not sent.
+    const Ref<ZLActionDispatch> last = ZLCoreData::actionDispatchWithID(ids.last());
+    ASSERT_TRUE(last);
+    ASSERT_FALSE(center().deleteActionDispatch(last->dispatchID()));
+
+    ASSERT_TRUE(dispatch::runMainUntil([] { return allRecords().isEmpty(); }, 30000));
+    ASSERT_TRUE(harness.flush());
+    const QJsonArray accepted = publisher.acceptedWriteBacks();
+    QStringList sentTasks;
+    for (qsizetype i = acceptedBefore; i < accepted.size(); ++i)
+        sentTasks << accepted.at(i).toObject().value(QLatin1String("Body")).toObject().value(QLatin1String("WB_Data")).toObject()
+                         .value(QLatin1String("Rows")).toArray().at(0).toObject()
+                         .value(QLatin1String("Data")).toArray().at(0).toObject().value(QLatin1String("Value")).toString();
+    QStringList expected;
+    for (int i = 0; i < kCount - 1; ++i)
+        expected << QStringLiteral("T-%1").arg(i);
+    sentTasks.sort();
+    expected.sort();
+    EXPECT_EQ(sentTasks, expected);
+    // The endings were saved, not only made in memory.
+    main()->reset();
+    EXPECT_TRUE(allRecords().isEmpty());
+}
+
+TEST_F(DispatchResend, RepliesOfAHandOver_EndSavedInTheStore_AndAnnounced)
+{
+    constexpr int kCount = 6;
+    QStringList ids;
+    for (int i = 0; i < kCount; ++i) {
+        ids << QString::number(-200 - i);
+        keep(QStringLiteral("A_REFUSED"), QStringLiteral("Close site"), ids.last(), DispatchStatus::waiting);
+    }
+    const int before = int(harness.notifications(center().kDispatchUpdate).size());
+    center().resubmitWriteBackIDs(ids);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(harness.flush());
+    const int told = int(harness.notifications(center().kDispatchUpdate).size()) - before;
+    EXPECT_GE(told, 2) << "the hand-over, then the replies";
+    EXPECT_LE(told, 1 + kCount);
+    main()->reset();
+    const QList<Ref<ZLActionDispatch>> stored = allRecords();
+    ASSERT_EQ(stored.size(), kCount);
+    for (const Ref<ZLActionDispatch> &record : stored)
+        EXPECT_EQ(record->status(), int(DispatchStatus::failed)) << "refused, and kept so in the store";
+}
+
 TEST_F(DispatchResend, PublisherUnreachable_RecordWaitsAgain_WithTheOfflineAlert)
 {
     harness.setRootViewController(std::make_shared<kit::ViewController>());

@@ -26,9 +26,11 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
+#include "platform/store/FetchRequest.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -156,16 +158,40 @@ void ActionsDispatchViewController::resetData()
     m_actionsDict.clear();
     ZLActionsDispatchCenter &center = ZLActionsDispatchCenter::defaultCenter();
     QList<Record> listed;
+    QStringList actionIDs;
+    QSet<QString> seenIDs;
     bool anyInProgress = false;
     for (const Record &record : center.openDispatchActions()) {
-        // A lookup that finds no action (none, several, or a failed read) is no proof that the
-        // action is gone: the record stays, shown under the name its body was sent with.
         const QString actionID = record->actionID();
-        if (!actionID.isEmpty() && !m_actionsDict.contains(actionID))
-            if (const platform::store::Ref<ZLAction> action = ZLCoreData::actionWithID(actionID))
-                m_actionsDict.insert(actionID, action);
+        if (!actionID.isEmpty() && !seenIDs.contains(actionID)) {
+            seenIDs.insert(actionID);
+            actionIDs.append(actionID);
+        }
         anyInProgress = anyInProgress || isInProgress(*record);
         listed.append(record);
+    }
+    // The actions of all the rows in one read. A lookup that finds no action (none, several, or
+    // a failed read) is no proof that the action is gone: the record stays, shown under the name
+    // its body was sent with.
+    if (const ZLCoreData::ContextRef main = ZLCoreData::mainContext(); main && !actionIDs.isEmpty()) {
+        platform::Error error;
+        const QList<platform::store::Ref<ZLAction>> actions = main->fetch<ZLAction>(
+            platform::store::FetchRequest(ZLAction::entityName()).where(platform::store::Key(ZLAction::Keys::actionID).in(actionIDs)),
+            &error);
+        if (error) {
+            ZLOG_ERROR(error.localizedDescription());
+        } else {
+            QSet<QString> several;
+            for (const platform::store::Ref<ZLAction> &action : actions) {
+                const QString actionID = action->actionID();
+                if (m_actionsDict.contains(actionID))
+                    several.insert(actionID);
+                else
+                    m_actionsDict.insert(actionID, action);
+            }
+            for (const QString &actionID : several)
+                m_actionsDict.remove(actionID);
+        }
     }
     m_dispatchesDataSource = listed;
     if (m_noActivityView)
