@@ -1,38 +1,15 @@
 #pragma once
 
-#include "parameters/form/views/FormBaseTableViewCell.h"
-
-#include "platform/kit/Label.h"
-#include "platform/kit/Layout.h"
-
-#include <memory>
+#include "parameters/form/views/FormTitleValueCell.h"
 
 // The row of a parameter whose value is a text (and of the kinds without a row of their own): its name and the text.
-class FormTextCell : public FormBaseTableViewCell
+class FormTextCell : public FormTitleValueCell
 {
 public:
     static inline const QString Name = QStringLiteral("FormTextCell");
 
-    explicit FormTextCell(QWidget *parent = nullptr) : FormBaseTableViewCell(Name, parent) {}
+    explicit FormTextCell(QWidget *parent = nullptr) : FormTitleValueCell(Name, parent) {}
 
-    const std::shared_ptr<kit::LayoutConstraint> &sepHeight() const { return m_sepHeight; }
-    void setSepHeight(std::shared_ptr<kit::LayoutConstraint> constraint);
-    QWidget *separatorView() const { return m_separatorView; }
-    void setSeparatorView(QWidget *view);
-    kit::Label *titleLabel() const { return m_titleLabel; }
-    void setTitleLabel(kit::Label *label);
-    kit::Label *subtitleLabel() const { return m_subtitleLabel; }
-    void setSubtitleLabel(kit::Label *label);
-
-    void draw() override;
-    void prepareForReuse() override;
-
-protected:
-    void layoutSubviews() override;
-
-private:
-    std::shared_ptr<kit::LayoutConstraint> m_sepHeight;
-    QPointer<QWidget> m_separatorView;
-    QPointer<kit::Label> m_titleLabel;
-    QPointer<kit::Label> m_subtitleLabel;
+    kit::Label *subtitleLabel() const { return valueLabel(); }
+    void setSubtitleLabel(kit::Label *label) { setValueLabel(label); }
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "parameters/form/views/FormBaseTableViewCell.h"
+
+#include "platform/kit/Label.h"
+#include "platform/kit/Layout.h"
+
+#include <memory>
+
+// A row that shows a parameter's name over its chosen text, with a separator under both: what the
+// text row and the QR row have in common. Each names its value label after its own outlet.
+class FormTitleValueCell : public FormBaseTableViewCell
+{
+public:
+    const std::shared_ptr<kit::LayoutConstraint> &sepHeight() const { return m_sepHeight; }
+    void setSepHeight(std::shared_ptr<kit::LayoutConstraint> constraint);
+    QWidget *separatorView() const { return m_separatorView; }
+    void setSeparatorView(QWidget *view);
+    kit::Label *titleLabel() const { return m_titleLabel; }
+    void setTitleLabel(kit::Label *label);
+
+    void draw() override;
+    void prepareForReuse() override;
+
+protected:
+    FormTitleValueCell(const QString &name, QWidget *parent) : FormBaseTableViewCell(name, parent) {}
+
+    kit::Label *valueLabel() const { return m_valueLabel; }
+    void setValueLabel(kit::Label *label);
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<kit::LayoutConstraint> m_sepHeight;
+    QPointer<QWidget> m_separatorView;
+    QPointer<kit::Label> m_titleLabel;
+    QPointer<kit::Label> m_valueLabel;
+};
