@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -61,6 +62,7 @@ void Label::forgetLayout()
 {
     m_laidOut.clear();
     m_textAdvance = -1;
+    m_shrunk.reset();
 }
 
 void Label::changeEvent(QEvent *event)
@@ -84,15 +86,21 @@ const QStringList &Label::linesForWidth(int width) const
 void Label::setMinimumScaleFactor(double factor)
 {
     m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
+    m_shrunk.reset();
     update();
 }
 
 QFont Label::displayedFont() const
 {
     const QFont base = font();
-    if (m_minimumScaleFactor <= 0 || m_minimumScaleFactor >= 1 || m_lines != 1 || m_rich)
+    if (m_minimumScaleFactor <= 0 || m_minimumScaleFactor >= 1 || m_lines == 0 || m_rich)
         return base;
     const int available = std::max(1, width() - m_insets.left() - m_insets.right());
+    if (m_lines > 1) {
+        if (!m_shrunk || m_shrunk->first != available)
+            m_shrunk.emplace(available, shrunkToFitLines(available));
+        return m_shrunk->second;
+    }
     const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
     const QString shown = boundedText(m_text, textbounds::Label);
     const qreal advance = QFontMetricsF(base).horizontalAdvance(shown);
@@ -111,6 +119,50 @@ QFont Label::displayedFont() const
         scaled = std::max(size * m_minimumScaleFactor, scaled * 0.97);
     }
     return shrunk;
+}
+
+bool Label::fitsInLines(int width, const QFont &font) const
+{
+    const QString plain = boundedText(m_text, textbounds::Label);
+    const QFontMetricsF metrics(font);
+    for (const QString &word : plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > width)
+            return false;
+    int lines = 0;
+    for (const QString &paragraph : plain.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (++lines > m_lines) {
+                layout.endLayout();
+                return false;
+            }
+        }
+        layout.endLayout();
+    }
+    return true;
+}
+
+QFont Label::shrunkToFitLines(int width) const
+{
+    const QFont base = font();
+    if (fitsInLines(width, base))
+        return base;
+    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
+    const qreal smallest = size * m_minimumScaleFactor;
+    QFont shrunk = base;
+    for (qreal scaled = size * 0.95; ; scaled = std::max(smallest, scaled * 0.95)) {
+        if (base.pointSizeF() > 0)
+            shrunk.setPointSizeF(scaled);
+        else
+            shrunk.setPixelSize(std::max(1, int(scaled)));
+        if (scaled <= smallest || fitsInLines(width, shrunk))
+            return shrunk;
+    }
 }
 
 QStringList Label::layoutLines(int width) const

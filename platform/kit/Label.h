@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,8 +32,10 @@ public:
     void setTextInsets(const QMargins &insets);
     // What is drawn: the text laid out in the lines allowed, the last one elided.
     QStringList displayedLines() const;
-    // Above 0, a one-line text too wide for the label is drawn in a smaller font, down to this
-    // fraction of the font's size, before it is cut.
+    // Above 0, a text that does not fit is drawn in a smaller font, down to this fraction of the
+    // font's size, before it is cut: a one-line text too wide for the label, or, with several
+    // lines, a text that needs more lines than allowed or a word wider than a line (which would
+    // otherwise break inside the word).
     double minimumScaleFactor() const { return m_minimumScaleFactor; }
     void setMinimumScaleFactor(double factor);
     // The font the text is drawn in: font(), or the smaller one the scale factor allows.
@@ -52,6 +55,8 @@ private:
     const QStringList &linesForWidth(int width) const;
     QStringList layoutLines(int width) const;
     QStringList layoutLines(int width, const QFont &font) const;
+    bool fitsInLines(int width, const QFont &font) const;
+    QFont shrunkToFitLines(int width) const;
     void forgetLayout();
     QString m_text;
     bool m_rich = false;
@@ -62,6 +67,8 @@ private:
     // A few widths: the size hint's and the one the label is given.
     mutable std::vector<std::pair<int, QStringList>> m_laidOut;
     mutable int m_textAdvance = -1;
+    // The font a several-line text is shrunk to, for the width it was worked out for.
+    mutable std::optional<std::pair<int, QFont>> m_shrunk;
     double m_minimumScaleFactor = 0;
 };
 

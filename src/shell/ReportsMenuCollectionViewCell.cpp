@@ -22,6 +22,9 @@ ReportsMenuCollectionViewCell *ReportsMenuCollectionViewCell::build()
     auto *title = new kit::Label(QString(), cell->contentView());
     title->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->setNumberOfLines(2);
+    // A long word ("Opportunities") on a narrow phone tile is drawn a little smaller rather than
+    // broken inside the word.
+    title->setMinimumScaleFactor(0.7);
     kit::view::setAccessibilityIdentifier(title, QStringLiteral("reportTileTitle"));
     cell->setGlyphLabel(glyph);
     cell->setTitleLabel(title);

@@ -168,6 +168,49 @@ TEST_F(ViewsFixture, Label_BreaksAWordWithNoRoomOnItsLine)
     }
 }
 
+// With a minimum scale factor, a several-line label shrinks its font before it would break a word
+// inside itself or need more lines than it has; without one it keeps its font and breaks the word.
+TEST_F(ViewsFixture, Label_SeveralLinesShrinkRatherThanBreakAWord)
+{
+    QFont font = screen->canvas->font();
+    font.setPixelSize(20);
+    const QString text = QStringLiteral("Opportunities overview");
+    const int wordWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("Opportunities"));
+    struct Case {
+        const char *name;
+        double factor;
+        int width;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"fits as it is", 0.7, wordWidth + 40, false},
+        {"word a little too wide", 0.7, wordWidth * 9 / 10, true},
+        {"no scale factor", 0, wordWidth * 9 / 10, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Label label(text, screen->canvas);
+        label.setFont(font);
+        label.setNumberOfLines(2);
+        label.setMinimumScaleFactor(c.factor);
+        label.resize(c.width, 200);
+        const QFont shown = label.displayedFont();
+        EXPECT_EQ(shown.pixelSize() < font.pixelSize(), c.shrinks);
+        EXPECT_GE(shown.pixelSize(), 14);
+        if (c.factor > 0) {
+            EXPECT_EQ(label.displayedLines(), QStringList({QStringLiteral("Opportunities"), QStringLiteral("overview")}));
+        }
+    }
+    // A word that does not fit even at the smallest size is drawn at the smallest size and broken.
+    Label label(QStringLiteral("W").repeated(60), screen->canvas);
+    label.setFont(font);
+    label.setNumberOfLines(2);
+    label.setMinimumScaleFactor(0.5);
+    label.resize(200, 200);
+    EXPECT_EQ(label.displayedFont().pixelSize(), 10);
+    EXPECT_EQ(label.displayedLines().size(), 2);
+}
+
 // Screens set server text on the kit's cell labels as on any label; however long it is, what is
 // sized and drawn is bounded, so a cell with a megabyte-long value costs no more than one with a
 // thousand characters. The label still answers the whole text.
