@@ -16,8 +16,19 @@ UserDefaults &UserDefaults::standard()
 {
     static QMutex mutex;
     static std::unique_ptr<UserDefaults> instance;
+    // The data folder's path follows from the root alone: while the root stays, the instance
+    // does, without the data folder checked on disk at every read (a write makes the folder
+    // again when it has gone).
+    static QString instanceRoot;
+    const QString root = FileLocations::root();
+    {
+        QMutexLocker lock(&mutex);
+        if (instance && instanceRoot == root)
+            return *instance;
+    }
     const QString path = FileLocations::dataFolder() + QStringLiteral("/UserDefaults.plist");
     QMutexLocker lock(&mutex);
+    instanceRoot = root;
     if (!instance || instance->path() != path) {
         // A moved data folder means another run of the app's state; older references stay
         // valid until the process ends.

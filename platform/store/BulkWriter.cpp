@@ -7,6 +7,7 @@
 #include "platform/store/StorageValue_p.h"
 
 #include <QSet>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -59,9 +60,20 @@ bool stepDone(sqlite3_stmt *statement)
 
 } // namespace
 
-BulkWriter::Insert::~Insert()
+// Given back to its connection's cache, reset, when the insert ends.
+BulkWriter::Insert::~Insert() = default;
+
+void BulkWriter::Insert::bindUtf8(int member, const QString &text)
 {
-    sqlite3_finalize(m_statement);
+    // The store keeps UTF-8: bound as UTF-16, every text would be converted again in the step.
+    const QString mended = withoutLoneSurrogates(text);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray &bytes = m_texts[size_t(member)];
+    bytes.resize(encoder.requiredSpace(mended.size()));
+    char *const end = encoder.appendToBuffer(bytes.data(), mended);
+    bytes.truncate(end - bytes.constData());
+    sqlite3_bind_text64(m_statement, member + 3, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC,
+                        SQLITE_UTF8);
 }
 
 void BulkWriter::Insert::bindText(int member, const QString &text)
@@ -71,7 +83,7 @@ void BulkWriter::Insert::bindText(int member, const QString &text)
     if (text.isNull())
         sqlite3_bind_null(m_statement, member + 3);
     else
-        platform::store::bindText(m_statement, member + 3, text);
+        bindUtf8(member, text);
 }
 
 void BulkWriter::Insert::bindInteger(int member, qint64 value)
@@ -90,7 +102,12 @@ void BulkWriter::Insert::bindValue(int member, const QVariant &value)
 {
     if (member < 0 || member >= m_memberCount || !m_attributes[size_t(member)])
         return;
-    bindAttribute(m_statement, member + 3, *m_attributes[size_t(member)], value);
+    const AttributeDescription &attribute = *m_attributes[size_t(member)];
+    if (attribute.type == AttributeType::String && value.typeId() == QMetaType::QString) {
+        bindUtf8(member, *static_cast<const QString *>(value.constData()));
+        return;
+    }
+    bindAttribute(m_statement, member + 3, attribute, value);
 }
 
 bool BulkWriter::Insert::step(qint64 key, Error *error)
@@ -140,20 +157,22 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
         columns << quoted(column);
         marks << QStringLiteral("?");
     }
-    sqlite3_stmt *statement = m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')),
-                                                      marks.join(QLatin1Char(','))),
-                                             error).release();
-    if (!statement)
+    auto statement = std::make_unique<BorrowedStatement>(
+        m_db.borrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                    error));
+    if (!*statement)
         return nullptr;
     auto insert = std::make_unique<Insert>();
-    insert->m_statement = statement;
+    insert->m_statement = statement->get();
+    insert->m_borrowed = std::move(statement);
     insert->m_entity = entity;
     insert->m_entityName = entityName.toUtf8();
     insert->m_changes = &m_changes;
     insert->m_db = &m_db;
     insert->m_memberCount = int(members.size());
     insert->m_attributes = std::move(attributes);
+    insert->m_texts.resize(size_t(members.size()));
     m_inserts.push_back(std::move(insert));
     return m_inserts.back().get();
 }

@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 
 namespace platform::store {
 
+class BorrowedStatement;
 class Context;
 class EntityDescription;
 struct AttributeDescription;
@@ -53,6 +54,13 @@ public:
 
     private:
         friend class BulkWriter;
+        // The text as UTF-8 in the member's own buffer, bound without a copy until the step.
+        void bindUtf8(int member, const QString &text);
+        // Per member: the bytes of the text bound last, kept until the step has used them.
+        std::vector<QByteArray> m_texts;
+        // Borrowed from the connection, so the next save's insert finds it compiled; given back
+        // (its bindings cleared) before the texts they point at go.
+        std::unique_ptr<BorrowedStatement> m_borrowed;
         sqlite3_stmt *m_statement = nullptr;
         const EntityDescription *m_entity = nullptr;
         QByteArray m_entityName;

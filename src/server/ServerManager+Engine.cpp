@@ -197,7 +197,9 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
     call->body = bodyObject;
     call->completion = std::move(completion);
     call->refreshed = refreshed;
-    call->start = QDateTime::currentDateTime();
+    // Timed in UTC: a local time asks the system's time zone on every reading, and the record
+    // keeps an instant either way.
+    call->start = QDateTime::currentDateTimeUtc();
 
     auto fail = [call](const platform::Error &error) {
         ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false);

@@ -342,11 +342,41 @@ std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &ur
     return dataRequestToUrl(url, body, requestID, timeOut());
 }
 
+namespace {
+
+// The address of a request, parsed once for as long as requests go to it: a parse costs a
+// request more than its headers. Keyed by the text itself, so a changed server or method is
+// parsed anew at its first request.
+QUrl parsedRequestAddress(const QString &url)
+{
+    struct LastParsed
+    {
+        QMutex mutex;
+        QString text;
+        QUrl address;
+    };
+    static LastParsed last;
+    {
+        QMutexLocker lock(&last.mutex);
+        if (!last.text.isNull() && last.text == url)
+            return last.address;
+    }
+    const QUrl address(url, QUrl::StrictMode);
+    QMutexLocker lock(&last.mutex);
+    last.text = url;
+    last.address = address;
+    return address;
+}
+
+} // namespace
+
 std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &url, const QByteArray &body,
                                                                const QString &requestID, double timeOut)
 {
-    const QUrl address(url, QUrl::StrictMode);
-    if (url.isEmpty() || !address.isValid())
+    if (url.isEmpty())
+        return nullptr;
+    const QUrl address = parsedRequestAddress(url);
+    if (!address.isValid())
         return nullptr;
     auto request = std::make_shared<ServerRequest>(
         address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut, requestID);

@@ -334,6 +334,52 @@ TEST_F(RequestEngine, GatewayOff_SendsAtOnceWithoutTokenOrRenewal)
     EXPECT_FALSE(journal().at(0).toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")));
 }
 
+// What a request goes by is never kept from an earlier one: an edit of the settings list (or its
+// removal) and a switch of the gateway are seen by the very next request.
+TEST_F(RequestEngine, EditedSettings_AreSeenByTheNextRequest)
+{
+    applySkin({{QStringLiteral("QAUrl"), publisherAddress() + QStringLiteral("/qa")}});
+    struct Step
+    {
+        const char *name;
+        QVariantMap settings;
+        QString answered;
+    };
+    const Step steps[] = {
+        {"the package's settings", {}, QStringLiteral("/ValidationRules 200")},
+        {"the QA server chosen", {{PlistHandler::ServerKey, QStringLiteral("ZL QA")}}, QStringLiteral("/qa/ValidationRules 404")},
+        {"the organization's server again", {{PlistHandler::ServerKey, QStringLiteral("OrganizationServer")}},
+         QStringLiteral("/ValidationRules 200")},
+        {"QA once more", {{PlistHandler::ServerKey, QStringLiteral("ZL QA")}, {PlistHandler::TimeOutKey, 30}},
+         QStringLiteral("/qa/ValidationRules 404")},
+        {"the user's list removed", {}, QStringLiteral("/ValidationRules 200")},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        setSettings(step.settings);
+        ASSERT_TRUE(publisher.clearRecordedRequests());
+        settle(send(ServerPurpose::Validation));
+        EXPECT_EQ(paths(), QStringList{step.answered});
+    }
+}
+
+TEST_F(RequestEngine, GatewaySwitchedBetweenTwoRequests_IsSeenByTheSecond)
+{
+    signIn();
+    setExpiry(QString::number(QDateTime::currentSecsSinceEpoch() + 3600));
+    for (const bool on : {false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        setUseGateway(on);
+        ASSERT_TRUE(publisher.clearRecordedRequests());
+        const auto delivered = send(ServerPurpose::ApplicationsList);
+        settle(delivered);
+        EXPECT_TRUE(delivered->reply);
+        ASSERT_EQ(journal().size(), 1);
+        EXPECT_EQ(journal().at(0).toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")),
+                  on);
+    }
+}
+
 TEST_F(RequestEngine, Body_GainsOSAndDeviceOnACopyAndArraysGoUnchanged)
 {
     const kit::DeviceProfile before = kit::Screen::main().profile();

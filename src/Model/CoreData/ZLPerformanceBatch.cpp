@@ -204,7 +204,7 @@ void ZLPerformanceBatch::createPerformance(const QDateTime &startDate, const QSt
     const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
     if (!background)
         return;
-    Event event{startDate,   QDateTime::currentDateTime(), eventName, eventType, elenemtName,   elementID,
+    Event event{startDate,   QDateTime::currentDateTimeUtc(), eventName, eventType, elenemtName,   elementID,
                 isReport,    elementSize,                  isOnline,  methodName, eventCategory, infoDict,
                 platform::UserDefaults::standard().value(QStringLiteral("execid")).toString()};
     WaitingRecords &records = WaitingRecords::shared();
@@ -436,7 +436,8 @@ void ZLPerformanceBatch::write(platform::store::Context &context, const Ref<ZLUs
     Ref<ZLPerformance> record = context.insert<ZLPerformance>();
     if (user)
         record->setUser(user);
-    record->setEventStartDate(v.eventStartDate);
+    // As a stored record reads back: in local time, whichever way it was timed.
+    record->setEventStartDate(v.eventStartDate.toLocalTime());
     record->setEventName(v.eventName);
     record->setEventType(v.eventType);
     record->setElementName(v.elementName);

@@ -86,6 +86,58 @@ ReadSettings &lastRead()
     return read;
 }
 
+// The two places a read looks, worked out once per root folder and per package: the documents
+// folder's path is made (and checked) for each call of userPlistPath, and the package's file is
+// looked for on disk, where a read of unchanged settings needs no more than a stat of the file.
+struct SettingsPaths
+{
+    QMutex mutex;
+    QString root;
+    QString user;
+    QString package;
+    QString packageResources;
+};
+
+SettingsPaths &settingsPaths()
+{
+    static SettingsPaths paths;
+    return paths;
+}
+
+QString userSettingsPath()
+{
+    SettingsPaths &paths = settingsPaths();
+    const QString root = platform::FileLocations::root();
+    {
+        QMutexLocker lock(&paths.mutex);
+        if (!paths.user.isEmpty() && paths.root == root)
+            return paths.user;
+    }
+    const QString user = PlistHandler::userPlistPath();
+    QMutexLocker lock(&paths.mutex);
+    paths.root = root;
+    paths.user = user;
+    return user;
+}
+
+// `lookAgain` when the path answered last no longer names a file.
+QString packageSettingsPath(bool lookAgain)
+{
+    SettingsPaths &paths = settingsPaths();
+    const platform::Bundle &bundle = platform::Bundle::main();
+    const QString resources = bundle.resourcePath();
+    {
+        QMutexLocker lock(&paths.mutex);
+        if (!lookAgain && !paths.package.isEmpty() && paths.packageResources == resources)
+            return paths.package;
+    }
+    const QString package = bundle.pathForResource(QStringLiteral("Settings"), QStringLiteral("plist"));
+    QMutexLocker lock(&paths.mutex);
+    paths.packageResources = resources;
+    paths.package = package;
+    return package;
+}
+
 } // namespace zlplisthandler
 
 QString PlistHandler::userPlistPath()
@@ -95,11 +147,16 @@ QString PlistHandler::userPlistPath()
 
 QVariantMap PlistHandler::getPlistDictionary()
 {
-    QString path = userPlistPath();
-    if (!QFile::exists(path))
-        path = platform::Bundle::main().pathForResource(QStringLiteral("Settings"), QStringLiteral("plist"));
-
-    const std::optional<zlplisthandler::FileStamp> stamp = zlplisthandler::stampOf(path);
+    QString path = zlplisthandler::userSettingsPath();
+    std::optional<zlplisthandler::FileStamp> stamp = zlplisthandler::stampOf(path);
+    if (!stamp) {
+        path = zlplisthandler::packageSettingsPath(false);
+        stamp = zlplisthandler::stampOf(path);
+        if (!stamp) {
+            path = zlplisthandler::packageSettingsPath(true);
+            stamp = zlplisthandler::stampOf(path);
+        }
+    }
     zlplisthandler::ReadSettings &read = zlplisthandler::lastRead();
     if (stamp) {
         QMutexLocker lock(&read.mutex);

@@ -1,5 +1,6 @@
 #include "Model/Plist/PlistHandler.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/TestEnvironment.h"
@@ -8,6 +9,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <cmath>
 
@@ -309,4 +313,33 @@ TEST_F(SettingsList, TheSameSettingsAgain_LeaveTheFileUntouchedAndAChangeWritesI
     PlistHandler::WriteToPlistWithDictionary({{PlistHandler::ServerKey, QStringLiteral("ZL Publisher")}});
     EXPECT_NE(userFileModified(), longAgo);
     EXPECT_EQ(userFile().value("Server").toString(), QStringLiteral("ZL Publisher"));
+}
+
+// Each read goes by the files as they are now: the user's file appearing and going, another
+// package, another root folder (another run's state) and back.
+TEST_F(SettingsList, Read_FollowsTheUserFileThePackageAndTheRootFolder)
+{
+    const QString firstRoot = platform::FileLocations::root();
+    QTemporaryDir otherRoot;
+    ASSERT_TRUE(otherRoot.isValid());
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        int timeOut;
+    };
+    const Step steps[] = {
+        {"the package's list", [] {}, 45},
+        {"the user's file installed", [] { installUserFile(QStringLiteral("old-version.plist")); }, 30},
+        {"another root without a user file", [&] { platform::FileLocations::setRoot(otherRoot.path()); }, 45},
+        {"another package", [] { platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources"))); }, 60},
+        {"the first root again", [&] { platform::FileLocations::setRoot(firstRoot); }, 30},
+        {"the user's file removed", [] { QFile::remove(PlistHandler::userPlistPath()); }, 60},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(PlistHandler::getPlistDictionary().value(PlistHandler::TimeOutKey).toInt(), step.timeOut);
+    }
+    platform::FileLocations::setRoot(firstRoot);
 }

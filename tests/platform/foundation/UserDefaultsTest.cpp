@@ -1,11 +1,15 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -150,4 +154,32 @@ TEST(UserDefaults, SaveBatch_WritesTheFileOnceWhenTheLastBatchEnds)
     ASSERT_TRUE(QFile::remove(path));
     { const UserDefaults::SaveBatch idle(defaults); }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The standard defaults are those of the current root folder, and a write makes their folder
+// again when it has gone since they were read.
+TEST(UserDefaults, Standard_FollowsTheRootFolderAndWritesAfterItsFolderWentAway)
+{
+    const QString firstRoot = platform::FileLocations::root();
+    QTemporaryDir rootA;
+    QTemporaryDir rootB;
+    ASSERT_TRUE(rootA.isValid() && rootB.isValid());
+
+    platform::FileLocations::setRoot(rootA.path());
+    UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("in A"));
+    EXPECT_TRUE(UserDefaults::standard().path().startsWith(rootA.path()));
+
+    platform::FileLocations::setRoot(rootB.path());
+    EXPECT_TRUE(UserDefaults::standard().path().startsWith(rootB.path()));
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("execid")));
+
+    platform::FileLocations::setRoot(rootA.path());
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("execid")), QStringLiteral("in A"));
+
+    const QString path = UserDefaults::standard().path();
+    ASSERT_TRUE(QDir(QFileInfo(path).absolutePath()).removeRecursively());
+    UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("again"));
+    EXPECT_EQ(UserDefaults(path).string(QStringLiteral("execid")), QStringLiteral("again"));
+
+    platform::FileLocations::setRoot(firstRoot);
 }

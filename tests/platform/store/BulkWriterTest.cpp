@@ -2,6 +2,9 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/BulkWriter.h"
+#include "platform/store/SqliteConnection_p.h"
+
+#include <sqlite3.h>
 
 namespace storetest {
 namespace {
@@ -70,6 +73,47 @@ TEST(BulkWriter, RowsWrittenInTheSave_AreReadAsObjectsEverywhere)
     other->mergeChangesFromContextDidSave(*stack.changes);
     EXPECT_EQ(BulkStack::titles(seen), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_EQ(other->fetch<Novel>().size(), 1);
+}
+
+// Inserts compiled on the context's connection and kept there (by the context or for reuse),
+// as a save that writes nothing else sees them.
+int compiledInserts(Context &context)
+{
+    int count = -1;
+    context.addStoreWrite([&count](SqliteConnection &db, ChangeSet &, platform::Error *) {
+        count = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) {
+            if (QByteArray(sqlite3_sql(s)).startsWith("INSERT INTO"))
+                ++count;
+        }
+        return true;
+    });
+    return context.save() ? count : -1;
+}
+
+// A save's bulk insert is compiled once and kept on the connection: the saves after it take
+// that statement again, bound afresh, and every save's rows arrive whole.
+TEST(BulkWriter, TheInsert_IsCompiledOnceForTheSavesThatFollow)
+{
+    BulkStack stack;
+    Ref<Library> library = stack.main->insert<Library>();
+    library->setName(QStringLiteral("City"));
+    ASSERT_TRUE(stack.main->save());
+    const int before = compiledInserts(*stack.main);
+    ASSERT_GE(before, 0);
+
+    stack.addBooks(library, {QStringLiteral("A"), QStringLiteral("B")});
+    ASSERT_TRUE(stack.main->save());
+    EXPECT_EQ(compiledInserts(*stack.main), before + 1);
+    const QStringList later[] = {{QStringLiteral("C")}, {QStringLiteral("D"), QStringLiteral("\u00c9t\u00e9 \u2014 \U0001F600")}};
+    for (const QStringList &titles : later) {
+        stack.addBooks(library, titles);
+        ASSERT_TRUE(stack.main->save());
+        EXPECT_EQ(compiledInserts(*stack.main), before + 1);
+    }
+    EXPECT_EQ(BulkStack::titles(library),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                           QStringLiteral("\u00c9t\u00e9 \u2014 \U0001F600")}));
 }
 
 TEST(BulkWriter, DeleteMembers_FollowsTheDeleteRules_AndInvalidatesHeldCopies)
