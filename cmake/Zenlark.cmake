@@ -5,7 +5,7 @@
 # one, widget targets the Widgets one, tests the one with GoogleTest in it. Each library and
 # executable is recorded for the layer check (tools/check-layers), which a test runs.
 
-set(ZENLARK_ALLOWED_QT_MODULES Core Gui Widgets Network UiTools)
+set(ZENLARK_ALLOWED_QT_MODULES Core Gui Widgets Network)
 
 function(_zenlark_qt target scope modules)
   foreach(module IN LISTS modules)

@@ -1,15 +1,14 @@
 #include "platform/kit/InterfaceDocumentLoader.h"
 
+#include "platform/kit/InterfaceDocumentBuilder.h"
+
 #include "platform/foundation/Error.h"
 #include "platform/kit/View.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QSet>
-#include <QUiLoader>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -276,52 +275,6 @@ QStringList &widgetClasses()
     return classes;
 }
 
-// Makes only the allowed classes, whatever asks for them.
-class RestrictedUiLoader : public QUiLoader
-{
-public:
-    QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
-    {
-        if (!InterfaceDocumentLoader::allowedWidgetClasses().contains(className)) {
-            m_refused.append(className);
-            return nullptr;
-        }
-        if (const auto found = registeredFactories().constFind(className); found != registeredFactories().cend()) {
-            QWidget *widget = (*found)(parent);
-            if (widget)
-                widget->setObjectName(name);
-            return widget;
-        }
-        return QUiLoader::createWidget(className, parent, name);
-    }
-
-    QLayout *createLayout(const QString &className, QObject *parent, const QString &name) override
-    {
-        if (!InterfaceDocumentLoader::allowedLayoutClasses().contains(className)) {
-            m_refused.append(className);
-            return nullptr;
-        }
-        return QUiLoader::createLayout(className, parent, name);
-    }
-
-    const QStringList &refused() const { return m_refused; }
-
-private:
-    QStringList m_refused;
-};
-
-std::unique_ptr<RestrictedUiLoader> makeLoader()
-{
-    // QUiLoader loads every designer plugin found under the library paths while it is constructed,
-    // before its plugin paths could be cleared: it is constructed with no library paths at all.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    auto loader = std::make_unique<RestrictedUiLoader>();
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    loader->clearPluginPaths();
-    return loader;
-}
-
 } // namespace
 
 const QStringList &InterfaceDocumentLoader::allowedWidgetClasses()
@@ -357,18 +310,20 @@ std::unique_ptr<QWidget> InterfaceDocumentLoader::load(const QByteArray &documen
     if (screened.isEmpty())
         return nullptr;
 
-    const std::unique_ptr<RestrictedUiLoader> loader = makeLoader();
-    QBuffer buffer(&screened);
-    buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<QWidget> root(loader->load(&buffer));
-    if (!loader->refused().isEmpty()) {
-        setError(error, disallowedClassError(loader->refused().first()));
+    InterfaceDocumentBuilder *builder = nullptr;
+    if (const platform::Error failed = platform::modules::load(InterfaceDocumentBuilder::ModuleName, InterfaceDocumentBuilder::Facility, builder)) {
+        setError(error, failed);
         return nullptr;
     }
+    InterfaceDocumentBuilder::Built built = builder->build(screened, registeredFactories());
+    if (!built.refused.isEmpty()) {
+        setError(error, disallowedClassError(built.refused.first()));
+        return nullptr;
+    }
+    std::unique_ptr<QWidget> root = std::move(built.root);
     if (!root) {
         setError(error, documentError(UnbuildableDocumentError,
-                                      QStringLiteral("The interface document cannot be built: %1")
-                                          .arg(loader->errorString())));
+                                      QStringLiteral("The interface document cannot be built: %1").arg(built.errorString)));
         return nullptr;
     }
 

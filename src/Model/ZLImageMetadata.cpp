@@ -1,5 +1,7 @@
 #include "Model/ZLImageMetadata.h"
 
+#include "Model/ZLImageMetadataCodec.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
@@ -8,38 +10,16 @@
 #include <QImageWriter>
 #include <QStringList>
 
-#include <exiv2/exiv2.hpp>
-
-#include <mutex>
-
 namespace {
 
-const std::string kPhotoPrefix = "Exif.Photo.";
-const std::string kImagePrefix = "Exif.Image.";
-
-// The library writes its warnings to the console; failures reach the caller as absent results.
-void quietExiv2()
+// The metadata codec, loaded at its first use; none (logged by the loader) when its module
+// cannot be loaded, and the metadata is then as absent as that of bytes it cannot read.
+ZLImageMetadataCodec *metadataCodec()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
-}
-
-bool isAscii(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() > 0x7f)
-            return false;
-    }
-    return true;
-}
-
-QString textOfDatum(const Exiv2::Exifdatum &datum)
-{
-    if (datum.key() == kPhotoPrefix + "UserComment") {
-        if (const auto *comment = dynamic_cast<const Exiv2::CommentValue *>(&datum.value()))
-            return QString::fromStdString(comment->comment());
-    }
-    return QString::fromStdString(datum.toString());
+    ZLImageMetadataCodec *codec = nullptr;
+    if (const platform::Error error = platform::modules::load(ZLImageMetadataCodec::ModuleName, ZLImageMetadataCodec::Facility, codec))
+        return nullptr;
+    return codec;
 }
 
 QVariantMap groupOf(const QVariantMap &properties, const QString &key)
@@ -51,44 +31,6 @@ QVariantMap groupOf(const QVariantMap &properties, const QString &key)
 bool hasGroup(const QVariantMap &properties, const QString &key)
 {
     return properties.value(key).typeId() == QMetaType::QVariantMap;
-}
-
-void setDatum(Exiv2::ExifData &exif, const std::string &key, const QString &text)
-{
-    try {
-        if (key == kPhotoPrefix + "UserComment") {
-            // Plain ASCII stays readable by every reader; anything else keeps its characters.
-            const std::string charset = isAscii(text) ? "charset=Ascii " : "charset=Unicode ";
-            exif[key] = charset + text.toStdString();
-        } else {
-            exif[key] = text.toStdString();
-        }
-    } catch (const std::exception &error) {
-        ZLOG_WARNING(QStringLiteral("image property %1 not written: %2")
-                         .arg(QString::fromStdString(key), QString::fromUtf8(error.what())));
-    }
-}
-
-// Offsets and pointers of the file the values were read from; the writer lays out its own.
-bool isLayoutTag(const QString &name)
-{
-    static const QStringList kLayout = {QStringLiteral("ExifTag"), QStringLiteral("GPSTag"),
-                                        QStringLiteral("InteroperabilityTag"), QStringLiteral("JPEGInterchangeFormat"),
-                                        QStringLiteral("JPEGInterchangeFormatLength"), QStringLiteral("MakerNote")};
-    return kLayout.contains(name);
-}
-
-void writeGroup(Exiv2::ExifData &exif, const std::string &prefix, const QVariantMap &group)
-{
-    for (auto it = group.begin(); it != group.end(); ++it) {
-        if (isLayoutTag(it.key()))
-            continue;
-        const QVariant &value = it.value();
-        if (!value.canConvert<QString>() || value.typeId() == QMetaType::QVariantMap
-            || value.typeId() == QMetaType::QVariantList)
-            continue;
-        setDatum(exif, prefix + it.key().toStdString(), value.toString());
-    }
 }
 
 } // namespace
@@ -112,33 +54,10 @@ std::optional<QVariantMap> ZLImageMetadata::propertiesOfData(const QByteArray &d
 {
     if (data.isEmpty())
         return std::nullopt;
-    quietExiv2();
-    try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(data.constData()), long(data.size()));
-        if (!image.get())
-            return std::nullopt;
-        image->readMetadata();
-        QVariantMap exifGroup;
-        QVariantMap tiffGroup;
-        for (const Exiv2::Exifdatum &datum : image->exifData()) {
-            if (datum.groupName() == "Photo")
-                exifGroup.insert(QString::fromStdString(datum.tagName()), textOfDatum(datum));
-            else if (datum.groupName() == "Image")
-                tiffGroup.insert(QString::fromStdString(datum.tagName()), textOfDatum(datum));
-        }
-        // Both groups are always reported: an image without them still has a size and an
-        // orientation to tell.
-        exifGroup.insert(QStringLiteral("PixelXDimension"), image->pixelWidth());
-        exifGroup.insert(QStringLiteral("PixelYDimension"), image->pixelHeight());
-        if (!tiffGroup.contains(QStringLiteral("Orientation")))
-            tiffGroup.insert(QStringLiteral("Orientation"), 1);
-        return QVariantMap{{kPixelWidth, image->pixelWidth()},
-                           {kPixelHeight, image->pixelHeight()},
-                           {kExifDictionary, exifGroup},
-                           {kTIFFDictionary, tiffGroup}};
-    } catch (const std::exception &) {
+    ZLImageMetadataCodec *codec = metadataCodec();
+    if (!codec)
         return std::nullopt;
-    }
+    return codec->propertiesOfData(data);
 }
 
 QVariantMap ZLImageMetadata::mergedProperties(const QVariantMap &properties, const std::optional<QString> &fileName,
@@ -173,38 +92,16 @@ std::optional<QByteArray> ZLImageMetadata::JPEGDataWithMetaData(const QImage &im
     const std::optional<QByteArray> pixels = JPEGRepresentation(image);
     if (!pixels)
         return std::nullopt;
-    quietExiv2();
-    try {
-        auto target = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(pixels->constData()), long(pixels->size()));
-        if (!target.get())
-            return std::nullopt;
-        target->readMetadata();
-        Exiv2::ExifData exif = target->exifData();
-        // The encoder's own sizes win over those of the dictionary, which may describe another
-        // encoding of the same picture.
-        QVariantMap exifGroup = groupOf(merged, kExifDictionary);
-        exifGroup.remove(QStringLiteral("PixelXDimension"));
-        exifGroup.remove(QStringLiteral("PixelYDimension"));
-        writeGroup(exif, kImagePrefix, groupOf(merged, kTIFFDictionary));
-        writeGroup(exif, kPhotoPrefix, exifGroup);
-        exif["Exif.Photo.PixelXDimension"] = uint32_t(image.width());
-        exif["Exif.Photo.PixelYDimension"] = uint32_t(image.height());
-        // A JPEG file has no place for a CIFF group (a camera raw format); the file name reaches
-        // the server in the upload's own header.
-        target->setExifData(exif);
-        target->writeMetadata();
-        Exiv2::BasicIo &io = target->io();
-        if (io.open() != 0)
-            return std::nullopt;
-        const long size = io.size();
-        Exiv2::DataBuf buffer = io.read(size);
-        io.close();
-        if (buffer.size_ != size || size <= 0)
-            return std::nullopt;
-        return QByteArray(reinterpret_cast<const char *>(buffer.pData_), int(buffer.size_));
-    } catch (const std::exception &) {
+    ZLImageMetadataCodec *codec = metadataCodec();
+    if (!codec)
         return std::nullopt;
-    }
+    // The encoder's own sizes win over those of the dictionary, which may describe another
+    // encoding of the same picture. A JPEG file has no place for a CIFF group (a camera raw
+    // format); the file name reaches the server in the upload's own header.
+    QVariantMap exifGroup = groupOf(merged, kExifDictionary);
+    exifGroup.remove(QStringLiteral("PixelXDimension"));
+    exifGroup.remove(QStringLiteral("PixelYDimension"));
+    return codec->JPEGDataWithGroups(*pixels, image.width(), image.height(), groupOf(merged, kTIFFDictionary), exifGroup);
 }
 
 namespace {

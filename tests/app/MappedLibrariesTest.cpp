@@ -55,6 +55,8 @@ const char *const kHeavyLibraries[] = {
     "libQt6WebEngineCore", "libQt6WebEngineWidgets", "libQt6WebChannel", "libQt6Qml", "libQt6Quick",
     "libQt6QuickWidgets", "libQt6Positioning", "libQt6PrintSupport", "libQt6Multimedia", "libQt6Charts",
     "libQt6Pdf", "libZXing",
+    // The image metadata codec, and the interface documents' builder with Qt OpenGL behind it.
+    "libexiv2", "libQt6UiTools", "libQt6OpenGL",
 };
 
 TEST(MappedLibraries, TheFirstFrameMapsNoHeavyFacility)

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/modules/Modules.h"
 
 #include <QColor>
 #include <QFile>
@@ -221,6 +222,26 @@ TEST(ImageMetadata, TheUploadsEncoderIsThisOne)
     ASSERT_TRUE(properties);
     EXPECT_EQ(properties->value(ZLImageMetadata::kPixelWidth).toInt(), 64);
     EXPECT_FALSE(ZLImageMetadata::JPEGRepresentation(QImage()));
+}
+
+// The metadata codec is a module: where it cannot be loaded, an image's metadata is as absent as
+// that of bytes it cannot read, and the plain encoding still works.
+TEST(ImageMetadata, WithoutItsModuleNoMetadataIsReadOrWritten)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    if (maps.readAll().contains("zenlark-image-metadata.so"))
+        GTEST_SKIP() << "the module was loaded by an earlier test of this process";
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    platform::modules::setFolder(empty.path());
+    const std::optional<QByteArray> plain = ZLImageMetadata::JPEGRepresentation(given());
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(ZLImageMetadata::propertiesOfData(*plain));
+    EXPECT_FALSE(ZLImageMetadata::JPEGDataWithMetaData(given(), QVariantMap(), std::nullopt, QStringLiteral("note"), std::nullopt));
+    platform::modules::setFolder(QString());
+    // Once it can be found, it loads.
+    EXPECT_TRUE(ZLImageMetadata::propertiesOfData(*plain));
 }
 
 } // namespace

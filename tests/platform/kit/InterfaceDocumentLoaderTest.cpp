@@ -4,6 +4,7 @@
 #include "platform/kit/InterfaceDocumentLoader.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
+#include "platform/modules/Modules.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,33 @@ TEST(InterfaceDocumentLoaderTest, NoDesignerPluginIsLoaded_AndTheLibraryPathsSta
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QString mapped = QString::fromUtf8(maps.readAll());
     EXPECT_FALSE(mapped.contains(QStringLiteral("/designer/"))) << mapped.toStdString();
+}
+
+// The builder is a module: where it cannot be loaded, a document gives no widgets and an error
+// naming what is missing, and the next document after it can be found is built.
+TEST(InterfaceDocumentLoaderTest, WithoutTheBuilderModule_NothingIsBuiltAndTheErrorNamesIt)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    if (maps.readAll().contains("zenlark-interface-documents.so"))
+        GTEST_SKIP() << "the module was loaded by an earlier test of this process";
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    platform::modules::setFolder(empty.path());
+    platform::Error error;
+    EXPECT_FALSE(InterfaceDocumentLoader::load(rowCard(), &error));
+    platform::modules::setFolder(QString());
+    EXPECT_EQ(error.domain(), platform::modules::ErrorDomain);
+    EXPECT_EQ(error.code(), platform::modules::NotFound);
+    EXPECT_EQ(error.localizedDescription(), QStringLiteral("The interface document loader could not be loaded."));
+    // A document refused before anything is built needs no builder.
+    QTemporaryDir emptyAgain;
+    platform::modules::setFolder(emptyAgain.path());
+    platform::Error refused;
+    EXPECT_FALSE(InterfaceDocumentLoader::load(cardWith("<widget class=\"QTextBrowser\"/>"), &refused));
+    platform::modules::setFolder(QString());
+    EXPECT_EQ(refused.domain(), InterfaceDocumentLoader::ErrorDomain);
+    EXPECT_TRUE(InterfaceDocumentLoader::load(rowCard()));
 }
 
 TEST(InterfaceDocumentLoaderTest, ClassesOutsideTheAllowList_AreRefused)
