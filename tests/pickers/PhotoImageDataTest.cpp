@@ -106,11 +106,13 @@ TEST_P(PhotoImageData, TextsGoOnlyIntoTheirGroupsAndTheCallersDictionaryStays)
     const bool commentWritten = c.comment == Text::Present && c.groups;
     const bool descriptionWritten = c.description == Text::Present && c.groups;
     EXPECT_EQ(exif.count("Exif.Photo.UserComment") == 1, commentWritten);
-    if (commentWritten)
+    if (commentWritten) {
         EXPECT_EQ(exif.at("Exif.Photo.UserComment"), *comment);
+    }
     EXPECT_EQ(exif.count("Exif.Image.ImageDescription") == 1, descriptionWritten);
-    if (descriptionWritten)
+    if (descriptionWritten) {
         EXPECT_EQ(exif.at("Exif.Image.ImageDescription"), *description);
+    }
     // The dictionary's own entries pass through.
     if (c.groups) {
         EXPECT_EQ(exif.count("Exif.Photo.LensModel") ? exif.at("Exif.Photo.LensModel") : QString(), QStringLiteral("Site lens"));

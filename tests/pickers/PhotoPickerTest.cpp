@@ -246,8 +246,9 @@ TEST_F(PhotoPickerTest, OutletsCarryTheirGlyphsFontsAndColours)
         EXPECT_EQ(kit::view::backgroundColor(separator), QColor(0xD3, 0xD3, 0xD3));
     EXPECT_EQ(kit::view::backgroundColor(picker->bottomContainerView()), QColor(0xF8, 0xF8, 0xF8));
     EXPECT_EQ(SkinHalper::Colors::ZLBackgroundColor(), QColor(0xF8, 0xF8, 0xF8));
-    if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().formGeneralText())
+    if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().formGeneralText()) {
         EXPECT_EQ(picker->notificationLabel()->font(), *font);
+    }
     // The default bar: "Done", no title, the cancel glyph.
     EXPECT_EQ(picker->doneButton()->text(), QStringLiteral("Done"));
     EXPECT_EQ(picker->topBarTitleLabel()->text(), QString());

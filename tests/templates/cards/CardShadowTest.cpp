@@ -100,9 +100,10 @@ TEST(CardShadow, DrawsWhatTheStockDropShadowDraws)
         EXPECT_EQ(differences(other.draw(new CardShadowEffect, c.ratio), expected), "");
         EXPECT_EQ(differences(again, expected), "");
         EXPECT_EQ(CardShadowEffect::blurCount() - before, c.kept ? 1 : 0);
-        if (c.opaque)
+        if (c.opaque) {
             EXPECT_NE(expected.pixel(QPointF((c.at + QPoint(150 + 2, 90 + 2)) * c.ratio).toPoint()), QColor(230, 240, 250).rgb())
                 << "the shadow shows";
+        }
     }
 }
 
