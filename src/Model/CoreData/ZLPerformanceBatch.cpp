@@ -219,6 +219,7 @@ void ZLPerformanceBatch::createPerformance(const QDateTime &startDate, const QSt
         if (records.events.isEmpty()) {
             records.background = background;
             records.main = ZLCoreData::mainContext();
+            records.events.reserve(kBatchedRecordsPerSave);
         }
         records.events.append(std::move(event));
         if (records.events.size() >= kBatchedRecordsPerSave) {
