@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 
 #include <dlfcn.h>
 
@@ -70,6 +72,10 @@ QString path(const QString &name)
 
 Error loadInterface(const QString &name, const QString &facility, Interface *&interface)
 {
+    // One load at a time, from whichever thread: the photo encoders of an upload ask for their
+    // codec on workers. Recursive, so a module's entry may load another.
+    static QRecursiveMutex mutex;
+    const QMutexLocker lock(&mutex);
     interface = loadedModules().value(name);
     if (interface)
         return {};

@@ -40,7 +40,8 @@ QString path(const QString &name);
 
 // Loads the module `name` at its first call and gives its interface; later calls give the same
 // object. `facility` names what the module brings ("web engine") in the error, which says why
-// nothing was loaded. Main thread only.
+// nothing was loaded. Any thread (loads take turns); a module whose interface makes Qt objects
+// on its creation is first loaded on the main thread by its users.
 [[nodiscard]] Error loadInterface(const QString &name, const QString &facility, Interface *&interface);
 
 // The same, as the interface type the caller expects.

@@ -10,7 +10,7 @@
 
 // The reader and writer of the metadata inside encoded images (Exiv2) behind ZLImageMetadata:
 // it lives in the module "image-metadata" (Exif/), loaded the first time an image's properties
-// are read or written. Main thread only, as the module loader.
+// are read or written. Any thread: an upload encodes its photos on workers.
 class ZLImageMetadataCodec : public platform::modules::Interface
 {
 public:

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 using platform::modules::ErrorCode;
@@ -36,6 +39,29 @@ TEST_F(ModulesTest, AModuleSharesTheHostsSingletonsAndLoadsOnce)
     ASSERT_FALSE(platform::modules::load(QStringLiteral("probe"), QStringLiteral("probe facility"), again));
     EXPECT_EQ(again, probe);
     platform::UserDefaults::standard().setValue(QStringLiteral("probeKey"), QVariant());
+}
+
+// Workers may ask for a module at the same time (an upload encodes its photos on several): one
+// load, and every one of them gets the same object.
+TEST_F(ModulesTest, WorkersAskingAtOnceShareOneLoad)
+{
+    constexpr int kWorkers = 8;
+    std::vector<ProbeInterface *> given(kWorkers, nullptr);
+    std::vector<bool> failed(kWorkers, false);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < kWorkers; ++i)
+        workers.emplace_back([i, &given, &failed] {
+            failed[i] = bool(platform::modules::load(QStringLiteral("probe"), QStringLiteral("probe facility"), given[i]));
+        });
+    for (std::thread &worker : workers)
+        worker.join();
+    ProbeInterface *onMain = nullptr;
+    ASSERT_FALSE(platform::modules::load(QStringLiteral("probe"), QStringLiteral("probe facility"), onMain));
+    ASSERT_NE(onMain, nullptr);
+    for (int i = 0; i < kWorkers; ++i) {
+        EXPECT_FALSE(failed[i]) << i;
+        EXPECT_EQ(given[i], onMain) << i;
+    }
 }
 
 TEST_F(ModulesTest, AModuleThatIsNotTheOneAskedForIsRefused)
