@@ -114,6 +114,21 @@ void TabContainerViewController::showAlert(const QString &title, const QString &
     present(alert, true);
 }
 
+void TabContainerViewController::alertUnavailableFacility(const platform::Error &error)
+{
+    ZLOG_WARNING(error.localizedDescription());
+    if (m_facilityAlerted)
+        return;
+    m_facilityAlerted = true;
+    // After the page is up, not inside its building.
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    const QString message = error.localizedDescription();
+    platform::dispatch::Queue::main()->async([weak, message] {
+        if (auto page = std::dynamic_pointer_cast<TabContainerViewController>(weak.lock()))
+            page->showAlert(QString(), message);
+    });
+}
+
 QString TabContainerViewController::phoneDigits(const QString &phoneNumber)
 {
     QString digits;

@@ -331,6 +331,9 @@ public:
     void showAlert(const QString &title, const QString &message);
 
 protected:
+    // A facility the page needs whose module could not be loaded (the error names it): the page
+    // says so once, in an alert after it is up, and carries on without it.
+    void alertUnavailableFacility(const platform::Error &error);
     // The in-app browser's stand-in: a web address goes to the desktop's browser.
     virtual void openInAppBrowserForUrl(const QUrl &url);
     // The device's camera (through the camera module) and the photo library (the Pictures
@@ -423,6 +426,7 @@ public:
     static unsigned popupAnimationTypeForAnchor(unsigned anchor);
 
 private:
+    bool m_facilityAlerted = false;
     kit::DelegateRef<ZLTemplateDelegate> m_templateDelegate;
     QString m_tabName;
     QString m_templateID;

@@ -28,6 +28,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/View.h"
+#include "platform/modules/Modules.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -92,9 +93,12 @@ void ZLXibCollectionViewController::viewDidLoad()
                                                      [] { return CollectionHeaderView::build(); });
     m_collectionView->setDataSource(this);
     m_layout->setDelegate(this);
-    if (std::unique_ptr<ZLXibContainer> root = containerXibView()) {
+    platform::Error error;
+    if (std::unique_ptr<ZLXibContainer> root = containerXibView(&error)) {
         m_hasShadow = root->hasShadow();
         m_cellSizeModel = root->sizeModel();
+    } else if (error.domain() == platform::modules::ErrorDomain) {
+        alertUnavailableFacility(error);
     }
     calculateCellSizesForTraitCollectionForSize(traitCollection(), QSizeF(view()->size()));
     // The report filters its pages before their views load: the collection reads the sections
@@ -245,13 +249,13 @@ ZLXibViewModelRef ZLXibCollectionViewController::cellModelForIndexPath(const kit
     return model;
 }
 
-std::unique_ptr<ZLXibContainer> ZLXibCollectionViewController::containerXibView() const
+std::unique_ptr<ZLXibContainer> ZLXibCollectionViewController::containerXibView(platform::Error *error) const
 {
     const Ref<ZLXib> xib = m_gridModelObject ? m_gridModelObject->xibWithID(m_currentXibID) : nullptr;
     if (!xib || xib->nibData().isEmpty())
         return nullptr;
     registerCardLayoutClasses();
-    std::unique_ptr<QWidget> root = kit::InterfaceDocumentLoader::load(xib->nibData());
+    std::unique_ptr<QWidget> root = kit::InterfaceDocumentLoader::load(xib->nibData(), error);
     if (!qobject_cast<ZLXibContainer *>(root.get()))
         return nullptr;
     return std::unique_ptr<ZLXibContainer>(static_cast<ZLXibContainer *>(root.release()));

@@ -66,7 +66,8 @@ public:
     QHash<QString, Rows> sectionsDictSlicedby(const ZLSlicerValuesDict &slicers) const;
     ZLXibViewModelRef cellModelForIndexPath(const kit::IndexPath &indexPath);
     // The card layout's root, newly built; nullptr without one.
-    std::unique_ptr<ZLXibContainer> containerXibView() const;
+    // The layout's container, newly built; nothing (and why, when it could not be built) without.
+    std::unique_ptr<ZLXibContainer> containerXibView(platform::Error *error = nullptr) const;
 
     void xibViewDidselectTagForSubView(ZLXibView *xibView, quint64 tag, QWidget *subView) override;
     void performActionForGridColumnForRow(const platform::store::Ref<ZLGridColumn> &column,

@@ -25,6 +25,7 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/View.h"
+#include "platform/modules/Modules.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -40,13 +41,13 @@ using platform::store::Ref;
 namespace xibviewcontroller {
 
 // The layout's first top-level view, newly built; nothing without a layout.
-std::unique_ptr<QWidget> detailRoot(const ZLGrid *grid)
+std::unique_ptr<QWidget> detailRoot(const ZLGrid *grid, platform::Error *error = nullptr)
 {
     const Ref<ZLXib> xib = grid ? grid->xibWithID(grid->detailedXibID()) : nullptr;
     if (!xib || xib->nibData().isEmpty())
         return nullptr;
     registerCardLayoutClasses();
-    return kit::InterfaceDocumentLoader::load(xib->nibData());
+    return kit::InterfaceDocumentLoader::load(xib->nibData(), error);
 }
 
 // Tells its owner when the watched view has taken a new size.
@@ -145,7 +146,10 @@ void ZLXibViewController::viewDidLoad()
     kit::view::setBackgroundColor(view(), skin.colors().containerBackgroundColor());
 
     ZLXibView *card = xibView();
-    std::unique_ptr<QWidget> root = detailRoot(m_modelManagedObject.get());
+    platform::Error error;
+    std::unique_ptr<QWidget> root = detailRoot(m_modelManagedObject.get(), &error);
+    if (!root && error.domain() == platform::modules::ErrorDomain)
+        alertUnavailableFacility(error);
     if (auto *container = qobject_cast<ZLXibContainer *>(root.get())) {
         m_viewSizeModel = container->sizeModel();
         if (container->hasShadow()) {

@@ -125,15 +125,8 @@ void ZLUrlTemplateViewController::viewDidLoad()
         return;
     }
     if (!m_webView) {
-        ZLOG_WARNING(error.localizedDescription());
         showUnavailable();
-        // After the page is up, not inside its building.
-        std::weak_ptr<kit::ViewController> weak = weak_from_this();
-        const QString message = error.localizedDescription();
-        platform::dispatch::Queue::main()->async([weak, message] {
-            if (auto page = std::static_pointer_cast<ZLUrlTemplateViewController>(weak.lock()))
-                page->showAlert(QString(), message);
-        });
+        alertUnavailableFacility(error);
         return;
     }
     const QList<QUrl> trusted{QUrl(ServerManager::defaultManager().baseUrl()),

@@ -18,11 +18,16 @@
 #include "Model/CoreData/ZLXibMapping.h"
 
 #include "platform/kit/Layout.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/test/Harness.h"
+#include "platform/modules/Modules.h"
 #include "platform/kit/View.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -298,3 +303,30 @@ TEST_F(CardScreenTest, TheNoDataLabelShowsWithoutRowsAndGoesWhenRowsCome)
 }
 
 } // namespace
+
+// Without the module that builds card documents, the page says which facility is missing, once,
+// and stays usable: its rows are still counted, and nothing is drawn for them.
+TEST_F(CardScreenTest, WithoutTheDocumentsModule_ThePageAlertsOnceAndKeepsItsRows)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    if (maps.readAll().contains("zenlark-interface-documents.so"))
+        GTEST_SKIP() << "the module was loaded by an earlier test of this process";
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    platform::modules::setFolder(empty.path());
+    row(1, {{"C1", "a"}});
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    auto s = screen();
+    harness.setRootViewController(std::make_shared<kit::NavigationController>(s));
+    harness.flush();
+    ASSERT_NE(harness.currentAlert(), nullptr);
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("The interface document loader could not be loaded."));
+    EXPECT_EQ(s->numberOfItemsInSection(s->collectionView(), 0), 1);
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    harness.flush();
+    s->collectionView()->reloadData();
+    harness.flush();
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    platform::modules::setFolder(QString());
+}
