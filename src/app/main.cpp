@@ -332,7 +332,8 @@ int main(int argc, char *argv[])
         platform::app::Application::shared().handle(platform::app::LaunchOptions::fromRequest(received));
     });
 
-    AppDelegate::prepareProcess();
+    // The login screen draws with none of the package's fonts: they wait for its first frame.
+    AppDelegate::prepareProcess(/*fontsAfterFirstFrame=*/true);
     registerReportOpening();
     registerSettingsInterfaceFiles();
     platform::app::ShortcutItems::restore();

@@ -50,6 +50,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/ViewController.h"
 
 namespace {
@@ -82,13 +83,16 @@ void showSystemAlert(const QString &title, const QString &message, const QString
 
 } // namespace
 
-void AppDelegate::prepareProcess()
+void AppDelegate::prepareProcess(bool fontsAfterFirstFrame)
 {
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
-    SkinFonts::registerFonts();
+    if (fontsAfterFirstFrame)
+        kit::Screen::main().afterFirstFrame([] { SkinFonts::registerFonts(); });
+    else
+        SkinFonts::registerFonts();
     ZLCoreData::registerCredentialSources();
     ZLCoreDataImport::registerGridTemplateImports();
     // Row and tile images load through the server client, which adds credentials for the

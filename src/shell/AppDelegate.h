@@ -24,8 +24,10 @@ public:
 
     // What the process needs before the delegate launches: the credential store's sources, the
     // settings page and permission prompts, the receiver of local notifications and the
-    // interface files. Calling it again does nothing more.
-    static void prepareProcess();
+    // interface files. Calling it again does nothing more. The package's fonts go into the font
+    // database here, or, with `fontsAfterFirstFrame`, once the screen has painted its first
+    // frame (the login screen draws with none of them; any lookup of them registers them first).
+    static void prepareProcess(bool fontsAfterFirstFrame = false);
 
     // The delegate owns the store stack and makes it the shared one while it lives, so the
     // store closes before the application object goes.
