@@ -332,3 +332,48 @@ TEST(Model, SchemaTextIsTheCompactDocumentOfTheSchema)
         EXPECT_EQ(models[i]->schemaText(), QJsonDocument::fromVariant(models[i]->schema()).toJson(QJsonDocument::Compact));
     }
 }
+
+// A table is known empty while it held nothing at open and no key of its family went out since;
+// anything else may hold rows and must be read.
+TEST(Coordinator, MayHoldRows_FalseOnlyForATableEmptyAtOpenWithNoInsertSince)
+{
+    const QString path = freshStorePath();
+    std::shared_ptr<Coordinator> coordinator;
+    Error error;
+    ASSERT_TRUE(open(path, modelV2, &error, &coordinator)) << error.localizedDescription().toStdString();
+    const EntityDescription *note = coordinator->model()->entity(QStringLiteral("Note"));
+    const EntityDescription *folder = coordinator->model()->entity(QStringLiteral("Folder"));
+    ASSERT_TRUE(note && folder);
+    EXPECT_FALSE(coordinator->mayHoldRows(note));
+    EXPECT_FALSE(coordinator->mayHoldRows(folder));
+    EXPECT_TRUE(coordinator->mayHoldRows(nullptr)) << "no root of the model";
+
+    {
+        auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        Ref<ManagedObject> unsaved = context->insertNewObject(QStringLiteral("Note"));
+        ASSERT_TRUE(unsaved);
+        EXPECT_TRUE(coordinator->mayHoldRows(note)) << "an insert, saved or not";
+        EXPECT_FALSE(coordinator->mayHoldRows(folder));
+        ASSERT_TRUE(context->save(&error));
+    }
+
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        bool noteMayHoldRows;
+    };
+    for (const Case &c : {Case{"rows at open", nullptr, true}, Case{"all rows deleted before the open", "DELETE FROM Note", false}}) {
+        SCOPED_TRACE(c.name);
+        coordinator.reset();
+        if (c.sql) {
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_TRUE(open(path, modelV2, &error, &coordinator));
+        EXPECT_EQ(coordinator->mayHoldRows(coordinator->model()->entity(QStringLiteral("Note"))), c.noteMayHoldRows);
+        EXPECT_FALSE(coordinator->mayHoldRows(coordinator->model()->entity(QStringLiteral("Folder"))));
+    }
+}
