@@ -186,18 +186,10 @@ Screening screenXml(const QByteArray &data)
     qsizetype at = 0;
     while (at < text.size() && (at = text.indexOf('<', at)) >= 0) {
         const QByteArrayView rest = text.sliced(at);
-        if (rest.startsWith("<!--")) {
-            at = skipPast(at + 4, "-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            at = skipPast(at + 9, "]]>");
-        } else if (rest.startsWith("<?")) {
-            at = skipPast(at + 2, "?>");
-        } else if (rest.startsWith("<!")) {
-            at = skipPast(at + 2, ">");
-        } else if (rest.startsWith("</")) {
-            depth = std::max(0, depth - 1);
-            at = skipPast(at + 2, ">");
-        } else {
+        // Most are start tags, told by their second character alone.
+        const char second = rest.size() > 1 ? rest[1] : '\0';
+        const bool special = second == '!' || second == '?' || second == '/';
+        if (!special) {
             // A start tag ends at the first ">" outside double quotes (libplist knows no single ones).
             qsizetype end = at + 1;
             bool quoted = false;
@@ -209,6 +201,17 @@ Screening screenXml(const QByteArray &data)
             if (!empty && ++depth > MaximumNesting + 2)
                 return Screening::TooDeep;
             at = end + 1;
+        } else if (rest.startsWith("<!--")) {
+            at = skipPast(at + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            at = skipPast(at + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            at = skipPast(at + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            at = skipPast(at + 2, ">");
+        } else {
+            depth = std::max(0, depth - 1);
+            at = skipPast(at + 2, ">");
         }
     }
     return Screening::Clean;

@@ -5,6 +5,10 @@
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
 
+#include "platform/foundation/Dispatch.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -41,6 +45,33 @@ protected:
 
 } // namespace
 
+// Hears the paints of every widget until one inside the screen comes: that paint is part of
+// the screen's first frame, which is on the display once the paint pass it belongs to ends.
+class ScreenFirstFrameWatch : public QObject
+{
+public:
+    explicit ScreenFirstFrameWatch(QObject *parent) : QObject(parent) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        Screen &screen = Screen::main();
+        if (!screen.m_widget || static_cast<QWidget *>(watched)->window() != screen.m_widget)
+            return false;
+        screen.m_paintedFirstFrame = true;
+        screen.m_firstFrameWatch = nullptr;
+        std::vector<std::function<void()>> work = std::move(screen.m_afterFirstFrame);
+        screen.m_afterFirstFrame.clear();
+        // Queued behind the paint pass, so the frame is flushed before any of it runs.
+        for (std::function<void()> &item : work)
+            platform::dispatch::Queue::main()->async(std::move(item));
+        qApp->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+};
+
 Screen &Screen::main()
 {
     static Screen screen;
@@ -56,6 +87,11 @@ QWidget *Screen::widget()
 {
     if (!m_widget) {
         m_widget = new ScreenWidget;
+        // Watched from the start, so the first frame is known whenever work asks for it.
+        if (qApp && !m_paintedFirstFrame && !m_firstFrameWatch) {
+            m_firstFrameWatch = new ScreenFirstFrameWatch(qApp);
+            qApp->installEventFilter(m_firstFrameWatch);
+        }
         m_resizing = true;
         m_widget->resize(m_size);
         m_resizing = false;
@@ -165,6 +201,18 @@ void Screen::show()
 QImage Screen::grab()
 {
     return widget()->grab().toImage();
+}
+
+void Screen::afterFirstFrame(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (m_paintedFirstFrame || !qApp) {
+        platform::dispatch::Queue::main()->async(std::move(work));
+        return;
+    }
+    m_afterFirstFrame.push_back(std::move(work));
+    widget();
 }
 
 void Screen::addWindow(Window *window)

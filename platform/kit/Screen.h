@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -63,6 +64,12 @@ public:
     void show();
     QImage grab();
 
+    // Runs `work` on a later turn of the main queue once the screen has painted its first frame
+    // (on the next turn when it has): start-up work that frame does not need waits for it, and
+    // the first frame does not wait for that work. A screen that is never shown runs none of it.
+    void afterFirstFrame(std::function<void()> work);
+    bool hasPaintedFirstFrame() const { return m_paintedFirstFrame; }
+
     // The kit's.
     void addWindow(Window *window);
     void removeWindow(Window *window);
@@ -81,6 +88,10 @@ private:
     std::vector<QPointer<Window>> m_windows;
     QPointer<Window> m_keyWindow;
     bool m_resizing = false;
+    bool m_paintedFirstFrame = false;
+    QObject *m_firstFrameWatch = nullptr;
+    std::vector<std::function<void()>> m_afterFirstFrame;
+    friend class ScreenFirstFrameWatch;
 };
 
 } // namespace kit

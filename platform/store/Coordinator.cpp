@@ -291,6 +291,12 @@ std::unique_ptr<SqliteConnection> Coordinator::openConnection(Error *error) cons
     return SqliteConnection::open(m_path, false, m_busyTimeout, error);
 }
 
+bool Coordinator::mayHoldRows(const EntityDescription *root) const
+{
+    auto it = m_keys.find(root);
+    return it == m_keys.end() || !hasStore() || it->second->load() > 0;
+}
+
 qint64 Coordinator::nextPrimaryKey(const EntityDescription *root)
 {
     auto it = m_keys.find(root);

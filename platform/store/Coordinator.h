@@ -58,6 +58,10 @@ public:
     // For contexts.
     [[nodiscard]] std::unique_ptr<SqliteConnection> openConnection(Error *error) const;
     qint64 nextPrimaryKey(const EntityDescription *root);
+    // False when the root's table certainly holds no row: it held none when the store was added
+    // and no key of its family has been handed out since (every insert takes one). True when it
+    // may hold rows, and for an entity that is no root of the model.
+    bool mayHoldRows(const EntityDescription *root) const;
 
 private:
     bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);

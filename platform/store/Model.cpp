@@ -353,8 +353,9 @@ bool Model::build(Error *error)
         }
         QString column = name;
         auto taken = [&](const QString &candidate) {
+            // Equal without case means equal in length: most names are told apart by that alone.
             for (const QString &c : std::as_const(root->m_columns))
-                if (c.compare(candidate, Qt::CaseInsensitive) == 0)
+                if (c.size() == candidate.size() && c.compare(candidate, Qt::CaseInsensitive) == 0)
                     return true;
             return candidate.compare(QLatin1String("Z_PK"), Qt::CaseInsensitive) == 0
                    || candidate.compare(QLatin1String("Z_ENT"), Qt::CaseInsensitive) == 0;
@@ -462,13 +463,12 @@ namespace {
 
 // Appends `text` as a JSON string; false when it holds a character that the compact writer of
 // QJsonDocument would escape or encode, so the caller takes that writer instead.
-bool appendPlainString(QByteArray &out, const QString &text)
+// Characters that JSON writes as they are, appended in place; false at any other.
+bool appendPlainChars(QByteArray &out, QStringView text)
 {
-    // Written in place: appending character by character was half the cost of this text.
     const qsizetype start = out.size();
-    out.resize(start + text.size() + 2);
+    out.resize(start + text.size());
     char *at = out.data() + start;
-    *at++ = '"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u >= 0x7f || u == u'"' || u == u'\\') {
@@ -477,7 +477,29 @@ bool appendPlainString(QByteArray &out, const QString &text)
         }
         *at++ = char(u);
     }
-    *at = '"';
+    return true;
+}
+
+bool appendPlainString(QByteArray &out, const QString &text)
+{
+    // Written in place: appending character by character was half the cost of this text.
+    out += '"';
+    if (!appendPlainChars(out, text))
+        return false;
+    out += '"';
+    return true;
+}
+
+// storedAttributeForm() as a JSON string, without making the text first.
+bool appendStoredAttributeForm(QByteArray &out, const AttributeDescription &attribute)
+{
+    out += '"';
+    if (!appendPlainChars(out, attributeTypeName(attribute.type)))
+        return false;
+    out += ' ';
+    if (!appendPlainChars(out, attribute.columnName))
+        return false;
+    out += '"';
     return true;
 }
 
@@ -505,23 +527,23 @@ QByteArray Model::schemaText() const
     out.reserve(64 * 1024);
     bool plain = true;
     out += "{\"entities\":{";
-    const auto entities = sortedByName(m_entities, [](const auto &e) { return e->name(); });
+    const auto entities = sortedByName(m_entities, [](const auto &e) -> const QString & { return e->name(); });
     for (size_t i = 0; plain && i < entities.size(); ++i) {
         const EntityDescription &e = **entities[i];
         if (i)
             out += ',';
         plain = appendPlainString(out, e.name());
         out += ":{\"attributes\":{";
-        const auto attributes = sortedByName(e.attributes(), [](const AttributeDescription &a) { return a.name; });
+        const auto attributes = sortedByName(e.attributes(), [](const AttributeDescription &a) -> const QString & { return a.name; });
         for (size_t j = 0; plain && j < attributes.size(); ++j) {
             if (j)
                 out += ',';
             plain = appendPlainString(out, attributes[j]->name);
             out += ':';
-            plain = plain && appendPlainString(out, storedAttributeForm(*attributes[j]));
+            plain = plain && appendStoredAttributeForm(out, *attributes[j]);
         }
         out += "},\"relationships\":{";
-        const auto relationships = sortedByName(e.relationships(), [](const RelationshipDescription &r) { return r.name; });
+        const auto relationships = sortedByName(e.relationships(), [](const RelationshipDescription &r) -> const QString & { return r.name; });
         for (size_t j = 0; plain && j < relationships.size(); ++j) {
             if (j)
                 out += ',';

@@ -9,6 +9,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <atomic>
+
 namespace {
 
 QString normalizedFontName(const QString &name)
@@ -73,12 +75,16 @@ SkinFonts::SkinFonts(AppearancePlistHandler &appearance) : m_appearance(appearan
 
 bool SkinFonts::registerFonts()
 {
+    // Every lookup of the package's fonts comes through here: once all are in, nothing to do.
+    static std::atomic<bool> allRegistered{false};
+    if (allRegistered.load(std::memory_order_acquire))
+        return true;
     static QMutex mutex;
     static QSet<QString> registered;
     QMutexLocker lock(&mutex);
     bool all = true;
     // NewsIcons: the news cards' category icons.
-    for (const QString &name : {ZLSymbolsFont::kFontName, ZLFont::icoMoonFontName(), QStringLiteral("NewsIcons")}) {
+    for (const QString &name : {ZLSymbolsFont::kFontName, ZLFont::kIcoMoonFontName, QStringLiteral("NewsIcons")}) {
         const QString path = platform::Bundle::main().pathForResource(name, QStringLiteral("ttf"), QStringLiteral("fonts"));
         if (path.isEmpty()) {
             ZLOG_ERROR(QStringLiteral("font %1 is missing from the package").arg(name));
@@ -94,7 +100,21 @@ bool SkinFonts::registerFonts()
         }
         registered.insert(path);
     }
+    if (all)
+        allRegistered.store(true, std::memory_order_release);
     return all;
+}
+
+QStringList SkinFonts::installedFamilies()
+{
+    registerFonts();
+    return QFontDatabase::families();
+}
+
+QString ZLSymbolsFont::fontName() const
+{
+    SkinFonts::registerFonts();
+    return kFontName;
 }
 
 QFont::Weight SkinFonts::weightForFontWeightString(const QString &weight)
@@ -116,7 +136,7 @@ std::optional<QFont> SkinFonts::fontWithName(const QString &name, qreal size)
     const QString wanted = normalizedFontName(name);
     if (wanted.isEmpty())
         return std::nullopt;
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = installedFamilies();
     for (const QString &family : families) {
         const QString normalizedFamily = normalizedFontName(family);
         if (!wanted.startsWith(normalizedFamily))

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -108,7 +109,8 @@ class ZLSymbolsFont
 public:
     static inline const QString kFontName = QStringLiteral("ZLSymbols_New");
 
-    QString fontName() const { return kFontName; }
+    // The family name, once the package's fonts are in the font database.
+    QString fontName() const;
 
 #define ZL_DECLARE_GLYPH(getter, code) QString getter() const;
     ZL_SYMBOL_GLYPHS(ZL_DECLARE_GLYPH)
@@ -128,9 +130,12 @@ public:
 
     explicit SkinFonts(AppearancePlistHandler &appearance);
 
-    // Registers the package's symbol and icon fonts with the font database; the app calls it at
-    // start-up, before the first screen. Answers whether both are available.
+    // Registers the package's symbol and icon fonts with the font database, once; the app calls
+    // it at start-up, and every lookup of those fonts below calls it first, so a screen built
+    // before the start-up's call finds them too. Answers whether all are available.
     static bool registerFonts();
+    // The font database's families, the package's fonts among them.
+    static QStringList installedFamilies();
 
     // The weight of a system font for a weight word ("light", "medium", "regular", "bold",
     // "semi-bold", any case); regular for any other word.

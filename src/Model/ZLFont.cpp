@@ -4,7 +4,8 @@
 
 QString ZLFont::icoMoonFontName()
 {
-    return QStringLiteral("IcoMoon-Free");
+    SkinFonts::registerFonts();
+    return kIcoMoonFontName;
 }
 
 std::optional<QFont> ZLFont::fontWithSize(double size) const

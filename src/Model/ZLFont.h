@@ -9,8 +9,9 @@
 class ZLFont
 {
 public:
-    // The icon font that the application package carries.
+    // The icon font that the application package carries, once it is in the font database.
     static QString icoMoonFontName();
+    static inline const QString kIcoMoonFontName = QStringLiteral("IcoMoon-Free");
 
     ZLFont() = default;
     explicit ZLFont(const QString &fontName) : m_fontName(fontName) {}

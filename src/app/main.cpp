@@ -332,7 +332,8 @@ int main(int argc, char *argv[])
         platform::app::Application::shared().handle(platform::app::LaunchOptions::fromRequest(received));
     });
 
-    AppDelegate::prepareProcess();
+    // The login screen draws with none of the package's fonts: they wait for its first frame.
+    AppDelegate::prepareProcess(/*fontsAfterFirstFrame=*/true);
     registerReportOpening();
     registerSettingsInterfaceFiles();
     platform::app::ShortcutItems::restore();
@@ -359,7 +360,10 @@ int main(int argc, char *argv[])
     // The delegate first: it owns the store. The first screen comes after the launch, which
     // opens the store at its step.
     platform::app::Application &application = platform::app::Application::shared();
-    application.setDelegate(std::make_shared<AppDelegate>());
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->setWritesDefaultsAfterFirstFrame(true);
+    application.setDelegate(delegate);
+    delegate.reset();
     application.followWindowActivation();
     kit::Ref<kit::Window> window = kit::Window::create(kit::Window::LevelNormal);
     application.launch(platform::app::LaunchOptions::fromRequest(request));

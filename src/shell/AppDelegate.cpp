@@ -50,6 +50,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/ViewController.h"
 
 namespace {
@@ -82,13 +83,16 @@ void showSystemAlert(const QString &title, const QString &message, const QString
 
 } // namespace
 
-void AppDelegate::prepareProcess()
+void AppDelegate::prepareProcess(bool fontsAfterFirstFrame)
 {
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
-    SkinFonts::registerFonts();
+    if (fontsAfterFirstFrame)
+        kit::Screen::main().afterFirstFrame([] { SkinFonts::registerFonts(); });
+    else
+        SkinFonts::registerFonts();
     ZLCoreData::registerCredentialSources();
     ZLCoreDataImport::registerGridTemplateImports();
     // Row and tile images load through the server client, which adds credentials for the
@@ -157,7 +161,15 @@ std::shared_ptr<AppDelegate> SW_APP_DELEGATE()
 
 AppDelegate::~AppDelegate()
 {
+    endLaunchWrite();
     StoreStack::setShared(nullptr);
+}
+
+void AppDelegate::endLaunchWrite()
+{
+    if (m_launchWrite)
+        m_launchWrite->reset();
+    m_launchWrite.reset();
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptions &options)
@@ -165,6 +177,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptio
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
     // The steps below set several defaults; they reach the file in one write.
     const platform::UserDefaults::SaveBatch oneWrite(defaults);
+    if (m_writesDefaultsAfterFirstFrame && !m_launchWrite) {
+        // A flush to disk that the first frame need not wait for.
+        m_launchWrite = std::make_shared<std::unique_ptr<platform::UserDefaults::SaveBatch>>(
+            std::make_unique<platform::UserDefaults::SaveBatch>(defaults));
+        kit::Screen::main().afterFirstFrame([write = std::weak_ptr(m_launchWrite)] {
+            if (const auto held = write.lock())
+                held->reset();
+        });
+    }
     const platform::Bundle &bundle = platform::Bundle::main();
     platform::app::Application &application = platform::app::Application::shared();
 
@@ -243,6 +264,7 @@ void AppDelegate::presentNotification(const platform::notify::LocalNotification 
 
 void AppDelegate::willTerminate()
 {
+    endLaunchWrite();
     // What the screens changed and did not save yet goes into the store before the process ends.
     ZLCoreData::stack().saveContext();
     // Queued before the store goes, which waits for its background queue to finish.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/Application.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QString>
 
@@ -24,13 +25,20 @@ public:
 
     // What the process needs before the delegate launches: the credential store's sources, the
     // settings page and permission prompts, the receiver of local notifications and the
-    // interface files. Calling it again does nothing more.
-    static void prepareProcess();
+    // interface files. Calling it again does nothing more. The package's fonts go into the font
+    // database here, or, with `fontsAfterFirstFrame`, once the screen has painted its first
+    // frame (the login screen draws with none of them; any lookup of them registers them first).
+    static void prepareProcess(bool fontsAfterFirstFrame = false);
 
     // The delegate owns the store stack and makes it the shared one while it lives, so the
     // store closes before the application object goes.
     AppDelegate();
     ~AppDelegate() override;
+
+    // The launch sets several defaults; they reach the file in one write at its end, or, when
+    // this is set, once the screen has painted its first frame (with what else was set by then),
+    // and at the latest when the delegate goes.
+    void setWritesDefaultsAfterFirstFrame(bool afterFirstFrame) { m_writesDefaultsAfterFirstFrame = afterFirstFrame; }
 
     bool didFinishLaunchingWithOptions(const platform::app::LaunchOptions &options) override;
     void configurePlist();
@@ -54,8 +62,13 @@ public:
     std::shared_ptr<platform::store::Context> managedObjectContext() const;
 
 private:
+    void endLaunchWrite();
+
     std::unique_ptr<StoreStack> m_store;
     bool m_didEnterForground = false;
+    bool m_writesDefaultsAfterFirstFrame = false;
+    // The launch's write of the defaults while it waits for the first frame.
+    std::shared_ptr<std::unique_ptr<platform::UserDefaults::SaveBatch>> m_launchWrite;
 };
 
 // The application's delegate, read from the application object on first use and kept (weakly,

@@ -16,7 +16,6 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
-#include <QFontDatabase>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -210,7 +209,7 @@ void ApplicationsContainerViewController::appMenu(AppsMenuViewController *, cons
     const Ref<ZLAppIcon> icon = application->appIcon();
     if (m_descGlyphLabel) {
         // A family the font database does not know leaves the label's own font.
-        if (icon && QFontDatabase::families().contains(icon->fontName())) {
+        if (icon && SkinFonts::installedFamilies().contains(icon->fontName())) {
             QFont font(icon->fontName());
             font.setPointSizeF(42);
             m_descGlyphLabel->setFont(font);

@@ -22,7 +22,6 @@
 #include "platform/kit/Transition.h"
 #include "platform/kit/View.h"
 
-#include <QFontDatabase>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -261,7 +260,7 @@ kit::TableViewCell *AppsMenuViewController::cellForRowAtIndexPath(kit::TableView
             icon->setTextColor(appIcon->backgroundColor());
             // A family the font database does not know would fall back silently to another one
             // and draw a wrong glyph; the label then keeps the platform's default font.
-            if (QFontDatabase::families().contains(appIcon->fontName())) {
+            if (SkinFonts::installedFamilies().contains(appIcon->fontName())) {
                 QFont font(appIcon->fontName());
                 font.setPointSizeF(18);
                 icon->setFont(font);

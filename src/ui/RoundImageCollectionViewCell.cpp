@@ -74,6 +74,7 @@ void RoundImageCollectionViewCell::setAppearanceModel(const CellAppearanceModel 
     m_appearanceModel = *model;
     if (m_shapeLabel) {
         m_shapeLabel->setBackgroundColor(model->backgroundColor);
+        SkinFonts::registerFonts();
         QFont glyphFont(model->fontName);
         glyphFont.setPointSize(GlyphPointSize);
         m_shapeLabel->setFont(glyphFont);

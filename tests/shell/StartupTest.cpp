@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Nib.h"
+#include "platform/kit/Screen.h"
 
 namespace shelltest {
 namespace {
@@ -85,6 +86,43 @@ TEST_F(Startup, EveryLaunchStoresAFreshExecutionIdentifier)
     const QString first = platform::UserDefaults::standard().string(AppDelegate::ExecIDKey);
     launch();
     EXPECT_NE(platform::UserDefaults::standard().string(AppDelegate::ExecIDKey), first);
+}
+
+// What the defaults file holds for `key`, read from the file.
+QString storedDefault(const QString &key)
+{
+    return platform::PropertyList::fromFile(platform::FileLocations::dataFolder() + QStringLiteral("/UserDefaults.plist"))
+        .toMap()
+        .value(key)
+        .toString();
+}
+
+// The app's start: the launch's defaults wait for the screen's first frame (here long painted, so
+// a later turn), with the device token's date that comes meanwhile; a delegate that goes before
+// then still writes them, so nothing set at launch is lost.
+TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenTheDelegateGoes)
+{
+    for (const bool delegateGoesFirst : {false, true}) {
+        SCOPED_TRACE(delegateGoesFirst ? "the delegate goes first" : "the frame is painted");
+        ASSERT_TRUE(kit::Screen::main().hasPaintedFirstFrame()) << "the harness shows the screen";
+        if (!delegate) {
+            delegate = std::make_shared<AppDelegate>();
+            platform::app::Application::shared().setDelegate(delegate);
+        }
+        delegate->setWritesDefaultsAfterFirstFrame(true);
+        launch();
+        const QString execID = platform::UserDefaults::standard().string(AppDelegate::ExecIDKey);
+        ASSERT_FALSE(execID.isEmpty());
+        if (delegateGoesFirst) {
+            platform::app::Application::shared().reset();
+            delegate.reset();
+            EXPECT_EQ(storedDefault(AppDelegate::ExecIDKey), execID);
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return storedDefault(AppDelegate::ExecIDKey) == execID; }));
+        EXPECT_EQ(storedDefault(PushNotifHandler::APNSRegisterDateKey),
+                  platform::UserDefaults::standard().string(PushNotifHandler::APNSRegisterDateKey));
+    }
 }
 
 TEST_F(Startup, Quit_WritesTheReplyRecordsStillInTheirBatch)

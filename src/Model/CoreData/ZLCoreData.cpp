@@ -7,6 +7,7 @@
 #include "Model/CoreData/ZLUser.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/store/Coordinator.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/Model.h"
 
@@ -182,8 +183,12 @@ bool holdsNothingToWipe(StoreStack &s)
     background->performAndWait([&] { backgroundChanged = background->hasChanges(); });
     if (backgroundChanged)
         return false;
+    const std::shared_ptr<platform::store::Coordinator> &coordinator = main->coordinator();
     for (const auto &entity : model->entities()) {
         if (entity->root() != entity.get())
+            continue;
+        // A table that held nothing at open and got no insert since needs no count.
+        if (coordinator && !coordinator->mayHoldRows(entity.get()))
             continue;
         Error error;
         const qint64 count = main->countForFetchRequest(platform::store::FetchRequest(entity->name()), &error);

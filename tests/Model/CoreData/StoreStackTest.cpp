@@ -330,6 +330,33 @@ TEST_F(StoreStackTest, Wipe_OfAStoreHoldingOnlyTheOrganization_LeavesItAsItIs)
         EXPECT_FALSE(sql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)) << sql.toStdString();
 }
 
+// The check reads only the tables that may hold rows: those empty since the open need no count.
+TEST_F(StoreStackTest, Wipe_OfAStoreHoldingOnlyTheOrganization_CountsOnlyItsTable)
+{
+    // The trace hears the connections opened after it: a first wipe rebuilds the store with
+    // a data item in it, and leaves the organization alone in the rebuilt one.
+    auto statements = std::make_shared<QStringList>();
+    platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
+    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    insertDataItem(main, QStringLiteral("D"));
+    ASSERT_TRUE(main->save());
+    ZLCoreData::reCreateDataBase();
+    ASSERT_NE(ZLCoreData::mainContext().get(), main.get());
+    statements->clear();
+
+    ZLCoreData::reCreateDataBase();
+
+    platform::store::Coordinator::setStatementTrace(nullptr);
+    EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLOrganization::entityName())), 1);
+    QStringList counts;
+    for (const QString &sql : *statements)
+        if (sql.contains(QLatin1String("COUNT("), Qt::CaseInsensitive))
+            counts << sql;
+    ASSERT_EQ(counts.size(), 1) << counts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(counts.first().contains(ZLOrganization::entityName())) << counts.first().toStdString();
+}
+
 // Anything else in the store, saved or not, still makes the wipe rebuild it.
 TEST_F(StoreStackTest, Wipe_WithAnUnsavedOrSavedObject_StillRebuilds)
 {

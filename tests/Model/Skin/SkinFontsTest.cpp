@@ -6,11 +6,16 @@
 #include "tests/Model/Skin/SkinTestSupport.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QRawFont>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
 
 using skintest::TestBundle;
 
@@ -252,3 +257,43 @@ TEST_F(SkinFontsTest, EntryWithoutSize_TakesThePlatformsDefaultSize)
     EXPECT_EQ(font->pointSizeF(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
     EXPECT_EQ(font->weight(), QFont::Bold);
 }
+
+namespace {
+
+// Each way the screens reach the package's fonts, which must find them before the start-up
+// has registered them (it does so once the login screen has painted).
+struct FontLookup
+{
+    const char *name;
+    std::function<bool()> findsTheFont;
+};
+
+void PrintTo(const FontLookup &lookup, std::ostream *out)
+{
+    *out << lookup.name;
+}
+
+class PackageFontLookup : public ::testing::TestWithParam<FontLookup>
+{
+};
+
+} // namespace
+
+TEST_P(PackageFontLookup, RegistersThePackageFontsFirst)
+{
+    // Run alone (as CTest runs each case) nothing has registered them yet.
+    EXPECT_TRUE(GetParam().findsTheFont());
+    for (const char *family : {"ZLSymbols_New", "IcoMoon-Free", "NewsIcons"})
+        EXPECT_TRUE(QFontDatabase::families().contains(QLatin1String(family))) << family;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, PackageFontLookup,
+    ::testing::Values(
+        FontLookup{"fontWithName", [] { return SkinFonts::fontWithName(ZLSymbolsFont::kFontName, 30).has_value(); }},
+        FontLookup{"installedFamilies", [] { return SkinFonts::installedFamilies().contains(QStringLiteral("NewsIcons")); }},
+        FontLookup{"symbolFontName",
+                   [] { return QFontInfo(QFont(ZLSymbolsFont().fontName())).family() == QLatin1String("ZLSymbols_New"); }},
+        FontLookup{"icoMoonFontName",
+                   [] { return QFontInfo(QFont(ZLFont::icoMoonFontName())).family() == QLatin1String("IcoMoon-Free"); }}),
+    [](const ::testing::TestParamInfo<FontLookup> &info) { return std::string(info.param.name); });

@@ -332,3 +332,91 @@ TEST(Model, SchemaTextIsTheCompactDocumentOfTheSchema)
         EXPECT_EQ(models[i]->schemaText(), QJsonDocument::fromVariant(models[i]->schema()).toJson(QJsonDocument::Compact));
     }
 }
+
+// A table is known empty while it held nothing at open and no key of its family went out since;
+// anything else may hold rows and must be read.
+TEST(Coordinator, MayHoldRows_FalseOnlyForATableEmptyAtOpenWithNoInsertSince)
+{
+    const QString path = freshStorePath();
+    std::shared_ptr<Coordinator> coordinator;
+    Error error;
+    ASSERT_TRUE(open(path, modelV2, &error, &coordinator)) << error.localizedDescription().toStdString();
+    const EntityDescription *note = coordinator->model()->entity(QStringLiteral("Note"));
+    const EntityDescription *folder = coordinator->model()->entity(QStringLiteral("Folder"));
+    ASSERT_TRUE(note && folder);
+    EXPECT_FALSE(coordinator->mayHoldRows(note));
+    EXPECT_FALSE(coordinator->mayHoldRows(folder));
+    EXPECT_TRUE(coordinator->mayHoldRows(nullptr)) << "no root of the model";
+
+    {
+        auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        Ref<ManagedObject> unsaved = context->insertNewObject(QStringLiteral("Note"));
+        ASSERT_TRUE(unsaved);
+        EXPECT_TRUE(coordinator->mayHoldRows(note)) << "an insert, saved or not";
+        EXPECT_FALSE(coordinator->mayHoldRows(folder));
+        ASSERT_TRUE(context->save(&error));
+    }
+
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        bool noteMayHoldRows;
+    };
+    for (const Case &c : {Case{"rows at open", nullptr, true}, Case{"all rows deleted before the open", "DELETE FROM Note", false}}) {
+        SCOPED_TRACE(c.name);
+        coordinator.reset();
+        if (c.sql) {
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_TRUE(open(path, modelV2, &error, &coordinator));
+        EXPECT_EQ(coordinator->mayHoldRows(coordinator->model()->entity(QStringLiteral("Note"))), c.noteMayHoldRows);
+        EXPECT_FALSE(coordinator->mayHoldRows(coordinator->model()->entity(QStringLiteral("Folder"))));
+    }
+}
+
+// Where siblings' members land in their root's table: the same name and storage share a column,
+// a name that clashes without case (or the store's own columns) gets its entity's prefix, then a
+// number; a later member takes the column whose own name it has.
+TEST(Model, SiblingMembersShareOrGetColumnsOfTheirOwn)
+{
+    struct Case
+    {
+        const char *name;
+        const char *siblings; // the members of three siblings A, B, C under one root
+        QStringList columns;  // the root's table, after Z_PK and Z_ENT
+    };
+    const Case cases[] = {
+        {"same name and storage", R"([{"name": "x", "type": "string"}], [{"name": "x", "type": "string"}], [])",
+         {QStringLiteral("x")}},
+        {"same name, other storage", R"([{"name": "x", "type": "string"}], [{"name": "x", "type": "int32"}], [{"name": "x", "type": "int32"}])",
+         {QStringLiteral("x"), QStringLiteral("B_x"), QStringLiteral("C_x")}},
+        {"clash without case", R"([{"name": "x", "type": "string"}], [{"name": "X", "type": "string"}], [{"name": "X", "type": "string"}])",
+         {QStringLiteral("x"), QStringLiteral("B_X"), QStringLiteral("C_X")}},
+        {"a prefixed name taken", R"([{"name": "B_x", "type": "int32"}], [{"name": "x", "type": "string"}, {"name": "X", "type": "string"}], [])",
+         {QStringLiteral("B_x"), QStringLiteral("x"), QStringLiteral("B_X2")}},
+        {"the store's own columns", R"([{"name": "z_pk", "type": "string"}], [{"name": "Z_ENT", "type": "int32"}], [])",
+         {QStringLiteral("A_z_pk"), QStringLiteral("B_Z_ENT")}},
+        {"names beyond ASCII", R"([{"name": "\u00e9t\u00e9", "type": "string"}], [{"name": "\u00c9T\u00c9", "type": "string"}], [{"name": "\u00e9t\u00e9", "type": "string"}])",
+         {QStringLiteral("\u00e9t\u00e9"), QStringLiteral("B_\u00c9T\u00c9")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString members = QString::fromUtf8(c.siblings);
+        // The three member lists, split at the top-level "], [".
+        const QStringList lists = members.mid(1, members.size() - 2).split(QStringLiteral("], ["));
+        ASSERT_EQ(lists.size(), 3);
+        const QString json = QStringLiteral(R"({"entities": [{"name": "Root", "abstract": true},
+            {"name": "A", "parent": "Root", "attributes": [%1]},
+            {"name": "B", "parent": "Root", "attributes": [%2]},
+            {"name": "C", "parent": "Root", "attributes": [%3]}]})")
+                                 .arg(lists[0], lists[1], lists[2]);
+        Error error;
+        const std::shared_ptr<const Model> m = Model::fromJson(json.toUtf8(), &error);
+        ASSERT_TRUE(m) << error.localizedDescription().toStdString();
+        EXPECT_EQ(m->entity(QStringLiteral("Root"))->tableColumns(), c.columns) << m->entity(QStringLiteral("Root"))->tableColumns().join(QLatin1Char(',')).toStdString();
+    }
+}

@@ -5,6 +5,7 @@
 #include "templates/base/ZLDetector.h"
 
 #include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
@@ -13,7 +14,6 @@
 #include "platform/kit/View.h"
 
 #include <QAbstractButton>
-#include <QFontDatabase>
 
 NewCollectionViewCell::NewCollectionViewCell(QWidget *parent)
     : kit::CollectionViewCell(parent)
@@ -27,7 +27,7 @@ void NewCollectionViewCell::setIconLabel(kit::Label *label)
         return;
     label->setTextColor(SkinManager::defaultManager().colors().cellSelectedColor());
     // Without the font installed the glyph shows in the default font.
-    if (QFontDatabase::families().contains(NewsIconFont::fontName)) {
+    if (SkinFonts::installedFamilies().contains(NewsIconFont::fontName)) {
         const double size = label->font().pointSizeF() > 0 ? label->font().pointSizeF() : DefaultIconPointSize;
         QFont font(NewsIconFont::fontName);
         font.setPointSizeF(size);
