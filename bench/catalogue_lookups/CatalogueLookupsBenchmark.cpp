@@ -43,7 +43,8 @@ void fillCatalogue()
             }
         }
     }
-    main->save();
+    if (!main->save())
+        qFatal("the catalogue could not be saved");
     main->reset();
 }
 

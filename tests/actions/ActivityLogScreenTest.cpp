@@ -178,8 +178,10 @@ TEST_P(ActivityLogScreen, ResendAllButton_OffWhileAnyRecordIsInProgress)
         for (const Ref<ZLActionDispatch> &left : allRecords())
             ASSERT_FALSE(center().deleteActionDispatch(left->dispatchID()));
         int n = 0;
-        for (DispatchStatus status : c.statuses)
-            keep(QStringLiteral("A_COMPLETE"), QStringLiteral("Complete task"), QStringLiteral("-%1").arg(++n), status, 50 - n);
+        for (DispatchStatus status : c.statuses) {
+            ++n;
+            keep(QStringLiteral("A_COMPLETE"), QStringLiteral("Complete task"), QStringLiteral("-%1").arg(n), status, 50 - n);
+        }
         open();
         EXPECT_EQ(log->navigationItem().rightBarButtonItem() != nullptr, c.hasButton);
         EXPECT_EQ(log->resendBarButton()->isEnabled(), c.enabled);

@@ -226,8 +226,9 @@ TEST_F(DispatchResend, FailedRecordOfThePublisher_AskedOnceBeforeItIsSentAgain)
         EXPECT_GE(statusRequests(), 1) << "the publisher is asked first";
         const Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(id);
         EXPECT_EQ(!record, c.deleted);
-        if (record)
+        if (record) {
             EXPECT_EQ(record->status(), int(DispatchStatus::failed));
+        }
         for (const Ref<ZLActionDispatch> &left : allRecords())
             ASSERT_FALSE(center().deleteActionDispatch(left->dispatchID()));
     }
@@ -292,9 +293,10 @@ TEST_F(DispatchResend, StoredBodies_KeepNoSalesforceToken)
     ASSERT_TRUE(Coffer::setString(QStringLiteral("sf-access"), ZLCredentialHelper::kSFTokenKey));
     center().resubmitWriteBackID(QStringLiteral("-4"));
     ASSERT_TRUE(settled());
-    if (const Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(QStringLiteral("-4")))
+    if (const Ref<ZLActionDispatch> record = ZLCoreData::actionDispatchWithID(QStringLiteral("-4"))) {
         EXPECT_FALSE(record->actionDodyDict().value(QStringLiteral("ExternalCredentials")).toList().at(0).toMap().contains(
             QStringLiteral("Token")));
+    }
     (void)Coffer::removeValueForKey(ZLCredentialHelper::kSFTokenKey);
 }
 

@@ -147,9 +147,10 @@ TEST(ShareActivities, TheLinkedFilesTypeDecidesTheEntries_FirstFamilyWins_NeverA
         const auto activities = ZLWebBrowserViewController::activitiesForMimeType(c.mime, c.fileName, &delegate);
         EXPECT_EQ(titlesOf(activities), c.titles);
         EXPECT_EQ(activities.has_value(), !c.titles.isEmpty()) << "none, never an empty list";
-        if (activities)
+        if (activities) {
             for (const auto &activity : *activities)
                 EXPECT_EQ(std::dynamic_pointer_cast<ZLBaseActivity>(activity)->activityDelegate(), &delegate);
+        }
     }
 }
 
@@ -213,8 +214,9 @@ TEST(ShareActivities, PrepareLooksOnlyAtTheFirstItem)
         activity->recordOnly = true;
         activity->prepare(c.items);
         EXPECT_EQ(activity->downloads.size(), c.downloads);
-        if (c.downloads)
+        if (c.downloads) {
             EXPECT_EQ(activity->downloads.first(), link);
+        }
     }
 }
 
@@ -247,8 +249,9 @@ TEST(ShareActivities, OpenLinkHandsOnlyWebLinksToTheDesktop_AtPrepare)
         auto activity = std::make_shared<ZLUrlActivity>();
         activity->prepare(c.items);
         EXPECT_EQ(handed.size(), c.opens ? 1 : 0);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(handed.first(), c.items.first().toUrl());
+        }
     }
     application.resetSchemeHandlers();
 }

@@ -274,8 +274,9 @@ TEST_F(FormScreenTest, RowsByType_FallbackNamesTheirKind_MarkupStaysText)
         const QString expected = row == 0 ? QStringLiteral("Fallback") : QString::fromLatin1(rows[row - 1].kind);
         EXPECT_EQ(cell->reuseIdentifier(), expected) << row;
         EXPECT_EQ(dynamic_cast<FallbackQuestionTableViewCell *>(cell) != nullptr, expected == QLatin1String("Fallback")) << row;
-        if (expected == QLatin1String("Rating"))
+        if (expected == QLatin1String("Rating")) {
             EXPECT_TRUE(dynamic_cast<RatingTableViewCell *>(cell)) << row;
+        }
         if (row > 0) {
             auto *label = cell->findChild<kit::Label *>(QStringLiteral("question.text"));
             ASSERT_TRUE(label) << row;

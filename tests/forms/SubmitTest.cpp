@@ -326,8 +326,9 @@ TEST_F(SubmissionTest, EveryFailedEnding_AlertsAndRestores)
         submitAndWait(sheet);
         ASSERT_TRUE(harness->currentAlert());
         EXPECT_TRUE(harness->alertTitle().isEmpty());
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(harness->alertMessage(), c.message);
+        }
         EXPECT_FALSE(harness->alertMessage().isEmpty());
         EXPECT_EQ(harness->alertActionTitles(), QStringList{QStringLiteral("OK")});
         ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("OK")));

@@ -57,15 +57,17 @@ protected:
     void openToTheParameterScreen(const QString &reportID = QStringLiteral("SALES_BY_REGION"))
     {
         // Reports are looked up in the chosen application.
-        if (!reportID.startsWith(QLatin1String("SALES")))
+        if (!reportID.startsWith(QLatin1String("SALES"))) {
             ASSERT_TRUE(ZLCoreData::setSelectedAppID(QStringLiteral("OPS")));
+        }
         showMainScreen();
         const auto outcome = open(reportID);
         settle(outcome);
         ASSERT_TRUE(dispatch::runMainUntil([&] { return parameterScreen() != nullptr; }, 10000));
         harness.flush();
-        if (reportID == QLatin1String("SALES_BY_REGION"))
+        if (reportID == QLatin1String("SALES_BY_REGION")) {
             ASSERT_TRUE(region());
+        }
     }
 
     static Ref<ZLReportParameter> siteVisitsParameter(const char *id)
@@ -266,12 +268,14 @@ TEST_F(ParameterScreenEndToEndTest, ListRequest_Outcomes_LoadedOrFailed_RenewalA
             ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
         }
         EXPECT_EQ(renewals, c.renewal ? 1 : 0);
-        if (!c.stopped)
+        if (!c.stopped) {
             EXPECT_EQ(requestsOf(11).size(), c.requests);
+        }
         EXPECT_EQ(contact->isError(), c.end == End::Failed);
         EXPECT_EQ(contact->isEnabled(), c.end == End::Loaded);
-        if (c.end == End::Loaded)
+        if (c.end == End::Loaded) {
             EXPECT_TRUE(contact->parameterizedDataItem());
+        }
         harness.flush();
         if (parameterScreen())
             parameterScreen()->cancelButtonPressed();

@@ -373,8 +373,9 @@ TEST_P(ParameterRowsGrabTest, SiteVisits_EmptyThenFilled_DateChosenInItsRow_Keyw
     EXPECT_FALSE(bar->isVisible());
 
     ZLDataEntryTableViewCell *purposeRow = screen->rowOf(QStringLiteral("P_PRM_PURPOSE"));
-    if (purposeRow)
+    if (purposeRow) {
         EXPECT_EQ(purposeRow->subTitle()->text(), "3");
+    }
     scrollToEnd();
     ZLDataEntryTableViewCell *gallery = screen->rowOf(QStringLiteral("P_PRM_PHOTOS"));
     ASSERT_TRUE(gallery);

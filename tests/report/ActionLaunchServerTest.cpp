@@ -382,8 +382,9 @@ TEST_P(ActionLauncherReplyTest, EndsInAFormOrInItsError)
         if (!c.form) {
             EXPECT_EQ(answer->error.code(), c.code);
             EXPECT_FALSE(answer->error.localizedDescription().isEmpty());
-            if (!c.message.isNull())
+            if (!c.message.isNull()) {
                 EXPECT_EQ(answer->error.localizedDescription(), c.message);
+            }
         }
         EXPECT_FALSE(ZLCoreData::dataItemByID(QStringLiteral("DI_SKIPPED"))) << "51067 imports nothing";
     }

@@ -275,8 +275,9 @@ protected:
             // The distinct values of a column come in no particular order.
             EXPECT_EQ(lines(got.tabFilterValues, true), lines(want.tabFilterValues, true));
             ASSERT_EQ(got.tabSelectedFilterValues.has_value(), withChoice);
-            if (withChoice)
+            if (withChoice) {
                 EXPECT_EQ(lines(*got.tabSelectedFilterValues, false), lines(tabFilter, false));
+            }
         }
     }
 

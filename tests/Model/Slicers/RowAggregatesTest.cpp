@@ -116,14 +116,15 @@ TEST_F(RowAggregatesTest, Counts_GroupedByTheStore_MatchTheWalkOverTheColumnsCel
     const Ref<ZLDataItem> stored = main()->fetchOne<ZLDataItem>(platform::store::Key("dataItemID") == itemID);
     ASSERT_TRUE(stored);
     const QMap<QString, int> expectedC1{{"x", 3}, {"X", 1}, {"", 2}, {"x ", 1}, {"é", 1}, {"e\u0301", 1}};
-    for (const QString columnID : {QStringLiteral("C1"), QStringLiteral("C2")}) {
+    for (const QString &columnID : {QStringLiteral("C1"), QStringLiteral("C2")}) {
         SCOPED_TRACE(columnID.toStdString());
         ASSERT_FALSE(main()->hasChanges());
         const auto counts = stored->countsForDistinctValuesInColumnID(columnID);
         ASSERT_TRUE(counts);
         EXPECT_EQ(sorted(*counts), sorted(walked(*stored, columnID)));
-        if (columnID == QLatin1String("C1"))
+        if (columnID == QLatin1String("C1")) {
             EXPECT_EQ(sorted(*counts), expectedC1);
+        }
     }
 
     // Unsaved changes are counted as the cells hold them.

@@ -56,13 +56,15 @@ TEST(FirstFrame, WorkWaitsForTheScreensFirstPaint_AndRunsAfterItOnce)
     });
     EXPECT_EQ(runs, 0) << "never during the call";
     QCoreApplication::processEvents();
-    if (!paintedBefore)
+    if (!paintedBefore) {
         EXPECT_EQ(runs, 0) << "nothing painted yet";
+    }
     test::Harness harness;
     ASSERT_TRUE(runUntil([&] { return runs > 0; }));
     EXPECT_TRUE(Screen::main().hasPaintedFirstFrame());
-    if (!paintedBefore)
+    if (!paintedBefore) {
         EXPECT_GT(paintsSeen, 0) << "the frame's paint came first";
+    }
     Screen::main().widget()->update();
     harness.flush();
     QCoreApplication::processEvents();

@@ -111,8 +111,9 @@ TEST_F(LinkedFileDetectionTest, APng_IsDownloadedAsTempPngReplacingTheLastOne)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("\x89PNG"));
     EXPECT_FALSE(recorder.offMain);
-    if (!recorder.progress.isEmpty())
+    if (!recorder.progress.isEmpty()) {
         EXPECT_FLOAT_EQ(recorder.progress.last(), 1.0f);
+    }
 }
 
 TEST_F(LinkedFileDetectionTest, APdf_IsDownloadedAsTempPdf)

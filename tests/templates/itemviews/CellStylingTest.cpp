@@ -32,8 +32,9 @@ TEST(CellStyling, TheCoverFlowItemGetsClearBackgroundsAndSkinFonts)
     EXPECT_EQ(kit::view::backgroundColor(view.containerView()).alpha(), 0);
     EXPECT_EQ(view.title()->textColor(), colors().generalTitleColor());
     EXPECT_EQ(view.textLabel()->textColor(), colors().generalTextColor());
-    if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().generalCellTitle())
+    if (const std::optional<QFont> font = SkinManager::defaultManager().fonts().generalCellTitle()) {
         EXPECT_EQ(view.title()->font(), *font);
+    }
     EXPECT_EQ(view.imageView()->contentMode(), kit::ImageView::ContentMode::Left);
 }
 

@@ -132,7 +132,7 @@ const OneLayerCase oneLayerCases[] = {
      "Phone", [](GridItemView &v, const QString &) { return v.cachedIconImageForKey(landPhoneIcon); }, ""},
     {"OutGridActionsWithoutActions", "OutGridActions", "", {}, "OutGridActions", disabled("action_icon"), ""},
     {"OutGridActionsWithActions", "OutGridActions", "",
-     [](ItemViewsTest &t, const Ref<ZLGridColumn> &c) {
+     [](ItemViewsTest &, const Ref<ZLGridColumn> &c) {
          Ref<ZLAction> action = ZLCoreData::mainContext()->insert<ZLAction>();
          action->setActionID(QStringLiteral("A9"));
          c->grid()->addActionsObject(action.get());

@@ -253,8 +253,9 @@ TEST_P(PlainFormPickers, SearchAndPhotos_ShowTheirTitle_SaveDoesNothing_CloseCan
         harness.flush();
         EXPECT_TRUE(recorder.reports.isEmpty());
         EXPECT_EQ(harness.rootViewController(), picker.get());
-        if (kind == ParameterPickerType::parameterizedSearch)
+        if (kind == ParameterPickerType::parameterizedSearch) {
             EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("form_search_picker_%1").arg(QLatin1String(GetParam().name))));
+        }
         const int cancels = recorder.cancels;
         ASSERT_TRUE(harness.tap(picker->closeLabel()));
         harness.flush();
