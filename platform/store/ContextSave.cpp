@@ -127,31 +127,62 @@ bool Context::hasStoreWriteFor(const ObjectID &owner) const
     return std::find(m_storeWriteOwners.begin(), m_storeWriteOwners.end(), owner) != m_storeWriteOwners.end();
 }
 
+namespace {
+
+// Values bound in one statement stay under the smallest limit SQLite is built with.
+constexpr int kMaximumBoundValues = 999;
+// Rows of one multi-row insert: past a few dozen a statement saves nothing more.
+constexpr int kMaximumInsertRows = 64;
+// Keys of one delete statement, bound as one JSON array.
+constexpr size_t kMaximumDeleteKeys = 500;
+
+// The insert of `rows` objects of the entity: its key, its entity name, its attributes and
+// to-one relationships, row after row.
+QString insertText(const EntityDescription *entity, int rows)
+{
+    QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
+    for (const AttributeDescription &a : entity->attributes())
+        columns << quoted(a.columnName);
+    for (const RelationshipDescription &r : entity->relationships())
+        if (!r.toMany)
+            columns << quoted(r.columnName);
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList values;
+    values.fill(row, rows);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+}
+
+int valuesPerRow(const EntityDescription *entity)
+{
+    int count = 2 + int(entity->attributes().size());
+    for (const RelationshipDescription &r : entity->relationships())
+        if (!r.toMany)
+            ++count;
+    return count;
+}
+
+QByteArray keyList(const std::vector<qint64> &keys, size_t from, size_t to)
+{
+    QByteArray list = "[";
+    for (size_t i = from; i < to; ++i) {
+        if (i > from)
+            list += ',';
+        list += QByteArray::number(keys[i]);
+    }
+    list += ']';
+    return list;
+}
+
+} // namespace
+
 bool Context::writeInserts(SqliteConnection &db, Error *error)
 {
-    for (const Ref<ManagedObject> &o : m_inserted) {
-        if (!o->m_context || o->m_deleted)
-            continue;
+    // Binds one object's row from parameter `i` on.
+    auto bindRow = [](sqlite3_stmt *s, int i, const EntityStatements &statements, const ManagedObject *o) {
         const EntityDescription *entity = o->m_entity;
-        EntityStatements &statements = statementsOf(entity);
-        sqlite3_stmt *s = fixedStatement(statements.insert, db, [&] {
-            QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
-            QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-            for (const AttributeDescription &a : entity->attributes()) {
-                columns << quoted(a.columnName);
-                marks << QStringLiteral("?");
-            }
-            for (const RelationshipDescription &r : entity->relationships())
-                if (!r.toMany) {
-                    columns << quoted(r.columnName);
-                    marks << QStringLiteral("?");
-                }
-            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        }, error);
-        if (!s)
-            return false;
-        int i = 1;
         sqlite3_bind_int64(s, i++, o->m_key);
         sqlite3_bind_text(s, i++, statements.name.constData(), int(statements.name.size()), SQLITE_STATIC);
         for (const AttributeDescription &a : entity->attributes())
@@ -159,12 +190,54 @@ bool Context::writeInserts(SqliteConnection &db, Error *error)
         for (const RelationshipDescription &r : entity->relationships())
             if (!r.toMany)
                 bindKey(s, i++, o->m_toOne[size_t(r.index)]);
-        if (!stepWrite(s)) {
-            setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
-            return false;
+    };
+    // New objects come in runs of one entity (an import's rows, then their cells): a run goes
+    // in many rows per statement, its rest one row at a time.
+    std::vector<const ManagedObject *> run;
+    auto writeRun = [&]() -> bool {
+        if (run.empty())
+            return true;
+        const EntityDescription *entity = run.front()->m_entity;
+        EntityStatements &statements = statementsOf(entity);
+        const int perRow = valuesPerRow(entity);
+        const int manyRows = std::clamp(kMaximumBoundValues / perRow, 1, kMaximumInsertRows);
+        size_t next = 0;
+        if (manyRows > 1 && run.size() >= size_t(manyRows)) {
+            sqlite3_stmt *s = fixedStatement(statements.insertMany, db, [&] { return insertText(entity, manyRows); }, error);
+            if (!s)
+                return false;
+            for (; run.size() - next >= size_t(manyRows); next += size_t(manyRows)) {
+                for (int row = 0; row < manyRows; ++row)
+                    bindRow(s, 1 + row * perRow, statements, run[next + size_t(row)]);
+                if (!stepWrite(s)) {
+                    setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
+                    return false;
+                }
+            }
         }
+        if (next < run.size()) {
+            sqlite3_stmt *s = fixedStatement(statements.insert, db, [&] { return insertText(entity, 1); }, error);
+            if (!s)
+                return false;
+            for (; next < run.size(); ++next) {
+                bindRow(s, 1, statements, run[next]);
+                if (!stepWrite(s)) {
+                    setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
+                    return false;
+                }
+            }
+        }
+        run.clear();
+        return true;
+    };
+    for (const Ref<ManagedObject> &o : m_inserted) {
+        if (!o->m_context || o->m_deleted)
+            continue;
+        if (!run.empty() && run.front()->m_entity != o->m_entity && !writeRun())
+            return false;
+        run.push_back(o.get());
     }
-    return true;
+    return writeRun();
 }
 
 bool Context::writeUpdates(SqliteConnection &db, Error *error)
@@ -207,37 +280,54 @@ bool Context::writeUpdates(SqliteConnection &db, Error *error)
 
 bool Context::writeDeletes(SqliteConnection &db, Error *error)
 {
-    for (const Ref<ManagedObject> &o : m_deleted) {
-        if (!o->m_context || o->m_inserted)
-            continue;
-        const EntityDescription *entity = o->m_entity;
-        sqlite3_stmt *s = fixedStatement(statementsOf(entity->root()).remove, db, [&] {
-            return QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quoted(entity->tableName()));
+    // Deleted objects come in runs of one entity (a list's rows, their cells): a run's rows and
+    // join rows go a few hundred keys per statement.
+    std::vector<qint64> keys;
+    const EntityDescription *entity = nullptr;
+    auto writeRun = [&]() -> bool {
+        if (keys.empty())
+            return true;
+        const EntityDescription *root = entity->root();
+        sqlite3_stmt *s = fixedStatement(statementsOf(root).removeMany, db, [&] {
+            return QStringLiteral("DELETE FROM %1 WHERE Z_PK IN (SELECT value FROM json_each(?))").arg(quoted(root->tableName()));
         }, error);
         if (!s)
             return false;
-        sqlite3_bind_int64(s, 1, o->m_key);
-        if (!stepWrite(s)) {
-            setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
-            return false;
-        }
-        for (const RelationshipDescription &r : entity->relationships()) {
-            if (!r.isManyToMany())
-                continue;
-            sqlite3_stmt *j = fixedStatement(statementsOf(&r).joinRemoveAll, db, [&] {
-                return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                    .arg(quoted(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
-            }, error);
-            if (!j)
-                return false;
-            sqlite3_bind_int64(j, 1, o->m_key);
-            if (!stepWrite(j)) {
+        for (size_t from = 0; from < keys.size(); from += kMaximumDeleteKeys) {
+            const QByteArray list = keyList(keys, from, std::min(keys.size(), from + kMaximumDeleteKeys));
+            sqlite3_bind_text(s, 1, list.constData(), int(list.size()), SQLITE_TRANSIENT);
+            if (!stepWrite(s)) {
                 setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
                 return false;
             }
+            for (const RelationshipDescription &r : entity->relationships()) {
+                if (!r.isManyToMany())
+                    continue;
+                sqlite3_stmt *j = fixedStatement(statementsOf(&r).joinRemoveAllMany, db, [&] {
+                    return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT value FROM json_each(?))")
+                        .arg(quoted(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
+                }, error);
+                if (!j)
+                    return false;
+                sqlite3_bind_text(j, 1, list.constData(), int(list.size()), SQLITE_TRANSIENT);
+                if (!stepWrite(j)) {
+                    setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
+                    return false;
+                }
+            }
         }
+        keys.clear();
+        return true;
+    };
+    for (const Ref<ManagedObject> &o : m_deleted) {
+        if (!o->m_context || o->m_inserted)
+            continue;
+        if (!keys.empty() && entity != o->m_entity && !writeRun())
+            return false;
+        entity = o->m_entity;
+        keys.push_back(o->m_key);
     }
-    return true;
+    return writeRun();
 }
 
 bool Context::writeJoins(SqliteConnection &db, Error *error)
