@@ -186,6 +186,67 @@ void Context::deleteObject(ManagedObject *object)
     noteChanged(object);
 }
 
+void Context::deleteMembers(ManagedObject *owner, const QString &relationshipName)
+{
+    checkQueue();
+    if (!owner || owner->m_context != this || owner->m_deleted)
+        return;
+    const int index = owner->m_entity->relationshipIndex(relationshipName);
+    if (index < 0 || !owner->m_entity->relationships()[size_t(index)].toMany)
+        return;
+    noteBroadChange();
+    deleteMembersKeeping(owner, index, {});
+}
+
+void Context::deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept)
+{
+    const RelationshipDescription &r = owner->m_entity->relationships()[size_t(relationship)];
+    const EntityDescription *root = r.destination->root();
+    auto isKept = [&kept](qint64 key) { return std::binary_search(kept.begin(), kept.end(), key); };
+    if (m_parent && !owner->m_inserted) {
+        // The member keys come from the parent without objects; only the members held here are
+        // deleted here, the parent deletes the others (and leaves alone what this context holds).
+        ManagedObject::ToManySet &set = owner->toManySet(relationship);
+        std::vector<qint64> held = kept;
+        std::vector<Ref<ManagedObject>> members;
+        if (auto registeredRoot = m_objects.find(root); registeredRoot != m_objects.end()) {
+            for (const Ref<ManagedObject> &m : std::as_const(registeredRoot->second)) {
+                held.push_back(m->m_key);
+                if (!m->m_deleted && !isKept(m->m_key) && set.keys.contains(m->m_key))
+                    members.push_back(m);
+            }
+        }
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        for (const Ref<ManagedObject> &m : members)
+            deleteObject(m.get());
+        // What stays a member here is what this context holds and keeps.
+        ManagedObject::ToManySet remaining;
+        remaining.loaded = true;
+        for (qint64 key : set.keys.sorted())
+            if (isKept(key))
+                remaining.keys.insert(key);
+        set = std::move(remaining);
+        owner->markChangedRelationship(relationship);
+        m_memberDeletions.push_back({owner->objectID(), relationship, std::move(held)});
+        return;
+    }
+    const QList<Ref<ManagedObject>> members = owner->toMany(relationship);
+    if (!m_parent) {
+        // Their members that go with them are read in a few queries, not one per member.
+        QHash<const EntityDescription *, QList<Ref<ManagedObject>>> byEntity;
+        for (const Ref<ManagedObject> &m : members)
+            byEntity[m->m_entity].append(m);
+        for (auto it = byEntity.constBegin(); it != byEntity.constEnd(); ++it)
+            for (const RelationshipDescription &cascade : it.key()->relationships())
+                if (cascade.toMany && cascade.deleteRule == DeleteRule::Cascade)
+                    prefetchToMany(it.value(), cascade.name);
+    }
+    for (const Ref<ManagedObject> &m : members)
+        if (!isKept(m->m_key))
+            deleteObject(m.get());
+}
+
 void Context::processPendingChanges()
 {
     // Every fetch and count comes through here: with nothing to process nothing changes, and
@@ -631,7 +692,8 @@ void Context::forget(ManagedObject *object)
 
 bool Context::hasChanges() const
 {
-    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty() || !m_storeWrites.empty())
+    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty() || !m_storeWrites.empty()
+        || !m_memberDeletions.empty())
         return true;
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_updated)
@@ -692,6 +754,7 @@ void Context::reset()
     m_deleted.clear();
     m_pendingDeletes.clear();
     m_joinChanges.clear();
+    m_memberDeletions.clear();
     m_storeWrites.clear();
     m_storeWriteOwners.clear();
     for (auto &entry : objects)
@@ -752,6 +815,7 @@ void Context::rollback()
     m_updated.clear();
     m_deleted.clear();
     m_joinChanges.clear();
+    m_memberDeletions.clear();
     m_storeWrites.clear();
     m_storeWriteOwners.clear();
     // Sets of untouched objects may still list members that were inserted and are gone now.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <sqlite3.h>
@@ -191,12 +192,10 @@ bool Context::writeInserts(SqliteConnection &db, Error *error)
             if (!r.toMany)
                 bindKey(s, i++, o->m_toOne[size_t(r.index)]);
     };
-    // New objects come in runs of one entity (an import's rows, then their cells): a run goes
-    // in many rows per statement, its rest one row at a time.
-    std::vector<const ManagedObject *> run;
-    auto writeRun = [&]() -> bool {
-        if (run.empty())
-            return true;
+    // New objects are written entity by entity (an import's rows, then their cells, whatever
+    // order they were made in): many rows per statement, the rest one row at a time. Keys are
+    // given and no constraint looks at other rows, so the order of the rows is free.
+    auto writeRun = [&](const std::vector<const ManagedObject *> &run) -> bool {
         const EntityDescription *entity = run.front()->m_entity;
         EntityStatements &statements = statementsOf(entity);
         const int perRow = valuesPerRow(entity);
@@ -227,17 +226,22 @@ bool Context::writeInserts(SqliteConnection &db, Error *error)
                 }
             }
         }
-        run.clear();
         return true;
     };
+    std::vector<std::vector<const ManagedObject *>> runs;
+    std::unordered_map<const EntityDescription *, size_t> runOf;
     for (const Ref<ManagedObject> &o : m_inserted) {
         if (!o->m_context || o->m_deleted)
             continue;
-        if (!run.empty() && run.front()->m_entity != o->m_entity && !writeRun())
-            return false;
-        run.push_back(o.get());
+        const auto [it, added] = runOf.try_emplace(o->m_entity, runs.size());
+        if (added)
+            runs.emplace_back();
+        runs[it->second].push_back(o.get());
     }
-    return writeRun();
+    for (const std::vector<const ManagedObject *> &run : runs)
+        if (!writeRun(run))
+            return false;
+    return true;
 }
 
 bool Context::writeUpdates(SqliteConnection &db, Error *error)
@@ -280,13 +284,9 @@ bool Context::writeUpdates(SqliteConnection &db, Error *error)
 
 bool Context::writeDeletes(SqliteConnection &db, Error *error)
 {
-    // Deleted objects come in runs of one entity (a list's rows, their cells): a run's rows and
-    // join rows go a few hundred keys per statement.
-    std::vector<qint64> keys;
-    const EntityDescription *entity = nullptr;
-    auto writeRun = [&]() -> bool {
-        if (keys.empty())
-            return true;
+    // Deleted objects go entity by entity (a list's rows, their cells), their rows and join rows
+    // a few hundred keys per statement.
+    auto writeRun = [&](const EntityDescription *entity, const std::vector<qint64> &keys) -> bool {
         const EntityDescription *root = entity->root();
         sqlite3_stmt *s = fixedStatement(statementsOf(root).removeMany, db, [&] {
             return QStringLiteral("DELETE FROM %1 WHERE Z_PK IN (SELECT value FROM json_each(?))").arg(quoted(root->tableName()));
@@ -316,18 +316,22 @@ bool Context::writeDeletes(SqliteConnection &db, Error *error)
                 }
             }
         }
-        keys.clear();
         return true;
     };
+    std::vector<std::pair<const EntityDescription *, std::vector<qint64>>> runs;
+    std::unordered_map<const EntityDescription *, size_t> runOf;
     for (const Ref<ManagedObject> &o : m_deleted) {
         if (!o->m_context || o->m_inserted)
             continue;
-        if (!keys.empty() && entity != o->m_entity && !writeRun())
-            return false;
-        entity = o->m_entity;
-        keys.push_back(o->m_key);
+        const auto [it, added] = runOf.try_emplace(o->m_entity, runs.size());
+        if (added)
+            runs.emplace_back(o->m_entity, std::vector<qint64>());
+        runs[it->second].second.push_back(o->m_key);
     }
-    return writeRun();
+    for (const auto &[entity, keys] : runs)
+        if (!writeRun(entity, keys))
+            return false;
+    return true;
 }
 
 bool Context::writeJoins(SqliteConnection &db, Error *error)
@@ -353,7 +357,7 @@ bool Context::writeJoins(SqliteConnection &db, Error *error)
     return true;
 }
 
-bool Context::pushToParent(Error *error)
+bool Context::pushToParent(Error *error, bool handOver)
 {
     Context *parent = m_parent.get();
     struct Pushed
@@ -365,6 +369,8 @@ bool Context::pushToParent(Error *error)
         std::vector<std::pair<int, std::vector<qint64>>> manyToMany;
     };
     std::vector<Pushed> pushed;
+    // The new objects themselves, when they move to the parent.
+    std::vector<ManagedObject *> handed;
     std::vector<ObjectID> deleted;
     auto collect = [&](const Ref<ManagedObject> &o, bool inserted) {
         Pushed p{snapshotOf(o.get()), o->m_changedAttributes, o->m_changedRelationships, inserted, {}};
@@ -374,9 +380,14 @@ bool Context::pushToParent(Error *error)
             }
         pushed.push_back(std::move(p));
     };
-    for (const Ref<ManagedObject> &o : m_inserted)
-        if (o->m_context && !o->m_deleted)
+    for (const Ref<ManagedObject> &o : m_inserted) {
+        if (!o->m_context || o->m_deleted)
+            continue;
+        if (handOver)
+            handed.push_back(o.get());
+        else
             collect(o, true);
+    }
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_context && o->m_updated && !o->m_deleted)
             collect(o, false);
@@ -388,6 +399,9 @@ bool Context::pushToParent(Error *error)
         // Every object the changes touch is looked up before anything changes, so a push that
         // cannot be done whole changes nothing.
         QSet<ObjectID> arriving;
+        arriving.reserve(qsizetype(handed.size()));
+        for (const ManagedObject *o : handed)
+            arriving.insert(o->objectID());
         for (const Pushed &p : pushed)
             if (p.inserted)
                 arriving.insert(ObjectID{p.snapshot.entity->root(), p.snapshot.key});
@@ -417,6 +431,17 @@ bool Context::pushToParent(Error *error)
                     need(r.destination->root(), k, QStringLiteral("related object"));
             }
         }
+        for (const ManagedObject *o : handed) {
+            for (const RelationshipDescription &r : o->m_entity->relationships()) {
+                if (!r.toMany)
+                    need(r.destination->root(), o->m_toOne[size_t(r.index)], QStringLiteral("related object"));
+                else if (r.isManyToMany())
+                    for (qint64 k : o->m_toMany[size_t(r.index)]->keys.sorted())
+                        need(r.destination->root(), k, QStringLiteral("related object"));
+            }
+        }
+        for (const MemberDeletion &d : m_memberDeletions)
+            need(d.owner.root, d.owner.key, QStringLiteral("owner of deleted members"));
         for (const ObjectID &id : deleted) {
             Ref<ManagedObject> o;
             Error readError;
@@ -429,7 +454,19 @@ bool Context::pushToParent(Error *error)
         if (!failures.isEmpty())
             return;
         parent->noteBroadChange();
+        // The members deleted wholesale go before anything arrives, so none of the arrivals is
+        // taken for one of them.
+        for (const MemberDeletion &d : m_memberDeletions)
+            if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key); owner && !owner->m_deleted)
+                parent->deleteMembersKeeping(owner.get(), d.relationship, d.kept);
         // New objects first, so relationships between them find both ends.
+        for (ManagedObject *o : handed) {
+            o->m_context = parent;
+            parent->m_objects[o->m_entity->root()].insert(o->m_key, Ref<ManagedObject>(o));
+            parent->m_inserted.emplace_back(o);
+            parent->noteRootChange(o->m_entity);
+            parent->noteChanged(o);
+        }
         for (Pushed &p : pushed) {
             if (!p.inserted || parent->registered(p.snapshot.entity->root(), p.snapshot.key))
                 continue;
@@ -442,6 +479,24 @@ bool Context::pushToParent(Error *error)
                 }
             parent->m_inserted.emplace_back(o);
             parent->noteChanged(o);
+        }
+        // A moved object already holds its values and its links among the new objects; its links
+        // to objects that were there before are made again, so those see it too.
+        for (ManagedObject *o : handed) {
+            for (const RelationshipDescription &r : o->m_entity->relationships()) {
+                if (r.isManyToMany()) {
+                    const std::vector<qint64> keys = o->m_toMany[size_t(r.index)]->keys.sorted();
+                    o->m_toMany[size_t(r.index)]->keys = KeySet();
+                    for (qint64 k : keys)
+                        o->addToMany(r.index, parent->object(r.destination->root(), k).get());
+                    continue;
+                }
+                const qint64 key = r.toMany ? 0 : o->m_toOne[size_t(r.index)];
+                if (!key || arriving.contains(ObjectID{r.destination->root(), key}))
+                    continue;
+                o->m_toOne[size_t(r.index)] = 0;
+                o->setToOne(r.index, parent->object(r.destination->root(), key).get());
+            }
         }
         for (Pushed &p : pushed) {
             Ref<ManagedObject> o = parent->object(p.snapshot.entity->root(), p.snapshot.key);
@@ -473,9 +528,26 @@ bool Context::pushToParent(Error *error)
         for (const ObjectID &id : deleted)
             if (Ref<ManagedObject> o = parent->objectWithID(id))
                 parent->deleteObject(o.get());
+        // After a wholesale deletion the delete rules run at once, so owners no longer count
+        // the members that went.
+        if (!m_memberDeletions.empty())
+            parent->processPendingChanges();
     });
-    if (failures.isEmpty())
+    if (failures.isEmpty()) {
+        if (!handed.empty()) {
+            // The moved objects are the parent's now: this context forgets them.
+            std::vector<Ref<ManagedObject>> stays;
+            for (Ref<ManagedObject> &o : m_inserted)
+                if (o->m_context == this)
+                    stays.push_back(std::move(o));
+            m_inserted = std::move(stays);
+            for (ManagedObject *o : handed)
+                if (auto it = m_objects.find(o->m_entity->root()); it != m_objects.end())
+                    it->second.remove(o->m_key);
+            m_changedByRoot.clear();
+        }
         return true;
+    }
     const QVariantMap first = failures.first().toMap();
     if (failures.size() == 1)
         setError(error, Error(first.value(QStringLiteral("domain")).toString(), first.value(QStringLiteral("code")).toInt(),
@@ -543,6 +615,7 @@ void Context::finishSave()
     m_inserted.clear();
     m_updated.clear();
     m_joinChanges.clear();
+    m_memberDeletions.clear();
     for (const Ref<ManagedObject> &o : deleted) {
         if (!o->m_context)
             continue;
@@ -572,6 +645,31 @@ bool Context::save(Error *error)
     }
     NotificationCenter::defaultCenter().post(DidSaveNotification, this,
                                              QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
+    return true;
+}
+
+bool Context::saveHandingOverToParent(Error *error)
+{
+    checkQueue();
+    if (!m_parent || m_parent->m_queue != m_queue) {
+        if (!save(error))
+            return false;
+        reset();
+        return true;
+    }
+    processPendingChanges();
+    if (hasChanges()) {
+        if (!validate(error))
+            return false;
+        // Said before the new objects leave: the change set names them.
+        const ChangeSetRef changes = makeChangeSet();
+        if (!pushToParent(error, true))
+            return false;
+        finishSave();
+        NotificationCenter::defaultCenter().post(DidSaveNotification, this,
+                                                 QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
+    }
+    reset();
     return true;
 }
 

@@ -278,8 +278,8 @@ TEST_F(StoreFaultTest, AbortedStatement_SaveFailsWritesNothingAndCanBeRepeated)
     }
 }
 
-// Large saves write runs of one entity many rows per statement: a row that fails anywhere in a
-// run (first, inside a full statement, in the rest after the last full one) fails the whole save.
+// Large saves write each entity's objects many rows per statement: a row that fails anywhere in a
+// full statement or in the rest after the last one fails the whole save.
 TEST_F(StoreFaultTest, ManyInsertsAndDeletes_FailingAnywhereWriteNothingAndTheSaveCanBeRepeated)
 {
     constexpr int kBooks = 1234; // many full statements and a rest, for either operation
@@ -294,7 +294,7 @@ TEST_F(StoreFaultTest, ManyInsertsAndDeletes_FailingAnywhereWriteNothingAndTheSa
     auto addBooks = [&](const QString &prefix) {
         std::vector<Ref<Book>> books;
         for (int i = 0; i < kBooks; ++i) {
-            // Novels and chapters between the books break the runs now and then.
+            // Novels and chapters among the books: each entity goes in statements of its own.
             Ref<Book> book = i % 100 == 7 ? Ref<Book>(main->insert<Novel>()) : main->insert<Book>();
             book->setTitle(prefix + QString::number(i));
             book->setPages(i);
