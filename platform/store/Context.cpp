@@ -122,13 +122,23 @@ ManagedObject *Context::registered(const EntityDescription *root, qint64 key) co
     return found == it->second.constEnd() ? nullptr : found.value().get();
 }
 
+const Context::EntityMaking &Context::makingOf(const EntityDescription *entity)
+{
+    auto cached = m_making.find(entity);
+    if (cached != m_making.end())
+        return cached->second;
+    EntityMaking making;
+    making.factory = ClassRegistry::find(entity->name());
+    for (const AttributeDescription &a : entity->attributes())
+        if (a.defaultValue.isValid())
+            making.defaults.emplace_back(a.index, normalized(a, a.defaultValue));
+    return m_making.emplace(entity, std::move(making)).first->second;
+}
+
 ManagedObject *Context::createInstance(const EntityDescription *entity, qint64 key)
 {
     ManagedObject *object = nullptr;
-    auto cached = m_factories.find(entity);
-    if (cached == m_factories.end())
-        cached = m_factories.emplace(entity, ClassRegistry::find(entity->name())).first;
-    if (const ClassRegistry::Entry *entry = cached->second; entry && entry->factory)
+    if (const ClassRegistry::Entry *entry = makingOf(entity).factory; entry && entry->factory)
         object = entry->factory();
     if (!object)
         object = new ManagedObject;
@@ -160,9 +170,8 @@ Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
     }
     ManagedObject *object = createInstance(entity, key);
     object->m_inserted = true;
-    for (const AttributeDescription &a : entity->attributes())
-        if (a.defaultValue.isValid())
-            object->m_values[size_t(a.index)] = normalized(a, a.defaultValue);
+    for (const auto &[index, value] : makingOf(entity).defaults)
+        object->m_values[size_t(index)] = value;
     for (const RelationshipDescription &r : entity->relationships())
         if (r.toMany) {
             object->m_toMany[size_t(r.index)] = std::make_unique<ManagedObject::ToManySet>();
@@ -297,10 +306,17 @@ void Context::processPendingChanges()
 void Context::noteRootChange(const EntityDescription *entity)
 {
     ++m_changeGeneration;
-    if (entity)
-        m_rootChanges[entity->root()] = m_changeGeneration;
-    else
+    if (!entity) {
         m_broadChange = m_changeGeneration;
+        return;
+    }
+    const EntityDescription *root = entity->root();
+    // The map's entries stay where they are as it grows, so the last one's slot can be kept.
+    if (root != m_lastChangedRoot) {
+        m_lastChangedRoot = root;
+        m_lastChangedRootSlot = &m_rootChanges[root];
+    }
+    *m_lastChangedRootSlot = m_changeGeneration;
 }
 
 void Context::noteBroadChange()

@@ -278,6 +278,9 @@ private:
     // each inheritance root's objects.
     quint64 m_broadChange = 0;
     std::unordered_map<const EntityDescription *, quint64> m_rootChanges;
+    // The slot of the root changed last: imports change one root many times over.
+    const EntityDescription *m_lastChangedRoot = nullptr;
+    quint64 *m_lastChangedRootSlot = nullptr;
     std::unique_ptr<SqliteConnection> m_connection;
     // The fixed statements, per entity and relationship (so bounded by the model); declared
     // after the connection, so they are finalized before it closes.
@@ -303,7 +306,14 @@ private:
     // Changed objects by inheritance root (held by the lists above), so a fetch looks only at
     // the pending changes that can touch it.
     std::unordered_map<const EntityDescription *, std::vector<ManagedObject *>> m_changedByRoot;
-    std::unordered_map<const EntityDescription *, const ClassRegistry::Entry *> m_factories;
+    // Per entity: its class, and the default values of a new object in their typed form.
+    struct EntityMaking
+    {
+        const ClassRegistry::Entry *factory = nullptr;
+        std::vector<std::pair<int, QVariant>> defaults;
+    };
+    const EntityMaking &makingOf(const EntityDescription *entity);
+    std::unordered_map<const EntityDescription *, EntityMaking> m_making;
     std::vector<StoreWrite> m_storeWrites;
     std::vector<ObjectID> m_storeWriteOwners;
     ChangeSet m_storeChanges; // what the store writes of the running save wrote

@@ -460,6 +460,15 @@ bool Context::pushToParent(Error *error, bool handOver)
             if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key); owner && !owner->m_deleted)
                 parent->deleteMembersKeeping(owner.get(), d.relationship, d.kept);
         // New objects first, so relationships between them find both ends.
+        if (!handed.empty()) {
+            std::unordered_map<const EntityDescription *, qsizetype> perRoot;
+            for (const ManagedObject *o : handed)
+                ++perRoot[o->m_entity->root()];
+            for (const auto &[root, count] : perRoot) {
+                QHash<qint64, Ref<ManagedObject>> &registry = parent->m_objects[root];
+                registry.reserve(registry.size() + count);
+            }
+        }
         for (ManagedObject *o : handed) {
             o->m_context = parent;
             parent->m_objects[o->m_entity->root()].insert(o->m_key, Ref<ManagedObject>(o));
