@@ -311,12 +311,18 @@ void Context::noteRootChange(const EntityDescription *entity)
         return;
     }
     const EntityDescription *root = entity->root();
-    // The map's entries stay where they are as it grows, so the last one's slot can be kept.
-    if (root != m_lastChangedRoot) {
-        m_lastChangedRoot = root;
-        m_lastChangedRootSlot = &m_rootChanges[root];
+    // The map's entries stay where they are as it grows, so the recent ones' slots can be kept.
+    for (int i = 0; i < 2; ++i) {
+        if (m_recentRoots[i] == root) {
+            *m_recentRootSlots[i] = m_changeGeneration;
+            return;
+        }
     }
-    *m_lastChangedRootSlot = m_changeGeneration;
+    const int slot = m_olderRecentRoot;
+    m_olderRecentRoot = 1 - slot;
+    m_recentRoots[slot] = root;
+    m_recentRootSlots[slot] = &m_rootChanges[root];
+    *m_recentRootSlots[slot] = m_changeGeneration;
 }
 
 void Context::noteBroadChange()

@@ -278,9 +278,11 @@ private:
     // each inheritance root's objects.
     quint64 m_broadChange = 0;
     std::unordered_map<const EntityDescription *, quint64> m_rootChanges;
-    // The slot of the root changed last: imports change one root many times over.
-    const EntityDescription *m_lastChangedRoot = nullptr;
-    quint64 *m_lastChangedRootSlot = nullptr;
+    // The slots of the two roots changed last: an import changes a few roots (rows and their
+    // cells) many times over, in turn.
+    const EntityDescription *m_recentRoots[2] = {nullptr, nullptr};
+    quint64 *m_recentRootSlots[2] = {nullptr, nullptr};
+    int m_olderRecentRoot = 0;
     std::unique_ptr<SqliteConnection> m_connection;
     // The fixed statements, per entity and relationship (so bounded by the model); declared
     // after the connection, so they are finalized before it closes.
