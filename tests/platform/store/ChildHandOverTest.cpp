@@ -207,6 +207,33 @@ TEST(ChildHandOver, NewObjectsMoveToTheParent_WithTheirValuesAndLinks)
     EXPECT_EQ(fresh->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("Branch"))->booksCount(), 1);
 }
 
+TEST(ChildHandOver, AChildOfAChild_PassesTheDeletionOnToTheStoresContext)
+{
+    Shelves shelves;
+    auto middle = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
+    // The middle context holds one of the old books; the inner one holds none.
+    const Ref<Book> heldInMiddle = ref_cast<Book>(middle->objectWithID(shelves.books[0]->objectID()));
+    ASSERT_TRUE(heldInMiddle);
+    auto inner = Context::createChild(Context::ConcurrencyType::MainQueue, middle);
+    const Ref<Library> library = ref_cast<Library>(inner->objectWithID(shelves.library->objectID()));
+    ASSERT_TRUE(library);
+    inner->deleteMembers(library.get(), QStringLiteral("books"));
+    Ref<Book> added = inner->insert<Book>();
+    added->setTitle(QStringLiteral("New"));
+    added->setLibrary(library);
+    Error error;
+    ASSERT_TRUE(inner->saveHandingOverToParent(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(added->managedObjectContext(), middle.get());
+    EXPECT_TRUE(heldInMiddle->isDeleted());
+    EXPECT_FALSE(shelves.main->hasChanges());
+
+    ASSERT_TRUE(middle->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
+    ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
+    EXPECT_EQ(shelves.count(QStringLiteral("Chapter")), 0);
+}
+
 TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
 {
     Shelves shelves;
