@@ -195,27 +195,41 @@ void Context::deleteObject(ManagedObject *object)
     noteChanged(object);
 }
 
-void Context::deleteMembers(ManagedObject *owner, const QString &relationshipName)
+bool Context::deleteMembers(ManagedObject *owner, const QString &relationshipName, Error *error)
 {
     checkQueue();
     if (!owner || owner->m_context != this || owner->m_deleted)
-        return;
+        return true;
     const int index = owner->m_entity->relationshipIndex(relationshipName);
     if (index < 0 || !owner->m_entity->relationships()[size_t(index)].toMany)
-        return;
+        return true;
     noteBroadChange();
-    deleteMembersKeeping(owner, index, {});
+    return deleteMembersKeeping(owner, index, {}, error);
 }
 
-void Context::deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept)
+bool Context::readToMany(ManagedObject *owner, int relationship, Error *error)
+{
+    m_readFailure.reset();
+    const ManagedObject::ToManySet &set = owner->toManySet(relationship);
+    if (set.loaded || !owner->m_context)
+        return true;
+    setError(error, m_readFailure.value_or(readFailedError(QStringLiteral("A relationship could not be read"))));
+    m_readFailure.reset();
+    return false;
+}
+
+bool Context::deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept, Error *error)
 {
     const RelationshipDescription &r = owner->m_entity->relationships()[size_t(relationship)];
     const EntityDescription *root = r.destination->root();
     auto isKept = [&kept](qint64 key) { return std::binary_search(kept.begin(), kept.end(), key); };
+    // Which objects are members: a set that cannot be read would pass for an empty one.
+    if (!readToMany(owner, relationship, error))
+        return false;
+    ManagedObject::ToManySet &set = owner->toManySet(relationship);
     if (m_parent && !owner->m_inserted) {
         // The member keys come from the parent without objects; only the members held here are
         // deleted here, the parent deletes the others (and leaves alone what this context holds).
-        ManagedObject::ToManySet &set = owner->toManySet(relationship);
         std::vector<qint64> held = kept;
         std::vector<Ref<ManagedObject>> members;
         if (auto registeredRoot = m_objects.find(root); registeredRoot != m_objects.end()) {
@@ -238,7 +252,7 @@ void Context::deleteMembersKeeping(ManagedObject *owner, int relationship, const
         set = std::move(remaining);
         owner->markChangedRelationship(relationship);
         m_memberDeletions.push_back({owner->objectID(), relationship, std::move(held)});
-        return;
+        return true;
     }
     const QList<Ref<ManagedObject>> members = owner->toMany(relationship);
     if (!m_parent) {
@@ -254,6 +268,7 @@ void Context::deleteMembersKeeping(ManagedObject *owner, int relationship, const
     for (const Ref<ManagedObject> &m : members)
         if (!isKept(m->m_key))
             deleteObject(m.get());
+    return true;
 }
 
 void Context::processPendingChanges()

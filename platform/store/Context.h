@@ -96,10 +96,10 @@ public:
     void deleteObject(ManagedObject *object);
     // Deletes every member of the owner's to-many relationship, as deleteObject would each, with
     // their delete rules: the members a list's replacement throws away. A child context reads
-    // none of the members it has not read yet: those it holds go as deleteObject makes them
-    // go, and its save has the parent delete the others there (members the child holds
-    // keep whatever it did with them).
-    void deleteMembers(ManagedObject *owner, const QString &relationshipName);
+    // only their keys: those it holds go as deleteObject makes them go, and its save has the
+    // parent delete the others there (members the child holds keep whatever it did with them).
+    // False, with `error` set and nothing changed, when the members cannot be read.
+    [[nodiscard]] bool deleteMembers(ManagedObject *owner, const QString &relationshipName, Error *error = nullptr);
     void processPendingChanges();
 
     // Fetches see this context's unsaved inserts, updates and deletes. On failure they answer
@@ -258,7 +258,10 @@ private:
     // With `handOver`, the new objects move to the parent instead of being copied.
     bool pushToParent(Error *error, bool handOver = false);
     // Deletes the owner's members but those whose keys are in `kept` (a child's own business).
-    void deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept);
+    // False, with `error` set and nothing changed, when the members cannot be read.
+    bool deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept, Error *error);
+    // Reads the owner's to-many set when it is not read yet; false with `error` set on failure.
+    bool readToMany(ManagedObject *owner, int relationship, Error *error);
     bool writeInserts(SqliteConnection &db, Error *error);
     bool writeUpdates(SqliteConnection &db, Error *error);
     bool writeDeletes(SqliteConnection &db, Error *error);

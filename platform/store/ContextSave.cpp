@@ -440,8 +440,16 @@ bool Context::pushToParent(Error *error, bool handOver)
                         need(r.destination->root(), k, QStringLiteral("related object"));
             }
         }
-        for (const MemberDeletion &d : m_memberDeletions)
+        for (const MemberDeletion &d : m_memberDeletions) {
             need(d.owner.root, d.owner.key, QStringLiteral("owner of deleted members"));
+            // The owner's members are read now, so the deletion cannot fail halfway.
+            Error readError;
+            if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key);
+                owner && !owner->m_deleted && !parent->readToMany(owner.get(), d.relationship, &readError))
+                failures.append(QVariantMap{{QStringLiteral("domain"), readError.domain()},
+                                            {QStringLiteral("code"), readError.code()},
+                                            {QStringLiteral("userInfo"), readError.userInfo()}});
+        }
         for (const ObjectID &id : deleted) {
             Ref<ManagedObject> o;
             Error readError;
@@ -458,7 +466,7 @@ bool Context::pushToParent(Error *error, bool handOver)
         // taken for one of them.
         for (const MemberDeletion &d : m_memberDeletions)
             if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key); owner && !owner->m_deleted)
-                parent->deleteMembersKeeping(owner.get(), d.relationship, d.kept);
+                (void)parent->deleteMembersKeeping(owner.get(), d.relationship, d.kept, nullptr); // read above
         // New objects first, so relationships between them find both ends.
         if (!handed.empty()) {
             std::unordered_map<const EntityDescription *, qsizetype> perRoot;

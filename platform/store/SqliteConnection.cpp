@@ -330,8 +330,14 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
     // The store keeps UTF-8: a text is bound as UTF-8, so SQLite does not convert it again at
     // each write. Plain ASCII (nearly every value) is copied as it stands.
-    thread_local std::string buffer;
     const qsizetype n = text.size();
+    if (n > 4096) {
+        // A long text is not kept in the reused buffer, which would hold on to its size.
+        const QByteArray utf8 = withoutLoneSurrogates(text).toUtf8();
+        sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    thread_local std::string buffer;
     const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
     buffer.resize(size_t(n) * 3);
     char *out = buffer.data();

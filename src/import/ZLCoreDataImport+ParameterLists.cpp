@@ -187,11 +187,16 @@ void attachList(const ListParameter &target, const Ref<ZLDataItem> &list)
 }
 
 // The old rows (with their cells) and columns of a list about to be filled again. The working
-// child reads none of them: its save has the main context delete them there.
-void replaceList(const ZLCoreDataImport::ContextRef &context, const Ref<ZLDataItem> &list)
+// child reads only their keys: its save has the main context delete them there. False when
+// they cannot be read (the list would keep them beside the new ones).
+bool replaceList(const ZLCoreDataImport::ContextRef &context, const Ref<ZLDataItem> &list)
 {
-    context->deleteMembers(list.get(), QStringLiteral("rows"));
-    context->deleteMembers(list.get(), QStringLiteral("columns"));
+    Error error;
+    if (context->deleteMembers(list.get(), QStringLiteral("rows"), &error)
+        && context->deleteMembers(list.get(), QStringLiteral("columns"), &error))
+        return true;
+    ZLOG_ERROR(QStringLiteral("DataItem id:%1 fetch error: %2").arg(list->dataItemID(), error.localizedDescription()));
+    return false;
 }
 
 // The import's child ends with the save: the main context takes the new rows and cells as they
@@ -276,7 +281,10 @@ void importParameterList(const QJsonObject &data, const ObjectID &parameterID, c
             finish(false);
             return;
         }
-        replaceList(context, list);
+        if (!replaceList(context, list)) {
+            finish(false);
+            return;
+        }
     } else if (type == kSimpleList) {
         list = newList(context, side);
     }

@@ -223,6 +223,35 @@ TEST_P(ReplacedListTest, HeldRowsAndCellsEndInvalidAndOnlyTheNewListIsStored)
 
 INSTANTIATE_TEST_SUITE_P(SavedBetweenOrNot, ReplacedListTest, ::testing::Bool());
 
+// The old rows that cannot be read are not taken for none (the list would keep them beside the
+// new ones): the import fails and the main context stays as it was; once readable it succeeds.
+TEST_F(ParameterListImportTest, OldRowsThatCannotBeRead_FailTheImportAndChangeNothing)
+{
+    importSampleParameters();
+    ListRecord record;
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
+                                                                  record.callback());
+    ASSERT_TRUE(record.flag);
+    platform::Error error;
+    ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
+    const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
+    ASSERT_TRUE(list);
+    const QStringList before = firstCells(list);
+    main()->refreshObject(list.get(), true); // its rows are read again at their next use
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLDIRow RENAME TO Away")), SQLITE_OK);
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
+                                                                  record.callback());
+    EXPECT_FALSE(record.flag);
+    EXPECT_FALSE(main()->hasChanges());
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE Away RENAME TO ZLDIRow")), SQLITE_OK);
+    EXPECT_EQ(firstCells(list), before);
+
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
+                                                                  record.callback());
+    EXPECT_TRUE(record.flag);
+    EXPECT_EQ(firstCells(list), QStringList({"Marco Bianchi"}));
+}
+
 TEST_F(ParameterListImportTest, ListCells_FoundByTheirColumnsIdentifier)
 {
     importSampleParameters();

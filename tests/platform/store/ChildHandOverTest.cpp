@@ -62,6 +62,16 @@ struct Shelves : Stack
         EXPECT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
     }
     qint64 count(const QString &table) const { return shelfRowCount(path, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)); }
+    // Runs a statement over a connection of its own, as another process would.
+    int exec(const QString &sql) const
+    {
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        return rc;
+    }
     Ref<Library> library, other;
     Ref<Author> author;
     std::vector<Ref<Book>> books;
@@ -91,7 +101,7 @@ TEST(ChildHandOver, DeletedMembers_GoInTheParentWithTheirRules_HeldObjectsEndInv
         // The child holds one book and moves it away first: it stays where the child put it.
         const Ref<Book> moved = ref_cast<Book>(child->objectWithID(shelves.books[2]->objectID()));
         moved->setLibrary(other);
-        child->deleteMembers(library.get(), QStringLiteral("books"));
+        ASSERT_TRUE(child->deleteMembers(library.get(), QStringLiteral("books")));
         EXPECT_EQ(library->booksCount(), 0);
         Ref<Book> added = child->insert<Book>();
         added->setTitle(QStringLiteral("New"));
@@ -136,7 +146,7 @@ TEST(ChildHandOver, MembersTheChildHolds_AreDeletedThereAndTheRestByTheParent)
     const Ref<Library> library = ref_cast<Library>(child->objectWithID(shelves.library->objectID()));
     const Ref<Book> held = ref_cast<Book>(child->objectWithID(shelves.books[1]->objectID()));
     ASSERT_TRUE(library && held);
-    child->deleteMembers(library.get(), QStringLiteral("books"));
+    ASSERT_TRUE(child->deleteMembers(library.get(), QStringLiteral("books")));
     EXPECT_TRUE(held->isDeleted());
     EXPECT_TRUE(child->hasChanges());
     // A child whose only change is a wholesale deletion has something to save.
@@ -217,7 +227,7 @@ TEST(ChildHandOver, AChildOfAChild_PassesTheDeletionOnToTheStoresContext)
     auto inner = Context::createChild(Context::ConcurrencyType::MainQueue, middle);
     const Ref<Library> library = ref_cast<Library>(inner->objectWithID(shelves.library->objectID()));
     ASSERT_TRUE(library);
-    inner->deleteMembers(library.get(), QStringLiteral("books"));
+    ASSERT_TRUE(inner->deleteMembers(library.get(), QStringLiteral("books")));
     Ref<Book> added = inner->insert<Book>();
     added->setTitle(QStringLiteral("New"));
     added->setLibrary(library);
@@ -241,7 +251,7 @@ TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
     const Ref<Library> library = ref_cast<Library>(child->objectWithID(shelves.library->objectID()));
     const Ref<Library> other = ref_cast<Library>(child->objectWithID(shelves.other->objectID()));
     ASSERT_TRUE(library && other);
-    child->deleteMembers(library.get(), QStringLiteral("books"));
+    ASSERT_TRUE(child->deleteMembers(library.get(), QStringLiteral("books")));
     Ref<Book> added = child->insert<Book>();
     added->setTitle(QStringLiteral("New"));
     added->setLibrary(other);
@@ -261,7 +271,7 @@ TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
     // Its changes thrown away, the child does the work again and saves it.
     child->rollback();
     EXPECT_FALSE(added->isValid());
-    child->deleteMembers(library.get(), QStringLiteral("books"));
+    ASSERT_TRUE(child->deleteMembers(library.get(), QStringLiteral("books")));
     Ref<Book> again = child->insert<Book>();
     again->setTitle(QStringLiteral("New"));
     again->setLibrary(library);
@@ -270,6 +280,42 @@ TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
     ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
     EXPECT_EQ(shelves.count(QStringLiteral("Chapter")), 0);
+}
+
+// Members that cannot be read are not taken for none: neither when the child deletes them nor
+// when its save has the parent delete them.
+TEST(ChildHandOver, MembersThatCannotBeRead_FailTheDeletionOrThePushAndNothingChanges)
+{
+    Shelves shelves;
+    auto child = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
+    const Ref<Library> library = ref_cast<Library>(child->objectWithID(shelves.library->objectID()));
+    ASSERT_TRUE(library);
+    shelves.main->refreshObject(shelves.library.get(), true); // its books are read again at their next use
+    ASSERT_EQ(shelves.exec(QStringLiteral("ALTER TABLE Book RENAME TO Away")), SQLITE_OK);
+    Error error;
+    EXPECT_FALSE(child->deleteMembers(library.get(), QStringLiteral("books"), &error));
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(child->hasChanges());
+    ASSERT_EQ(shelves.exec(QStringLiteral("ALTER TABLE Away RENAME TO Book")), SQLITE_OK);
+
+    ASSERT_TRUE(child->deleteMembers(library.get(), QStringLiteral("books"), &error)) << error.localizedDescription().toStdString();
+    Ref<Book> added = child->insert<Book>();
+    added->setTitle(QStringLiteral("New"));
+    added->setLibrary(library);
+    shelves.main->refreshObject(shelves.library.get(), true);
+    ASSERT_EQ(shelves.exec(QStringLiteral("ALTER TABLE Book RENAME TO Away")), SQLITE_OK);
+    error = Error();
+    EXPECT_FALSE(child->saveHandingOverToParent(&error));
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(shelves.main->hasChanges());
+    EXPECT_FALSE(shelves.books[0]->isDeleted());
+    EXPECT_EQ(added->managedObjectContext(), child.get());
+    ASSERT_EQ(shelves.exec(QStringLiteral("ALTER TABLE Away RENAME TO Book")), SQLITE_OK);
+
+    ASSERT_TRUE(child->saveHandingOverToParent(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
+    ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
 }
 
 } // namespace
