@@ -122,13 +122,23 @@ ManagedObject *Context::registered(const EntityDescription *root, qint64 key) co
     return found == it->second.constEnd() ? nullptr : found.value().get();
 }
 
+const Context::EntityMaking &Context::makingOf(const EntityDescription *entity)
+{
+    auto cached = m_making.find(entity);
+    if (cached != m_making.end())
+        return cached->second;
+    EntityMaking making;
+    making.factory = ClassRegistry::find(entity->name());
+    for (const AttributeDescription &a : entity->attributes())
+        if (a.defaultValue.isValid())
+            making.defaults.emplace_back(a.index, normalized(a, a.defaultValue));
+    return m_making.emplace(entity, std::move(making)).first->second;
+}
+
 ManagedObject *Context::createInstance(const EntityDescription *entity, qint64 key)
 {
     ManagedObject *object = nullptr;
-    auto cached = m_factories.find(entity);
-    if (cached == m_factories.end())
-        cached = m_factories.emplace(entity, ClassRegistry::find(entity->name())).first;
-    if (const ClassRegistry::Entry *entry = cached->second; entry && entry->factory)
+    if (const ClassRegistry::Entry *entry = makingOf(entity).factory; entry && entry->factory)
         object = entry->factory();
     if (!object)
         object = new ManagedObject;
@@ -160,9 +170,8 @@ Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
     }
     ManagedObject *object = createInstance(entity, key);
     object->m_inserted = true;
-    for (const AttributeDescription &a : entity->attributes())
-        if (a.defaultValue.isValid())
-            object->m_values[size_t(a.index)] = normalized(a, a.defaultValue);
+    for (const auto &[index, value] : makingOf(entity).defaults)
+        object->m_values[size_t(index)] = value;
     for (const RelationshipDescription &r : entity->relationships())
         if (r.toMany) {
             object->m_toMany[size_t(r.index)] = std::make_unique<ManagedObject::ToManySet>();
@@ -184,6 +193,82 @@ void Context::deleteObject(ManagedObject *object)
     m_deleted.emplace_back(object);
     m_pendingDeletes.emplace_back(object);
     noteChanged(object);
+}
+
+bool Context::deleteMembers(ManagedObject *owner, const QString &relationshipName, Error *error)
+{
+    checkQueue();
+    if (!owner || owner->m_context != this || owner->m_deleted)
+        return true;
+    const int index = owner->m_entity->relationshipIndex(relationshipName);
+    if (index < 0 || !owner->m_entity->relationships()[size_t(index)].toMany)
+        return true;
+    noteBroadChange();
+    return deleteMembersKeeping(owner, index, {}, error);
+}
+
+bool Context::readToMany(ManagedObject *owner, int relationship, Error *error)
+{
+    m_readFailure.reset();
+    const ManagedObject::ToManySet &set = owner->toManySet(relationship);
+    if (set.loaded || !owner->m_context)
+        return true;
+    setError(error, m_readFailure.value_or(readFailedError(QStringLiteral("A relationship could not be read"))));
+    m_readFailure.reset();
+    return false;
+}
+
+bool Context::deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept, Error *error)
+{
+    const RelationshipDescription &r = owner->m_entity->relationships()[size_t(relationship)];
+    const EntityDescription *root = r.destination->root();
+    auto isKept = [&kept](qint64 key) { return std::binary_search(kept.begin(), kept.end(), key); };
+    // Which objects are members: a set that cannot be read would pass for an empty one.
+    if (!readToMany(owner, relationship, error))
+        return false;
+    ManagedObject::ToManySet &set = owner->toManySet(relationship);
+    if (m_parent && !owner->m_inserted) {
+        // The member keys come from the parent without objects; only the members held here are
+        // deleted here, the parent deletes the others (and leaves alone what this context holds).
+        std::vector<qint64> held = kept;
+        std::vector<Ref<ManagedObject>> members;
+        if (auto registeredRoot = m_objects.find(root); registeredRoot != m_objects.end()) {
+            for (const Ref<ManagedObject> &m : std::as_const(registeredRoot->second)) {
+                held.push_back(m->m_key);
+                if (!m->m_deleted && !isKept(m->m_key) && set.keys.contains(m->m_key))
+                    members.push_back(m);
+            }
+        }
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        for (const Ref<ManagedObject> &m : members)
+            deleteObject(m.get());
+        // What stays a member here is what this context holds and keeps.
+        ManagedObject::ToManySet remaining;
+        remaining.loaded = true;
+        for (qint64 key : set.keys.sorted())
+            if (isKept(key))
+                remaining.keys.insert(key);
+        set = std::move(remaining);
+        owner->markChangedRelationship(relationship);
+        m_memberDeletions.push_back({owner->objectID(), relationship, std::move(held)});
+        return true;
+    }
+    const QList<Ref<ManagedObject>> members = owner->toMany(relationship);
+    if (!m_parent) {
+        // Their members that go with them are read in a few queries, not one per member.
+        QHash<const EntityDescription *, QList<Ref<ManagedObject>>> byEntity;
+        for (const Ref<ManagedObject> &m : members)
+            byEntity[m->m_entity].append(m);
+        for (auto it = byEntity.constBegin(); it != byEntity.constEnd(); ++it)
+            for (const RelationshipDescription &cascade : it.key()->relationships())
+                if (cascade.toMany && cascade.deleteRule == DeleteRule::Cascade)
+                    prefetchToMany(it.value(), cascade.name);
+    }
+    for (const Ref<ManagedObject> &m : members)
+        if (!isKept(m->m_key))
+            deleteObject(m.get());
+    return true;
 }
 
 void Context::processPendingChanges()
@@ -236,10 +321,23 @@ void Context::processPendingChanges()
 void Context::noteRootChange(const EntityDescription *entity)
 {
     ++m_changeGeneration;
-    if (entity)
-        m_rootChanges[entity->root()] = m_changeGeneration;
-    else
+    if (!entity) {
         m_broadChange = m_changeGeneration;
+        return;
+    }
+    const EntityDescription *root = entity->root();
+    // The map's entries stay where they are as it grows, so the recent ones' slots can be kept.
+    for (int i = 0; i < 2; ++i) {
+        if (m_recentRoots[i] == root) {
+            *m_recentRootSlots[i] = m_changeGeneration;
+            return;
+        }
+    }
+    const int slot = m_olderRecentRoot;
+    m_olderRecentRoot = 1 - slot;
+    m_recentRoots[slot] = root;
+    m_recentRootSlots[slot] = &m_rootChanges[root];
+    *m_recentRootSlots[slot] = m_changeGeneration;
 }
 
 void Context::noteBroadChange()
@@ -631,7 +729,8 @@ void Context::forget(ManagedObject *object)
 
 bool Context::hasChanges() const
 {
-    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty() || !m_storeWrites.empty())
+    if (!m_inserted.empty() || !m_deleted.empty() || !m_joinChanges.empty() || !m_storeWrites.empty()
+        || !m_memberDeletions.empty())
         return true;
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_updated)
@@ -692,6 +791,7 @@ void Context::reset()
     m_deleted.clear();
     m_pendingDeletes.clear();
     m_joinChanges.clear();
+    m_memberDeletions.clear();
     m_storeWrites.clear();
     m_storeWriteOwners.clear();
     for (auto &entry : objects)
@@ -752,6 +852,7 @@ void Context::rollback()
     m_updated.clear();
     m_deleted.clear();
     m_joinChanges.clear();
+    m_memberDeletions.clear();
     m_storeWrites.clear();
     m_storeWriteOwners.clear();
     // Sets of untouched objects may still list members that were inserted and are gone now.

@@ -94,6 +94,12 @@ public:
     Ref<T> insert() { return ref_cast<T>(insertNewObject(T::entityName())); }
     // Marks the object deleted; its delete rules run at the next processPendingChanges or save.
     void deleteObject(ManagedObject *object);
+    // Deletes every member of the owner's to-many relationship, as deleteObject would each, with
+    // their delete rules: the members a list's replacement throws away. A child context reads
+    // only their keys: those it holds go as deleteObject makes them go, and its save has the
+    // parent delete the others there (members the child holds keep whatever it did with them).
+    // False, with `error` set and nothing changed, when the members cannot be read.
+    [[nodiscard]] bool deleteMembers(ManagedObject *owner, const QString &relationshipName, Error *error = nullptr);
     void processPendingChanges();
 
     // Fetches see this context's unsaved inserts, updates and deletes. On failure they answer
@@ -159,6 +165,12 @@ public:
     // Writes every change in one transaction (or hands them to the parent context); on failure
     // nothing is written, the changes stay unsaved, and `error` says why.
     [[nodiscard]] bool save(Error *error = nullptr);
+    // The save of a scratch child whose work ends with it (an import of thousands of rows): the
+    // parent gets the new objects themselves rather than copies, and this context is reset,
+    // so every object it held is invalid here (the new ones live on in the parent). Children of
+    // another queue than their parent's, and contexts without a parent, save and reset. On
+    // failure nothing changes anywhere and the changes stay unsaved, as with save.
+    [[nodiscard]] bool saveHandingOverToParent(Error *error = nullptr);
     // Drops every object; objects still referenced become invalid.
     void reset();
     // Resets and closes the store connection for good (the store's files are about to go);
@@ -243,7 +255,13 @@ private:
 
     bool validate(Error *error) const;
     bool writeToStore(Error *error);
-    bool pushToParent(Error *error);
+    // With `handOver`, the new objects move to the parent instead of being copied.
+    bool pushToParent(Error *error, bool handOver = false);
+    // Deletes the owner's members but those whose keys are in `kept` (a child's own business).
+    // False, with `error` set and nothing changed, when the members cannot be read.
+    bool deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept, Error *error);
+    // Reads the owner's to-many set when it is not read yet; false with `error` set on failure.
+    bool readToMany(ManagedObject *owner, int relationship, Error *error);
     bool writeInserts(SqliteConnection &db, Error *error);
     bool writeUpdates(SqliteConnection &db, Error *error);
     bool writeDeletes(SqliteConnection &db, Error *error);
@@ -263,6 +281,11 @@ private:
     // each inheritance root's objects.
     quint64 m_broadChange = 0;
     std::unordered_map<const EntityDescription *, quint64> m_rootChanges;
+    // The slots of the two roots changed last: an import changes a few roots (rows and their
+    // cells) many times over, in turn.
+    const EntityDescription *m_recentRoots[2] = {nullptr, nullptr};
+    quint64 *m_recentRootSlots[2] = {nullptr, nullptr};
+    int m_olderRecentRoot = 0;
     std::unique_ptr<SqliteConnection> m_connection;
     // The fixed statements, per entity and relationship (so bounded by the model); declared
     // after the connection, so they are finalized before it closes.
@@ -276,10 +299,26 @@ private:
     std::vector<Ref<ManagedObject>> m_deleted;
     std::vector<Ref<ManagedObject>> m_pendingDeletes;
     std::vector<JoinChange> m_joinChanges;
+    // A child's deleteMembers calls, for the parent: the members of `owner`'s `relationship`
+    // that it did not hold (`kept`, ascending, are those it held).
+    struct MemberDeletion
+    {
+        ObjectID owner;
+        int relationship;
+        std::vector<qint64> kept;
+    };
+    std::vector<MemberDeletion> m_memberDeletions;
     // Changed objects by inheritance root (held by the lists above), so a fetch looks only at
     // the pending changes that can touch it.
     std::unordered_map<const EntityDescription *, std::vector<ManagedObject *>> m_changedByRoot;
-    std::unordered_map<const EntityDescription *, const ClassRegistry::Entry *> m_factories;
+    // Per entity: its class, and the default values of a new object in their typed form.
+    struct EntityMaking
+    {
+        const ClassRegistry::Entry *factory = nullptr;
+        std::vector<std::pair<int, QVariant>> defaults;
+    };
+    const EntityMaking &makingOf(const EntityDescription *entity);
+    std::unordered_map<const EntityDescription *, EntityMaking> m_making;
     std::vector<StoreWrite> m_storeWrites;
     std::vector<ObjectID> m_storeWriteOwners;
     ChangeSet m_storeChanges; // what the store writes of the running save wrote

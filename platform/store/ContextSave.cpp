@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <sqlite3.h>
@@ -127,31 +128,62 @@ bool Context::hasStoreWriteFor(const ObjectID &owner) const
     return std::find(m_storeWriteOwners.begin(), m_storeWriteOwners.end(), owner) != m_storeWriteOwners.end();
 }
 
+namespace {
+
+// Values bound in one statement stay under the smallest limit SQLite is built with.
+constexpr int kMaximumBoundValues = 999;
+// Rows of one multi-row insert: past a few dozen a statement saves nothing more.
+constexpr int kMaximumInsertRows = 64;
+// Keys of one delete statement, bound as one JSON array.
+constexpr size_t kMaximumDeleteKeys = 500;
+
+// The insert of `rows` objects of the entity: its key, its entity name, its attributes and
+// to-one relationships, row after row.
+QString insertText(const EntityDescription *entity, int rows)
+{
+    QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
+    for (const AttributeDescription &a : entity->attributes())
+        columns << quoted(a.columnName);
+    for (const RelationshipDescription &r : entity->relationships())
+        if (!r.toMany)
+            columns << quoted(r.columnName);
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList values;
+    values.fill(row, rows);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
+}
+
+int valuesPerRow(const EntityDescription *entity)
+{
+    int count = 2 + int(entity->attributes().size());
+    for (const RelationshipDescription &r : entity->relationships())
+        if (!r.toMany)
+            ++count;
+    return count;
+}
+
+QByteArray keyList(const std::vector<qint64> &keys, size_t from, size_t to)
+{
+    QByteArray list = "[";
+    for (size_t i = from; i < to; ++i) {
+        if (i > from)
+            list += ',';
+        list += QByteArray::number(keys[i]);
+    }
+    list += ']';
+    return list;
+}
+
+} // namespace
+
 bool Context::writeInserts(SqliteConnection &db, Error *error)
 {
-    for (const Ref<ManagedObject> &o : m_inserted) {
-        if (!o->m_context || o->m_deleted)
-            continue;
+    // Binds one object's row from parameter `i` on.
+    auto bindRow = [](sqlite3_stmt *s, int i, const EntityStatements &statements, const ManagedObject *o) {
         const EntityDescription *entity = o->m_entity;
-        EntityStatements &statements = statementsOf(entity);
-        sqlite3_stmt *s = fixedStatement(statements.insert, db, [&] {
-            QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
-            QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-            for (const AttributeDescription &a : entity->attributes()) {
-                columns << quoted(a.columnName);
-                marks << QStringLiteral("?");
-            }
-            for (const RelationshipDescription &r : entity->relationships())
-                if (!r.toMany) {
-                    columns << quoted(r.columnName);
-                    marks << QStringLiteral("?");
-                }
-            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        }, error);
-        if (!s)
-            return false;
-        int i = 1;
         sqlite3_bind_int64(s, i++, o->m_key);
         sqlite3_bind_text(s, i++, statements.name.constData(), int(statements.name.size()), SQLITE_STATIC);
         for (const AttributeDescription &a : entity->attributes())
@@ -159,11 +191,56 @@ bool Context::writeInserts(SqliteConnection &db, Error *error)
         for (const RelationshipDescription &r : entity->relationships())
             if (!r.toMany)
                 bindKey(s, i++, o->m_toOne[size_t(r.index)]);
-        if (!stepWrite(s)) {
-            setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
-            return false;
+    };
+    // New objects are written entity by entity (an import's rows, then their cells, whatever
+    // order they were made in): many rows per statement, the rest one row at a time. Keys are
+    // given and no constraint looks at other rows, so the order of the rows is free.
+    auto writeRun = [&](const std::vector<const ManagedObject *> &run) -> bool {
+        const EntityDescription *entity = run.front()->m_entity;
+        EntityStatements &statements = statementsOf(entity);
+        const int perRow = valuesPerRow(entity);
+        const int manyRows = std::clamp(kMaximumBoundValues / perRow, 1, kMaximumInsertRows);
+        size_t next = 0;
+        if (manyRows > 1 && run.size() >= size_t(manyRows)) {
+            sqlite3_stmt *s = fixedStatement(statements.insertMany, db, [&] { return insertText(entity, manyRows); }, error);
+            if (!s)
+                return false;
+            for (; run.size() - next >= size_t(manyRows); next += size_t(manyRows)) {
+                for (int row = 0; row < manyRows; ++row)
+                    bindRow(s, 1 + row * perRow, statements, run[next + size_t(row)]);
+                if (!stepWrite(s)) {
+                    setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
+                    return false;
+                }
+            }
         }
+        if (next < run.size()) {
+            sqlite3_stmt *s = fixedStatement(statements.insert, db, [&] { return insertText(entity, 1); }, error);
+            if (!s)
+                return false;
+            for (; next < run.size(); ++next) {
+                bindRow(s, 1, statements, run[next]);
+                if (!stepWrite(s)) {
+                    setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    std::vector<std::vector<const ManagedObject *>> runs;
+    std::unordered_map<const EntityDescription *, size_t> runOf;
+    for (const Ref<ManagedObject> &o : m_inserted) {
+        if (!o->m_context || o->m_deleted)
+            continue;
+        const auto [it, added] = runOf.try_emplace(o->m_entity, runs.size());
+        if (added)
+            runs.emplace_back();
+        runs[it->second].push_back(o.get());
     }
+    for (const std::vector<const ManagedObject *> &run : runs)
+        if (!writeRun(run))
+            return false;
     return true;
 }
 
@@ -207,36 +284,53 @@ bool Context::writeUpdates(SqliteConnection &db, Error *error)
 
 bool Context::writeDeletes(SqliteConnection &db, Error *error)
 {
-    for (const Ref<ManagedObject> &o : m_deleted) {
-        if (!o->m_context || o->m_inserted)
-            continue;
-        const EntityDescription *entity = o->m_entity;
-        sqlite3_stmt *s = fixedStatement(statementsOf(entity->root()).remove, db, [&] {
-            return QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(quoted(entity->tableName()));
+    // Deleted objects go entity by entity (a list's rows, their cells), their rows and join rows
+    // a few hundred keys per statement.
+    auto writeRun = [&](const EntityDescription *entity, const std::vector<qint64> &keys) -> bool {
+        const EntityDescription *root = entity->root();
+        sqlite3_stmt *s = fixedStatement(statementsOf(root).removeMany, db, [&] {
+            return QStringLiteral("DELETE FROM %1 WHERE Z_PK IN (SELECT value FROM json_each(?))").arg(quoted(root->tableName()));
         }, error);
         if (!s)
             return false;
-        sqlite3_bind_int64(s, 1, o->m_key);
-        if (!stepWrite(s)) {
-            setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
-            return false;
-        }
-        for (const RelationshipDescription &r : entity->relationships()) {
-            if (!r.isManyToMany())
-                continue;
-            sqlite3_stmt *j = fixedStatement(statementsOf(&r).joinRemoveAll, db, [&] {
-                return QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                    .arg(quoted(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
-            }, error);
-            if (!j)
-                return false;
-            sqlite3_bind_int64(j, 1, o->m_key);
-            if (!stepWrite(j)) {
+        for (size_t from = 0; from < keys.size(); from += kMaximumDeleteKeys) {
+            const QByteArray list = keyList(keys, from, std::min(keys.size(), from + kMaximumDeleteKeys));
+            sqlite3_bind_text(s, 1, list.constData(), int(list.size()), SQLITE_TRANSIENT);
+            if (!stepWrite(s)) {
                 setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
                 return false;
             }
+            for (const RelationshipDescription &r : entity->relationships()) {
+                if (!r.isManyToMany())
+                    continue;
+                sqlite3_stmt *j = fixedStatement(statementsOf(&r).joinRemoveAllMany, db, [&] {
+                    return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT value FROM json_each(?))")
+                        .arg(quoted(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
+                }, error);
+                if (!j)
+                    return false;
+                sqlite3_bind_text(j, 1, list.constData(), int(list.size()), SQLITE_TRANSIENT);
+                if (!stepWrite(j)) {
+                    setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
+                    return false;
+                }
+            }
         }
+        return true;
+    };
+    std::vector<std::pair<const EntityDescription *, std::vector<qint64>>> runs;
+    std::unordered_map<const EntityDescription *, size_t> runOf;
+    for (const Ref<ManagedObject> &o : m_deleted) {
+        if (!o->m_context || o->m_inserted)
+            continue;
+        const auto [it, added] = runOf.try_emplace(o->m_entity, runs.size());
+        if (added)
+            runs.emplace_back(o->m_entity, std::vector<qint64>());
+        runs[it->second].second.push_back(o->m_key);
     }
+    for (const auto &[entity, keys] : runs)
+        if (!writeRun(entity, keys))
+            return false;
     return true;
 }
 
@@ -263,7 +357,7 @@ bool Context::writeJoins(SqliteConnection &db, Error *error)
     return true;
 }
 
-bool Context::pushToParent(Error *error)
+bool Context::pushToParent(Error *error, bool handOver)
 {
     Context *parent = m_parent.get();
     struct Pushed
@@ -275,6 +369,8 @@ bool Context::pushToParent(Error *error)
         std::vector<std::pair<int, std::vector<qint64>>> manyToMany;
     };
     std::vector<Pushed> pushed;
+    // The new objects themselves, when they move to the parent.
+    std::vector<ManagedObject *> handed;
     std::vector<ObjectID> deleted;
     auto collect = [&](const Ref<ManagedObject> &o, bool inserted) {
         Pushed p{snapshotOf(o.get()), o->m_changedAttributes, o->m_changedRelationships, inserted, {}};
@@ -284,9 +380,14 @@ bool Context::pushToParent(Error *error)
             }
         pushed.push_back(std::move(p));
     };
-    for (const Ref<ManagedObject> &o : m_inserted)
-        if (o->m_context && !o->m_deleted)
+    for (const Ref<ManagedObject> &o : m_inserted) {
+        if (!o->m_context || o->m_deleted)
+            continue;
+        if (handOver)
+            handed.push_back(o.get());
+        else
             collect(o, true);
+    }
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_context && o->m_updated && !o->m_deleted)
             collect(o, false);
@@ -298,6 +399,9 @@ bool Context::pushToParent(Error *error)
         // Every object the changes touch is looked up before anything changes, so a push that
         // cannot be done whole changes nothing.
         QSet<ObjectID> arriving;
+        arriving.reserve(qsizetype(handed.size()));
+        for (const ManagedObject *o : handed)
+            arriving.insert(o->objectID());
         for (const Pushed &p : pushed)
             if (p.inserted)
                 arriving.insert(ObjectID{p.snapshot.entity->root(), p.snapshot.key});
@@ -327,6 +431,25 @@ bool Context::pushToParent(Error *error)
                     need(r.destination->root(), k, QStringLiteral("related object"));
             }
         }
+        for (const ManagedObject *o : handed) {
+            for (const RelationshipDescription &r : o->m_entity->relationships()) {
+                if (!r.toMany)
+                    need(r.destination->root(), o->m_toOne[size_t(r.index)], QStringLiteral("related object"));
+                else if (r.isManyToMany())
+                    for (qint64 k : o->m_toMany[size_t(r.index)]->keys.sorted())
+                        need(r.destination->root(), k, QStringLiteral("related object"));
+            }
+        }
+        for (const MemberDeletion &d : m_memberDeletions) {
+            need(d.owner.root, d.owner.key, QStringLiteral("owner of deleted members"));
+            // The owner's members are read now, so the deletion cannot fail halfway.
+            Error readError;
+            if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key);
+                owner && !owner->m_deleted && !parent->readToMany(owner.get(), d.relationship, &readError))
+                failures.append(QVariantMap{{QStringLiteral("domain"), readError.domain()},
+                                            {QStringLiteral("code"), readError.code()},
+                                            {QStringLiteral("userInfo"), readError.userInfo()}});
+        }
         for (const ObjectID &id : deleted) {
             Ref<ManagedObject> o;
             Error readError;
@@ -339,7 +462,28 @@ bool Context::pushToParent(Error *error)
         if (!failures.isEmpty())
             return;
         parent->noteBroadChange();
+        // The members deleted wholesale go before anything arrives, so none of the arrivals is
+        // taken for one of them.
+        for (const MemberDeletion &d : m_memberDeletions)
+            if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key); owner && !owner->m_deleted)
+                (void)parent->deleteMembersKeeping(owner.get(), d.relationship, d.kept, nullptr); // read above
         // New objects first, so relationships between them find both ends.
+        if (!handed.empty()) {
+            std::unordered_map<const EntityDescription *, qsizetype> perRoot;
+            for (const ManagedObject *o : handed)
+                ++perRoot[o->m_entity->root()];
+            for (const auto &[root, count] : perRoot) {
+                QHash<qint64, Ref<ManagedObject>> &registry = parent->m_objects[root];
+                registry.reserve(registry.size() + count);
+            }
+        }
+        for (ManagedObject *o : handed) {
+            o->m_context = parent;
+            parent->m_objects[o->m_entity->root()].insert(o->m_key, Ref<ManagedObject>(o));
+            parent->m_inserted.emplace_back(o);
+            parent->noteRootChange(o->m_entity);
+            parent->noteChanged(o);
+        }
         for (Pushed &p : pushed) {
             if (!p.inserted || parent->registered(p.snapshot.entity->root(), p.snapshot.key))
                 continue;
@@ -352,6 +496,24 @@ bool Context::pushToParent(Error *error)
                 }
             parent->m_inserted.emplace_back(o);
             parent->noteChanged(o);
+        }
+        // A moved object already holds its values and its links among the new objects; its links
+        // to objects that were there before are made again, so those see it too.
+        for (ManagedObject *o : handed) {
+            for (const RelationshipDescription &r : o->m_entity->relationships()) {
+                if (r.isManyToMany()) {
+                    const std::vector<qint64> keys = o->m_toMany[size_t(r.index)]->keys.sorted();
+                    o->m_toMany[size_t(r.index)]->keys = KeySet();
+                    for (qint64 k : keys)
+                        o->addToMany(r.index, parent->object(r.destination->root(), k).get());
+                    continue;
+                }
+                const qint64 key = r.toMany ? 0 : o->m_toOne[size_t(r.index)];
+                if (!key || arriving.contains(ObjectID{r.destination->root(), key}))
+                    continue;
+                o->m_toOne[size_t(r.index)] = 0;
+                o->setToOne(r.index, parent->object(r.destination->root(), key).get());
+            }
         }
         for (Pushed &p : pushed) {
             Ref<ManagedObject> o = parent->object(p.snapshot.entity->root(), p.snapshot.key);
@@ -383,9 +545,26 @@ bool Context::pushToParent(Error *error)
         for (const ObjectID &id : deleted)
             if (Ref<ManagedObject> o = parent->objectWithID(id))
                 parent->deleteObject(o.get());
+        // After a wholesale deletion the delete rules run at once, so owners no longer count
+        // the members that went.
+        if (!m_memberDeletions.empty())
+            parent->processPendingChanges();
     });
-    if (failures.isEmpty())
+    if (failures.isEmpty()) {
+        if (!handed.empty()) {
+            // The moved objects are the parent's now: this context forgets them.
+            std::vector<Ref<ManagedObject>> stays;
+            for (Ref<ManagedObject> &o : m_inserted)
+                if (o->m_context == this)
+                    stays.push_back(std::move(o));
+            m_inserted = std::move(stays);
+            for (ManagedObject *o : handed)
+                if (auto it = m_objects.find(o->m_entity->root()); it != m_objects.end())
+                    it->second.remove(o->m_key);
+            m_changedByRoot.clear();
+        }
         return true;
+    }
     const QVariantMap first = failures.first().toMap();
     if (failures.size() == 1)
         setError(error, Error(first.value(QStringLiteral("domain")).toString(), first.value(QStringLiteral("code")).toInt(),
@@ -453,6 +632,7 @@ void Context::finishSave()
     m_inserted.clear();
     m_updated.clear();
     m_joinChanges.clear();
+    m_memberDeletions.clear();
     for (const Ref<ManagedObject> &o : deleted) {
         if (!o->m_context)
             continue;
@@ -482,6 +662,31 @@ bool Context::save(Error *error)
     }
     NotificationCenter::defaultCenter().post(DidSaveNotification, this,
                                              QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
+    return true;
+}
+
+bool Context::saveHandingOverToParent(Error *error)
+{
+    checkQueue();
+    if (!m_parent || m_parent->m_queue != m_queue) {
+        if (!save(error))
+            return false;
+        reset();
+        return true;
+    }
+    processPendingChanges();
+    if (hasChanges()) {
+        if (!validate(error))
+            return false;
+        // Said before the new objects leave: the change set names them.
+        const ChangeSetRef changes = makeChangeSet();
+        if (!pushToParent(error, true))
+            return false;
+        finishSave();
+        NotificationCenter::defaultCenter().post(DidSaveNotification, this,
+                                                 QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
+    }
+    reset();
     return true;
 }
 

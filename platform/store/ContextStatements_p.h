@@ -11,8 +11,11 @@ struct EntityStatements
 {
     QByteArray name; // the Z_ENT value, UTF-8
     Statement insert;
+    // Many objects of the entity in one statement, as many rows as the entity's values allow.
+    Statement insertMany;
     Statement selectByKey; // of a root: its row by Z_PK, as RowReader reads it
-    Statement remove;
+    // Of a root: the rows whose keys are bound as one JSON array.
+    Statement removeMany;
 };
 
 // A context's fixed statements of one to-many relationship. The owners whose members are read
@@ -23,8 +26,8 @@ struct RelationshipStatements
     // Many-to-many, on the owning side: the join table's rows.
     Statement joinAdd;
     Statement joinRemove;
-    // Many-to-many: every join row of one object on this side.
-    Statement joinRemoveAll;
+    // Many-to-many: every join row of the objects on this side whose keys are bound as one JSON array.
+    Statement joinRemoveAllMany;
 };
 
 // The statement in `slot`, prepared from `sql()` the first time; null with `error` set when it

@@ -7,9 +7,11 @@
 #include "platform/store/Coordinator.h"
 
 #include <QMutex>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
+#include <string>
 #include <utility>
 
 namespace platform::store {
@@ -326,13 +328,29 @@ QString withoutLoneSurrogates(const QString &text)
 
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
-    // Nearly every text is well formed: it is bound as it stands, without a copy.
-    if (firstLoneSurrogate(text, 0) == text.size()) {
-        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    // The store keeps UTF-8: a text is bound as UTF-8, so SQLite does not convert it again at
+    // each write. Plain ASCII (nearly every value) is copied as it stands.
+    const qsizetype n = text.size();
+    if (n > 4096) {
+        // A long text is not kept in the reused buffer, which would hold on to its size.
+        const QByteArray utf8 = withoutLoneSurrogates(text).toUtf8();
+        sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return;
     }
-    const QString mended = withoutLoneSurrogates(text);
-    sqlite3_bind_text16(statement, index, mended.utf16(), int(mended.size() * 2), SQLITE_TRANSIENT);
+    thread_local std::string buffer;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
+    buffer.resize(size_t(n) * 3);
+    char *out = buffer.data();
+    qsizetype i = 0;
+    for (; i < n && units[i] < 0x80; ++i)
+        *out++ = char(units[i]);
+    if (i < n) {
+        // The rest is encoded with its lone surrogates mended (the mended text has the same length).
+        const QString mended = withoutLoneSurrogates(text);
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        out = encoder.appendToBuffer(out, QStringView(mended).mid(i));
+    }
+    sqlite3_bind_text(statement, index, buffer.data(), int(out - buffer.data()), SQLITE_TRANSIENT);
 }
 
 QVariant columnValue(sqlite3_stmt *statement, int index)

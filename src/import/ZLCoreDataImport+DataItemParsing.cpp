@@ -216,9 +216,10 @@ platform::store::Ref<ZLDIRow> buildRow(const QJsonObject &dict, const QString &e
             cell->setValue(value.toString());
             // The identifier too on linked cells: the lookups by column identifier read it, not
             // the relationship.
-            cell->setColumnID(it.key());
+            const QString columnID = it.key();
+            cell->setColumnID(columnID);
             if (linkColumns)
-                cell->setColumn(linkColumns->value(it.key()));
+                cell->setColumn(linkColumns->value(columnID));
             cell->setRow(row);
         } else if (it.key() == QLatin1String("ID")) {
             if (const std::optional<qint64> id = R::number(value))

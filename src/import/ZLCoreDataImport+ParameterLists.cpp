@@ -186,6 +186,30 @@ void attachList(const ListParameter &target, const Ref<ZLDataItem> &list)
         application->addDataItemsObject(list.get());
 }
 
+// The old rows (with their cells) and columns of a list about to be filled again. The working
+// child reads only their keys: its save has the main context delete them there. False when
+// they cannot be read (the list would keep them beside the new ones).
+bool replaceList(const ZLCoreDataImport::ContextRef &context, const Ref<ZLDataItem> &list)
+{
+    Error error;
+    if (context->deleteMembers(list.get(), QStringLiteral("rows"), &error)
+        && context->deleteMembers(list.get(), QStringLiteral("columns"), &error))
+        return true;
+    ZLOG_ERROR(QStringLiteral("DataItem id:%1 fetch error: %2").arg(list->dataItemID(), error.localizedDescription()));
+    return false;
+}
+
+// The import's child ends with the save: the main context takes the new rows and cells as they
+// are, without copies, and the child's objects are invalid afterwards.
+bool handOver(const ZLCoreDataImport::ContextRef &context)
+{
+    Error error;
+    if (context->saveHandingOverToParent(&error))
+        return true;
+    ZLOG_ERROR(QStringLiteral("commit parameterized list error %1").arg(error.localizedDescription()));
+    return false;
+}
+
 bool commit(const ZLCoreDataImport::ContextRef &context)
 {
     Error error;
@@ -196,11 +220,16 @@ bool commit(const ZLCoreDataImport::ContextRef &context)
 }
 
 void recordList(const QDateTime &start, const QString &eventName, const QString &elementName, const QString &elementID,
-                const QString &category, const Ref<ZLDataItem> &list)
+                const QString &category, quint64 lines, quint64 columns)
 {
     ZLCoreData::createPerformance(start, eventName, 3, elementName, elementID, false, 0.0f, false, QStringLiteral(""), category,
-                                  QVariantMap{{QStringLiteral("Lines"), quint64(list->rowsCount())},
-                                              {QStringLiteral("Columns"), quint64(list->columnsCount())}});
+                                  QVariantMap{{QStringLiteral("Lines"), lines}, {QStringLiteral("Columns"), columns}});
+}
+
+void recordList(const QDateTime &start, const QString &eventName, const QString &elementName, const QString &elementID,
+                const QString &category, const Ref<ZLDataItem> &list)
+{
+    recordList(start, eventName, elementName, elementID, category, quint64(list->rowsCount()), quint64(list->columnsCount()));
 }
 
 // The list of one parameter. The working context is a main-queue child of the main context:
@@ -252,7 +281,10 @@ void importParameterList(const QJsonObject &data, const ObjectID &parameterID, c
             finish(false);
             return;
         }
-        emptyList(context, list);
+        if (!replaceList(context, list)) {
+            finish(false);
+            return;
+        }
     } else if (type == kSimpleList) {
         list = newList(context, side);
     }
@@ -271,16 +303,20 @@ void importParameterList(const QJsonObject &data, const ObjectID &parameterID, c
             readRow(entry, list, columnDict, context);
     columnDict.clear();
     attachList(target, list);
-    if (!commit(context)) {
+    // Read before the save: the child's objects are invalid after it.
+    const QString name = target.parameter->name();
+    const quint64 lines = quint64(list->rowsCount());
+    const quint64 columns = quint64(list->columnsCount());
+    if (!handOver(context)) {
         finish(false);
         return;
     }
     if (side == ListSide::Report)
-        recordList(start, QStringLiteral("Parse Report Parameterized Parameter DataItem"), target.parameter->name(), listID,
-                   QStringLiteral("Report"), list);
+        recordList(start, QStringLiteral("Parse Report Parameterized Parameter DataItem"), name, listID, QStringLiteral("Report"),
+                   lines, columns);
     else
-        recordList(start, QStringLiteral("Parse Action Parameterized Parameter DataItem"), target.parameter->name(), listID,
-                   QStringLiteral("Action"), list);
+        recordList(start, QStringLiteral("Parse Action Parameterized Parameter DataItem"), name, listID, QStringLiteral("Action"),
+                   lines, columns);
     finish(true);
 }
 

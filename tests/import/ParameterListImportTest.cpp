@@ -152,6 +152,106 @@ TEST_F(ParameterListImportTest, ReportList_KeptUnderTheParametersIdentifierAndRe
     EXPECT_EQ(contact()->parameterizedDataItem()->columnsCount(), 3);
 }
 
+// A list replaced by the next reply: what a screen still holds of the old one ends deleted and
+// then invalid, and the store keeps the new rows, cells and columns only. Saved in between or
+// not, the main context's copies go the same way.
+class ReplacedListTest : public ParameterListImportTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ReplacedListTest, HeldRowsAndCellsEndInvalidAndOnlyTheNewListIsStored)
+{
+    {
+        const bool savedBetween = GetParam();
+        importSampleParameters();
+        ListRecord record;
+        ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"),
+                                                                      contact()->objectID(), record.callback());
+        ASSERT_TRUE(record.flag);
+        platform::Error error;
+        if (savedBetween)
+            ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
+        const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
+        ASSERT_TRUE(list);
+        const QList<Ref<ZLDIRow>> oldRows = list->rowsArray();
+        ASSERT_FALSE(oldRows.isEmpty());
+        const Ref<ZLDICell> oldCell = oldRows.first()->cells().first();
+        const Ref<ZLDIColumn> oldColumn = list->columns().first();
+        ASSERT_TRUE(oldCell && oldColumn);
+
+        ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"),
+                                                                      contact()->objectID(), record.callback());
+        ASSERT_TRUE(record.flag);
+        EXPECT_EQ(contact()->parameterizedDataItem(), list);
+        EXPECT_EQ(firstCells(list), QStringList({"Marco Bianchi"}));
+        EXPECT_EQ(list->rowsCount(), 1);
+        EXPECT_EQ(list->columnsCount(), 3);
+        for (const Ref<ZLDIRow> &row : oldRows)
+            EXPECT_TRUE(!row->isValid() || row->isDeleted());
+        EXPECT_TRUE(!oldCell->isValid() || oldCell->isDeleted());
+        EXPECT_TRUE(!oldColumn->isValid() || oldColumn->isDeleted());
+        qsizetype cells = 0;
+        for (const Ref<ZLDIRow> &row : list->rowsArray()) {
+            cells += row->cells().size();
+            for (const Ref<ZLDICell> &cell : row->cells())
+                EXPECT_EQ(cell->column()->dataItem(), list);
+        }
+
+        ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
+        EXPECT_FALSE(oldRows.first()->isValid());
+        EXPECT_FALSE(oldCell->isValid());
+        EXPECT_EQ(oldCell->value(), QString());
+        EXPECT_FALSE(oldColumn->isValid());
+        auto fresh = platform::store::Context::create(platform::store::Context::ConcurrencyType::MainQueue, main()->coordinator());
+        const QString rowList = QStringLiteral("row.dataItem.dataItemID");
+        EXPECT_EQ(fresh->countForFetchRequest(platform::store::FetchRequest(ZLDIRow::entityName())
+                                                  .where(platform::store::Key(QStringLiteral("dataItem.dataItemID")) == QStringLiteral("P_PRM_CONTACT"))),
+                  1);
+        EXPECT_EQ(fresh->countForFetchRequest(platform::store::FetchRequest(ZLDICell::entityName())
+                                                  .where(platform::store::Key(rowList) == QStringLiteral("P_PRM_CONTACT"))),
+                  cells);
+        EXPECT_EQ(fresh->countForFetchRequest(platform::store::FetchRequest(ZLDIColumn::entityName())
+                                                  .where(platform::store::Key(QStringLiteral("dataItem.dataItemID")) == QStringLiteral("P_PRM_CONTACT"))),
+                  3);
+        // No cell is left without its row.
+        EXPECT_EQ(fresh->countForFetchRequest(platform::store::FetchRequest(ZLDICell::entityName()).where(platform::store::Key(QStringLiteral("row")).isNull())),
+                  0);
+        const QList<Ref<ZLPerformance>> records = recordsNamed(QStringLiteral("Parse Report Parameterized Parameter DataItem"));
+        ASSERT_FALSE(records.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedBetweenOrNot, ReplacedListTest, ::testing::Bool());
+
+// The old rows that cannot be read are not taken for none (the list would keep them beside the
+// new ones): the import fails and the main context stays as it was; once readable it succeeds.
+TEST_F(ParameterListImportTest, OldRowsThatCannotBeRead_FailTheImportAndChangeNothing)
+{
+    importSampleParameters();
+    ListRecord record;
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
+                                                                  record.callback());
+    ASSERT_TRUE(record.flag);
+    platform::Error error;
+    ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
+    const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
+    ASSERT_TRUE(list);
+    const QStringList before = firstCells(list);
+    main()->refreshObject(list.get(), true); // its rows are read again at their next use
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLDIRow RENAME TO Away")), SQLITE_OK);
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
+                                                                  record.callback());
+    EXPECT_FALSE(record.flag);
+    EXPECT_FALSE(main()->hasChanges());
+    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE Away RENAME TO ZLDIRow")), SQLITE_OK);
+    EXPECT_EQ(firstCells(list), before);
+
+    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
+                                                                  record.callback());
+    EXPECT_TRUE(record.flag);
+    EXPECT_EQ(firstCells(list), QStringList({"Marco Bianchi"}));
+}
+
 TEST_F(ParameterListImportTest, ListCells_FoundByTheirColumnsIdentifier)
 {
     importSampleParameters();

@@ -278,6 +278,101 @@ TEST_F(StoreFaultTest, AbortedStatement_SaveFailsWritesNothingAndCanBeRepeated)
     }
 }
 
+// Large saves write each entity's objects many rows per statement: a row that fails anywhere in a
+// full statement or in the rest after the last one fails the whole save.
+TEST_F(StoreFaultTest, ManyInsertsAndDeletes_FailingAnywhereWriteNothingAndTheSaveCanBeRepeated)
+{
+    constexpr int kBooks = 1234; // many full statements and a rest, for either operation
+    const QString joinTable = testModel()->entity(Book::entityName())->relationship(QStringLiteral("authors"))->joinTable;
+    const QString joinCount = QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(joinTable);
+    Ref<Library> library = main->insert<Library>();
+    library->setName(QStringLiteral("City"));
+    Ref<Author> author = main->insert<Author>();
+    author->setName(QStringLiteral("Ann"));
+    ASSERT_TRUE(main->save());
+
+    auto addBooks = [&](const QString &prefix) {
+        std::vector<Ref<Book>> books;
+        for (int i = 0; i < kBooks; ++i) {
+            // Novels and chapters among the books: each entity goes in statements of its own.
+            Ref<Book> book = i % 100 == 7 ? Ref<Book>(main->insert<Novel>()) : main->insert<Book>();
+            book->setTitle(prefix + QString::number(i));
+            book->setPages(i);
+            book->setPrice(i + 0.5);
+            book->setLibrary(library);
+            if (i % 3 == 0)
+                book->addAuthorsObject(author.get());
+            if (i % 250 == 0) {
+                Ref<Chapter> chapter = main->insert<Chapter>();
+                chapter->setOrdinal(i);
+                chapter->setBook(book);
+            }
+            books.push_back(book);
+        }
+        return books;
+    };
+    const std::vector<Ref<Book>> books = addBooks(QStringLiteral("Book "));
+    for (const int failing : {0, 70, 1233}) {
+        SCOPED_TRACE(failing);
+        ASSERT_EQ(raw->exec(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON Book WHEN NEW.title = 'Book %1' "
+                                           "BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                                .arg(failing)),
+                  SQLITE_OK);
+        Error error;
+        EXPECT_FALSE(main->save(&error));
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("injected fault"))) << error.localizedDescription().toStdString();
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), 0);
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Chapter")), 0);
+        EXPECT_TRUE(books.front()->isInserted());
+        ASSERT_EQ(raw->exec(QStringLiteral("DROP TRIGGER injected")), SQLITE_OK);
+    }
+    Error error;
+    ASSERT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), kBooks);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book WHERE Z_ENT = 'Novel'")), 13);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Chapter")), 5);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT SUM(pages) FROM Book")), qint64(kBooks) * (kBooks - 1) / 2);
+
+    // What a fresh context reads is what each object held.
+    auto fresh = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    const QList<Ref<Book>> read = fresh->fetch<Book>(FetchRequest(Book::entityName()).sortedBy(QStringLiteral("pages")));
+    ASSERT_EQ(read.size(), kBooks);
+    for (int i = 0; i < kBooks; i += 97) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i]->title(), QStringLiteral("Book %1").arg(i));
+        EXPECT_DOUBLE_EQ(read[i]->price(), i + 0.5);
+        EXPECT_EQ(read[i]->library()->name(), QStringLiteral("City"));
+        EXPECT_EQ(bool(ref_cast<Novel>(read[i])), i % 100 == 7);
+    }
+    EXPECT_EQ(fresh->fetchOne<Author>()->booksCount(), (kBooks + 2) / 3);
+
+    // Deleting them: the rows and their join rows go, or, when one fails, none of them.
+    for (const Ref<Book> &book : books)
+        main->deleteObject(book.get());
+    for (const int failing : {0, 600, 1233}) {
+        SCOPED_TRACE(failing);
+        ASSERT_EQ(raw->exec(QStringLiteral("CREATE TRIGGER injected BEFORE DELETE ON Book WHEN OLD.title = 'Book %1' "
+                                           "BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                                .arg(failing)),
+                  SQLITE_OK);
+        EXPECT_FALSE(main->save(&error));
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("injected fault"))) << error.localizedDescription().toStdString();
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), kBooks);
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Chapter")), 5);
+        EXPECT_EQ(raw->number(joinCount), (kBooks + 2) / 3);
+        EXPECT_TRUE(books.back()->isDeleted());
+        EXPECT_TRUE(books.back()->isValid());
+        ASSERT_EQ(raw->exec(QStringLiteral("DROP TRIGGER injected")), SQLITE_OK);
+    }
+    ASSERT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), 0);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Chapter")), 0);
+    EXPECT_EQ(raw->number(joinCount), 0);
+    EXPECT_FALSE(books.front()->isValid());
+    EXPECT_EQ(author->booksCount(), 0);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Author")), 1);
+}
+
 TEST_F(StoreFaultTest, WriteLockHeldElsewhere_SaveFailsBusyAndSucceedsOnceReleased)
 {
     Ref<Book> book = main->insert<Book>();

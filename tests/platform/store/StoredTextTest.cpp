@@ -42,6 +42,12 @@ std::vector<TextCase> textCases()
         {"NUL inside", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
         {"NUL before a lone surrogate", QString(QChar(0)) + units({0xD800}), QString(QChar(0)) + Replacement},
         {"well formed text", QStringLiteral("Northwind Traders"), QStringLiteral("Northwind Traders")},
+        {"accents after plain letters", QStringLiteral("Z\u00fcrich Stra\u00dfe"), QStringLiteral("Z\u00fcrich Stra\u00dfe")},
+        {"three-byte letters only", QStringLiteral("\u65e5\u672c\u8a9e"), QStringLiteral("\u65e5\u672c\u8a9e")},
+        {"long text with accents and a lone surrogate", QString(5000, QLatin1Char('a')) + QStringLiteral("\u00e9") + units({0xDC00}),
+         QString(5000, QLatin1Char('a')) + QStringLiteral("\u00e9") + Replacement},
+        {"lone surrogate after an accent", QStringLiteral("\u00e9") + units({0xD800}) + QStringLiteral("x"),
+         QStringLiteral("\u00e9") + Replacement + QStringLiteral("x")},
         {"empty text", QStringLiteral(""), QStringLiteral("")},
     };
 }
