@@ -107,6 +107,15 @@ QList<Ref<ZLDIRow>> ZLDataItem::rowsArray() const
     return *i.rowsByRowID;
 }
 
+QList<Ref<ZLDIRow>> ZLDataItem::rowsArrayWithCells() const
+{
+    QList<Ref<ZLDIRow>> rows = rowsArray();
+    if (!rows.isEmpty())
+        if (platform::store::Context *context = rows.first()->managedObjectContext())
+            context->prefetchToMany(rows, QString::fromLatin1(ZLDIRow::Keys::cells));
+    return rows;
+}
+
 QVariantMap ZLDataItem::getColumnsWidestValuesDict() const
 {
     QVariantMap result;

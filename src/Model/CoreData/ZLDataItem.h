@@ -41,6 +41,9 @@ public:
     QList<platform::store::Ref<ZLDIColumn>> columnsArray() const;
     // By rowID ascending.
     QList<platform::store::Ref<ZLDIRow>> rowsArray() const;
+    // rowsArray, with every row's cells read in a few queries first: for a walk that looks at a
+    // cell of each row (defaults, parents), which would otherwise read the store once per row.
+    QList<platform::store::Ref<ZLDIRow>> rowsArrayWithCells() const;
     QVariantMap getColumnsWidestValuesDict() const;
 
     // ---- Row selection, sorting and aggregates (ZLDataItem+Rows.cpp) ----

@@ -7,7 +7,7 @@ using platform::store::Ref;
 QList<Ref<ZLDIRow>> ZLDataItemDC::defaultRows() const
 {
     QList<Ref<ZLDIRow>> result;
-    for (const Ref<ZLDIRow> &row : rowsArray())
+    for (const Ref<ZLDIRow> &row : rowsArrayWithCells())
         if (const auto *choice = dynamic_cast<const ZLDIRowDC *>(row.get()); choice && choice->isDefault())
             result.append(row);
     return result;
@@ -16,7 +16,7 @@ QList<Ref<ZLDIRow>> ZLDataItemDC::defaultRows() const
 QList<Ref<ZLDIRow>> ZLDataItemDC::rowsForParentID(const QString &parentID) const
 {
     QList<Ref<ZLDIRow>> result;
-    for (const Ref<ZLDIRow> &row : rowsArray()) {
+    for (const Ref<ZLDIRow> &row : rowsArrayWithCells()) {
         const auto *choice = dynamic_cast<const ZLDIRowDC *>(row.get());
         if (!choice)
             continue;

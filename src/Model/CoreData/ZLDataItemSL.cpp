@@ -15,7 +15,7 @@ Ref<ZLDIRow> ZLDataItemSL::firstRowWithItemName(const QString &itemName) const
 QList<Ref<ZLDIRow>> ZLDataItemSL::defaultRows() const
 {
     QList<Ref<ZLDIRow>> result;
-    for (const Ref<ZLDIRow> &row : rowsArray())
+    for (const Ref<ZLDIRow> &row : rowsArrayWithCells())
         if (const auto *choice = dynamic_cast<const ZLDIRowSL *>(row.get()); choice && choice->isDefault())
             result.append(row);
     return result;
