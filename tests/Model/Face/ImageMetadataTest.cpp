@@ -4,6 +4,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/modules/Modules.h"
+#include "tests/support/ModuleFolder.h"
 
 #include <QColor>
 #include <QFile>
@@ -228,18 +229,17 @@ TEST(ImageMetadata, TheUploadsEncoderIsThisOne)
 // that of bytes it cannot read, and the plain encoding still works.
 TEST(ImageMetadata, WithoutItsModuleNoMetadataIsReadOrWritten)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    if (maps.readAll().contains("zenlark-image-metadata.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-image-metadata.so"))
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    platform::modules::setFolder(empty.path());
-    const std::optional<QByteArray> plain = ZLImageMetadata::JPEGRepresentation(given());
-    ASSERT_TRUE(plain);
-    EXPECT_FALSE(ZLImageMetadata::propertiesOfData(*plain));
-    EXPECT_FALSE(ZLImageMetadata::JPEGDataWithMetaData(given(), QVariantMap(), std::nullopt, QStringLiteral("note"), std::nullopt));
-    platform::modules::setFolder(QString());
+    std::optional<QByteArray> plain;
+    {
+        tests::WithoutModules without;
+        ASSERT_TRUE(without.isValid());
+        plain = ZLImageMetadata::JPEGRepresentation(given());
+        ASSERT_TRUE(plain);
+        EXPECT_FALSE(ZLImageMetadata::propertiesOfData(*plain));
+        EXPECT_FALSE(ZLImageMetadata::JPEGDataWithMetaData(given(), QVariantMap(), std::nullopt, QStringLiteral("note"), std::nullopt));
+    }
     // Once it can be found, it loads.
     EXPECT_TRUE(ZLImageMetadata::propertiesOfData(*plain));
 }

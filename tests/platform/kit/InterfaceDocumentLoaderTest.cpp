@@ -6,6 +6,7 @@
 #include "platform/kit/View.h"
 #include "platform/modules/Modules.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ModuleFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,25 +94,23 @@ TEST(InterfaceDocumentLoaderTest, NoDesignerPluginIsLoaded_AndTheLibraryPathsSta
 // naming what is missing, and the next document after it can be found is built.
 TEST(InterfaceDocumentLoaderTest, WithoutTheBuilderModule_NothingIsBuiltAndTheErrorNamesIt)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    if (maps.readAll().contains("zenlark-interface-documents.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so"))
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    platform::modules::setFolder(empty.path());
     platform::Error error;
-    EXPECT_FALSE(InterfaceDocumentLoader::load(rowCard(), &error));
-    platform::modules::setFolder(QString());
+    {
+        tests::WithoutModules without;
+        ASSERT_TRUE(without.isValid());
+        EXPECT_FALSE(InterfaceDocumentLoader::load(rowCard(), &error));
+    }
     EXPECT_EQ(error.domain(), platform::modules::ErrorDomain);
     EXPECT_EQ(error.code(), platform::modules::NotFound);
     EXPECT_EQ(error.localizedDescription(), QStringLiteral("The interface document loader could not be loaded."));
     // A document refused before anything is built needs no builder.
-    QTemporaryDir emptyAgain;
-    platform::modules::setFolder(emptyAgain.path());
     platform::Error refused;
-    EXPECT_FALSE(InterfaceDocumentLoader::load(cardWith("<widget class=\"QTextBrowser\"/>"), &refused));
-    platform::modules::setFolder(QString());
+    {
+        tests::WithoutModules without;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(cardWith("<widget class=\"QTextBrowser\"/>"), &refused));
+    }
     EXPECT_EQ(refused.domain(), InterfaceDocumentLoader::ErrorDomain);
     EXPECT_TRUE(InterfaceDocumentLoader::load(rowCard()));
 }

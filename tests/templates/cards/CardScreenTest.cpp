@@ -20,14 +20,12 @@
 #include "platform/kit/Layout.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/test/Harness.h"
-#include "platform/modules/Modules.h"
 #include "platform/kit/View.h"
+#include "tests/support/ModuleFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -308,13 +306,10 @@ TEST_F(CardScreenTest, TheNoDataLabelShowsWithoutRowsAndGoesWhenRowsCome)
 // and stays usable: its rows are still counted, and nothing is drawn for them.
 TEST_F(CardScreenTest, WithoutTheDocumentsModule_ThePageAlertsOnceAndKeepsItsRows)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    if (maps.readAll().contains("zenlark-interface-documents.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so"))
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    platform::modules::setFolder(empty.path());
+    tests::WithoutModules without;
+    ASSERT_TRUE(without.isValid());
     row(1, {{"C1", "a"}});
     kit::test::Harness harness(kit::DeviceProfile::phone());
     auto s = screen();
@@ -328,5 +323,4 @@ TEST_F(CardScreenTest, WithoutTheDocumentsModule_ThePageAlertsOnceAndKeepsItsRow
     s->collectionView()->reloadData();
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr);
-    platform::modules::setFolder(QString());
 }

@@ -19,16 +19,14 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
-#include "platform/modules/Modules.h"
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ModuleFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -356,18 +354,14 @@ INSTANTIATE_TEST_SUITE_P(Profiles, XibDetailGrab,
 
 TEST_F(XibDetailTest, WithoutTheDocumentsModule_TheDetailAlertsNamingIt)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    if (maps.readAll().contains("zenlark-interface-documents.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so"))
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    platform::modules::setFolder(empty.path());
+    tests::WithoutModules without;
+    ASSERT_TRUE(without.isValid());
     kit::test::Harness harness(kit::DeviceProfile::phone());
     auto screen = detail(shown);
     harness.setRootViewController(std::make_shared<kit::NavigationController>(screen));
     harness.flush();
-    platform::modules::setFolder(QString());
     ASSERT_NE(harness.currentAlert(), nullptr);
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("The interface document loader could not be loaded."));
     EXPECT_FALSE(screen->viewSizeModel());

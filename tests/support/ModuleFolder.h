@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/modules/Modules.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace tests {
+
+// For a test of the app without one of its modules: while it lives, modules are looked for in
+// an empty folder, so one this process has not loaded yet cannot be. A module an earlier test
+// of the same process loaded stays loaded; such a test asks isLoaded first and skips.
+class WithoutModules
+{
+public:
+    WithoutModules() { platform::modules::setFolder(m_empty.path()); }
+    ~WithoutModules() { platform::modules::setFolder(QString()); }
+    WithoutModules(const WithoutModules &) = delete;
+    WithoutModules &operator=(const WithoutModules &) = delete;
+
+    bool isValid() const { return m_empty.isValid(); }
+
+    // Whether the module's file ("zenlark-camera.so") is mapped into this process.
+    static bool isLoaded(const char *fileName)
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(fileName);
+    }
+
+private:
+    QTemporaryDir m_empty;
+};
+
+} // namespace tests
