@@ -7,44 +7,21 @@
 
 #include <QStringList>
 
-void FormListCell::setSepHeight(std::shared_ptr<kit::LayoutConstraint> constraint)
+QString FormListCell::valueText(const ParameterViewModel &model) const
 {
-    m_sepHeight = std::move(constraint);
-    formlooks::styleSeparatorHeight(m_sepHeight);
-}
-
-void FormListCell::setSeparatorView(QWidget *view)
-{
-    m_separatorView = view;
-    formlooks::setBackground(view, SkinManager::defaultManager().colors().cellSeparatorColor());
-}
-
-void FormListCell::setTitleLabel(kit::Label *label)
-{
-    m_titleLabel = label;
-    formlooks::styleLabel(label, SkinManager::defaultManager().colors().cellTitleColor(), true);
-}
-
-void FormListCell::setSubtitleLabel(kit::Label *label)
-{
-    m_subtitleLabel = label;
-    formlooks::styleLabel(label, SkinManager::defaultManager().colors().cellSelectedColor(), true);
+    QStringList names;
+    if (model.selectedValuesList())
+        for (const ParameterListValue &value : *model.selectedValuesList())
+            names.append(value.itemName);
+    return names.join(QLatin1Char(','));
 }
 
 void FormListCell::draw()
 {
-    FormBaseTableViewCell::draw();
+    FormTitleValueCell::draw();
     const ParameterViewModel::Ref &m = model();
     if (!m)
         return;
-    if (m_titleLabel)
-        m_titleLabel->setText(m->parameterName());
-    QStringList names;
-    if (m->selectedValuesList())
-        for (const ParameterListValue &value : *m->selectedValuesList())
-            names.append(value.itemName);
-    if (m_subtitleLabel)
-        m_subtitleLabel->setText(names.join(QLatin1Char(',')));
     SkinColors &colors = SkinManager::defaultManager().colors();
     formlooks::setBackground(contentView(), m->listError().hasError ? QColor(Qt::red) : colors.cellBackgroundColor());
     if (m_requestIndicator) {
@@ -60,11 +37,7 @@ void FormListCell::draw()
 
 void FormListCell::prepareForReuse()
 {
-    FormBaseTableViewCell::prepareForReuse();
-    if (m_titleLabel)
-        m_titleLabel->setText(QStringLiteral(""));
-    if (m_subtitleLabel)
-        m_subtitleLabel->setText(QStringLiteral(""));
+    FormTitleValueCell::prepareForReuse();
     formlooks::setBackground(contentView(), SkinManager::defaultManager().colors().cellBackgroundColor());
     if (m_requestIndicator)
         m_requestIndicator->hide();
@@ -72,9 +45,7 @@ void FormListCell::prepareForReuse()
 
 void FormListCell::layoutSubviews()
 {
-    FormBaseTableViewCell::layoutSubviews();
-    formlooks::layoutTitleAndValue(contentView(), m_titleLabel, m_subtitleLabel, m_separatorView,
-                                   m_sepHeight ? m_sepHeight->constant() : 1);
+    FormTitleValueCell::layoutSubviews();
     if (m_requestIndicator && contentView())
         m_requestIndicator->setGeometry(contentView()->width() - 40, (contentView()->height() - 20) / 2, 20, 20);
 }

@@ -1,38 +1,18 @@
 #pragma once
 
-#include "parameters/form/views/FormBaseTableViewCell.h"
-
-#include "platform/kit/Label.h"
-#include "platform/kit/Layout.h"
-
-#include <memory>
+#include "parameters/form/views/FormTitleValueCell.h"
 
 // The row of a composed table: its name and how many rows it holds ("1 items", "0 items": one form).
-class FormTableComposeCell : public FormBaseTableViewCell
+class FormTableComposeCell : public FormTitleValueCell
 {
 public:
     static inline const QString Name = QStringLiteral("FormTableComposeCell");
 
-    explicit FormTableComposeCell(QWidget *parent = nullptr) : FormBaseTableViewCell(Name, parent) {}
+    explicit FormTableComposeCell(QWidget *parent = nullptr) : FormTitleValueCell(Name, parent) {}
 
-    const std::shared_ptr<kit::LayoutConstraint> &sepHeight() const { return m_sepHeight; }
-    void setSepHeight(std::shared_ptr<kit::LayoutConstraint> constraint);
-    QWidget *separatorView() const { return m_separatorView; }
-    void setSeparatorView(QWidget *view);
-    kit::Label *titleLabel() const { return m_titleLabel; }
-    void setTitleLabel(kit::Label *label);
-    kit::Label *itemsLabel() const { return m_itemsLabel; }
-    void setItemsLabel(kit::Label *label);
-
-    void draw() override;
-    void prepareForReuse() override;
+    kit::Label *itemsLabel() const { return valueLabel(); }
+    void setItemsLabel(kit::Label *label) { setValueLabel(label); }
 
 protected:
-    void layoutSubviews() override;
-
-private:
-    std::shared_ptr<kit::LayoutConstraint> m_sepHeight;
-    QPointer<QWidget> m_separatorView;
-    QPointer<kit::Label> m_titleLabel;
-    QPointer<kit::Label> m_itemsLabel;
+    QString valueText(const ParameterViewModel &model) const override;
 };

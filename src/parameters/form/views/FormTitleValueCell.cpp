@@ -38,7 +38,7 @@ void FormTitleValueCell::draw()
     if (m_titleLabel)
         m_titleLabel->setText(m->parameterName());
     if (m_valueLabel)
-        m_valueLabel->setText(m->selectedText());
+        m_valueLabel->setText(valueText(*m));
 }
 
 void FormTitleValueCell::prepareForReuse()

@@ -7,8 +7,9 @@
 
 #include <memory>
 
-// A row that shows a parameter's name over its chosen text, with a separator under both: what the
-// text row and the QR row have in common. Each names its value label after its own outlet.
+// A row that shows a parameter's name over a value text, with a separator under both: what the
+// text, QR, list and composed-table rows have in common. Each names its value label after its
+// own outlet and says what the value text is.
 class FormTitleValueCell : public FormBaseTableViewCell
 {
 public:
@@ -27,6 +28,8 @@ protected:
 
     kit::Label *valueLabel() const { return m_valueLabel; }
     void setValueLabel(kit::Label *label);
+    // What the value label shows for the model: its chosen text unless the row says otherwise.
+    virtual QString valueText(const ParameterViewModel &model) const { return model.selectedText(); }
     void layoutSubviews() override;
 
 private:
