@@ -10,6 +10,26 @@
 
 namespace kit {
 
+namespace {
+
+// A font's size in the unit it was given in: points, or pixels.
+qreal sizeOf(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
+
+QFont resized(const QFont &font, qreal size)
+{
+    QFont result = font;
+    if (font.pointSizeF() > 0)
+        result.setPointSizeF(size);
+    else
+        result.setPixelSize(std::max(1, int(size)));
+    return result;
+}
+
+} // namespace
+
 Label::Label(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -101,7 +121,7 @@ QFont Label::displayedFont() const
             m_shrunk.emplace(available, shrunkToFitLines(available));
         return m_shrunk->second;
     }
-    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
+    const qreal size = sizeOf(base);
     const QString shown = boundedText(m_text, textbounds::Label);
     const qreal advance = QFontMetricsF(base).horizontalAdvance(shown);
     if (advance <= available || size <= 0)
@@ -110,10 +130,7 @@ QFont Label::displayedFont() const
     qreal scaled = std::max(size * m_minimumScaleFactor, size * available / advance);
     QFont shrunk = base;
     for (int guard = 0; guard < 8; ++guard) {
-        if (base.pointSizeF() > 0)
-            shrunk.setPointSizeF(scaled);
-        else
-            shrunk.setPixelSize(std::max(1, int(scaled)));
+        shrunk = resized(base, scaled);
         if (QFontMetricsF(shrunk).horizontalAdvance(shown) <= available || scaled <= size * m_minimumScaleFactor)
             break;
         scaled = std::max(size * m_minimumScaleFactor, scaled * 0.97);
@@ -152,14 +169,10 @@ QFont Label::shrunkToFitLines(int width) const
     const QFont base = font();
     if (fitsInLines(width, base))
         return base;
-    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
+    const qreal size = sizeOf(base);
     const qreal smallest = size * m_minimumScaleFactor;
-    QFont shrunk = base;
     for (qreal scaled = size * 0.95; ; scaled = std::max(smallest, scaled * 0.95)) {
-        if (base.pointSizeF() > 0)
-            shrunk.setPointSizeF(scaled);
-        else
-            shrunk.setPixelSize(std::max(1, int(scaled)));
+        const QFont shrunk = resized(base, scaled);
         if (scaled <= smallest || fitsInLines(width, shrunk))
             return shrunk;
     }
