@@ -1,0 +1,333 @@
+#include "EndToEndSupport.h"
+
+namespace {
+
+// The activity center end to end: the field agent's actions kept while the publisher is away,
+// kept across a restart of the app over the same data folder, and resent by the user once the
+// publisher is back on the same port. The publisher lists what it accepted across its restarts.
+class EndToEndActivityCenter : public EndToEndTasks
+{
+protected:
+    void SetUp() override
+    {
+        EndToEndTasks::SetUp();
+        ServerManager::defaultManager().setPollingIntervalForTesting(0.05);
+    }
+
+    void TearDown() override
+    {
+        publisher.releaseHeld();
+        ServerManager::defaultManager().setPollingIntervalForTesting(0);
+        EndToEndTasks::TearDown();
+    }
+
+    // Signs the field agent in (online or offline) and waits for "My tasks", which opens by itself
+    // (when asked to).
+    TemplatesViewController *signInToTasks(bool waitForTasks = true)
+    {
+        showLogin();
+        // The last user who stayed signed in comes back without the form (offline too).
+        logintest::runUntil([&] { harness.flush(20); return onMainScreen() || formIsBack(); }, 10000);
+        if (!onMainScreen())
+            signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
+        EXPECT_TRUE(logintest::runUntil(
+            [&] {
+                if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("Login")))
+                    harness.triggerAlertAction(QStringLiteral("Login"));
+                return onMainScreen() && !harness.currentAlert();
+            },
+            30000))
+            << qPrintable(harness.alertMessage());
+        if (!waitForTasks)
+            return nullptr;
+        TemplatesViewController *report = nullptr;
+        logintest::runUntil(
+            [&] {
+                kit::NavigationController *navigation = mainNavigation();
+                report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+                return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
+                       || harness.currentAlert();
+            },
+            20000);
+        dispatch::runMainFor(150);
+        harness.flush();
+        return report && report->reportID() == QLatin1String("OPS_TASKS") ? report : nullptr;
+    }
+
+    // The actions bar of the `n`th task shown.
+    ListActionTableViewCell *taskBar(TemplatesViewController *report, int n)
+    {
+        auto *list = report ? dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get()) : nullptr;
+        if (!list)
+            return nullptr;
+        kit::TableView *table = list->listTableView();
+        for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+            if (auto *bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path)))
+                if (n-- == 0)
+                    return bar;
+        return nullptr;
+    }
+
+    void dismissWaitingNotice()
+    {
+        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 20000));
+        EXPECT_EQ(harness.alertMessage(), QStringLiteral("Your action is waiting on activity center")) << qPrintable(harness.alertTitle());
+        ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+        harness.flush();
+    }
+
+    // While the publisher is away: the first task completed through its form, the second
+    // acknowledged from its bar. Both are kept as waiting; the bulb is lit.
+    void keepTwoActionsOffline(TemplatesViewController *report)
+    {
+        ListActionTableViewCell *bar = taskBar(report, 0);
+        ASSERT_TRUE(bar);
+        ActionsBarButton *complete = nullptr;
+        for (ActionsBarButton *button : bar->actionsBarView()->buttons())
+            if (button->text() == QLatin1String("Complete task"))
+                complete = button;
+        ASSERT_TRUE(complete);
+        ASSERT_TRUE(harness.tap(complete));
+        ActionViewController *form = nullptr;
+        ASSERT_TRUE(logintest::runUntil(
+            [&] {
+                harness.flush();
+                auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+                form = navigation && !navigation->viewControllers().empty()
+                           ? dynamic_cast<ActionViewController *>(navigation->viewControllers().front().get())
+                           : nullptr;
+                return form != nullptr || harness.currentAlert();
+            },
+            20000))
+            << qPrintable(harness.alertMessage());
+        ASSERT_TRUE(form);
+        dispatch::runMainFor(200);
+        harness.flush();
+
+        publisher.stop();
+        form->submitButtonPressed();
+        dismissWaitingNotice();
+        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return !report->presentedViewController(); }, 10000));
+
+        ListActionTableViewCell *second = taskBar(report, 1);
+        ASSERT_TRUE(second);
+        ASSERT_TRUE(harness.tap(second->actionsBarView()->moreButton()));
+        harness.flush();
+        ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Acknowledge")));
+        dismissWaitingNotice();
+
+        const auto waiting = ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions();
+        ASSERT_EQ(waiting.size(), 2);
+        EXPECT_EQ(waiting.at(0)->actionID(), QStringLiteral("A_COMPLETE"));
+        EXPECT_EQ(waiting.at(1)->actionID(), QStringLiteral("A_ACKNOWLEDGE"));
+        for (const auto &record : waiting)
+            keptBodies.append(QJsonObject::fromVariantMap(record->actionDodyDict()));
+        leaveReport();
+        ASSERT_TRUE(mainScreen());
+        EXPECT_TRUE(mainScreen()->pendingActionsBarButton()->isEnabled()) << "the bulb is lit";
+    }
+
+    // The app ends and starts again over the same data folder, through its real start-up.
+    void relaunch()
+    {
+        delegate->willTerminate();
+        harness.setRootViewController(std::make_shared<kit::ViewController>());
+        harness.flush();
+        platform::app::Application::shared().reset();
+        ShellServices::shared().reset();
+        delegate.reset();
+        PushNotifHandler::resetForTesting();
+        ZLQuickActionsManager::defaultManager().resetForTesting();
+        delegate = std::make_shared<AppDelegate>();
+        platform::app::Application::shared().setDelegate(delegate);
+        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+        harness.flush();
+    }
+
+    // The activity center opened with the bulb of the main screen.
+    ActionsDispatchViewController *openCentreWithTheBulb()
+    {
+        leaveReport();
+        MainScreenViewController *main = mainScreen();
+        if (!main || !main->pendingActionsBarButton()->isEnabled())
+            return nullptr;
+        harness.flush();
+        if (!harness.tap(*main->pendingActionsBarButton()))
+            return nullptr;
+        harness.flush();
+        auto *tabs = dynamic_cast<kit::TabBarController *>(main->presentedViewController());
+        auto *navigation = tabs ? dynamic_cast<kit::NavigationController *>(tabs->viewControllers().front().get()) : nullptr;
+        return navigation ? dynamic_cast<ActionsDispatchViewController *>(navigation->topViewController()) : nullptr;
+    }
+
+    // The gateway's sign-in prompt, once the publisher forgot the tokens of before its restart.
+    void answerTheSessionPrompt()
+    {
+        UserCredsInputViewController *prompt = nullptr;
+        logintest::runUntil(
+            [&] {
+                harness.flush(20);
+                prompt = nullptr;
+                for (kit::Window *window : kit::Screen::main().windows())
+                    if (window && !window->isHidden() && window->rootViewController())
+                        for (kit::ViewController *top = window->rootViewController().get(); top; top = top->presentedViewController())
+                            if (auto *found = dynamic_cast<UserCredsInputViewController *>(top))
+                                prompt = found;
+                return prompt && prompt->containerView() && kit::view::alpha(prompt->containerView()) == 1.0;
+            },
+            5000);
+        if (!prompt)
+            return;
+        prompt->passwordTextBox()->clear();
+        ASSERT_TRUE(harness.type(prompt->passwordTextBox(), logintest::kFieldAgentPassword));
+        ASSERT_TRUE(harness.tap(prompt->loginButton()));
+        harness.flush();
+    }
+
+    bool noneInProgress()
+    {
+        harness.flush(20);
+        return ZLActionsDispatchCenter::defaultCenter().dispatchActionsWithStatuses({DispatchStatus::inProgress}).isEmpty();
+    }
+
+    // The accepted write-backs' bodies, the client's envelope aside.
+    QList<QJsonObject> acceptedBodies()
+    {
+        QList<QJsonObject> bodies;
+        for (const QJsonValue &entry : publisher.acceptedWriteBacks()) {
+            QJsonObject body = entry.toObject().value(QLatin1String("Body")).toObject();
+            body.remove(QStringLiteral("OS"));
+            body.remove(QStringLiteral("Device"));
+            bodies.append(body);
+        }
+        return bodies;
+    }
+
+    int executeRequests()
+    {
+        int count = 0;
+        for (const QJsonValue &entry : publisher.recordedRequests())
+            count += entry.toObject().value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")) ? 1 : 0;
+        return count;
+    }
+
+    QList<QJsonObject> keptBodies;
+};
+
+TEST_F(EndToEndActivityCenter, KeptOffline_AcrossARestart_ResentOneThenAll_EachReceivedOnce)
+{
+    TemplatesViewController *report = signInToTasks();
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline(report));
+
+    ASSERT_NO_FATAL_FAILURE(relaunch());
+    signInToTasks(false);
+    ASSERT_TRUE(onMainScreen()) << "offline, from the store: " << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(harness.log().contains(QStringLiteral("entering the main screen offline")));
+    ActionsDispatchViewController *log = openCentreWithTheBulb();
+    ASSERT_TRUE(log) << "the bulb is lit after the restart";
+    ASSERT_EQ(log->dispatchesDataSource().size(), 2);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-activity-center-kept-tablet")));
+
+    ASSERT_TRUE(publisher.restart());
+    auto row = [&](int index) {
+        return dynamic_cast<ActionDispatchTableViewCell *>(log->actionsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));
+    };
+    ASSERT_TRUE(row(0));
+    ASSERT_TRUE(harness.tap(row(0)->reSubmitButton()));
+    ASSERT_NO_FATAL_FAILURE(answerTheSessionPrompt());
+    ASSERT_TRUE(logintest::runUntil([&] { return noneInProgress() && log->dispatchesDataSource().size() == 1; }, 30000))
+        << qPrintable(harness.alertMessage());
+    EXPECT_EQ(log->dispatchesDataSource().front()->actionID(), QStringLiteral("A_ACKNOWLEDGE"));
+
+    log->resendAll();
+    ASSERT_TRUE(logintest::runUntil([&] { return noneInProgress() && log->dispatchesDataSource().isEmpty(); }, 30000))
+        << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(ZLActionsDispatchCenter::defaultCenter().openDispatchActions().isEmpty()) << "the records are gone";
+    EXPECT_EQ(acceptedBodies(), keptBodies) << "each kept action once, with the body as built";
+
+    // The publisher's "Action completed" notice shows over the centre; it goes first.
+    while (harness.currentAlert()) {
+        EXPECT_EQ(harness.alertTitle(), QStringLiteral("Action completed"));
+        ASSERT_TRUE(harness.triggerAlertAction(harness.alertActionTitles().value(0)));
+        harness.flush();
+    }
+    ASSERT_TRUE(harness.tap(*log->doneBarButton()));
+    harness.flush();
+    ASSERT_TRUE(mainScreen());
+    EXPECT_FALSE(mainScreen()->presentedViewController());
+    EXPECT_FALSE(mainScreen()->pendingActionsBarButton()->isEnabled()) << "the bulb is off";
+}
+
+TEST_F(EndToEndActivityCenter, AResendRefusedOnce_StaysListedAsFailed_AndGoesOnTheNextTry)
+{
+    TemplatesViewController *report = signInToTasks();
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline(report));
+    ASSERT_TRUE(publisher.restart());
+    ActionsDispatchViewController *log = openCentreWithTheBulb();
+    ASSERT_TRUE(log);
+    auto row = [&](int index) {
+        return dynamic_cast<ActionDispatchTableViewCell *>(log->actionsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(index, 0)));
+    };
+    // The acknowledgement first, which renews the session the restart ended.
+    ASSERT_TRUE(harness.tap(row(1)->reSubmitButton()));
+    ASSERT_NO_FATAL_FAILURE(answerTheSessionPrompt());
+    ASSERT_TRUE(logintest::runUntil([&] { return noneInProgress() && log->dispatchesDataSource().size() == 1; }, 30000))
+        << qPrintable(harness.alertMessage());
+
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 500}}));
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(harness.tap(row(0)->reSubmitButton()));
+    ASSERT_TRUE(logintest::runUntil([&] { return noneInProgress() && executeRequests() >= 1; }, 30000));
+    harness.flush();
+    ASSERT_EQ(log->dispatchesDataSource().size(), 1) << "refused, it stays listed";
+    ASSERT_TRUE(row(0));
+    EXPECT_EQ(row(0)->statusLabel()->text(), QStringLiteral("Failed"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-activity-center-failed-tablet")));
+    ASSERT_TRUE(harness.tap(row(0)->reSubmitButton()));
+    ASSERT_TRUE(logintest::runUntil([&] { return noneInProgress() && log->dispatchesDataSource().isEmpty(); }, 30000))
+        << qPrintable(harness.alertMessage());
+    EXPECT_EQ(executeRequests(), 2) << "sent once more";
+    EXPECT_EQ(acceptedBodies(), (QList<QJsonObject>{keptBodies.at(1), keptBodies.at(0)})) << "each accepted once";
+}
+
+TEST_F(EndToEndActivityCenter, TheAppEndsWhileAResendIsHeld_AfterTheNextStartNothingIsSentByItself)
+{
+    TemplatesViewController *report = signInToTasks();
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline(report));
+    ASSERT_TRUE(publisher.restart());
+    ActionsDispatchViewController *log = openCentreWithTheBulb();
+    ASSERT_TRUE(log);
+    // A first resend renews the session, so that the one held next needs no prompt.
+    log->resendAll();
+    ASSERT_NO_FATAL_FAILURE(answerTheSessionPrompt());
+    ASSERT_TRUE(logintest::runUntil([&] { return noneInProgress() && log->dispatchesDataSource().isEmpty(); }, 30000));
+    const int accepted = int(publisher.acceptedWriteBacks().size());
+
+    // Kept again while away, then resent with the publisher holding the request.
+    ASSERT_TRUE(ZLActionsDispatchCenter::defaultCenter().createDispatchAction(
+                    QStringLiteral("A_COMPLETE"), keptBodies.front().toVariantMap(), {}, QStringLiteral("-77"), DispatchStatus::waiting)
+                    .code() == 0);
+    log->reloadData();
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "hold"}}));
+    publisher.clearRecordedRequests();
+    log->resendAll();
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    harness.flush();
+    EXPECT_FALSE(noneInProgress());
+
+    ASSERT_NO_FATAL_FAILURE(relaunch());
+    const auto records = ZLActionsDispatchCenter::defaultCenter().openDispatchActions();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.front()->status(), int(DispatchStatus::failed)) << "shown as failed, for the user to decide";
+    EXPECT_EQ(publisher.waitForHeld(2, 500), 1) << "nothing more is sent by itself";
+    // What the ended run had sent arrives only now, and is the one write-back it was.
+    publisher.releaseHeld();
+    dispatch::runMainFor(500);
+    EXPECT_EQ(executeRequests(), 1);
+    EXPECT_EQ(int(publisher.acceptedWriteBacks().size()), accepted + 1);
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// Customers' pictures and the sites' cards end to end, and a site's tasks beside its card.
+#include "EndToEndSupport.h"
+
+namespace {
+
+// The sample's customers with their picture columns: the logo the publisher serves, the account
+// manager's avatar, the revenue trend, the category icon, the priority glyph, the address on a
+// map and the monthly revenue chart.
+class EndToEndCustomerPictures : public EndToEnd
+{
+protected:
+    explicit EndToEndCustomerPictures(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        QStringList names{QStringLiteral("dataitems/DI_CUSTOMERS.json"), QStringLiteral("reports/SALES_CUSTOMERS.json")};
+        for (const QString &logo : QDir(samples.filePath(QStringLiteral("images"))).entryList({QStringLiteral("*.png")}))
+            names << QStringLiteral("images/") + logo;
+        for (const QString &name : names) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << name.toStdString();
+        }
+    }
+
+    // Every row of the detail table, scrolled into view: the picture rows' kinds by their cells,
+    // each with what it shows once its picture has come.
+    void expectPictureRows(ZLTemplateItemsTableView *table)
+    {
+        ASSERT_TRUE(table);
+        int font = 0, icons = 0, images = 0, maps = 0, sparks = 0;
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            table->scrollToRow({0, row}, kit::TableView::ScrollPosition::Middle, false);
+            harness.flush();
+            kit::TableViewCell *cell = table->cellForRowAtIndexPath({0, row});
+            if (auto *glyph = dynamic_cast<ZLTemplatesFontIconTableViewCell *>(cell)) {
+                ++font;
+                EXPECT_EQ(glyph->fontIconLabel()->font().family(), QStringLiteral("IcoMoon-Free"));
+            } else if (auto *icon = dynamic_cast<ZLTemplatesIconTableViewCell *>(cell)) {
+                ++icons;
+                EXPECT_TRUE(!icon->kpiImageView()->image().isNull() || !icon->iconImageView()->image().isNull())
+                    << qPrintable(icon->titleLabel()->text());
+            } else if (auto *image = dynamic_cast<ZLTemplatesImageTableViewCell *>(cell)) {
+                ++images;
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return image->listImageView()->image() != ZLTemplatesImageTableViewCell::placeholder(); }, 10000))
+                    << qPrintable(image->titleLabel()->text());
+            } else if (auto *map = dynamic_cast<ZLTemplatesMapTableViewCell *>(cell)) {
+                ++maps;
+                EXPECT_FALSE(map->subTitleLabel()->text().isEmpty());
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return !map->mapImageView()->image().isNull(); }, 10000));
+            } else if (auto *spark = dynamic_cast<ZLTemplatesSparkChartTableViewCell *>(cell)) {
+                ++sparks;
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }, 10000));
+            }
+        }
+        EXPECT_EQ(font, 1);
+        EXPECT_EQ(icons, 2) << "the revenue trend and the category";
+        EXPECT_EQ(images, 2) << "the logo and the account manager";
+        EXPECT_EQ(maps, 1);
+        EXPECT_EQ(sparks, 1);
+        table->scrollToRow({0, 5}, kit::TableView::ScrollPosition::Top, false);
+        harness.flush();
+    }
+};
+
+TEST_F(EndToEndCustomerPictures, ACustomersDetailShowsItsPictureRows)
+{
+    signInOnline();
+    ZLListViewController *list = openCustomers();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(listedCustomers(list), publisherCustomers());
+    ASSERT_TRUE(list->isDetailedOpen());
+    ZLTemplateItemsTableView *details = list->detailesTableView();
+    ASSERT_TRUE(details);
+    ASSERT_EQ(details->numberOfRowsInSection(0), 12) << "every column of the customer";
+    expectPictureRows(details);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-pictures-tablet")));
+}
+
+class EndToEndCustomerPicturesPhone : public EndToEndCustomerPictures
+{
+protected:
+    EndToEndCustomerPicturesPhone() : EndToEndCustomerPictures(kit::DeviceProfile::phone()) {}
+};
+
+TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
+{
+    signInOnline();
+    ZLListViewController *list = openCustomers();
+    ASSERT_TRUE(list);
+    kit::NavigationController *navigation = mainNavigation();
+    ASSERT_TRUE(navigation);
+    const size_t depth = navigation->viewControllers().size();
+    const int seeAll = seeAllItem(list, 0, 1);
+    ASSERT_GE(seeAll, 0);
+    ASSERT_TRUE(tapRow(list, seeAll));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
+    auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
+    ASSERT_TRUE(details);
+    ASSERT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 12);
+    expectPictureRows(details->rowTabelView());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-pictures-phone")));
+}
+
+// "Site cards" and "Operations news" of the operations application: the sites as cards on the
+// carousel, with their photos from the publisher, a side card brought to the centre by a tap;
+// then the news, one card an article.
+class EndToEndSiteCards : public EndToEnd
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_SITE_CARDS"), QStringLiteral("FO_NEWS")}, QStringLiteral("OPS")));
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("images/sites"))));
+        QStringList names{QStringLiteral("dataitems/DI_FO_SITES.json"), QStringLiteral("dataitems/DI_FO_NEWS.json")};
+        for (const QString &photo : QDir(samples.filePath(QStringLiteral("images/sites"))).entryList(QDir::Files))
+            names << QStringLiteral("images/sites/") + photo;
+        for (const QString &name : names) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+    }
+
+    TemplatesViewController *openReport(const QString &reportID)
+    {
+        MainScreenViewController *main = mainScreen();
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
+        if (!main || !report)
+            return nullptr;
+        main->didSelectReport(report);
+        TemplatesViewController *shown = nullptr;
+        logintest::runUntil(
+            [&] {
+                kit::NavigationController *navigation = mainNavigation();
+                shown = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+                return (shown && shown->reportID() == reportID && !shown->templatesControllersArray().empty()) || harness.currentAlert();
+            },
+            20000);
+        dispatch::runMainFor(100);
+        harness.flush();
+        return shown && shown->reportID() == reportID ? shown : nullptr;
+    }
+};
+
+TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    TemplatesViewController *report = openReport(QStringLiteral("FO_SITE_CARDS"));
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    auto *flow = dynamic_cast<ZLCoverFlowViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->rowsArray().size(), 6);
+    EXPECT_EQ(flow->actionsNames(), (QStringList{QStringLiteral("Request inspection"), QStringLiteral("Close site for the day")}));
+    kit::Carousel *carousel = flow->ZLCoverFlow();
+    ASSERT_TRUE(carousel);
+    // The photos come from the publisher, with the user's token; the site without one and the
+    // one whose address is no picture keep the placeholder.
+    ASSERT_TRUE(logintest::runUntil([&] { return flow->imageDict()->count() >= 2; }, 15000));
+    dispatch::runMainFor(200);
+    harness.flush();
+    auto *first = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textLabel()->text(), QStringLiteral("Harbour Depot"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-cards-tablet")));
+    const QRectF side = carousel->itemQuad(1).boundingRect();
+    ASSERT_FALSE(side.isEmpty());
+    const QPoint inside(int(carousel->itemQuad(0).boundingRect().right()) + 12, int(side.center().y()));
+    ASSERT_TRUE(harness.tapAt(carousel->mapToGlobal(inside)));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return carousel->currentItemIndex() == 1 && carousel->isItemLive(1); }, 5000));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-cards-second-tablet")));
+
+    leaveReport();
+    TemplatesViewController *newsReport = openReport(QStringLiteral("FO_NEWS"));
+    ASSERT_TRUE(newsReport) << qPrintable(harness.alertMessage());
+    auto *news = dynamic_cast<NewsViewController *>(newsReport->templatesControllersArray().front().get());
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->rowsArray().size(), 6);
+    int safety = 0;
+    for (const Ref<ZLDIRow> &row : news->rowsArray())
+        safety += news->modelForRow(row) && news->modelForRow(row)->iconValue() == QLatin1String("e941");
+    EXPECT_EQ(safety, 1) << "the category written in capitals finds its icon";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-news-tablet")));
+}
+// "Tasks by site" of the operations application: the sites on the map; a site tapped opens its
+// panel and shows its tasks (the tasks whose site is the site's name) in the grid, which sorts
+// by a header tap.
+class EndToEndSiteTasks : public EndToEndSiteCards
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_SITE_TASKS")}, QStringLiteral("OPS")));
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_SITES.json"), QStringLiteral("dataitems/DI_TASKS.json")}) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+    }
+};
+
+TEST_F(EndToEndSiteTasks, TasksBySite_ASiteShowsItsPanelAndItsTasks)
+{
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    // No geocoding service here: a position names itself.
+    ZLLocationHandler::defaultHandler().setGeocoderForTesting(
+        {}, [](const platform::location::Coordinate &coordinate, platform::location::Geocoder::Completion completion) {
+            platform::location::Placemark placemark;
+            placemark.coordinate = coordinate;
+            dispatch::Queue::main()->async([completion, placemark] { completion({placemark}, {}); });
+        });
+    const auto restore = qScopeGuard([] { ZLLocationHandler::defaultHandler().setGeocoderForTesting({}, {}); });
+    TemplatesViewController *report = openReport(QStringLiteral("FO_SITE_TASKS"));
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    auto *page = dynamic_cast<ZLMapMasterViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(logintest::runUntil([&] { return !page->places().empty(); }, 20000));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-tasks-tablet")));
+
+    ZLMapTemplateViewController::PlaceRef site;
+    for (const auto &place : page->places())
+        if (!site || place->rows().size() > site->rows().size())
+            site = place;
+    ASSERT_TRUE(site && !site->rows().isEmpty());
+    const Ref<ZLDICell> nameCell = site->rows().front()->DIcellForDIcolumnID(QStringLiteral("C1"));
+    ASSERT_TRUE(nameCell);
+    const QString name = nameCell->value();
+    page->mapView()->selectAnnotation(site, true);
+    harness.flush();
+    ASSERT_FALSE(page->gridRowsArray().isEmpty()) << qPrintable(name);
+    for (const Ref<ZLDIRow> &task : page->gridRowsArray()) {
+        const Ref<ZLDICell> cell = task->DIcellForDIcolumnID(QStringLiteral("C2"));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->value().toLower(), name.toLower());
+    }
+    EXPECT_LT(page->gridRowsArray().size(), page->allGridRowsArray().size());
+    EXPECT_EQ(page->subjectLabel()->text(), name);
+    EXPECT_DOUBLE_EQ(kit::view::alpha(page->addressContainerView()), 1.0);
+    ASSERT_TRUE(harness.tap(page->gridView()->cellForIndexPath({0, -1, 0})));
+    harness.flush();
+    EXPECT_EQ(page->sortedColumnID(), QStringLiteral("GC_FO_ST_TASK"));
+    EXPECT_TRUE(page->isAscendingSort());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-tasks-selected-tablet")));
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "EndToEndSupport.h"
+
+namespace {
+
+// The server list end to end against two sample publishers: the fixture's organization is the
+// built-in entry (the address given at start), samples/publisher-north ("Zenlark North Region")
+// runs beside it. A person opens the list from the login screen, adds the north publisher and its
+// authentication server, which the list chooses as they come, signs in there and finds the north
+// catalogue; at the next start, given the first publisher's address again, the north one stays
+// chosen and the next sign-in goes there too.
+class EndToEndServerChoice : public EndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(north.start(&error)) << error.toStdString();
+        EndToEnd::SetUp();
+        registerSettingsInterfaceFiles();
+        // As a start under scripts/run: the first publisher's address is the built-in entry.
+        applyLaunchAddresses(publisherAddress(), publisher.tokenUrl().toString());
+    }
+
+    void TearDown() override
+    {
+        EndToEnd::TearDown();
+        // The launch addresses are the process's: the next test starts without them.
+        SkinUrls::setLaunchAddresses(QString(), QString());
+    }
+
+    template <class Controller>
+    Controller *shownInNavigation() const
+    {
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                if (!navigation->viewControllers().empty())
+                    if (auto *found = dynamic_cast<Controller *>(navigation->viewControllers().front().get()))
+                        return found;
+        return nullptr;
+    }
+
+    ServerViewController *serverList() const { return shownInNavigation<ServerViewController>(); }
+    ServerEditViewController *serverForm() const { return shownInNavigation<ServerEditViewController>(); }
+
+    void openServerList()
+    {
+        ASSERT_TRUE(screen->serverButton()->isVisible());
+        ASSERT_TRUE(harness.tap(screen->serverButton()));
+        harness.flush();
+        ASSERT_TRUE(logintest::runUntil([&] { return serverList() != nullptr; }, 3000));
+    }
+
+    // Taps a section's add row, fills the form as a person would and taps Done; the form has
+    // gone once this returns.
+    void addServer(int section, const QString &label, const QString &address, bool withClient)
+    {
+        ServerViewController *list = serverList();
+        ASSERT_TRUE(list);
+        kit::TableView *table = list->urlsTableView();
+        ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({section, table->numberOfRowsInSection(section) - 1})));
+        ASSERT_TRUE(logintest::runUntil([&] { return serverForm() != nullptr; }, 3000));
+        harness.flush();
+        ServerEditViewController *form = serverForm();
+        ASSERT_TRUE(harness.type(form->nameTextField(), label));
+        ASSERT_TRUE(harness.type(form->urlTextField(), address));
+        if (withClient) {
+            ASSERT_TRUE(harness.type(form->clientIDTextField(), servertest::kClientID));
+            ASSERT_TRUE(harness.type(form->clientSecretTextField(), servertest::kClientSecret));
+        }
+        const kit::Ref<kit::BarButtonItem> done = form->navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(done);
+        ASSERT_TRUE(harness.tap(*done));
+        ASSERT_TRUE(logintest::runUntil([&] { return serverForm() == nullptr; }, 3000)) << qPrintable(harness.alertMessage());
+        harness.flush();
+    }
+
+    // The app's next start: a new delegate launches over the same store, given the first
+    // publisher's address as scripts/run gives it.
+    void restart()
+    {
+        screen.reset();
+        harness.setRootViewController(std::make_shared<kit::ViewController>());
+        harness.flush();
+        platform::app::Application::shared().reset();
+        ShellServices::shared().reset();
+        delegate.reset();
+        PushNotifHandler::resetForTesting();
+        ZLQuickActionsManager::defaultManager().resetForTesting();
+        registerReportOpening();
+        delegate = std::make_shared<AppDelegate>();
+        platform::app::Application::shared().setDelegate(delegate);
+        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+        registerLoginScreens();
+        registerSettingsInterfaceFiles();
+        applyLaunchAddresses(publisherAddress(), publisher.tokenUrl().toString());
+        harness.flush();
+    }
+
+    int tokenRequests(tests::PublisherProcess &server)
+    {
+        int count = 0;
+        for (const QJsonValue &request : server.recordedRequests())
+            count += request.toObject().value(QLatin1String("path")).toString().startsWith(QLatin1String("/token"));
+        return count;
+    }
+
+    QString northAddress() const { return north.baseUrl().toString().chopped(1); }
+
+    tests::PublisherProcess north{tests::sourcePath(QStringLiteral("samples/publisher-north"))};
+};
+
+TEST_F(EndToEndServerChoice, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillChosen)
+{
+    showLogin();
+    openServerList();
+    ServerViewController *list = serverList();
+    ASSERT_TRUE(list);
+    // The built-in publisher and authentication server, each with its add row.
+    EXPECT_EQ(list->urlsTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(list->selectedUrl(), publisherAddress());
+
+    addServer(0, QStringLiteral("North"), northAddress(), false);
+    addServer(1, QStringLiteral("North sign-in"), north.tokenUrl().toString(), true);
+    list = serverList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->allUrls(), (QStringList{publisherAddress(), northAddress()}));
+    EXPECT_EQ(list->selectedUrl(), northAddress()) << "a new entry is chosen as it comes";
+    EXPECT_EQ(list->gatewaySelectedUrl(), north.tokenUrl().toString());
+    EXPECT_EQ(ZLCoreData::organizationUrl(), northAddress() + QLatin1Char('/'));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-list-north-chosen")));
+
+    // A tap on the built-in row and back on the north one: the tap writes the choice.
+    ASSERT_TRUE(harness.tap(list->urlsTableView()->cellForRowAtIndexPath({0, 0})));
+    harness.flush();
+    EXPECT_EQ(ZLCoreData::organizationUrl(), publisherAddress() + QLatin1Char('/'));
+    ASSERT_TRUE(harness.tap(list->urlsTableView()->cellForRowAtIndexPath({0, 1})));
+    harness.flush();
+    EXPECT_EQ(ZLCoreData::organizationUrl(), northAddress() + QLatin1Char('/'));
+
+    const kit::Ref<kit::BarButtonItem> close = list->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(harness.tap(*close));
+    ASSERT_TRUE(logintest::runUntil([&] { return serverList() == nullptr; }, 3000));
+    harness.flush();
+
+    const int firstPublisherTokens = tokenRequests(publisher);
+    signIn(logintest::kDemoUser, logintest::kDemoPassword);
+    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+    harness.flush();
+    EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("NORTH_CUSTOMERS"))) << "the north catalogue";
+    EXPECT_FALSE(ZLCoreData::reportWithID(kCustomersReport)) << "not the first publisher's";
+    EXPECT_GE(tokenRequests(north), 1);
+    EXPECT_EQ(tokenRequests(publisher), firstPublisherTokens) << "the first publisher's authentication server is not asked";
+
+    restart();
+    EXPECT_EQ(ZLCoreData::organizationUrl(), northAddress() + QLatin1Char('/')) << "the address given at start does not override the choice";
+    EXPECT_EQ(SkinManager::defaultManager().urls().gatewaySelectedUrl(), north.tokenUrl().toString());
+    showLogin();
+    openServerList();
+    list = serverList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->selectedUrl(), northAddress());
+    EXPECT_EQ(list->allUrls(), (QStringList{publisherAddress(), northAddress()}));
+    EXPECT_EQ(list->allNamesDict().value(northAddress()), QStringLiteral("North"));
+    const kit::Ref<kit::BarButtonItem> closeAgain = list->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(closeAgain);
+    ASSERT_TRUE(harness.tap(*closeAgain));
+    ASSERT_TRUE(logintest::runUntil([&] { return serverList() == nullptr; }, 3000));
+    harness.flush();
+
+    const int northTokens = tokenRequests(north);
+    signIn(logintest::kDemoUser, logintest::kDemoPassword);
+    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+    harness.flush();
+    EXPECT_GT(tokenRequests(north), northTokens) << "the sign-in after the start goes to the north one";
+    EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("NORTH_CUSTOMERS")));
+}
+
+} // namespace

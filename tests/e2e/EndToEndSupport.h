@@ -1,0 +1,321 @@
+#pragma once
+
+// The customers list of the sample publisher end to end: the app's start-up runs, the demo user
+// signs in through the login screen, the customers report comes from the publisher on loopback
+// and lands in the store, the report screen shows the list, its rows are the publisher's data
+// item, a row's detail opens and closes (beside the list on a tablet, as a screen of its own on
+// a phone). The demo account is the sample account, which never enters offline, so a sales user
+// of the tests' own takes the offline part: signed in once, the publisher stops, the user signs
+// out, enters offline as the last user, and the same report opens from the store. The app runs
+// as packaged, in gateway mode, and the publisher requires a token on every request.
+
+
+#include "tests/login/LoginTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+#include "opening/OpeningRegistration.h"
+#include "opening/ReportOpeningFlow.h"
+#include "parameters/ParametrizedScreenViewController.h"
+#include "parameters/form/screen/ParametersFormViewController.h"
+#include "parameters/form/views/FormListPickerViewController.h"
+#include "report/TemplatesPageViewController.h"
+#include "report/TemplatesViewController.h"
+#include "settings/ServerEditViewController.h"
+#include "settings/ServerViewController.h"
+#include "settings/SettingsRegistration.h"
+#include "shell/PushNotifHandler.h"
+#include "shell/ZLQuickActionsManager.h"
+#include "forms/FormWelcomeView.h"
+#include "forms/ZLFormViewController.h"
+#include "templates/charts/screens/ChartHeaderView.h"
+#include "templates/charts/screens/MeasuresCollectionViewCell.h"
+#include "templates/charts/screens/ZLBarChartViewController.h"
+#include "templates/charts/screens/ZLPieChartViewController.h"
+#include "templates/charts/screens/LegendCollectionView.h"
+#include "templates/cards/ZLXibCollectionViewCell.h"
+#include "templates/cards/ZLXibCollectionViewController.h"
+#include "templates/cards/ZLXibView.h"
+#include "templates/cards/ZLXibViewController.h"
+#include "templates/dashboard/ZLDashdoardViewController.h"
+#include "templates/dashboard/DashboardCollectionViewLayout.h"
+#include "templates/dashboard/tiles/DashboardChartCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardCircleGaugeCollectionViewCell.h"
+#include "templates/dashboard/tiles/DashboardSolidGaugeCollectionViewCell.h"
+#include "templates/charts/gauges/ZLCircleGaugeView.h"
+#include "templates/charts/gauges/ZLRadialGaugeView.h"
+#include "templates/dashboard/tiles/DashboardIconCollectionViewCell.h"
+#include "templates/lists/DetailsViewController.h"
+#include "templates/lists/ZLTemplateItemsTableView.h"
+#include "templates/lists/ZLTemplatesFontIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesIconTableViewCell.h"
+#include "templates/lists/ZLTemplatesImageTableViewCell.h"
+#include "templates/lists/ZLTemplatesMapTableViewCell.h"
+#include "templates/lists/ZLTemplatesSparkChartTableViewCell.h"
+#include "templates/lists/ZLListViewController.h"
+#include "templates/lists/directory/ZLPersonDetailedViewController.h"
+#include "templates/lists/directory/ZLPersonViewController.h"
+#include "templates/lists/coverflow/ZLContactsCoverFlowView.h"
+#include "templates/lists/coverflow/ZLCoverFlowViewController.h"
+#include "templates/lists/news/NewsViewController.h"
+#include "templates/lists/grids/ZLHeaderCell.h"
+#include "templates/lists/grids/ZLOLGridViewController.h"
+#include "templates/lists/grids/ZLTLGridViewController.h"
+#include "templates/maps/ZLMApHeaderCell.h"
+#include "templates/maps/ZLMapMasterViewController.h"
+#include "Model/ZLLocationHandler.h"
+#include "platform/kit/Label.h"
+#include "ui/DashBoardCollectionHeaderView.h"
+#include "ui/MorphingLabel.h"
+#include "ui/PageDots.h"
+#include "Model/CoreData/ZLBackNavStackItem.h"
+#include "Model/CoreData/ZLChartMeasure.h"
+#include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLDataItem.h"
+#include "Model/CoreData/ZLGrid.h"
+#include "Model/CoreData/ZLGridColumn.h"
+#include "Model/CoreData/ZLReport.h"
+#include "Model/Plist/PlistHandler.h"
+#include "actions/ActionsBarView.h"
+#include "actions/form/ActionViewController.h"
+#include "actions/form/ItemsCompositorViewController.h"
+#include "parameters/DataCellModel.h"
+#include "pickers/ZLParametersHelper.h"
+#include "Model/CoreData/ZLActionParameter.h"
+#include "templates/lists/ListActionTableViewCell.h"
+#include "ui/ZLActivityIndicatorViewController.h"
+#include "platform/app/Application.h"
+#include "platform/location/Geocoder.h"
+#include <QScopeGuard>
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/CollectionView.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/View.h"
+#include "platform/foundation/PropertyList.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <gtest/gtest.h>
+#include <map>
+#include "actions/ZLActionsDispatchCenter.h"
+#include "actions/log/ActionDispatchTableViewCell.h"
+#include "actions/log/ActionsDispatchViewController.h"
+#include "login/UserCredsInputViewController.h"
+#include "Model/CoreData/ZLActionDispatch.h"
+#include "platform/kit/TabBarController.h"
+#include "platform/kit/Window.h"
+
+namespace {
+
+namespace dispatch = platform::dispatch;
+using platform::store::Ref;
+
+const QString kCustomersReport = QStringLiteral("SALES_CUSTOMERS");
+
+// The publisher's customers, by row identifier: the customer's name (column "C1").
+inline std::map<qint64, QString> publisherCustomers()
+{
+    QFile file(tests::sourcePath(QStringLiteral("samples/publisher/dataitems/DI_CUSTOMERS.json")));
+    std::map<qint64, QString> customers;
+    if (!file.open(QIODevice::ReadOnly))
+        return customers;
+    const QJsonArray rows = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("Rows")).toArray();
+    for (const QJsonValue &row : rows)
+        customers[row.toObject().value(QLatin1String("ID")).toInteger()] = row.toObject().value(QLatin1String("C1")).toString();
+    return customers;
+}
+
+class EndToEnd : public logintest::LoginTest
+{
+protected:
+    explicit EndToEnd(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : LoginTest(profile) {}
+
+    // A sales user of the tests' own besides the demo account, which is the sample account and as
+    // such never enters offline; the password is the ops lead's.
+    void prepareData() override
+    {
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
+            QJsonArray list = users.value("Users").toArray();
+            list.append(QJsonObject{
+                {"UserName", kSalesLead},
+                {"PasswordHash", "$argon2id$v=19$m=65536,t=2,p=1$BPSoRY4WciQt1vKayhBnvw$38mdXzXy3Vv3S8yVhGAtTp5rWxRvaq4k8Pl44Hjgjw8"},
+                {"Applications", QJsonArray{"SALES"}},
+                {"DefaultApplication", "SALES"},
+                {"PasswordStatus", "Valid"}});
+            users.insert("Users", list);
+        }));
+        // The two linked sample reports and the survey report beside the fixture data, in the
+        // operations application, with the data item the dynamic survey is built from.
+        ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport, kSitePerformanceReport,
+                                                kTeamReport},
+                                               QStringLiteral("OPS")));
+        for (const QString &name : {QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json"),
+                                    QStringLiteral("dataitems/DI_FO_TEAM.json"), QStringLiteral("dataitems/DI_FO_HEAD_OFFICE.json")}) {
+            QFile::remove(QDir(publisher.dataFolder()).filePath(name));
+            ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+        }
+        // As samples/publisher: no request is answered without a token.
+        ASSERT_TRUE(setAnonymousUser(QString()));
+    }
+
+    static inline const QString kAccountsReport = QStringLiteral("NAV_ACCOUNTS");
+    static inline const QString kAccountOrdersReport = QStringLiteral("NAV_ACCOUNT_ORDERS");
+    static inline const QString kInspectionReport = QStringLiteral("FO_INSPECTION");
+    static inline const QString kSitePerformanceReport = QStringLiteral("FO_SITE_KPIS");
+    static inline const QString kTeamReport = QStringLiteral("FO_TEAM");
+
+    static inline const QString kSalesLead = QStringLiteral("sales.lead@zenlark.example");
+    static inline const QString kSalesLeadPassword = logintest::kOpsLeadPassword;
+
+    void SetUp() override
+    {
+        LoginTest::SetUp();
+        // The package's own look (colours, fonts, images) around the publisher on loopback.
+        QVariantMap look = platform::PropertyList::fromFile(
+                               tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")))
+                               .toMap();
+        // Its addresses name port 8080; its gateway switch's first position (on) stays.
+        for (const QString &serverKey : look.keys())
+            if (serverKey.endsWith(QLatin1String("Url"))
+                || (serverKey.startsWith(QLatin1String("Gateway")) && serverKey != SkinUrls::kGatewayOnByDefaultKey))
+                look.remove(serverKey);
+        applySkin(look);
+        // The app's own launch, whose delegate owns the store from here on (the same file the
+        // fixture's store wrote to).
+        PushNotifHandler::resetForTesting();
+        ZLQuickActionsManager::defaultManager().resetForTesting();
+        registerReportOpening();
+        platform::app::Application::shared().reset();
+        delegate = std::make_shared<AppDelegate>();
+        platform::app::Application::shared().setDelegate(delegate);
+        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+        harness.flush();
+        EXPECT_TRUE(harness.log().contains(QStringLiteral("launch step 12")));
+        setRememberMe(true);
+    }
+
+    void TearDown() override
+    {
+        LoginTest::TearDown();
+        platform::app::Application::shared().reset();
+        ShellServices::shared().reset();
+        delegate.reset();
+    }
+
+    kit::NavigationController *mainNavigation() const
+    {
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                if (!navigation->viewControllers().empty()
+                    && dynamic_cast<MainScreenViewController *>(navigation->viewControllers().front().get()))
+                    return navigation;
+        return nullptr;
+    }
+
+    void signInOnline(const QString &user = logintest::kDemoUser, const QString &password = logintest::kDemoPassword)
+    {
+        showLogin();
+        signIn(user, password);
+        ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+        harness.flush();
+        ASSERT_TRUE(ZLCoreData::reportWithID(kCustomersReport)) << "the catalogue holds the customers report";
+    }
+
+    MainScreenViewController *mainScreen() const
+    {
+        kit::NavigationController *navigation = mainNavigation();
+        return navigation ? dynamic_cast<MainScreenViewController *>(navigation->viewControllers().front().get()) : nullptr;
+    }
+
+    TemplatesViewController *shownReportScreen() const
+    {
+        kit::NavigationController *navigation = mainNavigation();
+        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+        return screen && screen->reportID() == kCustomersReport && !screen->templatesControllersArray().empty() ? screen : nullptr;
+    }
+
+    // The customers report as the app opens it: the default report of the application opens by
+    // itself after the sign-in; otherwise as a tap on its tile in the reports menu would.
+    ZLListViewController *openCustomers()
+    {
+        if (!logintest::runUntil([&] { return shownReportScreen() != nullptr || harness.currentAlert(); }, 8000)) {
+            if (MainScreenViewController *main = mainScreen())
+                main->didSelectReport(ZLCoreData::reportWithID(kCustomersReport));
+            logintest::runUntil([&] { return shownReportScreen() != nullptr || harness.currentAlert(); }, 20000);
+        }
+        harness.flush();
+        EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+        TemplatesViewController *screen = shownReportScreen();
+        if (!screen)
+            return nullptr;
+        dispatch::runMainFor(100);
+        harness.flush();
+        return dynamic_cast<ZLListViewController *>(screen->templatesControllersArray().front().get());
+    }
+
+    void leaveReport()
+    {
+        // (The report screen keeps its own bar items; leaving it is the main screen's.)
+        if (kit::NavigationController *navigation = mainNavigation())
+            navigation->popToRootViewControllerAnimated(false);
+        harness.flush();
+    }
+
+    // The list's rows, by row identifier: the cell of "C1".
+    static std::map<qint64, QString> listedCustomers(ZLListViewController *list)
+    {
+        std::map<qint64, QString> customers;
+        for (const QString &key : list->sectionsKeysArray())
+            for (const Ref<ZLDIRow> &row : list->sectionsDict().value(key)) {
+                const Ref<ZLDICell> cell = row->DIcellForDIcolumnID(QStringLiteral("C1"));
+                customers[row->rowID()] = cell ? cell->value() : QString();
+            }
+        return customers;
+    }
+
+    // The index of the `n`th "See All" among a section's items; -1 when there is none.
+    static int seeAllItem(ZLListViewController *list, int section, int n)
+    {
+        const QList<ListMetaDataUnit> items = list->sectionsMetadataDict().value(list->sectionsKeysArray().value(section));
+        for (int i = 0, seen = 0; i < items.size(); ++i)
+            if (items[i].metaDatatype == ListMetaDataUnit::SeeAll && ++seen == n)
+                return i;
+        return -1;
+    }
+
+    bool tapRow(ZLListViewController *list, int row)
+    {
+        kit::TableView *table = list->listTableView();
+        table->scrollToRow({0, row}, kit::TableView::ScrollPosition::Middle, false);
+        harness.flush();
+        const bool tapped = harness.tap(table->cellForRowAtIndexPath({0, row}));
+        harness.flush();
+        return tapped;
+    }
+
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+
+// The field agent's tasks as samples/publisher has them, with their actions.
+class EndToEndTasks : public EndToEnd
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        for (const QString &name : {QStringLiteral("reports/OPS_TASKS.json"), QStringLiteral("dataitems/DI_TASKS.json"),
+                                    QStringLiteral("dataitems/DI_OUTCOMES.json")}) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
+    }
+};
+
+} // namespace

@@ -1,0 +1,464 @@
+// The field agent's tasks and their write-backs, and the second parameters form, end to end.
+#include "EndToEndSupport.h"
+
+namespace {
+
+
+TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWriteBack)
+{
+    showLogin();
+    signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
+    // The password is about to expire: sign in anyway.
+    ASSERT_TRUE(logintest::runUntil([&] { return harness.currentAlert() != nullptr || onMainScreen(); }, 20000));
+    if (harness.currentAlert()) {
+        ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Login")));
+    }
+    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+    // "My tasks" is the default report and opens by itself.
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(150);
+    harness.flush();
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list);
+    ListActionTableViewCell *bar = nullptr;
+    kit::TableView *table = list->listTableView();
+    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
+            break;
+    ASSERT_TRUE(bar) << "each task ends in an actions bar";
+    EXPECT_TRUE(bar->actionNames().contains(QStringLiteral("Acknowledge")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-my-tasks-actions-tablet")));
+    // Beside the open detail the card has room for two actions; the rest are behind "•••".
+    ActionsBarButton *more = bar->actionsBarView()->moreButton();
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text(), QString(3, QChar(0x2022)));
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(harness.tap(more));
+    harness.flush();
+    ASSERT_TRUE(harness.currentAlert());
+    EXPECT_TRUE(harness.alertActionTitles().contains(QStringLiteral("Acknowledge"))) << qPrintable(harness.alertActionTitles().join(", "));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-my-tasks-more-actions-tablet")));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Acknowledge")));
+    harness.flush();
+    // Written back at once, without a form; the wait screen goes once the publisher accepted it.
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            return !report->indicationViewController()->presentingViewController() || harness.currentAlert();
+        },
+        20000));
+    dispatch::runMainFor(200);
+    harness.flush();
+    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    int writeBacks = 0;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
+            continue;
+        ++writeBacks;
+        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
+                                       .value(QLatin1String("Action")).toObject();
+        EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_ACKNOWLEDGE"));
+        EXPECT_EQ(action.value(QLatin1String("parameters")).toArray().size(), 3) << "the login, location and device time";
+    }
+    EXPECT_EQ(writeBacks, 1);
+}
+
+
+TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpWithItsDefault)
+{
+    showLogin();
+    signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
+    // The password is about to expire: sign in anyway, whenever the notice comes.
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("Login")))
+                harness.triggerAlertAction(QStringLiteral("Login"));
+            return onMainScreen() && !harness.currentAlert();
+        },
+        30000))
+        << qPrintable(harness.alertMessage());
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
+                   || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(150);
+    harness.flush();
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list);
+    ListActionTableViewCell *bar = nullptr;
+    kit::TableView *table = list->listTableView();
+    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
+            break;
+    ASSERT_TRUE(bar);
+    ActionsBarButton *complete = nullptr;
+    for (ActionsBarButton *button : bar->actionsBarView()->buttons())
+        if (button->text() == QLatin1String("Complete task"))
+            complete = button;
+    ASSERT_TRUE(complete) << qPrintable(bar->actionNames().join(", "));
+    ASSERT_TRUE(harness.tap(complete));
+    ActionViewController *form = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+            form = navigation && !navigation->viewControllers().empty()
+                       ? dynamic_cast<ActionViewController *>(navigation->viewControllers().front().get())
+                       : nullptr;
+            return form != nullptr || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(form) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    ASSERT_FALSE(form->parameters().isEmpty());
+    EXPECT_EQ(form->parameters().front()->selectedValue(), QStringLiteral("Done")) << "the outcome's default";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-complete-task-form-tablet")));
+    std::weak_ptr<kit::ViewController> alive = form->shared_from_this();
+    publisher.clearRecordedRequests();
+    form->submitButtonPressed();
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            auto shown = alive.lock();
+            const bool open = shown && shown->navigationController() && shown->navigationController()->presentingViewController();
+            return (!open && !report->indicationViewController()->presentingViewController()) || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    int writeBacks = 0;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
+            continue;
+        ++writeBacks;
+        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
+                                       .value(QLatin1String("Action")).toObject();
+        EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
+    }
+    EXPECT_EQ(writeBacks, 1);
+}
+// "Site visits" with the start option "--parameters-form second": the second parameters form
+// opens as a form sheet; the region South narrows the sites to City Office and Riverside Store, a
+// site's contacts arrive from the publisher, "Visited from" opens in place, and the submit lands
+// on the Visits list of that region. Cancel closes the form; without the option the parameter
+// screen opens.
+class EndToEndParametersForm : public EndToEnd
+{
+protected:
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kVisitsReport}, QStringLiteral("OPS")));
+        for (const QString &name : {QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
+                                    QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
+                                    QStringLiteral("dataitems/DI_PRM_VISITS.json"), QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"),
+                                    QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")}) {
+            QFile::remove(QDir(publisher.dataFolder()).filePath(name));
+            ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+        }
+    }
+    void TearDown() override
+    {
+        ReportOpeningFlow::shared().setUsesSecondParametersForm(false);
+        EndToEnd::TearDown();
+    }
+
+    static inline const QString kVisitsReport = QStringLiteral("PRM_SITE_VISITS");
+
+    ParametersFormViewController *parametersForm() const
+    {
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                if (auto *form = dynamic_cast<ParametersFormViewController *>(navigation->topViewController()))
+                    return form;
+        return nullptr;
+    }
+
+    // Opens the report from the main screen, as its tile does, and waits for its form.
+    ParametersFormViewController *openVisits()
+    {
+        MainScreenViewController *main = mainScreen();
+        const Ref<ZLReport> visits = ZLCoreData::reportWithID(kVisitsReport);
+        EXPECT_TRUE(main && visits) << "the catalogue holds the site visits report";
+        if (!main || !visits)
+            return nullptr;
+        main->didSelectReport(visits);
+        EXPECT_TRUE(logintest::runUntil([&] { harness.flush(20); return parametersForm() || harness.currentAlert(); }, 20000))
+            << qPrintable(harness.alertMessage());
+        ParametersFormViewController *form = parametersForm();
+        if (!form)
+            return nullptr;
+        EXPECT_TRUE(logintest::runUntil([&] { return form->modelForID(QStringLiteral("P_PRM_CONTACT")) != nullptr; }, 10000));
+        harness.flush();
+        return form;
+    }
+
+    // The row of a parameter, tapped as a finger would.
+    void tapRowOf(ParametersFormViewController *form, const char *parameterID)
+    {
+        const ParameterViewModel::Ref model = form->modelForID(QLatin1String(parameterID));
+        const int row = int(form->visibleParametersViewModels().indexOf(model));
+        ASSERT_GE(row, 0);
+        form->paramsTableView()->scrollToRow(kit::IndexPath::forRow(row, 0), kit::TableView::ScrollPosition::Middle, false);
+        harness.flush();
+        ASSERT_TRUE(harness.tap(form->paramsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
+        harness.flush();
+    }
+
+    // Chooses the value named `name` in the list picker that is up; a single choice closes it.
+    void chooseInPicker(const QString &name)
+    {
+        auto *picker = dynamic_cast<FormListPickerViewController *>(harness.topViewController());
+        ASSERT_TRUE(picker) << "the list picker is up";
+        int row = -1;
+        for (int i = 0; i < picker->filteredValues().size(); ++i)
+            if (picker->filteredValues().at(i).value == name)
+                row = i;
+        ASSERT_GE(row, 0) << qPrintable(name);
+        ASSERT_TRUE(harness.tap(picker->valuesTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
+        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.topViewController() != picker; }, 5000));
+        harness.flush();
+    }
+
+    static QStringList valueNames(const ParameterViewModel::ValuesList &list)
+    {
+        QStringList names;
+        for (const ParameterListValue &value : list.value_or(QList<ParameterListValue>()))
+            names << value.itemName;
+        return names;
+    }
+};
+
+TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsList)
+{
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    ParametersFormViewController *form = openVisits();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->navigationController()->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+    EXPECT_EQ(form->title(), QStringLiteral("Site visits"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parameters-form-tablet")));
+
+    tapRowOf(form, "P_PRM_REGION");
+    chooseInPicker(QStringLiteral("South"));
+    const ParameterViewModel::Ref site = form->modelForID(QStringLiteral("P_PRM_SITE"));
+    const ParameterViewModel::Ref contact = form->modelForID(QStringLiteral("P_PRM_CONTACT"));
+    EXPECT_EQ(valueNames(site->valuesList()), (QStringList{QStringLiteral("City Office"), QStringLiteral("Riverside Store")}));
+
+    publisher.clearRecordedRequests();
+    tapRowOf(form, "P_PRM_SITE");
+    chooseInPicker(QStringLiteral("Riverside Store"));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !contact->isWaiting() && contact->valuesList(); }, 15000));
+    EXPECT_FALSE(contact->listError().hasError) << qPrintable(contact->listError().description);
+    EXPECT_TRUE(valueNames(contact->valuesList()).contains(QStringLiteral("Anna Andersen")));
+    bool askedForRiverside = false;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (request.value(QLatin1String("path")).toString().endsWith(QLatin1String("ParameterizedListParameter")))
+            askedForRiverside = askedForRiverside
+                || request.value(QLatin1String("json")).toObject().value(QLatin1String("Parameters")).toArray().contains(
+                    QJsonObject{{"ParameterName", "Site"}, {"ValueID", "RIVER"}, {"ValueLabel", "Riverside Store"}});
+    }
+    EXPECT_TRUE(askedForRiverside);
+
+    tapRowOf(form, "P_PRM_FROM");
+    EXPECT_TRUE(form->modelForID(QStringLiteral("P_PRM_FROM"))->isExpanded());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parameters-form-date-open-tablet")));
+
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(harness.tap(*form->submitButton()));
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            return (report && report->reportID() == kVisitsReport && !parametersForm()) || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    ASSERT_FALSE(report->templatesControllersArray().empty());
+    EXPECT_TRUE(dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get())) << "the Visits list";
+    int reportRequests = 0;
+    for (const QJsonValue &entry : publisher.recordedRequests()) {
+        const QJsonObject request = entry.toObject();
+        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("ParameterizedReport")))
+            continue;
+        ++reportRequests;
+        bool south = false;
+        for (const QJsonValue &parameter : request.value(QLatin1String("json")).toObject().value(QLatin1String("Parameters")).toArray())
+            south = south || (parameter.toObject().value(QLatin1String("ParameterID")).toString() == QLatin1String("P_PRM_REGION")
+                              && parameter.toObject().value(QLatin1String("ValueID")).toString() == QLatin1String("South"));
+        EXPECT_TRUE(south);
+    }
+    EXPECT_EQ(reportRequests, 1);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-parameters-form-visits-tablet")));
+}
+
+TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_TheRowShowsThem)
+{
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    ParametersFormViewController *parameters = openVisits();
+    ASSERT_TRUE(parameters);
+    tapRowOf(parameters, "P_PRM_REGION");
+    chooseInPicker(QStringLiteral("North"));
+    tapRowOf(parameters, "P_PRM_SITE");
+    chooseInPicker(QStringLiteral("Harbour Depot"));
+    ASSERT_TRUE(harness.tap(*parameters->submitButton()));
+    TemplatesViewController *report = nullptr;
+    ZLListViewController *list = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            kit::NavigationController *navigation = mainNavigation();
+            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
+            list = report && report->reportID() == kVisitsReport && !report->templatesControllersArray().empty()
+                       ? dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get())
+                       : nullptr;
+            return (list && !parametersForm()) || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(list) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+
+    // "Log visit" on the first visit's actions bar opens its form once the action's lists have come.
+    ListActionTableViewCell *bar = nullptr;
+    kit::TableView *table = list->listTableView();
+    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
+            break;
+    ASSERT_TRUE(bar);
+    ActionsBarButton *log = nullptr;
+    for (ActionsBarButton *button : bar->actionsBarView()->buttons())
+        if (button->text() == QLatin1String("Log visit"))
+            log = button;
+    ASSERT_TRUE(log) << qPrintable(bar->actionNames().join(", "));
+    ASSERT_TRUE(harness.tap(log));
+    auto topScreen = [&]() -> kit::ViewController * {
+        auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+        return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front().get() : nullptr;
+    };
+    ActionViewController *form = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            form = dynamic_cast<ActionViewController *>(topScreen());
+            return form != nullptr || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(form) << qPrintable(harness.alertMessage());
+    dispatch::runMainFor(200);
+    harness.flush();
+    int parts = -1;
+    for (int i = 0; i < form->parameters().size(); ++i)
+        if (form->parameters()[i]->parameterID() == QLatin1String("AP_PRM_PARTS"))
+            parts = i;
+    ASSERT_GE(parts, 0);
+    form->tableView()->scrollToRow({parts, 0}, kit::TableView::ScrollPosition::Middle, false);
+    harness.flush();
+    ASSERT_TRUE(harness.tap(form->tableView()->cellForRowAtIndexPath({parts, 0})));
+    ItemsCompositorViewController *compositor = nullptr;
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return (compositor = dynamic_cast<ItemsCompositorViewController *>(topScreen())); }, 20000));
+
+    // One item: a drive belt from one of the depot's suppliers, the publisher's list for the item.
+    publisher.clearRecordedRequests();
+    ASSERT_TRUE(harness.tap(QStringLiteral("itemsCompositor.add")));
+    ActionViewController *editor = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            editor = dynamic_cast<ActionViewController *>(topScreen());
+            return editor && editor->isDummyAction();
+        },
+        20000));
+    Ref<ZLActionParameter> part, supplier;
+    for (const Ref<ZLActionParameter> &p : editor->parameters()) {
+        if (p->name() == QLatin1String("Part"))
+            part = p;
+        if (p->name() == QLatin1String("Supplier"))
+            supplier = p;
+    }
+    ASSERT_TRUE(part && supplier);
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !supplier->isWaiting(); }, 15000));
+    EXPECT_FALSE(supplier->isError());
+    EXPECT_EQ(ZLParametersHelper::stringsArrayOfAllValuesOfActionParameter(supplier),
+              (QStringList{QStringLiteral("Harbour Marine Supply"), QStringLiteral("Nordic Bearings AB")}));
+    ZLParametersHelper::fillValuesForActionParameter(part, {1});
+    ZLParametersHelper::fillValuesForActionParameter(supplier, {1});
+    ASSERT_TRUE(editor->navigationItem().rightBarButtonItem());
+    ASSERT_TRUE(harness.tap(*editor->navigationItem().rightBarButtonItem()));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == compositor && compositor->itemsArray().size() == 1; }, 20000));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-items-compositor-tablet")));
+    ASSERT_TRUE(harness.tap(QStringLiteral("itemsCompositor.done")));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == form; }, 20000));
+    const QString value = form->parameters()[parts]->selectedValue();
+    EXPECT_TRUE(value.contains(QStringLiteral("Nordic Bearings AB")) || value.contains(QStringLiteral("S2"))) << qPrintable(value);
+    EXPECT_EQ(form->dataCellModelForIndex(parts)->subTitle(), QStringLiteral("1 Parts used")) << "the row counts the item just composed";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-log-visit-parts-tablet")));
+}
+
+TEST_F(EndToEndParametersForm, SiteVisits_CancelClosesTheForm_WithoutTheOptionTheParameterScreenOpens)
+{
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
+    signInOnline();
+    openCustomers();
+    leaveReport();
+    ParametersFormViewController *form = openVisits();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !parametersForm(); }, 5000));
+    EXPECT_EQ(harness.topViewController(), mainNavigation());
+
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(false);
+    mainScreen()->didSelectReport(ZLCoreData::reportWithID(kVisitsReport));
+    ParametrizedScreenViewController *screen = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            for (kit::ViewController *controller : harness.presentedChain())
+                if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                    if (auto *found = dynamic_cast<ParametrizedScreenViewController *>(navigation->topViewController()))
+                        screen = found;
+            return screen || harness.currentAlert();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(screen);
+    EXPECT_FALSE(parametersForm());
+}
+
+} // namespace
