@@ -2,12 +2,11 @@
 
 #include "Artwork.h"
 
-#include <QDir>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <functional>
 #include <vector>
 

@@ -3,12 +3,11 @@
 
 #include "Artwork.h"
 
-#include <QDir>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <functional>
 #include <vector>
 
