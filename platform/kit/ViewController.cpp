@@ -228,6 +228,14 @@ bool onMainThread(const char *operation)
 
 } // namespace
 
+void ViewController::presentLater(const Ref<ViewController> &controller, bool animated)
+{
+    platform::dispatch::Queue::main()->async([self = weak_from_this(), controller, animated] {
+        if (auto locked = self.lock())
+            locked->present(controller, animated);
+    });
+}
+
 void ViewController::present(const Ref<ViewController> &controller, bool animated, std::function<void()> completion)
 {
     if (!onMainThread("present")) {

@@ -92,6 +92,9 @@ public:
     // run after the transition has ended, always on a later turn of the main queue.
     void present(const Ref<ViewController> &controller, bool animated,
                                std::function<void()> completion = {});
+    // present() on a later turn of the main queue, when this screen is still there then: for a
+    // screen asked for while this one is still being built or is in the middle of a transition.
+    void presentLater(const Ref<ViewController> &controller, bool animated);
     // Dismisses what this screen presents; or, when it presents nothing, the presented screen
     // it is (or is inside of).
     virtual void dismiss(bool animated, std::function<void()> completion = {});

@@ -17,7 +17,6 @@
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PopoverPresentationController.h"
@@ -100,11 +99,7 @@ void ParametrizedScreenViewController::presentSignatureScreen(int section)
     capture->setDelegate(ref<SignatureViewControllerDelegate>());
     auto navigation = std::make_shared<kit::NavigationController>(capture);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
-    platform::dispatch::Queue::main()->async([weak, navigation] {
-        if (auto screen = weak.lock())
-            screen->present(navigation, true);
-    });
+    presentLater(navigation, true);
 }
 
 void ParametrizedScreenViewController::presentGalleryPicker(const Ref<ZLReportParameter> &parameter)
@@ -124,11 +119,7 @@ void ParametrizedScreenViewController::presentGalleryPicker(const Ref<ZLReportPa
     gallery->setDelegate(ref<GalleryImagePickerViewControllerDelegate>());
     auto navigation = std::make_shared<kit::NavigationController>(gallery);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
-    platform::dispatch::Queue::main()->async([weak, navigation] {
-        if (auto screen = weak.lock())
-            screen->present(navigation, true);
-    });
+    presentLater(navigation, true);
 }
 
 void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLReportParameter> &parameter, QWidget *fromOriginView)
@@ -161,10 +152,7 @@ void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLRep
                 }
             }
             picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(screen.get()));
-            platform::dispatch::Queue::main()->async([weak, navigation] {
-                if (auto self = weak.lock())
-                    self->present(navigation, true);
-            });
+            screen->presentLater(navigation, true);
         });
 }
 

@@ -26,7 +26,6 @@
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 
-#include "platform/foundation/Dispatch.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/PresentationController.h"
@@ -102,11 +101,7 @@ void ActionViewController::presentSignatureScreen(int section)
     capture->setDelegate(ref<SignatureViewControllerDelegate>());
     auto navigation = std::make_shared<kit::NavigationController>(capture);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-    std::weak_ptr<ActionViewController> weak = weakSelf();
-    platform::dispatch::Queue::main()->async([weak, navigation] {
-        if (auto form = weak.lock())
-            form->present(navigation, true);
-    });
+    presentLater(navigation, true);
 }
 
 void ActionViewController::presentGalleryPicker(const Ref<ZLActionParameter> &parameter)
@@ -126,11 +121,7 @@ void ActionViewController::presentGalleryPicker(const Ref<ZLActionParameter> &pa
     gallery->setDelegate(ref<GalleryImagePickerViewControllerDelegate>());
     auto navigation = std::make_shared<kit::NavigationController>(gallery);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-    std::weak_ptr<ActionViewController> weak = weakSelf();
-    platform::dispatch::Queue::main()->async([weak, navigation] {
-        if (auto form = weak.lock())
-            form->present(navigation, true);
-    });
+    presentLater(navigation, true);
 }
 
 void ActionViewController::presentPickerForParameter(const Ref<ZLActionParameter> &parameter, QWidget *fromOriginView)
@@ -171,10 +162,7 @@ void ActionViewController::presentPickerForParameter(const Ref<ZLActionParameter
                 popover->setPopoverDelegate(picker);
             }
             picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(form.get()));
-            platform::dispatch::Queue::main()->async([weak, navigation] {
-                if (auto self = weak.lock())
-                    self->present(navigation, true);
-            });
+            form->presentLater(navigation, true);
         });
 }
 
@@ -224,11 +212,7 @@ void ActionViewController::launchTableComposer(const QString &title, const Ref<Z
     auto navigation = std::make_shared<kit::NavigationController>(compositor);
     navigation->navigationBar()->setTranslucent(false);
     navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-    std::weak_ptr<ActionViewController> weak = weakSelf();
-    platform::dispatch::Queue::main()->async([weak, navigation] {
-        if (auto form = weak.lock())
-            form->present(navigation, true);
-    });
+    presentLater(navigation, true);
 }
 
 void ActionViewController::dismissPickersViewController(kit::ViewController *picker, std::function<void()> completion)

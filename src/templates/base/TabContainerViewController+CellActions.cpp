@@ -217,10 +217,7 @@ void TabContainerViewController::showPickerForModel(const CellViewModelRef &mode
                                    popover->setPopoverDelegate(picker);
                                picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(page.get()));
                            }
-                           platform::dispatch::Queue::main()->async([weak, navigation] {
-                               if (auto page = weak.lock())
-                                   page->present(navigation, true);
-                           });
+                           page->presentLater(navigation, true);
                        });
 }
 
