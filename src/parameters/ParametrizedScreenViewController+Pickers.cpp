@@ -104,22 +104,9 @@ void ParametrizedScreenViewController::presentSignatureScreen(int section)
 
 void ParametrizedScreenViewController::presentGalleryPicker(const Ref<ZLReportParameter> &parameter)
 {
-    kit::Ref<GalleryImagePickerViewController> gallery = GalleryImagePickerViewController::initWithParameter(parameter);
-    if (!gallery)
-        return;
-    const QList<Ref<ZLPhoto>> photos = parameter->photosArray();
-    if (!photos.isEmpty()) {
-        QList<QImage> images;
-        for (const Ref<ZLPhoto> &photo : photos)
-            if (photo && !photo->image().isNull())
-                images.append(photo->image());
-        gallery->setGalleryPhotos(images);
-    }
-    gallery->setTitle(parameter->name());
-    gallery->setDelegate(ref<GalleryImagePickerViewControllerDelegate>());
-    auto navigation = std::make_shared<kit::NavigationController>(gallery);
-    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-    presentLater(navigation, true);
+    if (kit::Ref<kit::NavigationController> navigation =
+            GalleryImagePickerViewController::formSheetForParameter(parameter, ref<GalleryImagePickerViewControllerDelegate>()))
+        presentLater(navigation, true);
 }
 
 void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLReportParameter> &parameter, QWidget *fromOriginView)

@@ -1,6 +1,7 @@
 #include "pickers/GalleryImagePickerViewController.h"
 
 #include "Model/CoreData/ZLParameter.h"
+#include "Model/CoreData/ZLPhoto.h"
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/imagepicker/PhotoLibrary.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Traits.h"
 #include "platform/kit/View.h"
@@ -56,6 +58,24 @@ GalleryImagePickerViewController::initWithParameter(const platform::store::Ref<Z
     picker->m_isSingleSelect = !parameter->isMultiSelect();
     picker->setTitle(parameter->name());
     return picker;
+}
+
+kit::Ref<kit::NavigationController>
+GalleryImagePickerViewController::formSheetForParameter(const platform::store::Ref<ZLParameter> &parameter,
+                                                        const kit::Ref<GalleryImagePickerViewControllerDelegate> &delegate)
+{
+    kit::Ref<GalleryImagePickerViewController> gallery = initWithParameter(parameter);
+    if (!gallery)
+        return nullptr;
+    QList<QImage> images;
+    for (const platform::store::Ref<ZLPhoto> &photo : parameter->photosArray())
+        if (photo && !photo->image().isNull())
+            images.append(photo->image());
+    gallery->setGalleryPhotos(images);
+    gallery->setDelegate(delegate);
+    auto navigation = std::make_shared<kit::NavigationController>(gallery);
+    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    return navigation;
 }
 
 GalleryImagePickerViewController::GalleryImagePickerViewController() = default;

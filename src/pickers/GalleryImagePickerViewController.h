@@ -19,6 +19,7 @@ class ZLParameter;
 
 namespace kit {
 class BarButtonItem;
+class NavigationController;
 }
 
 // Who hears the gallery picker; both messages are optional. The receiver dismisses the picker.
@@ -56,6 +57,11 @@ public:
 
     // Nothing without a parameter, or on a device with neither a photo library nor a camera.
     static kit::Ref<GalleryImagePickerViewController> initWithParameter(const platform::store::Ref<ZLParameter> &parameter);
+    // The picker over the parameter's stored photos, heard by `delegate`, in a form sheet of
+    // its own, as the forms present it; nothing where `initWithParameter` gives nothing.
+    static kit::Ref<kit::NavigationController>
+    formSheetForParameter(const platform::store::Ref<ZLParameter> &parameter,
+                          const kit::Ref<GalleryImagePickerViewControllerDelegate> &delegate);
 
     GalleryImagePickerViewController();
     ~GalleryImagePickerViewController() override;
