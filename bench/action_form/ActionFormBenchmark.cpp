@@ -247,18 +247,21 @@ void firstAppearance(benchmark::State &state)
     }
 }
 
-// What the reply handling does with a success: the import on the main thread, the list filled
-// with its defaults, its section refreshed, its dependents refilled, and the frame drawn.
+// What the reply handling does with a success: the import (written on the store's queue, merged
+// on the main queue), the list filled with its defaults, its section refreshed, its dependents
+// refilled, and the frame drawn. "CPU" is the main thread's time; "Time" also holds the store
+// queue's write.
 void parameterizedReply(benchmark::State &state)
 {
     kit::Ref<ActionViewController> form = showForm();
     const Ref<ZLActionParameter> contact = parameterOf(form, "AP_PRM_CONTACT");
     const int index = indexOf(form, contact);
     for (auto _ : state) {
-        bool imported = false;
+        std::optional<bool> imported;
         ZLCoreDataImport::saveDataItemForParameterizedParameter(sample().contactsReply, contact->objectID(),
                                                                  [&imported](bool ok) { imported = ok; });
-        if (!imported)
+        platform::dispatch::runMainUntil([&] { return imported.has_value(); }, 60000);
+        if (!imported.value_or(false))
             state.SkipWithError("the list was not imported");
         contact->setIsWaiting(false);
         contact->setIsError(false);

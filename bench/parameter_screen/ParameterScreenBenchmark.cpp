@@ -256,6 +256,8 @@ void sourceChangeRefillsSites(benchmark::State &state)
     state.counters["sites"] = double(ZLParametersHelper::allValuesCountForParameter(site));
 }
 
+// The list's reply handled: written on the store's queue, merged, defaults filled and the
+// section reloaded. "CPU" is the main thread's time; "Time" also holds the store queue's write.
 void listReplyToReloadedSection(benchmark::State &state)
 {
     std::unique_ptr<Shown> shown = showScreen();

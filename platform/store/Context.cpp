@@ -880,8 +880,14 @@ void Context::mergeChangesFromContextDidSave(const ChangeSet &changes)
             if (!o || !o->m_context || o->m_entity != c.entity)
                 continue;
             if (o->m_fault) {
-                // Read afresh at the next use, also what a partial fetch had read.
+                // Read afresh at the next use, also what a partial fetch had read, and the member
+                // sets read without firing the fault.
                 o->m_loadedAttributes.reset();
+                for (size_t i = 0; i < c.relationships.size(); ++i) {
+                    const size_t r = size_t(c.relationships[i]);
+                    if (o->m_entity->relationships()[r].toMany && !o->m_changedRelationships[r])
+                        o->m_toMany[r].reset();
+                }
                 continue;
             }
             // This context's unsaved values win over the merged ones.

@@ -1,7 +1,6 @@
 // The lists the server computes for parameterized-list parameters: the list of a parameter, kept
-// under its own identifier, and the results of a search, kept under the reply's identifier.
-// Both work in a child context of the main context; its save hands the list to the main context
-// without writing the store file.
+// under its own identifier and written on the store's queue, and the results of a search, kept
+// under the reply's identifier in a child context of the main context.
 #include "import/ZLCoreDataImport.h"
 
 #include "Model/CoreData/ZLAction.h"
@@ -186,8 +185,7 @@ void attachList(const ListParameter &target, const Ref<ZLDataItem> &list)
         application->addDataItemsObject(list.get());
 }
 
-// The old rows (with their cells) and columns of a list about to be filled again. The working
-// child reads only their keys: its save has the main context delete them there. False when
+// The old rows (with their cells) and columns of a list about to be filled again. False when
 // they cannot be read (the list would keep them beside the new ones).
 bool replaceList(const ZLCoreDataImport::ContextRef &context, const Ref<ZLDataItem> &list)
 {
@@ -196,17 +194,6 @@ bool replaceList(const ZLCoreDataImport::ContextRef &context, const Ref<ZLDataIt
         && context->deleteMembers(list.get(), QStringLiteral("columns"), &error))
         return true;
     ZLOG_ERROR(QStringLiteral("DataItem id:%1 fetch error: %2").arg(list->dataItemID(), error.localizedDescription()));
-    return false;
-}
-
-// The import's child ends with the save: the main context takes the new rows and cells as they
-// are, without copies, and the child's objects are invalid afterwards.
-bool handOver(const ZLCoreDataImport::ContextRef &context)
-{
-    Error error;
-    if (context->saveHandingOverToParent(&error))
-        return true;
-    ZLOG_ERROR(QStringLiteral("commit parameterized list error %1").arg(error.localizedDescription()));
     return false;
 }
 
@@ -232,67 +219,50 @@ void recordList(const QDateTime &start, const QString &eventName, const QString 
     recordList(start, eventName, elementName, elementID, category, quint64(list->rowsCount()), quint64(list->columnsCount()));
 }
 
-// The list of one parameter. The working context is a main-queue child of the main context:
-// the whole import runs on the main thread while its caller waits, and a private-queue child
-// would have to wait in turn for the main thread whenever it read through its parent.
-void importParameterList(const QJsonObject &data, const ObjectID &parameterID, const ZLCoreDataImport::Completion &completion,
-                         ListSide side)
+// What the store queue's work tells the main queue once its save has landed.
+struct ListOutcome
 {
-    auto finish = [&completion](bool success) {
-        if (completion)
-            completion(success);
-    };
-    if (data.isEmpty()) {
-        finish(true);
-        return;
-    }
-    const QDateTime start = QDateTime::currentDateTime();
-    const ZLCoreDataImport::ContextRef main = ZLCoreData::mainContext();
-    if (!main) {
-        finish(false);
-        return;
-    }
-    const ZLCoreDataImport::ContextRef context = Context::createChild(Context::ConcurrencyType::MainQueue, main);
-    context->setMergePolicy(Context::MergePolicy::Overwrite);
+    bool imported = false;
+    QString name;
+    QString listID;
+    quint64 lines = 0;
+    quint64 columns = 0;
+};
 
+// On the store's queue, in the background context: the parameter's new list replaces its old one.
+// False (nothing changed) when the parameter, its stored list or the reply cannot take it.
+bool importListInBackground(const QJsonObject &data, const ObjectID &parameterID, ListSide side, ListOutcome &outcome)
+{
+    const ZLCoreDataImport::ContextRef context = ZLCoreData::backgroundContext();
     const ListParameter target = listParameterOf(context, parameterID);
     if (!target.parameter || target.side != side) {
         ZLOG_ERROR(QStringLiteral("parameter is nil"));
-        finish(false);
-        return;
+        return false;
     }
     if (!R::isText(data, QLatin1StringView("DataItemID"))) {
         ZLOG_ERROR(QStringLiteral("no data item id in response"));
-        finish(false);
-        return;
+        return false;
     }
     const QString listID = target.parameter->parameterID();
     const QString type = R::text(data, QLatin1StringView("StructureType"), kSimpleList);
-    const StoredList stored = storedList(main, listID);
-    if (stored.failed) {
-        finish(false);
-        return;
-    }
-    Ref<ZLDataItem> list;
-    if (stored.item) {
-        list = platform::store::ref_cast<ZLDataItem>(context->objectWithID(stored.item->objectID()));
-        if (!list || !isListOfSide(list, side)) {
+    const StoredList stored = storedList(context, listID);
+    if (stored.failed)
+        return false;
+    Ref<ZLDataItem> list = stored.item;
+    if (list) {
+        if (!isListOfSide(list, side)) {
             ZLOG_ERROR(QStringLiteral("DataItem id:%1 is not a parameterized list").arg(listID));
-            finish(false);
-            return;
+            return false;
         }
-        if (!replaceList(context, list)) {
-            finish(false);
-            return;
-        }
+        if (!replaceList(context, list))
+            return false;
     } else if (type == kSimpleList) {
         list = newList(context, side);
     }
     if (!list) {
         // Nothing can hold a list of another structure that was never stored as a simple list.
         ZLOG_ERROR(QStringLiteral("no parameterized list for structure type %1").arg(type));
-        finish(false);
-        return;
+        return false;
     }
     list->setDataItemID(listID);
     list->setType(type);
@@ -303,21 +273,61 @@ void importParameterList(const QJsonObject &data, const ObjectID &parameterID, c
             readRow(entry, list, columnDict, context);
     columnDict.clear();
     attachList(target, list);
-    // Read before the save: the child's objects are invalid after it.
-    const QString name = target.parameter->name();
-    const quint64 lines = quint64(list->rowsCount());
-    const quint64 columns = quint64(list->columnsCount());
-    if (!handOver(context)) {
+    outcome.name = target.parameter->name();
+    outcome.listID = listID;
+    outcome.lines = quint64(list->rowsCount());
+    outcome.columns = quint64(list->columnsCount());
+    return true;
+}
+
+// The list of one parameter. The reply is read and written on the store's queue, in the
+// background context, so the main thread only merges what the save changed: the old rows it
+// holds end invalid, the parameter points at its new list, whose rows are read when shown.
+void importParameterList(const QJsonObject &data, const ObjectID &parameterID, const ZLCoreDataImport::Completion &completion,
+                         ListSide side)
+{
+    const ZLCoreDataImport::Completion finish = completion ? completion : [](bool) {};
+    if (data.isEmpty()) {
+        finish(true);
+        return;
+    }
+    const QDateTime start = QDateTime::currentDateTime();
+    const ZLCoreDataImport::ContextRef main = ZLCoreData::mainContext();
+    if (!main) {
         finish(false);
         return;
     }
-    if (side == ListSide::Report)
-        recordList(start, QStringLiteral("Parse Report Parameterized Parameter DataItem"), name, listID, QStringLiteral("Report"),
-                   lines, columns);
-    else
-        recordList(start, QStringLiteral("Parse Action Parameterized Parameter DataItem"), name, listID, QStringLiteral("Action"),
-                   lines, columns);
-    finish(true);
+    // The store's queue reads the file: what the main context has not written yet (the parameter
+    // itself, a list it changed) goes there first.
+    if (main->hasChanges()) {
+        Error error;
+        if (!main->save(&error)) {
+            ZLCoreData::logSaveFailure(error);
+            platform::dispatch::Queue::main()->async([finish] { finish(false); });
+            return;
+        }
+    }
+    auto outcome = std::make_shared<ListOutcome>();
+    auto work = [data, parameterID, side, outcome] {
+        outcome->imported = importListInBackground(data, parameterID, side, *outcome);
+        if (!outcome->imported)
+            ZLCoreData::backgroundContext()->rollback();
+    };
+    auto done = [outcome, side, start, finish](bool saved) {
+        if (!saved)
+            ZLOG_ERROR(QStringLiteral("commit parameterized list error"));
+        const bool success = saved && outcome->imported;
+        if (success) {
+            if (side == ListSide::Report)
+                recordList(start, QStringLiteral("Parse Report Parameterized Parameter DataItem"), outcome->name, outcome->listID,
+                           QStringLiteral("Report"), outcome->lines, outcome->columns);
+            else
+                recordList(start, QStringLiteral("Parse Action Parameterized Parameter DataItem"), outcome->name, outcome->listID,
+                           QStringLiteral("Action"), outcome->lines, outcome->columns);
+        }
+        finish(success);
+    };
+    ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), false);
 }
 
 } // namespace

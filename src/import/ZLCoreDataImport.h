@@ -186,8 +186,9 @@ public:
 
     // --- Parameter list data (ZLCoreDataImport+ParameterLists.cpp) ---
     // The parameter-list reply's "Data" for a parameterized-list parameter of a report or of an
-    // action: kept as that parameter's one list, in the main context (not written to the store
-    // file). Main thread; the completion runs before they return.
+    // action: kept as that parameter's one list. Called on the main thread; the list is read and
+    // written on the store's queue, and the completion runs later on the main queue, once the main
+    // context has merged the new list (at once, with YES, for an empty reply).
     static void saveDataItemForReportParameterizedParameter(const QJsonObject &data, const platform::store::ObjectID &parameter,
                                                             Completion completion);
     static void saveDataItemForParameterizedParameter(const QJsonObject &data, const platform::store::ObjectID &parameter,

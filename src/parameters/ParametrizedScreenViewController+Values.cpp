@@ -577,11 +577,19 @@ void ParametrizedScreenViewController::handleListReply(const Ref<ZLReportParamet
     const QJsonValue data = answer.value(QLatin1String("Data"));
     std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
     const QString failure = replyMessage(answer, ErrorReceivingData);
+    // The list is written on the store's queue; Submit waits until it lands.
+    ++m_listImports;
+    updateSubmitForLists();
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(
         data.isObject() ? data.toObject() : QJsonObject(), parameter->objectID(), [weak, parameter, generation, failure](bool saved) {
             platform::dispatch::Queue::main()->async([weak, parameter, generation, failure, saved] {
                 auto screen = weak.lock();
-                if (!screen || !isStillStored(parameter.get()))
+                if (!screen)
+                    return;
+                if (screen->m_listImports > 0)
+                    --screen->m_listImports;
+                screen->updateSubmitForLists();
+                if (!isStillStored(parameter.get()))
                     return;
                 if (screen->m_listGenerations.value(parameter->parameterID()) != generation)
                     return;

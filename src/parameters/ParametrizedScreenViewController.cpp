@@ -575,6 +575,12 @@ void ParametrizedScreenViewController::updateOperations(const QVariantMap &userI
     if (type != QMetaType::Bool && type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double
         && type != QMetaType::UInt && type != QMetaType::ULongLong)
         return;
+    m_listRequestsActive = active.toBool();
+    updateSubmitForLists();
+}
+
+void ParametrizedScreenViewController::updateSubmitForLists()
+{
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(!active.toBool());
+        submit->setEnabled(!m_listRequestsActive && m_listImports == 0);
 }

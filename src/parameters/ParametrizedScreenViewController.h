@@ -175,6 +175,7 @@ public:
     QList<int> mandatoryMissingIndexes() const;
     bool missingAtLeasteOne() const;
     void updateOperations(const QVariantMap &userInfo);
+    void updateSubmitForLists();
     void markMissingParameters();
 
     // --- The report request ---
@@ -238,6 +239,10 @@ private:
     QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QList<platform::store::Ref<ZLReportParameter>> m_notYetPrefilledParameters;
     QHash<QString, quint64> m_listGenerations;
+    // Lists received and still being stored, and whether the server client has list requests
+    // in flight: Submit waits for both.
+    int m_listImports = 0;
+    bool m_listRequestsActive = false;
     // An inline list's value texts, read once when the table asks for the section's rows rather
     // than once for every row it draws.
     QHash<int, QStringList> m_inlineValues;

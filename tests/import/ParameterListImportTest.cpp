@@ -53,16 +53,30 @@ protected:
         return reply.value(QLatin1String("Data")).toObject();
     }
 
+    // A list import's answers. The import returns before its completion, which runs once, later,
+    // on the main queue.
     struct ListRecord
     {
         int calls = 0;
+        int asked = 0;
         bool flag = false;
+        bool onMainThread = true;
         ZLCoreDataImport::Completion callback()
         {
+            ++asked;
             return [this](bool value) {
                 ++calls;
                 flag = value;
+                onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
             };
+        }
+        void wait()
+        {
+            EXPECT_EQ(calls, asked - 1) << "the import returns before its completion";
+            EXPECT_TRUE(platform::dispatch::runMainUntil([this] { return calls >= asked; }, 20000));
+            platform::dispatch::runMainFor(20);
+            EXPECT_EQ(calls, asked) << "one completion per import";
+            EXPECT_TRUE(onMainThread);
         }
     };
 
@@ -125,7 +139,7 @@ TEST_F(ParameterListImportTest, ReportList_KeptUnderTheParametersIdentifierAndRe
     ListRecord record;
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
                                                                   record.callback());
-    EXPECT_EQ(record.calls, 1) << "the completion runs before the import returns";
+    record.wait();
     EXPECT_TRUE(record.flag);
     const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
     ASSERT_TRUE(list);
@@ -139,12 +153,17 @@ TEST_F(ParameterListImportTest, ReportList_KeptUnderTheParametersIdentifierAndRe
             EXPECT_EQ(cell->column()->dataItem().get(), list.get());
         }
     EXPECT_TRUE(ZLCoreData::applicationWithID(QStringLiteral("OPS"))->dataItemWithID(QStringLiteral("P_PRM_CONTACT")));
-    EXPECT_TRUE(main()->hasChanges()) << "the list waits in the main context for its next save";
+    auto fresh = platform::store::Context::create(platform::store::Context::ConcurrencyType::MainQueue, main()->coordinator());
+    EXPECT_EQ(fresh->countForFetchRequest(platform::store::FetchRequest(ZLDIRow::entityName())
+                                              .where(platform::store::Key(QStringLiteral("dataItem.dataItemID")) == QStringLiteral("P_PRM_CONTACT"))),
+              2)
+        << "the list is in the store file once its completion runs";
     EXPECT_EQ(recordsNamed(QStringLiteral("Parse Report Parameterized Parameter DataItem")).size(), 1);
 
     const platform::store::ObjectID first = list->objectID();
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
                                                                   record.callback());
+    record.wait();
     EXPECT_TRUE(record.flag);
     ASSERT_TRUE(contact()->parameterizedDataItem());
     EXPECT_EQ(contact()->parameterizedDataItem()->objectID(), first) << "the same list object, refilled";
@@ -167,6 +186,7 @@ TEST_P(ReplacedListTest, HeldRowsAndCellsEndInvalidAndOnlyTheNewListIsStored)
         ListRecord record;
         ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"),
                                                                       contact()->objectID(), record.callback());
+        record.wait();
         ASSERT_TRUE(record.flag);
         platform::Error error;
         if (savedBetween)
@@ -181,6 +201,7 @@ TEST_P(ReplacedListTest, HeldRowsAndCellsEndInvalidAndOnlyTheNewListIsStored)
 
         ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"),
                                                                       contact()->objectID(), record.callback());
+        record.wait();
         ASSERT_TRUE(record.flag);
         EXPECT_EQ(contact()->parameterizedDataItem(), list);
         EXPECT_EQ(firstCells(list), QStringList({"Marco Bianchi"}));
@@ -231,6 +252,7 @@ TEST_F(ParameterListImportTest, OldRowsThatCannotBeRead_FailTheImportAndChangeNo
     ListRecord record;
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
                                                                   record.callback());
+    record.wait();
     ASSERT_TRUE(record.flag);
     platform::Error error;
     ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
@@ -241,6 +263,7 @@ TEST_F(ParameterListImportTest, OldRowsThatCannotBeRead_FailTheImportAndChangeNo
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLDIRow RENAME TO Away")), SQLITE_OK);
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
                                                                   record.callback());
+    record.wait();
     EXPECT_FALSE(record.flag);
     EXPECT_FALSE(main()->hasChanges());
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE Away RENAME TO ZLDIRow")), SQLITE_OK);
@@ -248,6 +271,7 @@ TEST_F(ParameterListImportTest, OldRowsThatCannotBeRead_FailTheImportAndChangeNo
 
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
                                                                   record.callback());
+    record.wait();
     EXPECT_TRUE(record.flag);
     EXPECT_EQ(firstCells(list), QStringList({"Marco Bianchi"}));
 }
@@ -258,6 +282,7 @@ TEST_F(ParameterListImportTest, ListCells_FoundByTheirColumnsIdentifier)
     ListRecord record;
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
                                                                   record.callback());
+    record.wait();
     ASSERT_TRUE(record.flag);
     const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
     ASSERT_TRUE(list);
@@ -302,6 +327,7 @@ TEST_F(ParameterListImportTest, ListTwins_FailuresLeaveTheMainContextAsItWas)
             ZLCoreDataImport::saveDataItemForParameterizedParameter(c.data, c.parameter, record.callback());
         else
             ZLCoreDataImport::saveDataItemForReportParameterizedParameter(c.data, c.parameter, record.callback());
+        record.wait();
         EXPECT_EQ(record.calls, 1) << c.log;
         EXPECT_FALSE(record.flag) << c.log;
         EXPECT_TRUE(capture.contains(QString::fromLatin1(c.log))) << c.log;
@@ -316,12 +342,14 @@ TEST_F(ParameterListImportTest, StoredList_TakesAnotherStructureWithoutItsRows)
     ListRecord record;
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
                                                                   record.callback());
+    record.wait();
     ASSERT_TRUE(record.flag);
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(
         json(R"({"DataItemID": "any", "StructureType": "Dynamic Collection",
                  "Columns": [{"DataItemColumnID": "C1"}, {"DataItemColumnID": "C1"}, {"DataItemColumnName": "no id"}],
                  "Rows": [{"ID": 1, "C1": "a"}]})"),
         contact()->objectID(), record.callback());
+    record.wait();
     EXPECT_TRUE(record.flag);
     const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
     ASSERT_TRUE(list);
@@ -339,6 +367,7 @@ TEST_F(ParameterListImportTest, TwoStoredCopies_CountAsNoneAndRowsWithoutColumns
     ListRecord record;
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(
         json(R"({"DataItemID": "any", "Rows": [{"ID": 1, "C1": "a"}, {"ID": 2, "C1": "b"}]})"), contact()->objectID(), record.callback());
+    record.wait();
     EXPECT_TRUE(record.flag);
     const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
     ASSERT_TRUE(list);
@@ -361,6 +390,7 @@ TEST_F(ParameterListImportTest, ActionList_JoinsTheApplicationOfTheActionsReport
     ListRecord record;
     ZLCoreDataImport::saveDataItemForParameterizedParameter(listReply("AP_PRM_CONTACT", "NextSite", "NPLANT"), parameter->objectID(),
                                                             record.callback());
+    record.wait();
     EXPECT_EQ(record.calls, 1);
     EXPECT_TRUE(record.flag);
     const Ref<ZLActionParameterizedDataItem> list = parameter->parameterizedDataItem();

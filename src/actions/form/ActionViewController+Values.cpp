@@ -253,47 +253,65 @@ void ActionViewController::requestDataItemForParameterizedParameter(const Ref<ZL
                 return;
             if (self->m_listGeneration.value(parameterID) != generation)
                 return;
-            self->m_listGeneration.remove(parameterID);
-            auto failed = [&](const std::optional<QString> &alert) {
-                if (alert)
-                    self->showAlert(QString(), *alert);
-                parameter->setIsWaiting(false);
-                parameter->setIsError(true);
-                parameter->setIsEnabled(false);
-                self->updateParameterValuesChangedForIndex(sentIndex);
-            };
             if (error) {
+                self->m_listGeneration.remove(parameterID);
                 if (error.code() == -1009) {
                     ZLOG(QStringLiteral("getParameterizedActionDIError no connection"));
-                    failed(std::nullopt);
+                    self->listFailed(parameter, sentIndex, std::nullopt);
                 } else {
                     ZLOG(QStringLiteral("getParamDIError %1").arg(error.localizedDescription()));
-                    failed(kReceiveError);
+                    self->listFailed(parameter, sentIndex, kReceiveError);
                 }
                 return;
             }
             const QJsonObject answer = reply.value_or(QJsonObject());
             const qint64 status = replyStatus(answer);
             if (!ServerManager::isStatusSuccess(status)) {
-                failed(replyText(answer, QStringLiteral("Msg"), kReceiveError));
+                self->m_listGeneration.remove(parameterID);
+                self->listFailed(parameter, sentIndex, replyText(answer, QStringLiteral("Msg"), kReceiveError));
                 return;
             }
             parameter->setAlertMsg(status == 2 ? replyText(answer, QStringLiteral("Msg"), QStringLiteral("")) : QStringLiteral(""));
             const QJsonValue data = answer.value(QLatin1String("Data"));
             const QJsonObject item = data.isObject() ? data.toObject() : QJsonObject();
-            bool imported = false;
-            ZLCoreDataImport::saveDataItemForParameterizedParameter(item, parameter->objectID(),
-                                                                     [&imported](bool success) { imported = success; });
-            if (!imported) {
-                failed(replyText(answer, QStringLiteral("Msg"), kReceiveError));
-                return;
-            }
-            parameter->setIsWaiting(false);
-            parameter->setIsError(false);
-            if (platform::store::Context *context = ZLCoreData::mainContext().get())
-                context->refreshObject(parameter.get(), true);
-            self->fillDefaultValueForParameter(parameter);
-            self->updateParameterValuesChangedForIndex(int(self->m_parameters.indexOf(parameter)));
-            self->refillDependents(parameter);
+            const QString failure = replyText(answer, QStringLiteral("Msg"), kReceiveError);
+            // The list is written on the store's queue; until it lands the parameter stays
+            // waiting and Submit stays off. The generation stays too, so a request made meanwhile
+            // (or a cancel) voids this list.
+            self->listImportStarted();
+            std::weak_ptr<ActionViewController> weak = self;
+            ZLCoreDataImport::saveDataItemForParameterizedParameter(
+                item, parameter->objectID(), [weak, parameter, parameterID, generation, sentIndex, failure](bool imported) {
+                    const auto form = weak.lock();
+                    if (!form)
+                        return;
+                    form->listImportEnded();
+                    if (!parameter->isValid() || !parameter->managedObjectContext())
+                        return;
+                    if (form->m_listGeneration.value(parameterID) != generation)
+                        return;
+                    form->m_listGeneration.remove(parameterID);
+                    if (!imported) {
+                        form->listFailed(parameter, sentIndex, failure);
+                        return;
+                    }
+                    parameter->setIsWaiting(false);
+                    parameter->setIsError(false);
+                    if (platform::store::Context *context = ZLCoreData::mainContext().get())
+                        context->refreshObject(parameter.get(), true);
+                    form->fillDefaultValueForParameter(parameter);
+                    form->updateParameterValuesChangedForIndex(int(form->m_parameters.indexOf(parameter)));
+                    form->refillDependents(parameter);
+                });
         });
+}
+
+void ActionViewController::listFailed(const Ref<ZLActionParameter> &parameter, int index, const std::optional<QString> &alert)
+{
+    if (alert)
+        showAlert(QString(), *alert);
+    parameter->setIsWaiting(false);
+    parameter->setIsError(true);
+    parameter->setIsEnabled(false);
+    updateParameterValuesChangedForIndex(index);
 }

@@ -278,8 +278,27 @@ void ActionViewController::updateOperations(const QVariantMap &userInfo)
     if (type != QMetaType::Bool && type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double
         && type != QMetaType::UInt && type != QMetaType::ULongLong)
         return;
+    m_listRequestsActive = active.toBool();
+    updateSubmitForLists();
+}
+
+void ActionViewController::updateSubmitForLists()
+{
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(!active.toBool() && !m_submitting);
+        submit->setEnabled(!m_listRequestsActive && m_listImports == 0 && !m_submitting);
+}
+
+void ActionViewController::listImportStarted()
+{
+    ++m_listImports;
+    updateSubmitForLists();
+}
+
+void ActionViewController::listImportEnded()
+{
+    if (m_listImports > 0)
+        --m_listImports;
+    updateSubmitForLists();
 }
 
 // --- Table ---

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -115,8 +116,10 @@ public:
     void dissmisSelfWithCompletion(std::function<void()> completion);
     bool disablesAutomaticKeyboardDismissal() const { return false; }
 
-    // "operationsPost": the submit button waits while parameter lists load.
+    // "operationsPost": the submit button waits while parameter lists load, from the request
+    // until the list is stored.
     void updateOperations(const QVariantMap &userInfo);
+    void updateSubmitForLists();
 
     // --- Table ---
     void updateMandatoryHeaderForSection(int section);
@@ -146,6 +149,10 @@ public:
     // Asks the publisher for a parameterized list's rows. A newer request of the same list
     // makes the replies of older ones void.
     void requestDataItemForParameterizedParameter(const platform::store::Ref<ZLActionParameter> &parameter);
+    // A list that could not be had: the alert (when given), and the parameter failed and off.
+    void listFailed(const platform::store::Ref<ZLActionParameter> &parameter, int index, const std::optional<QString> &alert);
+    void listImportStarted();
+    void listImportEnded();
 
     // --- Table refresh ---
     kit::Ref<DataCellModel> dataCellModelForIndex(int index) const { return modelAt(index); }
@@ -255,6 +262,10 @@ private:
     // The newest request of each parameterized list; a reply of an older one is void.
     QHash<QString, quint64> m_listGeneration;
     quint64 m_nextGeneration = 0;
+    // Lists received and still being stored, and whether the server client has list requests
+    // in flight: Submit waits for both.
+    int m_listImports = 0;
+    bool m_listRequestsActive = false;
     // The refill of one change visits each parameter once, so a cycle of sources ends.
     QSet<QString> m_refilled;
     int m_refillDepth = 0;

@@ -289,6 +289,39 @@ TEST(Context, MergedDeletionInvalidatesTheObjectAndUpdatesSets)
     EXPECT_EQ(book->chaptersCount(), 0);
 }
 
+// A fault whose members were read without firing it (a refreshed list whose rows were shown)
+// takes the merged members, not the set it had read before.
+TEST(Context, MergedMembersReachAFaultThatHadReadItsSet)
+{
+    Stack stack;
+    Ref<Book> book = addBook(*stack.main, QStringLiteral("Whole"));
+    stack.main->insert<Chapter>()->setBook(book);
+    ASSERT_TRUE(stack.main->save());
+    stack.main->refreshObject(book.get(), true);
+    ASSERT_EQ(book->chapters().size(), 1);
+
+    auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
+    ChangeSetRef changes;
+    const auto owner = std::make_shared<int>(0);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        owner, Context::DidSaveNotification,
+        [&](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, background.get());
+    background->performAndWait([&] {
+        const Ref<Book> theirs = background->fetchOne<Book>();
+        for (const Ref<Chapter> &chapter : theirs->chapters())
+            background->deleteObject(chapter.get());
+        for (int i = 0; i < 2; ++i)
+            background->insert<Chapter>()->setBook(theirs);
+        ASSERT_TRUE(background->save());
+    });
+    ASSERT_TRUE(changes);
+    stack.main->mergeChangesFromContextDidSave(*changes);
+    const QList<Ref<Chapter>> chapters = book->chapters();
+    EXPECT_EQ(chapters.size(), 2);
+    for (const Ref<Chapter> &chapter : chapters)
+        EXPECT_TRUE(chapter->isValid());
+}
+
 TEST(Context, PrivateQueueContextRunsItsWorkOnItsOwnQueue)
 {
     Stack stack;
