@@ -249,6 +249,11 @@ private:
     std::optional<QList<Ref<ManagedObject>>> fetchObjectsOnce(const FetchRequest &request, Error *error);
     bool fetchSnapshots(const FetchRequest &request, bool pushDown, std::vector<Snapshot> *out, Error *error);
     bool canPushDown(const FetchRequest &request, const EntityDescription *entity) const;
+    // Whether the file answers the predicate rightly for every object of `entity` that has no
+    // change here: what it reads on its way through relationships (other roots' objects, links of
+    // many-to-many relationships) has no unsaved change here.
+    bool pathsAreUnchanged(const Predicate &predicate, const EntityDescription *entity) const;
+    bool rootIsUnchanged(const EntityDescription *entity) const;
     bool evaluate(const Predicate &predicate, ManagedObject *object);
     QVariant storageAt(ManagedObject *object, const QString &keyPath, const AttributeDescription **attribute);
     void sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDescriptor> &sorts);

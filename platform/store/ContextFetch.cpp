@@ -161,14 +161,59 @@ void Context::sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDe
         objects[i] = keyed[size_t(i)].object;
 }
 
+bool Context::rootIsUnchanged(const EntityDescription *entity) const
+{
+    const auto changed = m_changedByRoot.find(entity->root());
+    return changed == m_changedByRoot.end() || changed->second.empty();
+}
+
+bool Context::pathsAreUnchanged(const Predicate &predicate, const EntityDescription *entity) const
+{
+    if (predicate.isEmpty())
+        return true;
+    const Predicate::Node &n = predicate.node();
+    if (n.op == Predicate::Op::And || n.op == Predicate::Op::Or || n.op == Predicate::Op::Not) {
+        for (const Predicate &child : n.children)
+            if (!pathsAreUnchanged(child, entity))
+                return false;
+        return true;
+    }
+    if (n.op == Predicate::Op::True || n.op == Predicate::Op::False)
+        return true;
+    // Every step through a relationship, and for ANY the last one too, reads the destination.
+    const QStringList steps = n.keyPath.split(QLatin1Char('.'));
+    const qsizetype through = n.op == Predicate::Op::Any ? steps.size() : steps.size() - 1;
+    const EntityDescription *current = entity;
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const RelationshipDescription *r = current->relationship(steps.at(i));
+        if (i >= through) {
+            // The last step compares an attribute or a to-one's key held in this row.
+            if (r && r->toMany)
+                return false;
+            break;
+        }
+        if (!r || !r->destination || !rootIsUnchanged(r->destination))
+            return false;
+        if (r->isManyToMany())
+            for (const JoinChange &change : m_joinChanges)
+                if (change.relationship == r || change.relationship == r->inverse)
+                    return false;
+        current = r->destination;
+    }
+    if (n.op == Predicate::Op::Any)
+        for (const Predicate &child : n.children)
+            if (!pathsAreUnchanged(child, current))
+                return false;
+    return true;
+}
+
 bool Context::canPushDown(const FetchRequest &request, const EntityDescription *entity) const
 {
     if (m_parent)
         return false;
-    if (request.predicate.followsRelationships())
-        return m_inserted.empty() && m_updated.empty() && m_deleted.empty();
-    const auto changed = m_changedByRoot.find(entity->root());
-    return changed == m_changedByRoot.end() || changed->second.empty();
+    if (!rootIsUnchanged(entity))
+        return false;
+    return !request.predicate.followsRelationships() || pathsAreUnchanged(request.predicate, entity);
 }
 
 namespace {
@@ -228,7 +273,7 @@ bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::ve
         return false;
     const EntityDescription *root = entity->root();
     FetchPlan plan;
-    plan.withPredicate = pushDown || !request.predicate.followsRelationships();
+    plan.withPredicate = pushDown || !request.predicate.followsRelationships() || pathsAreUnchanged(request.predicate, entity);
     plan.ordered = pushDown;
     const BorrowedStatement statement = prepareFetch(*db, compileFetch(*m_model, request, entity, plan), error);
     if (!statement)
@@ -308,7 +353,10 @@ std::optional<QList<Ref<ManagedObject>>> Context::fetchObjectsOnce(const FetchRe
     QList<Ref<ManagedObject>> result;
     result.reserve(qsizetype(snapshots.size()));
     QSet<qint64> seen;
-    const bool everyRowNeedsCheck = !pushDown && request.predicate.followsRelationships() && !m_parent;
+    // Rows the file matched are checked again in memory when they changed here; when the file
+    // cannot answer (what the predicate reads changed here) every row read is checked.
+    const bool everyRowNeedsCheck = !pushDown && !m_parent && request.predicate.followsRelationships()
+                                    && !pathsAreUnchanged(request.predicate, entity);
     for (Snapshot &snapshot : snapshots) {
         Ref<ManagedObject> o = materialize(std::move(snapshot));
         if (!o || !o->m_context || o->m_deleted)

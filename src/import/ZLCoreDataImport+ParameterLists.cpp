@@ -17,9 +17,11 @@
 #include "Model/CoreData/ZLReportParameterizedParameter.h"
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
+#include "import/ZLDataItemContent.h"
 #include "import/ZLImportReader.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/store/BulkWriter.h"
 #include "platform/store/Context.h"
 
 #include <QDateTime>
@@ -248,13 +250,16 @@ bool importListInBackground(const QJsonObject &data, const ObjectID &parameterID
     const StoredList stored = storedList(context, listID);
     if (stored.failed)
         return false;
+    // With the store's bulk writer the old rows, cells and columns go and the new ones come in
+    // the save's own statements, without an object per row or cell.
+    const bool bulk = platform::store::BulkWriter::supports(*context);
     Ref<ZLDataItem> list = stored.item;
     if (list) {
         if (!isListOfSide(list, side)) {
             ZLOG_ERROR(QStringLiteral("DataItem id:%1 is not a parameterized list").arg(listID));
             return false;
         }
-        if (!replaceList(context, list))
+        if (!bulk && !replaceList(context, list))
             return false;
     } else if (type == kSimpleList) {
         list = newList(context, side);
@@ -266,17 +271,41 @@ bool importListInBackground(const QJsonObject &data, const ObjectID &parameterID
     }
     list->setDataItemID(listID);
     list->setType(type);
-    ZLCoreDataImport::ColumnDict columnDict;
-    readColumns(data, list, context, columnDict);
-    if (const std::optional<QJsonArray> rows = R::array(data, QLatin1StringView("Rows")))
-        for (const QJsonValue &entry : *rows)
-            readRow(entry, list, columnDict, context);
-    columnDict.clear();
-    attachList(target, list);
     outcome.name = target.parameter->name();
     outcome.listID = listID;
-    outcome.lines = quint64(list->rowsCount());
-    outcome.columns = quint64(list->columnsCount());
+    if (bulk) {
+        auto content = std::make_shared<ZLDataItemContent>();
+        content->setRowEntity(QStringLiteral("ZLDIRowSL"));
+        if (const std::optional<QJsonArray> columns = R::array(data, QLatin1StringView("Columns")))
+            for (const QJsonValue &entry : *columns) {
+                const QJsonObject column = entry.toObject();
+                // A repeated identifier: both columns stay, the later one takes the cells.
+                if (R::isText(column, QLatin1StringView("DataItemColumnID")))
+                    content->addColumn({R::text(column, QLatin1StringView("DataItemColumnID")),
+                                        R::text(column, QLatin1StringView("DataItemColumnName")),
+                                        R::text(column, QLatin1StringView("DataType")),
+                                        R::text(column, QLatin1StringView("ColumnWidestValue"))});
+            }
+        if (type == kSimpleList)
+            if (const std::optional<QJsonArray> rows = R::array(data, QLatin1StringView("Rows"))) {
+                content->reserveRows(rows->size());
+                for (const QJsonValue &entry : *rows)
+                    content->addRow(entry.toObject());
+            }
+        outcome.lines = quint64(content->rowCount());
+        outcome.columns = quint64(content->columnCount());
+        ZLDataItemContent::scheduleReplace(*context, list, std::move(content));
+    } else {
+        ZLCoreDataImport::ColumnDict columnDict;
+        readColumns(data, list, context, columnDict);
+        if (const std::optional<QJsonArray> rows = R::array(data, QLatin1StringView("Rows")))
+            for (const QJsonValue &entry : *rows)
+                readRow(entry, list, columnDict, context);
+        columnDict.clear();
+        outcome.lines = quint64(list->rowsCount());
+        outcome.columns = quint64(list->columnsCount());
+    }
+    attachList(target, list);
     return true;
 }
 

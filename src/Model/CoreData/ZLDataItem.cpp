@@ -3,6 +3,7 @@
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRow.h"
+#include "platform/foundation/Log.h"
 #include "platform/store/Context.h"
 
 #include <algorithm>
@@ -114,6 +115,38 @@ QList<Ref<ZLDIRow>> ZLDataItem::rowsArrayWithCells() const
         if (platform::store::Context *context = rows.first()->managedObjectContext())
             context->prefetchToMany(rows, QString::fromLatin1(ZLDIRow::Keys::cells));
     return rows;
+}
+
+QList<Ref<ZLDIRow>> ZLDataItem::rowsFlaggedIn(const QString &columnID, const std::function<bool(const ZLDIRow &)> &flagged) const
+{
+    auto keep = [&flagged](const QList<Ref<ZLDIRow>> &rows) {
+        QList<Ref<ZLDIRow>> result;
+        for (const Ref<ZLDIRow> &row : rows)
+            if (flagged(*row))
+                result.append(row);
+        return result;
+    };
+    platform::store::Context *context = managedObjectContext();
+    if (!context)
+        return {};
+    using platform::store::Key;
+    platform::store::FetchRequest request(ZLDIRow::entityName());
+    request.where(Key(QString::fromLatin1(ZLDIRow::Keys::dataItem)) == static_cast<const platform::store::ManagedObject *>(this)
+                  && Key(QString::fromLatin1(ZLDIRow::Keys::cells))
+                         .any(Key(QStringLiteral("column.columnID")) == columnID && Key(QStringLiteral("value")) == QStringLiteral("1")));
+    platform::Error error;
+    QList<Ref<ZLDIRow>> candidates = context->fetch<ZLDIRow>(request, &error);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("DataItem id:%1 flagged rows: %2").arg(dataItemID(), error.localizedDescription()));
+        return keep(rowsArrayWithCells());
+    }
+    // rowsArray's order: by rowID, rows of one rowID in the order the relationship keeps.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Ref<ZLDIRow> &a, const Ref<ZLDIRow> &b) {
+        const qint64 left = a->rowID();
+        const qint64 right = b->rowID();
+        return left != right ? left < right : a->objectID().key < b->objectID().key;
+    });
+    return keep(candidates);
 }
 
 QVariantMap ZLDataItem::getColumnsWidestValuesDict() const

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,11 @@ public:
     // rowsArray, with every row's cells read in a few queries first: for a walk that looks at a
     // cell of each row (defaults, parents), which would otherwise read the store once per row.
     QList<platform::store::Ref<ZLDIRow>> rowsArrayWithCells() const;
+    // The rows in rowsArray order for which `flagged` holds, where `flagged` reads "1" from the
+    // cell of column `columnID`: the store is asked for the rows with such a cell, so a list of
+    // thousands reads only those.
+    QList<platform::store::Ref<ZLDIRow>> rowsFlaggedIn(const QString &columnID,
+                                                       const std::function<bool(const ZLDIRow &)> &flagged) const;
     QVariantMap getColumnsWidestValuesDict() const;
 
     // ---- Row selection, sorting and aggregates (ZLDataItem+Rows.cpp) ----

@@ -14,9 +14,8 @@ Ref<ZLDIRow> ZLDataItemColor::firstRowWithItemName(const QString &itemName) cons
 
 QList<Ref<ZLDIRow>> ZLDataItemColor::defaultRows() const
 {
-    QList<Ref<ZLDIRow>> result;
-    for (const Ref<ZLDIRow> &row : rowsArrayWithCells())
-        if (const auto *choice = dynamic_cast<const ZLDIRowColor *>(row.get()); choice && choice->isDefault())
-            result.append(row);
-    return result;
+    return rowsFlaggedIn(QStringLiteral("C3"), [](const ZLDIRow &row) {
+        const auto *choice = dynamic_cast<const ZLDIRowColor *>(&row);
+        return choice && choice->isDefault();
+    });
 }

@@ -6,11 +6,10 @@ using platform::store::Ref;
 
 QList<Ref<ZLDIRow>> ZLDataItemDC::defaultRows() const
 {
-    QList<Ref<ZLDIRow>> result;
-    for (const Ref<ZLDIRow> &row : rowsArrayWithCells())
-        if (const auto *choice = dynamic_cast<const ZLDIRowDC *>(row.get()); choice && choice->isDefault())
-            result.append(row);
-    return result;
+    return rowsFlaggedIn(QStringLiteral("C5"), [](const ZLDIRow &row) {
+        const auto *choice = dynamic_cast<const ZLDIRowDC *>(&row);
+        return choice && choice->isDefault();
+    });
 }
 
 QList<Ref<ZLDIRow>> ZLDataItemDC::rowsForParentID(const QString &parentID) const

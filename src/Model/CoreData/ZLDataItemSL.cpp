@@ -14,9 +14,8 @@ Ref<ZLDIRow> ZLDataItemSL::firstRowWithItemName(const QString &itemName) const
 
 QList<Ref<ZLDIRow>> ZLDataItemSL::defaultRows() const
 {
-    QList<Ref<ZLDIRow>> result;
-    for (const Ref<ZLDIRow> &row : rowsArrayWithCells())
-        if (const auto *choice = dynamic_cast<const ZLDIRowSL *>(row.get()); choice && choice->isDefault())
-            result.append(row);
-    return result;
+    return rowsFlaggedIn(QStringLiteral("C3"), [](const ZLDIRow &row) {
+        const auto *choice = dynamic_cast<const ZLDIRowSL *>(&row);
+        return choice && choice->isDefault();
+    });
 }

@@ -94,6 +94,46 @@ TEST_F(DataItemKindsTest, SimpleList_FirstRowWithItemNameInRowOrderAndExactCase)
     EXPECT_EQ(defaults, QList<int>({3, 4}));
 }
 
+// The defaults come from the store's rows with a flagged cell; they are exactly the rows whose
+// own check holds, in row order, saved or not.
+class DefaultRowsTest : public DataItemKindsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DefaultRowsTest, AreTheFlaggedRowsOfThisListInRowOrder)
+{
+    Ref<ZLDataItemSL> list = dataItem<ZLDataItemSL>();
+    Ref<ZLDataItemSL> other = dataItem<ZLDataItemSL>(QStringLiteral("DI2"));
+    row<ZLDIRowSL>(other.get(), 1, {{"C1", "x"}, {"C3", "1"}});                 // another list's
+    Ref<ZLDIRowSL> twice = row<ZLDIRowSL>(list.get(), 2, {{"C1", "a"}, {"C3", "1"}}); // two C3 cells: no flag
+    Ref<ZLDICell> second = main()->insert<ZLDICell>();
+    second->setValue(QStringLiteral("0"));
+    second->setColumn(list->DIcolumnWithID(QStringLiteral("C3")));
+    second->setRow(twice);
+    row<ZLDIRowSL>(list.get(), 5, {{"C1", "b"}, {"C3", "1"}});
+    row<ZLDIRowSL>(list.get(), 3, {{"C1", "c"}, {"C3", "1"}}, false);           // the column alone says C3
+    row<ZLDIRowSL>(list.get(), 3, {{"C1", "d"}, {"C3", "1"}});                  // the same rowID again
+    row<ZLDIRowSL>(list.get(), 4, {{"C1", "e"}, {"C3", "11"}});
+    Ref<ZLDIRowSL> gone = row<ZLDIRowSL>(list.get(), 1, {{"C1", "f"}, {"C3", "1"}});
+    Ref<ZLDIRowSL> later = row<ZLDIRowSL>(list.get(), 6, {{"C1", "g"}, {"C3", "0"}});
+    if (GetParam())
+        ASSERT_TRUE(main()->save());
+    main()->deleteObject(gone.get());
+    later->cellForColumnRelationshipID(QStringLiteral("C3"))->setValue(QStringLiteral("1"));
+
+    QStringList found;
+    for (const Ref<ZLDIRow> &r : list->defaultRows())
+        found << QString::number(r->rowID()) + ref_cast<ZLDIRowSL>(r)->itemID();
+    EXPECT_EQ(found, QStringList({"3c", "3d", "5b", "6g"}));
+    QStringList scanned;
+    for (const Ref<ZLDIRow> &r : list->rowsArray())
+        if (ref_cast<ZLDIRowSL>(r)->isDefault())
+            scanned << QString::number(r->rowID()) + ref_cast<ZLDIRowSL>(r)->itemID();
+    EXPECT_EQ(found, scanned);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedOrNot, DefaultRowsTest, ::testing::Bool());
+
 TEST_F(DataItemKindsTest, DynamicCollection_ReadsChoiceFromC3C4AndFiltersByParent)
 {
     Ref<ZLDataItemDC> collection = dataItem<ZLDataItemDC>();

@@ -816,3 +816,107 @@ TEST(Context, CountsAreTheNumberOfObjectsTheFetchGives)
     }
     EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 6);
 }
+
+namespace {
+
+// Books with an "Intro" chapter in the library "Town", and books by "Ann", after `change` left
+// its edits unsaved; the same questions asked of the saved file once the edits are saved.
+struct PathCase
+{
+    const char *name;
+    std::function<void(Context &)> change;
+    QStringList withIntro;
+    QStringList byAnn;
+};
+
+FetchRequest booksWithIntro()
+{
+    return FetchRequest(Book::entityName())
+        .where(Key(QStringLiteral("chapters")).any(Key(QStringLiteral("heading")) == "Intro")
+               && Key(QStringLiteral("library.name")) == "Town")
+        .sortedBy(QStringLiteral("title"));
+}
+
+FetchRequest booksByAnn()
+{
+    return FetchRequest(Book::entityName())
+        .where(Key(QStringLiteral("authors")).any(Key(QStringLiteral("name")) == "Ann"))
+        .sortedBy(QStringLiteral("title"));
+}
+
+Ref<Book> bookTitled(Context &context, const char *title)
+{
+    return context.fetchOne<Book>(Key(QStringLiteral("title")) == title);
+}
+
+} // namespace
+
+// A fetch whose predicate reads other entities answers from the file when those have no unsaved
+// change, checking in memory only the fetched entity's changed objects; any change along the way
+// (a related object edited, inserted or deleted, a many-to-many link) is seen.
+TEST(Context, FetchThroughRelationships_SeesEveryUnsavedChangeAlongTheWay)
+{
+    auto chapterOf = [](Context &c, const char *title) { return bookTitled(c, title)->chapters().first(); };
+    const PathCase cases[] = {
+        {"nothing changed", [](Context &) {}, {"A"}, {"C"}},
+        {"a book's own attribute", [](Context &c) { bookTitled(c, "B")->setPages(99); }, {"A"}, {"C"}},
+        {"a book moved to another library", [](Context &c) {
+             bookTitled(c, "A")->setLibrary(c.fetchOne<Library>(Key(QStringLiteral("name")) == "Hill"));
+         }, {}, {"C"}},
+        {"a chapter renamed", [chapterOf](Context &c) { chapterOf(c, "B")->setHeading(QStringLiteral("Intro")); }, {"A", "B"}, {"C"}},
+        {"a chapter added", [](Context &c) {
+             Ref<Chapter> added = c.insert<Chapter>();
+             added->setHeading(QStringLiteral("Intro"));
+             added->setBook(bookTitled(c, "C"));
+         }, {"A", "C"}, {"C"}},
+        {"a chapter deleted", [chapterOf](Context &c) { c.deleteObject(chapterOf(c, "A").get()); }, {}, {"C"}},
+        {"the library renamed", [](Context &c) {
+             c.fetchOne<Library>(Key(QStringLiteral("name")) == "Town")->setName(QStringLiteral("City"));
+         }, {}, {"C"}},
+        {"an author linked", [](Context &c) {
+             bookTitled(c, "B")->addAuthorsObject(c.fetchOne<Author>(Key(QStringLiteral("name")) == "Ann").get());
+         }, {"A"}, {"B", "C"}},
+        {"an author unlinked", [](Context &c) {
+             bookTitled(c, "C")->removeAuthorsObject(c.fetchOne<Author>(Key(QStringLiteral("name")) == "Ann").get());
+         }, {"A"}, {}},
+    };
+    for (const PathCase &c : cases) {
+        auto statements = std::make_shared<QStringList>();
+        Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
+        Stack stack;
+        Ref<Library> town = stack.main->insert<Library>();
+        town->setName(QStringLiteral("Town"));
+        stack.main->insert<Library>()->setName(QStringLiteral("Hill"));
+        Ref<Author> ann = stack.main->insert<Author>();
+        ann->setName(QStringLiteral("Ann"));
+        for (const char *title : {"A", "B", "C"}) {
+            Ref<Book> book = addBook(*stack.main, QString::fromLatin1(title));
+            book->setLibrary(town);
+            Ref<Chapter> chapter = stack.main->insert<Chapter>();
+            chapter->setHeading(QString::fromLatin1(title) == QLatin1String("A") ? QStringLiteral("Intro") : QStringLiteral("End"));
+            chapter->setBook(book);
+        }
+        bookTitled(*stack.main, "C")->addAuthorsObject(ann.get());
+        ASSERT_TRUE(stack.main->save()) << c.name;
+
+        c.change(*stack.main);
+        statements->clear();
+        EXPECT_EQ(titles(stack.main->fetch<Book>(booksWithIntro())), c.withIntro) << c.name;
+        EXPECT_EQ(titles(stack.main->fetch<Book>(booksByAnn())), c.byAnn) << c.name;
+        if (QLatin1String(c.name) == QLatin1String("a book's own attribute")) {
+            // The file still answers: no book is read without the condition.
+            int bookReads = 0;
+            for (const QString &sql : std::as_const(*statements))
+                if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("FROM \"Book\""))) {
+                    ++bookReads;
+                    EXPECT_TRUE(sql.contains(QLatin1String("EXISTS"))) << sql.toStdString();
+                }
+            EXPECT_EQ(bookReads, 2) << statements->join(QLatin1Char('\n')).toStdString();
+        }
+        Coordinator::setStatementTrace(nullptr);
+        ASSERT_TRUE(stack.main->save()) << c.name;
+        auto fresh = stack.newContext();
+        EXPECT_EQ(titles(fresh->fetch<Book>(booksWithIntro())), c.withIntro) << c.name << " (saved)";
+        EXPECT_EQ(titles(fresh->fetch<Book>(booksByAnn())), c.byAnn) << c.name << " (saved)";
+    }
+}
