@@ -16,6 +16,7 @@
 #include "ui/UiRegistration.h"
 
 #include "Model/CoreData/ZLAction.h"
+#include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLActionParameter.h"
 #include "Model/CoreData/ZLActionParameterizedParameter.h"
 #include "Model/CoreData/ZLDICell.h"
@@ -34,6 +35,7 @@
 #include "platform/kit/test/Harness.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -329,6 +331,48 @@ TEST_F(ActionFormLists, SourceEmptiedWhileAsked_CancelsTheRequestSilently_AndClo
     EXPECT_TRUE(contactNames().isEmpty());
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     EXPECT_TRUE(form->isSubmitEnabled()) << "no list is asked for any more";
+}
+
+// The store's queue is busy when the contacts arrive: the list stays loading and Submit off
+// until they are stored. A newer request made meanwhile voids the answer being stored.
+TEST_F(ActionFormLists, AnswerStillBeingStored_KeepsTheListLoadingAndSubmitOff)
+{
+    auto gate = std::make_shared<QSemaphore>(0);
+    struct Release
+    {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release() { gate->release(16); ZLCoreData::stack().waitForBackgroundWork(); }
+    } release{gate};
+    auto holdTheStore = [gate] { ZLCoreData::backgroundContext()->perform([gate] { gate->acquire(); }); };
+
+    searchContactsFor(QStringLiteral("a"));
+    holdTheStore();
+    pickSite(QStringLiteral("Riverside Store"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 1; }, 15000));
+    dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_TRUE(contact->isWaiting()) << "answered, not yet stored";
+    EXPECT_FALSE(form->isSubmitEnabled());
+    gate->release();
+    ASSERT_TRUE(waitUntilAnswered());
+    EXPECT_EQ(contactNames(), contactsAt(QStringLiteral("RIVER"), QStringLiteral("a")));
+    EXPECT_TRUE(form->isSubmitEnabled());
+
+    // Answered and queued for the store, then overtaken by another site.
+    holdTheStore();
+    pickSite(QStringLiteral("City Office"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 2; }, 15000));
+    dispatch::runMainFor(300);
+    pickSite(QStringLiteral("Riverside Store"));
+    gate->release();
+    ASSERT_TRUE(waitUntilAnswered());
+    dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_EQ(listRequests().size(), 3);
+    EXPECT_EQ(contactNames(), contactsAt(QStringLiteral("RIVER"), QStringLiteral("a"))) << "the list of the site picked last";
+    EXPECT_FALSE(contact->isError());
+    EXPECT_TRUE(form->isSubmitEnabled());
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
 
 } // namespace
