@@ -10,12 +10,15 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLActionDispatch.h"
+#include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLActionParameterizedDataItem.h"
 #include "Model/CoreData/ZLActionParameterizedParameter.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRow.h"
 
 #include <QJsonArray>
+#include <QSemaphore>
 #include <QJsonDocument>
 
 namespace cellactionstest {
@@ -307,6 +310,43 @@ TEST_F(CellActionsServerTest, ParameterizedValueList_EachReplyEndsOnce)
         EXPECT_EQ(body.value(QLatin1String("TabID")).toString(), QStringLiteral("T_1"));
         EXPECT_TRUE(body.value(QLatin1String("Parameters")).isArray());
     }
+}
+
+// Once the list has come, it is being stored: the wait screen can no longer be cancelled (a
+// tap would leave the values to show up anyway), and the completion runs once when it is stored.
+TEST_F(CellActionsServerTest, ParameterizedValueList_BeingStored_CannotBeCancelled)
+{
+    const QString reply = QStringLiteral(
+        "{\"Status\":1,\"Data\":{\"DataItemID\":\"DI_PL\",\"StructureType\":\"Simple List\",\"Columns\":["
+        "{\"DataItemColumnID\":\"C1\"},{\"DataItemColumnID\":\"C2\"}],\"Rows\":[{\"ID\":1,\"C1\":\"A\",\"C2\":\"Alpha\"}]}}");
+    const Ref<ZLAction> a = action(QStringLiteral("A_COMPLETE"), false);
+    Ref<ZLActionParameterizedParameter> parameter = SharedStoreTest::main()->insert<ZLActionParameterizedParameter>();
+    parameter->setParameterID(QStringLiteral("P_PL"));
+    parameter->setType(QStringLiteral("ParameterizedList"));
+    parameter->setAction(a);
+    SharedStoreTest::save();
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 11}, {"fault", "error"}, {"httpStatus", 200}, {"body", reply}}));
+    auto gate = std::make_shared<QSemaphore>(0);
+    struct Release
+    {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release() { gate->release(); ZLCoreData::stack().waitForBackgroundWork(); }
+    } release{gate};
+    ZLCoreData::backgroundContext()->perform([gate] { gate->acquire(); });
+
+    int completions = 0;
+    page(0)->sendRequestDataItemForParameterizedParameter(parameter, cell->row(), a, [&] { ++completions; });
+    kit::Ref<ZLActivityIndicatorViewController> wait = page(0)->indicationViewController();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return wait->presentingViewController() && !wait->isCancelable(); }, 15000));
+    dispatch::runMainFor(100);
+    EXPECT_EQ(completions, 0) << "not before the list is stored";
+    gate->release();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return completions > 0 && !wait->presentingViewController(); }, 15000));
+    dispatch::runMainFor(100);
+    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(parameter->parameterizedDataItem());
+    EXPECT_EQ(parameter->parameterizedDataItem()->rowsCount(), 1);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
 
 } // namespace cellactionstest

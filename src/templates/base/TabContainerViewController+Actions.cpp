@@ -210,6 +210,9 @@ void TabContainerViewController::requestDataItemForParameterizedParameter(const 
             const QJsonValue message = reply->value(QLatin1String("Msg"));
             parameter->setAlertMsg(replyStatusCode(*reply) == 2 && message.isString() ? message.toString() : QStringLiteral(""));
             const QJsonValue data = reply->value(QLatin1String("Data"));
+            // The list is being stored from here on: nothing is left to cancel.
+            if (auto wait = page->indicationViewController())
+                wait->setIsCancelable(false);
             page->saveParameterizedDataItem(data.isObject() ? data.toObject() : QJsonObject(), parameter,
                                             [weak, parameter, completion, fail](bool saved) {
                                                 auto page = pageOf(weak);
@@ -219,8 +222,6 @@ void TabContainerViewController::requestDataItemForParameterizedParameter(const 
                                                     fail(kNoValues);
                                                     return;
                                                 }
-                                                if (auto wait = page->indicationViewController())
-                                                    wait->setIsCancelable(false);
                                                 afterWaitScreen(page, [weak, parameter, completion] {
                                                     if (!pageOf(weak))
                                                         return;
