@@ -129,16 +129,31 @@ QList<Ref<ZLDIRow>> ZLDataItem::rowsFlaggedIn(const QString &columnID, const std
     platform::store::Context *context = managedObjectContext();
     if (!context)
         return {};
+    // A row's cells link to its own list's columns: the flagged cells are those of the list's
+    // columns with that identifier that read "1", found through the cells' column key.
+    std::vector<platform::store::Predicate> ofColumn;
     using platform::store::Key;
-    platform::store::FetchRequest request(ZLDIRow::entityName());
-    request.where(Key(QString::fromLatin1(ZLDIRow::Keys::dataItem)) == static_cast<const platform::store::ManagedObject *>(this)
-                  && Key(QString::fromLatin1(ZLDIRow::Keys::cells))
-                         .any(Key(QStringLiteral("column.columnID")) == columnID && Key(QStringLiteral("value")) == QStringLiteral("1")));
+    for (const Ref<ZLDIColumn> &column : columns())
+        if (column->columnID() == columnID)
+            ofColumn.push_back(Key(QString::fromLatin1(ZLDICell::Keys::column)) == column);
+    if (ofColumn.empty())
+        return {};
+    platform::store::FetchRequest request(ZLDICell::entityName());
+    request.where(platform::store::Predicate::anyOf(ofColumn) && Key(QString::fromLatin1(ZLDICell::Keys::value)) == QStringLiteral("1"));
     platform::Error error;
-    QList<Ref<ZLDIRow>> candidates = context->fetch<ZLDIRow>(request, &error);
+    const QList<Ref<ZLDICell>> cells = context->fetch<ZLDICell>(request, &error);
     if (error) {
         ZLOG_ERROR(QStringLiteral("DataItem id:%1 flagged rows: %2").arg(dataItemID(), error.localizedDescription()));
         return keep(rowsArrayWithCells());
+    }
+    QList<Ref<ZLDIRow>> candidates;
+    QSet<qint64> seen;
+    for (const Ref<ZLDICell> &cell : cells) {
+        const Ref<ZLDIRow> row = cell->row();
+        if (!row || row->dataItem().get() != this || seen.contains(row->objectID().key))
+            continue;
+        seen.insert(row->objectID().key);
+        candidates.append(row);
     }
     // rowsArray's order: by rowID, rows of one rowID in the order the relationship keeps.
     std::stable_sort(candidates.begin(), candidates.end(), [](const Ref<ZLDIRow> &a, const Ref<ZLDIRow> &b) {

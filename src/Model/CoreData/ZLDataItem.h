@@ -46,8 +46,8 @@ public:
     // cell of each row (defaults, parents), which would otherwise read the store once per row.
     QList<platform::store::Ref<ZLDIRow>> rowsArrayWithCells() const;
     // The rows in rowsArray order for which `flagged` holds, where `flagged` reads "1" from the
-    // cell of column `columnID`: the store is asked for the rows with such a cell, so a list of
-    // thousands reads only those.
+    // cell of the list's column `columnID`: the store is asked for the cells of that column that
+    // read "1", so a list of thousands reads only their rows.
     QList<platform::store::Ref<ZLDIRow>> rowsFlaggedIn(const QString &columnID,
                                                        const std::function<bool(const ZLDIRow &)> &flagged) const;
     QVariantMap getColumnsWidestValuesDict() const;
