@@ -4,7 +4,6 @@
 #include "platform/privacy/Privacy.h"
 
 #include <QDateTime>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,10 +201,6 @@ QImage PhotoLibrary::readImage(const QString &path)
     return reader.read();
 }
 
-} // namespace platform::imagepicker
-
-namespace platform::imagepicker {
-
 void PhotoLibrary::writeToSavedPhotosAlbum(const QImage &image, std::function<void(const platform::Error &error)> completion)
 {
     auto finish = [completion](const platform::Error &error) {
@@ -214,22 +209,23 @@ void PhotoLibrary::writeToSavedPhotosAlbum(const QImage &image, std::function<vo
                 completion(error);
         });
     };
+    const platform::Error writeFailed(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved."));
     if (image.isNull()) {
-        finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+        finish(writeFailed);
         return;
     }
     const QString target = folder();
     platform::privacy::Privacy::requestAccess(platform::privacy::Resource::PhotoLibrary,
-                                              [image, target, finish](bool granted) {
+                                              [image, target, finish, writeFailed](bool granted) {
         if (!granted) {
             finish(platform::Error(AlbumErrorDomain, AccessDenied,
                                    QStringLiteral("This app does not have access to your photos.")));
             return;
         }
-        platform::dispatch::Queue::global()->async([image, target, finish] {
+        platform::dispatch::Queue::global()->async([image, target, finish, writeFailed] {
             QDir dir(target);
             if (target.isEmpty() || !QDir().mkpath(target)) {
-                finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+                finish(writeFailed);
                 return;
             }
             const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -244,11 +240,11 @@ void PhotoLibrary::writeToSavedPhotosAlbum(const QImage &image, std::function<vo
                     finish({});
                 } else {
                     file.remove();
-                    finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+                    finish(writeFailed);
                 }
                 return;
             }
-            finish(platform::Error(AlbumErrorDomain, WriteFailed, QStringLiteral("The picture could not be saved.")));
+            finish(writeFailed);
         });
     });
 }
