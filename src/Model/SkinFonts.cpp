@@ -111,6 +111,11 @@ QStringList SkinFonts::installedFamilies()
     return QFontDatabase::families();
 }
 
+bool SkinFonts::isInstalledFamily(const QString &family)
+{
+    return installedFamilies().contains(family);
+}
+
 QString ZLSymbolsFont::fontName() const
 {
     SkinFonts::registerFonts();

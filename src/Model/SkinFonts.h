@@ -136,6 +136,9 @@ public:
     static bool registerFonts();
     // The font database's families, the package's fonts among them.
     static QStringList installedFamilies();
+    // Whether the font database holds the family named exactly `family`, the package's fonts
+    // among them: a family it does not know would silently fall back to another one.
+    static bool isInstalledFamily(const QString &family);
 
     // The weight of a system font for a weight word ("light", "medium", "regular", "bold",
     // "semi-bold", any case); regular for any other word.

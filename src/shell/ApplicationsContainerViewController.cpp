@@ -209,7 +209,7 @@ void ApplicationsContainerViewController::appMenu(AppsMenuViewController *, cons
     const Ref<ZLAppIcon> icon = application->appIcon();
     if (m_descGlyphLabel) {
         // A family the font database does not know leaves the label's own font.
-        if (icon && SkinFonts::installedFamilies().contains(icon->fontName())) {
+        if (icon && SkinFonts::isInstalledFamily(icon->fontName())) {
             QFont font(icon->fontName());
             font.setPointSizeF(42);
             m_descGlyphLabel->setFont(font);

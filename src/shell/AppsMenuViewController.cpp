@@ -260,7 +260,7 @@ kit::TableViewCell *AppsMenuViewController::cellForRowAtIndexPath(kit::TableView
             icon->setTextColor(appIcon->backgroundColor());
             // A family the font database does not know would fall back silently to another one
             // and draw a wrong glyph; the label then keeps the platform's default font.
-            if (SkinFonts::installedFamilies().contains(appIcon->fontName())) {
+            if (SkinFonts::isInstalledFamily(appIcon->fontName())) {
                 QFont font(appIcon->fontName());
                 font.setPointSizeF(18);
                 icon->setFont(font);

@@ -86,7 +86,7 @@ void ReportsMenuCollectionViewCell::drawForModel(const CellAppearanceModel &mode
         return;
     // A font the database does not know would silently fall back to another family and draw a
     // wrong glyph, so the label then keeps the font it has.
-    if (!model.fontName.isEmpty() && SkinFonts::installedFamilies().contains(model.fontName)) {
+    if (!model.fontName.isEmpty() && SkinFonts::isInstalledFamily(model.fontName)) {
         QFont font(model.fontName);
         font.setPixelSize(21);
         m_glyphLabel->setFont(font);

@@ -292,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FontLookup{"fontWithName", [] { return SkinFonts::fontWithName(ZLSymbolsFont::kFontName, 30).has_value(); }},
         FontLookup{"installedFamilies", [] { return SkinFonts::installedFamilies().contains(QStringLiteral("NewsIcons")); }},
+        FontLookup{"isInstalledFamily", [] { return SkinFonts::isInstalledFamily(QStringLiteral("NewsIcons")); }},
         FontLookup{"symbolFontName",
                    [] { return QFontInfo(QFont(ZLSymbolsFont().fontName())).family() == QLatin1String("ZLSymbols_New"); }},
         FontLookup{"icoMoonFontName",

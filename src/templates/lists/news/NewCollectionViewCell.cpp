@@ -27,7 +27,7 @@ void NewCollectionViewCell::setIconLabel(kit::Label *label)
         return;
     label->setTextColor(SkinManager::defaultManager().colors().cellSelectedColor());
     // Without the font installed the glyph shows in the default font.
-    if (SkinFonts::installedFamilies().contains(NewsIconFont::fontName)) {
+    if (SkinFonts::isInstalledFamily(NewsIconFont::fontName)) {
         const double size = label->font().pointSizeF() > 0 ? label->font().pointSizeF() : DefaultIconPointSize;
         QFont font(NewsIconFont::fontName);
         font.setPointSizeF(size);
