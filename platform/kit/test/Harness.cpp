@@ -383,7 +383,7 @@ QStringList Harness::activityEntryTitles() const
 
 bool Harness::chooseActivityEntry(const QString &title)
 {
-    return currentActivitySheet() && activityEntryTitles().contains(title) && triggerAlertAction(title);
+    return activityEntryTitles().contains(title) && triggerAlertAction(title);
 }
 
 QString Harness::alertTitle() const
