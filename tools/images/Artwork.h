@@ -1,7 +1,8 @@
 #pragma once
 
-// The drawing of the built-in artwork, for draw_images.cpp: the app's icons and marks
-// (IconArtwork.cpp), and the screens' larger pictures and the sample publisher's (ScreenArtwork.cpp).
+// The drawing of the built-in artwork, for draw_images.cpp: the canvases everything is drawn on
+// (Artwork.cpp), the app's icons and marks (IconArtwork.cpp), and the screens' larger pictures
+// and the sample publisher's (ScreenArtwork.cpp).
 
 #include <QColor>
 #include <QImage>
@@ -18,7 +19,11 @@ constexpr int kScale = 2;
 
 enum class StatusMark { Check, Cross, Clock, Plane };
 
+// A transparent square of `points` points.
 QImage canvas(int points);
+// A canvas of `points` points with `draw` run on an antialiased painter; `draw` is given the
+// canvas's side in pixels.
+QImage drawing(int points, const std::function<void(QPainter &, qreal)> &draw);
 QImage avatar(const QColor &badge, const std::function<void(QPainter &, qreal)> &hair);
 QImage placeholder();
 QImage camera();

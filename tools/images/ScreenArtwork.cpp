@@ -13,34 +13,29 @@
 
 namespace artwork {
 
-
 // The mandatory patch in a survey card's top-right corner: a red corner triangle with a white
 // asterisk.
 QImage mandatoryPatch()
 {
-    const int points = 24;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    QPainterPath corner;
-    corner.moveTo(0, 0);
-    corner.lineTo(s, 0);
-    corner.lineTo(s, s);
-    corner.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xE5, 0x39, 0x35));
-    p.drawPath(corner);
-    p.setPen(QPen(Qt::white, s * 0.07, Qt::SolidLine, Qt::RoundCap));
-    const QPointF centre(s * 0.7, s * 0.3);
-    const qreal arm = s * 0.13;
-    for (int i = 0; i < 3; ++i) {
-        QTransform t;
-        t.translate(centre.x(), centre.y());
-        t.rotate(60.0 * i);
-        p.drawLine(t.map(QPointF(0, -arm)), t.map(QPointF(0, arm)));
-    }
-    return image;
+    return drawing(24, [](QPainter &p, qreal s) {
+        QPainterPath corner;
+        corner.moveTo(0, 0);
+        corner.lineTo(s, 0);
+        corner.lineTo(s, s);
+        corner.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        p.drawPath(corner);
+        p.setPen(QPen(Qt::white, s * 0.07, Qt::SolidLine, Qt::RoundCap));
+        const QPointF centre(s * 0.7, s * 0.3);
+        const qreal arm = s * 0.13;
+        for (int i = 0; i < 3; ++i) {
+            QTransform t;
+            t.translate(centre.x(), centre.y());
+            t.rotate(60.0 * i);
+            p.drawLine(t.map(QPointF(0, -arm)), t.map(QPointF(0, arm)));
+        }
+    });
 }
 
 // The survey welcome cover of the default appearance: a clipboard with a ticked checklist.
@@ -236,43 +231,37 @@ QImage mapEmptyState(const QColor &accent)
 // A flag icon in its own colours: bands across or down, and a disc on the middle.
 QImage flag(const std::vector<QColor> &bands, bool vertical, const QColor &disc)
 {
-    QImage image = canvas(24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = 24 * kScale;
-    const QRectF field(s * 0.04, s * 0.2, s * 0.92, s * 0.6);
-    QPainterPath clip;
-    clip.addRoundedRect(field, s * 0.06, s * 0.06);
-    p.setClipPath(clip);
-    const int n = int(bands.size());
-    for (int i = 0; i < n; ++i) {
-        const QRectF band = vertical
-            ? QRectF(field.x() + field.width() * i / n, field.y(), field.width() / n + 1, field.height())
-            : QRectF(field.x(), field.y() + field.height() * i / n, field.width(), field.height() / n + 1);
-        p.fillRect(band, bands[size_t(i)]);
-    }
-    if (disc.isValid()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(disc);
-        p.drawEllipse(field.center(), field.height() * 0.28, field.height() * 0.28);
-    }
-    return image;
+    return drawing(24, [&](QPainter &p, qreal s) {
+        const QRectF field(s * 0.04, s * 0.2, s * 0.92, s * 0.6);
+        QPainterPath clip;
+        clip.addRoundedRect(field, s * 0.06, s * 0.06);
+        p.setClipPath(clip);
+        const int n = int(bands.size());
+        for (int i = 0; i < n; ++i) {
+            const QRectF band = vertical
+                ? QRectF(field.x() + field.width() * i / n, field.y(), field.width() / n + 1, field.height())
+                : QRectF(field.x(), field.y() + field.height() * i / n, field.width(), field.height() / n + 1);
+            p.fillRect(band, bands[size_t(i)]);
+        }
+        if (disc.isValid()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(disc);
+            p.drawEllipse(field.center(), field.height() * 0.28, field.height() * 0.28);
+        }
+    });
 }
 
 // A customer category's icon: a coloured badge with a white mark, shown in its own colours.
 QImage categoryIcon(const QColor &badge, const std::function<void(QPainter &, qreal)> &mark)
 {
-    QImage image = canvas(24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = 24 * kScale;
-    p.setPen(Qt::NoPen);
-    p.setBrush(badge);
-    p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.22, s * 0.22);
-    p.setBrush(Qt::white);
-    p.setPen(QPen(Qt::white, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    mark(p, s);
-    return image;
+    return drawing(24, [&](QPainter &p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(badge);
+        p.drawRoundedRect(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92), s * 0.22, s * 0.22);
+        p.setBrush(Qt::white);
+        p.setPen(QPen(Qt::white, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        mark(p, s);
+    });
 }
 
 void bagMark(QPainter &p, qreal s)
@@ -344,104 +333,92 @@ QImage companyLogo(const QString &initials, const QColor &colour)
 // A share-sheet entry's icon: a page with a folded corner and a coloured band with a short label.
 QImage shareIcon(const QColor &band, const QString &label)
 {
-    const int points = 60;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    QPainterPath page;
-    page.moveTo(s * 0.22, s * 0.08);
-    page.lineTo(s * 0.62, s * 0.08);
-    page.lineTo(s * 0.80, s * 0.26);
-    page.lineTo(s * 0.80, s * 0.92);
-    page.lineTo(s * 0.22, s * 0.92);
-    page.closeSubpath();
-    p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
-    p.setBrush(Qt::white);
-    p.drawPath(page);
-    p.setBrush(QColor(0xE3, 0xE6, 0xE9));
-    QPainterPath fold;
-    fold.moveTo(s * 0.62, s * 0.08);
-    fold.lineTo(s * 0.62, s * 0.26);
-    fold.lineTo(s * 0.80, s * 0.26);
-    fold.closeSubpath();
-    p.drawPath(fold);
-    p.setPen(Qt::NoPen);
-    p.setBrush(band);
-    p.drawRoundedRect(QRectF(s * 0.14, s * 0.50, s * 0.58, s * 0.26), s * 0.04, s * 0.04);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(int(s * (label.size() > 3 ? 0.13 : 0.17)));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(s * 0.14, s * 0.50, s * 0.58, s * 0.26), Qt::AlignCenter, label);
-    return image;
+    return drawing(60, [&](QPainter &p, qreal s) {
+        QPainterPath page;
+        page.moveTo(s * 0.22, s * 0.08);
+        page.lineTo(s * 0.62, s * 0.08);
+        page.lineTo(s * 0.80, s * 0.26);
+        page.lineTo(s * 0.80, s * 0.92);
+        page.lineTo(s * 0.22, s * 0.92);
+        page.closeSubpath();
+        p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
+        p.setBrush(Qt::white);
+        p.drawPath(page);
+        p.setBrush(QColor(0xE3, 0xE6, 0xE9));
+        QPainterPath fold;
+        fold.moveTo(s * 0.62, s * 0.08);
+        fold.lineTo(s * 0.62, s * 0.26);
+        fold.lineTo(s * 0.80, s * 0.26);
+        fold.closeSubpath();
+        p.drawPath(fold);
+        p.setPen(Qt::NoPen);
+        p.setBrush(band);
+        p.drawRoundedRect(QRectF(s * 0.14, s * 0.50, s * 0.58, s * 0.26), s * 0.04, s * 0.04);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setBold(true);
+        font.setPixelSize(int(s * (label.size() > 3 ? 0.13 : 0.17)));
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(s * 0.14, s * 0.50, s * 0.58, s * 0.26), Qt::AlignCenter, label);
+    });
 }
 
 // The open-link entry's compass.
 QImage safariIcon()
 {
-    const int points = 60;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
-    p.setBrush(QColor(0x1E, 0x88, 0xE5));
-    p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
-    p.setPen(Qt::NoPen);
-    QPainterPath north;
-    north.moveTo(s * 0.70, s * 0.30);
-    north.lineTo(s * 0.44, s * 0.44);
-    north.lineTo(s * 0.56, s * 0.56);
-    north.closeSubpath();
-    p.setBrush(QColor(0xE5, 0x39, 0x35));
-    p.drawPath(north);
-    QPainterPath south;
-    south.moveTo(s * 0.30, s * 0.70);
-    south.lineTo(s * 0.44, s * 0.44);
-    south.lineTo(s * 0.56, s * 0.56);
-    south.closeSubpath();
-    p.setBrush(Qt::white);
-    p.drawPath(south);
-    return image;
+    return drawing(60, [](QPainter &p, qreal s) {
+        p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
+        p.setBrush(QColor(0x1E, 0x88, 0xE5));
+        p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
+        p.setPen(Qt::NoPen);
+        QPainterPath north;
+        north.moveTo(s * 0.70, s * 0.30);
+        north.lineTo(s * 0.44, s * 0.44);
+        north.lineTo(s * 0.56, s * 0.56);
+        north.closeSubpath();
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        p.drawPath(north);
+        QPainterPath south;
+        south.moveTo(s * 0.30, s * 0.70);
+        south.lineTo(s * 0.44, s * 0.44);
+        south.lineTo(s * 0.56, s * 0.56);
+        south.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(south);
+    });
 }
 
 // The save-image entry: a landscape picture with an arrow down into the album.
 QImage saveImageIcon()
 {
-    const int points = 60;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
-    p.setBrush(QColor(0xE3, 0xF2, 0xFD));
-    p.drawRoundedRect(QRectF(s * 0.1, s * 0.12, s * 0.8, s * 0.6), s * 0.06, s * 0.06);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x43, 0xA0, 0x47));
-    QPainterPath hill;
-    hill.moveTo(s * 0.14, s * 0.68);
-    hill.lineTo(s * 0.40, s * 0.36);
-    hill.lineTo(s * 0.58, s * 0.56);
-    hill.lineTo(s * 0.68, s * 0.46);
-    hill.lineTo(s * 0.86, s * 0.68);
-    hill.closeSubpath();
-    p.drawPath(hill);
-    p.setBrush(QColor(0xFB, 0xC0, 0x2D));
-    p.drawEllipse(QRectF(s * 0.64, s * 0.20, s * 0.12, s * 0.12));
-    p.setBrush(QColor(0x1E, 0x88, 0xE5));
-    QPainterPath arrow;
-    arrow.moveTo(s * 0.44, s * 0.70);
-    arrow.lineTo(s * 0.56, s * 0.70);
-    arrow.lineTo(s * 0.56, s * 0.80);
-    arrow.lineTo(s * 0.66, s * 0.80);
-    arrow.lineTo(s * 0.50, s * 0.96);
-    arrow.lineTo(s * 0.34, s * 0.80);
-    arrow.lineTo(s * 0.44, s * 0.80);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
-    return image;
+    return drawing(60, [](QPainter &p, qreal s) {
+        p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
+        p.setBrush(QColor(0xE3, 0xF2, 0xFD));
+        p.drawRoundedRect(QRectF(s * 0.1, s * 0.12, s * 0.8, s * 0.6), s * 0.06, s * 0.06);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x43, 0xA0, 0x47));
+        QPainterPath hill;
+        hill.moveTo(s * 0.14, s * 0.68);
+        hill.lineTo(s * 0.40, s * 0.36);
+        hill.lineTo(s * 0.58, s * 0.56);
+        hill.lineTo(s * 0.68, s * 0.46);
+        hill.lineTo(s * 0.86, s * 0.68);
+        hill.closeSubpath();
+        p.drawPath(hill);
+        p.setBrush(QColor(0xFB, 0xC0, 0x2D));
+        p.drawEllipse(QRectF(s * 0.64, s * 0.20, s * 0.12, s * 0.12));
+        p.setBrush(QColor(0x1E, 0x88, 0xE5));
+        QPainterPath arrow;
+        arrow.moveTo(s * 0.44, s * 0.70);
+        arrow.lineTo(s * 0.56, s * 0.70);
+        arrow.lineTo(s * 0.56, s * 0.80);
+        arrow.lineTo(s * 0.66, s * 0.80);
+        arrow.lineTo(s * 0.50, s * 0.96);
+        arrow.lineTo(s * 0.34, s * 0.80);
+        arrow.lineTo(s * 0.44, s * 0.80);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+    });
 }
 
 } // namespace artwork
