@@ -20,4 +20,15 @@ QImage drawing(int points, const std::function<void(QPainter &, qreal)> &draw)
     return image;
 }
 
+QImage picture(int width, int height, const std::function<void(QPainter &)> &draw, const QColor &background)
+{
+    QImage image(width * kScale, height * kScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kScale, kScale);
+    draw(p);
+    return image;
+}
+
 } // namespace artwork

@@ -24,6 +24,10 @@ QImage canvas(int points);
 // A canvas of `points` points with `draw` run on an antialiased painter; `draw` is given the
 // canvas's side in pixels.
 QImage drawing(int points, const std::function<void(QPainter &, qreal)> &draw);
+// A picture of `width` by `height` points on `background`, with `draw` run on an antialiased
+// painter that is scaled to points.
+QImage picture(int width, int height, const std::function<void(QPainter &)> &draw,
+               const QColor &background = Qt::transparent);
 QImage avatar(const QColor &badge, const std::function<void(QPainter &, qreal)> &hair);
 QImage placeholder();
 QImage camera();

@@ -265,30 +265,26 @@ void speechBubble(QPainter &p, qreal s)
 QImage trashButton(int cardHeight)
 {
     constexpr int width = 50;
-    QImage image(width * kScale, cardHeight * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xE5, 0x39, 0x35));
-    p.drawRoundedRect(QRectF(4, 6, width - 8, cardHeight - 12), 4, 4);
-    const QPointF centre(width / 2.0, cardHeight / 2.0);
-    p.setBrush(Qt::white);
-    // Lid with its handle, then the bin with three slots.
-    p.drawRoundedRect(QRectF(centre.x() - 9, centre.y() - 10, 18, 3), 1, 1);
-    p.drawRect(QRectF(centre.x() - 3, centre.y() - 12.5, 6, 2.5));
-    QPainterPath bin;
-    bin.moveTo(centre.x() - 7.5, centre.y() - 6);
-    bin.lineTo(centre.x() + 7.5, centre.y() - 6);
-    bin.lineTo(centre.x() + 6, centre.y() + 11);
-    bin.lineTo(centre.x() - 6, centre.y() + 11);
-    bin.closeSubpath();
-    p.drawPath(bin);
-    p.setBrush(QColor(0xE5, 0x39, 0x35));
-    for (const qreal x : {-3.5, 0.0, 3.5})
-        p.drawRoundedRect(QRectF(centre.x() + x - 0.9, centre.y() - 3, 1.8, 11), 0.9, 0.9);
-    return image;
+    return picture(width, cardHeight, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        p.drawRoundedRect(QRectF(4, 6, width - 8, cardHeight - 12), 4, 4);
+        const QPointF centre(width / 2.0, cardHeight / 2.0);
+        p.setBrush(Qt::white);
+        // Lid with its handle, then the bin with three slots.
+        p.drawRoundedRect(QRectF(centre.x() - 9, centre.y() - 10, 18, 3), 1, 1);
+        p.drawRect(QRectF(centre.x() - 3, centre.y() - 12.5, 6, 2.5));
+        QPainterPath bin;
+        bin.moveTo(centre.x() - 7.5, centre.y() - 6);
+        bin.lineTo(centre.x() + 7.5, centre.y() - 6);
+        bin.lineTo(centre.x() + 6, centre.y() + 11);
+        bin.lineTo(centre.x() - 6, centre.y() + 11);
+        bin.closeSubpath();
+        p.drawPath(bin);
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        for (const qreal x : {-3.5, 0.0, 3.5})
+            p.drawRoundedRect(QRectF(centre.x() + x - 0.9, centre.y() - 3, 1.8, 11), 0.9, 0.9);
+    });
 }
 
 // A portrait for the sample publisher: a person in front of a coloured background, square.

@@ -41,97 +41,85 @@ QImage mandatoryPatch()
 // The survey welcome cover of the default appearance: a clipboard with a ticked checklist.
 QImage surveyWelcome()
 {
-    QImage image(280 * kScale, 200 * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xDD, 0xE6, 0xF0));
-    p.drawEllipse(QRectF(40, 20, 200, 170));
-    p.setBrush(QColor(0x5B, 0x7A, 0x99));
-    p.drawRoundedRect(QRectF(90, 22, 100, 150), 8, 8);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(98, 34, 84, 130), 4, 4);
-    p.setBrush(QColor(0x3E, 0x55, 0x6B));
-    p.drawRoundedRect(QRectF(118, 14, 44, 18), 5, 5);
-    for (int i = 0; i < 4; ++i) {
-        const qreal y = 52 + i * 28;
-        p.setPen(QPen(QColor(0x43, 0xA0, 0x47), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        QPainterPath tick;
-        tick.moveTo(106, y + 6);
-        tick.lineTo(111, y + 11);
-        tick.lineTo(120, y);
-        p.drawPath(tick);
+    return picture(280, 200, [](QPainter &p) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xB0, 0xBE, 0xCC));
-        p.drawRoundedRect(QRectF(128, y + 2, i % 2 ? 34 : 46, 7), 3.5, 3.5);
-    }
-    return image;
+        p.setBrush(QColor(0xDD, 0xE6, 0xF0));
+        p.drawEllipse(QRectF(40, 20, 200, 170));
+        p.setBrush(QColor(0x5B, 0x7A, 0x99));
+        p.drawRoundedRect(QRectF(90, 22, 100, 150), 8, 8);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(98, 34, 84, 130), 4, 4);
+        p.setBrush(QColor(0x3E, 0x55, 0x6B));
+        p.drawRoundedRect(QRectF(118, 14, 44, 18), 5, 5);
+        for (int i = 0; i < 4; ++i) {
+            const qreal y = 52 + i * 28;
+            p.setPen(QPen(QColor(0x43, 0xA0, 0x47), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath tick;
+            tick.moveTo(106, y + 6);
+            tick.lineTo(111, y + 11);
+            tick.lineTo(120, y);
+            p.drawPath(tick);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xB0, 0xBE, 0xCC));
+            p.drawRoundedRect(QRectF(128, y + 2, i % 2 ? 34 : 46, 7), 3.5, 3.5);
+        }
+    });
 }
 
 // The survey's thank-you picture: a sent envelope with a tick on a soft disc, in the accent.
 QImage thankYou(const QColor &accent, const QColor &disc)
 {
-    QImage image(220 * kScale, 180 * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
-    p.setPen(Qt::NoPen);
-    p.setBrush(disc);
-    p.drawEllipse(QRectF(30, 10, 160, 160));
-    // The envelope.
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(56, 56, 108, 72), 6, 6);
-    p.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(56, 56, 108, 72), 6, 6);
-    QPainterPath flap;
-    flap.moveTo(58, 60);
-    flap.lineTo(110, 98);
-    flap.lineTo(162, 60);
-    p.drawPath(flap);
-    // The tick badge.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x43, 0xA0, 0x47));
-    p.drawEllipse(QRectF(138, 102, 40, 40));
-    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath tick;
-    tick.moveTo(148, 122);
-    tick.lineTo(155, 129);
-    tick.lineTo(168, 114);
-    p.drawPath(tick);
-    return image;
+    return picture(220, 180, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(disc);
+        p.drawEllipse(QRectF(30, 10, 160, 160));
+        // The envelope.
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(56, 56, 108, 72), 6, 6);
+        p.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(56, 56, 108, 72), 6, 6);
+        QPainterPath flap;
+        flap.moveTo(58, 60);
+        flap.lineTo(110, 98);
+        flap.lineTo(162, 60);
+        p.drawPath(flap);
+        // The tick badge.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x43, 0xA0, 0x47));
+        p.drawEllipse(QRectF(138, 102, 40, 40));
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath tick;
+        tick.moveTo(148, 122);
+        tick.lineTo(155, 129);
+        tick.lineTo(168, 114);
+        p.drawPath(tick);
+    });
 }
 
 // The survey welcome cover of the second appearance: rolling hills along the bottom edge.
 QImage vornSurveyWelcome()
 {
-    QImage image(384 * kScale, 130 * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
-    p.setPen(Qt::NoPen);
-    const struct
-    {
-        QColor colour;
-        qreal top, swing;
-    } hills[] = {{QColor(0xC8, 0xD8, 0xE4), 40, 26}, {QColor(0x9F, 0xBB, 0xD0), 70, 20}, {QColor(0x6F, 0x93, 0xB0), 98, 14}};
-    for (const auto &hill : hills) {
-        QPainterPath path;
-        path.moveTo(0, 130);
-        path.lineTo(0, hill.top + hill.swing);
-        path.cubicTo(96, hill.top - hill.swing, 192, hill.top + 2 * hill.swing, 288, hill.top);
-        path.quadTo(340, hill.top - hill.swing / 2, 384, hill.top + hill.swing / 2);
-        path.lineTo(384, 130);
-        path.closeSubpath();
-        p.setBrush(hill.colour);
-        p.drawPath(path);
-    }
-    return image;
+    return picture(384, 130, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        const struct
+        {
+            QColor colour;
+            qreal top, swing;
+        } hills[] = {{QColor(0xC8, 0xD8, 0xE4), 40, 26}, {QColor(0x9F, 0xBB, 0xD0), 70, 20}, {QColor(0x6F, 0x93, 0xB0), 98, 14}};
+        for (const auto &hill : hills) {
+            QPainterPath path;
+            path.moveTo(0, 130);
+            path.lineTo(0, hill.top + hill.swing);
+            path.cubicTo(96, hill.top - hill.swing, 192, hill.top + 2 * hill.swing, 288, hill.top);
+            path.quadTo(340, hill.top - hill.swing / 2, 384, hill.top + hill.swing / 2);
+            path.lineTo(384, 130);
+            path.closeSubpath();
+            p.setBrush(hill.colour);
+            p.drawPath(path);
+        }
+    });
 }
 
 // A map pin in white with grey shading, so that tinting it by multiplication gives the pin in
@@ -174,32 +162,29 @@ QImage mapMarker(bool stacked)
 // The car beside the popup's directions button, in the appearance's colour.
 QImage directionsCar(const QColor &colour)
 {
-    QImage image = canvas(40);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(0, 0, 40, 40));
-    p.setBrush(Qt::white);
-    QPainterPath body;
-    body.moveTo(9, 25);
-    body.lineTo(9, 20);
-    body.lineTo(13, 13);
-    body.lineTo(27, 13);
-    body.lineTo(31, 20);
-    body.lineTo(31, 25);
-    body.closeSubpath();
-    p.drawPath(body);
-    p.setBrush(colour);
-    p.drawRect(QRectF(14.5, 15, 11, 4.5));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(11, 23, 6, 6));
-    p.drawEllipse(QRectF(23, 23, 6, 6));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(12.8, 24.8, 2.4, 2.4));
-    p.drawEllipse(QRectF(24.8, 24.8, 2.4, 2.4));
-    return image;
+    return picture(40, 40, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(0, 0, 40, 40));
+        p.setBrush(Qt::white);
+        QPainterPath body;
+        body.moveTo(9, 25);
+        body.lineTo(9, 20);
+        body.lineTo(13, 13);
+        body.lineTo(27, 13);
+        body.lineTo(31, 20);
+        body.lineTo(31, 25);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.setBrush(colour);
+        p.drawRect(QRectF(14.5, 15, 11, 4.5));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(11, 23, 6, 6));
+        p.drawEllipse(QRectF(23, 23, 6, 6));
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(12.8, 24.8, 2.4, 2.4));
+        p.drawEllipse(QRectF(24.8, 24.8, 2.4, 2.4));
+    });
 }
 
 // The map row's picture for an address that has no place: a faded street grid with a pin
@@ -207,25 +192,21 @@ QImage directionsCar(const QColor &colour)
 QImage mapEmptyState(const QColor &accent)
 {
     const int w = 375, h = 145;
-    QImage image(w * kScale, h * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0xF5, 0xF5, 0xF5));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
-    p.setPen(QPen(QColor(0xE3, 0xE3, 0xE3), 6));
-    for (int x = -40; x < w + 40; x += 62)
-        p.drawLine(QPointF(x, 0), QPointF(x + 30, h));
-    for (int y = 18; y < h; y += 44)
-        p.drawLine(QPointF(0, y), QPointF(w, y - 10));
-    p.translate(w / 2.0 - 14, h / 2.0 - 22);
-    QColor faded = accent;
-    faded.setAlpha(150);
-    p.setPen(Qt::NoPen);
-    p.setBrush(faded);
-    addressPin(p, 28);
-    p.setPen(QPen(faded, 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(-4, 30), QPointF(32, -2));
-    return image;
+    return picture(w, h, [&](QPainter &p) {
+        p.setPen(QPen(QColor(0xE3, 0xE3, 0xE3), 6));
+        for (int x = -40; x < w + 40; x += 62)
+            p.drawLine(QPointF(x, 0), QPointF(x + 30, h));
+        for (int y = 18; y < h; y += 44)
+            p.drawLine(QPointF(0, y), QPointF(w, y - 10));
+        p.translate(w / 2.0 - 14, h / 2.0 - 22);
+        QColor faded = accent;
+        faded.setAlpha(150);
+        p.setPen(Qt::NoPen);
+        p.setBrush(faded);
+        addressPin(p, 28);
+        p.setPen(QPen(faded, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(-4, 30), QPointF(32, -2));
+    }, QColor(0xF5, 0xF5, 0xF5));
 }
 
 // A flag icon in its own colours: bands across or down, and a disc on the middle.
