@@ -1,4 +1,4 @@
-// The canvases that every picture of the artwork is drawn on.
+// The canvases and outlines that the pictures of the artwork share.
 
 #include "Artwork.h"
 
@@ -29,6 +29,16 @@ QImage picture(int width, int height, const std::function<void(QPainter &)> &dra
     p.scale(kScale, kScale);
     draw(p);
     return image;
+}
+
+QPainterPath closedPath(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.moveTo(*corners.begin());
+    for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner)
+        path.lineTo(*corner);
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace artwork

@@ -41,13 +41,8 @@ QImage placeholder()
         p.setBrush(QColor(0xE6, 0xE8, 0xEB));
         p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.08, s * 0.08);
         p.setBrush(QColor(0xB4, 0xBA, 0xC2));
-        QPainterPath hills;
-        hills.moveTo(s * 0.12, s * 0.8);
-        hills.lineTo(s * 0.38, s * 0.45);
-        hills.lineTo(s * 0.55, s * 0.66);
-        hills.lineTo(s * 0.68, s * 0.54);
-        hills.lineTo(s * 0.88, s * 0.8);
-        hills.closeSubpath();
+        const QPainterPath hills = closedPath({{s * 0.12, s * 0.8}, {s * 0.38, s * 0.45}, {s * 0.55, s * 0.66},
+                                               {s * 0.68, s * 0.54}, {s * 0.88, s * 0.8}});
         p.drawPath(hills);
         p.drawEllipse(QRectF(s * 0.62, s * 0.18, s * 0.16, s * 0.16));
     });
@@ -123,12 +118,8 @@ QImage pendingActionBulb()
         p.setBrush(ink);
         QPainterPath glass;
         glass.addEllipse(QRectF(s * 0.22, s * 0.06, s * 0.56, s * 0.56));
-        QPainterPath neck;
-        neck.moveTo(s * 0.30, s * 0.50);
-        neck.lineTo(s * 0.70, s * 0.50);
-        neck.lineTo(s * 0.63, s * 0.70);
-        neck.lineTo(s * 0.37, s * 0.70);
-        neck.closeSubpath();
+        const QPainterPath neck = closedPath({{s * 0.30, s * 0.50}, {s * 0.70, s * 0.50}, {s * 0.63, s * 0.70},
+                                              {s * 0.37, s * 0.70}});
         p.drawPath(glass.united(neck));
         p.drawRoundedRect(QRectF(s * 0.37, s * 0.74, s * 0.26, s * 0.07), s * 0.02, s * 0.02);
         p.drawRoundedRect(QRectF(s * 0.40, s * 0.84, s * 0.20, s * 0.07), s * 0.02, s * 0.02);
@@ -252,11 +243,7 @@ void speechBubble(QPainter &p, qreal s)
 {
     QPainterPath bubble;
     bubble.addRoundedRect(QRectF(s * 0.12, s * 0.18, s * 0.76, s * 0.5), s * 0.18, s * 0.18);
-    QPainterPath tail;
-    tail.moveTo(s * 0.3, s * 0.6);
-    tail.lineTo(s * 0.22, s * 0.84);
-    tail.lineTo(s * 0.48, s * 0.64);
-    tail.closeSubpath();
+    const QPainterPath tail = closedPath({{s * 0.3, s * 0.6}, {s * 0.22, s * 0.84}, {s * 0.48, s * 0.64}});
     p.drawPath(bubble.united(tail));
 }
 
@@ -274,12 +261,8 @@ QImage trashButton(int cardHeight)
         // Lid with its handle, then the bin with three slots.
         p.drawRoundedRect(QRectF(centre.x() - 9, centre.y() - 10, 18, 3), 1, 1);
         p.drawRect(QRectF(centre.x() - 3, centre.y() - 12.5, 6, 2.5));
-        QPainterPath bin;
-        bin.moveTo(centre.x() - 7.5, centre.y() - 6);
-        bin.lineTo(centre.x() + 7.5, centre.y() - 6);
-        bin.lineTo(centre.x() + 6, centre.y() + 11);
-        bin.lineTo(centre.x() - 6, centre.y() + 11);
-        bin.closeSubpath();
+        const QPainterPath bin = closedPath({{centre.x() - 7.5, centre.y() - 6}, {centre.x() + 7.5, centre.y() - 6},
+                                             {centre.x() + 6, centre.y() + 11}, {centre.x() - 6, centre.y() + 11}});
         p.drawPath(bin);
         p.setBrush(QColor(0xE5, 0x39, 0x35));
         for (const qreal x : {-3.5, 0.0, 3.5})

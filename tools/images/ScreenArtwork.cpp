@@ -18,11 +18,7 @@ namespace artwork {
 QImage mandatoryPatch()
 {
     return drawing(24, [](QPainter &p, qreal s) {
-        QPainterPath corner;
-        corner.moveTo(0, 0);
-        corner.lineTo(s, 0);
-        corner.lineTo(s, s);
-        corner.closeSubpath();
+        const QPainterPath corner = closedPath({{0, 0}, {s, 0}, {s, s}});
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xE5, 0x39, 0x35));
         p.drawPath(corner);
@@ -167,14 +163,7 @@ QImage directionsCar(const QColor &colour)
         p.setBrush(colour);
         p.drawEllipse(QRectF(0, 0, 40, 40));
         p.setBrush(Qt::white);
-        QPainterPath body;
-        body.moveTo(9, 25);
-        body.lineTo(9, 20);
-        body.lineTo(13, 13);
-        body.lineTo(27, 13);
-        body.lineTo(31, 20);
-        body.lineTo(31, 25);
-        body.closeSubpath();
+        const QPainterPath body = closedPath({{9, 25}, {9, 20}, {13, 13}, {27, 13}, {31, 20}, {31, 25}});
         p.drawPath(body);
         p.setBrush(colour);
         p.drawRect(QRectF(14.5, 15, 11, 4.5));
@@ -315,22 +304,13 @@ QImage companyLogo(const QString &initials, const QColor &colour)
 QImage shareIcon(const QColor &band, const QString &label)
 {
     return drawing(60, [&](QPainter &p, qreal s) {
-        QPainterPath page;
-        page.moveTo(s * 0.22, s * 0.08);
-        page.lineTo(s * 0.62, s * 0.08);
-        page.lineTo(s * 0.80, s * 0.26);
-        page.lineTo(s * 0.80, s * 0.92);
-        page.lineTo(s * 0.22, s * 0.92);
-        page.closeSubpath();
+        const QPainterPath page = closedPath({{s * 0.22, s * 0.08}, {s * 0.62, s * 0.08}, {s * 0.80, s * 0.26},
+                                              {s * 0.80, s * 0.92}, {s * 0.22, s * 0.92}});
         p.setPen(QPen(QColor(0x9E, 0xA4, 0xAB), s * 0.02));
         p.setBrush(Qt::white);
         p.drawPath(page);
         p.setBrush(QColor(0xE3, 0xE6, 0xE9));
-        QPainterPath fold;
-        fold.moveTo(s * 0.62, s * 0.08);
-        fold.lineTo(s * 0.62, s * 0.26);
-        fold.lineTo(s * 0.80, s * 0.26);
-        fold.closeSubpath();
+        const QPainterPath fold = closedPath({{s * 0.62, s * 0.08}, {s * 0.62, s * 0.26}, {s * 0.80, s * 0.26}});
         p.drawPath(fold);
         p.setPen(Qt::NoPen);
         p.setBrush(band);
@@ -352,18 +332,10 @@ QImage safariIcon()
         p.setBrush(QColor(0x1E, 0x88, 0xE5));
         p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
         p.setPen(Qt::NoPen);
-        QPainterPath north;
-        north.moveTo(s * 0.70, s * 0.30);
-        north.lineTo(s * 0.44, s * 0.44);
-        north.lineTo(s * 0.56, s * 0.56);
-        north.closeSubpath();
+        const QPainterPath north = closedPath({{s * 0.70, s * 0.30}, {s * 0.44, s * 0.44}, {s * 0.56, s * 0.56}});
         p.setBrush(QColor(0xE5, 0x39, 0x35));
         p.drawPath(north);
-        QPainterPath south;
-        south.moveTo(s * 0.30, s * 0.70);
-        south.lineTo(s * 0.44, s * 0.44);
-        south.lineTo(s * 0.56, s * 0.56);
-        south.closeSubpath();
+        const QPainterPath south = closedPath({{s * 0.30, s * 0.70}, {s * 0.44, s * 0.44}, {s * 0.56, s * 0.56}});
         p.setBrush(Qt::white);
         p.drawPath(south);
     });
@@ -378,26 +350,15 @@ QImage saveImageIcon()
         p.drawRoundedRect(QRectF(s * 0.1, s * 0.12, s * 0.8, s * 0.6), s * 0.06, s * 0.06);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x43, 0xA0, 0x47));
-        QPainterPath hill;
-        hill.moveTo(s * 0.14, s * 0.68);
-        hill.lineTo(s * 0.40, s * 0.36);
-        hill.lineTo(s * 0.58, s * 0.56);
-        hill.lineTo(s * 0.68, s * 0.46);
-        hill.lineTo(s * 0.86, s * 0.68);
-        hill.closeSubpath();
+        const QPainterPath hill = closedPath({{s * 0.14, s * 0.68}, {s * 0.40, s * 0.36}, {s * 0.58, s * 0.56},
+                                              {s * 0.68, s * 0.46}, {s * 0.86, s * 0.68}});
         p.drawPath(hill);
         p.setBrush(QColor(0xFB, 0xC0, 0x2D));
         p.drawEllipse(QRectF(s * 0.64, s * 0.20, s * 0.12, s * 0.12));
         p.setBrush(QColor(0x1E, 0x88, 0xE5));
-        QPainterPath arrow;
-        arrow.moveTo(s * 0.44, s * 0.70);
-        arrow.lineTo(s * 0.56, s * 0.70);
-        arrow.lineTo(s * 0.56, s * 0.80);
-        arrow.lineTo(s * 0.66, s * 0.80);
-        arrow.lineTo(s * 0.50, s * 0.96);
-        arrow.lineTo(s * 0.34, s * 0.80);
-        arrow.lineTo(s * 0.44, s * 0.80);
-        arrow.closeSubpath();
+        const QPainterPath arrow = closedPath({{s * 0.44, s * 0.70}, {s * 0.56, s * 0.70}, {s * 0.56, s * 0.80},
+                                               {s * 0.66, s * 0.80}, {s * 0.50, s * 0.96}, {s * 0.34, s * 0.80},
+                                               {s * 0.44, s * 0.80}});
         p.drawPath(arrow);
     });
 }
