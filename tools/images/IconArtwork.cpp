@@ -2,13 +2,11 @@
 
 #include "Artwork.h"
 
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <functional>
-#include <vector>
 
 namespace artwork {
 
