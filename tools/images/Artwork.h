@@ -1,14 +1,17 @@
 #pragma once
 
-// The drawing of the built-in artwork, for draw_images.cpp: the app's icons and marks
-// (IconArtwork.cpp), and the screens' larger pictures and the sample publisher's (ScreenArtwork.cpp).
+// The drawing of the built-in artwork, for draw_images.cpp: the canvases and outlines it shares
+// (Artwork.cpp), the app's icons and marks (IconArtwork.cpp), and the screens' larger pictures
+// and the sample publisher's (ScreenArtwork.cpp).
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace artwork {
@@ -18,7 +21,17 @@ constexpr int kScale = 2;
 
 enum class StatusMark { Check, Cross, Clock, Plane };
 
+// A transparent square of `points` points.
 QImage canvas(int points);
+// A canvas of `points` points with `draw` run on an antialiased painter; `draw` is given the
+// canvas's side in pixels.
+QImage drawing(int points, const std::function<void(QPainter &, qreal)> &draw);
+// A picture of `width` by `height` points on `background`, with `draw` run on an antialiased
+// painter that is scaled to points.
+QImage picture(int width, int height, const std::function<void(QPainter &)> &draw,
+               const QColor &background = Qt::transparent);
+// The closed outline through `corners`, in their order.
+QPainterPath closedPath(std::initializer_list<QPointF> corners);
 QImage avatar(const QColor &badge, const std::function<void(QPainter &, qreal)> &hair);
 QImage placeholder();
 QImage camera();

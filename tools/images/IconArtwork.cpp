@@ -2,174 +2,131 @@
 
 #include "Artwork.h"
 
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <functional>
-#include <vector>
 
 namespace artwork {
-
-
-QImage canvas(int points)
-{
-    QImage image(points * kScale, points * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // A person's head and shoulders in white on a round badge of `badge`.
 QImage avatar(const QColor &badge, const std::function<void(QPainter &, qreal)> &hair)
 {
-    const int points = 60;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setPen(Qt::NoPen);
-    p.setBrush(badge);
-    p.drawEllipse(QRectF(0, 0, s, s));
+    return drawing(60, [&](QPainter &p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(badge);
+        p.drawEllipse(QRectF(0, 0, s, s));
 
-    QPainterPath clip;
-    clip.addEllipse(QRectF(0, 0, s, s));
-    p.setClipPath(clip);
-    // Hair behind the head, so the face stays clear.
-    if (hair)
-        hair(p, s);
-    p.setBrush(QColor(0xF7, 0xF3, 0xF0));
-    // Shoulders.
-    p.drawEllipse(QRectF(s * 0.16, s * 0.62, s * 0.68, s * 0.62));
-    // Head.
-    p.drawEllipse(QRectF(s * 0.33, s * 0.22, s * 0.34, s * 0.38));
-    return image;
+        QPainterPath clip;
+        clip.addEllipse(QRectF(0, 0, s, s));
+        p.setClipPath(clip);
+        // Hair behind the head, so the face stays clear.
+        if (hair)
+            hair(p, s);
+        p.setBrush(QColor(0xF7, 0xF3, 0xF0));
+        // Shoulders.
+        p.drawEllipse(QRectF(s * 0.16, s * 0.62, s * 0.68, s * 0.62));
+        // Head.
+        p.drawEllipse(QRectF(s * 0.33, s * 0.22, s * 0.34, s * 0.38));
+    });
 }
 
 QImage placeholder()
 {
-    const int points = 60;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xE6, 0xE8, 0xEB));
-    p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.08, s * 0.08);
-    p.setBrush(QColor(0xB4, 0xBA, 0xC2));
-    QPainterPath hills;
-    hills.moveTo(s * 0.12, s * 0.8);
-    hills.lineTo(s * 0.38, s * 0.45);
-    hills.lineTo(s * 0.55, s * 0.66);
-    hills.lineTo(s * 0.68, s * 0.54);
-    hills.lineTo(s * 0.88, s * 0.8);
-    hills.closeSubpath();
-    p.drawPath(hills);
-    p.drawEllipse(QRectF(s * 0.62, s * 0.18, s * 0.16, s * 0.16));
-    return image;
+    return drawing(60, [](QPainter &p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE6, 0xE8, 0xEB));
+        p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.08, s * 0.08);
+        p.setBrush(QColor(0xB4, 0xBA, 0xC2));
+        const QPainterPath hills = closedPath({{s * 0.12, s * 0.8}, {s * 0.38, s * 0.45}, {s * 0.55, s * 0.66},
+                                               {s * 0.68, s * 0.54}, {s * 0.88, s * 0.8}});
+        p.drawPath(hills);
+        p.drawEllipse(QRectF(s * 0.62, s * 0.18, s * 0.16, s * 0.16));
+    });
 }
 
 QImage camera()
 {
-    const int points = 44;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    const QColor ink(0x8A, 0x92, 0x9C);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawRoundedRect(QRectF(s * 0.08, s * 0.28, s * 0.84, s * 0.56), s * 0.08, s * 0.08);
-    p.drawRoundedRect(QRectF(s * 0.34, s * 0.18, s * 0.32, s * 0.14), s * 0.04, s * 0.04);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(s * 0.5, s * 0.56), s * 0.17, s * 0.17);
-    p.setBrush(ink);
-    p.drawEllipse(QPointF(s * 0.5, s * 0.56), s * 0.11, s * 0.11);
-    return image;
+    return drawing(44, [](QPainter &p, qreal s) {
+        const QColor ink(0x8A, 0x92, 0x9C);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(s * 0.08, s * 0.28, s * 0.84, s * 0.56), s * 0.08, s * 0.08);
+        p.drawRoundedRect(QRectF(s * 0.34, s * 0.18, s * 0.32, s * 0.14), s * 0.04, s * 0.04);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(s * 0.5, s * 0.56), s * 0.17, s * 0.17);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(s * 0.5, s * 0.56), s * 0.11, s * 0.11);
+    });
 }
 
 // A signature row without a signature: a pen stroke over the line it is signed on.
 QImage signaturePlaceholder()
 {
-    const int points = 44;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    const QColor ink(0x8A, 0x92, 0x9C);
-    p.setPen(QPen(ink, s * 0.05, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.1, s * 0.78), QPointF(s * 0.9, s * 0.78));
-    p.drawLine(QPointF(s * 0.12, s * 0.58), QPointF(s * 0.22, s * 0.68));
-    p.drawLine(QPointF(s * 0.22, s * 0.58), QPointF(s * 0.12, s * 0.68));
-    QPainterPath stroke(QPointF(s * 0.3, s * 0.64));
-    stroke.cubicTo(QPointF(s * 0.36, s * 0.2), QPointF(s * 0.44, s * 0.2), QPointF(s * 0.45, s * 0.6));
-    stroke.cubicTo(QPointF(s * 0.46, s * 0.75), QPointF(s * 0.55, s * 0.3), QPointF(s * 0.62, s * 0.45));
-    stroke.cubicTo(QPointF(s * 0.68, s * 0.58), QPointF(s * 0.74, s * 0.4), QPointF(s * 0.86, s * 0.42));
-    p.setPen(QPen(ink, s * 0.045, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(stroke);
-    return image;
+    return drawing(44, [](QPainter &p, qreal s) {
+        const QColor ink(0x8A, 0x92, 0x9C);
+        p.setPen(QPen(ink, s * 0.05, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.1, s * 0.78), QPointF(s * 0.9, s * 0.78));
+        p.drawLine(QPointF(s * 0.12, s * 0.58), QPointF(s * 0.22, s * 0.68));
+        p.drawLine(QPointF(s * 0.22, s * 0.58), QPointF(s * 0.12, s * 0.68));
+        QPainterPath stroke(QPointF(s * 0.3, s * 0.64));
+        stroke.cubicTo(QPointF(s * 0.36, s * 0.2), QPointF(s * 0.44, s * 0.2), QPointF(s * 0.45, s * 0.6));
+        stroke.cubicTo(QPointF(s * 0.46, s * 0.75), QPointF(s * 0.55, s * 0.3), QPointF(s * 0.62, s * 0.45));
+        stroke.cubicTo(QPointF(s * 0.68, s * 0.58), QPointF(s * 0.74, s * 0.4), QPointF(s * 0.86, s * 0.42));
+        p.setPen(QPen(ink, s * 0.045, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(stroke);
+    });
 }
 
 // The list rows' type icons: dark shapes on transparent, which the rows recolour.
 QImage rowIcon(const std::function<void(QPainter &, qreal)> &draw, int points)
 {
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x33, 0x33, 0x33);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    draw(p, points * kScale);
-    return image;
+    return drawing(points, [&](QPainter &p, qreal s) {
+        const QColor ink(0x33, 0x33, 0x33);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        draw(p, s);
+    });
 }
 
 // The activity log's details mark: a ring around a lower-case "i", in one colour that the row
 // recolours by its state.
 QImage infoIcon()
 {
-    QImage image = canvas(24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = 24 * kScale;
-    const QColor ink(0x33, 0x33, 0x33);
-    p.setPen(QPen(ink, s * 0.08));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawEllipse(QRectF(s * 0.44, s * 0.24, s * 0.12, s * 0.12));
-    p.drawRoundedRect(QRectF(s * 0.445, s * 0.42, s * 0.11, s * 0.34), s * 0.03, s * 0.03);
-    return image;
+    return drawing(24, [](QPainter &p, qreal s) {
+        const QColor ink(0x33, 0x33, 0x33);
+        p.setPen(QPen(ink, s * 0.08));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QRectF(s * 0.44, s * 0.24, s * 0.12, s * 0.12));
+        p.drawRoundedRect(QRectF(s * 0.445, s * 0.42, s * 0.11, s * 0.34), s * 0.03, s * 0.03);
+    });
 }
 
 // The main screen's pending-actions button: a light bulb, recoloured to the bar's colour.
 QImage pendingActionBulb()
 {
-    QImage image = canvas(24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = 24 * kScale;
-    const QColor ink(0x33, 0x33, 0x33);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    QPainterPath glass;
-    glass.addEllipse(QRectF(s * 0.22, s * 0.06, s * 0.56, s * 0.56));
-    QPainterPath neck;
-    neck.moveTo(s * 0.30, s * 0.50);
-    neck.lineTo(s * 0.70, s * 0.50);
-    neck.lineTo(s * 0.63, s * 0.70);
-    neck.lineTo(s * 0.37, s * 0.70);
-    neck.closeSubpath();
-    p.drawPath(glass.united(neck));
-    p.drawRoundedRect(QRectF(s * 0.37, s * 0.74, s * 0.26, s * 0.07), s * 0.02, s * 0.02);
-    p.drawRoundedRect(QRectF(s * 0.40, s * 0.84, s * 0.20, s * 0.07), s * 0.02, s * 0.02);
-    // The filament's glint, left transparent.
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.setPen(QPen(Qt::transparent, s * 0.05, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(s * 0.32, s * 0.16, s * 0.36, s * 0.36), 100 * 16, 70 * 16);
-    return image;
+    return drawing(24, [](QPainter &p, qreal s) {
+        const QColor ink(0x33, 0x33, 0x33);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        QPainterPath glass;
+        glass.addEllipse(QRectF(s * 0.22, s * 0.06, s * 0.56, s * 0.56));
+        const QPainterPath neck = closedPath({{s * 0.30, s * 0.50}, {s * 0.70, s * 0.50}, {s * 0.63, s * 0.70},
+                                              {s * 0.37, s * 0.70}});
+        p.drawPath(glass.united(neck));
+        p.drawRoundedRect(QRectF(s * 0.37, s * 0.74, s * 0.26, s * 0.07), s * 0.02, s * 0.02);
+        p.drawRoundedRect(QRectF(s * 0.40, s * 0.84, s * 0.20, s * 0.07), s * 0.02, s * 0.02);
+        // The filament's glint, left transparent.
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setPen(QPen(Qt::transparent, s * 0.05, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(s * 0.32, s * 0.16, s * 0.36, s * 0.36), 100 * 16, 70 * 16);
+    });
 }
 
 // The sort arrows of collapsible headers: a solid triangle pointing up or down.
@@ -274,7 +231,6 @@ void chevron(QPainter &p, qreal s)
     p.drawPolyline(QPolygonF({QPointF(s * 0.34, s * 0.14), QPointF(s * 0.7, s * 0.5), QPointF(s * 0.34, s * 0.86)}));
 }
 
-// A cloud badge in its own colours; the row does not recolour it.
 // The directory's swipe buttons: dark shapes on transparent, recoloured by the app.
 QImage swipeIcon(const std::function<void(QPainter &, qreal)> &draw)
 {
@@ -285,11 +241,7 @@ void speechBubble(QPainter &p, qreal s)
 {
     QPainterPath bubble;
     bubble.addRoundedRect(QRectF(s * 0.12, s * 0.18, s * 0.76, s * 0.5), s * 0.18, s * 0.18);
-    QPainterPath tail;
-    tail.moveTo(s * 0.3, s * 0.6);
-    tail.lineTo(s * 0.22, s * 0.84);
-    tail.lineTo(s * 0.48, s * 0.64);
-    tail.closeSubpath();
+    const QPainterPath tail = closedPath({{s * 0.3, s * 0.6}, {s * 0.22, s * 0.84}, {s * 0.48, s * 0.64}});
     p.drawPath(bubble.united(tail));
 }
 
@@ -298,30 +250,22 @@ void speechBubble(QPainter &p, qreal s)
 QImage trashButton(int cardHeight)
 {
     constexpr int width = 50;
-    QImage image(width * kScale, cardHeight * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kScale, kScale);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xE5, 0x39, 0x35));
-    p.drawRoundedRect(QRectF(4, 6, width - 8, cardHeight - 12), 4, 4);
-    const QPointF centre(width / 2.0, cardHeight / 2.0);
-    p.setBrush(Qt::white);
-    // Lid with its handle, then the bin with three slots.
-    p.drawRoundedRect(QRectF(centre.x() - 9, centre.y() - 10, 18, 3), 1, 1);
-    p.drawRect(QRectF(centre.x() - 3, centre.y() - 12.5, 6, 2.5));
-    QPainterPath bin;
-    bin.moveTo(centre.x() - 7.5, centre.y() - 6);
-    bin.lineTo(centre.x() + 7.5, centre.y() - 6);
-    bin.lineTo(centre.x() + 6, centre.y() + 11);
-    bin.lineTo(centre.x() - 6, centre.y() + 11);
-    bin.closeSubpath();
-    p.drawPath(bin);
-    p.setBrush(QColor(0xE5, 0x39, 0x35));
-    for (const qreal x : {-3.5, 0.0, 3.5})
-        p.drawRoundedRect(QRectF(centre.x() + x - 0.9, centre.y() - 3, 1.8, 11), 0.9, 0.9);
-    return image;
+    return picture(width, cardHeight, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        p.drawRoundedRect(QRectF(4, 6, width - 8, cardHeight - 12), 4, 4);
+        const QPointF centre(width / 2.0, cardHeight / 2.0);
+        p.setBrush(Qt::white);
+        // Lid with its handle, then the bin with three slots.
+        p.drawRoundedRect(QRectF(centre.x() - 9, centre.y() - 10, 18, 3), 1, 1);
+        p.drawRect(QRectF(centre.x() - 3, centre.y() - 12.5, 6, 2.5));
+        const QPainterPath bin = closedPath({{centre.x() - 7.5, centre.y() - 6}, {centre.x() + 7.5, centre.y() - 6},
+                                             {centre.x() + 6, centre.y() + 11}, {centre.x() - 6, centre.y() + 11}});
+        p.drawPath(bin);
+        p.setBrush(QColor(0xE5, 0x39, 0x35));
+        for (const qreal x : {-3.5, 0.0, 3.5})
+            p.drawRoundedRect(QRectF(centre.x() + x - 0.9, centre.y() - 3, 1.8, 11), 0.9, 0.9);
+    });
 }
 
 // A portrait for the sample publisher: a person in front of a coloured background, square.
@@ -354,59 +298,48 @@ QImage portrait(const QColor &background, const QColor &shirt, const QColor &ski
     return image;
 }
 
+// A cloud badge in its own colours; the row does not recolour it.
 QImage cloudBadge()
 {
-    const int points = 44;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    QPainterPath cloud;
-    cloud.addEllipse(QRectF(s * 0.08, s * 0.36, s * 0.34, s * 0.34));
-    cloud.addEllipse(QRectF(s * 0.24, s * 0.2, s * 0.36, s * 0.4));
-    cloud.addEllipse(QRectF(s * 0.46, s * 0.26, s * 0.32, s * 0.34));
-    cloud.addEllipse(QRectF(s * 0.6, s * 0.38, s * 0.32, s * 0.32));
-    cloud.addRect(QRectF(s * 0.25, s * 0.5, s * 0.5, s * 0.2));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x00, 0xA1, 0xE0));
-    p.drawPath(cloud.simplified());
-    return image;
+    return drawing(44, [](QPainter &p, qreal s) {
+        QPainterPath cloud;
+        cloud.addEllipse(QRectF(s * 0.08, s * 0.36, s * 0.34, s * 0.34));
+        cloud.addEllipse(QRectF(s * 0.24, s * 0.2, s * 0.36, s * 0.4));
+        cloud.addEllipse(QRectF(s * 0.46, s * 0.26, s * 0.32, s * 0.34));
+        cloud.addEllipse(QRectF(s * 0.6, s * 0.38, s * 0.32, s * 0.32));
+        cloud.addRect(QRectF(s * 0.25, s * 0.5, s * 0.5, s * 0.2));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x00, 0xA1, 0xE0));
+        p.drawPath(cloud.simplified());
+    });
 }
 
 // The spinner's cloud, one colour: the spinner tints its shape.
 QImage spinnerCloud()
 {
-    const int points = 40;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    QPainterPath cloud;
-    cloud.addEllipse(QRectF(s * 0.06, s * 0.42, s * 0.3, s * 0.3));
-    cloud.addEllipse(QRectF(s * 0.22, s * 0.24, s * 0.36, s * 0.4));
-    cloud.addEllipse(QRectF(s * 0.46, s * 0.3, s * 0.3, s * 0.32));
-    cloud.addEllipse(QRectF(s * 0.62, s * 0.44, s * 0.3, s * 0.28));
-    cloud.addRoundedRect(QRectF(s * 0.2, s * 0.52, s * 0.6, s * 0.2), s * 0.08, s * 0.08);
-    // The overlaps belong to the cloud, not holes in it.
-    cloud.setFillRule(Qt::WindingFill);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawPath(cloud.simplified());
-    return image;
+    return drawing(40, [](QPainter &p, qreal s) {
+        QPainterPath cloud;
+        cloud.addEllipse(QRectF(s * 0.06, s * 0.42, s * 0.3, s * 0.3));
+        cloud.addEllipse(QRectF(s * 0.22, s * 0.24, s * 0.36, s * 0.4));
+        cloud.addEllipse(QRectF(s * 0.46, s * 0.3, s * 0.3, s * 0.32));
+        cloud.addEllipse(QRectF(s * 0.62, s * 0.44, s * 0.3, s * 0.28));
+        cloud.addRoundedRect(QRectF(s * 0.2, s * 0.52, s * 0.6, s * 0.2), s * 0.08, s * 0.08);
+        // The overlaps belong to the cloud, not holes in it.
+        cloud.setFillRule(Qt::WindingFill);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPath(cloud.simplified());
+    });
 }
 
 // The picker row's check mark, one colour: the row tints it.
 QImage checkMark()
 {
-    const int points = 32;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.24, s * 0.52), QPointF(s * 0.42, s * 0.7), QPointF(s * 0.76, s * 0.3)}));
-    return image;
+    return drawing(32, [](QPainter &p, qreal s) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(s * 0.24, s * 0.52), QPointF(s * 0.42, s * 0.7), QPointF(s * 0.76, s * 0.3)}));
+    });
 }
 
 // A solid square; screens recolour it into bar backgrounds and lines, so only its opaque area
@@ -421,54 +354,45 @@ QImage blankSolid()
 // The unselected mark of a slicer value row: a ring, one colour (the row tints it).
 QImage emptyCircle()
 {
-    const int points = 22;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, s * 0.08));
-    p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
-    return image;
+    return drawing(22, [](QPainter &p, qreal s) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, s * 0.08));
+        p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+    });
+}
+
+// The write-back status badges, in their own colours: a disc with a mark cut out of it.
+QImage actionStatusIcon(const QColor &colour, StatusMark mark)
+{
+    return drawing(22, [&](QPainter &p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        switch (mark) {
+        case StatusMark::Check:
+            p.drawPolyline(QPolygonF({QPointF(s * 0.28, s * 0.52), QPointF(s * 0.44, s * 0.68), QPointF(s * 0.72, s * 0.34)}));
+            break;
+        case StatusMark::Cross:
+            p.drawLine(QPointF(s * 0.33, s * 0.33), QPointF(s * 0.67, s * 0.67));
+            p.drawLine(QPointF(s * 0.67, s * 0.33), QPointF(s * 0.33, s * 0.67));
+            break;
+        case StatusMark::Clock:
+            p.drawPolyline(QPolygonF({QPointF(s * 0.5, s * 0.26), QPointF(s * 0.5, s * 0.52), QPointF(s * 0.68, s * 0.62)}));
+            break;
+        case StatusMark::Plane:
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawPolygon(QPolygonF({QPointF(s * 0.24, s * 0.5), QPointF(s * 0.76, s * 0.28), QPointF(s * 0.56, s * 0.76),
+                                     QPointF(s * 0.48, s * 0.56)}));
+            break;
+        }
+    });
 }
 
 // The selected mark of a slicer value row: a disc with the check mark cut out, one colour.
-// The write-back status badges, in their own colours: a disc with a mark cut out of it.
-
-QImage actionStatusIcon(const QColor &colour, StatusMark mark)
-{
-    const int points = 22;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(s * 0.04, s * 0.04, s * 0.92, s * 0.92));
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    switch (mark) {
-    case StatusMark::Check:
-        p.drawPolyline(QPolygonF({QPointF(s * 0.28, s * 0.52), QPointF(s * 0.44, s * 0.68), QPointF(s * 0.72, s * 0.34)}));
-        break;
-    case StatusMark::Cross:
-        p.drawLine(QPointF(s * 0.33, s * 0.33), QPointF(s * 0.67, s * 0.67));
-        p.drawLine(QPointF(s * 0.67, s * 0.33), QPointF(s * 0.33, s * 0.67));
-        break;
-    case StatusMark::Clock:
-        p.drawPolyline(QPolygonF({QPointF(s * 0.5, s * 0.26), QPointF(s * 0.5, s * 0.52), QPointF(s * 0.68, s * 0.62)}));
-        break;
-    case StatusMark::Plane:
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawPolygon(QPolygonF({QPointF(s * 0.24, s * 0.5), QPointF(s * 0.76, s * 0.28), QPointF(s * 0.56, s * 0.76),
-                                 QPointF(s * 0.48, s * 0.56)}));
-        break;
-    }
-    return image;
-}
-
 QImage actionIconGreen()
 {
     return actionStatusIcon(QColor(0x3C, 0xB3, 0x4A), StatusMark::Check);
@@ -491,22 +415,18 @@ QImage blankIcon()
 // seen from above.
 QImage iconAirplane()
 {
-    const int points = 64;
-    QImage image = canvas(points);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = points * kScale;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x9A, 0xA3, 0xAD));
-    // Fuselage.
-    p.drawRoundedRect(QRectF(s * 0.45, s * 0.08, s * 0.1, s * 0.8), s * 0.05, s * 0.05);
-    // Wings.
-    p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.34), QPointF(s * 0.94, s * 0.56), QPointF(s * 0.94, s * 0.62),
-                             QPointF(s * 0.5, s * 0.5), QPointF(s * 0.06, s * 0.62), QPointF(s * 0.06, s * 0.56)}));
-    // Tail.
-    p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.74), QPointF(s * 0.7, s * 0.86), QPointF(s * 0.7, s * 0.9),
-                             QPointF(s * 0.5, s * 0.84), QPointF(s * 0.3, s * 0.9), QPointF(s * 0.3, s * 0.86)}));
-    return image;
+    return drawing(64, [](QPainter &p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x9A, 0xA3, 0xAD));
+        // Fuselage.
+        p.drawRoundedRect(QRectF(s * 0.45, s * 0.08, s * 0.1, s * 0.8), s * 0.05, s * 0.05);
+        // Wings.
+        p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.34), QPointF(s * 0.94, s * 0.56), QPointF(s * 0.94, s * 0.62),
+                                 QPointF(s * 0.5, s * 0.5), QPointF(s * 0.06, s * 0.62), QPointF(s * 0.06, s * 0.56)}));
+        // Tail.
+        p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.74), QPointF(s * 0.7, s * 0.86), QPointF(s * 0.7, s * 0.9),
+                                 QPointF(s * 0.5, s * 0.84), QPointF(s * 0.3, s * 0.9), QPointF(s * 0.3, s * 0.86)}));
+    });
 }
 
 } // namespace artwork

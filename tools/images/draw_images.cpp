@@ -14,15 +14,11 @@
 #include "Artwork.h"
 
 #include <QDir>
-#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace artwork;
 
