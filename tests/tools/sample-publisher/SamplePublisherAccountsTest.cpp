@@ -319,12 +319,7 @@ TEST_F(SamplePublisher, Passwords_ChangeAndResetReplaceTheStoredHash)
 
 TEST_F(SamplePublisher, PasswordReset_AnsweredWithoutAToken_EverythingElseNeedsOne)
 {
-    // No user for requests without a token, as in samples/publisher.
-    ASSERT_TRUE(publisher.editJson(QStringLiteral("server.json"), [](QJsonObject &settings) {
-        QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
-        gateway.remove(QStringLiteral("AnonymousUser"));
-        settings.insert(QStringLiteral("Gateway"), gateway);
-    }));
+    requireTokens(); // no user for requests without a token, as in samples/publisher
     startPublisher();
     // Someone who cannot sign in asks for a code and sets a new password with it.
     EXPECT_EQ(statusOf(post("Security/ForgotPassword", {{"LoginName", "demo@zenlark.example"}})), 1);
