@@ -254,13 +254,9 @@ TEST_F(SamplePublisher, ValidationRules_ComparesTheFixedWidthVersion)
 
 TEST_F(SamplePublisher, PasswordExpiration_AnswersTheUsersStatus)
 {
-    ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
-        QJsonArray list = users.value(QLatin1String("Users")).toArray();
-        QJsonObject agent = list.at(1).toObject();
+    ASSERT_TRUE(editUser(publisher, 1, [](QJsonObject &agent) {
         agent.insert(QStringLiteral("PasswordStatus"), QStringLiteral("Expired"));
         agent.insert(QStringLiteral("PasswordMessage"), QStringLiteral("Your password has expired."));
-        list.replace(1, agent);
-        users.insert(QStringLiteral("Users"), list);
     }));
     startPublisher();
     EXPECT_EQ(statusOf(post("Security/PasswordExpirationStatus", {})), 51092); // the anonymous user
