@@ -226,7 +226,7 @@ TEST_F(SamplePublisher, PlainRoutes_ProbeImagesAndAddresses)
 
     // Sample data names the server's own address without knowing its port.
     const QJsonObject reply = reportRequest(QStringLiteral("OPS_TASKS"), QString(), {});
-    const QJsonObject tasks = reply.value(QLatin1String("Data")).toObject().value(QLatin1String("Data")).toArray().at(0).toObject();
+    const QJsonObject tasks = dataItemsOf(reply).at(0).toObject();
     const QJsonObject row = tasks.value(QLatin1String("Rows")).toArray().at(0).toObject();
     EXPECT_EQ(text(row, "C6"), publisher.url(QStringLiteral("images/logo.png")).toString());
 }

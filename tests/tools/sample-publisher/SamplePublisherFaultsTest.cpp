@@ -320,8 +320,7 @@ TEST(SamplePublisherTools, GenerateDataItem_WritesTheRequestedSizeAndServesGener
     httplib::Client client(publisher.host().toStdString(), publisher.port());
     const HttpReply reply = toReply(client.Post("/Report", httplib::Headers{{"RequestID", "r"}},
                                                 R"({"ReportID": "SALES_ORDERS"})", "application/json"));
-    const QJsonObject served = reply.json.value(QLatin1String("Data")).toObject().value(QLatin1String("Data"))
-                                   .toArray().at(0).toObject();
+    const QJsonObject served = dataItemsOf(reply.json).at(0).toObject();
     EXPECT_EQ(text(served, "UpdateID"), QStringLiteral("orders-big"));
     EXPECT_EQ(served.value(QLatin1String("Rows")).toArray().size(), 250);
 }
