@@ -226,7 +226,7 @@ TEST_F(SamplePublisher, PlainRoutes_ProbeImagesAndAddresses)
 
     // Sample data names the server's own address without knowing its port.
     const QJsonObject reply = reportRequest(QStringLiteral("OPS_TASKS"), QString(), {});
-    const QJsonObject tasks = reply.value(QLatin1String("Data")).toObject().value(QLatin1String("Data")).toArray().at(0).toObject();
+    const QJsonObject tasks = dataItemsOf(reply).at(0).toObject();
     const QJsonObject row = tasks.value(QLatin1String("Rows")).toArray().at(0).toObject();
     EXPECT_EQ(text(row, "C6"), publisher.url(QStringLiteral("images/logo.png")).toString());
 }
@@ -254,13 +254,9 @@ TEST_F(SamplePublisher, ValidationRules_ComparesTheFixedWidthVersion)
 
 TEST_F(SamplePublisher, PasswordExpiration_AnswersTheUsersStatus)
 {
-    ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
-        QJsonArray list = users.value(QLatin1String("Users")).toArray();
-        QJsonObject agent = list.at(1).toObject();
+    ASSERT_TRUE(editUser(publisher, 1, [](QJsonObject &agent) {
         agent.insert(QStringLiteral("PasswordStatus"), QStringLiteral("Expired"));
         agent.insert(QStringLiteral("PasswordMessage"), QStringLiteral("Your password has expired."));
-        list.replace(1, agent);
-        users.insert(QStringLiteral("Users"), list);
     }));
     startPublisher();
     EXPECT_EQ(statusOf(post("Security/PasswordExpirationStatus", {})), 51092); // the anonymous user
@@ -319,12 +315,7 @@ TEST_F(SamplePublisher, Passwords_ChangeAndResetReplaceTheStoredHash)
 
 TEST_F(SamplePublisher, PasswordReset_AnsweredWithoutAToken_EverythingElseNeedsOne)
 {
-    // No user for requests without a token, as in samples/publisher.
-    ASSERT_TRUE(publisher.editJson(QStringLiteral("server.json"), [](QJsonObject &settings) {
-        QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
-        gateway.remove(QStringLiteral("AnonymousUser"));
-        settings.insert(QStringLiteral("Gateway"), gateway);
-    }));
+    requireTokens(); // no user for requests without a token, as in samples/publisher
     startPublisher();
     // Someone who cannot sign in asks for a code and sets a new password with it.
     EXPECT_EQ(statusOf(post("Security/ForgotPassword", {{"LoginName", "demo@zenlark.example"}})), 1);

@@ -103,8 +103,7 @@ TEST_F(SamplePublisher, ParameterizedReport_FiltersRowsByTheChosenValues)
             QJsonObject{{"ParameterID", "P_LINE"}, {"ParameterLabel", "Product line"}, {"ValueID", lines}, {"ValueLabel", ""}}};
     };
     auto rowsOf = [](const QJsonObject &reply) {
-        return reply.value(QLatin1String("Data")).toObject().value(QLatin1String("Data")).toArray()
-            .at(0).toObject().value(QLatin1String("Rows")).toArray();
+        return dataItemsOf(reply).at(0).toObject().value(QLatin1String("Rows")).toArray();
     };
     const QJsonObject south = reportRequest(QStringLiteral("SALES_BY_REGION"), QString(), {}, "ParameterizedReport",
                                             parameters("South", "HW,SW"));
@@ -117,8 +116,7 @@ TEST_F(SamplePublisher, ParameterizedReport_FiltersRowsByTheChosenValues)
     }
 
     // The filtered item is a version of its own: held, it is not sent again.
-    const QString filteredUpdateID = text(south.value(QLatin1String("Data")).toObject().value(QLatin1String("Data"))
-                                              .toArray().at(0).toObject(), "UpdateID");
+    const QString filteredUpdateID = text(dataItemsOf(south).at(0).toObject(), "UpdateID");
     EXPECT_NE(filteredUpdateID, QStringLiteral("region-sales-1"));
     const QJsonObject same = reportRequest(QStringLiteral("SALES_BY_REGION"), QStringLiteral("region-meta-1"),
                                            held(QStringLiteral("DI_REGION_SALES"), filteredUpdateID),

@@ -211,28 +211,22 @@ TEST_F(SamplePublisher, Startup_BrokenDataFolder_ExitsNamingTheFile)
 
 TEST_F(SamplePublisher, Startup_DanglingReferences_ExitNamingThem)
 {
-    ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [](QJsonObject &users) {
-        QJsonArray list = users.value(QLatin1String("Users")).toArray();
-        QJsonObject agent = list.at(1).toObject();
+    ASSERT_TRUE(editUser(publisher, 1, [](QJsonObject &agent) {
         agent.insert(QStringLiteral("Applications"), QJsonArray{QStringLiteral("OPS"), QStringLiteral("HR")});
-        list.replace(1, agent);
-        users.insert(QStringLiteral("Users"), list);
     }));
-    ASSERT_TRUE(publisher.editJson(QStringLiteral("reports/OPS_TASKS.json"), [](QJsonObject &report) {
+    // A write-back for an action the tasks report does not have.
+    auto addGoneWriteBack = [](QJsonObject &report) {
         QJsonObject writeBacks = report.value(QLatin1String("WriteBacks")).toObject();
         writeBacks.insert(QStringLiteral("A_GONE"), QJsonObject());
         report.insert(QStringLiteral("WriteBacks"), writeBacks);
-    }));
+    };
+    ASSERT_TRUE(publisher.editJson(QStringLiteral("reports/OPS_TASKS.json"), addGoneWriteBack));
     QString error;
     EXPECT_FALSE(publisher.start(&error));
     EXPECT_TRUE(error.contains(QLatin1String("\"HR\""))) << error.toStdString();
 
     tests::PublisherProcess second;
-    ASSERT_TRUE(second.editJson(QStringLiteral("reports/OPS_TASKS.json"), [](QJsonObject &report) {
-        QJsonObject writeBacks = report.value(QLatin1String("WriteBacks")).toObject();
-        writeBacks.insert(QStringLiteral("A_GONE"), QJsonObject());
-        report.insert(QStringLiteral("WriteBacks"), writeBacks);
-    }));
+    ASSERT_TRUE(second.editJson(QStringLiteral("reports/OPS_TASKS.json"), addGoneWriteBack));
     EXPECT_FALSE(second.start(&error));
     EXPECT_TRUE(error.contains(QLatin1String("A_GONE"))) << error.toStdString();
 }
@@ -287,12 +281,8 @@ TEST(SamplePublisherTools, HashPassword_PrintsAVerifiableHashFromStandardInput)
 
     // The hash signs a user in at the token endpoint, with the password percent-encoded there.
     tests::PublisherProcess publisher;
-    ASSERT_TRUE(publisher.editJson(QStringLiteral("users.json"), [&](QJsonObject &users) {
-        QJsonArray list = users.value(QLatin1String("Users")).toArray();
-        QJsonObject demo = list.at(0).toObject();
+    ASSERT_TRUE(editUser(publisher, 0, [&](QJsonObject &demo) {
         demo.insert(QStringLiteral("PasswordHash"), QString::fromLatin1(hash));
-        list.replace(0, demo);
-        users.insert(QStringLiteral("Users"), list);
     }));
     ASSERT_TRUE(publisher.start());
     httplib::Client client(publisher.host().toStdString(), publisher.port());
@@ -330,8 +320,7 @@ TEST(SamplePublisherTools, GenerateDataItem_WritesTheRequestedSizeAndServesGener
     httplib::Client client(publisher.host().toStdString(), publisher.port());
     const HttpReply reply = toReply(client.Post("/Report", httplib::Headers{{"RequestID", "r"}},
                                                 R"({"ReportID": "SALES_ORDERS"})", "application/json"));
-    const QJsonObject served = reply.json.value(QLatin1String("Data")).toObject().value(QLatin1String("Data"))
-                                   .toArray().at(0).toObject();
+    const QJsonObject served = dataItemsOf(reply.json).at(0).toObject();
     EXPECT_EQ(text(served, "UpdateID"), QStringLiteral("orders-big"));
     EXPECT_EQ(served.value(QLatin1String("Rows")).toArray().size(), 250);
 }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <string>
 
@@ -64,6 +65,24 @@ inline int statusOf(const HttpReply &reply)
 inline QJsonObject parse(const char *json)
 {
     return QJsonDocument::fromJson(json).object();
+}
+
+// The data items a reply carries ("Data" inside its "Data"), as sent.
+inline QJsonArray dataItemsOf(const QJsonObject &reply)
+{
+    return reply.value(QLatin1String("Data")).toObject().value(QLatin1String("Data")).toArray();
+}
+
+// Changes the user at `index` of the copy's "users.json"; before start().
+inline bool editUser(tests::PublisherProcess &publisher, int index, const std::function<void(QJsonObject &)> &edit)
+{
+    return publisher.editJson(QStringLiteral("users.json"), [&](QJsonObject &users) {
+        QJsonArray list = users.value(QLatin1String("Users")).toArray();
+        QJsonObject user = list.at(index).toObject();
+        edit(user);
+        list.replace(index, user);
+        users.insert(QStringLiteral("Users"), list);
+    });
 }
 
 class SamplePublisher : public ::testing::Test
@@ -134,7 +153,7 @@ protected:
     static QStringList dataItemIDs(const QJsonObject &reply)
     {
         QStringList ids;
-        for (const QJsonValue &item : reply.value(QLatin1String("Data")).toObject().value(QLatin1String("Data")).toArray())
+        for (const QJsonValue &item : dataItemsOf(reply))
             ids << text(item.toObject(), "DataItemID");
         return ids;
     }
