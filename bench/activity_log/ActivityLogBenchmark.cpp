@@ -21,6 +21,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
+#include "bench/support/BenchEnvironment.h"
 #include "server/ServerManager.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 #include "ui/UiRegistration.h"
@@ -47,18 +48,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-
-namespace tests {
-
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
-} // namespace tests
 
 namespace {
 
@@ -247,11 +236,8 @@ void scrollFramePhone(benchmark::State &state)
 int resendAllAgainstThePublisher()
 {
     tests::PublisherProcess publisher;
-    QString error;
-    if (!publisher.start(&error)) {
-        std::fprintf(stderr, "the sample publisher did not start: %s\n", qPrintable(error));
+    if (!bench::startPublisher(publisher))
         return 1;
-    }
     ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString().chopped(1));
     SkinManager::defaultManager().urls().setUseGateway(false);
     ServerManager::defaultManager().setPollingIntervalForTesting(0.01);

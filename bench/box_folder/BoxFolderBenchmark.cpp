@@ -8,40 +8,26 @@
 
 #include "ui/UiRegistration.h"
 
-#include "platform/foundation/Bundle.h"
+#include "bench/support/BenchEnvironment.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileLocations.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/secure/SecureStore.h"
 #include "tests/platform/box/BoxTestSupport.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace tests {
-
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
-} // namespace tests
 
 namespace {
 
@@ -68,27 +54,14 @@ double msSince(const QElapsedTimer &timer)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZENLARK_SECURE_STORE", "file");
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zenlark-bench-XXXXXX"));
-    qputenv("ZENLARK_HOME", root.path().toUtf8());
-    platform::FileLocations::setRoot(root.path());
-    QApplication app(argc, argv);
-    platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources")));
+    bench::Application app(argc, argv);
     registerUiInterfaceFiles();
-    int rounds = 1;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args.at(i) == QLatin1String("--rounds"))
-            rounds = std::max(1, args.at(i + 1).toInt());
+    const int rounds = bench::countArgument("--rounds", 1);
 
     tests::PublisherProcess publisher;
-    QString error;
-    if (!publisher.start(&error)) {
-        std::fprintf(stderr, "the sample publisher did not start: %s\n", qPrintable(error));
+    if (!bench::startPublisher(publisher))
         return 1;
-    }
     // A folder of its own with exactly the items measured.
     const QJsonObject benchFolder{{QStringLiteral("type"), QStringLiteral("folder")}, {QStringLiteral("id"), QStringLiteral("1900")},
                                   {QStringLiteral("name"), QStringLiteral("Bench")}};
@@ -97,7 +70,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the items could not be made\n");
         return 1;
     }
-    auto store = platform::secure::SecureStore::fileStore(root.path());
+    auto store = platform::secure::SecureStore::fileStore(app.root().path());
     platform::box::BoxClient &client = platform::box::BoxClient::defaultClient();
     client.setSecureStore(store.get());
     client.setAddresses(platform::box::BoxAddresses::under(publisher.url(QStringLiteral("box/"))));

@@ -9,13 +9,10 @@
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
-#include "platform/foundation/Bundle.h"
+#include "bench/support/BenchEnvironment.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileLocations.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,68 +21,25 @@
 
 #include <cstdio>
 
-namespace tests {
-
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
-} // namespace tests
-
 namespace {
 
 constexpr qint64 kDocumentBytes = 200LL * 1024 * 1024;
-
-// Resident memory in kB.
-qint64 residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZENLARK_SECURE_STORE", "file");
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zenlark-bench-XXXXXX"));
-    qputenv("ZENLARK_HOME", root.path().toUtf8());
-    platform::FileLocations::setRoot(root.path());
-    QApplication app(argc, argv);
-    platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources")));
-    int rounds = 1;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args.at(i) == QLatin1String("--rounds"))
-            rounds = std::max(1, args.at(i + 1).toInt());
+    bench::Application app(argc, argv);
+    const int rounds = bench::countArgument("--rounds", 1);
 
     tests::PublisherProcess publisher;
-    const QString files = QDir(publisher.dataFolder()).filePath(QStringLiteral("files"));
-    QDir().mkpath(files);
-    {
-        // A sparse file: the disk holds next to nothing, the transfer all of it.
-        QFile document(QDir(files).filePath(QStringLiteral("large-manual.pdf")));
-        if (!document.open(QIODevice::WriteOnly) || document.write("%PDF-1.4\n") < 0 || !document.resize(kDocumentBytes)) {
-            std::fprintf(stderr, "the document cannot be written\n");
-            return 1;
-        }
-    }
-    QString error;
-    if (!publisher.start(&error)) {
-        std::fprintf(stderr, "the sample publisher did not start: %s\n", qPrintable(error));
+    if (!bench::addSparsePdf(publisher, QStringLiteral("large-manual.pdf"), kDocumentBytes)) {
+        std::fprintf(stderr, "the document cannot be written\n");
         return 1;
     }
+    if (!bench::startPublisher(publisher))
+        return 1;
     StoreStack stack;
     StoreStack::setShared(&stack);
     ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString());
@@ -95,7 +49,7 @@ int main(int argc, char **argv)
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
         auto page = std::make_shared<TabContainerViewController>();
-        const qint64 start = residentKilobytes();
+        const qint64 start = bench::residentKilobytes();
         qint64 peak = start;
         qint64 longest = 0;
         QElapsedTimer sinceTick;
@@ -105,7 +59,7 @@ int main(int argc, char **argv)
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             longest = std::max(longest, sinceTick.elapsed());
             sinceTick.restart();
-            peak = std::max(peak, residentKilobytes());
+            peak = std::max(peak, bench::residentKilobytes());
         });
         ticker.start();
         QElapsedTimer took;

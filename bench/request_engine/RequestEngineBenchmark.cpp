@@ -13,21 +13,18 @@
 #include "Model/Guid.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
-#include "platform/foundation/Bundle.h"
+#include "bench/support/BenchEnvironment.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileLocations.h"
 #include "platform/net/NetError.h"
 #include "server/ServerManager.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -35,18 +32,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-namespace tests {
-
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
-} // namespace tests
 
 namespace {
 
@@ -147,35 +132,18 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZENLARK_SECURE_STORE", "file");
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zenlark-bench-XXXXXX"));
-    qputenv("ZENLARK_HOME", root.path().toUtf8());
-    qputenv("ZENLARK_MANAGED_CONFIG", (root.path() + QStringLiteral("/Managed/managed.plist")).toUtf8());
-    platform::FileLocations::setRoot(root.path());
-    QApplication app(argc, argv);
-    platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources")));
+    bench::Application app(argc, argv);
+    // None that this machine's administrator installed; ZLMDMManager reads it on first use.
+    qputenv("ZENLARK_MANAGED_CONFIG", (app.root().path() + QStringLiteral("/Managed/managed.plist")).toUtf8());
 
-    int requests = 1000;
-    int rounds = 3;
-    QString only;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--requests"))
-            requests = std::max(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--rounds"))
-            rounds = std::max(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--only"))
-            only = args.at(i + 1);
-    }
+    const int requests = bench::countArgument("--requests", 1000);
+    const int rounds = bench::countArgument("--rounds", 3);
+    const QString only = bench::argument("--only");
 
     tests::PublisherProcess publisher;
-    QString error;
-    if (!publisher.start(&error)) {
-        std::fprintf(stderr, "the sample publisher did not start: %s\n", qPrintable(error));
+    if (!bench::startPublisher(publisher))
         return 1;
-    }
     StoreStack stack;
     StoreStack::setShared(&stack);
     ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"),

@@ -6,13 +6,10 @@
 
 #include "browser/ZLFileActivity.h"
 
-#include "platform/foundation/Bundle.h"
+#include "bench/support/BenchEnvironment.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileLocations.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,43 +21,20 @@
 
 #include <cstdio>
 
-namespace tests {
-
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
-} // namespace tests
-
 namespace {
 
 constexpr qint64 kFileBytes = 200LL * 1024 * 1024;
 
-qint64 residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
-}
-
 // Samples the resident memory while a transfer runs.
 struct PeakMemory
 {
-    qint64 start = residentKilobytes();
+    qint64 start = bench::residentKilobytes();
     qint64 peak = start;
     QTimer ticker;
     PeakMemory()
     {
         ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [this] { peak = std::max(peak, residentKilobytes()); });
+        QObject::connect(&ticker, &QTimer::timeout, [this] { peak = std::max(peak, bench::residentKilobytes()); });
         ticker.start();
     }
     double growthMB() const { return double(peak - start) / 1024.0; }
@@ -83,35 +57,17 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zenlark-bench-XXXXXX"));
-    qputenv("ZENLARK_HOME", root.path().toUtf8());
-    platform::FileLocations::setRoot(root.path());
-    QApplication app(argc, argv);
-    platform::Bundle::setMainPath(tests::sourcePath(QStringLiteral("resources")));
-    int rounds = 1;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args.at(i) == QLatin1String("--rounds"))
-            rounds = std::max(1, args.at(i + 1).toInt());
+    bench::Application app(argc, argv);
+    const QTemporaryDir &root = app.root();
+    const int rounds = bench::countArgument("--rounds", 1);
 
     tests::PublisherProcess publisher;
-    const QString files = QDir(publisher.dataFolder()).filePath(QStringLiteral("files"));
-    QDir().mkpath(files);
-    {
-        // A sparse file: the disk holds next to nothing, the transfer all of it.
-        QFile document(QDir(files).filePath(QStringLiteral("large.pdf")));
-        if (!document.open(QIODevice::WriteOnly) || document.write("%PDF-1.4\n") < 0 || !document.resize(kFileBytes)) {
-            std::fprintf(stderr, "the file cannot be written\n");
-            return 1;
-        }
-    }
-    QString error;
-    if (!publisher.start(&error)) {
-        std::fprintf(stderr, "the sample publisher did not start: %s\n", qPrintable(error));
+    if (!bench::addSparsePdf(publisher, QStringLiteral("large.pdf"), kFileBytes)) {
+        std::fprintf(stderr, "the file cannot be written\n");
         return 1;
     }
+    if (!bench::startPublisher(publisher))
+        return 1;
     const QUrl link = publisher.url(QStringLiteral("files/large.pdf"));
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {

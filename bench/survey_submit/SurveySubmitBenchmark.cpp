@@ -19,6 +19,7 @@
 
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
+#include "bench/support/BenchEnvironment.h"
 #include "server/ServerManager.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
@@ -39,18 +40,6 @@
 #include <benchmark/benchmark.h>
 
 using platform::store::Ref;
-
-namespace tests {
-
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
-} // namespace tests
 
 namespace {
 
@@ -160,11 +149,8 @@ QImage cameraPhoto(int seed)
 int uploadAgainstThePublisher()
 {
     tests::PublisherProcess publisher;
-    QString error;
-    if (!publisher.start(&error)) {
-        std::fprintf(stderr, "the sample publisher did not start: %s\n", qPrintable(error));
+    if (!bench::startPublisher(publisher))
         return 1;
-    }
     ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString());
     SkinManager::defaultManager().urls().setUseGateway(false);
     QList<ZLImageAsset> assets;

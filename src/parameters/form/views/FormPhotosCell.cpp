@@ -2,8 +2,6 @@
 
 #include "parameters/form/views/FormLooks.h"
 
-#include "Model/SkinColors.h"
-#include "Model/SkinManager.h"
 
 void FormPhotosCell::setImages(const QList<QImage> &images)
 {
@@ -14,24 +12,6 @@ void FormPhotosCell::setImages(const QList<QImage> &images)
             views[i]->setImage(m_images.at(i));
 }
 
-void FormPhotosCell::setSepHeight(std::shared_ptr<kit::LayoutConstraint> constraint)
-{
-    m_sepHeight = std::move(constraint);
-    formlooks::styleSeparatorHeight(m_sepHeight);
-}
-
-void FormPhotosCell::setSeparatorView(QWidget *view)
-{
-    m_separatorView = view;
-    formlooks::setBackground(view, SkinManager::defaultManager().colors().cellSeparatorColor());
-}
-
-void FormPhotosCell::setTitleLabel(kit::Label *label)
-{
-    m_titleLabel = label;
-    formlooks::styleLabel(label, SkinManager::defaultManager().colors().cellTitleColor(), true);
-}
-
 QImage FormPhotosCell::placeHolderImage() const
 {
     return formlooks::placeholderNamed(QStringLiteral("picker_camera"));
@@ -39,12 +19,10 @@ QImage FormPhotosCell::placeHolderImage() const
 
 void FormPhotosCell::draw()
 {
-    FormBaseTableViewCell::draw();
+    FormTitleValueCell::draw();
     const ParameterViewModel::Ref &m = model();
     if (!m)
         return;
-    if (m_titleLabel)
-        m_titleLabel->setText(m->parameterName());
     QList<QImage> list{placeHolderImage()};
     if (m->selectedPhotos() && !m->selectedPhotos()->isEmpty()) {
         list.clear();
@@ -59,9 +37,7 @@ void FormPhotosCell::draw()
 
 void FormPhotosCell::prepareForReuse()
 {
-    FormBaseTableViewCell::prepareForReuse();
-    if (m_titleLabel)
-        m_titleLabel->setText(QStringLiteral(""));
+    FormTitleValueCell::prepareForReuse();
     for (kit::ImageView *view : {m_leftImageView.data(), m_centerImageView.data(), m_rightImageView.data()})
         if (view)
             view->setImage(QImage());
@@ -69,9 +45,8 @@ void FormPhotosCell::prepareForReuse()
 
 void FormPhotosCell::layoutSubviews()
 {
-    FormBaseTableViewCell::layoutSubviews();
+    FormTitleValueCell::layoutSubviews();
     QWidget *content = contentView();
-    formlooks::layoutTitleAndValue(content, m_titleLabel, nullptr, m_separatorView, m_sepHeight ? m_sepHeight->constant() : 1);
     if (!content)
         return;
     const int gap = 12;

@@ -2,26 +2,6 @@
 
 #include "parameters/form/views/FormLooks.h"
 
-#include "Model/SkinColors.h"
-#include "Model/SkinManager.h"
-
-void FormSignatureCell::setSepHeight(std::shared_ptr<kit::LayoutConstraint> constraint)
-{
-    m_sepHeight = std::move(constraint);
-    formlooks::styleSeparatorHeight(m_sepHeight);
-}
-
-void FormSignatureCell::setSeparatorView(QWidget *view)
-{
-    m_separatorView = view;
-    formlooks::setBackground(view, SkinManager::defaultManager().colors().cellSeparatorColor());
-}
-
-void FormSignatureCell::setTitleLabel(kit::Label *label)
-{
-    m_titleLabel = label;
-    formlooks::styleLabel(label, SkinManager::defaultManager().colors().cellTitleColor(), true);
-}
 
 QImage FormSignatureCell::placeHolderImage() const
 {
@@ -30,12 +10,10 @@ QImage FormSignatureCell::placeHolderImage() const
 
 void FormSignatureCell::draw()
 {
-    FormBaseTableViewCell::draw();
+    FormTitleValueCell::draw();
     const ParameterViewModel::Ref &m = model();
     if (!m)
         return;
-    if (m_titleLabel)
-        m_titleLabel->setText(m->parameterName());
     QImage image = placeHolderImage();
     // Only the first photo counts: one without a picture leaves the placeholder.
     if (m->selectedPhotos() && !m->selectedPhotos()->isEmpty() && m->selectedPhotos()->first()) {
@@ -49,18 +27,15 @@ void FormSignatureCell::draw()
 
 void FormSignatureCell::prepareForReuse()
 {
-    FormBaseTableViewCell::prepareForReuse();
-    if (m_titleLabel)
-        m_titleLabel->setText(QStringLiteral(""));
+    FormTitleValueCell::prepareForReuse();
     if (m_signatureImageView)
         m_signatureImageView->setImage(QImage());
 }
 
 void FormSignatureCell::layoutSubviews()
 {
-    FormBaseTableViewCell::layoutSubviews();
+    FormTitleValueCell::layoutSubviews();
     QWidget *content = contentView();
-    formlooks::layoutTitleAndValue(content, m_titleLabel, nullptr, m_separatorView, m_sepHeight ? m_sepHeight->constant() : 1);
     if (m_signatureImageView && content)
         m_signatureImageView->setGeometry(20, 38, std::max(0, content->width() - 40), std::max(0, content->height() - 48));
 }

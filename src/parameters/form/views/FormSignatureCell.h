@@ -1,28 +1,18 @@
 #pragma once
 
-#include "parameters/form/views/FormBaseTableViewCell.h"
+#include "parameters/form/views/FormTitleValueCell.h"
 
 #include "platform/kit/ImageView.h"
-#include "platform/kit/Label.h"
-#include "platform/kit/Layout.h"
-
-#include <memory>
 
 // The row of a signature parameter: its name and the first selected photo's picture, or the
 // "picker_sig" placeholder.
-class FormSignatureCell : public FormBaseTableViewCell
+class FormSignatureCell : public FormTitleValueCell
 {
 public:
     static inline const QString Name = QStringLiteral("FormSignatureCell");
 
-    explicit FormSignatureCell(QWidget *parent = nullptr) : FormBaseTableViewCell(Name, parent) {}
+    explicit FormSignatureCell(QWidget *parent = nullptr) : FormTitleValueCell(Name, parent) {}
 
-    const std::shared_ptr<kit::LayoutConstraint> &sepHeight() const { return m_sepHeight; }
-    void setSepHeight(std::shared_ptr<kit::LayoutConstraint> constraint);
-    QWidget *separatorView() const { return m_separatorView; }
-    void setSeparatorView(QWidget *view);
-    kit::Label *titleLabel() const { return m_titleLabel; }
-    void setTitleLabel(kit::Label *label);
     kit::ImageView *signatureImageView() const { return m_signatureImageView; }
     void setSignatureImageView(kit::ImageView *view) { m_signatureImageView = view; }
 
@@ -36,8 +26,5 @@ protected:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<kit::LayoutConstraint> m_sepHeight;
-    QPointer<QWidget> m_separatorView;
-    QPointer<kit::Label> m_titleLabel;
     QPointer<kit::ImageView> m_signatureImageView;
 };

@@ -9,7 +9,8 @@
 
 // A row that shows a parameter's name over a value text, with a separator under both: what the
 // text, QR, list and composed-table rows have in common. Each names its value label after its
-// own outlet and says what the value text is.
+// own outlet and says what the value text is. The signature and photos rows show pictures
+// under the name instead and set no value label.
 class FormTitleValueCell : public FormBaseTableViewCell
 {
 public:

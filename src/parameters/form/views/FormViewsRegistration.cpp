@@ -62,9 +62,10 @@ std::shared_ptr<kit::LayoutConstraint> separatorHeight()
     return std::make_shared<kit::LayoutConstraint>(QStringLiteral("sepHeight"), 1);
 }
 
-// The name and value rows: marker, name, value, separator.
+// The rows with a name on top (FormTitleValueCell): marker, separator and name; the caller adds
+// what goes under the name.
 template <class Cell>
-QList<QWidget *> buildTitleValueCell(int height, void (Cell::*setValue)(kit::Label *), const char *valuePart)
+Cell *buildTitledCell(int height)
 {
     auto *cell = new Cell();
     cell->resize(320, height);
@@ -74,7 +75,15 @@ QList<QWidget *> buildTitleValueCell(int height, void (Cell::*setValue)(kit::Lab
     cell->setSepHeight(separatorHeight());
     cell->setSeparatorView(named(new QWidget(content), name, "separator"));
     cell->setTitleLabel(label(content, name, "title"));
-    (cell->*setValue)(label(content, name, valuePart));
+    return cell;
+}
+
+// The name and value rows: marker, name, value, separator.
+template <class Cell>
+QList<QWidget *> buildTitleValueCell(int height, void (Cell::*setValue)(kit::Label *), const char *valuePart)
+{
+    Cell *cell = buildTitledCell<Cell>(height);
+    (cell->*setValue)(label(cell->contentView(), Cell::Name, valuePart));
     return {cell};
 }
 
@@ -91,14 +100,8 @@ QList<QWidget *> buildListCell(const kit::NibOwner &)
 
 QList<QWidget *> buildSignatureCell(const kit::NibOwner &)
 {
-    auto *cell = new FormSignatureCell();
-    cell->resize(320, 200);
-    QWidget *content = cell->contentView();
-    cell->setMandatoryView(marker(content, FormSignatureCell::Name));
-    cell->setSepHeight(separatorHeight());
-    cell->setSeparatorView(named(new QWidget(content), FormSignatureCell::Name, "separator"));
-    cell->setTitleLabel(label(content, FormSignatureCell::Name, "title"));
-    auto *image = new kit::ImageView({}, content);
+    auto *cell = buildTitledCell<FormSignatureCell>(200);
+    auto *image = new kit::ImageView({}, cell->contentView());
     image->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
     cell->setSignatureImageView(named(image, FormSignatureCell::Name, "signature"));
     return {cell};
@@ -106,14 +109,9 @@ QList<QWidget *> buildSignatureCell(const kit::NibOwner &)
 
 QList<QWidget *> buildPhotosCell(const kit::NibOwner &)
 {
-    auto *cell = new FormPhotosCell();
-    cell->resize(320, 200);
+    auto *cell = buildTitledCell<FormPhotosCell>(200);
     QWidget *content = cell->contentView();
     const QString name = FormPhotosCell::Name;
-    cell->setMandatoryView(marker(content, name));
-    cell->setSepHeight(separatorHeight());
-    cell->setSeparatorView(named(new QWidget(content), name, "separator"));
-    cell->setTitleLabel(label(content, name, "title"));
     auto thumbnail = [&](const char *part) {
         auto *view = new kit::ImageView({}, content);
         view->setContentMode(kit::ImageView::ContentMode::ScaleAspectFill);
