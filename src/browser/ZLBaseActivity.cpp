@@ -1,5 +1,7 @@
 #include "browser/ZLBaseActivity.h"
 
+#include "Model/ZLFormats.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/net/Request.h"
@@ -44,7 +46,23 @@ ZLBaseActivity::ZLBaseActivity() = default;
 
 ZLBaseActivity::~ZLBaseActivity() = default;
 
+bool ZLBaseActivity::canPerform(const QVariantList &) const
+{
+    return true;
+}
+
+void ZLBaseActivity::prepare(const QVariantList &items)
+{
+    if (const std::optional<QUrl> url = firstUrl(items))
+        downloadFile(*url);
+}
+
 void ZLBaseActivity::savedFile(const QUrl &) {}
+
+QImage ZLBaseActivity::packageImage(const QString &name)
+{
+    return ZLFormats::imageNamed(name);
+}
 
 std::optional<QUrl> ZLBaseActivity::firstUrl(const QVariantList &items)
 {

@@ -1,7 +1,5 @@
 #include "browser/ZLSaveImageActivity.h"
 
-#include "browser/ZLFileActivity.h"
-
 #include "platform/foundation/Dispatch.h"
 #include "platform/imagepicker/PhotoLibrary.h"
 
@@ -9,18 +7,7 @@ ZLSaveImageActivity::ZLSaveImageActivity() = default;
 
 QImage ZLSaveImageActivity::activityImage() const
 {
-    return ZLFileActivity::packageImage(QStringLiteral("save_image_icon"));
-}
-
-bool ZLSaveImageActivity::canPerform(const QVariantList &) const
-{
-    return true;
-}
-
-void ZLSaveImageActivity::prepare(const QVariantList &items)
-{
-    if (const std::optional<QUrl> url = firstUrl(items))
-        downloadFile(*url);
+    return packageImage(QStringLiteral("save_image_icon"));
 }
 
 void ZLSaveImageActivity::savedFile(const QUrl &url)
