@@ -636,11 +636,9 @@ void ZLWebBrowserViewController::share()
         activities.insert(activities.end(), found->begin(), found->end());
     auto sheet = std::make_shared<kit::ActivityViewController>(QVariantList{QVariant(url)}, std::move(activities));
     sheet->setExcludedActivityTypes(excludedActivityTypes());
-    if (sheet->modalPresentationStyle() == kit::ModalPresentationStyle::Popover) {
-        kit::PopoverPresentationController *popover = sheet->popoverPresentationController();
-        if (popover && m_shareButton)
-            popover->setSourceView(m_shareButton);
-    }
+    // A popover from the share button on a tablet; on a phone the sheet has none.
+    if (kit::PopoverPresentationController *popover = sheet->popoverPresentationController(); popover && m_shareButton)
+        popover->setSourceView(m_shareButton);
     present(sheet, true);
 }
 
