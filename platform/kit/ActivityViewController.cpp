@@ -125,9 +125,10 @@ QStringList ActivityViewController::entryTitles() const
 
 void ActivityViewController::loadView()
 {
+    const std::vector<Entry> shown = entries();
     if (!m_built) {
         m_built = true;
-        for (const Entry &entry : entries()) {
+        for (const Entry &entry : shown) {
             // The handler runs once the sheet has gone, so it holds what it works on itself.
             addAction(AlertAction::create(entry.title, AlertAction::Style::Default,
                                           [type = entry.type, items = m_items, activities = m_activities](AlertAction &) {
@@ -138,7 +139,6 @@ void ActivityViewController::loadView()
     }
     AlertController::loadView();
     // Each entry shows its image beside its title.
-    const std::vector<Entry> shown = entries();
     for (const auto &action : actions()) {
         auto *button = qobject_cast<QPushButton *>(buttonForAction(action.get()));
         if (!button)

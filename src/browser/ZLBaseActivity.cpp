@@ -1,9 +1,12 @@
 #include "browser/ZLBaseActivity.h"
 
+#include "Model/ZLFormats.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/net/Request.h"
 #include "platform/net/SessionConfiguration.h"
+#include "platform/preview/DocumentPreviewController.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +47,23 @@ ZLBaseActivity::ZLBaseActivity() = default;
 
 ZLBaseActivity::~ZLBaseActivity() = default;
 
+bool ZLBaseActivity::canPerform(const QVariantList &) const
+{
+    return true;
+}
+
+void ZLBaseActivity::prepare(const QVariantList &items)
+{
+    if (const std::optional<QUrl> url = firstUrl(items))
+        downloadFile(*url);
+}
+
 void ZLBaseActivity::savedFile(const QUrl &) {}
+
+QImage ZLBaseActivity::packageImage(const QString &name)
+{
+    return ZLFormats::imageNamed(name);
+}
 
 std::optional<QUrl> ZLBaseActivity::firstUrl(const QVariantList &items)
 {
@@ -55,7 +74,7 @@ std::optional<QUrl> ZLBaseActivity::firstUrl(const QVariantList &items)
 
 std::optional<QString> ZLBaseActivity::fileExtentionForMime(const QString &mime)
 {
-    const QString name = mime.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    const QString name = preview::DocumentPreviewController::normalizedMimeType(mime);
     if (name.isEmpty())
         return std::nullopt;
     const QMimeType type = QMimeDatabase().mimeTypeForName(name);
@@ -134,10 +153,8 @@ std::optional<QString> ZLBaseActivity::suggestedFilename(const platform::net::Re
 
 std::optional<QString> ZLBaseActivity::mimeTypeOf(const platform::net::Response &response)
 {
-    const QString type = response.valueForHTTPHeaderField(QStringLiteral("Content-Type"))
-                             .section(QLatin1Char(';'), 0, 0)
-                             .trimmed()
-                             .toLower();
+    const QString type =
+        preview::DocumentPreviewController::normalizedMimeType(response.valueForHTTPHeaderField(QStringLiteral("Content-Type")));
     if (type.isEmpty())
         return std::nullopt;
     return type;

@@ -59,6 +59,11 @@ public:
     // The session of the download under way, none once it has ended.
     platform::net::SessionRef downloadSession() const { return m_downloadSession; }
 
+    // True for any items: prepare() looks only at the first.
+    bool canPerform(const QVariantList &items) const override;
+    // Starts downloading the first item when it is a link; anything else is left.
+    void prepare(const QVariantList &items) override;
+
     // Starts downloading `url` and returns at once.
     virtual void downloadFile(const QUrl &url);
     // The file is stored (a local file URL). Does nothing here.
@@ -85,6 +90,10 @@ public:
 
     // The first item when it is a link.
     static std::optional<QUrl> firstUrl(const QVariantList &items);
+
+protected:
+    // The application package's image of that name, or a null image.
+    static QImage packageImage(const QString &name);
 
 private:
     void downloadEnded(const platform::net::SessionRef &session);

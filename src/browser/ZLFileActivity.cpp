@@ -1,7 +1,5 @@
 #include "browser/ZLFileActivity.h"
 
-#include "Model/ZLFormats.h"
-
 const QString ZLImageActivity::Title = QStringLiteral("Preview Image");
 const QString ZLImageActivity::ImageName = QStringLiteral("preview_image_icon");
 const QString ZLPdfActivity::Title = QStringLiteral("Preview PDF");
@@ -36,22 +34,6 @@ QString ZLFileActivity::activityTitle() const
 QImage ZLFileActivity::activityImage() const
 {
     return packageImage(QStringLiteral("preview_file"));
-}
-
-QImage ZLFileActivity::packageImage(const QString &name)
-{
-    return ZLFormats::imageNamed(name);
-}
-
-bool ZLFileActivity::canPerform(const QVariantList &) const
-{
-    return true;
-}
-
-void ZLFileActivity::prepare(const QVariantList &items)
-{
-    if (const std::optional<QUrl> url = firstUrl(items))
-        downloadFile(*url);
 }
 
 void ZLFileActivity::savedFile(const QUrl &url)

@@ -13,12 +13,7 @@ public:
     QImage activityImage() const override;
     kit::ActivityCategory activityCategory() const override { return staticActivityCategory(); }
     static kit::ActivityCategory staticActivityCategory() { return kit::ActivityCategory::Action; }
-    bool canPerform(const QVariantList &items) const override;
-    void prepare(const QVariantList &items) override;
     void savedFile(const QUrl &url) override;
-
-    // The application package's image of that name, or a null image.
-    static QImage packageImage(const QString &name);
 };
 
 #define ZL_FILE_ACTIVITY(ClassName)                                                                                    \

@@ -1,45 +1,28 @@
 #include "browser/ZLSaveImageActivity.h"
 
-#include "browser/ZLFileActivity.h"
-
-#include "platform/foundation/Dispatch.h"
 #include "platform/imagepicker/PhotoLibrary.h"
 
 ZLSaveImageActivity::ZLSaveImageActivity() = default;
 
 QImage ZLSaveImageActivity::activityImage() const
 {
-    return ZLFileActivity::packageImage(QStringLiteral("save_image_icon"));
-}
-
-bool ZLSaveImageActivity::canPerform(const QVariantList &) const
-{
-    return true;
-}
-
-void ZLSaveImageActivity::prepare(const QVariantList &items)
-{
-    if (const std::optional<QUrl> url = firstUrl(items))
-        downloadFile(*url);
+    return packageImage(QStringLiteral("save_image_icon"));
 }
 
 void ZLSaveImageActivity::savedFile(const QUrl &url)
 {
-    // Held until the save has ended, so that its end is always reported.
+    // Already on the main thread, where the album is written.
+    const QImage image = platform::imagepicker::PhotoLibrary::readImage(url.toLocalFile());
+    if (image.isNull()) {
+        // Nothing to write; the screen still learns that the save has ended.
+        imageDidFinishSavingWithError(
+            image, platform::Error(ErrorDomain, NotAnImage, QStringLiteral("The downloaded file is not a picture.")));
+        return;
+    }
+    // The album write holds the activity until it has answered, so that its end is always reported.
     auto self = std::static_pointer_cast<ZLSaveImageActivity>(shared_from_this());
-    const QString path = url.toLocalFile();
-    platform::dispatch::Queue::main()->async([self, path] {
-        const QImage image = platform::imagepicker::PhotoLibrary::readImage(path);
-        if (image.isNull()) {
-            // Nothing to write; the screen still learns that the save has ended.
-            self->imageDidFinishSavingWithError(
-                image, platform::Error(ErrorDomain, NotAnImage, QStringLiteral("The downloaded file is not a picture.")));
-            return;
-        }
-        // The album write holds the activity until it has answered.
-        platform::imagepicker::PhotoLibrary::writeToSavedPhotosAlbum(
-            image, [self, image](const platform::Error &error) { self->imageDidFinishSavingWithError(image, error); });
-    });
+    platform::imagepicker::PhotoLibrary::writeToSavedPhotosAlbum(
+        image, [self, image](const platform::Error &error) { self->imageDidFinishSavingWithError(image, error); });
 }
 
 void ZLSaveImageActivity::imageDidFinishSavingWithError(const QImage &, const platform::Error &error)

@@ -16,8 +16,6 @@ public:
     QImage activityImage() const override;
     kit::ActivityCategory activityCategory() const override { return staticActivityCategory(); }
     static kit::ActivityCategory staticActivityCategory() { return kit::ActivityCategory::Action; }
-    bool canPerform(const QVariantList &items) const override;
-    void prepare(const QVariantList &items) override;
     void savedFile(const QUrl &url) override;
     // The album write has ended; a null error is success.
     virtual void imageDidFinishSavingWithError(const QImage &image, const platform::Error &error);

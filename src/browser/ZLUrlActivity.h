@@ -2,8 +2,6 @@
 
 #include "browser/ZLBaseActivity.h"
 
-#include <functional>
-
 // "Open in Safari": hands the shared web link to the desktop, which opens it in its browser.
 class ZLUrlActivity : public ZLBaseActivity
 {
@@ -17,8 +15,6 @@ public:
     QImage activityImage() const override;
     kit::ActivityCategory activityCategory() const override { return staticActivityCategory(); }
     static kit::ActivityCategory staticActivityCategory() { return kit::ActivityCategory::Share; }
-    bool canPerform(const QVariantList &items) const override;
     // Opens the first item at once when it is an http or https link; anything else is left.
     void prepare(const QVariantList &items) override;
-
 };

@@ -425,22 +425,23 @@ void ZLWebBrowserViewController::probeLink(const QUrl &url)
 {
     m_mimeTypeToDownload.reset();
     m_fileName.reset();
-    const quint64 generation = ++m_probeGeneration;
     if (m_shareSession)
         m_shareSession->invalidateAndCancel();
+    // Each probe has a session of its own, so only the latest one's answer is kept.
     m_shareSession = platform::net::Session::create(platform::net::SessionConfiguration::ephemeralSessionConfiguration());
     if (!isWebAddress(url))
         return;
     auto request = std::make_shared<platform::net::Request>(url);
     request->setHTTPMethod(QStringLiteral("HEAD"));
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    std::weak_ptr<platform::net::Session> probeSession = m_shareSession;
     // The answer comes to the main queue, where every reader of the two values runs.
     m_shareSession
         ->dataTask(request, platform::dispatch::Queue::main(),
-                   [weak, generation](const QByteArray &, const std::optional<platform::net::Response> &response,
-                                      const platform::Error &) {
+                   [weak, probeSession](const QByteArray &, const std::optional<platform::net::Response> &response,
+                                        const platform::Error &) {
                        auto browser = std::static_pointer_cast<ZLWebBrowserViewController>(weak.lock());
-                       if (!browser || generation != browser->m_probeGeneration || !response)
+                       if (!browser || browser->m_shareSession != probeSession.lock() || !response)
                            return;
                        browser->m_mimeTypeToDownload = ZLBaseActivity::mimeTypeOf(*response);
                        browser->m_fileName = ZLBaseActivity::suggestedFilename(*response);
@@ -584,15 +585,11 @@ void ZLWebBrowserViewController::activityWantsToPreviewUrl(ZLBaseActivity *, con
 {
     endActivity();
     const QString path = url.toLocalFile();
-    const QString mime = m_mimeTypeToDownload.value_or(QMimeDatabase().mimeTypeForFile(path).name());
+    // The file's own type only when the probe named none.
+    const QString mime = m_mimeTypeToDownload ? *m_mimeTypeToDownload : QMimeDatabase().mimeTypeForFile(path).name();
     auto previewScreen = std::make_shared<preview::DocumentPreviewController>(path, mime);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    previewScreen->setDidEndPreview([weak, path] {
-        if (auto browser = std::static_pointer_cast<ZLWebBrowserViewController>(weak.lock()))
-            browser->documentInteractionControllerDidEndPreview(path);
-        else
-            documentInteractionControllerDidEndPreviewWithoutBrowser(path);
-    });
+    // Also when the browser has gone by then.
+    previewScreen->setDidEndPreview([path] { documentInteractionControllerDidEndPreviewWithoutBrowser(path); });
     present(previewScreen, true);
 }
 
@@ -639,11 +636,9 @@ void ZLWebBrowserViewController::share()
         activities.insert(activities.end(), found->begin(), found->end());
     auto sheet = std::make_shared<kit::ActivityViewController>(QVariantList{QVariant(url)}, std::move(activities));
     sheet->setExcludedActivityTypes(excludedActivityTypes());
-    if (sheet->modalPresentationStyle() == kit::ModalPresentationStyle::Popover) {
-        kit::PopoverPresentationController *popover = sheet->popoverPresentationController();
-        if (popover && m_shareButton)
-            popover->setSourceView(m_shareButton);
-    }
+    // A popover from the share button on a tablet; on a phone the sheet has none.
+    if (kit::PopoverPresentationController *popover = sheet->popoverPresentationController(); popover && m_shareButton)
+        popover->setSourceView(m_shareButton);
     present(sheet, true);
 }
 

@@ -157,7 +157,5 @@ private:
     std::optional<QString> m_mimeTypeToDownload;
     std::optional<QString> m_fileName;
     platform::net::SessionRef m_shareSession;
-    // Counts the probes, so that only the latest one's answer is kept.
-    quint64 m_probeGeneration = 0;
     bool m_closed = false;
 };

@@ -65,9 +65,9 @@ void ZLUrlTemplateViewController::share()
         return;
     auto sheet = std::make_shared<kit::ActivityViewController>(
         QVariantList{QVariant(address)}, std::vector<std::shared_ptr<kit::Activity>>{std::make_shared<ZLUrlActivity>()});
-    if (sheet->modalPresentationStyle() == kit::ModalPresentationStyle::Popover)
-        if (kit::PopoverPresentationController *popover = sheet->popoverPresentationController(); popover && m_share)
-            popover->setSourceView(m_share);
+    // A popover from the share button on a tablet; on a phone the sheet has none.
+    if (kit::PopoverPresentationController *popover = sheet->popoverPresentationController(); popover && m_share)
+        popover->setSourceView(m_share);
     present(sheet, true);
 }
 
