@@ -1,5 +1,10 @@
 #include "platform/net/Response.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <cctype>
+
 namespace platform::net {
 
 QString Response::valueForHTTPHeaderField(const QString &name) const
@@ -10,6 +15,63 @@ QString Response::valueForHTTPHeaderField(const QString &name) const
             return QString::fromLatin1(value);
     }
     return QString();
+}
+
+std::optional<QString> percentDecoded(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '%') {
+            out.append(bytes[i]);
+            continue;
+        }
+        if (i + 2 >= bytes.size() || !isxdigit(uchar(bytes[i + 1])) || !isxdigit(uchar(bytes[i + 2])))
+            return std::nullopt;
+        out.append(char(QByteArray(bytes.constData() + i + 1, 2).toInt(nullptr, 16)));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString decoded = decoder(out);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+namespace {
+
+// "filename*=UTF-8''a%20b.pdf" before "filename="a b.pdf"" before "filename=a.pdf"; an
+// extended name whose escapes cannot be read gives way to the plain one.
+QString contentDispositionName(const QString &header)
+{
+    static const QRegularExpression extended(QStringLiteral("filename\\*\\s*=\\s*([^']*)'[^']*'([^;]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoted(QStringLiteral("filename\\s*=\\s*\"((?:[^\"\\\\]|\\\\.)*)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression token(QStringLiteral("filename\\s*=\\s*([^;\\s]+)"), QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = extended.match(header); m.hasMatch()) {
+        if (const std::optional<QString> name = percentDecoded(m.captured(2).trimmed()))
+            return *name;
+    }
+    if (const QRegularExpressionMatch m = quoted.match(header); m.hasMatch())
+        return m.captured(1).replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
+    if (const QRegularExpressionMatch m = token.match(header); m.hasMatch())
+        return m.captured(1);
+    return {};
+}
+
+} // namespace
+
+QString Response::suggestedFilename() const
+{
+    const QString disposition = valueForHTTPHeaderField(QStringLiteral("Content-Disposition"));
+    if (!disposition.isEmpty()) {
+        const QString name = contentDispositionName(disposition);
+        if (!name.isEmpty())
+            return name;
+    }
+    return url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
 }
 
 } // namespace platform::net

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 namespace platform::net {
 
 // The head of an HTTP response: final address, status and headers.
@@ -17,6 +19,14 @@ struct Response
 
     // Matched without regard to letter case; the null text when absent.
     QString valueForHTTPHeaderField(const QString &name) const;
+    // The name the server gives the body: the Content-Disposition's "filename*" (UTF-8 escapes),
+    // else its "filename", else the last segment of the address's path; empty when none gives
+    // one. A name as sent: whoever stores it makes it a safe one.
+    QString suggestedFilename() const;
 };
+
+// The text with its %XX escapes read as UTF-8; none when a "%" is no escape or the bytes are
+// no UTF-8.
+std::optional<QString> percentDecoded(const QString &text);
 
 } // namespace platform::net

@@ -19,28 +19,6 @@ namespace {
 // The longest name kept, in bytes of UTF-8 (file systems allow 255).
 constexpr int MaximumNameBytes = 200;
 
-QString percentDecodedName(const QString &text)
-{
-    return QUrl::fromPercentEncoding(text.toUtf8());
-}
-
-QString contentDispositionFileName(const QString &header)
-{
-    static const QRegularExpression extended(QStringLiteral("filename\\*\\s*=\\s*([^']*)'[^']*'([^;]+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression quoted(QStringLiteral("filename\\s*=\\s*\"((?:[^\"\\\\]|\\\\.)*)\""),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression token(QStringLiteral("filename\\s*=\\s*([^;\\s]+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = extended.match(header); m.hasMatch())
-        return percentDecodedName(m.captured(2).trimmed());
-    if (const QRegularExpressionMatch m = quoted.match(header); m.hasMatch())
-        return m.captured(1).replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
-    if (const QRegularExpressionMatch m = token.match(header); m.hasMatch())
-        return m.captured(1);
-    return {};
-}
-
 } // namespace
 
 ZLBaseActivity::ZLBaseActivity() = default;
@@ -139,16 +117,10 @@ QString ZLBaseActivity::uniquePath(const QString &folder, const QString &name)
 
 std::optional<QString> ZLBaseActivity::suggestedFilename(const platform::net::Response &response)
 {
-    const QString disposition = response.valueForHTTPHeaderField(QStringLiteral("Content-Disposition"));
-    if (!disposition.isEmpty()) {
-        const QString name = contentDispositionFileName(disposition);
-        if (!name.isEmpty())
-            return name;
-    }
-    const QString last = response.url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
-    if (last.isEmpty())
+    const QString name = response.suggestedFilename();
+    if (name.isEmpty())
         return std::nullopt;
-    return last;
+    return name;
 }
 
 std::optional<QString> ZLBaseActivity::mimeTypeOf(const platform::net::Response &response)

@@ -72,7 +72,8 @@ public:
     // The preferred file-name extension recorded for a MIME type (parameters and letter case
     // aside), without the dot; none when there is none.
     static std::optional<QString> fileExtentionForMime(const QString &mime);
-    // The folder share downloads are kept in; only the user may enter it.
+    // The folder share downloads and the page links' previewed documents are kept in; only the
+    // user may enter it (0700).
     static QString downloadsFolder();
     // The name a file name stands for inside a folder: its last component, without control
     // characters and shortened to a file system's limit; none for "", "." and "..".

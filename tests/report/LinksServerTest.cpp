@@ -7,6 +7,7 @@
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "browser/ZLBaseActivity.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/net/Response.h"
@@ -153,9 +154,9 @@ TEST_F(LinksServerTest, EachFile_TakesItsRoad_AndThePreviewDeletesIt)
         EXPECT_TRUE(shown->failureText().isEmpty()) << c.name << ": " << shown->failureText().toStdString();
         const QString stored = page->storedFilePath();
         EXPECT_EQ(QFileInfo(stored).fileName(), QLatin1String(c.name));
-        EXPECT_EQ(QFileInfo(stored).absolutePath(), QFileInfo(TabContainerViewController::previewsFolder()).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(stored).absolutePath(), QFileInfo(ZLBaseActivity::downloadsFolder()).absoluteFilePath());
         // Private: the folder only the user may enter, the file only the user may read.
-        EXPECT_EQ(QFile::permissions(TabContainerViewController::previewsFolder()) & 0x0077, QFileDevice::Permissions()) << c.name;
+        EXPECT_EQ(QFile::permissions(ZLBaseActivity::downloadsFolder()) & 0x0077, QFileDevice::Permissions()) << c.name;
         EXPECT_EQ(QFile::permissions(stored) & 0x0077, QFileDevice::Permissions()) << c.name;
         QFile source(QDir(publisher.dataFolder()).filePath(QStringLiteral("files/") + QLatin1String(c.name)));
         QFile copy(stored);
@@ -202,7 +203,7 @@ TEST_F(LinksServerTest, Failures_TellTheCheckSayNothingOfTheDownload)
     EXPECT_EQ(harness.currentAlert(), nullptr);
     EXPECT_FALSE(waitScreenUp());
     EXPECT_TRUE(page->browsed.empty());
-    EXPECT_TRUE(QDir(TabContainerViewController::previewsFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(ZLBaseActivity::downloadsFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(getPaths().contains(QStringLiteral("GET /files/missing.pdf")));
 
     // Only web links are checked: the others are refused at once, without a request.
@@ -333,6 +334,8 @@ TEST(LinkNames, SuggestedNameComesFromTheDispositionElseTheAddress)
         {"attachment; filename=\"Site plan.pdf\"", "https://h.example/x", "Site plan.pdf"},
         {"attachment; filename*=UTF-8''Pr%C3%BCfung.pdf", "https://h.example/x", "Prüfung.pdf"},
         {"inline; filename=log.txt", "https://h.example/x", "log.txt"},
+        // Escapes that cannot be read give way to the plain name.
+        {"attachment; filename*=UTF-8''bad%zz.pdf; filename=\"plain.pdf\"", "https://h.example/x", "plain.pdf"},
         {"", "https://h.example/files/a%20b.pdf?x=1", "a b.pdf"},
         {"", "https://h.example/", ""},
     };
@@ -341,7 +344,7 @@ TEST(LinkNames, SuggestedNameComesFromTheDispositionElseTheAddress)
         response.url = QUrl(QLatin1String(c.url));
         if (*c.disposition)
             response.headers.append({"Content-Disposition", QByteArray(c.disposition)});
-        EXPECT_EQ(TabContainerViewController::suggestedFileName(response), QString::fromUtf8(c.name)) << c.disposition << c.url;
+        EXPECT_EQ(response.suggestedFilename(), QString::fromUtf8(c.name)) << c.disposition << c.url;
     }
 }
 

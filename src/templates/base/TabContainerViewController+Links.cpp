@@ -11,13 +11,13 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "browser/ZLBaseActivity.h"
 #include "browser/ZLWebBrowserViewController.h"
 
 #include "server/ServerManager.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/Application.h"
 #include "platform/net/NetError.h"
@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QUrl>
 
 namespace {
@@ -46,49 +45,6 @@ bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-// The text with its %XX escapes read as UTF-8; none when a "%" is no escape or the bytes are
-// no UTF-8.
-std::optional<QString> percentDecoded(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '%') {
-            out.append(bytes[i]);
-            continue;
-        }
-        if (i + 2 >= bytes.size() || !isxdigit(uchar(bytes[i + 1])) || !isxdigit(uchar(bytes[i + 2])))
-            return std::nullopt;
-        out.append(char(QByteArray(bytes.constData() + i + 1, 2).toInt(nullptr, 16)));
-        i += 2;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString decoded = decoder(out);
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded;
-}
-
-// "filename*=UTF-8''a%20b.pdf" before "filename="a b.pdf"" before "filename=a.pdf".
-QString contentDispositionName(const QString &header)
-{
-    static const QRegularExpression extended(QStringLiteral("filename\\*\\s*=\\s*([^']*)'[^']*'([^;]+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression quoted(QStringLiteral("filename\\s*=\\s*\"((?:[^\"\\\\]|\\\\.)*)\""),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression token(QStringLiteral("filename\\s*=\\s*([^;\\s]+)"), QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch m = extended.match(header); m.hasMatch()) {
-        if (const std::optional<QString> name = percentDecoded(m.captured(2).trimmed()))
-            return *name;
-    }
-    if (const QRegularExpressionMatch m = quoted.match(header); m.hasMatch())
-        return m.captured(1).replace(QRegularExpression(QStringLiteral("\\\\(.)")), QStringLiteral("\\1"));
-    if (const QRegularExpressionMatch m = token.match(header); m.hasMatch())
-        return m.captured(1);
-    return {};
 }
 
 constexpr double kDownloadTimeout = 60;
@@ -119,23 +75,11 @@ QString TabContainerViewController::fileExtentionForMime(const QString &mime)
 
 QString TabContainerViewController::linkForCheck(const QString &link)
 {
-    const std::optional<QString> decoded = percentDecoded(link);
+    const std::optional<QString> decoded = platform::net::percentDecoded(link);
     if (!decoded || *decoded != link)
         return link;
     // Every character that may not stand in an address; the delimiters stay.
     return QString::fromLatin1(QUrl::toPercentEncoding(link, ":/?#[]@!$&'()*+,;="));
-}
-
-QString TabContainerViewController::suggestedFileName(const platform::net::Response &response)
-{
-    const QString disposition = response.valueForHTTPHeaderField(QStringLiteral("Content-Disposition"));
-    if (!disposition.isEmpty()) {
-        const QString name = contentDispositionName(disposition);
-        if (!name.isEmpty())
-            return name;
-    }
-    const QString last = response.url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
-    return last.isEmpty() ? QString() : last;
 }
 
 QString TabContainerViewController::storedFileName(const QString &suggested, const QString &mime)
@@ -151,14 +95,6 @@ QString TabContainerViewController::storedFileName(const QString &suggested, con
     if (!mime.isEmpty() && !extension.isEmpty())
         return QStringLiteral("temp.") + extension;
     return QStringLiteral("tempfile.txt");
-}
-
-QString TabContainerViewController::previewsFolder()
-{
-    const QString folder = QDir(platform::FileLocations::cachesFolder()).filePath(QStringLiteral("Previews"));
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
 }
 
 void TabContainerViewController::openBrowserForurl(const QString &url)
@@ -250,7 +186,7 @@ void TabContainerViewController::linkChecked(quint64 generation, const platform:
         response->valueForHTTPHeaderField(QStringLiteral("Content-Type")));
     if (mimesTypes().contains(mime)) {
         m_mimeToDownload = mime;
-        m_mimeFileName = suggestedFileName(*response);
+        m_mimeFileName = response->suggestedFilename();
         startDownload(generation, response->url);
         return;
     }
@@ -278,7 +214,7 @@ void TabContainerViewController::startDownload(quint64 generation, const QUrl &a
     auto request = std::make_shared<platform::net::Request>(address, platform::net::CachePolicy::ReloadIgnoringLocalCacheData,
                                                             kDownloadTimeout);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    const QString target = QDir(previewsFolder()).filePath(storedFileName(m_mimeFileName, m_mimeToDownload));
+    const QString target = QDir(ZLBaseActivity::downloadsFolder()).filePath(storedFileName(m_mimeFileName, m_mimeToDownload));
     auto progress = [weak, generation](qint64 written, qint64 expected) {
         // Without a total the wait screen keeps its endless animation alone.
         if (expected <= 0)

@@ -252,14 +252,9 @@ public:
     // The link as it is checked: percent-escaped when it holds no escapes, else unchanged (also
     // when its escapes cannot be read, as in ".../50%").
     static QString linkForCheck(const QString &link);
-    // The name a server suggests: the Content-Disposition file name, else the last segment of
-    // the address; null when neither gives one.
-    static QString suggestedFileName(const platform::net::Response &response);
-    // A plain name inside the previews folder: the last segment of `suggested` when it is a real
+    // A plain name inside the previews folder (ZLBaseActivity::downloadsFolder): the last segment of `suggested` when it is a real
     // name (not "", "." or ".."), else "temp." + the extension of `mime`, else "tempfile.txt".
     static QString storedFileName(const QString &suggested, const QString &mime);
-    // The folder downloads are kept in while previewed, only the user may enter (0700).
-    static QString previewsFolder();
     QString mimeToDownload() const { return m_mimeToDownload; }
     QString mimeFileName() const { return m_mimeFileName; }
     // The file the preview shows, until it closes.
