@@ -163,13 +163,7 @@ protected:
         return bodies;
     }
 
-    int executeRequests()
-    {
-        int count = 0;
-        for (const QJsonValue &entry : publisher.recordedRequests())
-            count += entry.toObject().value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")) ? 1 : 0;
-        return count;
-    }
+    int executeRequests() { return int(recordedWriteBacks().size()); }
 
     QList<QJsonObject> keptBodies;
 };

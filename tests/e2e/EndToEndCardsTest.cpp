@@ -86,14 +86,7 @@ TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
     signInOnline();
     ZLListViewController *list = openCustomers();
     ASSERT_TRUE(list);
-    kit::NavigationController *navigation = mainNavigation();
-    ASSERT_TRUE(navigation);
-    const size_t depth = navigation->viewControllers().size();
-    const int seeAll = seeAllItem(list, 0, 1);
-    ASSERT_GE(seeAll, 0);
-    ASSERT_TRUE(tapRow(list, seeAll));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
-    auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
+    DetailsViewController *details = openFirstRowDetail(list);
     ASSERT_TRUE(details);
     ASSERT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 12);
     expectPictureRows(details->rowTabelView());
@@ -121,9 +114,7 @@ protected:
 
 TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(QStringLiteral("FO_SITE_CARDS"));
     ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
     auto *flow = dynamic_cast<ZLCoverFlowViewController *>(report->templatesControllersArray().front().get());
@@ -176,9 +167,7 @@ protected:
 
 TEST_F(EndToEndSiteTasks, TasksBySite_ASiteShowsItsPanelAndItsTasks)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     // No geocoding service here: a position names itself.
     ZLLocationHandler::defaultHandler().setGeocoderForTesting(
         {}, [](const platform::location::Coordinate &coordinate, platform::location::Geocoder::Completion completion) {

@@ -59,9 +59,7 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
 // the same screen on the report's second page.
 TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kInspectionReport);
     ASSERT_TRUE(report);
     ASSERT_EQ(report->templatesControllersArray().size(), 2u);
@@ -88,9 +86,7 @@ TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
 // with every column of the directory.
 TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kTeamReport);
     ASSERT_TRUE(report);
     ASSERT_EQ(report->templatesControllersArray().size(), 2u);
@@ -139,9 +135,7 @@ TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
 // "Site performance" from the reports menu: a section of tiles per site under its name.
 TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kSitePerformanceReport);
     ASSERT_TRUE(report);
     auto *dashboard = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().front().get());
@@ -236,9 +230,7 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
 // month shows both values in the strip, and a tap on the strip hides a measure.
 TEST_F(EndToEnd, MonthlySales_ColumnsAgainstATargetLineAndTheStripShowsTheTappedMonth)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(QStringLiteral("SALES_MONTHLY"));
     ASSERT_TRUE(report);
     auto *chart = dynamic_cast<ZLBarChartViewController *>(report->templatesControllersArray().front().get());
@@ -285,9 +277,7 @@ protected:
 // "Tasks by kind": the donut of tasks by kind, the legend and the panel in step, then the hours.
 TEST_F(EndToEndTaskMix, TasksByKind_TheDonutLegendAndPanelFollowTheSelectionAndTheMeasure)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kTaskMixReport);
     ASSERT_TRUE(report);
     auto *pie = dynamic_cast<ZLPieChartViewController *>(report->templatesControllersArray().front().get());
@@ -344,9 +334,7 @@ protected:
 // frozen columns and sorts by a header tap; its Grid tab shows the primary columns.
 TEST_F(EndToEndPartsStock, PartsStock_TheSimpleGridSortsByAHeaderAndTheGridTabShowsThePrimaryColumns)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kPartsReport);
     ASSERT_TRUE(report);
     ASSERT_EQ(report->templatesControllersArray().size(), 2u);
@@ -404,9 +392,7 @@ protected:
 // by site, each card the task's own; the "Status" slicer keeps the open tasks.
 TEST_F(EndToEndTaskBoard, TaskBoard_TheCardsTabShowsTheTasksBySiteAndTheStatusSlicerFiltersThem)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kTaskBoardReport);
     ASSERT_TRUE(report);
     ASSERT_GE(report->templatesControllersArray().size(), 2u);
@@ -484,9 +470,7 @@ TEST_F(EndToEndTaskBoard, TaskBoard_TheCardsTabShowsTheTasksBySiteAndTheStatusSl
 // of its scroll view, with the row's values bound into the detail layout.
 TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kTaskBoardReport);
     ASSERT_TRUE(report);
     ASSERT_GE(report->templatesControllersArray().size(), 2u);
@@ -600,10 +584,8 @@ TEST_F(EndToEnd, CustomersList_LastUserOfflineFromTheStore)
 // report the account column navigates to, with the account mapped), then comes back.
 TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
 {
-    signInOnline();
     // The default report opens by itself first; the accounts list opens after it, from the menu.
-    ASSERT_TRUE(openCustomers());
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *screen = openFromMenu(kAccountsReport);
     ASSERT_TRUE(screen);
     auto listOf = [](TemplatesViewController *report) {
@@ -635,9 +617,7 @@ TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
 // product line chosen: the report opens at once, without the parameter screen.
 TEST_F(EndToEnd, AccountsList_DrillIntoSalesByRegionWithTheAccountsValues)
 {
-    signInOnline();
-    ASSERT_TRUE(openCustomers());
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *screen = openFromMenu(kAccountsReport);
     ASSERT_TRUE(screen);
     auto *accounts = dynamic_cast<ZLListViewController *>(screen->templatesControllersArray().front().get());
@@ -685,11 +665,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     kit::NavigationController *navigation = mainNavigation();
     ASSERT_TRUE(navigation);
     const size_t depth = navigation->viewControllers().size();
-    const int seeAll = seeAllItem(list, 0, 1);
-    ASSERT_GE(seeAll, 0);
-    ASSERT_TRUE(tapRow(list, seeAll));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
-    auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
+    DetailsViewController *details = openFirstRowDetail(list);
     ASSERT_TRUE(details);
     EXPECT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 5);
     const Ref<ZLDICell> name = details->row()->DIcellForDIcolumnID(QStringLiteral("C1"));

@@ -251,6 +251,14 @@ protected:
         ASSERT_TRUE(ZLCoreData::reportWithID(kCustomersReport)) << "the catalogue holds the customers report";
     }
 
+    // Signed in online, and back on the main screen once the default report has opened by itself.
+    void signInPastTheDefaultReport()
+    {
+        ASSERT_NO_FATAL_FAILURE(signInOnline());
+        ASSERT_TRUE(openCustomers());
+        leaveReport();
+    }
+
     MainScreenViewController *mainScreen() const
     {
         kit::NavigationController *navigation = mainNavigation();
@@ -367,6 +375,25 @@ protected:
         return tapped;
     }
 
+    // On a phone: the first "See All" of the list tapped, and the row's detail screen pushed over
+    // the report; null, with the failure recorded, when it does not come.
+    DetailsViewController *openFirstRowDetail(ZLListViewController *list)
+    {
+        kit::NavigationController *navigation = mainNavigation();
+        EXPECT_TRUE(navigation);
+        const int seeAll = seeAllItem(list, 0, 1);
+        EXPECT_GE(seeAll, 0);
+        if (!navigation || seeAll < 0)
+            return nullptr;
+        const size_t depth = navigation->viewControllers().size();
+        const bool tapped = tapRow(list, seeAll);
+        EXPECT_TRUE(tapped);
+        const bool pushed =
+            tapped && dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000);
+        EXPECT_TRUE(pushed);
+        return pushed ? dynamic_cast<DetailsViewController *>(navigation->topViewController()) : nullptr;
+    }
+
     // The actions bar of the `n`th row shown with one.
     static ListActionTableViewCell *actionsBar(ZLListViewController *list, int n = 0)
     {
@@ -444,6 +471,19 @@ protected:
                 return onMainScreen() && !harness.currentAlert();
             },
             30000);
+    }
+
+    // The actions of the write-backs the publisher has recorded, in their order.
+    QList<QJsonObject> recordedWriteBacks()
+    {
+        QList<QJsonObject> actions;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            if (request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
+                actions.append(request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
+                                   .value(QLatin1String("Action")).toObject());
+        }
+        return actions;
     }
 };
 

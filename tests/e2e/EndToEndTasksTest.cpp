@@ -45,18 +45,12 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
     dispatch::runMainFor(200);
     harness.flush();
     EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    int writeBacks = 0;
-    for (const QJsonValue &entry : publisher.recordedRequests()) {
-        const QJsonObject request = entry.toObject();
-        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
-            continue;
-        ++writeBacks;
-        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
-                                       .value(QLatin1String("Action")).toObject();
+    const QList<QJsonObject> writeBacks = recordedWriteBacks();
+    for (const QJsonObject &action : writeBacks) {
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_ACKNOWLEDGE"));
         EXPECT_EQ(action.value(QLatin1String("parameters")).toArray().size(), 3) << "the login, location and device time";
     }
-    EXPECT_EQ(writeBacks, 1);
+    EXPECT_EQ(writeBacks.size(), 1);
 }
 
 
@@ -95,17 +89,10 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpW
     dispatch::runMainFor(200);
     harness.flush();
     EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    int writeBacks = 0;
-    for (const QJsonValue &entry : publisher.recordedRequests()) {
-        const QJsonObject request = entry.toObject();
-        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
-            continue;
-        ++writeBacks;
-        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
-                                       .value(QLatin1String("Action")).toObject();
+    const QList<QJsonObject> writeBacks = recordedWriteBacks();
+    for (const QJsonObject &action : writeBacks)
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
-    }
-    EXPECT_EQ(writeBacks, 1);
+    EXPECT_EQ(writeBacks.size(), 1);
 }
 // "Site visits" with the start option "--parameters-form second": the second parameters form
 // opens as a form sheet; the region South narrows the sites to City Office and Riverside Store, a
@@ -199,9 +186,7 @@ protected:
 TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsList)
 {
     ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     ParametersFormViewController *form = openVisits();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->navigationController()->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
@@ -270,9 +255,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsL
 TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_TheRowShowsThem)
 {
     ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     ParametersFormViewController *parameters = openVisits();
     ASSERT_TRUE(parameters);
     tapRowOf(parameters, "P_PRM_REGION");
@@ -357,9 +340,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
 TEST_F(EndToEndParametersForm, SiteVisits_CancelClosesTheForm_WithoutTheOptionTheParameterScreenOpens)
 {
     ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     ParametersFormViewController *form = openVisits();
     ASSERT_TRUE(form);
     ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
