@@ -30,42 +30,21 @@ protected:
         logintest::runUntil([&] { harness.flush(20); return onMainScreen() || formIsBack(); }, 10000);
         if (!onMainScreen())
             signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
-        EXPECT_TRUE(logintest::runUntil(
-            [&] {
-                if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("Login")))
-                    harness.triggerAlertAction(QStringLiteral("Login"));
-                return onMainScreen() && !harness.currentAlert();
-            },
-            30000))
-            << qPrintable(harness.alertMessage());
+        EXPECT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
         if (!waitForTasks)
             return nullptr;
         TemplatesViewController *report = nullptr;
-        logintest::runUntil(
-            [&] {
-                kit::NavigationController *navigation = mainNavigation();
-                report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-                return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
-                       || harness.currentAlert();
-            },
-            20000);
+        logintest::runUntil([&] { return (report = reportOnScreen(kTasksReport)) || harness.currentAlert(); }, 20000);
         dispatch::runMainFor(150);
         harness.flush();
-        return report && report->reportID() == QLatin1String("OPS_TASKS") ? report : nullptr;
+        return report;
     }
 
     // The actions bar of the `n`th task shown.
     ListActionTableViewCell *taskBar(TemplatesViewController *report, int n)
     {
         auto *list = report ? dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get()) : nullptr;
-        if (!list)
-            return nullptr;
-        kit::TableView *table = list->listTableView();
-        for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
-            if (auto *bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path)))
-                if (n-- == 0)
-                    return bar;
-        return nullptr;
+        return list ? actionsBar(list, n) : nullptr;
     }
 
     void dismissWaitingNotice()
@@ -76,33 +55,20 @@ protected:
         harness.flush();
     }
 
-    // While the publisher is away: the first task completed through its form, the second
-    // acknowledged from its bar. Both are kept as waiting; the bulb is lit.
-    void keepTwoActionsOffline(TemplatesViewController *report)
+    // Signed in to "My tasks"; then, while the publisher is away: the first task completed
+    // through its form, the second acknowledged from its bar. Both are kept as waiting; the bulb
+    // is lit.
+    void keepTwoActionsOffline()
     {
+        TemplatesViewController *report = signInToTasks();
+        ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
         ListActionTableViewCell *bar = taskBar(report, 0);
         ASSERT_TRUE(bar);
-        ActionsBarButton *complete = nullptr;
-        for (ActionsBarButton *button : bar->actionsBarView()->buttons())
-            if (button->text() == QLatin1String("Complete task"))
-                complete = button;
+        ActionsBarButton *complete = actionButton(bar, QStringLiteral("Complete task"));
         ASSERT_TRUE(complete);
         ASSERT_TRUE(harness.tap(complete));
-        ActionViewController *form = nullptr;
-        ASSERT_TRUE(logintest::runUntil(
-            [&] {
-                harness.flush();
-                auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
-                form = navigation && !navigation->viewControllers().empty()
-                           ? dynamic_cast<ActionViewController *>(navigation->viewControllers().front().get())
-                           : nullptr;
-                return form != nullptr || harness.currentAlert();
-            },
-            20000))
-            << qPrintable(harness.alertMessage());
+        ActionViewController *form = waitForActionForm();
         ASSERT_TRUE(form);
-        dispatch::runMainFor(200);
-        harness.flush();
 
         publisher.stop();
         form->submitButtonPressed();
@@ -133,14 +99,8 @@ protected:
         delegate->willTerminate();
         harness.setRootViewController(std::make_shared<kit::ViewController>());
         harness.flush();
-        platform::app::Application::shared().reset();
-        ShellServices::shared().reset();
-        delegate.reset();
-        PushNotifHandler::resetForTesting();
-        ZLQuickActionsManager::defaultManager().resetForTesting();
-        delegate = std::make_shared<AppDelegate>();
-        platform::app::Application::shared().setDelegate(delegate);
-        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+        endApp();
+        ASSERT_NO_FATAL_FAILURE(launchApp());
         harness.flush();
     }
 
@@ -203,22 +163,14 @@ protected:
         return bodies;
     }
 
-    int executeRequests()
-    {
-        int count = 0;
-        for (const QJsonValue &entry : publisher.recordedRequests())
-            count += entry.toObject().value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")) ? 1 : 0;
-        return count;
-    }
+    int executeRequests() { return int(recordedWriteBacks().size()); }
 
     QList<QJsonObject> keptBodies;
 };
 
 TEST_F(EndToEndActivityCenter, KeptOffline_AcrossARestart_ResentOneThenAll_EachReceivedOnce)
 {
-    TemplatesViewController *report = signInToTasks();
-    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
-    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline(report));
+    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline());
 
     ASSERT_NO_FATAL_FAILURE(relaunch());
     signInToTasks(false);
@@ -261,9 +213,7 @@ TEST_F(EndToEndActivityCenter, KeptOffline_AcrossARestart_ResentOneThenAll_EachR
 
 TEST_F(EndToEndActivityCenter, AResendRefusedOnce_StaysListedAsFailed_AndGoesOnTheNextTry)
 {
-    TemplatesViewController *report = signInToTasks();
-    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
-    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline(report));
+    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline());
     ASSERT_TRUE(publisher.restart());
     ActionsDispatchViewController *log = openCentreWithTheBulb();
     ASSERT_TRUE(log);
@@ -294,9 +244,7 @@ TEST_F(EndToEndActivityCenter, AResendRefusedOnce_StaysListedAsFailed_AndGoesOnT
 
 TEST_F(EndToEndActivityCenter, TheAppEndsWhileAResendIsHeld_AfterTheNextStartNothingIsSentByItself)
 {
-    TemplatesViewController *report = signInToTasks();
-    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
-    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline(report));
+    ASSERT_NO_FATAL_FAILURE(keepTwoActionsOffline());
     ASSERT_TRUE(publisher.restart());
     ActionsDispatchViewController *log = openCentreWithTheBulb();
     ASSERT_TRUE(log);

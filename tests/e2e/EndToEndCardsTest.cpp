@@ -15,14 +15,10 @@ protected:
     {
         EndToEnd::prepareData();
         const QDir samples(publisher.sampleDataFolder());
-        const QDir data(publisher.dataFolder());
         QStringList names{QStringLiteral("dataitems/DI_CUSTOMERS.json"), QStringLiteral("reports/SALES_CUSTOMERS.json")};
         for (const QString &logo : QDir(samples.filePath(QStringLiteral("images"))).entryList({QStringLiteral("*.png")}))
             names << QStringLiteral("images/") + logo;
-        for (const QString &name : names) {
-            QFile::remove(data.filePath(name));
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << name.toStdString();
-        }
+        copySampleFiles(names);
     }
 
     // Every row of the detail table, scrolled into view: the picture rows' kinds by their cells,
@@ -90,14 +86,7 @@ TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
     signInOnline();
     ZLListViewController *list = openCustomers();
     ASSERT_TRUE(list);
-    kit::NavigationController *navigation = mainNavigation();
-    ASSERT_TRUE(navigation);
-    const size_t depth = navigation->viewControllers().size();
-    const int seeAll = seeAllItem(list, 0, 1);
-    ASSERT_GE(seeAll, 0);
-    ASSERT_TRUE(tapRow(list, seeAll));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
-    auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
+    DetailsViewController *details = openFirstRowDetail(list);
     ASSERT_TRUE(details);
     ASSERT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 12);
     expectPictureRows(details->rowTabelView());
@@ -115,44 +104,18 @@ protected:
         EndToEnd::prepareData();
         ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_SITE_CARDS"), QStringLiteral("FO_NEWS")}, QStringLiteral("OPS")));
         const QDir samples(publisher.sampleDataFolder());
-        const QDir data(publisher.dataFolder());
-        ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("images/sites"))));
+        ASSERT_TRUE(QDir().mkpath(QDir(publisher.dataFolder()).filePath(QStringLiteral("images/sites"))));
         QStringList names{QStringLiteral("dataitems/DI_FO_SITES.json"), QStringLiteral("dataitems/DI_FO_NEWS.json")};
         for (const QString &photo : QDir(samples.filePath(QStringLiteral("images/sites"))).entryList(QDir::Files))
             names << QStringLiteral("images/sites/") + photo;
-        for (const QString &name : names) {
-            QFile::remove(data.filePath(name));
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
-        }
-    }
-
-    TemplatesViewController *openReport(const QString &reportID)
-    {
-        MainScreenViewController *main = mainScreen();
-        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
-        if (!main || !report)
-            return nullptr;
-        main->didSelectReport(report);
-        TemplatesViewController *shown = nullptr;
-        logintest::runUntil(
-            [&] {
-                kit::NavigationController *navigation = mainNavigation();
-                shown = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-                return (shown && shown->reportID() == reportID && !shown->templatesControllersArray().empty()) || harness.currentAlert();
-            },
-            20000);
-        dispatch::runMainFor(100);
-        harness.flush();
-        return shown && shown->reportID() == reportID ? shown : nullptr;
+        copySampleFiles(names);
     }
 };
 
 TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    TemplatesViewController *report = openReport(QStringLiteral("FO_SITE_CARDS"));
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(QStringLiteral("FO_SITE_CARDS"));
     ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
     auto *flow = dynamic_cast<ZLCoverFlowViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(flow);
@@ -177,7 +140,7 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-cards-second-tablet")));
 
     leaveReport();
-    TemplatesViewController *newsReport = openReport(QStringLiteral("FO_NEWS"));
+    TemplatesViewController *newsReport = openFromMenu(QStringLiteral("FO_NEWS"));
     ASSERT_TRUE(newsReport) << qPrintable(harness.alertMessage());
     auto *news = dynamic_cast<NewsViewController *>(newsReport->templatesControllersArray().front().get());
     ASSERT_TRUE(news);
@@ -191,27 +154,20 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
 // "Tasks by site" of the operations application: the sites on the map; a site tapped opens its
 // panel and shows its tasks (the tasks whose site is the site's name) in the grid, which sorts
 // by a header tap.
-class EndToEndSiteTasks : public EndToEndSiteCards
+class EndToEndSiteTasks : public EndToEnd
 {
 protected:
     void prepareData() override
     {
         EndToEnd::prepareData();
         ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_SITE_TASKS")}, QStringLiteral("OPS")));
-        const QDir samples(publisher.sampleDataFolder());
-        const QDir data(publisher.dataFolder());
-        for (const QString &name : {QStringLiteral("dataitems/DI_FO_SITES.json"), QStringLiteral("dataitems/DI_TASKS.json")}) {
-            QFile::remove(data.filePath(name));
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
-        }
+        copySampleFiles({QStringLiteral("dataitems/DI_FO_SITES.json"), QStringLiteral("dataitems/DI_TASKS.json")});
     }
 };
 
 TEST_F(EndToEndSiteTasks, TasksBySite_ASiteShowsItsPanelAndItsTasks)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     // No geocoding service here: a position names itself.
     ZLLocationHandler::defaultHandler().setGeocoderForTesting(
         {}, [](const platform::location::Coordinate &coordinate, platform::location::Geocoder::Completion completion) {
@@ -220,7 +176,7 @@ TEST_F(EndToEndSiteTasks, TasksBySite_ASiteShowsItsPanelAndItsTasks)
             dispatch::Queue::main()->async([completion, placemark] { completion({placemark}, {}); });
         });
     const auto restore = qScopeGuard([] { ZLLocationHandler::defaultHandler().setGeocoderForTesting({}, {}); });
-    TemplatesViewController *report = openReport(QStringLiteral("FO_SITE_TASKS"));
+    TemplatesViewController *report = openFromMenu(QStringLiteral("FO_SITE_TASKS"));
     ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
     auto *page = dynamic_cast<ZLMapMasterViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(page);

@@ -59,27 +59,10 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
 // the same screen on the report's second page.
 TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const Ref<ZLReport> inspection = ZLCoreData::reportWithID(kInspectionReport);
-    ASSERT_TRUE(inspection) << "the catalogue holds the survey report";
-    main->didSelectReport(inspection);
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == kInspectionReport && report->templatesControllersArray().size() == 2)
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kInspectionReport);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->templatesControllersArray().size(), 2u);
     auto *survey = dynamic_cast<ZLFormViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(survey);
     ASSERT_TRUE(survey->welcomeView());
@@ -103,27 +86,10 @@ TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
 // with every column of the directory.
 TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const Ref<ZLReport> team = ZLCoreData::reportWithID(QStringLiteral("FO_TEAM"));
-    ASSERT_TRUE(team) << "the catalogue holds the field team";
-    main->didSelectReport(team);
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == QLatin1String("FO_TEAM") && report->templatesControllersArray().size() == 2)
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTeamReport);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->templatesControllersArray().size(), 2u);
     auto *directory = dynamic_cast<ZLPersonViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(directory);
     ASSERT_TRUE(logintest::runUntil([&] { return directory->rowsArray().size() == 40; }, 5000));
@@ -169,27 +135,9 @@ TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
 // "Site performance" from the reports menu: a section of tiles per site under its name.
 TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const Ref<ZLReport> sites = ZLCoreData::reportWithID(kSitePerformanceReport);
-    ASSERT_TRUE(sites) << "the catalogue holds the dashboard report";
-    main->didSelectReport(sites);
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == kSitePerformanceReport && !report->templatesControllersArray().empty())
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kSitePerformanceReport);
+    ASSERT_TRUE(report);
     auto *dashboard = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(dashboard);
     ASSERT_TRUE(dashboard->collectionView());
@@ -282,27 +230,9 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
 // month shows both values in the strip, and a tap on the strip hides a measure.
 TEST_F(EndToEnd, MonthlySales_ColumnsAgainstATargetLineAndTheStripShowsTheTappedMonth)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const Ref<ZLReport> monthly = ZLCoreData::reportWithID(QStringLiteral("SALES_MONTHLY"));
-    ASSERT_TRUE(monthly) << "the catalogue holds the chart report";
-    main->didSelectReport(monthly);
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == QLatin1String("SALES_MONTHLY") && !report->templatesControllersArray().empty())
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(QStringLiteral("SALES_MONTHLY"));
+    ASSERT_TRUE(report);
     auto *chart = dynamic_cast<ZLBarChartViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(chart);
     ASSERT_TRUE(chart->hasChart());
@@ -340,38 +270,16 @@ protected:
     {
         EndToEnd::prepareData();
         ASSERT_TRUE(publisher.addSampleReports({kTaskMixReport}, QStringLiteral("OPS")));
-        const QDir samples(publisher.sampleDataFolder());
-        const QDir data(publisher.dataFolder());
-        for (const QString &name : {QStringLiteral("dataitems/DI_FO_TASK_MIX.json"), QStringLiteral("dataitems/DI_FO_SUPPLIER_SPEND.json")}) {
-            QFile::remove(data.filePath(name));
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
-        }
+        copySampleFiles({QStringLiteral("dataitems/DI_FO_TASK_MIX.json"), QStringLiteral("dataitems/DI_FO_SUPPLIER_SPEND.json")});
     }
 };
 
 // "Tasks by kind": the donut of tasks by kind, the legend and the panel in step, then the hours.
 TEST_F(EndToEndTaskMix, TasksByKind_TheDonutLegendAndPanelFollowTheSelectionAndTheMeasure)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    ASSERT_TRUE(ZLCoreData::reportWithID(kTaskMixReport)) << "the catalogue holds Tasks by kind";
-    main->didSelectReport(ZLCoreData::reportWithID(kTaskMixReport));
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == kTaskMixReport && !report->templatesControllersArray().empty())
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskMixReport);
+    ASSERT_TRUE(report);
     auto *pie = dynamic_cast<ZLPieChartViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(pie) << "the tab is a pie chart page";
     ASSERT_EQ(pie->slicesKeysArray().size(), 5);
@@ -418,9 +326,7 @@ protected:
     {
         EndToEnd::prepareData();
         ASSERT_TRUE(publisher.addSampleReports({kPartsReport}, QStringLiteral("OPS")));
-        const QString name = QStringLiteral("dataitems/DI_FO_PARTS.json");
-        QFile::remove(QDir(publisher.dataFolder()).filePath(name));
-        ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
+        copySampleFiles({QStringLiteral("dataitems/DI_FO_PARTS.json")});
     }
 };
 
@@ -428,27 +334,10 @@ protected:
 // frozen columns and sorts by a header tap; its Grid tab shows the primary columns.
 TEST_F(EndToEndPartsStock, PartsStock_TheSimpleGridSortsByAHeaderAndTheGridTabShowsThePrimaryColumns)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const Ref<ZLReport> parts = ZLCoreData::reportWithID(kPartsReport);
-    ASSERT_TRUE(parts) << "the catalogue holds the parts report";
-    main->didSelectReport(parts);
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == kPartsReport && report->templatesControllersArray().size() == 2)
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kPartsReport);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->templatesControllersArray().size(), 2u);
     auto *stock = dynamic_cast<ZLOLGridViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(stock);
     ASSERT_TRUE(stock->gridView());
@@ -484,14 +373,9 @@ protected:
     {
         EndToEnd::prepareData();
         ASSERT_TRUE(publisher.addSampleReports({kTaskBoardReport}, QStringLiteral("OPS")));
-        const QDir samples(publisher.sampleDataFolder());
-        const QDir data(publisher.dataFolder());
-        for (const QString &name : {QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
-                                    QStringLiteral("cards/CRD_TaskDetailCard.ui")}) {
-            QFile::remove(data.filePath(name));
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
-        }
-        QFile sampleCards(samples.filePath(QStringLiteral("cards/cards.json")));
+        copySampleFiles({QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
+                         QStringLiteral("cards/CRD_TaskDetailCard.ui")});
+        QFile sampleCards(QDir(publisher.sampleDataFolder()).filePath(QStringLiteral("cards/cards.json")));
         ASSERT_TRUE(sampleCards.open(QIODevice::ReadOnly));
         const QJsonArray boardCards = QJsonDocument::fromJson(sampleCards.readAll()).object().value("Cards").toArray();
         ASSERT_EQ(boardCards.size(), 2);
@@ -508,24 +392,9 @@ protected:
 // by site, each card the task's own; the "Status" slicer keeps the open tasks.
 TEST_F(EndToEndTaskBoard, TaskBoard_TheCardsTabShowsTheTasksBySiteAndTheStatusSlicerFiltersThem)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const QString board = kTaskBoardReport;
-    ASSERT_TRUE(ZLCoreData::reportWithID(board)) << "the catalogue holds the task board";
-    main->didSelectReport(ZLCoreData::reportWithID(board));
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == board && !report->templatesControllersArray().empty()) || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
     ASSERT_GE(report->templatesControllersArray().size(), 2u);
     report->moveToPage(1);
     dispatch::runMainFor(150);
@@ -601,25 +470,10 @@ TEST_F(EndToEndTaskBoard, TaskBoard_TheCardsTabShowsTheTasksBySiteAndTheStatusSl
 // of its scroll view, with the row's values bound into the detail layout.
 TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
 {
-    signInOnline();
-    openCustomers();
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const Ref<ZLReport> board = ZLCoreData::reportWithID(QStringLiteral("CRD_BOARD"));
-    ASSERT_TRUE(board) << "the catalogue holds the task board";
-    main->didSelectReport(board);
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == QLatin1String("CRD_BOARD") && report->templatesControllersArray().size() >= 2)
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
     report->moveToPage(1);
     dispatch::runMainFor(100);
     harness.flush();
@@ -684,9 +538,7 @@ TEST_F(EndToEnd, At1400x1000_TheFittedWindowSignsInAndShowsTheCustomers)
     EXPECT_TRUE(kit::Screen::main().bounds().contains(QRect(version->mapTo(kit::Screen::main().widget(), QPoint(0, 0)), version->size())))
         << "the version line is on the screen";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-1400x1000-login")));
-    signIn(logintest::kDemoUser, logintest::kDemoPassword);
-    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInToMainScreen());
     ZLListViewController *list = openCustomers();
     ASSERT_TRUE(list);
     EXPECT_EQ(listedCustomers(list), publisherCustomers());
@@ -732,48 +584,23 @@ TEST_F(EndToEnd, CustomersList_LastUserOfflineFromTheStore)
 // report the account column navigates to, with the account mapped), then comes back.
 TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
 {
-    signInOnline();
     // The default report opens by itself first; the accounts list opens after it, from the menu.
-    ASSERT_TRUE(openCustomers());
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    const Ref<ZLReport> accountsReport = ZLCoreData::reportWithID(kAccountsReport);
-    ASSERT_TRUE(accountsReport);
-    main->didSelectReport(accountsReport);
-
-    auto reportOnScreen = [&](const QString &reportID) -> TemplatesViewController * {
-        kit::NavigationController *navigation = mainNavigation();
-        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-        return screen && screen->reportID() == reportID && !screen->templatesControllersArray().empty() ? screen : nullptr;
-    };
-    auto listOf = [](TemplatesViewController *screen) {
-        return dynamic_cast<ZLListViewController *>(screen->templatesControllersArray().front().get());
-    };
-    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountsReport) || harness.currentAlert(); }, 20000));
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
-    TemplatesViewController *screen = reportOnScreen(kAccountsReport);
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *screen = openFromMenu(kAccountsReport);
     ASSERT_TRUE(screen);
+    auto listOf = [](TemplatesViewController *report) {
+        return dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    };
     ZLListViewController *accounts = listOf(screen);
     ASSERT_TRUE(accounts);
 
     // The first cell of the account column.
-    const QList<ListMetaDataUnit> items = accounts->sectionsMetadataDict().value(accounts->sectionsKeysArray().value(0));
-    int accountItem = -1;
-    for (int i = 0; i < items.size() && accountItem < 0; ++i)
-        if (items[i].metaDatatype == ListMetaDataUnit::Value && items[i].cellModel && items[i].cellModel->metaDataColumn()
-            && items[i].cellModel->metaDataColumn()->columnID() == QLatin1String("GC_NAV_ACCOUNT"))
-            accountItem = i;
+    const int accountItem = columnItem(accounts, 0, QStringLiteral("GC_NAV_ACCOUNT"));
     ASSERT_GE(accountItem, 0) << "the accounts list shows its account column";
     const int stackBefore = int(ZLCoreData::backStackArray().size());
     ASSERT_TRUE(tapRow(accounts, accountItem));
 
-    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountOrdersReport) || harness.currentAlert(); }, 20000));
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
+    ASSERT_TRUE(waitForReport(kAccountOrdersReport));
     EXPECT_EQ(int(ZLCoreData::backStackArray().size()), stackBefore + 1) << "the drill pushed one entry";
     ASSERT_TRUE(reportOnScreen(kAccountOrdersReport));
     EXPECT_TRUE(listOf(reportOnScreen(kAccountOrdersReport)));
@@ -790,29 +617,12 @@ TEST_F(EndToEnd, AccountsList_DrillIntoAnAccountsOrdersAndBack)
 // product line chosen: the report opens at once, without the parameter screen.
 TEST_F(EndToEnd, AccountsList_DrillIntoSalesByRegionWithTheAccountsValues)
 {
-    signInOnline();
-    ASSERT_TRUE(openCustomers());
-    leaveReport();
-    MainScreenViewController *main = mainScreen();
-    ASSERT_TRUE(main);
-    main->didSelectReport(ZLCoreData::reportWithID(kAccountsReport));
-    auto reportOnScreen = [&](const QString &reportID) -> TemplatesViewController * {
-        kit::NavigationController *navigation = mainNavigation();
-        auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-        return screen && screen->reportID() == reportID && !screen->templatesControllersArray().empty() ? screen : nullptr;
-    };
-    ASSERT_TRUE(logintest::runUntil([&] { return reportOnScreen(kAccountsReport) || harness.currentAlert(); }, 20000));
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(100);
-    harness.flush();
-    auto *accounts = dynamic_cast<ZLListViewController *>(reportOnScreen(kAccountsReport)->templatesControllersArray().front().get());
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *screen = openFromMenu(kAccountsReport);
+    ASSERT_TRUE(screen);
+    auto *accounts = dynamic_cast<ZLListViewController *>(screen->templatesControllersArray().front().get());
     ASSERT_TRUE(accounts);
-    const QList<ListMetaDataUnit> items = accounts->sectionsMetadataDict().value(accounts->sectionsKeysArray().value(0));
-    int regionItem = -1;
-    for (int i = 0; i < items.size() && regionItem < 0; ++i)
-        if (items[i].metaDatatype == ListMetaDataUnit::Value && items[i].cellModel && items[i].cellModel->metaDataColumn()
-            && items[i].cellModel->metaDataColumn()->columnID() == QLatin1String("GC_NAV_REGION"))
-            regionItem = i;
+    const int regionItem = columnItem(accounts, 0, QStringLiteral("GC_NAV_REGION"));
     ASSERT_GE(regionItem, 0) << "the accounts list shows the region column";
     const int stackBefore = int(ZLCoreData::backStackArray().size());
     ASSERT_TRUE(tapRow(accounts, regionItem));
@@ -855,11 +665,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     kit::NavigationController *navigation = mainNavigation();
     ASSERT_TRUE(navigation);
     const size_t depth = navigation->viewControllers().size();
-    const int seeAll = seeAllItem(list, 0, 1);
-    ASSERT_GE(seeAll, 0);
-    ASSERT_TRUE(tapRow(list, seeAll));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
-    auto *details = dynamic_cast<DetailsViewController *>(navigation->topViewController());
+    DetailsViewController *details = openFirstRowDetail(list);
     ASSERT_TRUE(details);
     EXPECT_EQ(details->rowTabelView()->numberOfRowsInSection(0), 5);
     const Ref<ZLDICell> name = details->row()->DIcellForDIcolumnID(QStringLiteral("C1"));

@@ -50,6 +50,18 @@ protected:
         ASSERT_TRUE(logintest::runUntil([&] { return serverList() != nullptr; }, 3000));
     }
 
+    // Closes the server list with its bar's close item, back to the login screen.
+    void closeServerList()
+    {
+        ServerViewController *list = serverList();
+        ASSERT_TRUE(list);
+        const kit::Ref<kit::BarButtonItem> close = list->navigationItem().rightBarButtonItem();
+        ASSERT_TRUE(close);
+        ASSERT_TRUE(harness.tap(*close));
+        ASSERT_TRUE(logintest::runUntil([&] { return serverList() == nullptr; }, 3000));
+        harness.flush();
+    }
+
     // Taps a section's add row, fills the form as a person would and taps Done; the form has
     // gone once this returns.
     void addServer(int section, const QString &label, const QString &address, bool withClient)
@@ -81,15 +93,9 @@ protected:
         screen.reset();
         harness.setRootViewController(std::make_shared<kit::ViewController>());
         harness.flush();
-        platform::app::Application::shared().reset();
-        ShellServices::shared().reset();
-        delegate.reset();
-        PushNotifHandler::resetForTesting();
-        ZLQuickActionsManager::defaultManager().resetForTesting();
+        endApp();
         registerReportOpening();
-        delegate = std::make_shared<AppDelegate>();
-        platform::app::Application::shared().setDelegate(delegate);
-        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+        ASSERT_NO_FATAL_FAILURE(launchApp());
         registerLoginScreens();
         registerSettingsInterfaceFiles();
         applyLaunchAddresses(publisherAddress(), publisher.tokenUrl().toString());
@@ -137,16 +143,10 @@ TEST_F(EndToEndServerChoice, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillC
     harness.flush();
     EXPECT_EQ(ZLCoreData::organizationUrl(), northAddress() + QLatin1Char('/'));
 
-    const kit::Ref<kit::BarButtonItem> close = list->navigationItem().rightBarButtonItem();
-    ASSERT_TRUE(close);
-    ASSERT_TRUE(harness.tap(*close));
-    ASSERT_TRUE(logintest::runUntil([&] { return serverList() == nullptr; }, 3000));
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(closeServerList());
 
     const int firstPublisherTokens = tokenRequests(publisher);
-    signIn(logintest::kDemoUser, logintest::kDemoPassword);
-    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInToMainScreen());
     EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("NORTH_CUSTOMERS"))) << "the north catalogue";
     EXPECT_FALSE(ZLCoreData::reportWithID(kCustomersReport)) << "not the first publisher's";
     EXPECT_GE(tokenRequests(north), 1);
@@ -162,16 +162,10 @@ TEST_F(EndToEndServerChoice, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillC
     EXPECT_EQ(list->selectedUrl(), northAddress());
     EXPECT_EQ(list->allUrls(), (QStringList{publisherAddress(), northAddress()}));
     EXPECT_EQ(list->allNamesDict().value(northAddress()), QStringLiteral("North"));
-    const kit::Ref<kit::BarButtonItem> closeAgain = list->navigationItem().rightBarButtonItem();
-    ASSERT_TRUE(closeAgain);
-    ASSERT_TRUE(harness.tap(*closeAgain));
-    ASSERT_TRUE(logintest::runUntil([&] { return serverList() == nullptr; }, 3000));
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(closeServerList());
 
     const int northTokens = tokenRequests(north);
-    signIn(logintest::kDemoUser, logintest::kDemoPassword);
-    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
-    harness.flush();
+    ASSERT_NO_FATAL_FAILURE(signInToMainScreen());
     EXPECT_GT(tokenRequests(north), northTokens) << "the sign-in after the start goes to the north one";
     EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("NORTH_CUSTOMERS")));
 }

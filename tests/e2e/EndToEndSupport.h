@@ -153,13 +153,21 @@ protected:
         ASSERT_TRUE(publisher.addSampleReports({kAccountsReport, kAccountOrdersReport, kInspectionReport, kSitePerformanceReport,
                                                 kTeamReport},
                                                QStringLiteral("OPS")));
-        for (const QString &name : {QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json"),
-                                    QStringLiteral("dataitems/DI_FO_TEAM.json"), QStringLiteral("dataitems/DI_FO_HEAD_OFFICE.json")}) {
-            QFile::remove(QDir(publisher.dataFolder()).filePath(name));
-            ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
-        }
+        copySampleFiles({QStringLiteral("dataitems/DI_FO_VISIT_QUESTIONS.json"), QStringLiteral("dataitems/DI_FO_SITE_KPIS.json"),
+                         QStringLiteral("dataitems/DI_FO_TEAM.json"), QStringLiteral("dataitems/DI_FO_HEAD_OFFICE.json")});
         // As samples/publisher: no request is answered without a token.
         ASSERT_TRUE(setAnonymousUser(QString()));
+    }
+
+    // The sample publisher's files `names` (paths in its data folder) over the fixture's own.
+    void copySampleFiles(const QStringList &names)
+    {
+        const QDir samples(publisher.sampleDataFolder());
+        const QDir data(publisher.dataFolder());
+        for (const QString &name : names) {
+            QFile::remove(data.filePath(name));
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        }
     }
 
     static inline const QString kAccountsReport = QStringLiteral("NAV_ACCOUNTS");
@@ -186,13 +194,9 @@ protected:
         applySkin(look);
         // The app's own launch, whose delegate owns the store from here on (the same file the
         // fixture's store wrote to).
-        PushNotifHandler::resetForTesting();
-        ZLQuickActionsManager::defaultManager().resetForTesting();
         registerReportOpening();
         platform::app::Application::shared().reset();
-        delegate = std::make_shared<AppDelegate>();
-        platform::app::Application::shared().setDelegate(delegate);
-        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+        ASSERT_NO_FATAL_FAILURE(launchApp());
         harness.flush();
         EXPECT_TRUE(harness.log().contains(QStringLiteral("launch step 12")));
         setRememberMe(true);
@@ -201,6 +205,22 @@ protected:
     void TearDown() override
     {
         LoginTest::TearDown();
+        endApp();
+    }
+
+    // The app's start-up as a new process runs it, with a new delegate.
+    void launchApp()
+    {
+        PushNotifHandler::resetForTesting();
+        ZLQuickActionsManager::defaultManager().resetForTesting();
+        delegate = std::make_shared<AppDelegate>();
+        platform::app::Application::shared().setDelegate(delegate);
+        ASSERT_TRUE(platform::app::Application::shared().launch({}));
+    }
+
+    // The app's end as the process's: its delegate and the services it registered go.
+    void endApp()
+    {
         platform::app::Application::shared().reset();
         ShellServices::shared().reset();
         delegate.reset();
@@ -216,13 +236,27 @@ protected:
         return nullptr;
     }
 
-    void signInOnline(const QString &user = logintest::kDemoUser, const QString &password = logintest::kDemoPassword)
+    // Signs in on the login screen that shows and waits for the main screen.
+    void signInToMainScreen(const QString &user = logintest::kDemoUser, const QString &password = logintest::kDemoPassword)
     {
-        showLogin();
         signIn(user, password);
         ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
         harness.flush();
+    }
+
+    void signInOnline(const QString &user = logintest::kDemoUser, const QString &password = logintest::kDemoPassword)
+    {
+        showLogin();
+        ASSERT_NO_FATAL_FAILURE(signInToMainScreen(user, password));
         ASSERT_TRUE(ZLCoreData::reportWithID(kCustomersReport)) << "the catalogue holds the customers report";
+    }
+
+    // Signed in online, and back on the main screen once the default report has opened by itself.
+    void signInPastTheDefaultReport()
+    {
+        ASSERT_NO_FATAL_FAILURE(signInOnline());
+        ASSERT_TRUE(openCustomers());
+        leaveReport();
     }
 
     MainScreenViewController *mainScreen() const
@@ -231,11 +265,43 @@ protected:
         return navigation ? dynamic_cast<MainScreenViewController *>(navigation->viewControllers().front().get()) : nullptr;
     }
 
-    TemplatesViewController *shownReportScreen() const
+    // The screen of the report `reportID` on top of the main screen, once it has its pages.
+    TemplatesViewController *reportOnScreen(const QString &reportID) const
     {
         kit::NavigationController *navigation = mainNavigation();
         auto *screen = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-        return screen && screen->reportID() == kCustomersReport && !screen->templatesControllersArray().empty() ? screen : nullptr;
+        return screen && screen->reportID() == reportID && !screen->templatesControllersArray().empty() ? screen : nullptr;
+    }
+
+    TemplatesViewController *shownReportScreen() const { return reportOnScreen(kCustomersReport); }
+
+    // Waits for reportOnScreen(reportID), then lets its pages settle for `settleMilliseconds`;
+    // null, with the failure recorded, when an alert shows instead or the report does not come.
+    TemplatesViewController *waitForReport(const QString &reportID, int settleMilliseconds = 100)
+    {
+        TemplatesViewController *report = nullptr;
+        const bool ended = logintest::runUntil([&] { return (report = reportOnScreen(reportID)) || harness.currentAlert(); }, 20000);
+        EXPECT_TRUE(ended) << qPrintable(harness.alertMessage());
+        EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+        if (!ended || harness.currentAlert())
+            return nullptr;
+        dispatch::runMainFor(settleMilliseconds);
+        harness.flush();
+        return report;
+    }
+
+    // The report `reportID` as a tap on its tile in the reports menu opens it, once its screen
+    // shows (see waitForReport).
+    TemplatesViewController *openFromMenu(const QString &reportID)
+    {
+        MainScreenViewController *main = mainScreen();
+        EXPECT_TRUE(main);
+        const Ref<ZLReport> report = ZLCoreData::reportWithID(reportID);
+        EXPECT_TRUE(report) << "the catalogue holds " << qPrintable(reportID);
+        if (!main || !report)
+            return nullptr;
+        main->didSelectReport(report);
+        return waitForReport(reportID);
     }
 
     // The customers report as the app opens it: the default report of the application opens by
@@ -277,6 +343,18 @@ protected:
         return customers;
     }
 
+    // The index of the first item of a section that shows a cell of the column `columnID`; -1
+    // when there is none.
+    static int columnItem(ZLListViewController *list, int section, const QString &columnID)
+    {
+        const QList<ListMetaDataUnit> items = list->sectionsMetadataDict().value(list->sectionsKeysArray().value(section));
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].metaDatatype == ListMetaDataUnit::Value && items[i].cellModel && items[i].cellModel->metaDataColumn()
+                && items[i].cellModel->metaDataColumn()->columnID() == columnID)
+                return i;
+        return -1;
+    }
+
     // The index of the `n`th "See All" among a section's items; -1 when there is none.
     static int seeAllItem(ZLListViewController *list, int section, int n)
     {
@@ -297,6 +375,74 @@ protected:
         return tapped;
     }
 
+    // On a phone: the first "See All" of the list tapped, and the row's detail screen pushed over
+    // the report; null, with the failure recorded, when it does not come.
+    DetailsViewController *openFirstRowDetail(ZLListViewController *list)
+    {
+        kit::NavigationController *navigation = mainNavigation();
+        EXPECT_TRUE(navigation);
+        const int seeAll = seeAllItem(list, 0, 1);
+        EXPECT_GE(seeAll, 0);
+        if (!navigation || seeAll < 0)
+            return nullptr;
+        const size_t depth = navigation->viewControllers().size();
+        const bool tapped = tapRow(list, seeAll);
+        EXPECT_TRUE(tapped);
+        const bool pushed =
+            tapped && dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000);
+        EXPECT_TRUE(pushed);
+        return pushed ? dynamic_cast<DetailsViewController *>(navigation->topViewController()) : nullptr;
+    }
+
+    // The actions bar of the `n`th row shown with one.
+    static ListActionTableViewCell *actionsBar(ZLListViewController *list, int n = 0)
+    {
+        kit::TableView *table = list->listTableView();
+        for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
+            if (auto *bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path)))
+                if (n-- == 0)
+                    return bar;
+        return nullptr;
+    }
+
+    // The button of the action `title` on an actions bar.
+    static ActionsBarButton *actionButton(ListActionTableViewCell *bar, const QString &title)
+    {
+        ActionsBarButton *found = nullptr;
+        for (ActionsBarButton *button : bar->actionsBarView()->buttons())
+            if (button->text() == title)
+                found = button;
+        return found;
+    }
+
+    // The first screen of the navigation presented on top, where an action's form shows.
+    kit::ViewController *presentedScreen() const
+    {
+        auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+        return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front().get() : nullptr;
+    }
+
+    // Waits for an action's form, then lets it settle; null, with the failure recorded, when an
+    // alert shows instead or the form does not come.
+    ActionViewController *waitForActionForm()
+    {
+        ActionViewController *form = nullptr;
+        EXPECT_TRUE(logintest::runUntil(
+            [&] {
+                harness.flush();
+                form = dynamic_cast<ActionViewController *>(presentedScreen());
+                return form != nullptr || harness.currentAlert();
+            },
+            20000))
+            << qPrintable(harness.alertMessage());
+        EXPECT_TRUE(form) << qPrintable(harness.alertMessage());
+        if (!form)
+            return nullptr;
+        dispatch::runMainFor(200);
+        harness.flush();
+        return form;
+    }
+
     std::shared_ptr<AppDelegate> delegate;
 };
 
@@ -305,16 +451,39 @@ protected:
 class EndToEndTasks : public EndToEnd
 {
 protected:
+    static inline const QString kTasksReport = QStringLiteral("OPS_TASKS");
+
     void prepareData() override
     {
         EndToEnd::prepareData();
-        const QDir samples(publisher.sampleDataFolder());
-        const QDir data(publisher.dataFolder());
-        for (const QString &name : {QStringLiteral("reports/OPS_TASKS.json"), QStringLiteral("dataitems/DI_TASKS.json"),
-                                    QStringLiteral("dataitems/DI_OUTCOMES.json")}) {
-            QFile::remove(data.filePath(name));
-            ASSERT_TRUE(QFile::copy(samples.filePath(name), data.filePath(name))) << qPrintable(name);
+        copySampleFiles({QStringLiteral("reports/OPS_TASKS.json"), QStringLiteral("dataitems/DI_TASKS.json"),
+                         QStringLiteral("dataitems/DI_OUTCOMES.json")});
+    }
+
+    // Waits for the main screen, answering the notice that the field agent's password is about
+    // to expire with "Login" whenever it comes.
+    bool reachMainScreenPastTheExpiryNotice()
+    {
+        return logintest::runUntil(
+            [&] {
+                if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("Login")))
+                    harness.triggerAlertAction(QStringLiteral("Login"));
+                return onMainScreen() && !harness.currentAlert();
+            },
+            30000);
+    }
+
+    // The actions of the write-backs the publisher has recorded, in their order.
+    QList<QJsonObject> recordedWriteBacks()
+    {
+        QList<QJsonObject> actions;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            if (request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
+                actions.append(request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
+                                   .value(QLatin1String("Action")).toObject());
         }
+        return actions;
     }
 };
 

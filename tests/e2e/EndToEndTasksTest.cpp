@@ -15,26 +15,11 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
     }
     ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
     // "My tasks" is the default report and opens by itself.
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(150);
-    harness.flush();
+    TemplatesViewController *report = waitForReport(kTasksReport, 150);
+    ASSERT_TRUE(report);
     auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(list);
-    ListActionTableViewCell *bar = nullptr;
-    kit::TableView *table = list->listTableView();
-    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
-        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
-            break;
+    ListActionTableViewCell *bar = actionsBar(list);
     ASSERT_TRUE(bar) << "each task ends in an actions bar";
     EXPECT_TRUE(bar->actionNames().contains(QStringLiteral("Acknowledge")));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-my-tasks-actions-tablet")));
@@ -60,18 +45,12 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
     dispatch::runMainFor(200);
     harness.flush();
     EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    int writeBacks = 0;
-    for (const QJsonValue &entry : publisher.recordedRequests()) {
-        const QJsonObject request = entry.toObject();
-        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
-            continue;
-        ++writeBacks;
-        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
-                                       .value(QLatin1String("Action")).toObject();
+    const QList<QJsonObject> writeBacks = recordedWriteBacks();
+    for (const QJsonObject &action : writeBacks) {
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_ACKNOWLEDGE"));
         EXPECT_EQ(action.value(QLatin1String("parameters")).toArray().size(), 3) << "the login, location and device time";
     }
-    EXPECT_EQ(writeBacks, 1);
+    EXPECT_EQ(writeBacks.size(), 1);
 }
 
 
@@ -80,56 +59,18 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpW
     showLogin();
     signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
     // The password is about to expire: sign in anyway, whenever the notice comes.
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("Login")))
-                harness.triggerAlertAction(QStringLiteral("Login"));
-            return onMainScreen() && !harness.currentAlert();
-        },
-        30000))
-        << qPrintable(harness.alertMessage());
-    TemplatesViewController *report = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            kit::NavigationController *navigation = mainNavigation();
-            report = navigation ? dynamic_cast<TemplatesViewController *>(navigation->topViewController()) : nullptr;
-            return (report && report->reportID() == QLatin1String("OPS_TASKS") && !report->templatesControllersArray().empty())
-                   || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(150);
-    harness.flush();
+    ASSERT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
+    TemplatesViewController *report = waitForReport(kTasksReport, 150);
+    ASSERT_TRUE(report);
     auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(list);
-    ListActionTableViewCell *bar = nullptr;
-    kit::TableView *table = list->listTableView();
-    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
-        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
-            break;
+    ListActionTableViewCell *bar = actionsBar(list);
     ASSERT_TRUE(bar);
-    ActionsBarButton *complete = nullptr;
-    for (ActionsBarButton *button : bar->actionsBarView()->buttons())
-        if (button->text() == QLatin1String("Complete task"))
-            complete = button;
+    ActionsBarButton *complete = actionButton(bar, QStringLiteral("Complete task"));
     ASSERT_TRUE(complete) << qPrintable(bar->actionNames().join(", "));
     ASSERT_TRUE(harness.tap(complete));
-    ActionViewController *form = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            harness.flush();
-            auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
-            form = navigation && !navigation->viewControllers().empty()
-                       ? dynamic_cast<ActionViewController *>(navigation->viewControllers().front().get())
-                       : nullptr;
-            return form != nullptr || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_TRUE(form) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(200);
-    harness.flush();
+    ActionViewController *form = waitForActionForm();
+    ASSERT_TRUE(form);
     ASSERT_FALSE(form->parameters().isEmpty());
     EXPECT_EQ(form->parameters().front()->selectedValue(), QStringLiteral("Done")) << "the outcome's default";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-complete-task-form-tablet")));
@@ -148,17 +89,10 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpW
     dispatch::runMainFor(200);
     harness.flush();
     EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    int writeBacks = 0;
-    for (const QJsonValue &entry : publisher.recordedRequests()) {
-        const QJsonObject request = entry.toObject();
-        if (!request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
-            continue;
-        ++writeBacks;
-        const QJsonObject action = request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
-                                       .value(QLatin1String("Action")).toObject();
+    const QList<QJsonObject> writeBacks = recordedWriteBacks();
+    for (const QJsonObject &action : writeBacks)
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
-    }
-    EXPECT_EQ(writeBacks, 1);
+    EXPECT_EQ(writeBacks.size(), 1);
 }
 // "Site visits" with the start option "--parameters-form second": the second parameters form
 // opens as a form sheet; the region South narrows the sites to City Office and Riverside Store, a
@@ -172,13 +106,10 @@ protected:
     {
         EndToEnd::prepareData();
         ASSERT_TRUE(publisher.addSampleReports({kVisitsReport}, QStringLiteral("OPS")));
-        for (const QString &name : {QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
-                                    QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
-                                    QStringLiteral("dataitems/DI_PRM_VISITS.json"), QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"),
-                                    QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")}) {
-            QFile::remove(QDir(publisher.dataFolder()).filePath(name));
-            ASSERT_TRUE(QFile::copy(QDir(publisher.sampleDataFolder()).filePath(name), QDir(publisher.dataFolder()).filePath(name)));
-        }
+        copySampleFiles({QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
+                         QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
+                         QStringLiteral("dataitems/DI_PRM_VISITS.json"), QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"),
+                         QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")});
     }
     void TearDown() override
     {
@@ -255,9 +186,7 @@ protected:
 TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsList)
 {
     ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     ParametersFormViewController *form = openVisits();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->navigationController()->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
@@ -326,9 +255,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsL
 TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_TheRowShowsThem)
 {
     ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     ParametersFormViewController *parameters = openVisits();
     ASSERT_TRUE(parameters);
     tapRowOf(parameters, "P_PRM_REGION");
@@ -355,34 +282,13 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
     harness.flush();
 
     // "Log visit" on the first visit's actions bar opens its form once the action's lists have come.
-    ListActionTableViewCell *bar = nullptr;
-    kit::TableView *table = list->listTableView();
-    for (const kit::IndexPath &path : table->indexPathsForVisibleRows())
-        if ((bar = dynamic_cast<ListActionTableViewCell *>(table->cellForRowAtIndexPath(path))))
-            break;
+    ListActionTableViewCell *bar = actionsBar(list);
     ASSERT_TRUE(bar);
-    ActionsBarButton *log = nullptr;
-    for (ActionsBarButton *button : bar->actionsBarView()->buttons())
-        if (button->text() == QLatin1String("Log visit"))
-            log = button;
+    ActionsBarButton *log = actionButton(bar, QStringLiteral("Log visit"));
     ASSERT_TRUE(log) << qPrintable(bar->actionNames().join(", "));
     ASSERT_TRUE(harness.tap(log));
-    auto topScreen = [&]() -> kit::ViewController * {
-        auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
-        return navigation && !navigation->viewControllers().empty() ? navigation->viewControllers().front().get() : nullptr;
-    };
-    ActionViewController *form = nullptr;
-    ASSERT_TRUE(logintest::runUntil(
-        [&] {
-            harness.flush();
-            form = dynamic_cast<ActionViewController *>(topScreen());
-            return form != nullptr || harness.currentAlert();
-        },
-        20000))
-        << qPrintable(harness.alertMessage());
-    ASSERT_TRUE(form) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(200);
-    harness.flush();
+    ActionViewController *form = waitForActionForm();
+    ASSERT_TRUE(form);
     int parts = -1;
     for (int i = 0; i < form->parameters().size(); ++i)
         if (form->parameters()[i]->parameterID() == QLatin1String("AP_PRM_PARTS"))
@@ -392,7 +298,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
     harness.flush();
     ASSERT_TRUE(harness.tap(form->tableView()->cellForRowAtIndexPath({parts, 0})));
     ItemsCompositorViewController *compositor = nullptr;
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return (compositor = dynamic_cast<ItemsCompositorViewController *>(topScreen())); }, 20000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return (compositor = dynamic_cast<ItemsCompositorViewController *>(presentedScreen())); }, 20000));
 
     // One item: a drive belt from one of the depot's suppliers, the publisher's list for the item.
     publisher.clearRecordedRequests();
@@ -401,7 +307,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
     ASSERT_TRUE(logintest::runUntil(
         [&] {
             harness.flush();
-            editor = dynamic_cast<ActionViewController *>(topScreen());
+            editor = dynamic_cast<ActionViewController *>(presentedScreen());
             return editor && editor->isDummyAction();
         },
         20000));
@@ -421,10 +327,10 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
     ZLParametersHelper::fillValuesForActionParameter(supplier, {1});
     ASSERT_TRUE(editor->navigationItem().rightBarButtonItem());
     ASSERT_TRUE(harness.tap(*editor->navigationItem().rightBarButtonItem()));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == compositor && compositor->itemsArray().size() == 1; }, 20000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return presentedScreen() == compositor && compositor->itemsArray().size() == 1; }, 20000));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-items-compositor-tablet")));
     ASSERT_TRUE(harness.tap(QStringLiteral("itemsCompositor.done")));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return topScreen() == form; }, 20000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return presentedScreen() == form; }, 20000));
     const QString value = form->parameters()[parts]->selectedValue();
     EXPECT_TRUE(value.contains(QStringLiteral("Nordic Bearings AB")) || value.contains(QStringLiteral("S2"))) << qPrintable(value);
     EXPECT_EQ(form->dataCellModelForIndex(parts)->subTitle(), QStringLiteral("1 Parts used")) << "the row counts the item just composed";
@@ -434,9 +340,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
 TEST_F(EndToEndParametersForm, SiteVisits_CancelClosesTheForm_WithoutTheOptionTheParameterScreenOpens)
 {
     ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
-    signInOnline();
-    openCustomers();
-    leaveReport();
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     ParametersFormViewController *form = openVisits();
     ASSERT_TRUE(form);
     ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
