@@ -399,6 +399,11 @@ bool Context::pushToParent(Error *error, bool handOver)
         for (const Pushed &p : pushed)
             if (p.inserted)
                 arriving.insert(ObjectID{p.snapshot.entity->root(), p.snapshot.key});
+        auto noteFailure = [&failures](const Error &failure) {
+            failures.append(QVariantMap{{QStringLiteral("domain"), failure.domain()},
+                                        {QStringLiteral("code"), failure.code()},
+                                        {QStringLiteral("userInfo"), failure.userInfo()}});
+        };
         auto need = [&](const EntityDescription *root, qint64 key, const QString &what) {
             if (!key || arriving.contains(ObjectID{root, key}))
                 return;
@@ -407,10 +412,7 @@ bool Context::pushToParent(Error *error, bool handOver)
             const ReadOutcome outcome = parent->find(root, key, &o, &readError);
             if (outcome == ReadOutcome::Found && o->m_context && !o->m_deleted)
                 return;
-            const Error failure = outcome == ReadOutcome::Failed ? readError : notFoundInParent(ObjectID{root, key}, what);
-            failures.append(QVariantMap{{QStringLiteral("domain"), failure.domain()},
-                                        {QStringLiteral("code"), failure.code()},
-                                        {QStringLiteral("userInfo"), failure.userInfo()}});
+            noteFailure(outcome == ReadOutcome::Failed ? readError : notFoundInParent(ObjectID{root, key}, what));
         };
         for (const Pushed &p : pushed) {
             const EntityDescription *entity = p.snapshot.entity;
@@ -440,18 +442,14 @@ bool Context::pushToParent(Error *error, bool handOver)
             Error readError;
             if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key);
                 owner && !owner->m_deleted && !parent->readToMany(owner.get(), d.relationship, &readError))
-                failures.append(QVariantMap{{QStringLiteral("domain"), readError.domain()},
-                                            {QStringLiteral("code"), readError.code()},
-                                            {QStringLiteral("userInfo"), readError.userInfo()}});
+                noteFailure(readError);
         }
         for (const ObjectID &id : deleted) {
             Ref<ManagedObject> o;
             Error readError;
             // Already gone from the parent is as good as deleted; an unreadable one is not.
             if (parent->find(id.root, id.key, &o, &readError) == ReadOutcome::Failed)
-                failures.append(QVariantMap{{QStringLiteral("domain"), readError.domain()},
-                                            {QStringLiteral("code"), readError.code()},
-                                            {QStringLiteral("userInfo"), readError.userInfo()}});
+                noteFailure(readError);
         }
         if (!failures.isEmpty())
             return;
