@@ -7,7 +7,6 @@
 #include "platform/store/StorageValue_p.h"
 
 #include <QSet>
-#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -66,11 +65,9 @@ BulkWriter::Insert::~Insert() = default;
 void BulkWriter::Insert::bindUtf8(int member, const QString &text)
 {
     // The store keeps UTF-8: bound as UTF-16, every text would be converted again in the step.
-    const QString mended = withoutLoneSurrogates(text);
-    QStringEncoder encoder(QStringEncoder::Utf8);
     QByteArray &bytes = m_texts[size_t(member)];
-    bytes.resize(encoder.requiredSpace(mended.size()));
-    char *const end = encoder.appendToBuffer(bytes.data(), mended);
+    bytes.resize(text.size() * 3);
+    const char *const end = writeStoredText(bytes.data(), text);
     bytes.truncate(end - bytes.constData());
     sqlite3_bind_text64(m_statement, member + 3, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC,
                         SQLITE_UTF8);

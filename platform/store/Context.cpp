@@ -879,28 +879,23 @@ void Context::mergeChangesFromContextDidSave(const ChangeSet &changes)
             ManagedObject *o = registered(c.id.root, c.id.key);
             if (!o || !o->m_context || o->m_entity != c.entity)
                 continue;
+            // A fault reads its values afresh at the next use, also what a partial fetch had read;
+            // its member sets, read without firing it, are read again like anyone's. This
+            // context's unsaved values win over the merged ones.
             if (o->m_fault) {
-                // Read afresh at the next use, also what a partial fetch had read, and the member
-                // sets read without firing the fault.
                 o->m_loadedAttributes.reset();
-                for (size_t i = 0; i < c.relationships.size(); ++i) {
-                    const size_t r = size_t(c.relationships[i]);
-                    if (o->m_entity->relationships()[r].toMany && !o->m_changedRelationships[r])
-                        o->m_toMany[r].reset();
-                }
-                continue;
+            } else {
+                for (size_t i = 0; i < c.attributes.size(); ++i)
+                    if (!o->m_changedAttributes[size_t(c.attributes[i])])
+                        o->m_values[size_t(c.attributes[i])] = c.values[i];
             }
-            // This context's unsaved values win over the merged ones.
-            for (size_t i = 0; i < c.attributes.size(); ++i)
-                if (!o->m_changedAttributes[size_t(c.attributes[i])])
-                    o->m_values[size_t(c.attributes[i])] = c.values[i];
             for (size_t i = 0; i < c.relationships.size(); ++i) {
                 const size_t r = size_t(c.relationships[i]);
                 if (o->m_changedRelationships[r])
                     continue;
                 if (o->m_entity->relationships()[r].toMany)
                     o->m_toMany[r].reset();
-                else
+                else if (!o->m_fault)
                     o->m_toOne[r] = c.toOneKeys[i];
             }
         }

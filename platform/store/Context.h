@@ -247,8 +247,13 @@ private:
 
     std::optional<QList<Ref<ManagedObject>>> fetchObjects(const FetchRequest &request, Error *error);
     std::optional<QList<Ref<ManagedObject>>> fetchObjectsOnce(const FetchRequest &request, Error *error);
-    bool fetchSnapshots(const FetchRequest &request, bool pushDown, std::vector<Snapshot> *out, Error *error);
+    // Without a parent, `withPredicate` says whether the file judges the predicate (see
+    // fileAnswersPredicate); a pushed-down fetch also orders, limits and offsets in SQL.
+    bool fetchSnapshots(const FetchRequest &request, bool pushDown, bool withPredicate, std::vector<Snapshot> *out,
+                        Error *error);
     bool canPushDown(const FetchRequest &request, const EntityDescription *entity) const;
+    // Whether the file judges the request's predicate rightly for the rows without a change here.
+    bool fileAnswersPredicate(const FetchRequest &request, const EntityDescription *entity) const;
     // Whether the file answers the predicate rightly for every object of `entity` that has no
     // change here: what it reads on its way through relationships (other roots' objects, links of
     // many-to-many relationships) has no unsaved change here.

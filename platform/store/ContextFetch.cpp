@@ -207,13 +207,14 @@ bool Context::pathsAreUnchanged(const Predicate &predicate, const EntityDescript
     return true;
 }
 
+bool Context::fileAnswersPredicate(const FetchRequest &request, const EntityDescription *entity) const
+{
+    return !request.predicate.followsRelationships() || pathsAreUnchanged(request.predicate, entity);
+}
+
 bool Context::canPushDown(const FetchRequest &request, const EntityDescription *entity) const
 {
-    if (m_parent)
-        return false;
-    if (!rootIsUnchanged(entity))
-        return false;
-    return !request.predicate.followsRelationships() || pathsAreUnchanged(request.predicate, entity);
+    return !m_parent && rootIsUnchanged(entity) && fileAnswersPredicate(request, entity);
 }
 
 namespace {
@@ -240,7 +241,8 @@ BorrowedStatement prepareFetch(SqliteConnection &db, const CompiledFetch &fetch,
 
 } // namespace
 
-bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::vector<Snapshot> *out, Error *error)
+bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, bool withPredicate, std::vector<Snapshot> *out,
+                             Error *error)
 {
     const EntityDescription *entity = m_model->entity(request.entityName);
     if (m_parent) {
@@ -273,7 +275,7 @@ bool Context::fetchSnapshots(const FetchRequest &request, bool pushDown, std::ve
         return false;
     const EntityDescription *root = entity->root();
     FetchPlan plan;
-    plan.withPredicate = pushDown || !request.predicate.followsRelationships() || pathsAreUnchanged(request.predicate, entity);
+    plan.withPredicate = withPredicate;
     plan.ordered = pushDown;
     const BorrowedStatement statement = prepareFetch(*db, compileFetch(*m_model, request, entity, plan), error);
     if (!statement)
@@ -346,17 +348,18 @@ std::optional<QList<Ref<ManagedObject>>> Context::fetchObjectsOnce(const FetchRe
             return std::nullopt;
         }
     processPendingChanges();
-    const bool pushDown = canPushDown(request, entity);
+    // What canPushDown asks, with the predicate's paths looked at once for the whole fetch.
+    const bool fileAnswers = !m_parent && fileAnswersPredicate(request, entity);
+    const bool pushDown = fileAnswers && rootIsUnchanged(entity);
     std::vector<Snapshot> snapshots;
-    if (!fetchSnapshots(request, pushDown, &snapshots, error))
+    if (!fetchSnapshots(request, pushDown, fileAnswers, &snapshots, error))
         return std::nullopt;
     QList<Ref<ManagedObject>> result;
     result.reserve(qsizetype(snapshots.size()));
     QSet<qint64> seen;
     // Rows the file matched are checked again in memory when they changed here; when the file
     // cannot answer (what the predicate reads changed here) every row read is checked.
-    const bool everyRowNeedsCheck = !pushDown && !m_parent && request.predicate.followsRelationships()
-                                    && !pathsAreUnchanged(request.predicate, entity);
+    const bool everyRowNeedsCheck = !m_parent && !fileAnswers;
     for (Snapshot &snapshot : snapshots) {
         Ref<ManagedObject> o = materialize(std::move(snapshot));
         if (!o || !o->m_context || o->m_deleted)

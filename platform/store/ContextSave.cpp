@@ -165,13 +165,32 @@ int valuesPerRow(const EntityDescription *entity)
     return count;
 }
 
-QByteArray keyList(const std::vector<qint64> &keys, size_t from, size_t to)
+// The objects `keep` takes, by entity, each entity's in their order and the entities in the order
+// they first come: a save writes each entity's run in a few statements.
+template<typename Keep>
+std::vector<std::vector<const ManagedObject *>> runsByEntity(const std::vector<Ref<ManagedObject>> &objects, Keep keep)
+{
+    std::vector<std::vector<const ManagedObject *>> runs;
+    std::unordered_map<const EntityDescription *, size_t> runOf;
+    for (const Ref<ManagedObject> &o : objects) {
+        if (!keep(*o))
+            continue;
+        const auto [it, added] = runOf.try_emplace(o->entity(), runs.size());
+        if (added)
+            runs.emplace_back();
+        runs[it->second].push_back(o.get());
+    }
+    return runs;
+}
+
+// The keys of run[from, to) as a JSON array.
+QByteArray keyList(const std::vector<const ManagedObject *> &run, size_t from, size_t to)
 {
     QByteArray list = "[";
     for (size_t i = from; i < to; ++i) {
         if (i > from)
             list += ',';
-        list += QByteArray::number(keys[i]);
+        list += QByteArray::number(run[i]->objectID().key);
     }
     list += ']';
     return list;
@@ -201,44 +220,27 @@ bool Context::writeInserts(SqliteConnection &db, Error *error)
         const int perRow = valuesPerRow(entity);
         const int manyRows = std::clamp(kMaximumBoundValues / perRow, 1, kMaximumInsertRows);
         size_t next = 0;
-        if (manyRows > 1 && run.size() >= size_t(manyRows)) {
-            sqlite3_stmt *s = fixedStatement(statements.insertMany, db, [&] { return insertText(entity, manyRows); }, error);
+        // From `next` on, `rows` objects per statement of `slot` while that many are left.
+        auto writeRows = [&](Statement &slot, int rows) -> bool {
+            if (run.size() - next < size_t(rows))
+                return true;
+            sqlite3_stmt *s = fixedStatement(slot, db, [&] { return insertText(entity, rows); }, error);
             if (!s)
                 return false;
-            for (; run.size() - next >= size_t(manyRows); next += size_t(manyRows)) {
-                for (int row = 0; row < manyRows; ++row)
+            for (; run.size() - next >= size_t(rows); next += size_t(rows)) {
+                for (int row = 0; row < rows; ++row)
                     bindRow(s, 1 + row * perRow, statements, run[next + size_t(row)]);
                 if (!stepWrite(s)) {
                     setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
                     return false;
                 }
             }
-        }
-        if (next < run.size()) {
-            sqlite3_stmt *s = fixedStatement(statements.insert, db, [&] { return insertText(entity, 1); }, error);
-            if (!s)
-                return false;
-            for (; next < run.size(); ++next) {
-                bindRow(s, 1, statements, run[next]);
-                if (!stepWrite(s)) {
-                    setError(error, db.lastError(QStringLiteral("The insert of a %1 failed").arg(entity->name())));
-                    return false;
-                }
-            }
-        }
-        return true;
+            return true;
+        };
+        return (manyRows == 1 || writeRows(statements.insertMany, manyRows)) && writeRows(statements.insert, 1);
     };
-    std::vector<std::vector<const ManagedObject *>> runs;
-    std::unordered_map<const EntityDescription *, size_t> runOf;
-    for (const Ref<ManagedObject> &o : m_inserted) {
-        if (!o->m_context || o->m_deleted)
-            continue;
-        const auto [it, added] = runOf.try_emplace(o->m_entity, runs.size());
-        if (added)
-            runs.emplace_back();
-        runs[it->second].push_back(o.get());
-    }
-    for (const std::vector<const ManagedObject *> &run : runs)
+    for (const std::vector<const ManagedObject *> &run :
+         runsByEntity(m_inserted, [](const ManagedObject &o) { return o.m_context && !o.m_deleted; }))
         if (!writeRun(run))
             return false;
     return true;
@@ -286,15 +288,16 @@ bool Context::writeDeletes(SqliteConnection &db, Error *error)
 {
     // Deleted objects go entity by entity (a list's rows, their cells), their rows and join rows
     // a few hundred keys per statement.
-    auto writeRun = [&](const EntityDescription *entity, const std::vector<qint64> &keys) -> bool {
+    auto writeRun = [&](const std::vector<const ManagedObject *> &run) -> bool {
+        const EntityDescription *entity = run.front()->m_entity;
         const EntityDescription *root = entity->root();
         sqlite3_stmt *s = fixedStatement(statementsOf(root).removeMany, db, [&] {
             return QStringLiteral("DELETE FROM %1 WHERE Z_PK IN (SELECT value FROM json_each(?))").arg(quoted(root->tableName()));
         }, error);
         if (!s)
             return false;
-        for (size_t from = 0; from < keys.size(); from += kMaximumDeleteKeys) {
-            const QByteArray list = keyList(keys, from, std::min(keys.size(), from + kMaximumDeleteKeys));
+        for (size_t from = 0; from < run.size(); from += kMaximumDeleteKeys) {
+            const QByteArray list = keyList(run, from, std::min(run.size(), from + kMaximumDeleteKeys));
             sqlite3_bind_text(s, 1, list.constData(), int(list.size()), SQLITE_TRANSIENT);
             if (!stepWrite(s)) {
                 setError(error, db.lastError(QStringLiteral("The delete of a %1 failed").arg(entity->name())));
@@ -318,18 +321,9 @@ bool Context::writeDeletes(SqliteConnection &db, Error *error)
         }
         return true;
     };
-    std::vector<std::pair<const EntityDescription *, std::vector<qint64>>> runs;
-    std::unordered_map<const EntityDescription *, size_t> runOf;
-    for (const Ref<ManagedObject> &o : m_deleted) {
-        if (!o->m_context || o->m_inserted)
-            continue;
-        const auto [it, added] = runOf.try_emplace(o->m_entity, runs.size());
-        if (added)
-            runs.emplace_back(o->m_entity, std::vector<qint64>());
-        runs[it->second].second.push_back(o->m_key);
-    }
-    for (const auto &[entity, keys] : runs)
-        if (!writeRun(entity, keys))
+    for (const std::vector<const ManagedObject *> &run :
+         runsByEntity(m_deleted, [](const ManagedObject &o) { return o.m_context && !o.m_inserted; }))
+        if (!writeRun(run))
             return false;
     return true;
 }
@@ -405,6 +399,11 @@ bool Context::pushToParent(Error *error, bool handOver)
         for (const Pushed &p : pushed)
             if (p.inserted)
                 arriving.insert(ObjectID{p.snapshot.entity->root(), p.snapshot.key});
+        auto noteFailure = [&failures](const Error &failure) {
+            failures.append(QVariantMap{{QStringLiteral("domain"), failure.domain()},
+                                        {QStringLiteral("code"), failure.code()},
+                                        {QStringLiteral("userInfo"), failure.userInfo()}});
+        };
         auto need = [&](const EntityDescription *root, qint64 key, const QString &what) {
             if (!key || arriving.contains(ObjectID{root, key}))
                 return;
@@ -413,10 +412,7 @@ bool Context::pushToParent(Error *error, bool handOver)
             const ReadOutcome outcome = parent->find(root, key, &o, &readError);
             if (outcome == ReadOutcome::Found && o->m_context && !o->m_deleted)
                 return;
-            const Error failure = outcome == ReadOutcome::Failed ? readError : notFoundInParent(ObjectID{root, key}, what);
-            failures.append(QVariantMap{{QStringLiteral("domain"), failure.domain()},
-                                        {QStringLiteral("code"), failure.code()},
-                                        {QStringLiteral("userInfo"), failure.userInfo()}});
+            noteFailure(outcome == ReadOutcome::Failed ? readError : notFoundInParent(ObjectID{root, key}, what));
         };
         for (const Pushed &p : pushed) {
             const EntityDescription *entity = p.snapshot.entity;
@@ -446,18 +442,14 @@ bool Context::pushToParent(Error *error, bool handOver)
             Error readError;
             if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key);
                 owner && !owner->m_deleted && !parent->readToMany(owner.get(), d.relationship, &readError))
-                failures.append(QVariantMap{{QStringLiteral("domain"), readError.domain()},
-                                            {QStringLiteral("code"), readError.code()},
-                                            {QStringLiteral("userInfo"), readError.userInfo()}});
+                noteFailure(readError);
         }
         for (const ObjectID &id : deleted) {
             Ref<ManagedObject> o;
             Error readError;
             // Already gone from the parent is as good as deleted; an unreadable one is not.
             if (parent->find(id.root, id.key, &o, &readError) == ReadOutcome::Failed)
-                failures.append(QVariantMap{{QStringLiteral("domain"), readError.domain()},
-                                            {QStringLiteral("code"), readError.code()},
-                                            {QStringLiteral("userInfo"), readError.userInfo()}});
+                noteFailure(readError);
         }
         if (!failures.isEmpty())
             return;

@@ -179,12 +179,8 @@ std::shared_ptr<const Model> Model::fromJson(const QByteArray &json, Error *erro
                                                                           : DeleteRule::Nullify;
             entity->m_relationships.push_back(relationship);
         }
-        if (entity->m_name.isEmpty() || model->m_byName.contains(entity->m_name)) {
-            setError(error, modelError(QStringLiteral("An entity has no name or is declared twice: %1").arg(entity->m_name)));
+        if (!model->add(std::move(entity), error))
             return nullptr;
-        }
-        model->m_byName.insert(entity->m_name, entity.get());
-        model->m_entities.push_back(std::move(entity));
     }
     if (!model->build(error))
         return nullptr;
@@ -234,16 +230,23 @@ std::shared_ptr<const Model> Model::fromCompiled(const CompiledModel &compiled, 
             relationship.deleteRule = r.deleteRule;
             entity->m_relationships.push_back(std::move(relationship));
         }
-        if (entity->m_name.isEmpty() || model->m_byName.contains(entity->m_name)) {
-            setError(error, modelError(QStringLiteral("An entity has no name or is declared twice: %1").arg(entity->m_name)));
+        if (!model->add(std::move(entity), error))
             return nullptr;
-        }
-        model->m_byName.insert(entity->m_name, entity.get());
-        model->m_entities.push_back(std::move(entity));
     }
     if (!model->build(error))
         return nullptr;
     return model;
+}
+
+bool Model::add(std::unique_ptr<EntityDescription> entity, Error *error)
+{
+    if (entity->m_name.isEmpty() || m_byName.contains(entity->m_name)) {
+        setError(error, modelError(QStringLiteral("An entity has no name or is declared twice: %1").arg(entity->m_name)));
+        return false;
+    }
+    m_byName.insert(entity->m_name, entity.get());
+    m_entities.push_back(std::move(entity));
+    return true;
 }
 
 bool Model::build(Error *error)

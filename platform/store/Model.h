@@ -177,6 +177,8 @@ public:
 
 private:
     Model() = default;
+    // Takes an entity as declared; false, with `error` set, when it has no name or one taken.
+    bool add(std::unique_ptr<EntityDescription> entity, Error *error);
     bool build(Error *error);
     std::vector<std::unique_ptr<EntityDescription>> m_entities;
     QHash<QString, EntityDescription *> m_byName;

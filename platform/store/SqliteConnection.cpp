@@ -329,7 +329,7 @@ QString withoutLoneSurrogates(const QString &text)
 void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
     // The store keeps UTF-8: a text is bound as UTF-8, so SQLite does not convert it again at
-    // each write. Plain ASCII (nearly every value) is copied as it stands.
+    // each write.
     const qsizetype n = text.size();
     if (n > 4096) {
         // A long text is not kept in the reused buffer, which would hold on to its size.
@@ -338,9 +338,16 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text)
         return;
     }
     thread_local std::string buffer;
-    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
     buffer.resize(size_t(n) * 3);
-    char *out = buffer.data();
+    const char *const end = writeStoredText(buffer.data(), text);
+    sqlite3_bind_text(statement, index, buffer.data(), int(end - buffer.data()), SQLITE_TRANSIENT);
+}
+
+char *writeStoredText(char *out, const QString &text)
+{
+    // Plain ASCII (nearly every value) is copied as it stands.
+    const qsizetype n = text.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
     qsizetype i = 0;
     for (; i < n && units[i] < 0x80; ++i)
         *out++ = char(units[i]);
@@ -350,7 +357,7 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text)
         QStringEncoder encoder(QStringEncoder::Utf8);
         out = encoder.appendToBuffer(out, QStringView(mended).mid(i));
     }
-    sqlite3_bind_text(statement, index, buffer.data(), int(out - buffer.data()), SQLITE_TRANSIENT);
+    return out;
 }
 
 QVariant columnValue(sqlite3_stmt *statement, int index)

@@ -130,10 +130,12 @@ private:
 
 // Binds a storage value (null, integer, double, text, bytes) to parameter `index` (1-based).
 void bindValue(sqlite3_stmt *statement, int index, const QVariant &value);
-// Binds text as UTF-16 with every lone surrogate replaced by U+FFFD: SQLite converts to UTF-8
-// without checking, so a lone high surrogate would swallow the unit after it and a trailing one
-// would be written as invalid UTF-8. Every text the store writes goes through here.
+// Binds text as the store keeps it (writeStoredText). Every text the store writes goes through
+// here or through the bulk writer's inserts, which write it the same way.
 void bindText(sqlite3_stmt *statement, int index, const QString &text);
+// Writes the text as UTF-8 from `out`, which has room for three bytes per UTF-16 unit, and answers
+// the end. Every lone surrogate becomes U+FFFD: written as it stands it would be invalid UTF-8.
+char *writeStoredText(char *out, const QString &text);
 // The text with each lone surrogate replaced by U+FFFD, the rest unchanged.
 QString withoutLoneSurrogates(const QString &text);
 // Reads column `index` as the storage value it holds.

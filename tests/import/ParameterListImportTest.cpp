@@ -80,6 +80,14 @@ protected:
         }
     };
 
+    // The contact parameter's list for a site, imported and its completion waited for.
+    static void importContactList(ListRecord &record, const QString &site)
+    {
+        ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", site), contact()->objectID(),
+                                                                      record.callback());
+        record.wait();
+    }
+
     static QStringList firstCells(const Ref<ZLDataItem> &list, const char *columnID = "C2")
     {
         QStringList texts;
@@ -137,9 +145,7 @@ TEST_F(ParameterListImportTest, ReportList_KeptUnderTheParametersIdentifierAndRe
 {
     importSampleParameters();
     ListRecord record;
-    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
-                                                                  record.callback());
-    record.wait();
+    importContactList(record, QStringLiteral("HARBOUR"));
     EXPECT_TRUE(record.flag);
     const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
     ASSERT_TRUE(list);
@@ -161,9 +167,7 @@ TEST_F(ParameterListImportTest, ReportList_KeptUnderTheParametersIdentifierAndRe
     EXPECT_EQ(recordsNamed(QStringLiteral("Parse Report Parameterized Parameter DataItem")).size(), 1);
 
     const platform::store::ObjectID first = list->objectID();
-    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
-                                                                  record.callback());
-    record.wait();
+    importContactList(record, QStringLiteral("CITY"));
     EXPECT_TRUE(record.flag);
     ASSERT_TRUE(contact()->parameterizedDataItem());
     EXPECT_EQ(contact()->parameterizedDataItem()->objectID(), first) << "the same list object, refilled";
@@ -184,13 +188,12 @@ TEST_P(ReplacedListTest, HeldRowsAndCellsEndInvalidAndOnlyTheNewListIsStored)
         const bool savedBetween = GetParam();
         importSampleParameters();
         ListRecord record;
-        ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"),
-                                                                      contact()->objectID(), record.callback());
-        record.wait();
+        importContactList(record, QStringLiteral("HARBOUR"));
         ASSERT_TRUE(record.flag);
         platform::Error error;
-        if (savedBetween)
+        if (savedBetween) {
             ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
+        }
         const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
         ASSERT_TRUE(list);
         const QList<Ref<ZLDIRow>> oldRows = list->rowsArray();
@@ -199,9 +202,7 @@ TEST_P(ReplacedListTest, HeldRowsAndCellsEndInvalidAndOnlyTheNewListIsStored)
         const Ref<ZLDIColumn> oldColumn = list->columns().first();
         ASSERT_TRUE(oldCell && oldColumn);
 
-        ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"),
-                                                                      contact()->objectID(), record.callback());
-        record.wait();
+        importContactList(record, QStringLiteral("CITY"));
         ASSERT_TRUE(record.flag);
         EXPECT_EQ(contact()->parameterizedDataItem(), list);
         EXPECT_EQ(firstCells(list), QStringList({"Marco Bianchi"}));
@@ -250,9 +251,7 @@ TEST_F(ParameterListImportTest, OldRowsThatCannotBeRead_FailTheImportAndChangeNo
 {
     importSampleParameters();
     ListRecord record;
-    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
-                                                                  record.callback());
-    record.wait();
+    importContactList(record, QStringLiteral("HARBOUR"));
     ASSERT_TRUE(record.flag);
     platform::Error error;
     ASSERT_TRUE(main()->save(&error)) << error.localizedDescription().toStdString();
@@ -261,17 +260,13 @@ TEST_F(ParameterListImportTest, OldRowsThatCannotBeRead_FailTheImportAndChangeNo
     const QStringList before = firstCells(list);
     main()->refreshObject(list.get(), true); // its rows are read again at their next use
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLDIRow RENAME TO Away")), SQLITE_OK);
-    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
-                                                                  record.callback());
-    record.wait();
+    importContactList(record, QStringLiteral("CITY"));
     EXPECT_FALSE(record.flag);
     EXPECT_FALSE(main()->hasChanges());
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE Away RENAME TO ZLDIRow")), SQLITE_OK);
     EXPECT_EQ(firstCells(list), before);
 
-    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "CITY"), contact()->objectID(),
-                                                                  record.callback());
-    record.wait();
+    importContactList(record, QStringLiteral("CITY"));
     EXPECT_TRUE(record.flag);
     EXPECT_EQ(firstCells(list), QStringList({"Marco Bianchi"}));
 }
@@ -280,9 +275,7 @@ TEST_F(ParameterListImportTest, ListCells_FoundByTheirColumnsIdentifier)
 {
     importSampleParameters();
     ListRecord record;
-    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
-                                                                  record.callback());
-    record.wait();
+    importContactList(record, QStringLiteral("HARBOUR"));
     ASSERT_TRUE(record.flag);
     const Ref<ZLReportParameterizedDataItem> list = contact()->parameterizedDataItem();
     ASSERT_TRUE(list);
@@ -340,9 +333,7 @@ TEST_F(ParameterListImportTest, StoredList_TakesAnotherStructureWithoutItsRows)
 {
     importSampleParameters();
     ListRecord record;
-    ZLCoreDataImport::saveDataItemForReportParameterizedParameter(listReply("P_PRM_CONTACT", "Site", "HARBOUR"), contact()->objectID(),
-                                                                  record.callback());
-    record.wait();
+    importContactList(record, QStringLiteral("HARBOUR"));
     ASSERT_TRUE(record.flag);
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(
         json(R"({"DataItemID": "any", "StructureType": "Dynamic Collection",

@@ -116,8 +116,9 @@ TEST_P(DefaultRowsTest, AreTheFlaggedRowsOfThisListInRowOrder)
     row<ZLDIRowSL>(list.get(), 4, {{"C1", "e"}, {"C3", "11"}});
     Ref<ZLDIRowSL> gone = row<ZLDIRowSL>(list.get(), 1, {{"C1", "f"}, {"C3", "1"}});
     Ref<ZLDIRowSL> later = row<ZLDIRowSL>(list.get(), 6, {{"C1", "g"}, {"C3", "0"}});
-    if (GetParam())
+    if (GetParam()) {
         ASSERT_TRUE(main()->save());
+    }
     main()->deleteObject(gone.get());
     later->cellForColumnRelationshipID(QStringLiteral("C3"))->setValue(QStringLiteral("1"));
 

@@ -220,8 +220,9 @@ TEST_F(PackageImages, ImageNamed_AnotherFormatUnderThePngNameStillShows)
         }
         const QImage image = ZLFormats::imageNamed(QString::fromLatin1(c.name));
         EXPECT_EQ(image.isNull(), !c.format);
-        if (c.format)
+        if (c.format) {
             EXPECT_EQ(image.size(), QSize(5, 3));
+        }
     }
 }
 

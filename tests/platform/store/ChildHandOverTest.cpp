@@ -10,20 +10,6 @@ using platform::Error;
 
 namespace {
 
-qint64 shelfRowCount(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    qint64 result = -1;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            result = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close_v2(db);
-    return result;
-}
-
 QStringList shelfTitles(const QList<Ref<Book>> &books)
 {
     QStringList result;
@@ -61,17 +47,12 @@ struct Shelves : Stack
         platform::Error error;
         EXPECT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
     }
-    qint64 count(const QString &table) const { return shelfRowCount(path, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)); }
-    // Runs a statement over a connection of its own, as another process would.
-    int exec(const QString &sql) const
+    qint64 count(const QString &table) const
     {
-        sqlite3 *db = nullptr;
-        int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db);
-        return rc;
+        return RawConnection(path).number(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
     }
+    // Runs a statement over a connection of its own, as another process would.
+    int exec(const QString &sql) const { return RawConnection(path).exec(sql); }
     Ref<Library> library, other;
     Ref<Author> author;
     std::vector<Ref<Book>> books;

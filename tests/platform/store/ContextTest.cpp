@@ -1,7 +1,6 @@
 #include "StoreTestSupport.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
 
 #include <sqlite3.h>
 
@@ -240,11 +239,7 @@ TEST(Context, MergeOfAnotherContextsSaveKeepsThisContextsUnsavedValues)
     ASSERT_TRUE(stack.main->save());
 
     auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
-    ChangeSetRef changes;
-    const auto owner = std::make_shared<int>(0);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        owner, Context::DidSaveNotification,
-        [&](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, background.get());
+    SavedChanges saved(background.get());
 
     mine->setPages(5); // unsaved here
     background->performAndWait([&] {
@@ -255,10 +250,10 @@ TEST(Context, MergeOfAnotherContextsSaveKeepsThisContextsUnsavedValues)
         added->setTitle(QStringLiteral("Added"));
         ASSERT_TRUE(background->save());
     });
-    ASSERT_TRUE(changes);
-    EXPECT_EQ(changes->updated.size(), 1u);
-    EXPECT_EQ(changes->inserted.size(), 1u);
-    stack.main->mergeChangesFromContextDidSave(*changes);
+    ASSERT_TRUE(saved.changes);
+    EXPECT_EQ(saved.changes->updated.size(), 1u);
+    EXPECT_EQ(saved.changes->inserted.size(), 1u);
+    stack.main->mergeChangesFromContextDidSave(*saved.changes);
     EXPECT_EQ(mine->title(), QStringLiteral("Retitled"));
     EXPECT_EQ(mine->pages(), 5);
     EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 2);
@@ -274,17 +269,13 @@ TEST(Context, MergedDeletionInvalidatesTheObjectAndUpdatesSets)
     ASSERT_EQ(book->chaptersCount(), 1);
 
     auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
-    ChangeSetRef changes;
-    const auto owner = std::make_shared<int>(0);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        owner, Context::DidSaveNotification,
-        [&](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, background.get());
+    SavedChanges saved(background.get());
     background->performAndWait([&] {
         background->deleteObject(background->fetchOne<Chapter>().get());
         ASSERT_TRUE(background->save());
     });
-    ASSERT_TRUE(changes);
-    stack.main->mergeChangesFromContextDidSave(*changes);
+    ASSERT_TRUE(saved.changes);
+    stack.main->mergeChangesFromContextDidSave(*saved.changes);
     EXPECT_FALSE(chapter->isValid());
     EXPECT_EQ(book->chaptersCount(), 0);
 }
@@ -301,11 +292,7 @@ TEST(Context, MergedMembersReachAFaultThatHadReadItsSet)
     ASSERT_EQ(book->chapters().size(), 1);
 
     auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
-    ChangeSetRef changes;
-    const auto owner = std::make_shared<int>(0);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        owner, Context::DidSaveNotification,
-        [&](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, background.get());
+    SavedChanges saved(background.get());
     background->performAndWait([&] {
         const Ref<Book> theirs = background->fetchOne<Book>();
         for (const Ref<Chapter> &chapter : theirs->chapters())
@@ -314,8 +301,8 @@ TEST(Context, MergedMembersReachAFaultThatHadReadItsSet)
             background->insert<Chapter>()->setBook(theirs);
         ASSERT_TRUE(background->save());
     });
-    ASSERT_TRUE(changes);
-    stack.main->mergeChangesFromContextDidSave(*changes);
+    ASSERT_TRUE(saved.changes);
+    stack.main->mergeChangesFromContextDidSave(*saved.changes);
     const QList<Ref<Chapter>> chapters = book->chapters();
     EXPECT_EQ(chapters.size(), 2);
     for (const Ref<Chapter> &chapter : chapters)

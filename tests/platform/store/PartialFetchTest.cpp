@@ -4,8 +4,6 @@
 
 #include "StoreTestSupport.h"
 
-#include "platform/foundation/NotificationCenter.h"
-
 #include <QColor>
 
 #include <sqlite3.h>
@@ -162,19 +160,15 @@ TEST(PartialFetch, WhatItReadIsReplacedByAMergeAndByARefresh)
     ASSERT_EQ(books.size(), 3);
 
     auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
-    ChangeSetRef changes;
-    const auto owner = std::make_shared<int>(0);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        owner, Context::DidSaveNotification,
-        [&](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, background.get());
+    SavedChanges saved(background.get());
     background->performAndWait([&] {
         const QList<Ref<Book>> theirs = background->fetch<Book>(byTitle());
         theirs.at(0)->setTitle(QStringLiteral("Merged"));
         theirs.at(1)->setTitle(QStringLiteral("Refreshed"));
         ASSERT_TRUE(background->save());
     });
-    ASSERT_TRUE(changes);
-    stack.main->mergeChangesFromContextDidSave(*changes);
+    ASSERT_TRUE(saved.changes);
+    stack.main->mergeChangesFromContextDidSave(*saved.changes);
     EXPECT_EQ(books.at(0)->title(), QStringLiteral("Merged"));
     // Not in the merge (another context's change set): a refresh reads it again.
     stack.main->refreshObject(books.at(1).get(), false);

@@ -17,34 +17,6 @@ using platform::Error;
 
 namespace {
 
-// A second connection on the store file, as another process would hold one.
-class RawConnection
-{
-public:
-    explicit RawConnection(const QString &path)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(m_db, 2000);
-    }
-    ~RawConnection() { sqlite3_close_v2(m_db); }
-    RawConnection(const RawConnection &) = delete;
-    RawConnection &operator=(const RawConnection &) = delete;
-
-    int exec(const QString &sql) { return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
-    qint64 number(const QString &sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        qint64 result = -1;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            result = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return result;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
 // A store whose busy waits are short, a main context on it, and a raw connection beside it.
 class StoreFaultTest : public ::testing::Test
 {

@@ -8,6 +8,7 @@
 #include "BadgeObject.h"
 #include "TestModelEntities.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/store/Context.h"
 #include "platform/store/Coordinator.h"
 #include "tests/support/TestEnvironment.h"
@@ -17,6 +18,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace storetest {
 
@@ -57,6 +60,52 @@ struct Stack
     QString path;
     std::shared_ptr<Coordinator> coordinator;
     std::shared_ptr<Context> main;
+};
+
+// A second connection on the store file, as another process would hold one.
+class RawConnection
+{
+public:
+    explicit RawConnection(const QString &path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, 2000);
+    }
+    ~RawConnection() { sqlite3_close_v2(m_db); }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    int exec(const QString &sql) { return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+    qint64 number(const QString &sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        qint64 result = -1;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            result = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return result;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// The change set of a context's last save, as its did-save notification gives it.
+struct SavedChanges
+{
+    explicit SavedChanges(const Context *context)
+    {
+        platform::NotificationCenter::defaultCenter().addObserver(
+            owner, Context::DidSaveNotification,
+            [this](const platform::Notification &n) { changes = Context::changeSetFromNotification(n); }, context);
+    }
+    SavedChanges(const SavedChanges &) = delete;
+    SavedChanges &operator=(const SavedChanges &) = delete;
+    ChangeSetRef changes;
+
+private:
+    // The observation ends with this.
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
 };
 
 } // namespace storetest
