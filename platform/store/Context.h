@@ -165,12 +165,6 @@ public:
     // Writes every change in one transaction (or hands them to the parent context); on failure
     // nothing is written, the changes stay unsaved, and `error` says why.
     [[nodiscard]] bool save(Error *error = nullptr);
-    // The save of a scratch child whose work ends with it (an import of thousands of rows): the
-    // parent gets the new objects themselves rather than copies, and this context is reset,
-    // so every object it held is invalid here (the new ones live on in the parent). Children of
-    // another queue than their parent's, and contexts without a parent, save and reset. On
-    // failure nothing changes anywhere and the changes stay unsaved, as with save.
-    [[nodiscard]] bool saveHandingOverToParent(Error *error = nullptr);
     // Drops every object; objects still referenced become invalid.
     void reset();
     // Resets and closes the store connection for good (the store's files are about to go);
@@ -265,8 +259,7 @@ private:
 
     bool validate(Error *error) const;
     bool writeToStore(Error *error);
-    // With `handOver`, the new objects move to the parent instead of being copied.
-    bool pushToParent(Error *error, bool handOver = false);
+    bool pushToParent(Error *error);
     // Deletes the owner's members but those whose keys are in `kept` (a child's own business).
     // False, with `error` set and nothing changed, when the members cannot be read.
     bool deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept, Error *error);

@@ -351,7 +351,7 @@ bool Context::writeJoins(SqliteConnection &db, Error *error)
     return true;
 }
 
-bool Context::pushToParent(Error *error, bool handOver)
+bool Context::pushToParent(Error *error)
 {
     Context *parent = m_parent.get();
     struct Pushed
@@ -363,8 +363,6 @@ bool Context::pushToParent(Error *error, bool handOver)
         std::vector<std::pair<int, std::vector<qint64>>> manyToMany;
     };
     std::vector<Pushed> pushed;
-    // The new objects themselves, when they move to the parent.
-    std::vector<ManagedObject *> handed;
     std::vector<ObjectID> deleted;
     auto collect = [&](const Ref<ManagedObject> &o, bool inserted) {
         Pushed p{snapshotOf(o.get()), o->m_changedAttributes, o->m_changedRelationships, inserted, {}};
@@ -374,14 +372,9 @@ bool Context::pushToParent(Error *error, bool handOver)
             }
         pushed.push_back(std::move(p));
     };
-    for (const Ref<ManagedObject> &o : m_inserted) {
-        if (!o->m_context || o->m_deleted)
-            continue;
-        if (handOver)
-            handed.push_back(o.get());
-        else
+    for (const Ref<ManagedObject> &o : m_inserted)
+        if (o->m_context && !o->m_deleted)
             collect(o, true);
-    }
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_context && o->m_updated && !o->m_deleted)
             collect(o, false);
@@ -393,9 +386,6 @@ bool Context::pushToParent(Error *error, bool handOver)
         // Every object the changes touch is looked up before anything changes, so a push that
         // cannot be done whole changes nothing.
         QSet<ObjectID> arriving;
-        arriving.reserve(qsizetype(handed.size()));
-        for (const ManagedObject *o : handed)
-            arriving.insert(o->objectID());
         for (const Pushed &p : pushed)
             if (p.inserted)
                 arriving.insert(ObjectID{p.snapshot.entity->root(), p.snapshot.key});
@@ -427,15 +417,6 @@ bool Context::pushToParent(Error *error, bool handOver)
                     need(r.destination->root(), k, QStringLiteral("related object"));
             }
         }
-        for (const ManagedObject *o : handed) {
-            for (const RelationshipDescription &r : o->m_entity->relationships()) {
-                if (!r.toMany)
-                    need(r.destination->root(), o->m_toOne[size_t(r.index)], QStringLiteral("related object"));
-                else if (r.isManyToMany())
-                    for (qint64 k : o->m_toMany[size_t(r.index)]->keys.sorted())
-                        need(r.destination->root(), k, QStringLiteral("related object"));
-            }
-        }
         for (const MemberDeletion &d : m_memberDeletions) {
             need(d.owner.root, d.owner.key, QStringLiteral("owner of deleted members"));
             // The owner's members are read now, so the deletion cannot fail halfway.
@@ -460,22 +441,6 @@ bool Context::pushToParent(Error *error, bool handOver)
             if (Ref<ManagedObject> owner = parent->object(d.owner.root, d.owner.key); owner && !owner->m_deleted)
                 (void)parent->deleteMembersKeeping(owner.get(), d.relationship, d.kept, nullptr); // read above
         // New objects first, so relationships between them find both ends.
-        if (!handed.empty()) {
-            std::unordered_map<const EntityDescription *, qsizetype> perRoot;
-            for (const ManagedObject *o : handed)
-                ++perRoot[o->m_entity->root()];
-            for (const auto &[root, count] : perRoot) {
-                QHash<qint64, Ref<ManagedObject>> &registry = parent->m_objects[root];
-                registry.reserve(registry.size() + count);
-            }
-        }
-        for (ManagedObject *o : handed) {
-            o->m_context = parent;
-            parent->m_objects[o->m_entity->root()].insert(o->m_key, Ref<ManagedObject>(o));
-            parent->m_inserted.emplace_back(o);
-            parent->noteRootChange(o->m_entity);
-            parent->noteChanged(o);
-        }
         for (Pushed &p : pushed) {
             if (!p.inserted || parent->registered(p.snapshot.entity->root(), p.snapshot.key))
                 continue;
@@ -488,24 +453,6 @@ bool Context::pushToParent(Error *error, bool handOver)
                 }
             parent->m_inserted.emplace_back(o);
             parent->noteChanged(o);
-        }
-        // A moved object already holds its values and its links among the new objects; its links
-        // to objects that were there before are made again, so those see it too.
-        for (ManagedObject *o : handed) {
-            for (const RelationshipDescription &r : o->m_entity->relationships()) {
-                if (r.isManyToMany()) {
-                    const std::vector<qint64> keys = o->m_toMany[size_t(r.index)]->keys.sorted();
-                    o->m_toMany[size_t(r.index)]->keys = KeySet();
-                    for (qint64 k : keys)
-                        o->addToMany(r.index, parent->object(r.destination->root(), k).get());
-                    continue;
-                }
-                const qint64 key = r.toMany ? 0 : o->m_toOne[size_t(r.index)];
-                if (!key || arriving.contains(ObjectID{r.destination->root(), key}))
-                    continue;
-                o->m_toOne[size_t(r.index)] = 0;
-                o->setToOne(r.index, parent->object(r.destination->root(), key).get());
-            }
         }
         for (Pushed &p : pushed) {
             Ref<ManagedObject> o = parent->object(p.snapshot.entity->root(), p.snapshot.key);
@@ -542,21 +489,8 @@ bool Context::pushToParent(Error *error, bool handOver)
         if (!m_memberDeletions.empty())
             parent->processPendingChanges();
     });
-    if (failures.isEmpty()) {
-        if (!handed.empty()) {
-            // The moved objects are the parent's now: this context forgets them.
-            std::vector<Ref<ManagedObject>> stays;
-            for (Ref<ManagedObject> &o : m_inserted)
-                if (o->m_context == this)
-                    stays.push_back(std::move(o));
-            m_inserted = std::move(stays);
-            for (ManagedObject *o : handed)
-                if (auto it = m_objects.find(o->m_entity->root()); it != m_objects.end())
-                    it->second.remove(o->m_key);
-            m_changedByRoot.clear();
-        }
+    if (failures.isEmpty())
         return true;
-    }
     const QVariantMap first = failures.first().toMap();
     if (failures.size() == 1)
         setError(error, Error(first.value(QStringLiteral("domain")).toString(), first.value(QStringLiteral("code")).toInt(),
@@ -656,31 +590,5 @@ bool Context::save(Error *error)
                                              QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
     return true;
 }
-
-bool Context::saveHandingOverToParent(Error *error)
-{
-    checkQueue();
-    if (!m_parent || m_parent->m_queue != m_queue) {
-        if (!save(error))
-            return false;
-        reset();
-        return true;
-    }
-    processPendingChanges();
-    if (hasChanges()) {
-        if (!validate(error))
-            return false;
-        // Said before the new objects leave: the change set names them.
-        const ChangeSetRef changes = makeChangeSet();
-        if (!pushToParent(error, true))
-            return false;
-        finishSave();
-        NotificationCenter::defaultCenter().post(DidSaveNotification, this,
-                                                 QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
-    }
-    reset();
-    return true;
-}
-
 
 } // namespace platform::store

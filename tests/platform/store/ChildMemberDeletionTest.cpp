@@ -1,5 +1,5 @@
-// A scratch child that replaces an owner's members wholesale (deleteMembers) and gives the parent
-// its new objects themselves (saveHandingOverToParent), as the import of a server list does.
+// A scratch child that replaces an owner's members wholesale (deleteMembers) and saves into its
+// parent, as the import of a server list does.
 
 #include "StoreTestSupport.h"
 
@@ -58,69 +58,59 @@ struct Shelves : Stack
     std::vector<Ref<Book>> books;
 };
 
-enum class SaveKind { Save, HandOver };
-
-bool saveChild(const std::shared_ptr<Context> &child, SaveKind kind, Error *error)
+TEST(ChildMemberDeletion, DeletedMembers_GoInTheParentWithTheirRules_HeldObjectsEndInvalid)
 {
-    return kind == SaveKind::Save ? child->save(error) : child->saveHandingOverToParent(error);
+    Shelves shelves;
+    // What a screen holds of the old list, from the parent.
+    const Ref<Book> heldBook = shelves.books[0];
+    const Ref<Chapter> heldChapter = heldBook->chapters().first();
+    ASSERT_EQ(shelves.author->booksCount(), 2);
+
+    auto child = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
+    const Ref<Library> library = ref_cast<Library>(child->objectWithID(shelves.library->objectID()));
+    const Ref<Library> other = ref_cast<Library>(child->objectWithID(shelves.other->objectID()));
+    ASSERT_TRUE(library && other);
+    // The child holds one book and moves it away first: it stays where the child put it.
+    const Ref<Book> moved = ref_cast<Book>(child->objectWithID(shelves.books[2]->objectID()));
+    moved->setLibrary(other);
+    ASSERT_TRUE(child->deleteMembers(library.get(), QStringLiteral("books")));
+    EXPECT_EQ(library->booksCount(), 0);
+    Ref<Book> added = child->insert<Book>();
+    added->setTitle(QStringLiteral("New"));
+    added->setLibrary(library);
+    Ref<Chapter> addedChapter = child->insert<Chapter>();
+    addedChapter->setBook(added);
+    EXPECT_EQ(shelfTitles(library->books()), QStringList{QStringLiteral("New")});
+
+    Error error;
+    ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
+    // Nothing is read into the child that it did not ask for.
+    EXPECT_EQ(shelves.library->booksCount(), 1);
+    EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(shelfTitles(shelves.other->books()), QStringList{QStringLiteral("Old 2")});
+    EXPECT_TRUE(heldBook->isDeleted());
+    EXPECT_TRUE(heldChapter->isDeleted());
+    EXPECT_TRUE(shelves.books[2]->isValid());
+    EXPECT_FALSE(shelves.books[2]->isDeleted());
+
+    ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_FALSE(heldBook->isValid());
+    EXPECT_FALSE(heldChapter->isValid());
+    EXPECT_EQ(heldBook->title(), QString());
+    EXPECT_EQ(shelves.count(QStringLiteral("Book")), 2);
+    EXPECT_EQ(shelves.count(QStringLiteral("Chapter")), 3); // the moved book's two and the new one
+    EXPECT_EQ(shelves.author->booksCount(), 1);
+    const QString joinTable = testModel()->entity(Book::entityName())->relationship(QStringLiteral("authors"))->joinTable;
+    EXPECT_EQ(shelves.count(joinTable), 1);
+
+    auto fresh = shelves.newContext();
+    const Ref<Library> city = fresh->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("City"));
+    ASSERT_TRUE(city);
+    EXPECT_EQ(shelfTitles(city->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(city->books().first()->chaptersCount(), 1);
 }
 
-TEST(ChildHandOver, DeletedMembers_GoInTheParentWithTheirRules_HeldObjectsEndInvalid)
-{
-    for (const SaveKind kind : {SaveKind::Save, SaveKind::HandOver}) {
-        SCOPED_TRACE(int(kind));
-        Shelves shelves;
-        // What a screen holds of the old list, from the parent.
-        const Ref<Book> heldBook = shelves.books[0];
-        const Ref<Chapter> heldChapter = heldBook->chapters().first();
-        ASSERT_EQ(shelves.author->booksCount(), 2);
-
-        auto child = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
-        const Ref<Library> library = ref_cast<Library>(child->objectWithID(shelves.library->objectID()));
-        const Ref<Library> other = ref_cast<Library>(child->objectWithID(shelves.other->objectID()));
-        ASSERT_TRUE(library && other);
-        // The child holds one book and moves it away first: it stays where the child put it.
-        const Ref<Book> moved = ref_cast<Book>(child->objectWithID(shelves.books[2]->objectID()));
-        moved->setLibrary(other);
-        ASSERT_TRUE(child->deleteMembers(library.get(), QStringLiteral("books")));
-        EXPECT_EQ(library->booksCount(), 0);
-        Ref<Book> added = child->insert<Book>();
-        added->setTitle(QStringLiteral("New"));
-        added->setLibrary(library);
-        Ref<Chapter> addedChapter = child->insert<Chapter>();
-        addedChapter->setBook(added);
-        EXPECT_EQ(shelfTitles(library->books()), QStringList{QStringLiteral("New")});
-
-        Error error;
-        ASSERT_TRUE(saveChild(child, kind, &error)) << error.localizedDescription().toStdString();
-        // Nothing is read into the child that it did not ask for.
-        EXPECT_EQ(shelves.library->booksCount(), 1);
-        EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
-        EXPECT_EQ(shelfTitles(shelves.other->books()), QStringList{QStringLiteral("Old 2")});
-        EXPECT_TRUE(heldBook->isDeleted());
-        EXPECT_TRUE(heldChapter->isDeleted());
-        EXPECT_TRUE(shelves.books[2]->isValid());
-        EXPECT_FALSE(shelves.books[2]->isDeleted());
-
-        ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
-        EXPECT_FALSE(heldBook->isValid());
-        EXPECT_FALSE(heldChapter->isValid());
-        EXPECT_EQ(heldBook->title(), QString());
-        EXPECT_EQ(shelves.count(QStringLiteral("Book")), 2);
-        EXPECT_EQ(shelves.count(QStringLiteral("Chapter")), 3); // the moved book's two and the new one
-        EXPECT_EQ(shelves.author->booksCount(), 1);
-        const QString joinTable = testModel()->entity(Book::entityName())->relationship(QStringLiteral("authors"))->joinTable;
-        EXPECT_EQ(shelves.count(joinTable), 1);
-
-        auto fresh = shelves.newContext();
-        const Ref<Library> city = fresh->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("City"));
-        ASSERT_TRUE(city);
-        EXPECT_EQ(shelfTitles(city->books()), QStringList{QStringLiteral("New")});
-        EXPECT_EQ(city->books().first()->chaptersCount(), 1);
-    }
-}
-
-TEST(ChildHandOver, MembersTheChildHolds_AreDeletedThereAndTheRestByTheParent)
+TEST(ChildMemberDeletion, MembersTheChildHolds_AreDeletedThereAndTheRestByTheParent)
 {
     Shelves shelves;
     auto child = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
@@ -132,7 +122,7 @@ TEST(ChildHandOver, MembersTheChildHolds_AreDeletedThereAndTheRestByTheParent)
     EXPECT_TRUE(child->hasChanges());
     // A child whose only change is a wholesale deletion has something to save.
     Error error;
-    ASSERT_TRUE(child->saveHandingOverToParent(&error)) << error.localizedDescription().toStdString();
+    ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_FALSE(held->isValid());
     EXPECT_EQ(shelves.library->booksCount(), 0);
     ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
@@ -141,64 +131,7 @@ TEST(ChildHandOver, MembersTheChildHolds_AreDeletedThereAndTheRestByTheParent)
     EXPECT_EQ(shelves.count(QStringLiteral("Library")), 2);
 }
 
-TEST(ChildHandOver, NewObjectsMoveToTheParent_WithTheirValuesAndLinks)
-{
-    Shelves shelves;
-    auto child = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
-    const Ref<Library> library = ref_cast<Library>(child->objectWithID(shelves.library->objectID()));
-    const Ref<Author> author = ref_cast<Author>(child->objectWithID(shelves.author->objectID()));
-    ASSERT_TRUE(library && author);
-    Ref<Library> branch = child->insert<Library>();
-    branch->setName(QStringLiteral("Branch"));
-    Ref<Novel> novel = child->insert<Novel>();
-    novel->setTitle(QStringLiteral("Novel"));
-    novel->setGenre(QStringLiteral("Crime"));
-    novel->setPages(321);
-    novel->setLibrary(library);
-    novel->addAuthorsObject(author.get());
-    Ref<Book> atBranch = child->insert<Book>();
-    atBranch->setTitle(QStringLiteral("At the branch"));
-    atBranch->setLibrary(branch);
-    Ref<Chapter> chapter = child->insert<Chapter>();
-    chapter->setHeading(QStringLiteral("One"));
-    chapter->setBook(novel);
-
-    Error error;
-    ASSERT_TRUE(child->saveHandingOverToParent(&error)) << error.localizedDescription().toStdString();
-    // The new objects are the parent's now; the child's copies of old ones are invalid.
-    EXPECT_EQ(novel->managedObjectContext(), shelves.main.get());
-    EXPECT_TRUE(novel->isInserted());
-    EXPECT_FALSE(library->isValid());
-    EXPECT_FALSE(child->hasChanges());
-    EXPECT_TRUE(child->registeredObjects().isEmpty());
-    EXPECT_EQ(shelves.main->insertedObjects().size(), 4);
-
-    EXPECT_EQ(shelfTitles(shelves.library->books()), (QStringList{QStringLiteral("Novel"), QStringLiteral("Old 0"),
-                                                             QStringLiteral("Old 1"), QStringLiteral("Old 2")}));
-    EXPECT_EQ(shelves.author->booksCount(), 3);
-    EXPECT_EQ(novel->library(), shelves.library);
-    EXPECT_EQ(novel->chaptersCount(), 1);
-    EXPECT_EQ(atBranch->library(), branch);
-    EXPECT_EQ(branch->booksCount(), 1);
-    // A fetch of the parent sees them before they are saved.
-    EXPECT_EQ(shelves.main->fetch<Novel>().size(), 1);
-
-    ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
-    EXPECT_FALSE(novel->isInserted());
-    auto fresh = shelves.newContext();
-    const Ref<Novel> read = fresh->fetchOne<Novel>();
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->title(), QStringLiteral("Novel"));
-    EXPECT_EQ(read->genre(), QStringLiteral("Crime"));
-    EXPECT_EQ(read->pages(), 321);
-    EXPECT_EQ(read->library()->name(), QStringLiteral("City"));
-    EXPECT_EQ(read->authorsCount(), 1);
-    EXPECT_EQ(read->chapters().first()->heading(), QStringLiteral("One"));
-    EXPECT_EQ(fresh->fetchOne<Author>()->booksCount(), 3);
-    EXPECT_EQ(fresh->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("Branch"))->booksCount(), 1);
-}
-
-TEST(ChildHandOver, AChildOfAChild_PassesTheDeletionOnToTheStoresContext)
+TEST(ChildMemberDeletion, AChildOfAChild_PassesTheDeletionOnToTheStoresContext)
 {
     Shelves shelves;
     auto middle = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
@@ -213,8 +146,7 @@ TEST(ChildHandOver, AChildOfAChild_PassesTheDeletionOnToTheStoresContext)
     added->setTitle(QStringLiteral("New"));
     added->setLibrary(library);
     Error error;
-    ASSERT_TRUE(inner->saveHandingOverToParent(&error)) << error.localizedDescription().toStdString();
-    EXPECT_EQ(added->managedObjectContext(), middle.get());
+    ASSERT_TRUE(inner->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_TRUE(heldInMiddle->isDeleted());
     EXPECT_FALSE(shelves.main->hasChanges());
 
@@ -225,7 +157,7 @@ TEST(ChildHandOver, AChildOfAChild_PassesTheDeletionOnToTheStoresContext)
     EXPECT_EQ(shelves.count(QStringLiteral("Chapter")), 0);
 }
 
-TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
+TEST(ChildMemberDeletion, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
 {
     Shelves shelves;
     auto child = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
@@ -241,7 +173,7 @@ TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
     ASSERT_TRUE(shelves.main->save());
 
     Error error;
-    EXPECT_FALSE(child->saveHandingOverToParent(&error));
+    EXPECT_FALSE(child->save(&error));
     EXPECT_EQ(error.code(), ObjectNotFoundError) << error.localizedDescription().toStdString();
     EXPECT_FALSE(shelves.main->hasChanges());
     EXPECT_EQ(shelves.library->booksCount(), 3);
@@ -256,7 +188,7 @@ TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
     Ref<Book> again = child->insert<Book>();
     again->setTitle(QStringLiteral("New"));
     again->setLibrary(library);
-    ASSERT_TRUE(child->saveHandingOverToParent(&error)) << error.localizedDescription().toStdString();
+    ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
     ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
@@ -265,7 +197,7 @@ TEST(ChildHandOver, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUsable)
 
 // Members that cannot be read are not taken for none: neither when the child deletes them nor
 // when its save has the parent delete them.
-TEST(ChildHandOver, MembersThatCannotBeRead_FailTheDeletionOrThePushAndNothingChanges)
+TEST(ChildMemberDeletion, MembersThatCannotBeRead_FailTheDeletionOrThePushAndNothingChanges)
 {
     Shelves shelves;
     auto child = Context::createChild(Context::ConcurrencyType::MainQueue, shelves.main);
@@ -286,14 +218,14 @@ TEST(ChildHandOver, MembersThatCannotBeRead_FailTheDeletionOrThePushAndNothingCh
     shelves.main->refreshObject(shelves.library.get(), true);
     ASSERT_EQ(shelves.exec(QStringLiteral("ALTER TABLE Book RENAME TO Away")), SQLITE_OK);
     error = Error();
-    EXPECT_FALSE(child->saveHandingOverToParent(&error));
+    EXPECT_FALSE(child->save(&error));
     EXPECT_TRUE(error);
     EXPECT_FALSE(shelves.main->hasChanges());
     EXPECT_FALSE(shelves.books[0]->isDeleted());
     EXPECT_EQ(added->managedObjectContext(), child.get());
     ASSERT_EQ(shelves.exec(QStringLiteral("ALTER TABLE Away RENAME TO Book")), SQLITE_OK);
 
-    ASSERT_TRUE(child->saveHandingOverToParent(&error)) << error.localizedDescription().toStdString();
+    ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
     ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
