@@ -142,13 +142,10 @@ ZLParsedDataItem parseWholeItem(const QJsonObject &dict, const ZLCoreDataImport:
         columnDict.reserve(columns->size());
         for (const QJsonValue &entry : *columns) {
             const QJsonObject column = entry.toObject();
-            if (!R::isText(column, QLatin1StringView("DataItemColumnID")))
-                continue;
             if (bulk) {
-                content->addColumn({R::text(column, QLatin1StringView("DataItemColumnID")),
-                                    R::text(column, QLatin1StringView("DataItemColumnName")),
-                                    R::text(column, QLatin1StringView("DataType")),
-                                    R::text(column, QLatin1StringView("ColumnWidestValue"))});
+                content->addColumn(column);
+            } else if (!R::isText(column, QLatin1StringView("DataItemColumnID"))) {
+                continue;
             } else if (const auto built = ZLCoreDataImport::parseBackDIColumn(column)) {
                 item->addColumnsObject(built.get());
                 columnDict.insert(built->columnID(), built);

@@ -277,15 +277,8 @@ bool importListInBackground(const QJsonObject &data, const ObjectID &parameterID
         auto content = std::make_shared<ZLDataItemContent>();
         content->setRowEntity(QStringLiteral("ZLDIRowSL"));
         if (const std::optional<QJsonArray> columns = R::array(data, QLatin1StringView("Columns")))
-            for (const QJsonValue &entry : *columns) {
-                const QJsonObject column = entry.toObject();
-                // A repeated identifier: both columns stay, the later one takes the cells.
-                if (R::isText(column, QLatin1StringView("DataItemColumnID")))
-                    content->addColumn({R::text(column, QLatin1StringView("DataItemColumnID")),
-                                        R::text(column, QLatin1StringView("DataItemColumnName")),
-                                        R::text(column, QLatin1StringView("DataType")),
-                                        R::text(column, QLatin1StringView("ColumnWidestValue"))});
-            }
+            for (const QJsonValue &entry : *columns)
+                content->addColumn(entry.toObject());
         if (type == kSimpleList)
             if (const std::optional<QJsonArray> rows = R::array(data, QLatin1StringView("Rows"))) {
                 content->reserveRows(rows->size());

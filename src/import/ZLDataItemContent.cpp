@@ -42,6 +42,16 @@ QString ZLDataItemContent::rowEntityFor(const QString &type)
     return kinds.value(type);
 }
 
+bool ZLDataItemContent::addColumn(const QJsonObject &dict)
+{
+    using R = ZLImportReader;
+    if (!R::isText(dict, QLatin1StringView("DataItemColumnID")))
+        return false;
+    m_columns.push_back({R::text(dict, QLatin1StringView("DataItemColumnID")), R::text(dict, QLatin1StringView("DataItemColumnName")),
+                         R::text(dict, QLatin1StringView("DataType")), R::text(dict, QLatin1StringView("ColumnWidestValue"))});
+    return true;
+}
+
 void ZLDataItemContent::addRow(const QJsonObject &dict)
 {
     Row row;

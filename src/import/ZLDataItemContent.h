@@ -47,7 +47,9 @@ public:
 
     void setRowEntity(const QString &entity) { m_rowEntity = entity; }
     const QString &rowEntity() const { return m_rowEntity; }
-    void addColumn(Column column) { m_columns.push_back(std::move(column)); }
+    // Reads one column dictionary; false, and nothing added, when it names no "DataItemColumnID"
+    // text. A repeated identifier: both columns stay, the later one takes the cells.
+    bool addColumn(const QJsonObject &dict);
     // Reads one row dictionary: a text under any key is a cell, a number under "ID" the row's
     // identifier (all 64 bits), anything else is passed over.
     void addRow(const QJsonObject &dict);
