@@ -34,6 +34,8 @@ protected:
                                               QStringLiteral("dataitems/DI_PRM_VISITS.json"),
                                               QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"), QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")}));
         OpeningTest::SetUp();
+        // The grabs show the product's colours.
+        useProductColours();
         registerParameterScreen();
         // The app's own hook: the parameter screen over the main screen.
         ReportOpeningFlow::shared().reset();

@@ -68,18 +68,6 @@ protected:
     {
         ReportOpeningFlow::shared().setUsesSecondParametersForm(false);
         OpeningTest::TearDown();
-        SkinManager::defaultManager().resetColors();
-    }
-
-    // The server fixture's package has no colours; the grabs want the product's own.
-    void useProductColours()
-    {
-        platform::Error error;
-        const QVariant product = platform::PropertyList::fromFile(
-            tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")), &error);
-        ASSERT_FALSE(error);
-        applySkin({{AppearancePlistHandler::kColorsKey, product.toMap().value(AppearancePlistHandler::kColorsKey)}});
-        SkinManager::defaultManager().resetColors();
     }
 
     ParametersFormViewController *form() const
