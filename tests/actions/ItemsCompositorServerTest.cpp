@@ -22,10 +22,7 @@
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/CoreData/ZLUser.h"
-#include "Model/AppearancePlistHandler.h"
 #include "Model/SkinFonts.h"
-#include "Model/SkinManager.h"
-#include "platform/foundation/PropertyList.h"
 
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/test/Harness.h"
@@ -105,18 +102,6 @@ protected:
         ZLCoreData::stack().waitForBackgroundWork();
         platform::dispatch::runMainFor(30);
         ServerTest::TearDown();
-        SkinManager::defaultManager().resetColors();
-    }
-
-    // The server fixture's package has no colours; the grabs want the product's own.
-    void useProductColours()
-    {
-        platform::Error error;
-        const QVariant product = platform::PropertyList::fromFile(
-            tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")), &error);
-        ASSERT_FALSE(error);
-        applySkin({{AppearancePlistHandler::kColorsKey, product.toMap().value(AppearancePlistHandler::kColorsKey)}});
-        SkinManager::defaultManager().resetColors();
     }
 
     static QJsonObject request(ServerPurpose purpose, const QJsonObject &body)

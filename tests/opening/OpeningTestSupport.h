@@ -33,13 +33,10 @@
 #include "Model/CoreData/ZLUser.h"
 #include "Model/CoreData/ZLTemplate.h"
 #include "platform/kit/Label.h"
-#include "Model/AppearancePlistHandler.h"
 #include "Model/SkinFonts.h"
-#include "Model/SkinManager.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/kit/IndexPath.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/test/Harness.h"
@@ -113,20 +110,6 @@ protected:
         dispatch::runMainFor(50);
         platform::push::DeviceToken::resetSource();
         ServerTest::TearDown();
-        if (m_productColours)
-            SkinManager::defaultManager().resetColors();
-    }
-
-    // The server fixture's package has no colours; the grabs want the product's own.
-    void useProductColours()
-    {
-        platform::Error error;
-        const QVariant product = platform::PropertyList::fromFile(
-            tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")), &error);
-        ASSERT_FALSE(error);
-        applySkin({{AppearancePlistHandler::kColorsKey, product.toMap().value(AppearancePlistHandler::kColorsKey)}});
-        SkinManager::defaultManager().resetColors();
-        m_productColours = true;
     }
 
     void signIn()
@@ -262,9 +245,6 @@ protected:
     kit::Ref<kit::NavigationController> navigation;
     std::vector<float> progress_;
     QStringList parameterScreens;
-
-private:
-    bool m_productColours = false;
 };
 
 } // namespace openingtest

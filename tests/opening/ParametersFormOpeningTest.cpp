@@ -11,9 +11,6 @@
 #include "parameters/form/screen/ParametersFormViewController.h"
 
 #include "config/Coffer.h"
-#include "Model/AppearancePlistHandler.h"
-#include "Model/SkinManager.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/kit/NavigationItem.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLExternalCredential.h"

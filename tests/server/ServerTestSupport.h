@@ -84,6 +84,20 @@ protected:
         AppearancePlistHandler::defaultHandler().refreshValuesDict();
         forgetSkinTexts();
         SharedStoreTest::TearDown();
+        if (m_productColours)
+            SkinManager::defaultManager().resetColors();
+    }
+
+    // The server fixture's package has no colours; the grabs want the product's own.
+    void useProductColours()
+    {
+        platform::Error error;
+        const QVariant product = platform::PropertyList::fromFile(
+            tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")), &error);
+        ASSERT_FALSE(error);
+        applySkin({{AppearancePlistHandler::kColorsKey, product.toMap().value(AppearancePlistHandler::kColorsKey)}});
+        SkinManager::defaultManager().resetColors();
+        m_productColours = true;
     }
 
     // Whom the publisher serves a request without a bearer token for; before it starts. The
@@ -228,6 +242,7 @@ private:
     }
 
     QTemporaryDir m_package;
+    bool m_productColours = false;
 };
 
 // Counts a gateway sign-in's completions.

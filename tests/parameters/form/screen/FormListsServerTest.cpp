@@ -13,9 +13,6 @@
 #include "parameters/form/views/FormListCell.h"
 
 #include "Model/CoreData/ZLReport.h"
-#include "Model/AppearancePlistHandler.h"
-#include "Model/SkinManager.h"
-#include "platform/foundation/PropertyList.h"
 #include "Model/CoreData/ZLUser.h"
 #include "import/ZLCoreDataImport.h"
 #include "platform/kit/ActivityIndicatorView.h"
@@ -89,18 +86,6 @@ protected:
         ZLCoreData::stack().waitForBackgroundWork();
         platform::dispatch::runMainFor(30);
         ServerTest::TearDown();
-        SkinManager::defaultManager().resetColors();
-    }
-
-    // The server fixture's package has no colours; the grabs want the product's own.
-    void useProductColours()
-    {
-        platform::Error error;
-        const QVariant product = platform::PropertyList::fromFile(
-            tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")), &error);
-        ASSERT_FALSE(error);
-        applySkin({{AppearancePlistHandler::kColorsKey, product.toMap().value(AppearancePlistHandler::kColorsKey)}});
-        SkinManager::defaultManager().resetColors();
     }
 
     static QJsonObject request(ServerPurpose purpose, const QJsonObject &body)
