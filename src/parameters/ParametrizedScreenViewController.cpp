@@ -568,14 +568,10 @@ void ParametrizedScreenViewController::cancelButtonPressed()
 
 void ParametrizedScreenViewController::updateOperations(const QVariantMap &userInfo)
 {
-    const QVariant active = userInfo.value(ServerManager::kServerManagerParametersActive);
-    if (!active.isValid())
+    const std::optional<bool> active = ServerManager::parametersActiveIn(userInfo);
+    if (!active)
         return;
-    const int type = active.typeId();
-    if (type != QMetaType::Bool && type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double
-        && type != QMetaType::UInt && type != QMetaType::ULongLong)
-        return;
-    m_listRequestsActive = active.toBool();
+    m_listRequestsActive = *active;
     updateSubmitForLists();
 }
 

@@ -342,6 +342,16 @@ std::shared_ptr<ServerRequest> ServerManager::dataRequestToUrl(const QString &ur
     return dataRequestToUrl(url, body, requestID, timeOut());
 }
 
+std::optional<bool> ServerManager::parametersActiveIn(const QVariantMap &userInfo)
+{
+    const QVariant active = userInfo.value(kServerManagerParametersActive);
+    const int type = active.isValid() ? active.typeId() : QMetaType::UnknownType;
+    if (type != QMetaType::Bool && type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double
+        && type != QMetaType::UInt && type != QMetaType::ULongLong)
+        return std::nullopt;
+    return active.toBool();
+}
+
 namespace {
 
 // The address of a request, parsed once for as long as requests go to it: a parse costs a

@@ -68,6 +68,10 @@ public:
     static constexpr double pollingInterval = 2.0;
     static inline const QString kServerManagerParametersActive = QStringLiteral("isQActive");
     static inline const QString kOperationsPost = QStringLiteral("operationsPost");
+    // Whether parameter list requests are in flight, as a kOperationsPost notification says it
+    // under kServerManagerParametersActive (a Boolean or a number); none when it says nothing
+    // readable.
+    static std::optional<bool> parametersActiveIn(const QVariantMap &userInfo);
     static inline const QString ErrorDomain = QStringLiteral("Zenlark");
     static constexpr int ErrorCode = 555;
 

@@ -273,12 +273,10 @@ void ActionViewController::dissmisSelfWithCompletion(std::function<void()> compl
 
 void ActionViewController::updateOperations(const QVariantMap &userInfo)
 {
-    const QVariant active = userInfo.value(ServerManager::kServerManagerParametersActive);
-    const int type = active.isValid() ? active.typeId() : QMetaType::UnknownType;
-    if (type != QMetaType::Bool && type != QMetaType::Int && type != QMetaType::LongLong && type != QMetaType::Double
-        && type != QMetaType::UInt && type != QMetaType::ULongLong)
+    const std::optional<bool> active = ServerManager::parametersActiveIn(userInfo);
+    if (!active)
         return;
-    m_listRequestsActive = active.toBool();
+    m_listRequestsActive = *active;
     updateSubmitForLists();
 }
 
