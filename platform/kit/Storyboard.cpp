@@ -259,6 +259,14 @@ void Storyboard::run(ViewController &source, const SegueSpec &spec, const QVaria
     Ref<ViewController> destination = instantiateViewControllerWithIdentifier(spec.destination);
     if (!destination)
         return;
+    performSegue(source, spec, destination, sender);
+}
+
+void Storyboard::performSegue(ViewController &source, const SegueSpec &spec, const Ref<ViewController> &destination,
+                              const QVariant &sender)
+{
+    if (!destination)
+        return;
     Ref<ViewController> sourceRef = source.shared_from_this();
     Ref<StoryboardSegue> segue = spec.segueClass ? spec.segueClass(spec.identifier, sourceRef, destination)
                                                  : std::make_shared<StoryboardSegue>(spec.identifier, sourceRef, destination);

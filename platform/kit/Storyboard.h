@@ -124,6 +124,10 @@ public:
     bool loadSceneView(ViewController &controller);
     void performEmbedSegues(ViewController &controller);
     void performSegue(ViewController &source, const QString &identifier, const QVariant &sender);
+    // A segue of a screen made in code, to a destination made in code: prepared by the source's
+    // prepareForSegue, told to the observers and performed as `spec` says, as a storyboard's own.
+    static void performSegue(ViewController &source, const SegueSpec &spec, const Ref<ViewController> &destination,
+                             const QVariant &sender);
 
 private:
     explicit Storyboard(QString name) : m_name(std::move(name)) {}

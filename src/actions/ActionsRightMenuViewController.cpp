@@ -73,11 +73,10 @@ void ActionsRightMenuViewController::takeScreenShot()
         auto menu = std::static_pointer_cast<ActionsRightMenuViewController>(weak.lock());
         if (!menu)
             return;
-        menu->dismiss(false, [weak] {
-            auto menu = std::static_pointer_cast<ActionsRightMenuViewController>(weak.lock());
-            if (!menu)
-                return;
-            if (ZLDetailedDelegate *delegate = menu->detailedDelegate())
+        // The presenter lets go of the menu as it closes: the choice goes to the delegate the
+        // menu had, not through the menu.
+        menu->dismiss(false, [detail = menu->m_detailedDelegate] {
+            if (const kit::DelegateLock<ZLDetailedDelegate> delegate = detail.lock())
                 if (delegate->answers(ZLDetailedDelegate::Operation::ScreenCaptureButtonAction))
                     delegate->screenCaptureButtonAction();
         });
@@ -231,11 +230,8 @@ void ActionsRightMenuViewController::didSelectRowAtIndexPath(kit::TableView *, c
         auto menu = std::static_pointer_cast<ActionsRightMenuViewController>(weak.lock());
         if (!menu)
             return;
-        menu->dismiss(true, [weak, action] {
-            auto menu = std::static_pointer_cast<ActionsRightMenuViewController>(weak.lock());
-            if (!menu)
-                return;
-            if (ZLDetailedDelegate *delegate = menu->detailedDelegate())
+        menu->dismiss(true, [detail = menu->m_detailedDelegate, action] {
+            if (const kit::DelegateLock<ZLDetailedDelegate> delegate = detail.lock())
                 if (delegate->answers(ZLDetailedDelegate::Operation::ActionsRightMenuDidSelectAction))
                     delegate->actionsRightMenuDidSelectAction(action);
         });

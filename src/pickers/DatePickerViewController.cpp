@@ -6,6 +6,8 @@
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 
+#include "ui/ZLModalViewController.h"
+
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/View.h"
@@ -293,4 +295,17 @@ void CompactTimePickerViewController::didEndSelecting()
     datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
         receiver.pickerViewControllerDidSelectTime(this, picked, callbackObject());
     });
+}
+
+bool prepareCompactPickerSheet(kit::NavigationController &navigation, const kit::Ref<PickerBaseViewController> &picker)
+{
+    if (!dynamic_cast<CompactDatePickerViewController *>(picker.get()) && !dynamic_cast<CompactTimePickerViewController *>(picker.get()))
+        return false;
+    // The style first: the presentation controller asked for below is the one it makes.
+    navigation.setModalPresentationStyle(kit::ModalPresentationStyle::Custom);
+    if (auto *sheet = dynamic_cast<ZLModalViewController *>(&navigation))
+        sheet->setContentInitialOffset(picker->datePickerHeight());
+    if (kit::PresentationController *presentation = navigation.presentationController())
+        presentation->setDelegate(kit::Ref<kit::AdaptivePresentationControllerDelegate>(picker));
+    return true;
 }

@@ -163,3 +163,8 @@ private:
     QPointer<QWidget> m_toolBar;
     QPointer<kit::DatePicker> m_actionTimePicker;
 };
+
+// The compact date and time pickers come on a sheet of their own, whatever screen opens them:
+// the navigation's style becomes custom, a modal sheet rises from the picker's height, and the
+// picker is the presentation's delegate. False, with nothing changed, for every other picker.
+bool prepareCompactPickerSheet(kit::NavigationController &navigation, const kit::Ref<PickerBaseViewController> &picker);

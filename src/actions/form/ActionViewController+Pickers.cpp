@@ -9,7 +9,6 @@
 #include "pickers/DatePickerViewController.h"
 #include "pickers/SearchPickerViewController.h"
 #include "pickers/ZLParametersHelper.h"
-#include "ui/ZLModalViewController.h"
 
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLActionParameter.h"
@@ -126,19 +125,11 @@ void ActionViewController::presentPickerForParameter(const Ref<ZLActionParameter
             auto picker = std::dynamic_pointer_cast<PickerBaseViewController>(navigation->viewControllers().front());
             if (!picker)
                 return;
-            const bool compact = dynamic_cast<CompactDatePickerViewController *>(picker.get())
-                                 || dynamic_cast<CompactTimePickerViewController *>(picker.get());
-            if (compact) {
-                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Custom);
-                if (auto *sheet = dynamic_cast<ZLModalViewController *>(navigation.get()))
-                    sheet->setContentInitialOffset(picker->datePickerHeight());
-                if (kit::PresentationController *presentation = navigation->presentationController())
-                    presentation->setDelegate(kit::Ref<kit::AdaptivePresentationControllerDelegate>(picker));
-            } else if (dynamic_cast<SearchPickerViewController *>(picker.get())) {
-                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
-            } else {
-                navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-            }
+            // The compact date and time pickers come on their own sheet.
+            if (!prepareCompactPickerSheet(*navigation, picker))
+                navigation->setModalPresentationStyle(dynamic_cast<SearchPickerViewController *>(picker.get())
+                                                          ? kit::ModalPresentationStyle::FormSheet
+                                                          : kit::ModalPresentationStyle::Popover);
             // Only a popover has these settings to take.
             if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController()) {
                 popover->setBackgroundColor(Qt::white);

@@ -12,6 +12,7 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "pickers/DatePickerViewController.h"
 #include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLAction.h"
@@ -203,20 +204,24 @@ void TabContainerViewController::showPickerForModel(const CellViewModelRef &mode
                            auto page = tapPageOf(weak);
                            if (!page || !navigation)
                                return;
-                           navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+                           auto picker = navigation->viewControllers().empty()
+                                             ? nullptr
+                                             : std::dynamic_pointer_cast<PickerBaseViewController>(navigation->viewControllers().front());
+                           // A compact date or time picker rises on its sheet; every other one
+                           // is a popover at the cell.
+                           if (!picker || !prepareCompactPickerSheet(*navigation, picker))
+                               navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+                           // Only a popover has these settings to take.
                            if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController()) {
                                popover->setBackgroundColor(Qt::white);
                                popover->setSourceView(origin);
                                popover->setSourceRect(sourceRect);
                                popover->setPermittedArrowDirections(kUpOrDown);
-                           }
-                           if (auto picker = navigation->viewControllers().empty()
-                                                 ? nullptr
-                                                 : std::dynamic_pointer_cast<PickerBaseViewController>(navigation->viewControllers().front())) {
-                               if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController())
+                               if (picker)
                                    popover->setPopoverDelegate(picker);
-                               picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(page.get()));
                            }
+                           if (picker)
+                               picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(page.get()));
                            page->presentLater(navigation, true);
                        });
 }

@@ -8,6 +8,8 @@
 #include "templates/base/ZLTemplateDelegate.h"
 #include "templates/base/ZLTemplateDispatch.h"
 
+#include "actions/DetailActionsMenu.h"
+
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLGridColumn.h"
@@ -308,14 +310,26 @@ void ZLXibViewController::setMenuButton()
             self->openMenu();
     });
     m_menuButton = kit::BarButtonItem::withCustomView(button);
+    m_menuButton->setAccessibilityIdentifier(QStringLiteral("xibMenuButton"));
     // The negative space pulls the button towards the screen's edge.
     navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), m_menuButton});
 }
 
 void ZLXibViewController::openMenu()
 {
-    // The actions menu is its own screen, still to come; until then the button only says so.
-    ZLOG(QStringLiteral("The row's actions menu is not available yet"));
+    DetailActionsMenu menu;
+    menu.segueIdentifier = ActionsRightMenuSegue;
+    menu.menuButton = m_menuButton;
+    menu.detailedDelegate = static_cast<ZLDetailedDelegate *>(this);
+    menu.popoverDelegate = static_cast<kit::PopoverPresentationControllerDelegate *>(this);
+    menu.row = m_row;
+    menu.actions = m_modelManagedObject ? m_modelManagedObject->outGridActionsArray() : QList<Ref<ZLAction>>();
+    menu.open(*this);
+}
+
+bool ZLXibViewController::answers(ZLDetailedDelegate::Operation) const
+{
+    return true;
 }
 
 void ZLXibViewController::actionsRightMenuDidSelectAction(const Ref<ZLAction> &action)

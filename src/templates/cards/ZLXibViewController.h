@@ -5,6 +5,8 @@
 
 #include "templates/base/TabContainerViewController.h"
 
+#include "actions/ZLDetailedDelegate.h"
+
 #include "platform/kit/PopoverPresentationController.h"
 
 #include "Model/CoreData/ZLDIRow.h"
@@ -32,6 +34,7 @@ class ScrollView;
 // the row's data item binds the row again.
 class ZLXibViewController : public TabContainerViewController,
                             public ZLXibViewDelegate,
+                            public ZLDetailedDelegate,
                             public kit::PopoverPresentationControllerDelegate
 {
 public:
@@ -73,9 +76,13 @@ public:
     void updateDataItemID(const QString &dataItemID) override;
 
     void setMenuButton();
+    // The row's actions menu, by "XibActionsRightMenu".
     void openMenu();
-    void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action);
-    void screenCaptureButtonAction();
+
+    // What the actions menu reports; both pass on to the report screen.
+    bool answers(ZLDetailedDelegate::Operation operation) const override;
+    void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action) override;
+    void screenCaptureButtonAction() override;
 
     // Popovers stay popovers on compact widths, and a tap outside one closes it.
     std::optional<kit::ModalPresentationStyle> adaptivePresentationStyle(kit::PresentationController *controller,

@@ -1,7 +1,7 @@
 #include "templates/lists/DetailsViewController.h"
 
 #include "actions/ActionsRightMenuViewController.h"
-#include "platform/kit/PopoverPresentationController.h"
+#include "actions/DetailActionsMenu.h"
 
 #include "ui/KOVPanContainer.h"
 
@@ -106,27 +106,21 @@ void DetailsViewController::setMenuButton()
             self->openMenu();
     });
     m_menuButton = kit::BarButtonItem::withCustomView(button);
+    m_menuButton->setAccessibilityIdentifier(QStringLiteral("detailsMenuButton"));
     // The negative space pulls the button towards the screen's edge.
     navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), m_menuButton});
 }
 
 void DetailsViewController::openMenu()
 {
-    auto menu = std::make_shared<ActionsRightMenuViewController>();
-    // A popover in every size class; a tap outside closes it.
-    menu->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-    if (kit::PopoverPresentationController *popover = menu->popoverPresentationController()) {
-        popover->setBarButtonItem(m_menuButton);
-        if (m_menuButton)
-            popover->setSourceView(m_menuButton->customView());
-        popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp);
-        popover->setPopoverDelegate(static_cast<kit::PopoverPresentationControllerDelegate *>(this));
-    }
-    menu->setDetailedDelegate(static_cast<ZLDetailedDelegate *>(this));
-    menu->setRow(m_row);
-    menu->reloadWithActions(m_gridManagedObject ? m_gridManagedObject->outGridActionsArray() : QList<platform::store::Ref<ZLAction>>());
-    m_actionsMenu = menu;
-    present(menu, true);
+    DetailActionsMenu menu;
+    menu.segueIdentifier = ActionsRightMenuSegue;
+    menu.menuButton = m_menuButton;
+    menu.detailedDelegate = static_cast<ZLDetailedDelegate *>(this);
+    menu.popoverDelegate = static_cast<kit::PopoverPresentationControllerDelegate *>(this);
+    menu.row = m_row;
+    menu.actions = m_gridManagedObject ? m_gridManagedObject->outGridActionsArray() : QList<platform::store::Ref<ZLAction>>();
+    m_actionsMenu = menu.open(*this);
 }
 
 std::optional<kit::ModalPresentationStyle> DetailsViewController::adaptivePresentationStyle(kit::PresentationController *,

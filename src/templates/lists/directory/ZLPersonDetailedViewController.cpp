@@ -3,6 +3,8 @@
 #include "templates/lists/directory/PersonImageView.h"
 #include "templates/lists/directory/PersonPictures.h"
 
+#include "actions/DetailActionsMenu.h"
+
 #include "ui/KOVPanContainer.h"
 
 #include "Model/CoreData/ZLAction.h"
@@ -243,6 +245,7 @@ void ZLPersonDetailedViewController::setMenuButton()
             self->openMenu();
     });
     m_menuButton = kit::BarButtonItem::withCustomView(button);
+    m_menuButton->setAccessibilityIdentifier(QStringLiteral("personMenuButton"));
     navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), m_menuButton});
 }
 
@@ -253,13 +256,14 @@ bool ZLPersonDetailedViewController::isDefaultAppearance() const
 
 void ZLPersonDetailedViewController::openMenu()
 {
-    presentActionsMenu();
-}
-
-void ZLPersonDetailedViewController::presentActionsMenu()
-{
-    // The row-actions menu ("PersonsActionsRightMenu") is a screen still to come.
-    ZLOG(QStringLiteral("The person's actions menu is not available yet"));
+    DetailActionsMenu menu;
+    menu.segueIdentifier = MenuSegue;
+    menu.menuButton = m_menuButton;
+    menu.detailedDelegate = static_cast<ZLDetailedDelegate *>(this);
+    menu.popoverDelegate = static_cast<kit::PopoverPresentationControllerDelegate *>(this);
+    menu.row = m_row;
+    menu.actions = m_personsModelObject ? m_personsModelObject->outGridActionsArray() : QList<Ref<ZLAction>>();
+    menu.open(*this);
 }
 
 std::optional<kit::ModalPresentationStyle> ZLPersonDetailedViewController::adaptivePresentationStyle(kit::PresentationController *,
@@ -275,10 +279,16 @@ void ZLPersonDetailedViewController::actionsRightMenuDidSelectAction(const Ref<Z
         delegate->launchActionViewControllerWithAction(action, m_row);
 }
 
+bool ZLPersonDetailedViewController::answers(ZLDetailedDelegate::Operation) const
+{
+    return true;
+}
+
 void ZLPersonDetailedViewController::screenCaptureButtonAction()
 {
-    if (templateDelegate())
-        ZLOG(QStringLiteral("Export of the person's card is not available yet"));
+    ZLTemplateDelegate *delegate = templateDelegate();
+    if (delegate && delegate->answers(ZLTemplateDelegate::Operation::ScreenCaptureButtonAction))
+        delegate->screenCaptureButtonAction();
 }
 
 void ZLPersonDetailedViewController::templatesTableViewDidSelectCellModel(ZLTemplateItemsTableView *, const CellViewModelRef &model,

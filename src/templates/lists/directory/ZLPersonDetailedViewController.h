@@ -8,6 +8,8 @@
 
 #include "ui/ZLSocialStackView.h"
 
+#include "actions/ZLDetailedDelegate.h"
+
 #include "platform/kit/Layout.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Ref.h"
@@ -36,6 +38,7 @@ class Label;
 class ZLPersonDetailedViewController : public TabContainerViewController,
                                        public ZLTemplateItemsTableViewDelegate,
                                        public ZLSocialStackViewDeleagte,
+                                       public ZLDetailedDelegate,
                                        public kit::PopoverPresentationControllerDelegate
 {
 public:
@@ -97,11 +100,13 @@ public:
     void setEmployeeProps();
     RowViewModelRef createRowModel();
     void setMenuButton();
+    // The row's actions menu, by "PersonsActionsRightMenu".
     void openMenu();
 
-    // What the actions menu reports.
-    void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action);
-    void screenCaptureButtonAction();
+    // What the actions menu reports; both pass on to the report screen.
+    bool answers(ZLDetailedDelegate::Operation operation) const override;
+    void actionsRightMenuDidSelectAction(const platform::store::Ref<ZLAction> &action) override;
+    void screenCaptureButtonAction() override;
 
     void templatesTableViewDidSelectCellModel(ZLTemplateItemsTableView *table, const CellViewModelRef &model,
                                               QWidget *originView, const QRect &sourceRect) override;
@@ -120,8 +125,6 @@ public:
 protected:
     // The in-app browser, without reader mode; until it comes, the base's stand-in.
     virtual void presentBrowserForUrl(const QUrl &url);
-    // The actions menu; until it comes, it only says so.
-    virtual void presentActionsMenu();
     // The skin's flag; once the skin has said yes it stays yes for the process.
     virtual bool isDefaultAppearance() const;
 
