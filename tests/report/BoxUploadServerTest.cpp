@@ -160,8 +160,8 @@ protected:
         return m;
     }
 
-    // A swipe item tapped; `answers`: something comes of it (an alert, a picker, a presented
-    // screen), waited for before the rest settles.
+    // A swipe item tapped; `answers`: something comes of it (an alert, a picker, the folder
+    // browser), waited for before the rest settles.
     void swipe(KOVPanItemType type, const CellViewModelRef &model, bool answers = true)
     {
         const size_t pickers = page->pickers.size();
@@ -170,7 +170,8 @@ protected:
             dispatch::runMainUntil(
                 [&] {
                     harness.flush(20);
-                    return harness.currentAlert() || page->pickers.size() > pickers || (page->presentedViewController() && !waitScreen());
+                    return harness.currentAlert() || page->pickers.size() > pickers
+                           || dynamic_cast<ZLBoxViewController *>(page->presentedViewController());
                 },
                 20000);
         settle(400);
