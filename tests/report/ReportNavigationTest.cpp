@@ -181,6 +181,7 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
     for (const Step &step : steps) {
         SCOPED_TRACE(step.report.toStdString() + " with " + QString::number(step.stack.size()).toStdString());
         harness.tap(*screen->lastReportBarButtonItem());
+        dispatch::runMainUntil([&] { harness.flush(20); return screen->reportID() == step.report && stackReports() == step.stack; }, 20000);
         harness.flush();
         EXPECT_EQ(screen->reportID(), step.report);
         EXPECT_EQ(stackReports(), step.stack);
@@ -192,7 +193,7 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
 
     // With one entry left the item leaves for the reports menu.
     harness.tap(*screen->lastReportBarButtonItem());
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(20); return navigation->topViewController() == reportsMenu.get(); }, 20000);
     EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
 }
 
@@ -253,7 +254,7 @@ TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
     }
     // The way back is still there.
     harness.tap(*screen->lastReportBarButtonItem());
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(20); return screen->reportID() == kAccounts; }, 20000);
     EXPECT_EQ(screen->reportID(), kAccounts);
 }
 
@@ -352,7 +353,7 @@ TEST_F(ReportNavigationTest, BackTargetRemovedByALaterImport_TellsAndReturnsToTh
     SharedStoreTest::main()->deleteObject(ZLCoreData::reportWithID(kAccounts).get());
     SharedStoreTest::save();
     harness.tap(*screen->lastReportBarButtonItem());
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(20); return harness.currentAlert() != nullptr; }, 20000);
     ASSERT_NE(harness.currentAlert(), nullptr);
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Report not found,\nPlease contact your administrator."));
     harness.triggerAlertAction(QStringLiteral("OK"));
