@@ -5,10 +5,12 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/AnimationClock.h"
 #include "platform/kit/ImageView.h"
 
 #include <QPalette>
-#include <QTimer>
+
+#include <memory>
 
 ZLDataListTableViewCell::ZLDataListTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : kit::TableViewCell(kit::TableViewCell::Style::Default, reuseIdentifier, parent)
@@ -71,12 +73,14 @@ void ZLDataListTableViewCell::showLook(bool selected, bool animated)
         m_showsSelection = selected;
         return;
     }
-    // The flag follows once the fade has ended; a later look supersedes this one.
+    // The flag follows once the fade has ended; a later look supersedes this one. The fade runs
+    // on the kit's animation clock, as every other animation of the row does.
     QPointer<ZLDataListTableViewCell> self(this);
-    QTimer::singleShot(FadeMilliseconds, this, [self, look, selected] {
-        if (self && self->m_look == look)
-            self->m_showsSelection = selected;
-    });
+    kit::AnimationClock::shared().add(std::make_shared<kit::Animation>(
+        FadeMilliseconds / 1000.0, 0.0, kit::TimingCurve::linear(), [](double) {}, [self, look, selected](bool) {
+            if (self && self->m_look == look)
+                self->m_showsSelection = selected;
+        }));
 }
 
 void ZLDataListTableViewCell::layoutSubviews()

@@ -7,6 +7,7 @@
 #include "server/RequestHeaders.h"
 #include "server/ServerRequest.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 using platform::net::URLError;
@@ -65,10 +66,15 @@ void ServerManager::correctUrlIfExists(
         completion)
 {
     const bool textIsValid = ZLFormats::isValidUrl(url);
+    // A text that names its own scheme ("file:///etc/passwd") is taken as it stands: a scheme
+    // goes only before a bare host name, never before another scheme, which would make a
+    // request to a host called "file".
+    static const QRegularExpression namedScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    const bool namesScheme = namedScheme.match(url).hasMatch();
     QString candidate = url;
-    if (!ZLFormats::isValidUrl(candidate))
+    if (!namesScheme && !ZLFormats::isValidUrl(candidate))
         candidate = QStringLiteral("https://") + url;
-    if (!ZLFormats::isValidUrl(candidate))
+    if (!namesScheme && !ZLFormats::isValidUrl(candidate))
         candidate = QStringLiteral("http://") + url;
     // Only web addresses are checked: the network layer would also read "file:" and "qrc:"
     // addresses, which a link from a report must never reach.

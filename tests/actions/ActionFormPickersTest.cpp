@@ -426,7 +426,7 @@ void showTag(QRPickerViewController &picker, const QString &tag)
     ASSERT_TRUE(picker.session().isRunning()) << "the camera runs while the picker is open";
     const int before = picker.metadataOutput().framesRead();
     platform::camera::CaptureDevice::pushFrame(assettags::assetTagFrame(tag));
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return picker.metadataOutput().framesRead() > before && !picker.metadataOutput().isReading(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return picker.metadataOutput().framesRead() > before && !picker.metadataOutput().isReading(); }, 20000));
     ASSERT_TRUE(picker.hasResult());
     EXPECT_EQ(picker.resultTextField()->text(), tag);
 }

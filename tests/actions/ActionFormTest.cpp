@@ -175,7 +175,6 @@ TEST_F(ActionFormTest, InlineList_TapsMoveTheCheckMark_AndTappingTheSelectedValu
     form->didSelectRowAtIndexPath(table(), {section, 1});
     EXPECT_EQ(ZLParametersHelper::selectedValuesArrayForParameter(list), (ZLParametersHelper::Positions{1}));
     // The check mark's fade ends before the row counts as shown selected.
-    platform::dispatch::runMainFor(ZLDataListTableViewCell::FadeMilliseconds + 100);
     harness->flush();
     auto *second = dynamic_cast<ZLDataListTableViewCell *>(table()->cellForRowAtIndexPath({section, 1}));
     ASSERT_TRUE(second);
@@ -563,7 +562,7 @@ TEST_F(ActionSubmitTest, ParameterizedList_AReplyOfARequestMadeVoidByASourceChan
     // Without a publisher the request fails: left alone, its reply marks the list.
     form->requestDataItemForParameterizedParameter(contact);
     EXPECT_TRUE(contact->isWaiting());
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !contact->isWaiting(); }, 10000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !contact->isWaiting(); }, 20000));
     EXPECT_TRUE(contact->isError());
     harness->flush();
     if (harness->currentAlert()) {

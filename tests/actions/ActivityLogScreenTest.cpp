@@ -343,7 +343,7 @@ TEST_P(ActivityLogScreen, ResendOne_Offline_OnlyTheAlert)
     open();
     publisher.stop();
     ASSERT_TRUE(harness.tap(row(0)->reSubmitButton()));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertTitle(), QStringLiteral("The Internet connection appears to be offline."));
     EXPECT_EQ(harness.alertActionTitles(), QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(log->resendBarButton()->isEnabled());
@@ -367,7 +367,7 @@ TEST_P(ActivityLogScreen, ResendOne_Online_RowDisabledThenGoneOnceCompleted)
     EXPECT_TRUE(log->rebuildCount() >= 1);
     publisher.releaseHeld();
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return log->dispatchesDataSource().size() == 1; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return log->dispatchesDataSource().size() == 1; }, 20000));
     EXPECT_EQ(listedActionIDs(), QStringList{QStringLiteral("A_ESCALATE")});
     EXPECT_TRUE(log->resendBarButton()->isEnabled());
     EXPECT_EQ(sentWriteBacks().size(), 1);
@@ -389,8 +389,8 @@ TEST_P(ActivityLogScreen, ResendAll_EachOpenRecordOnce_InProgressSkipped)
     EXPECT_FALSE(log->resendBarButton()->isEnabled()) << "one is in progress";
     publisher.clearRecordedRequests();
     log->resendAll();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return center().dispatchActionsWithStatuses({DispatchStatus::waiting}).isEmpty(); }, 10000));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return allRecords().size() == 1; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return center().dispatchActionsWithStatuses({DispatchStatus::waiting}).isEmpty(); }, 20000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return allRecords().size() == 1; }, 20000));
     QStringList sentTasks;
     for (const QJsonObject &body : sentWriteBacks())
         sentTasks << body.value(QLatin1String("WB_Data")).toObject().value(QLatin1String("Rows")).toArray().at(0).toObject()

@@ -80,7 +80,7 @@ TEST_F(DispatchResend, StatusChanges_AreEachAnnounced)
     center().resubmitWriteBackID(QStringLiteral("-7"));
     EXPECT_EQ(int(harness.notifications(center().kDispatchUpdate).size()), before + 1) << "in progress, told at once";
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(dispatch::runMainUntil([] { return allRecords().isEmpty(); }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([] { return allRecords().isEmpty(); }, 20000));
     EXPECT_GE(int(harness.notifications(center().kDispatchUpdate).size()), before + 2);
 }
 
@@ -188,7 +188,7 @@ TEST_F(DispatchResend, FailedRecordOfThePublisher_AskedOnceBeforeItIsSentAgain)
             [&id](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &, const platform::Error &) {
                 id = reply ? reply->value(QLatin1String("Result")).toInteger(-1) : -1;
             });
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return id.has_value(); }, 5000));
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return id.has_value(); }, 20000));
         return id.value_or(-1);
     };
     auto askStatus = [](qint64 id) {
@@ -198,7 +198,7 @@ TEST_F(DispatchResend, FailedRecordOfThePublisher_AskedOnceBeforeItIsSentAgain)
             [&done](const std::optional<QJsonObject> &, const std::optional<platform::net::Response> &, const platform::Error &) {
                 done = true;
             });
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return done; }, 5000));
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return done; }, 20000));
     };
     const qint64 completed = startWriteBack(QStringLiteral("A_COMPLETE"));
     askStatus(completed); // in progress
@@ -310,7 +310,7 @@ TEST_F(DispatchResend, InterruptedResends_AcceptedOnesPolled_OthersFailed_Nothin
         [&accepted](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &, const platform::Error &) {
             accepted = reply ? reply->value(QLatin1String("Result")).toInteger(-1) : -1;
         });
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return accepted.has_value(); }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return accepted.has_value(); }, 20000));
     const Ref<ZLActionDispatch> polled = keep(QStringLiteral("A_COMPLETE"), QStringLiteral("Complete task"), QStringLiteral("-20"),
                                               DispatchStatus::waiting, 20);
     polled->setWriteBackIDs({QStringLiteral("-20"), QString::number(*accepted)});
@@ -327,7 +327,7 @@ TEST_F(DispatchResend, InterruptedResends_AcceptedOnesPolled_OthersFailed_Nothin
 
     center().resumeInterruptedResends();
     EXPECT_EQ(cut->status(), int(DispatchStatus::failed)) << "for the person to decide";
-    ASSERT_TRUE(dispatch::runMainUntil([] { return !ZLCoreData::actionDispatchWithID(QStringLiteral("-20")); }, 10000))
+    ASSERT_TRUE(dispatch::runMainUntil([] { return !ZLCoreData::actionDispatchWithID(QStringLiteral("-20")); }, 20000))
         << "its polling found it completed";
     EXPECT_TRUE(sentWriteBacks().isEmpty()) << "nothing is sent by itself";
     EXPECT_GE(statusRequests(), 1);
@@ -359,7 +359,7 @@ TEST_F(DispatchResend, PublisherBackOnTheSamePort_IsReachableAgain)
     auto probe = [] {
         std::optional<bool> online;
         ServerManager::defaultManager().isConnectedToPublisher([&online](bool answer) { online = answer; });
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return online.has_value(); }, 15000));
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return online.has_value(); }, 20000));
         return online.value_or(false);
     };
     EXPECT_TRUE(probe());

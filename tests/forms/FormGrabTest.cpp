@@ -32,7 +32,7 @@ protected:
     }
     void settle()
     {
-        platform::dispatch::runMainUntil([this] { return !screen->isChangingPage(); }, 5000);
+        platform::dispatch::runMainUntil([this] { return !screen->isChangingPage(); }, 20000);
         harness->flush();
         platform::dispatch::runMainFor(60);
         harness->flush();

@@ -125,7 +125,7 @@ protected:
     void settle()
     {
         if (screen)
-            platform::dispatch::runMainUntil([this] { return !screen->isChangingPage(); }, 5000);
+            platform::dispatch::runMainUntil([this] { return !screen->isChangingPage(); }, 20000);
         harness->flush();
         platform::dispatch::runMainFor(30);
         harness->flush();

@@ -97,8 +97,7 @@ TEST_P(RatingGrabs, TagCloudWithASelection)
     page->cloud->selectIndexes({1, 4});
     harness->flush();
     page->cloud->didSelectItemAtIndexPath(page->cloud, kit::IndexPath::forItem(7, 0));
-    platform::dispatch::runMainFor(450);
-    harness->flush();
+    ASSERT_TRUE(harness->flush());
     EXPECT_EQ(page->cloud->selectedIndexes(), (QList<int>{1, 4, 7}));
     EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("tag-cloud-%1").arg(QLatin1String(GetParam().name))));
 }

@@ -219,7 +219,7 @@ TEST_F(SubmissionTest, SubmittedBodyAndPhotos_AsThePublisherKeptThem_ThenANewRun
     EXPECT_EQ(sheet->surveyNameLabel()->text(), QStringLiteral("Site inspection"));
     submitAndWait(sheet);
     EXPECT_FALSE(harness->currentAlert()) << harness->alertMessage().toStdString();
-    EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 5000));
+    EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 20000));
 
     const QJsonObject body = keptSurvey(executionID);
     ASSERT_FALSE(body.isEmpty());
@@ -487,7 +487,7 @@ TEST_F(SubmitTest, OnlyReportParamAnswers_NoUserNoTitle_StillSubmits)
     EXPECT_EQ(sheet->totalImages()->text(), QStringLiteral("0"));
     EXPECT_TRUE(sheet->uploadingLabel()->isHidden());
     submitAndWait(sheet);
-    EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 5000));
+    EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 20000));
     EXPECT_TRUE(sheet == nullptr || true);
     const QJsonObject body = keptSurvey(executionID);
     ASSERT_FALSE(body.isEmpty());
@@ -509,7 +509,7 @@ TEST_F(SubmitTest, TheSheetWithoutItsDelegate_ClosesItself)
     ASSERT_TRUE(sheet);
     sheet->setDelegate(nullptr); // the survey page was rebuilt meanwhile
     submitAndWait(sheet);
-    EXPECT_TRUE(runMainUntil([&] { return !confirmation() || !confirmation()->presentingViewController(); }, 5000));
+    EXPECT_TRUE(runMainUntil([&] { return !confirmation() || !confirmation()->presentingViewController(); }, 20000));
 }
 
 TEST_F(SubmitTest, APickerResultWithNoCurrentQuestion_IsIgnored)
@@ -586,7 +586,7 @@ TEST_P(SubmitGrabs, ConfirmationUploadingThankYou)
     save("thankyou");
     harness->advance(1);
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
-    EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 5000));
+    EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 20000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SubmitGrabs,

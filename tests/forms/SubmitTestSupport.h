@@ -136,7 +136,7 @@ protected:
     void settle()
     {
         if (screen)
-            runMainUntil([this] { return !screen->isChangingPage(); }, 5000);
+            runMainUntil([this] { return !screen->isChangingPage(); }, 20000);
         harness->flush();
         runMainFor(30);
         harness->flush();

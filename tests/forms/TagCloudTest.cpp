@@ -75,7 +75,8 @@ protected:
     void tap(int item)
     {
         view->didSelectItemAtIndexPath(view.get(), kit::IndexPath::forItem(item, 0));
-        platform::dispatch::runMainFor(450);
+        // The chip's animation runs on the kit's clock: ended once the harness is idle.
+        ASSERT_TRUE(harness->flush());
     }
     static QColor fill(ZLTagsCollectionViewCell *cell) { return kit::view::backgroundColor(cell->contentView()); }
 
@@ -195,7 +196,7 @@ TEST_F(TagCloudTest, TapsToggleAndTellTheDelegateAfterTheAnimation)
     view->didSelectItemAtIndexPath(view.get(), kit::IndexPath::forItem(3, 0));
     EXPECT_EQ(view->selectedIndexes(), QList<int>{3}) << "the selection changes at the tap";
     EXPECT_TRUE(delegate.events.empty()) << "the delegate hears of it after the animation";
-    platform::dispatch::runMainFor(450);
+    ASSERT_TRUE(harness->flush());
     EXPECT_EQ(delegate.events, std::vector<int>{3});
     EXPECT_EQ(fill(chip(3)), view->tagSelectedBackgroundColor());
     tap(1);
@@ -264,7 +265,7 @@ TEST_F(TagCloudTest, ViewOrDelegateGoneDuringTheAnimationIsNotCalled)
     showView();
     view->didSelectItemAtIndexPath(view.get(), kit::IndexPath::forItem(0, 0));
     view.reset();
-    platform::dispatch::runMainFor(450);
+    ASSERT_TRUE(harness->flush());
     EXPECT_TRUE(kept.events.empty());
 
     struct ObjectDelegate : QObject, RecordingTags
@@ -277,7 +278,7 @@ TEST_F(TagCloudTest, ViewOrDelegateGoneDuringTheAnimationIsNotCalled)
     showView();
     view->didSelectItemAtIndexPath(view.get(), kit::IndexPath::forItem(0, 0));
     delete gone;
-    platform::dispatch::runMainFor(450);
+    ASSERT_TRUE(harness->flush());
     EXPECT_EQ(view->selectedIndexes(), QList<int>{0});
 }
 

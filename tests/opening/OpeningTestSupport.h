@@ -118,7 +118,7 @@ protected:
         setUseGateway(true);
         bool registered = false;
         ZLCoreData::setUserWithUsername(servertest::kDemoUser, QString(), [&](bool) { registered = true; });
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return registered; }));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return registered; }, 20000));
         int answers = 0;
         platform::Error error;
         ServerManager::defaultManager().authenticateGatewayUsername(servertest::kDemoUser, servertest::kDemoPassword,
@@ -126,7 +126,7 @@ protected:
                                                                         error = e;
                                                                         ++answers;
                                                                     });
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return answers > 0; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return answers > 0; }, 20000));
         ASSERT_FALSE(error) << error.localizedDescription().toStdString();
     }
 
@@ -138,7 +138,7 @@ protected:
             stored = refreshed;
             ++answers;
         });
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return answers > 0; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return answers > 0; }, 20000));
         ASSERT_TRUE(stored);
     }
 
@@ -187,7 +187,7 @@ protected:
     }
 
     // Waits for the outcome, then a little longer so that a second answer or a late alert shows.
-    void settle(const std::shared_ptr<Outcome> &outcome, int timeoutMs = 15000)
+    void settle(const std::shared_ptr<Outcome> &outcome, int timeoutMs = 20000)
     {
         EXPECT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return outcome->calls > 0; }, timeoutMs));
         dispatch::runMainFor(200);

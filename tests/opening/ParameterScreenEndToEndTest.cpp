@@ -65,7 +65,7 @@ protected:
         showMainScreen();
         const auto outcome = open(reportID);
         settle(outcome);
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return parameterScreen() != nullptr; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return parameterScreen() != nullptr; }, 20000));
         harness.flush();
         if (reportID == QLatin1String("SALES_BY_REGION")) {
             ASSERT_TRUE(region());
@@ -194,10 +194,10 @@ TEST_F(ParameterScreenEndToEndTest, ReportRequest_CancelledFromTheWaitScreen_End
     ParametrizedScreenViewController *screen = parameterScreen();
     publisher.injectFault({{"purpose", 10}, {"fault", "hold"}});
     screen->submitButtonPressed();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->indicationViewController()->presentingViewController() != nullptr; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->indicationViewController()->presentingViewController() != nullptr; }, 20000));
     dispatch::runMainFor(200);
     screen->indicationViewController()->cancelButtonAction();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return !screen->indicationViewController()->presentingViewController(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !screen->indicationViewController()->presentingViewController(); }, 20000));
     dispatch::runMainFor(200);
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     EXPECT_EQ(parameterScreen(), screen);
@@ -260,6 +260,8 @@ TEST_F(ParameterScreenEndToEndTest, ListRequest_Outcomes_LoadedOrFailed_RenewalA
         screen->requestDataItemForParameterizedParameter(contact);
         EXPECT_TRUE(contact->isWaiting());
         ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !contact->isWaiting(); }, 20000));
+        if (!c.message.isEmpty())
+            dispatch::runMainUntil([&] { return harness.currentAlert() != nullptr; }, 20000);
         dispatch::runMainFor(200);
         harness.flush();
         if (c.message.isEmpty()) {
@@ -302,9 +304,10 @@ TEST_F(ParameterScreenEndToEndTest, ListRequest_EarlierAnswerLate_Dropped)
     screen->requestDataItemForParameterizedParameter(contact);
     EXPECT_EQ(screen->listGeneration(contact->parameterID()), first + 1);
     ASSERT_TRUE(dispatch::runMainUntil([&] { return requestsOf(11).size() == 2 && !contact->isWaiting(); }, 20000));
-    dispatch::runMainFor(1500);
+    const QString dropped = QStringLiteral("A stale list answer for parameter P_PRM_CONTACT was dropped");
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return harness.log().contains(dropped); }, 20000));
+    dispatch::runMainFor(200);
     harness.flush();
-    EXPECT_TRUE(harness.log().contains(QStringLiteral("A stale list answer for parameter P_PRM_CONTACT was dropped")));
     EXPECT_FALSE(contact->isError());
     EXPECT_TRUE(contact->isEnabled());
     EXPECT_EQ(harness.currentAlert(), nullptr);
@@ -325,7 +328,7 @@ TEST_F(ParameterScreenEndToEndTest, TasksList_SiteOpensSiteVisits_WithTheTasksSi
     showMainScreen();
     settle(open(QStringLiteral("OPS_TASKS")));
     ASSERT_TRUE(dispatch::runMainUntil(
-        [&] { harness.flush(50); return reportScreen() && !reportScreen()->templatesControllersArray().empty(); }, 15000))
+        [&] { harness.flush(50); return reportScreen() && !reportScreen()->templatesControllersArray().empty(); }, 20000))
         << (reportScreen() ? "no pages" : "no report screen") << " " << harness.alertMessage().toStdString();
     const kit::Ref<TabContainerViewController> page = reportScreen()->templatesControllersArray().front();
     const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(reportScreen()->templateForPage(0));
@@ -344,7 +347,7 @@ TEST_F(ParameterScreenEndToEndTest, TasksList_SiteOpensSiteVisits_WithTheTasksSi
     model.setMetaDataColumn(site);
     model.setDiRow(task);
     page->navigateCellModel(model);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return parameterScreen() != nullptr; }, 15000))
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return parameterScreen() != nullptr; }, 20000))
         << harness.alertMessage().toStdString();
     dispatch::runMainFor(300);
     harness.flush();

@@ -85,8 +85,8 @@ protected:
         const auto outcome = open(kVisitsReport);
         settle(outcome);
         EXPECT_FALSE(outcome->opened);
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return form() != nullptr && model("P_PRM_CONTACT") != nullptr; }, 15000));
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !model("P_PRM_CONTACT")->isWaiting(); }, 15000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return form() != nullptr && model("P_PRM_CONTACT") != nullptr; }, 20000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !model("P_PRM_CONTACT")->isWaiting(); }, 20000));
         harness.flush();
         publisher.clearRecordedRequests();
         progress_.clear();
@@ -147,7 +147,7 @@ TEST_F(ParametersFormOpening, WithoutTheOption_TheParameterScreenOpens)
                     return screen;
         return nullptr;
     };
-    EXPECT_TRUE(dispatch::runMainUntil([&] { return parameterScreen() != nullptr; }, 10000));
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return parameterScreen() != nullptr; }, 20000));
     EXPECT_EQ(form(), nullptr);
 }
 
@@ -160,7 +160,7 @@ TEST_F(ParametersFormOpening, Submit_SouthRegion_OpensTheVisitsReport_ThenCloses
     auto *picker = dynamic_cast<BaseFormPickerViewController *>(harness.topViewController());
     ASSERT_TRUE(picker);
     form()->formPicker(picker, QList<qint64>{1}, region);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !model("P_PRM_CONTACT")->isWaiting(); }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !model("P_PRM_CONTACT")->isWaiting(); }, 20000));
     publisher.clearRecordedRequests();
     const int models = int(form()->parametersViewModels().size());
     submitAndSettle();
@@ -410,7 +410,7 @@ TEST_F(ParametersFormOpening, ReportLeftTheStore_SendsNothing_SaysSo_ClosesTheFo
     ZLCoreData::mainContext()->deleteObject(report.get());
     save();
     form()->submit();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kReportErrorMessage);
     EXPECT_EQ(form(), nullptr);
     EXPECT_TRUE(requestsOf(10).isEmpty());

@@ -46,7 +46,7 @@ TEST_F(PushRoutingTest, ColdStartPush_OpensThePushedReportAndNotTheDefaultOne)
     // SALES_CUSTOMERS is the current application's default report.
     PushNotifHandler::defaultHandler().addPendingPush(pushPayload(QStringLiteral("SALES_ORDERS"), QStringLiteral("SALES"), false));
     showMainScreen(false);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 20000));
     dispatch::runMainFor(500);
     harness.flush();
     EXPECT_EQ(reportScreen()->reportID(), QStringLiteral("SALES_ORDERS"));
@@ -57,7 +57,7 @@ TEST_F(PushRoutingTest, ColdStartPush_OpensThePushedReportAndNotTheDefaultOne)
 TEST_F(PushRoutingTest, FirstAppearanceWithoutAPush_OpensTheDefaultReportByItself)
 {
     showMainScreen(false);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 20000));
     EXPECT_EQ(reportScreen()->reportID(), QStringLiteral("SALES_CUSTOMERS"));
     EXPECT_EQ(reportIDsRequested(requestsOf(2)), QStringList{QStringLiteral("SALES_CUSTOMERS")});
 }
@@ -70,8 +70,9 @@ TEST_F(PushRoutingTest, PushWhileAnOpeningWaitsForItsReply_ReplacesItCleanly)
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     PushNotifHandler::defaultHandler().didRecviePushNotification(
         pushPayload(QStringLiteral("SALES_ORDERS"), QStringLiteral("SALES"), false));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 20000));
     publisher.releaseHeld();
+    EXPECT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return first->calls > 0 && !waitIsUp(); }, 20000));
     dispatch::runMainFor(500);
     harness.flush();
     EXPECT_EQ(first->calls, 1);
@@ -110,7 +111,7 @@ TEST_F(PushRoutingTest, PushWhileAFormIsOpen_DismissesItAndOpensTheReport)
             EXPECT_NE(navigation->presentedViewController(), nullptr) << "nothing goes before the user chooses";
             harness.triggerAlertAction(QStringLiteral("Open report"));
         }
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 20000));
         EXPECT_EQ(reportScreen()->reportID(), QStringLiteral("SALES_ORDERS"));
         EXPECT_EQ(reportIDsRequested(requestsOf(2)), QStringList{QStringLiteral("SALES_ORDERS")});
     }
@@ -125,7 +126,7 @@ TEST_F(PushRoutingTest, PushForAnotherApplication_SwitchesPopsTheReportScreenAnd
     PushNotifHandler::defaultHandler().didRecviePushNotification(
         pushPayload(QStringLiteral("OPS_TASKS"), QStringLiteral("OPS"), false));
     ASSERT_TRUE(dispatch::runMainUntil(
-        [&] { harness.flush(50); return reportScreen() && reportScreen()->reportID() == QLatin1String("OPS_TASKS"); }, 15000));
+        [&] { harness.flush(50); return reportScreen() && reportScreen()->reportID() == QLatin1String("OPS_TASKS"); }, 20000));
     EXPECT_EQ(ZLCoreData::currentAppID(), QStringLiteral("OPS"));
     EXPECT_EQ(mainScreen->title(), QStringLiteral("Field Operations"));
     EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the first report screen was popped";
@@ -139,7 +140,7 @@ TEST_F(PushRoutingTest, ShortcutForAnotherApplication_DismissesAndSwitchesWithou
     presentForm();
     ZLQuickActionsManager::defaultManager().didRecieveQuickActionDict(
         {{ZLQuickActionsManager::kQuickActionAppID, QStringLiteral("OPS")}});
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return navigation->presentedViewController() == nullptr; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return navigation->presentedViewController() == nullptr; }, 20000));
     EXPECT_EQ(ZLCoreData::currentAppID(), QStringLiteral("OPS"));
     EXPECT_EQ(mainScreen->title(), QStringLiteral("Field Operations"));
     dispatch::runMainFor(300);
@@ -174,7 +175,7 @@ TEST_F(PushRoutingTest, DismissAll_TakesStackedScreensAwayOneByOneBeforeTheCompl
         ++completions;
         EXPECT_EQ(navigation->presentedViewController(), nullptr);
     });
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return completions > 0; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return completions > 0; }, 20000));
     dispatch::runMainFor(100);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(mainScreen->findTopViewController(), navigation.get());

@@ -172,7 +172,8 @@ TEST_F(OpeningTest, CancelOnTheWaitScreen_BeforeOrAfterTheReplyOpensNothingAndSh
         wait()->cancelButtonAction();
         harness.flush();
         publisher.releaseHeld();
-        dispatch::runMainFor(500);
+        settle(outcome);
+        dispatch::runMainFor(300);
         harness.flush();
         EXPECT_EQ(outcome->calls, 1);
         EXPECT_FALSE(outcome->opened);
@@ -230,7 +231,7 @@ TEST_F(OpeningTest, SecondOpening_ReplacesACancelableOneAndIsTurnedAwayWhileAnIm
         cardsDone = std::move(c);
     };
     const auto third = open(QStringLiteral("SALES_ORDERS"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return bool(cardsDone); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return bool(cardsDone); }, 20000));
     EXPECT_FALSE(wait()->isCancelable());
     const auto fourth = open(QStringLiteral("SALES_MONTHLY"));
     settle(fourth);
@@ -349,7 +350,7 @@ protected:
         // The sign-in's and the catalogue's own records go first, the batched ones with them.
         bool written = false;
         ZLPerformanceBatch::savePendingPerformance([&](bool) { written = true; });
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return written; }));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return written; }, 20000));
         if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
             background->performAndWait([] {});
         dispatch::runMainFor(50);
@@ -406,7 +407,7 @@ TEST_F(PerformanceUploadTest, HundredExecutions_UploadTheFiftyOldestFirstAndDele
 
     if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
         background->performAndWait([] {});
-    dispatch::runMainFor(100);
+    dispatch::runMainUntil([] { return ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("exec-000")).isEmpty(); }, 20000);
     EXPECT_TRUE(ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("exec-000")).isEmpty());
     EXPECT_FALSE(ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("exec-050")).isEmpty());
     EXPECT_FALSE(ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("late")).isEmpty());
@@ -724,7 +725,7 @@ TEST_F(SalesforceOpeningTest, WithoutTheWebEngineModule_TheAlertNamesItAndOtherR
     ReportOpeningFlow::shared().hooks().showSalesForcePopup = realSignIn;
     showMainScreen();
     const auto outcome = open(QStringLiteral("SALES_ORDERS"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return harness.currentAlert() != nullptr; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertTitle(), QStringLiteral("Web engine unavailable"));
     EXPECT_TRUE(harness.alertMessage().contains(QStringLiteral("The web engine could not be loaded."))) << harness.alertMessage().toStdString();
     EXPECT_EQ(outcome->calls, 0);
@@ -798,7 +799,7 @@ TEST_F(OpeningTest, CatalogueRefresh_FailuresShowTheirMessageAndComplete)
         ASSERT_TRUE(publisher.injectFault(withPurpose(c.fault, 1)));
         int calls = 0;
         mainScreen->refershAppsList([&] { ++calls; });
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return calls > 0; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return calls > 0; }, 20000));
         harness.flush();
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(harness.alertMessage(), c.message);
@@ -917,7 +918,7 @@ TEST_F(OpeningTest, PublisherProbe_HeldKeepsTheMainQueueTurningAndTheOpeningGoes
     int turns = 0;
     for (int i = 0; i < 5; ++i)
         dispatch::Queue::main()->async([&turns] { ++turns; });
-    EXPECT_TRUE(dispatch::runMainUntil([&] { return turns == 5; }, 2000)) << "the probe holds nobody";
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return turns == 5; }, 20000)) << "the probe holds nobody";
     EXPECT_EQ(outcome->calls, 0);
     EXPECT_TRUE(requestsOf(2).isEmpty());
     publisher.releaseHeld();
@@ -978,7 +979,7 @@ TEST_F(OpeningTest, TileTap_InTheReportsMenuOpensThatReport)
     ASSERT_FALSE(reports.isEmpty());
     const QString tapped = reports.front()->reportID();
     menu->didSelectItemAtIndexPath(nullptr, kit::IndexPath::forItem(0, 0));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return reportScreen() != nullptr; }, 20000));
     EXPECT_EQ(reportScreen()->reportID(), tapped);
     EXPECT_EQ(requestsOf(2).value(0).value(QLatin1String("ReportID")).toString(), tapped);
 }

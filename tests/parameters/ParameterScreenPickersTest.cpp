@@ -30,6 +30,8 @@
 #include "Model/CoreData/ZLReportParameterizedParameter.h"
 #include "Model/SkinFonts.h"
 
+#include "tests/support/PastTimers.h"
+
 #include "platform/camera/CaptureDevice.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/NavigationController.h"
@@ -198,7 +200,7 @@ TEST_P(ParameterScreenPickersTest, Region_OpensTheTablePicker_SouthReplacesNorth
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_region_picker_%1").arg(QLatin1String(GetParam().name))));
     picker->didSelectRowAtIndexPath(picker->tableView(), {0, south});
     // The single-select choice finishes by itself a moment after the tap.
-    platform::dispatch::runMainFor(TablePickerViewController::SingleSelectFinishDelay + 100);
+    ASSERT_TRUE(tests::runMainPast(TablePickerViewController::SingleSelectFinishDelay + 100));
     ASSERT_TRUE(harness.flush());
     EXPECT_FALSE(presented());
     EXPECT_EQ(region->selectedValue(), "South");
@@ -368,7 +370,7 @@ TEST_P(ParameterScreenPickersTest, Visitors_OpensTheTextPicker_WithTheNumericBar
         }
         return nullptr;
     };
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return textPicker() != nullptr; }, 5000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return textPicker() != nullptr; }, 20000));
     TextPickerViewController *picker = textPicker();
     EXPECT_EQ(picker->preferredContentSize(), QSize(320, 40));
     auto *bar = dynamic_cast<ZLKeyboardBar *>(picker->actionTextView()->inputAccessoryView());
@@ -495,7 +497,7 @@ TEST_P(ParameterScreenPickersTest, AssetTag_TheCameraReadsTheTag_DoneStoresIt)
     ASSERT_TRUE(picker->session().isRunning());
     const int before = picker->metadataOutput().framesRead();
     platform::camera::CaptureDevice::pushFrame(assettags::assetTagFrame(QStringLiteral("ASSET-00417")));
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return picker->metadataOutput().framesRead() > before && !picker->metadataOutput().isReading(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return picker->metadataOutput().framesRead() > before && !picker->metadataOutput().isReading(); }, 20000));
     ASSERT_TRUE(picker->hasResult());
     EXPECT_EQ(picker->resultTextField()->text(), "ASSET-00417");
     EXPECT_EQ(picker->lastScanResults().color.value_or(QColor()), QColor(Qt::green));

@@ -336,11 +336,14 @@ TEST_P(ParametrizedScreenTest, InlineListValueRow_LooksFollowTheFlag_ReuseStarts
     cell->showSelectedAnimated(false);
     EXPECT_TRUE(cell->showsSelection());
     // During the fade the flag still holds the earlier look.
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
     cell->showUnselectedAnimated(true);
     EXPECT_TRUE(cell->showsSelection());
-    harness.advance(0.5);
-    platform::dispatch::runMainFor(400);
-    EXPECT_FALSE(cell->showsSelection());
+    harness.advance(ZLDataListTableViewCell::FadeMilliseconds / 2000.0);
+    EXPECT_TRUE(cell->showsSelection());
+    harness.advance(ZLDataListTableViewCell::FadeMilliseconds / 1000.0);
+    EXPECT_FALSE(cell->showsSelection()) << "once the fade has ended";
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
     cell->valueLabel()->setText(QStringLiteral("North"));
     cell->showSelectedAnimated(false);
     cell->prepareForReuse();
@@ -375,13 +378,19 @@ TEST_P(ParametrizedScreenTest, InlineList_TapsMoveAndClearTheSelection_Dependent
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_inline_region_%1").arg(QLatin1String(GetParam().name))));
 
     screen->didSelectRowAtIndexPath(table, {region, 1});
-    platform::dispatch::runMainFor(400);
+    platform::dispatch::runMainUntil([&] {
+        harness.flush();
+        return parameter("P_PRM_REGION")->selectedValue() == "South" && parameter("P_PRM_SITE")->selectedValue() != northSite;
+    }, 20000);
     EXPECT_EQ(parameter("P_PRM_REGION")->selectedValue(), "South");
     EXPECT_EQ(screen->dataCellModelForIndex(unsigned(region))->selectedParameterIndexes(), (QList<qint64>{1}));
     EXPECT_NE(parameter("P_PRM_SITE")->selectedValue(), northSite);
 
     screen->didSelectRowAtIndexPath(table, {region, 1});
-    platform::dispatch::runMainFor(400);
+    platform::dispatch::runMainUntil([&] {
+        harness.flush();
+        return parameter("P_PRM_REGION")->selectedValue().isEmpty() && !parameter("P_PRM_SITE")->isEnabled();
+    }, 20000);
     EXPECT_TRUE(parameter("P_PRM_REGION")->selectedValue().isEmpty());
     EXPECT_TRUE(parameter("P_PRM_SITE")->selectedValue().isEmpty());
     EXPECT_FALSE(parameter("P_PRM_SITE")->isEnabled());
@@ -415,7 +424,10 @@ TEST_P(ParametrizedScreenTest, ListRequest_AskedAgainThenSourceCleared_OlderAnsw
     const Ref<ZLReportParameter> site = parameter("P_PRM_SITE");
     screen->clearSelectedValuesForParameter(site);
     screen->fillParametersforSourceParameter(site);
-    platform::dispatch::runMainFor(1500);
+    EXPECT_TRUE(platform::dispatch::runMainUntil(
+        [&] { return screen->listGeneration(contact->parameterID()) > before + 1 && !contact->isWaiting(); }, 20000));
+    // Whatever the cancelled request still gives lands by now, and must change nothing.
+    platform::dispatch::runMainFor(500);
     harness.flush();
     EXPECT_GT(screen->listGeneration(contact->parameterID()), before + 1);
     EXPECT_FALSE(contact->isWaiting());

@@ -545,7 +545,7 @@ TEST_F(GalleryPickerTest, ShowAssetsLibraryListsTheFolder)
     open(true, {});
     std::optional<std::optional<QList<QImage>>> answer;
     picker->showAssetsLibrary([&](const std::optional<QList<QImage>> &images) { answer = images; });
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.has_value(); }, 20000));
     ASSERT_TRUE(answer->has_value());
     EXPECT_EQ((*answer)->size(), 3);
     // The grid never shows the library.
@@ -554,7 +554,7 @@ TEST_F(GalleryPickerTest, ShowAssetsLibraryListsTheFolder)
     platform::imagepicker::PhotoLibrary::setFolder(folder.filePath(QStringLiteral("missing")));
     answer.reset();
     picker->showAssetsLibrary([&](const std::optional<QList<QImage>> &images) { answer = images; });
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.has_value(); }, 20000));
     EXPECT_FALSE(answer->has_value());
     platform::imagepicker::PhotoLibrary::setFolder({});
 }

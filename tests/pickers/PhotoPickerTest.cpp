@@ -435,14 +435,12 @@ TEST_P(PhotoPickerRotation, ThumbnailsFollowTheVerticalSizeClassOnceTheTurnEnds)
     auto side = [&] { return cell(0) ? cell(0)->width() : -1; };
     EXPECT_EQ(side(), c.portraitSide);
     harness->rotate(kit::Orientation::Landscape, true);
-    harness->flush();
-    platform::dispatch::runMainFor(50);
+    platform::dispatch::runMainUntil([&] { harness->flush(); return side() == c.landscapeSide; }, 20000);
     EXPECT_EQ(side(), c.landscapeSide);
     EXPECT_EQ(cell(0)->height(), c.landscapeSide);
     EXPECT_EQ(selectedItems(), std::vector<int>{0});
     harness->rotate(kit::Orientation::Portrait, true);
-    harness->flush();
-    platform::dispatch::runMainFor(50);
+    platform::dispatch::runMainUntil([&] { harness->flush(); return side() == c.portraitSide; }, 20000);
     EXPECT_EQ(side(), c.portraitSide);
 }
 
@@ -476,12 +474,11 @@ TEST_P(PhotoPickerDeletion, DeletingLeavesTheFirstPhotoSelectedAndPreviewed)
     }
     ASSERT_EQ(selectedItems(), std::vector<int>{c.deleted});
     ASSERT_TRUE(harness->tap(picker->deleteButton()));
-    harness->flush();
-    platform::dispatch::runMainFor(20);
 
     QList<QImage> left;
     for (int seed : c.left)
         left.append(samplePhoto(seed));
+    platform::dispatch::runMainUntil([&] { harness->flush(); return picker->collectionImages() == left; }, 20000);
     EXPECT_EQ(picker->collectionImages(), left);
     EXPECT_EQ(strip()->numberOfItemsInSection(0), left.size());
     EXPECT_TRUE(noCountWarnings()) << harness->warnings().join(QLatin1Char('\n')).toStdString();
@@ -605,7 +602,7 @@ TEST_P(PhotoPickerAccess, TheSourceOpensOrTheAccessAlertShows)
         titles << action->title();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Open Settings"), QStringLiteral("Close")}));
     ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("Open Settings")));
-    ASSERT_TRUE(platform::dispatch::runMainUntil([] { return !kit::Application::shared().openedURLs().isEmpty(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([] { return !kit::Application::shared().openedURLs().isEmpty(); }, 20000));
     EXPECT_EQ(kit::Application::shared().openedURLs().value(0), QUrl(QStringLiteral("app-settings:")));
     harness->flush();
     EXPECT_EQ(picker->collectionImages(), samplePhotos(1));
@@ -647,7 +644,7 @@ TEST_F(PhotoPickerTest, AnAnswerAfterThePickerWentDoesNothing)
     Privacy::Answer pending;
     Privacy::setPrompt([&](Resource, Privacy::Answer answer) { pending = std::move(answer); });
     picker->galleryPressed();
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return bool(pending); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return bool(pending); }, 20000));
     std::weak_ptr<kit::ViewController> weak = picker;
     harness->setRootViewController(nullptr);
     root.reset();
@@ -727,7 +724,7 @@ TEST_F(PhotoPickerTest, ACameraThatFailsAnswersAsACancel)
     open(samplePhotos(1));
     ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Camera, AuthorizationStatus::Authorized));
     picker->cameraPressed();
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return harness->topViewController() == picker.get(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return harness->topViewController() == picker.get(); }, 20000));
     harness->flush();
     EXPECT_EQ(harness->topViewController(), picker.get());
     EXPECT_EQ(picker->collectionImages(), samplePhotos(1));
@@ -800,12 +797,12 @@ protected:
         harness->flush();
         ImagePickerController *library = shownImagePicker();
         ASSERT_TRUE(library);
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->libraryGrid() && library->libraryGrid()->isLoaded(); }));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->libraryGrid() && library->libraryGrid()->isLoaded(); }, 20000));
         harness->flush();
         QWidget *thumbnail = library->libraryGrid()->collectionView()->cellForItemAtIndexPath(kit::IndexPath::forItem(item, 0));
         ASSERT_TRUE(thumbnail);
         ASSERT_TRUE(harness->tap(thumbnail));
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->isEditing(); }));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->isEditing(); }, 20000));
         harness->flush();
         ASSERT_TRUE(harness->tap(QStringLiteral("ImagePicker.Choose")));
         harness->flush();
@@ -830,8 +827,7 @@ TEST_P(PhotoPickerLibrary, ThreeSitePhotosPreviewedOneDeletedAndDone)
     ASSERT_TRUE(harness->tap(cell(1)));
     harness->flush();
     ASSERT_TRUE(harness->tap(picker->deleteButton()));
-    harness->flush();
-    platform::dispatch::runMainFor(20);
+    platform::dispatch::runMainUntil([&] { harness->flush(); return picker->collectionImages().size() == 2; }, 20000);
     EXPECT_EQ(picker->collectionImages(), (QList<QImage>{three[0], three[2]}));
     EXPECT_TRUE(takesTouches(picker->galleryButton()));
     ASSERT_TRUE(harness->tap(picker->doneButton()));

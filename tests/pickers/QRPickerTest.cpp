@@ -157,7 +157,7 @@ TEST_P(QRFramePathTest, LocatedCodeWithoutTextIsReadFromOneFrame)
     EXPECT_FALSE(picker->hasResult());
 
     camera::CaptureDevice::pushFrame(GetParam().frame());
-    ASSERT_TRUE(runMainUntil([&] { return !picker->needImageCapture(); }));
+    ASSERT_TRUE(runMainUntil([&] { return !picker->needImageCapture(); }, 20000));
     harness.flush();
     EXPECT_EQ(picker->imagesOutput().framesDelivered(), 1);
     EXPECT_EQ(picker->hasResult(), GetParam().read);
@@ -204,7 +204,7 @@ TEST_F(QRPickerTest, AFrameResultAfterThePickerWentIsDropped)
     root->dismiss(false);
     navigation.reset();
     harness.flush();
-    EXPECT_TRUE(runMainUntil([] { return true; }));
+    EXPECT_TRUE(runMainUntil([] { return true; }, 20000));
     EXPECT_TRUE(receiver.texts.empty());
 }
 

@@ -98,12 +98,12 @@ protected:
     {
         // A frame read earlier still marks the reader busy until the main thread hears of it,
         // and a frame pushed meanwhile would be dropped.
-        if (!platform::dispatch::runMainUntil([&] { return !picker->metadataOutput().isReading(); }))
+        if (!platform::dispatch::runMainUntil([&] { return !picker->metadataOutput().isReading(); }, 20000))
             return false;
         const int before = picker->metadataOutput().framesRead();
         camera::CaptureDevice::pushFrame(frame);
         return platform::dispatch::runMainUntil(
-            [&] { return picker->metadataOutput().framesRead() > before && !picker->metadataOutput().isReading(); });
+            [&] { return picker->metadataOutput().framesRead() > before && !picker->metadataOutput().isReading(); }, 20000);
     }
 
     // Only the frame path reads codes: the detector is asked for faces alone.

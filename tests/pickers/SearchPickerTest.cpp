@@ -14,6 +14,8 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "tests/support/PastTimers.h"
+
 #include "platform/kit/BarButtonItem.h"
 
 #include "platform/kit/NavigationItem.h"
@@ -373,7 +375,7 @@ TEST_F(SearchPickerTest, SingleSelection_NoHeaderTableBlocksAndFinishesWithTheTa
     EXPECT_EQ(picker->selectedIndexes(), QList<qint64>{2});
     EXPECT_TRUE(picker->resultTableView()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(receiver.positions.empty()) << "the mark shows a moment first";
-    platform::dispatch::runMainFor(SearchPickerViewController::SingleSelectFinishDelay + 150);
+    ASSERT_TRUE(tests::runMainPast(SearchPickerViewController::SingleSelectFinishDelay + 100));
     harness.flush();
     ASSERT_EQ(receiver.positions.size(), 1u);
     EXPECT_EQ(receiver.positions.front(), QList<qint64>{2});
@@ -391,7 +393,7 @@ TEST_F(SearchPickerTest, SingleSelection_PickerGoneBeforeTheFinish_NothingSent)
     picker->setResultTableView(&table);
     picker->didSelectRowAtIndexPath(&table, {0, 0});
     picker.reset();
-    platform::dispatch::runMainFor(SearchPickerViewController::SingleSelectFinishDelay + 150);
+    ASSERT_TRUE(tests::runMainPast(SearchPickerViewController::SingleSelectFinishDelay + 100));
     EXPECT_TRUE(receiver.positions.empty());
 }
 

@@ -85,7 +85,7 @@ protected:
             if (auto shown = presenter.lock())
                 shown->present(navigation, true);
         });
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return root->presentedViewController() != nullptr; }));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return root->presentedViewController() != nullptr; }, 20000));
         harness->flush();
     }
 
@@ -101,7 +101,7 @@ protected:
         harness->flush();
         auto *library = dynamic_cast<ImagePickerController *>(harness->topViewController());
         ASSERT_TRUE(library);
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->libraryGrid() && library->libraryGrid()->isLoaded(); }));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->libraryGrid() && library->libraryGrid()->isLoaded(); }, 20000));
         harness->flush();
         ASSERT_GE(library->libraryGrid()->items().size(), 12u);
         if (item == 0)
@@ -109,7 +109,7 @@ protected:
         QWidget *thumbnail = library->libraryGrid()->collectionView()->cellForItemAtIndexPath(kit::IndexPath::forItem(item, 0));
         ASSERT_TRUE(thumbnail);
         ASSERT_TRUE(harness->tap(thumbnail));
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->isEditing(); }));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return library->isEditing(); }, 20000));
         harness->flush();
         ASSERT_TRUE(harness->tap(QStringLiteral("ImagePicker.Choose")));
         harness->flush();

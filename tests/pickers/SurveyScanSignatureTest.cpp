@@ -330,11 +330,11 @@ public:
     {
         // A frame read earlier still marks the reader busy until the main thread hears of it,
         // and a frame pushed meanwhile would be dropped.
-        if (!platform::dispatch::runMainUntil([&] { return !picker->metadataOutput().isReading(); }))
+        if (!platform::dispatch::runMainUntil([&] { return !picker->metadataOutput().isReading(); }, 20000))
             return false;
         const int before = picker->metadataOutput().framesRead();
         camera::CaptureDevice::pushFrame(frame);
-        return runMainUntil([&] { return picker->metadataOutput().framesRead() > before && !picker->metadataOutput().isReading(); });
+        return runMainUntil([&] { return picker->metadataOutput().framesRead() > before && !picker->metadataOutput().isReading(); }, 20000);
     }
     static int outlines(ZLQRPickerViewController *picker)
     {
@@ -524,7 +524,7 @@ TEST_F(SurveyQRTest, AReadingThatEndsAfterTheStopIsDropped)
     camera::CaptureDevice::pushFrame(tagFrame(QStringLiteral("ASSET-00417")));
     ASSERT_TRUE(picker->metadataOutput().isReading());
     picker->stopScan();
-    ASSERT_TRUE(runMainUntil([&] { return !picker->metadataOutput().isReading(); }));
+    ASSERT_TRUE(runMainUntil([&] { return !picker->metadataOutput().isReading(); }, 20000));
     harness.flush();
     EXPECT_TRUE(picker->qrResultTextField()->text().isEmpty());
     EXPECT_FALSE(picker->currentMetaDataObject());

@@ -10,6 +10,8 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
+#include "tests/support/PastTimers.h"
+
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationItem.h"
@@ -123,7 +125,7 @@ protected:
             picker->didSelectRowAtIndexPath(picker->tableView(), {0, step.row});
             // A single-select choice finishes by itself a moment later.
             if (picker->isSingleSelect())
-                platform::dispatch::runMainFor(TablePickerViewController::SingleSelectFinishDelay + 100);
+                ASSERT_TRUE(tests::runMainPast(TablePickerViewController::SingleSelectFinishDelay + 100));
             break;
         case Step::Filter:
             picker->searchBar()->setText(step.text);
@@ -220,7 +222,7 @@ TEST_F(TablePickerTest, SingleSelect_OtherRow_MarksBlocksTheTable_AndFinishesLat
     EXPECT_TRUE(marked(cell(picker, 1)));
     EXPECT_FALSE(picker->tableView()->allowsSelection());
     EXPECT_TRUE(receiver.positions.empty()) << "not at the tap";
-    platform::dispatch::runMainFor(TablePickerViewController::SingleSelectFinishDelay + 100);
+    ASSERT_TRUE(tests::runMainPast(TablePickerViewController::SingleSelectFinishDelay + 100));
     ASSERT_TRUE(harness.flush());
     ASSERT_EQ(receiver.positions.size(), 1u);
     EXPECT_EQ(receiver.positions.front(), QList<qint64>({1}));

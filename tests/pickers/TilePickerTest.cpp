@@ -513,9 +513,7 @@ TEST_F(TilePictures, TheSamplePublishersPicturesReplaceThePlaceholder)
                 return false;
         return true;
     };
-    for (int round = 0; round < 100 && !arrived(); ++round)
-        platform::dispatch::runMainFor(50);
-    ASSERT_TRUE(arrived());
+    ASSERT_TRUE(platform::dispatch::runMainUntil(arrived, 20000));
     EXPECT_EQ(tile(0)->imageView()->image().size(), QSize(240, 240));
     // Now from the cache, without a fetch.
     const int fetches = RemoteImageLoader::shared().fetchCount();
@@ -528,8 +526,10 @@ TEST_F(TilePictures, AMissingPictureLeavesThePlaceholder)
 {
     kit::ImageView view;
     const QImage placeholder = ZLFormats::imageNamed(QStringLiteral("icon_airplane"));
-    RemoteImageLoader::shared().setImage(&view, publisher.url(QStringLiteral("beta/SampleImages/r9.png")), placeholder);
-    platform::dispatch::runMainFor(500);
+    const QUrl missing = publisher.url(QStringLiteral("beta/SampleImages/r9.png"));
+    RemoteImageLoader::shared().setImage(&view, missing, placeholder);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !RemoteImageLoader::shared().isFetching(missing); }, 20000));
+    platform::dispatch::runMainFor(50);
     EXPECT_EQ(view.image(), placeholder);
 }
 
@@ -539,9 +539,9 @@ TEST_F(TilePictures, AViewGivenAnotherAddressDropsTheFirst)
     const QImage placeholder = samplePhoto(2);
     RemoteImageLoader::shared().setImage(&view, publisher.url(QStringLiteral("beta/SampleImages/r1.png")), placeholder);
     RemoteImageLoader::shared().setImage(&view, QUrl(QStringLiteral("file:///nothing.png")), placeholder);
-    for (int round = 0; round < 40 && RemoteImageLoader::shared().cachedImage(publisher.url(QStringLiteral("beta/SampleImages/r1.png"))).isNull();
-         ++round)
-        platform::dispatch::runMainFor(50);
+    ASSERT_TRUE(platform::dispatch::runMainUntil(
+        [&] { return !RemoteImageLoader::shared().cachedImage(publisher.url(QStringLiteral("beta/SampleImages/r1.png"))).isNull(); }, 20000));
+    platform::dispatch::runMainFor(50);
     EXPECT_EQ(view.image(), placeholder);
 }
 
@@ -561,9 +561,8 @@ TEST_F(TilePictures, APictureTooLargeToDecodeLeavesThePlaceholder)
     kit::ImageView other;
     RemoteImageLoader::shared().setImage(&view, huge, placeholder);
     RemoteImageLoader::shared().setImage(&other, small, placeholder);
-    for (int round = 0; round < 300 && (RemoteImageLoader::shared().isFetching(huge) || RemoteImageLoader::shared().isFetching(small));
-         ++round)
-        platform::dispatch::runMainFor(50);
+    platform::dispatch::runMainUntil(
+        [&] { return !RemoteImageLoader::shared().isFetching(huge) && !RemoteImageLoader::shared().isFetching(small); }, 30000);
     ASSERT_FALSE(RemoteImageLoader::shared().isFetching(huge));
     ASSERT_NE(other.image(), placeholder);
     EXPECT_EQ(view.image(), placeholder);
@@ -577,8 +576,7 @@ TEST_F(TilePictures, AReusedTileDropsThePictureOfItsOldValue)
     const QUrl address = publisher.url(QStringLiteral("beta/SampleImages/r3.png"));
     RemoteImageLoader::shared().setImage(cell->imageView(), address, placeholder);
     cell->prepareForReuse();
-    for (int round = 0; round < 100 && RemoteImageLoader::shared().cachedImage(address).isNull(); ++round)
-        platform::dispatch::runMainFor(50);
+    platform::dispatch::runMainUntil([&] { return !RemoteImageLoader::shared().cachedImage(address).isNull(); }, 20000);
     ASSERT_FALSE(RemoteImageLoader::shared().cachedImage(address).isNull());
     EXPECT_TRUE(cell->imageView()->image().isNull());
 }

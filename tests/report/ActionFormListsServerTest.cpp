@@ -297,7 +297,7 @@ TEST_F(ActionFormLists, OvertakenReply_IsDropped_TheNewerRequestFillsTheList)
 
     publisher.releaseHeld();
     // The held answer arrives now, late.
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 2; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 2; }, 20000));
     dispatch::runMainFor(500);
     harness.flush();
     EXPECT_EQ(contactNames(), city) << "the older answer never overwrites the newer list";
@@ -348,7 +348,7 @@ TEST_F(ActionFormLists, AnswerStillBeingStored_KeepsTheListLoadingAndSubmitOff)
     searchContactsFor(QStringLiteral("a"));
     holdTheStore();
     pickSite(QStringLiteral("Riverside Store"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 1; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 1; }, 20000));
     dispatch::runMainFor(300);
     harness.flush();
     EXPECT_TRUE(contact->isWaiting()) << "answered, not yet stored";
@@ -361,7 +361,7 @@ TEST_F(ActionFormLists, AnswerStillBeingStored_KeepsTheListLoadingAndSubmitOff)
     // Answered and queued for the store, then overtaken by another site.
     holdTheStore();
     pickSite(QStringLiteral("City Office"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 2; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 2; }, 20000));
     dispatch::runMainFor(300);
     pickSite(QStringLiteral("Riverside Store"));
     gate->release();

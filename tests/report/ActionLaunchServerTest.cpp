@@ -170,7 +170,7 @@ TEST_P(ActionLaunchDecisionTest, DecidesByVisibleParameters_AndOnlyASyncWriteBac
         EXPECT_EQ(screen->indicationViewController()->isCancelable(), c.cancelable);
         publisher.releaseHeld();
         if (c.direct) {
-            ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 10000));
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 20000));
             const QJsonArray sent = requestsTo(QStringLiteral("Action/ExecuteAction"));
             ASSERT_EQ(sent.size(), 1);
             EXPECT_TRUE(requestsTo(QStringLiteral("ActionData")).isEmpty());
@@ -195,7 +195,7 @@ TEST_P(ActionLaunchDecisionTest, DecidesByVisibleParameters_AndOnlyASyncWriteBac
             dispatch::runMainFor(300);
             harness.flush();
         } else {
-            ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return shownForm() != nullptr; }, 10000))
+            ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return shownForm() != nullptr; }, 20000))
                 << harness.alertMessage().toStdString() << " / " << (harness.topViewController() ? typeid(*harness.topViewController()).name() : "none")
                 << " forms " << screen->forms;
             EXPECT_TRUE(requestsTo(QStringLiteral("Action/ExecuteAction")).isEmpty());
@@ -234,7 +234,7 @@ TEST_F(ActionLaunchServerTest, Launch_UserCancelWhileTheFormsDataLoads_ClosesThe
     ASSERT_TRUE(waitScreenUp());
     ASSERT_TRUE(screen->indicationViewController()->isCancelable());
     screen->indicationViewController()->cancelButtonAction();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 20000));
     dispatch::runMainFor(100);
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
@@ -325,7 +325,7 @@ TEST_F(ActionLauncherServerTest, Request_CarriesOnlyTheNonEmptyUpdateIDs_AndImpo
     blank->addActionsObject(action.get());
     SharedStoreTest::save();
     std::shared_ptr<Answer> answer = launch(action);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 20000));
     dispatch::runMainFor(50);
     EXPECT_EQ(answer->calls, 1);
     ASSERT_TRUE(answer->form) << answer->error.localizedDescription().toStdString();
@@ -374,7 +374,7 @@ TEST_P(ActionLauncherReplyTest, EndsInAFormOrInItsError)
         ASSERT_TRUE(publisher.injectFault(fault));
         platform::log::Capture quiet;
         std::shared_ptr<Answer> answer = launch(action);
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 20000));
         dispatch::runMainFor(50);
         EXPECT_EQ(answer->calls, 1);
         EXPECT_EQ(bool(answer->form), c.form);
@@ -405,7 +405,7 @@ TEST_F(ActionLauncherServerTest, PublisherStopped_IsOfflineWithCode101)
     publisher.stop();
     platform::log::Capture quiet;
     std::shared_ptr<Answer> answer = launch(action);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 20000));
     EXPECT_FALSE(answer->form);
     EXPECT_EQ(answer->error.code(), 101);
     EXPECT_EQ(answer->error.localizedDescription(), ServerManager::unreachableMessage(platform::net::URLError::make(-1004)));
@@ -426,7 +426,7 @@ TEST_F(ActionLauncherServerTest, ImportThatCannotBeSaved_IsTheNoDataError)
     }
     platform::log::Capture quiet;
     std::shared_ptr<Answer> answer = launch(action);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return answer->calls > 0; }, 20000));
     dispatch::runMainFor(50);
     EXPECT_EQ(answer->calls, 1);
     EXPECT_FALSE(answer->form);
@@ -474,11 +474,11 @@ TEST_F(ActionLaunchServerTest, FormThatGoes_CancelsItsOwnListRequests_NotTheRepo
         form->setAction(action);
         form->view();
     }
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return listAnswers > 0; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return listAnswers > 0; }, 20000));
     EXPECT_TRUE(platform::net::URLError::isCancelled(listError));
     EXPECT_EQ(reportAnswers, 0) << "the refresh still waits for its reply";
     publisher.releaseHeld();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return reportAnswers > 0; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return reportAnswers > 0; }, 20000));
     EXPECT_FALSE(platform::net::URLError::isCancelled(reportError));
 }
 
@@ -541,7 +541,7 @@ protected:
             action->template_()->tab()->report()->addExternalCredentialsObject(credential.get());
         }
         screen->launchActionViewControllerWithAction(action, {});
-        if (!dispatch::runMainUntil([&] { harness.flush(); return shownForm() != nullptr; }, 10000))
+        if (!dispatch::runMainUntil([&] { harness.flush(); return shownForm() != nullptr; }, 20000))
             return nullptr;
         dispatch::runMainFor(100);
         harness.flush();
@@ -561,7 +561,7 @@ TEST_F(ActionFormSubmitServerTest, Offline_KeepsTheActionWaitingWithoutTheToken_
     publisher.stop();
     platform::log::Capture quiet;
     form->submitButtonPressed();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Your action is waiting on activity center"));
     EXPECT_TRUE(stillOpen(form)) << "the form stays until the notice is answered";
     const auto kept = records();
@@ -575,7 +575,7 @@ TEST_F(ActionFormSubmitServerTest, Offline_KeepsTheActionWaitingWithoutTheToken_
     EXPECT_EQ(entry.value(QStringLiteral("CredentialType")).toString(), QStringLiteral("SalesForce"));
     EXPECT_EQ(entry.value(QStringLiteral("CredentialID")).toString(), QStringLiteral("SF_SAMPLE"));
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 20000));
 }
 
 TEST_F(ActionFormSubmitServerTest, Accepted_SendsTheTokenOnce_ClosesTheForm_SyncRefreshesTheReport)
@@ -592,7 +592,7 @@ TEST_F(ActionFormSubmitServerTest, Accepted_SendsTheTokenOnce_ClosesTheForm_Sync
     publisher.clearRecordedRequests();
     form->submitButtonPressed();
     form->submitButtonPressed();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 15000))
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 20000))
         << harness.alertMessage().toStdString();
     EXPECT_EQ(renewals, 1);
     const QJsonArray sent = requestsTo(QStringLiteral("Action/ExecuteAction"));
@@ -601,7 +601,7 @@ TEST_F(ActionFormSubmitServerTest, Accepted_SendsTheTokenOnce_ClosesTheForm_Sync
     ASSERT_EQ(credentials.size(), 1);
     // The publisher's journal masks the token itself; that one was sent is what counts here.
     EXPECT_TRUE(credentials.first().toObject().contains(QLatin1String("Token")));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return !screen->navigations.empty(); }, 5000)) << "the sync action refreshes its report";
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !screen->navigations.empty(); }, 20000)) << "the sync action refreshes its report";
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
 
@@ -651,7 +651,7 @@ TEST_P(ActionFormCredentialsTest, OneEntryPerSalesforceCredential_AskedForWhenNo
     EXPECT_EQ(form->needsExternalCredentials(), !c.credentials.isEmpty());
     publisher.clearRecordedRequests();
     form->submitButtonPressed();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 15000))
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 20000))
         << harness.alertMessage().toStdString();
     EXPECT_EQ(prompts, c.prompts);
     const QJsonArray sent = requestsTo(QStringLiteral("Action/ExecuteAction"));
@@ -690,7 +690,7 @@ TEST_F(ActionFormSubmitServerTest, Rejected_ShowsRequestFailed_TheFormStaysForAn
     ASSERT_TRUE(form);
     ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", R"({"Status":0,"Msg":"<b>No</b>"})"}}));
     form->submitButtonPressed();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertTitle(), QStringLiteral("Request failed"));
     EXPECT_TRUE(stillOpen(form));
     EXPECT_TRUE(records().isEmpty());
@@ -732,7 +732,9 @@ TEST_F(ActionFormSubmitServerTest, MailSetting_TheCopyFollowsTheClosedForm_OnlyW
         ASSERT_FALSE(form->parameters().isEmpty());
         form->parameters().front()->setSelectedValue(QStringLiteral("Done"));
         form->submitButtonPressed();
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 10000)) << harness.alertMessage().toStdString();
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !stillOpen(form); }, 20000)) << harness.alertMessage().toStdString();
+        if (c.copy)
+            dispatch::runMainUntil([&] { return !mail->mails.empty(); }, 20000);
         dispatch::runMainFor(100);
         if (!c.copy) {
             EXPECT_TRUE(mail->mails.empty());

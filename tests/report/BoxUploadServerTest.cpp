@@ -160,9 +160,20 @@ protected:
         return m;
     }
 
-    void swipe(KOVPanItemType type, const CellViewModelRef &model)
+    // A swipe item tapped; `answers`: something comes of it (an alert, a picker, the folder
+    // browser), waited for before the rest settles.
+    void swipe(KOVPanItemType type, const CellViewModelRef &model, bool answers = true)
     {
+        const size_t pickers = page->pickers.size();
         page->performActionForPanItemType(type, model, page->view(), QRect());
+        if (answers)
+            dispatch::runMainUntil(
+                [&] {
+                    harness.flush(20);
+                    return harness.currentAlert() || page->pickers.size() > pickers
+                           || dynamic_cast<ZLBoxViewController *>(page->presentedViewController());
+                },
+                20000);
         settle(400);
     }
 
@@ -170,6 +181,11 @@ protected:
     {
         dispatch::runMainFor(ms);
         harness.flush();
+    }
+    // Until an alert is up.
+    bool alertShown()
+    {
+        return dispatch::runMainUntil([&] { harness.flush(20); return harness.currentAlert() != nullptr; }, 20000);
     }
 
     ZLActivityIndicatorViewController *waitScreen() const
@@ -311,7 +327,7 @@ TEST_F(BoxUploadServerTest, AnotherClient_IsRefusedAndOpensNothing)
     ASSERT_TRUE(Coffer::setString(QStringLiteral("first-secret"), ZLCredentialHelper::kBoxClientSecretSuffix));
     for (KOVPanItemType type : {KOVPanItemType::camera, KOVPanItemType::photos, KOVPanItemType::folder}) {
         swipe(type, boxModel());
-        ASSERT_NE(harness.currentAlert(), nullptr) << int(type);
+        ASSERT_TRUE(alertShown()) << int(type);
         EXPECT_EQ(harness.alertTitle(), QString());
         EXPECT_EQ(harness.alertMessage(), QStringLiteral("Changing Box client is not allowed,\nPlease contact your administrator."));
         EXPECT_EQ(harness.alertActionTitles(), QStringList{"OK"});
@@ -337,7 +353,7 @@ TEST_F(BoxUploadServerTest, RefusedSignIn_SaysNothingAndClearsThePendingUpload)
 {
     BoxClient::defaultClient().setSignInPrompt(boxtest::formPrompt(false, &signInPages));
     for (KOVPanItemType type : {KOVPanItemType::camera, KOVPanItemType::photos}) {
-        swipe(type, boxModel());
+        swipe(type, boxModel(), false);
         EXPECT_EQ(harness.currentAlert(), nullptr) << int(type);
         EXPECT_TRUE(page->pickers.empty()) << int(type);
         EXPECT_EQ(page->imageServiceType(), 0u);
@@ -352,7 +368,7 @@ TEST_F(BoxUploadServerTest, Cancel_EndsAtTheTapAndShowsNothing)
     ASSERT_TRUE(publisher.injectFault({{QStringLiteral("path"), QStringLiteral("box/upload/api/2.0/files/content")},
                                        {QStringLiteral("fault"), QStringLiteral("hold")}}));
     pickFromLibrary(photo());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return waitScreen() != nullptr; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return waitScreen() != nullptr; }, 20000));
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     ASSERT_TRUE(waitScreen()->isCancelable());
     for (const auto &[profileName, profile] : std::vector<std::pair<QString, kit::DeviceProfile>>{
@@ -365,7 +381,7 @@ TEST_F(BoxUploadServerTest, Cancel_EndsAtTheTapAndShowsNothing)
     harness.setProfile(kit::DeviceProfile::tablet());
     harness.flush();
     waitScreen()->cancelButtonAction();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !waitScreen(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !waitScreen(); }, 20000));
     settle(300);
     EXPECT_EQ(waitScreen(), nullptr);
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
@@ -447,7 +463,7 @@ TEST_F(BoxUploadServerTest, NoDeviceOrNoAccess_IsToldBeforeAnySignIn)
         ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Camera, c.access));
         ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::PhotoLibrary, c.access));
         swipe(c.type, boxModel());
-        ASSERT_NE(harness.currentAlert(), nullptr) << c.message;
+        ASSERT_TRUE(alertShown()) << c.message;
         EXPECT_EQ(harness.alertTitle(), QString());
         EXPECT_EQ(harness.alertMessage(), QLatin1String(c.message));
         EXPECT_EQ(harness.alertActionTitles(), QStringList{"OK"});
@@ -468,8 +484,7 @@ TEST_F(BoxUploadServerTest, WithoutAVideoDevice_TheCameraIsNotAvailable)
     navigation->pushViewController(plain, false);
     harness.flush();
     plain->performActionForPanItemType(KOVPanItemType::camera, boxModel(), plain->view(), QRect());
-    settle(300);
-    ASSERT_NE(harness.currentAlert(), nullptr);
+    ASSERT_TRUE(alertShown());
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Camera is not available."));
     EXPECT_EQ(signInPages, 0);
 }

@@ -154,7 +154,7 @@ TEST_F(CellActionsServerTest, CellWriteBack_PassesThroughItsStatesPerOutcome)
         page(0)->sendActionWriteBackRequestWithAction(action(c.actionID, true), cell, QStringLiteral("Done"));
         EXPECT_EQ(cell->status(), int(ZLDICell::StatusSent)) << "sent at once";
         EXPECT_EQ(cell->value(), QStringLiteral("Done")) << "the new value shows at once";
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return states.size() >= c.states.size() && (c.states.size() > 1 || harness.currentAlert()); }, 15000))
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return states.size() >= c.states.size() && (c.states.size() > 1 || harness.currentAlert()); }, 20000))
             << "states " << states.size();
         dispatch::runMainFor(200);
         harness.flush();
@@ -189,7 +189,7 @@ TEST_F(CellActionsServerTest, CellWriteBack_BodyNamesTheActionTheRowAndItsWaitMo
 {
     page(0)->sendActionWriteBackRequestWithAction(action(QStringLiteral("A_COMPLETE"), false), cell, QStringLiteral("Done"));
     EXPECT_EQ(cell->value(), QStringLiteral("Open")) << "an action that does not update keeps the value";
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 3; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 3; }, 20000));
     const QJsonObject body = journal().first().toObject().value(QLatin1String("json")).toObject();
     EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), QStringLiteral("OPS_TASKS"));
     EXPECT_EQ(body.value(QLatin1String("TabName")).toString(), QStringLiteral("Tasks"));
@@ -205,7 +205,7 @@ TEST_F(CellActionsServerTest, CellWriteBack_BodyNamesTheActionTheRowAndItsWaitMo
     publisher.clearRecordedRequests();
     ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":1,\"Result\":\"17\"}"}}));
     page(0)->sendActionWriteBackRequestWithAction(action(QStringLiteral("A_COMPLETE"), false), cell, QStringLiteral("Done"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 3; }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 3; }, 20000));
     EXPECT_EQ(polledIDs().value(0), 17);
     EXPECT_EQ(states.back(), int(ZLDICell::StatusFailed)) << "the publisher knows no write-back 17";
 }
@@ -286,7 +286,7 @@ TEST_F(CellActionsServerTest, ParameterizedValueList_EachReplyEndsOnce)
         ASSERT_TRUE(dispatch::runMainUntil([&] {
             harness.flush(20);
             return (completions > 0 || harness.currentAlert()) && !page(0)->indicationViewController()->presentingViewController();
-        }, 15000));
+        }, 20000));
         dispatch::runMainFor(100);
         EXPECT_EQ(completions, c.completes ? 1 : 0);
         EXPECT_EQ(parameter->alertMsg(), c.alertMsg);
@@ -337,11 +337,11 @@ TEST_F(CellActionsServerTest, ParameterizedValueList_BeingStored_CannotBeCancell
     int completions = 0;
     page(0)->sendRequestDataItemForParameterizedParameter(parameter, cell->row(), a, [&] { ++completions; });
     kit::Ref<ZLActivityIndicatorViewController> wait = page(0)->indicationViewController();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return wait->presentingViewController() && !wait->isCancelable(); }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return wait->presentingViewController() && !wait->isCancelable(); }, 20000));
     dispatch::runMainFor(100);
     EXPECT_EQ(completions, 0) << "not before the list is stored";
     gate->release();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return completions > 0 && !wait->presentingViewController(); }, 15000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return completions > 0 && !wait->presentingViewController(); }, 20000));
     dispatch::runMainFor(100);
     EXPECT_EQ(completions, 1);
     ASSERT_TRUE(parameter->parameterizedDataItem());

@@ -2,6 +2,7 @@
 // bodies of the report requests a navigation sends.
 
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/PastTimers.h"
 
 #include "templates/base/CellViewModel.h"
 
@@ -134,7 +135,7 @@ TEST_F(CellNavigationTest, TappedRow_FillsParametersAndSlicersFromItsCells_OnALa
 
     page->navigateCellModel(tapped());
     EXPECT_TRUE(delegate.navigations.empty()) << "handed over after the tap has returned";
-    dispatch::runMainFor(20);
+    dispatch::runMainUntil([&] { return !delegate.navigations.empty(); }, 20000);
     ASSERT_EQ(delegate.navigations.size(), 1u);
     const QVariantMap &dict = delegate.navigations.front();
     EXPECT_EQ(dict.value(QStringLiteral("openReportID")).toString(), QStringLiteral("NAV_ACCOUNT_ORDERS"));
@@ -154,14 +155,14 @@ TEST_F(CellNavigationTest, TappedRow_FillsParametersAndSlicersFromItsCells_OnALa
 TEST_F(CellNavigationTest, WithoutMappingsOrAnsweringDelegate)
 {
     page->navigateCellModel(tapped());
-    dispatch::runMainFor(20);
+    dispatch::runMainUntil([&] { return !delegate.navigations.empty(); }, 20000);
     ASSERT_EQ(delegate.navigations.size(), 1u);
     EXPECT_TRUE(delegate.navigations.front().value(QStringLiteral("slicersDict")).toMap().isEmpty());
     EXPECT_TRUE(delegate.navigations.front().value(QStringLiteral("prefilledParameters")).toMap().isEmpty());
 
     delegate.answersNavigation = false;
     page->navigateCellModel(tapped());
-    dispatch::runMainFor(20);
+    ASSERT_TRUE(tests::runMainPosted());
     EXPECT_EQ(delegate.navigations.size(), 1u) << "built and dropped";
 }
 
@@ -193,7 +194,9 @@ TEST_F(CellNavigationTest, TapOnANavigationColumn_NavigatesUnlessContentTrueAndT
         if (!c.cellColumn.isEmpty())
             model->setDiCell(row->DIcellForDIcolumnID(c.cellColumn));
         page->performActionForCellModel(model, nullptr, QRect());
-        dispatch::runMainFor(20);
+        ASSERT_TRUE(tests::runMainPosted());
+        if (c.navigates)
+            dispatch::runMainUntil([&] { return !delegate.navigations.empty(); }, 20000);
         ASSERT_EQ(delegate.navigations.size(), c.navigates ? 1u : 0u);
         if (c.navigates) {
             EXPECT_EQ(delegate.navigations.front().value(QStringLiteral("openReportID")).toString(), QStringLiteral("NAV_ACCOUNT_ORDERS"));

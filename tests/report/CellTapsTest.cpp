@@ -483,7 +483,7 @@ TEST_F(CellTapsTest, PageLauncher_GivesTheFormItsReportScreen_AndTheRefreshBlock
     parameter(complete, QStringLiteral("P_NOTE"), 1);
     save();
     page->launchActionViewControllerWithAction(complete, row);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return page->presentedViewController() != nullptr; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return page->presentedViewController() != nullptr; }, 20000));
     auto *shown = dynamic_cast<kit::NavigationController *>(page->presentedViewController());
     ASSERT_TRUE(shown && !shown->viewControllers().empty());
     auto *form = dynamic_cast<ActionViewController *>(shown->viewControllers().front().get());

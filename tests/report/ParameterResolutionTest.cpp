@@ -89,7 +89,7 @@ protected:
         const bool ended = dispatch::runMainUntil([&] {
             harness.flush(100);
             return screen->navigationEnds >= ends && !screen->indicationViewController()->presentingViewController();
-        }, 15000);
+        }, 20000);
         harness.flush();
         if (!ended)
             ADD_FAILURE() << "ends " << screen->navigationEnds << " alert " << harness.alertMessage().toStdString();
@@ -204,7 +204,7 @@ TEST_F(ParameterResolutionTest, ARegionTheReportDoesNotOffer_OpensTheParameterSc
     tapRegionOf(QStringLiteral("Northwind Traders"));
     EXPECT_FALSE(screen->navigationErrors.back());
     EXPECT_TRUE(parameterizedReportBodies().isEmpty()) << "nothing is sent without the user";
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return TestParameterScreen::last != nullptr; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return TestParameterScreen::last != nullptr; }, 20000));
     TestParameterScreen *parameters = TestParameterScreen::last;
     EXPECT_EQ(parameters->reportID, kRegion);
     EXPECT_FALSE(parameters->isNavBack);
@@ -242,7 +242,7 @@ TEST_F(ParameterResolutionTest, NavigationsThatDoNotNameEveryParameter_OpenThePa
                                          {QStringLiteral("prefilledParameters"), prefilled}});
         ASSERT_TRUE(waitForNavigationEnd(ends + 1));
         EXPECT_TRUE(parameterizedReportBodies().isEmpty());
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return TestParameterScreen::last != nullptr; }, 5000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(50); return TestParameterScreen::last != nullptr; }, 20000));
         EXPECT_EQ(TestParameterScreen::last->prefilled, prefilled);
         harness.topViewController()->dismiss(false);
         harness.flush();

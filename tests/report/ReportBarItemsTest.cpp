@@ -244,7 +244,7 @@ TEST_F(ReportScreenTest, ActivityHistory_RequestWithoutAServerFailsOnALaterTurn)
     screen->useDefaultCallSites = true;
     screen->sendLaunchLogsGrid();
     EXPECT_EQ(harness.currentAlert(), nullptr) << "the failure arrives on a later turn";
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertTitle(), QString());
     EXPECT_FALSE(harness.alertMessage().isEmpty());
     EXPECT_EQ(harness.alertActionTitles(), QStringList{QStringLiteral("OK")});

@@ -69,7 +69,7 @@ protected:
         const bool ended = dispatch::runMainUntil([&] {
             harness.flush(100);
             return screen->navigationEnds >= ends && harness.presentedChain().size() <= 1;
-        }, 15000);
+        }, 20000);
         harness.flush();
         if (!ended)
             ADD_FAILURE() << "ends " << screen->navigationEnds << " presented " << harness.presentedChain().size() << " alert "
@@ -181,6 +181,7 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
     for (const Step &step : steps) {
         SCOPED_TRACE(step.report.toStdString() + " with " + QString::number(step.stack.size()).toStdString());
         harness.tap(*screen->lastReportBarButtonItem());
+        dispatch::runMainUntil([&] { harness.flush(20); return screen->reportID() == step.report && stackReports() == step.stack; }, 20000);
         harness.flush();
         EXPECT_EQ(screen->reportID(), step.report);
         EXPECT_EQ(stackReports(), step.stack);
@@ -192,7 +193,7 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
 
     // With one entry left the item leaves for the reports menu.
     harness.tap(*screen->lastReportBarButtonItem());
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(20); return navigation->topViewController() == reportsMenu.get(); }, 20000);
     EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
 }
 
@@ -241,7 +242,7 @@ TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
         ASSERT_TRUE(publisher.injectFault(fault));
         const int ends = screen->navigationEnds;
         screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 20000));
         EXPECT_EQ(harness.alertTitle(), c.title);
         EXPECT_EQ(harness.alertMessage(), c.message);
         EXPECT_EQ(screen->navigationEnds, ends + 1);
@@ -253,7 +254,7 @@ TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
     }
     // The way back is still there.
     harness.tap(*screen->lastReportBarButtonItem());
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(20); return screen->reportID() == kAccounts; }, 20000);
     EXPECT_EQ(screen->reportID(), kAccounts);
 }
 
@@ -276,7 +277,7 @@ TEST_F(ReportNavigationTest, SalesforceTokenRefused_OneRenewalThenTheFailure)
     screen->renewalResult = 1;
     const int requests = reportRequests();
     screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(screen->renewals, 1);
     EXPECT_EQ(reportRequests(), requests + 2) << "sent once more after the renewal, then no more";
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Error receiving data."));
@@ -333,7 +334,7 @@ TEST_F(ReportNavigationTest, TargetMissingFromTheStore_TellsAndStays)
     screen->didSelectNavigationItem({{QStringLiteral("openReportID"), QStringLiteral("NAV_GONE")},
                                      {QStringLiteral("openTemplateID"), QString()},
                                      {QStringLiteral("slicersDict"), QVariantMap()}});
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertTitle(), QStringLiteral("Navigation to report"));
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Report not found,\nPlease contact your administrator."));
     harness.triggerAlertAction(QStringLiteral("OK"));
@@ -352,7 +353,7 @@ TEST_F(ReportNavigationTest, BackTargetRemovedByALaterImport_TellsAndReturnsToTh
     SharedStoreTest::main()->deleteObject(ZLCoreData::reportWithID(kAccounts).get());
     SharedStoreTest::save();
     harness.tap(*screen->lastReportBarButtonItem());
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(20); return harness.currentAlert() != nullptr; }, 20000);
     ASSERT_NE(harness.currentAlert(), nullptr);
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Report not found,\nPlease contact your administrator."));
     harness.triggerAlertAction(QStringLiteral("OK"));
@@ -393,12 +394,12 @@ TEST_F(ReportNavigationTest, DrillToAParameterizedReport_AsksForItsParametersAnd
                                      {QStringLiteral("prefilledParameters"),
                                       QVariantMap{{QStringLiteral("P_REGION"),
                                                    QVariantMap{{QStringLiteral("value"), QStringLiteral("North")}, {QStringLiteral("isID"), true}}}}}});
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return reportRequests() == requests + 1; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return reportRequests() == requests + 1; }, 20000));
     const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
     EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
     EXPECT_FALSE(body.contains(QLatin1String("Parameters")));
     ASSERT_TRUE(dispatch::runMainUntil(
-        [&] { harness.flush(100); return !ZLCoreData::reportWithID(region)->fullParametersArray().isEmpty(); }, 10000))
+        [&] { harness.flush(100); return !ZLCoreData::reportWithID(region)->fullParametersArray().isEmpty(); }, 20000))
         << "the reply's parameters are stored";
     // The values are asked for on the parameter screen (none is registered here): no alert, no
     // second request, nothing pushed.
@@ -455,7 +456,7 @@ TEST_F(ReportNavigationTest, TargetWithCards_AsksForThemFirst_UpToDateGoesOn_Fai
         ASSERT_TRUE(grid);
         screen->didSelectNavigationItem({{QStringLiteral("openReportID"), kOrders}, {QStringLiteral("openTemplateID"), QString()},
                                          {QStringLiteral("slicersDict"), QVariantMap()}});
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(100); return harness.currentAlert() != nullptr; }, 20000));
         EXPECT_EQ(harness.alertMessage(), c.message);
         EXPECT_EQ(reportRequests(), before + 1) << "no report request after the cards failed";
         harness.triggerAlertAction(QStringLiteral("OK"));

@@ -88,9 +88,7 @@ TEST_F(ReportRebuildTest, TemplateToShow_ItsTabOrTheFirst)
     for (const auto &[templateID, expected] : cases) {
         SCOPED_TRACE(templateID.toStdString());
         screen->navigationRequestDidFinishWithReportID(QStringLiteral("SALES"), {}, templateID, true);
-        harness.flush();
-        platform::dispatch::runMainFor(20);
-        harness.flush();
+        platform::dispatch::runMainUntil([&] { harness.flush(); return shownPage() == expected; }, 20000);
         EXPECT_EQ(shownPage(), expected);
         EXPECT_EQ(screen->navigationItem().title(), expected ? QStringLiteral("Monthly") : QStringLiteral("Orders"));
         EXPECT_EQ(screen->lastRebuildTransition(), QStringLiteral("reveal-from-left"));

@@ -253,7 +253,7 @@ TEST_F(ReportRightMenuTest, Action_PickedFromTheMenuRunsWithoutARow)
     open(QStringLiteral("OPS"));
     ASSERT_NE(openMenu(), nullptr);
     pick(QStringLiteral("action-Assign"));
-    dispatch::runMainUntil([&] { return screen->writeBacks > 0; }, 3000);
+    dispatch::runMainUntil([&] { return screen->writeBacks > 0; }, 20000);
     EXPECT_EQ(screen->writeBacks, 1);
 }
 
@@ -299,6 +299,7 @@ TEST_F(ReportRightMenuTest, RawData_HandsOverTheDataItemOfTheTemplateKind)
     for (int page = 0; page < 3; ++page)
         screen->showGridViewActionOnPage(page);
     EXPECT_TRUE(screen->rawDataItems.empty()) << "pushed on a later turn";
+    dispatch::runMainUntil([&] { return screen->rawDataItems.size() >= 2; }, 20000);
     dispatch::runMainFor(50);
     EXPECT_EQ(screen->rawDataItems, (std::vector<QString>{QStringLiteral("DI_ORDERS"), QStringLiteral("DI_MONTHLY")}))
         << "an action collection has no raw data";
@@ -310,8 +311,7 @@ TEST_F(ReportRightMenuTest, Export_ThePrivateCaptureLivesAsLongAsItsPreview)
     open(QStringLiteral("SALES"));
     ASSERT_NE(openMenu(), nullptr);
     pick(QStringLiteral("menu-Export"));
-    dispatch::runMainFor(50);
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(); return !screen->screenCapturePath().isEmpty(); }, 20000);
     const QString path = screen->screenCapturePath();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(path.startsWith(TemplatesViewController::screenCaptureFolder()));
@@ -360,8 +360,7 @@ TEST_F(ReportRightMenuTest, Mail_AlertWithoutAccount_AttachmentNamedByItsType_Fa
     screen->launchEmail({{QStringLiteral("Subject"), QStringLiteral("Orders")},
                          {QStringLiteral("EmailText"), QStringLiteral("<b>see</b>")},
                          {QStringLiteral("Attachment"), QByteArray("\x89PNG", 4)}});
-    dispatch::runMainFor(50);
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(); return !sent.empty(); }, 20000);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].recipients, QStringList{QString()});
     EXPECT_FALSE(sent[0].bodyIsHTML);
@@ -372,8 +371,7 @@ TEST_F(ReportRightMenuTest, Mail_AlertWithoutAccount_AttachmentNamedByItsType_Fa
 
     screen->launchEmail({{QStringLiteral("Email"), QStringLiteral("ann@example.com\r\nBcc: eve@example.com")},
                          {QStringLiteral("Attachment"), QStringLiteral("not bytes")}});
-    dispatch::runMainFor(50);
-    harness.flush();
+    dispatch::runMainUntil([&] { harness.flush(); return sent.size() >= 2 && harness.currentAlert(); }, 20000);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(sent[1].attachments.isEmpty());
     ASSERT_NE(harness.currentAlert(), nullptr);

@@ -12,6 +12,8 @@
 #include "ui/NavigationBarTitleView.h"
 #include "ui/PageDots.h"
 
+#include "tests/support/PastTimers.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/NavigationItem.h"
@@ -252,7 +254,8 @@ TEST_F(ReportScreenTest, SingleActionWithoutParameters_WritesBackAtOnce)
     storeReport(QStringLiteral("OPS"), QStringLiteral("Operations"), {{QStringLiteral("Do"), QStringLiteral("ActionCollection"), 1}});
     open(QStringLiteral("OPS"));
     EXPECT_EQ(screen->writeBacks, 0) << "it waits half a second";
-    platform::dispatch::runMainFor(TemplatesViewController::SingleActionDelayMilliseconds + 200);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return screen->writeBacks > 0; }, 20000));
+    ASSERT_TRUE(tests::runMainPast(TemplatesViewController::SingleActionDelayMilliseconds + 100));
     harness.flush();
     EXPECT_EQ(screen->writeBacks, 1);
     EXPECT_EQ(screen->forms, 0);
@@ -278,12 +281,13 @@ TEST_F(ReportScreenTest, SingleActionOpening_OnlyForOneActionOnOneTab)
         const QString id = QStringLiteral("OPS_%1").arg(QLatin1String(c.name));
         storeReport(id, QStringLiteral("Operations"), c.tabs);
         open(id);
-        platform::dispatch::runMainFor(TemplatesViewController::SingleActionDelayMilliseconds + 200);
+        ASSERT_TRUE(tests::runMainPast(TemplatesViewController::SingleActionDelayMilliseconds + 100));
         harness.flush();
         EXPECT_EQ(screen->writeBacks, c.writeBacks);
         EXPECT_EQ(screen->forms, c.forms);
         if (c.forms) {
             // The form builder is not there yet: it fails, and says so.
+            platform::dispatch::runMainUntil([&] { return !harness.alertMessage().isEmpty(); }, 20000);
             EXPECT_EQ(harness.alertMessage(), QStringLiteral("Error receiving data."));
             harness.triggerAlertAction(QStringLiteral("Ok"));
             harness.flush();
@@ -342,14 +346,14 @@ TEST_F(ReportScreenTest, ReportBuild_OneTimingRecordPerBuildAndRebuild)
                 ++count;
         return count;
     };
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return builds() == 1; }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return builds() == 1; }, 20000));
     EXPECT_FALSE(screen->isFirstLoad());
 
     screen->clearUI();
     screen->setIsFirstLoad(true);
     screen->setReport(ZLCoreData::reportWithID(QStringLiteral("SALES")));
     screen->buildReportUI();
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return builds() == 2; }));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return builds() == 2; }, 20000));
 }
 
 TEST_F(ReportScreenTest, MainScreen_RefreshesItsMenusOnLoadAndBeforeARebuild)

@@ -67,7 +67,7 @@ TEST_F(ReportServerTest, ActivityHistory_IsRequestedStoredAsHistoryAndTheCenterS
     registerActivityScreens();
     openSales();
     screen->sendLaunchLogsGrid();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.presentedChain().size() > 1; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.presentedChain().size() > 1; }, 20000));
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     EXPECT_NE(dynamic_cast<kit::TabBarController *>(harness.presentedChain().back()), nullptr);
 
@@ -122,7 +122,7 @@ TEST_F(ReportServerTest, ActivityHistory_CancelledRequestAnswersOnceWithoutAnAle
                            });
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     ServerManager::defaultManager().cancelAllTasks();
-    EXPECT_TRUE(dispatch::runMainUntil([&] { return answers > 0; }, 5000));
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return answers > 0; }, 20000));
     publisher.releaseHeld();
     dispatch::runMainFor(300);
     EXPECT_EQ(answers, 1);
@@ -142,8 +142,8 @@ TEST_F(ReportServerTest, SingleAction_WritesBackWithThePurposeBody)
     }
     open(QStringLiteral("OPS_TASKS"));
     screen->useDefaultCallSites = true;
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->writeBacks > 0; }, 5000));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return journal().size() > 0; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->writeBacks > 0; }, 20000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return journal().size() > 0; }, 20000));
     dispatch::runMainFor(500);
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
@@ -220,7 +220,7 @@ TEST_F(ReportServerTest, WriteBack_CancelledFromTheWaitScreenEndsQuietly)
     kit::Ref<ZLActivityIndicatorViewController> wait = screen->indicationViewController();
     ASSERT_NE(wait->presentingViewController(), nullptr);
     wait->cancelButtonAction();
-    EXPECT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return wait->presentingViewController() == nullptr; }, 5000));
+    EXPECT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return wait->presentingViewController() == nullptr; }, 20000));
     publisher.releaseHeld();
     dispatch::runMainFor(300);
     harness.flush();

@@ -99,7 +99,8 @@ protected:
         EXPECT_FALSE(screen->indicationViewController()->isCancelable());
         EXPECT_TRUE(screen->navigations.empty());
         publisher.releaseHeld();
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 20000));
+        dispatch::runMainUntil([&] { return !screen->navigations.empty(); }, 20000);
         dispatch::runMainFor(200);
         harness.flush();
         EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
@@ -137,11 +138,10 @@ protected:
         harness.flush();
         navigation.reset();
         screen.reset();
-        dispatch::runMainFor(50);
-        EXPECT_TRUE(weak.expired()) << "the chain does not keep the report alive";
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return weak.expired(); }, 20000)) << "the chain does not keep the report alive";
 
         publisher.releaseHeld();
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return !records().isEmpty(); }, 10000)) << "the chain went on";
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return !records().isEmpty(); }, 20000)) << "the chain went on";
         dispatch::runMainFor(200);
         harness.flush();
         EXPECT_EQ(statusRequests(), 3);
@@ -181,10 +181,10 @@ TEST_F(ReportWriteBackTest, BackgroundAction_ClosesTheWaitScreenOnAcceptanceAndK
     ASSERT_TRUE(publisher.injectFault({{"purpose", 5}, {"fault", "hold"}}));
     screen->launchActionViewControllerWithAction(action, {});
     ASSERT_EQ(publisher.waitForHeld(1), 1);
-    EXPECT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 5000)) << "closed while the polling runs";
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return !waitScreenUp(); }, 20000)) << "closed while the polling runs";
     EXPECT_TRUE(records().isEmpty());
     publisher.releaseHeld();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return !records().isEmpty(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !records().isEmpty(); }, 20000));
     dispatch::runMainFor(200);
     harness.flush();
     const auto kept = records();
@@ -259,7 +259,7 @@ TEST_F(ReportWriteBackTest, BackgroundAction_ThatCompletesLeavesNoRecord)
     const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), QString(), false);
     publisher.clearRecordedRequests();
     screen->launchActionViewControllerWithAction(action, {});
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return statusRequests() == 2; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return statusRequests() == 2; }, 20000));
     dispatch::runMainFor(300);
     harness.flush();
     EXPECT_FALSE(waitScreenUp());

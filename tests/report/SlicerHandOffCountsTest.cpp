@@ -409,8 +409,8 @@ TEST_F(SlicerHandOffCountsTest, ChangesAfterAHandOff_ShowInTheNext)
             saved = true;
         },
         false);
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return saved; }));
-    platform::dispatch::runMainFor(20);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return saved; }, 20000));
+    platform::dispatch::runMainUntil([&] { return countOf(QStringLiteral("C3"), QStringLiteral("Merged")) > 0; }, 20000);
     EXPECT_GT(countOf(QStringLiteral("C3"), QStringLiteral("Merged")), 0);
     expectSameAsWalked("after a merge");
 }

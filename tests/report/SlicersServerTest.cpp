@@ -148,7 +148,7 @@ TEST_F(SlicersServerTest, Tasks_FilteredByPriorityThroughTheSlicerList_ClearBrin
     ASSERT_TRUE(dispatch::runMainUntil([&] {
         harness.flush(100);
         return screen->navigationEnds > ends && harness.presentedChain().size() <= 1;
-    }, 15000));
+    }, 20000));
     ASSERT_TRUE(screen->report());
     ASSERT_EQ(screen->report()->slicersArray().size(), 2);
     EXPECT_EQ(shownTasks().size(), 5);

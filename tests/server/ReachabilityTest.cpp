@@ -241,7 +241,7 @@ TEST_F(Reachability, CorrectUrl_GivesTheAnsweringAddressOrOneError)
     EXPECT_FALSE(invalid->url);
 
     // Only web addresses are checked, at once and without a request.
-    for (const char *text : {"file://localhost/etc/passwd", "ftp://127.0.0.1/x", "qrc://host/x", "javascript:alert(1)", ""}) {
+    for (const char *text : {"file://localhost/etc/passwd", "file:///etc/passwd", "ftp://127.0.0.1/x", "qrc://host/x", "javascript:alert(1)", ""}) {
         const auto refusedScheme = correct(QLatin1String(text));
         EXPECT_EQ(refusedScheme->calls, 1) << text;
         EXPECT_EQ(refusedScheme->error.localizedDescription(), QLatin1String("Unsupported URL")) << text;

@@ -409,6 +409,9 @@ QStringList Harness::alertActionTitles() const
 
 bool Harness::triggerAlertAction(const QString &title)
 {
+    // An alert still coming in is not where its buttons will be: the tap would land beside
+    // them and the alert stay.
+    flush();
     AlertController *alert = currentAlert();
     if (!alert)
         return false;

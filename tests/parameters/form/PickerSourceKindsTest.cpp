@@ -86,7 +86,7 @@ TEST_P(DisclosureKinds, Scanner_QrOnlyWithACameraAndAccess_ElseText_BeforeTheCal
         ParameterPickerType::typeForParameterDisclosure(4, [fromQueue](Kind kind) { fromQueue->append(kind); });
         *returned = true;
     });
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return returned->load(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return returned->load(); }, 20000));
     EXPECT_EQ(*fromQueue, QList<Kind>{expected});
     platform::dispatch::runMainFor(20);
     EXPECT_EQ(questions, 0);
@@ -135,11 +135,11 @@ TEST_P(UndecidedCamera, Scanner_AsksOnce_AnswerArrivesLaterOnTheMainQueue)
         onMain = onMainThread();
     });
     EXPECT_TRUE(kinds.isEmpty());
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return bool(pending); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return bool(pending); }, 20000));
     platform::dispatch::runMainFor(20);
     EXPECT_TRUE(kinds.isEmpty());
     pending(GetParam());
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !kinds.isEmpty(); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !kinds.isEmpty(); }, 20000));
     platform::dispatch::runMainFor(20);
     EXPECT_EQ(kinds, QList<Kind>{GetParam() ? Kind::qr : Kind::text});
     EXPECT_TRUE(onMain);

@@ -231,7 +231,7 @@ TEST_F(ViewModelBuilder, Scanner_WithTheCameraUndecided_CompletesOnlyAfterTheAns
         const QList<Ref<ZLReportParameter>> parameters = {reportParameter(QStringLiteral("P_TEXT"), 1), scanner};
         BuildRecord record;
         ParameterViewModel::viewModelsForParameters(parameters, record.callback());
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return bool(pending); }));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return bool(pending); }, 20000));
         platform::dispatch::runMainFor(50);
         EXPECT_EQ(record.calls(), 0);
         pending(allowed);

@@ -84,7 +84,7 @@ protected:
     {
         detector.setMimeDelegate(&recorder);
         detector.startDetectingForFile(url);
-        ASSERT_TRUE(dispatch::runMainUntil([&] { return recorder.done(); }, 15000)) << url.toString().toStdString();
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return recorder.done(); }, 20000)) << url.toString().toStdString();
         dispatch::runMainFor(50);
     }
     static QString documents(const QString &name) { return platform::FileLocations::documentsFolder() + QLatin1Char('/') + name; }

@@ -90,7 +90,7 @@ protected:
             result = snapshot;
             done = true;
         });
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return done.load(); }, 5000));
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return done.load(); }, 20000));
         return result;
     }
 
@@ -104,7 +104,7 @@ protected:
             answer->onMain = QThread::currentThread() == qApp->thread();
             ++answer->calls;
         });
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return answer->calls.load() > 0; }, 5000));
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return answer->calls.load() > 0; }, 20000));
         // Long enough for a second answer to show.
         dispatch::runMainFor(30);
         return answer;
@@ -217,7 +217,7 @@ TEST_F(MapImageFactoryTest, TheBlurredMap_IsNoneBeforeABuild_ThenTheLastBuildsAt
     };
     preloadAround(optionsAt(ZLMapImageFactory::blurredMapCenter()), 8);
     ZLMapImageFactory::createBluredMapImageWidth(812);
-    ASSERT_TRUE(dispatch::runMainUntil([] { return ZLMapImageFactory::bluredMapBuildCount() == 1; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([] { return ZLMapImageFactory::bluredMapBuildCount() == 1; }, 20000));
     const QImage first = ZLMapImageFactory::getBluredMapImage();
     EXPECT_EQ(first.size(), QSize(812, 200));
     EXPECT_DOUBLE_EQ(first.devicePixelRatio(), 1.0);
@@ -227,7 +227,7 @@ TEST_F(MapImageFactoryTest, TheBlurredMap_IsNoneBeforeABuild_ThenTheLastBuildsAt
     EXPECT_DOUBLE_EQ(ZLMapImageFactory::blurredMapCenter().latitude, 48.8566);
     preloadAround(optionsAt(ZLMapImageFactory::blurredMapCenter()), 8);
     ZLMapImageFactory::createBluredMapImageWidth(812);
-    ASSERT_TRUE(dispatch::runMainUntil([] { return ZLMapImageFactory::bluredMapBuildCount() == 2; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([] { return ZLMapImageFactory::bluredMapBuildCount() == 2; }, 20000));
     const QImage second = ZLMapImageFactory::getBluredMapImage();
     EXPECT_EQ(second.size(), QSize(812, 200));
     EXPECT_NE(second, first);

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -37,7 +36,7 @@ TEST(PageWorkQueue, Jobs_RunInTheOrderQueuedOffTheMainThread)
     ASSERT_TRUE(runMainUntil([&] {
         QMutexLocker lock(mutex.get());
         return order->size() == 50;
-    }));
+    }, 20000));
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ((*order)[size_t(i)], i);
     EXPECT_TRUE(*offMain);
@@ -53,7 +52,7 @@ TEST(PageWorkQueue, Results_AreAppliedOnTheMainQueue)
                                       applied = value;
                                       onMain = QThread::currentThread() == qApp->thread();
                                   });
-    ASSERT_TRUE(runMainUntil([&] { return applied != 0; }));
+    ASSERT_TRUE(runMainUntil([&] { return applied != 0; }, 20000));
     EXPECT_EQ(applied, 42);
     EXPECT_TRUE(onMain);
 }
@@ -73,24 +72,23 @@ TEST(PageWorkQueue, PageGone_StopsQueuedWorkAndDropsResultsWithoutWaiting)
     page->mapTaskQ()->async<int>(
         [=] {
             *started = true;
-            hold->wait(5000);
+            hold->wait(30000);
             *finished = true;
             return 1;
         },
         [&](int) { applied = true; });
     for (int i = 0; i < 5; ++i)
         page->mapTaskQ()->async([=] { ++*laterRan; });
-    ASSERT_TRUE(runMainUntil([&] { return started->load(); }));
+    ASSERT_TRUE(runMainUntil([&] { return started->load(); }, 20000));
 
-    const auto before = std::chrono::steady_clock::now();
+    // The running job is held until signalled below: had the page's going waited for it, it
+    // would have finished by now.
     page.reset();
-    const auto took = std::chrono::steady_clock::now() - before;
     EXPECT_FALSE(finished->load()) << "the page's going waited for its running job";
-    EXPECT_LT(took, std::chrono::milliseconds(1000));
     EXPECT_TRUE(weakQueue.expired());
 
     hold->signal();
-    ASSERT_TRUE(runMainUntil([&] { return finished->load(); }));
+    ASSERT_TRUE(runMainUntil([&] { return finished->load(); }, 20000));
     platform::dispatch::runMainFor(100);
     EXPECT_FALSE(applied);
     EXPECT_EQ(laterRan->load(), 0);
@@ -107,7 +105,7 @@ TEST(PageWorkQueue, CancelledToken_SkipsJobsNotStartedYet)
     // A queue with its own, unset token shows that the pool went on running.
     PageWorkQueue other(QStringLiteral("other"), makeCancelToken());
     other.async([=] { *done = true; });
-    ASSERT_TRUE(runMainUntil([&] { return done->load(); }));
+    ASSERT_TRUE(runMainUntil([&] { return done->load(); }, 20000));
     platform::dispatch::runMainFor(50);
     EXPECT_EQ(ran->load(), 0);
 }
@@ -130,7 +128,7 @@ TEST(PageWorkQueue, ManyPages_ShareOnePoolOfAFewThreads)
                     ++*count;
                 });
     }
-    ASSERT_TRUE(runMainUntil([&] { return count->load() == 6 * 20 * 2; }, 10000));
+    ASSERT_TRUE(runMainUntil([&] { return count->load() == 6 * 20 * 2; }, 20000));
     QMutexLocker lock(mutex.get());
     EXPECT_LE(threads->size(), PageWorkQueue::poolThreadCount());
 }

@@ -542,17 +542,17 @@ TEST_F(CardViewTest, MapSnapshotsArriveForTheirOwnRowOnly)
     // The container's map-disabled view shows the address icon at once and asks for no map.
     EXPECT_FALSE(tagged<kit::ImageView>(&card, 210)->image().isNull());
     card.setViewModel(model(second)); // before the first row's request went out
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return requests->count() == 4; }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return requests->count() == 4; }, 20000));
     EXPECT_EQ(requests->addresses, (QStringList{"1 Main St", "1 Main St", "2 High St", "2 High St"}));
     EXPECT_EQ(requests->pins, (QList<bool>{true, false, true, false})) << "the container turns its pin off";
 
     requests->answer(0, Qt::red);
     ASSERT_TRUE(platform::dispatch::runMainUntil(
-        [&] { return cache->images.object(PageCacheKey{PageCacheKey::nameFor("map", 1, "GC5"), {}}).has_value(); }));
+        [&] { return cache->images.object(PageCacheKey{PageCacheKey::nameFor("map", 1, "GC5"), {}}).has_value(); }, 20000));
     EXPECT_TRUE(view->isSpinnerShown());
     EXPECT_NE(colorOf(view->image()), QColor(Qt::red));
     requests->answer(2, Qt::green);
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return colorOf(view->image()) == QColor(Qt::green); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return colorOf(view->image()) == QColor(Qt::green); }, 20000));
     EXPECT_FALSE(view->isSpinnerShown());
 
     card.setViewModel(model(first));
@@ -572,7 +572,7 @@ TEST_F(CardViewTest, AMapArrivingAfterThePageWentIsDropped)
     });
     ZLXibView card;
     card.setViewModel(model(first));
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return requests->count() == 2; }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return requests->count() == 2; }, 20000));
     cancel(mapCancelled);
     requests->answer(0, Qt::red);
     platform::dispatch::runMainFor(100);
@@ -600,7 +600,7 @@ TEST_F(CardViewTest, SparkChartsAreDrawnFromTheRowTheyWereAskedFor)
     card.setViewModel(model(first));
     card.setViewModel(model(second)); // within the tenth of a second
     auto *view = tagged<kit::ImageView>(&card, 170);
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return colorOf(view->image()) == QColor(Qt::green); }));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return colorOf(view->image()) == QColor(Qt::green); }, 20000));
     const auto firstChart = cache->images.object(PageCacheKey{PageCacheKey::nameFor("spark", 1, "GC6"), {}});
     ASSERT_TRUE(firstChart.has_value());
     EXPECT_EQ(colorOf(*firstChart), QColor(Qt::red));

@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{30, 20, 10}}, {"#FF0000"}, 40},
         ValueCase{"NumericLabelsReorderEverySeries", "bvg;A,B;10,30,20,1,3,2;3|1|2;40", Outcome::Chart, {"1", "2", "3"},
                   {{30, 20, 10}, {3, 2, 1}}, {"#A", "#B"}, 40},
+        // A label the number check takes and the exact reader does not (an Arabic-Indic one) goes first.
+        ValueCase{"ANumericLabelThatDoesNotReadWholeComesFirst", "bvg;FF0000;10,30,20;3|\u0663|2;40", Outcome::Chart,
+                  {"\u0663", "2", "3"}, {{30, 20, 10}}, {"#FF0000"}, 40},
         ValueCase{"AnyOtherLabelKeepsTheOrder", "bvg;FF0000;10,30,20;1|b|3;40", Outcome::Chart, {"1", "b", "3"},
                   {{10, 30, 20}}, {"#FF0000"}, 40},
         ValueCase{"RepeatedNumericLabels_OneValueEach", "bvg;FF0000;5,6,7;2|1|2;10", Outcome::Chart, {"1", "2", "2"},

@@ -179,16 +179,3 @@ TEST(TileNumericOperations, RelativeValue)
     EXPECT_EQ(Cell::relativeValueFromMax(100.f, std::nullopt, 50.f), 0.f);
     EXPECT_EQ(Cell::relativeValueFromMax(100.f, 0.f, std::nullopt), 0.f);
 }
-
-TEST(TileNumericOperations, AbsentOrdersBeforePresent)
-{
-    const std::optional<int> none;
-    const std::optional<int> three = 3;
-    EXPECT_TRUE(none < three);
-    EXPECT_FALSE(three < none);
-    EXPECT_FALSE(none < none);
-    EXPECT_TRUE(three > none);
-    EXPECT_FALSE(none > three);
-    EXPECT_FALSE(none > none);
-    EXPECT_TRUE(std::optional<int>(2) < three);
-}

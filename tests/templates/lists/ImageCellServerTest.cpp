@@ -114,7 +114,7 @@ TEST_F(ImageCellServerTest, APictureHeldPastReuse_LandsInTheCacheUnderItsOwnRowO
     cell->prepareForReuse();
     cell->setCellModel(second);
     ASSERT_TRUE(publisher.releaseHeld());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(first).has_value(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(first).has_value(); }, 20000));
     EXPECT_NE(*cached(first), ImageRow::placeholder());
     EXPECT_EQ(cell->listImageView()->image(), ImageRow::placeholder()) << "the second row keeps its own picture";
     // The first row drawn again takes its picture from the cache, without a request.
@@ -130,7 +130,7 @@ TEST_F(ImageCellServerTest, AMissingPictureCachesThePlaceholder_ACancelledOneNot
 {
     CellViewModelRef missing = modelFor(publisher.url(QStringLiteral("images/no-such.png")).toString());
     cell->setCellModel(missing);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(missing).has_value(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(missing).has_value(); }, 20000));
     EXPECT_EQ(*cached(missing), ImageRow::placeholder());
 
     ASSERT_TRUE(publisher.injectFault({{"path", "images/logo.png"}, {"fault", "hold"}}));
@@ -159,7 +159,7 @@ TEST_F(ImageCellServerTest, TheTokenGoesToThePublisherAndNotToAnotherHost)
     cell->setCellModel(own);
     cell->prepareForReuse();
     cell->setCellModel(foreign);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(own).has_value() && cached(foreign).has_value(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(own).has_value() && cached(foreign).has_value(); }, 20000));
     EXPECT_NE(*cached(foreign), ImageRow::placeholder());
 
     const QJsonArray theirs = elsewhere.recordedRequests();

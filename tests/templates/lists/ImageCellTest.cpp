@@ -141,7 +141,7 @@ TEST_F(ImageCellTest, AFailedDownloadCachesThePlaceholderAndIsNotRetried)
     CellViewModelRef model = imageModel(QStringLiteral("URL"), QStringLiteral("https://images.example.com/a.png"));
     cell->setCellModel(model);
     EXPECT_EQ(cell->listImageView()->image(), ImageRow::placeholder());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }, 20000));
     EXPECT_EQ(*cached(model), ImageRow::placeholder());
     cell->prepareForReuse();
     cell->setCellModel(model);
@@ -156,7 +156,7 @@ TEST_F(ImageCellTest, ModelTypesMatchInAnyCaseAndLoadsAreNotMerged)
     cell->setCellModel(model);
     cell->setCellModel(model);
     EXPECT_EQ(loader.urls.size(), 2) << "drawing again while the first load runs starts another";
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cell->listImageView()->image() == solid(Qt::blue); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cell->listImageView()->image() == solid(Qt::blue); }, 20000));
     EXPECT_EQ(cached(model), std::optional<QImage>(solid(Qt::blue)));
 }
 
@@ -166,7 +166,7 @@ TEST_F(ImageCellTest, WithoutACache_EveryDrawLoadsAndNothingIsStored)
     CellViewModelRef model = imageModel(QStringLiteral("URL"), QStringLiteral("https://images.example.com/a.png"));
     model->setSharedCache(nullptr);
     cell->setCellModel(model);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cell->listImageView()->image() == solid(Qt::blue); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cell->listImageView()->image() == solid(Qt::blue); }, 20000));
     cell->setCellModel(model);
     EXPECT_EQ(loader.urls.size(), 2);
     EXPECT_EQ(page.sharedCache()->count(), 0);

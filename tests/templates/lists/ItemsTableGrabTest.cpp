@@ -199,7 +199,7 @@ TEST_P(ItemsGrabs, PictureRowsDetailPane)
     harness.flush();
     auto *spark = dynamic_cast<ZLTemplatesSparkChartTableViewCell *>(table->cellForRowAtIndexPath({0, 6}));
     ASSERT_TRUE(spark);
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }))
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }, 20000))
         << spark->sparkImageView()->width() << "x" << spark->sparkImageView()->height() << " in " << spark->width() << "x"
         << spark->height() << ", cached " << page.sharedCache()->count();
     // Drawn for the frame the chart has in the table; a bar picture is the headroom (0.75) lower.

@@ -117,7 +117,7 @@ TEST_F(ListActionRowTest, Selection_ColoursTheCellOnce_AndClearsAgain)
     EXPECT_EQ(kit::view::backgroundColor(cell.get()), selected) << "already shown: nothing restarts";
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
     cell->selectCell(false, true);
-    platform::dispatch::runMainFor(20);
+    platform::dispatch::runMainUntil([&] { return !cell->isPresentingSelection() && kit::AnimationClock::shared().isIdle(); }, 20000);
     EXPECT_FALSE(cell->isPresentingSelection());
     EXPECT_EQ(kit::view::backgroundColor(cell.get()).alpha(), 0);
 }

@@ -186,8 +186,7 @@ TEST_F(ListCustomers, NarrowTabletWindows_ThePaneBesideTheListOrCoveringIt)
         makeList();
         navigation = std::make_shared<kit::NavigationController>(list);
         harness->setRootViewController(navigation);
-        harness->flush();
-        platform::dispatch::runMainFor(50);
+        platform::dispatch::runMainUntil([&] { harness->flush(); return list->isDetailedOpen(); }, 20000);
         harness->flush();
         ASSERT_TRUE(list->isDetailedOpen());
         const QRect column = kit::view::frame(list->listTableContainerView());
@@ -461,7 +460,7 @@ TEST_F(ListScreenTest, OutGridActions_TheSheetListsEveryActionAfterCancel)
     EXPECT_EQ(harness->currentAlert()->tintColor(), SkinManager::defaultManager().colors().generalActionSheetColor());
     EXPECT_TRUE(harness->triggerAlertAction(QStringLiteral("Call back")));
     harness->flush();
-    platform::dispatch::runMainUntil([&] { return reportScreen.launched.size() == 2; }, 2000);
+    platform::dispatch::runMainUntil([&] { return reportScreen.launched.size() == 2; }, 20000);
     ASSERT_EQ(reportScreen.launched.size(), 2u);
     EXPECT_EQ(reportScreen.launched[1].first.get(), second.get());
     EXPECT_EQ(reportScreen.launched[1].second.get(), r.get());

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ struct HeldRequests
     };
     QMutex mutex;
     std::vector<Request> requests;
+    // Answers whose completion has returned (and so has handed its work to the main queue).
+    std::shared_ptr<std::atomic_int> answered = std::make_shared<std::atomic_int>(0);
 
     size_t count()
     {
@@ -57,9 +60,22 @@ struct HeldRequests
             QMutexLocker lock(&mutex);
             completion = requests.at(index).completion;
         }
-        dispatch::Queue::global()->async([completion, picture, isMap] { completion(picture, isMap); });
+        dispatch::Queue::global()->async([answered = answered, completion, picture, isMap] {
+            completion(picture, isMap);
+            ++*answered;
+        });
     }
 };
+
+// Waits until `held` has given `count` answers and the main queue has run what they sent it.
+bool answersDelivered(HeldRequests &held, int count)
+{
+    if (!dispatch::runMainUntil([&] { return held.answered->load() >= count; }, 20000))
+        return false;
+    auto reached = std::make_shared<bool>(false);
+    dispatch::Queue::main()->async([reached] { *reached = true; });
+    return dispatch::runMainUntil([&] { return *reached; }, 20000);
+}
 
 QImage mapPicture(const QColor &color)
 {
@@ -116,7 +132,7 @@ TEST_F(MapCellTest, AnAddressQueuesOneRequestWithPinAndTheScreensLongerSide)
     EXPECT_EQ(cell->titleLabel()->text(), QStringLiteral("Address"));
     EXPECT_EQ(cell->subTitleLabel()->text(), QStringLiteral("1200 4th Avenue, Seattle"));
     EXPECT_TRUE(indicatorSpinning());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }, 20000));
     const QSize screen = kit::Screen::main().profile().portraitSize.isEmpty() ? kit::Screen::main().size()
                                                                               : kit::Screen::main().profile().portraitSize;
     EXPECT_EQ(held->requests[0].address, QStringLiteral("1200 4th Avenue, Seattle"));
@@ -125,7 +141,7 @@ TEST_F(MapCellTest, AnAddressQueuesOneRequestWithPinAndTheScreensLongerSide)
 
     kit::view::setAlpha(cell->addressIcon(), 0.4);
     held->answer(0, mapPicture(Qt::green), true);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }, 20000));
     EXPECT_EQ(cell->mapImageView()->image(), mapPicture(Qt::green));
     EXPECT_TRUE(cell->mapActivityIndicator()->isHidden());
     EXPECT_DOUBLE_EQ(kit::view::alpha(cell->addressIcon()), 1.0);
@@ -178,18 +194,18 @@ TEST_F(MapCellTest, ALateAnswerGoesIntoTheCacheUnderItsRowNotIntoTheReusedCell)
     CellViewModelRef first = addressModel(QStringLiteral("1 First St"));
     CellViewModelRef second = addressModel(QStringLiteral("2 Second St"));
     cell->setCellModel(first);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }, 20000));
     cell->prepareForReuse();
     EXPECT_TRUE(cell->mapImageView()->image().isNull());
     EXPECT_TRUE(cell->mapActivityIndicator()->isHidden());
     cell->setCellModel(second);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 2; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 2; }, 20000));
     held->answer(0, mapPicture(Qt::red), true);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(first).has_value(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(first).has_value(); }, 20000));
     EXPECT_TRUE(cell->mapImageView()->image().isNull()) << "the first row's map stays out of the second row";
     EXPECT_TRUE(indicatorSpinning());
     held->answer(1, mapPicture(Qt::blue), true);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(second).has_value(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(second).has_value(); }, 20000));
     EXPECT_EQ(cell->mapImageView()->image(), mapPicture(Qt::blue));
     // The first row, drawn again, shows its own map from the cache.
     cell->prepareForReuse();
@@ -201,11 +217,11 @@ TEST_F(MapCellTest, TheEmptyStateAnswerIsShownAndCachedLeavingTheIconAndBacking)
 {
     CellViewModelRef model = addressModel(QStringLiteral("Nowhere at all"));
     cell->setCellModel(model);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }, 20000));
     kit::view::setAlpha(cell->addressIcon(), 0.4);
     const QColor backing = kit::view::backgroundColor(cell->emptyStateBackgroundView());
     held->answer(0, mapPicture(Qt::gray), false);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }, 20000));
     EXPECT_EQ(cell->mapImageView()->image(), mapPicture(Qt::gray));
     EXPECT_TRUE(cell->mapActivityIndicator()->isHidden());
     EXPECT_DOUBLE_EQ(kit::view::alpha(cell->addressIcon()), 0.4);
@@ -216,10 +232,10 @@ TEST_F(MapCellTest, ThePageGoneBeforeTheAnswer_NothingShownOrStored)
 {
     CellViewModelRef model = addressModel(QStringLiteral("1 Main St"));
     cell->setCellModel(model);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }, 20000));
     page.cancel();
     held->answer(0, mapPicture(Qt::red), true);
-    dispatch::runMainFor(150);
+    ASSERT_TRUE(answersDelivered(*held, 1));
     EXPECT_FALSE(cached(model).has_value());
     EXPECT_TRUE(cell->mapImageView()->image().isNull());
 }
@@ -229,22 +245,23 @@ TEST_F(MapCellTest, DrawnTwiceBeforeTheAnswers_TwoRequestsAndTheLastAnswerShows)
     CellViewModelRef model = addressModel(QStringLiteral("1 Main St"));
     cell->setCellModel(model);
     cell->setCellModel(model);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 2; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 2; }, 20000));
     held->answer(0, mapPicture(Qt::red), true);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }, 20000));
     held->answer(1, mapPicture(Qt::blue), true);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return cell->mapImageView()->image() == mapPicture(Qt::blue); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cell->mapImageView()->image() == mapPicture(Qt::blue); }, 20000));
     EXPECT_EQ(cached(model), std::optional<QImage>(mapPicture(Qt::blue)));
 }
 
 TEST_F(MapCellTest, ACellGoneBeforeTheAnswer_TheAnswerIsDropped)
 {
-    cell->setCellModel(addressModel(QStringLiteral("1 Main St")));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }));
+    CellViewModelRef model = addressModel(QStringLiteral("1 Main St"));
+    cell->setCellModel(model);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }, 20000));
     cell.reset();
     held->answer(0, mapPicture(Qt::red), true);
-    dispatch::runMainFor(100);
-    SUCCEED();
+    ASSERT_TRUE(answersDelivered(*held, 1));
+    EXPECT_FALSE(cached(model).has_value()) << "nobody took the answer: it is not kept";
 }
 
 TEST_F(MapCellTest, PopoversPointAtTheAddressIconInCellCoordinates)
@@ -288,7 +305,7 @@ std::shared_ptr<FactoryAnswer> recordAnswer(const std::function<void(ZLMapImageF
         answer->onMain = dispatch::Queue::main()->isCurrent();
         ++answer->calls;
     });
-    EXPECT_TRUE(dispatch::runMainUntil([&] { return answer->calls.load() > 0; }));
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return answer->calls.load() > 0; }, 20000));
     dispatch::runMainFor(20);
     return answer;
 }

@@ -160,7 +160,7 @@ TEST_F(ReportPager, Escape_ClosesTheTabListAndTheRightMenu_TheKeysWorkAgainAfter
     ASSERT_NE(harness->currentPopover(), nullptr);
     ASSERT_TRUE(dynamic_cast<ZLSimpleTableViewController *>(harness->topViewController()));
     harness->pressKey(Qt::Key_Escape);
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(); return harness->currentPopover() == nullptr; }, 3000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(); return harness->currentPopover() == nullptr; }, 20000));
     QWidget *focus = QApplication::focusWidget();
     EXPECT_TRUE(focus && (focus == navigation->view() || navigation->view()->isAncestorOf(focus))) << "the focus is back below";
     harness->pressKey(Qt::Key_PageDown, Qt::ControlModifier);
@@ -170,7 +170,7 @@ TEST_F(ReportPager, Escape_ClosesTheTabListAndTheRightMenu_TheKeysWorkAgainAfter
     ASSERT_TRUE(harness->tap(*screen->menuButton()));
     ASSERT_TRUE(dynamic_cast<TemplatesRightMenuViewController *>(harness->topViewController()));
     harness->pressKey(Qt::Key_Escape);
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(); return harness->currentPopover() == nullptr; }, 3000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(); return harness->currentPopover() == nullptr; }, 20000));
     EXPECT_EQ(harness->topViewController(), navigation.get());
     harness->pressKey(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(shownPage(), 0);

@@ -259,7 +259,7 @@ TEST_F(SmartCellTest, TheCompanyIconArrivesForTheRowItWasMadeFor)
     cell->iconImageView()->setImage({});
     const QImage company = ZLFormats::maskedIcon(ZLDetector::companyIconForUrl(QStringLiteral("https://1drv.ms/f/s!abc")),
                                                  SkinManager::defaultManager().colors().cellSelectedColor());
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return cell->iconImageView()->image() == company; }));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return cell->iconImageView()->image() == company; }, 20000));
 }
 
 TEST_F(SmartCellTest, ALateCompanyIconIsDroppedWhenTheCellShowsAnotherRow)

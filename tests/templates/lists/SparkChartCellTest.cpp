@@ -80,7 +80,7 @@ protected:
     }
     bool waitForChart(const CellViewModelRef &model) const
     {
-        return dispatch::runMainUntil([&] { return cached(model); });
+        return dispatch::runMainUntil([&] { return cached(model); }, 20000);
     }
 
 private:

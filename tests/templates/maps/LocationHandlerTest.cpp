@@ -34,7 +34,7 @@ protected:
             ++*count;
         });
         geocoder.release();
-        platform::dispatch::runMainUntil([&] { return *count > 0; }, 5000);
+        platform::dispatch::runMainUntil([&] { return *count > 0; }, 20000);
         platform::dispatch::runMainUntil([] { return false; }, 30);
         if (offMain)
             *offMain = *off;

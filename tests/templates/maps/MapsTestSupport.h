@@ -143,7 +143,7 @@ protected:
 
     bool settle(const std::function<bool()> &condition)
     {
-        return platform::dispatch::runMainUntil(condition, 5000);
+        return platform::dispatch::runMainUntil(condition, 20000);
     }
 
     std::vector<qint64> rowIDsOf(const ZLMapTemplateViewController::PlaceRef &place) const

@@ -183,16 +183,14 @@ TEST_F(PopupActionsTest, EachSheetAction_OpensItsAddressOrTellsWhy)
                                                               : static_cast<QWidget *>(popup->directionsButton()));
             }
             ASSERT_TRUE(harness.triggerAlertAction(c.action));
-            dispatch::runMainFor(30);
-            harness.flush();
+            dispatch::runMainUntil([&] { harness.flush(); return harness.alertMessage() == c.alert; }, 20000);
             EXPECT_EQ(harness.alertMessage(), c.alert);
             if (c.name == std::string_view("call keeps the plus: asks first")) {
                 EXPECT_TRUE(opened().isEmpty()) << "nothing is dialled before the user confirms";
                 harness.triggerAlertAction(QStringLiteral("Call"));
-                dispatch::runMainFor(30);
-                harness.flush();
-                EXPECT_EQ(opened(), QStringList{"tel:+442079460958"});
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return opened() == QStringList{"tel:+442079460958"}; }, 20000)) << opened().join(' ').toStdString();
             } else {
+                dispatch::runMainUntil([&] { return opened() == c.opened; }, 20000);
                 EXPECT_EQ(opened(), c.opened);
                 if (harness.currentAlert()) {
                     EXPECT_EQ(harness.alertActionTitles(), QStringList{"OK"});
@@ -281,7 +279,7 @@ TEST_F(PopupActionsTest, AppleMapsStartsFromTheFixWhenThereIsOne_AndTheSettingMo
     popup->openNavigationControllerForPhone();
     harness.flush();
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Apple Maps")));
-    dispatch::runMainFor(30);
+    dispatch::runMainUntil([&] { return !opened().isEmpty(); }, 20000);
     EXPECT_EQ(opened(), QStringList{"https://maps.example.test/route?saddr=51.500000,-0.125000&daddr=1.500000,2.250000&dirflg=d"});
 
     reset();
@@ -289,6 +287,7 @@ TEST_F(PopupActionsTest, AppleMapsStartsFromTheFixWhenThereIsOne_AndTheSettingMo
     popup->openNavigationControllerForPhone();
     harness.flush();
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Apple Maps")));
+    harness.flush();
     dispatch::runMainFor(30);
     EXPECT_TRUE(opened().isEmpty()) << "a directions setting that is no web address opens nothing";
     platform::UserDefaults::standard().remove(ZLMapDetailedViewController::kDirectionsAddressKey);

@@ -20,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,11 +64,7 @@ protected:
     }
     static bool waitFor(const std::function<bool()> &done, int milliseconds)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < milliseconds)
-            platform::dispatch::runMainFor(50);
-        return done();
+        return platform::dispatch::runMainUntil(done, milliseconds);
     }
 };
 

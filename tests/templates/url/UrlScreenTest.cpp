@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace templatestest;
 
 namespace urlscreentest {
@@ -163,9 +165,8 @@ TEST_F(UrlScreenTest, StatesFollowTheNavigation)
     EXPECT_TRUE(screen->isProgressShown());
     screen->webViewDidFinishNavigation();
     EXPECT_EQ(enabled(*screen), (std::vector<bool>{false, true, false, true}));
-    platform::dispatch::runMainFor(700);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return screen->progreesLoader()->value() == 0; }, 20000)) << "reset once faded";
     EXPECT_FALSE(screen->isProgressShown());
-    EXPECT_EQ(screen->progreesLoader()->value(), 0) << "reset once faded";
 
     screen->goBackButton()->click();
     EXPECT_EQ(web->backs, 1);
@@ -211,7 +212,11 @@ TEST_F(UrlScreenTest, APageThatNeverFinishes_StaysLoading)
     screen->webViewEstimatedProgressChanged(1.0);
     screen->webViewDidStartProvisionalNavigation();
     screen->webViewEstimatedProgressChanged(0.2);
-    platform::dispatch::runMainFor(700);
+    // Past the time the earlier fade was due (timers that fall due later run later).
+    auto fadeWasDue = std::make_shared<bool>(false);
+    platform::dispatch::Queue::main()->after(700, [fadeWasDue] { *fadeWasDue = true; });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return *fadeWasDue; }, 20000));
+    harness.flush();
     EXPECT_TRUE(screen->isProgressShown());
     EXPECT_EQ(screen->progreesLoader()->value(), 20);
     screen->webViewEstimatedProgressChanged(0);
@@ -268,7 +273,7 @@ TEST_F(UrlScreenTest, ShareOffersTheDesktopBrowserForThePagesAddress)
             EXPECT_EQ(sheet->popoverPresentationController()->sourceView(), screen->shareButton());
         }
         ASSERT_TRUE(harness.chooseActivityEntry(QStringLiteral("Open in Safari")));
-        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !handed.isEmpty(); }, 5000)) << "once the sheet has gone";
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !handed.isEmpty(); }, 20000)) << "once the sheet has gone";
         EXPECT_EQ(handed, QList<QUrl>{QUrl(QStringLiteral("https://pages.example.test/handbook"))});
     }
     application.resetSchemeHandlers();

@@ -51,6 +51,8 @@ public:
     const QStringList &actionsNames() const { return m_actionsNames; }
     // The row pictures obtained so far, by row and picture address; made on first use.
     const PageCacheRef &imageDict();
+    // Whether a row picture has been asked for and not answered yet.
+    bool isLoadingImages() const { return !m_imagesLoading.isEmpty(); }
 
     ZLSlicerValuesDict getDISlicersDict() const;
     QRect getCoverFlowItemFrame() const;

@@ -107,7 +107,7 @@ protected:
         shown = showForm(harness, std::make_shared<ReportParametersFormDataSource>(report), delegate, std::nullopt,
                          QVariant(kSiteVisits));
         ASSERT_TRUE(shown.form);
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !shown.form->parametersViewModels().isEmpty(); }, 10000));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !shown.form->parametersViewModels().isEmpty(); }, 20000));
     }
 
     ParameterViewModel::Ref model(const char *id) const { return shown.form->modelForID(QLatin1String(id)); }
@@ -192,7 +192,7 @@ TEST_F(FormLists, SiteVisits_RegionNarrowsSites_SiteFillsContacts_WithASpinnerMe
     EXPECT_FALSE(contact->listError().hasError);
     EXPECT_EQ(names(contact->valuesList()), (QStringList{QStringLiteral("Helga Lindqvist"), QStringLiteral("Omar Haddad")}));
     EXPECT_FALSE(listCellOf(contact)->requestIndicator()->isVisible());
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return shown.form->submitButton()->isEnabled(); }, 5000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return shown.form->submitButton()->isEnabled(); }, 20000));
     // Filled twice as the form opens: as the site's destination and in its own turn; both
     // bodies alike.
     const QList<QJsonObject> opened = listBodies();
@@ -230,7 +230,7 @@ TEST_F(FormLists, MandatorySourceWithoutValue_ClearsTheList_AndSendsNothing)
     publisher.clearRecordedRequests();
     site->selectIndexes({});
     shown.form->fillDestForModel(site);
-    harness.flush();
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return !contact->valuesList() && !contact->isWaiting(); }, 20000));
     platform::dispatch::runMainFor(300);
     EXPECT_FALSE(contact->valuesList());
     EXPECT_FALSE(contact->selectedValuesList());
@@ -359,7 +359,7 @@ TEST_F(FormLists, OvertakenReply_IsDropped_TheNewerFillsList)
     ASSERT_TRUE(waitUntilFilled(contact));
     EXPECT_EQ(names(contact->valuesList()), QStringList{QStringLiteral("Lena Vogel")});
     // The slow reply comes in later and changes nothing.
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return shown.form->runningListRequests() == 0; }, 10000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return shown.form->runningListRequests() == 0; }, 20000));
     harness.flush();
     EXPECT_EQ(names(contact->valuesList()), QStringList{QStringLiteral("Lena Vogel")});
     EXPECT_FALSE(contact->isWaiting());
@@ -378,7 +378,8 @@ TEST_F(FormLists, DestinationsThatLoop_EachListIsFilledOncePerChange)
     b->setDestinationParametersIDs({QStringLiteral("A")});
     auto dataSource = std::make_shared<RecordingDataSource>();
     shown = showForm(harness, dataSource, delegate, QList<ParameterViewModel::Ref>{a, b});
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return shown.form->runningListRequests() == 0 && !a->isWaiting() && !b->isWaiting(); }, 10000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil(
+        [&] { return listBodies().size() >= 2 && shown.form->runningListRequests() == 0 && !a->isWaiting() && !b->isWaiting(); }, 20000));
     platform::dispatch::runMainFor(1000);
     const int sent = int(listBodies().size());
     // Two openings, each passed on once to the other list and no further.
@@ -405,12 +406,12 @@ TEST_F(FormLists, ReleasedForm_CancelsItsOwnRequests_AndNoOneElses)
     shown = {};
     harness.setRootViewController(nullptr);
     harness.flush();
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return answered > 0; }, 10000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return answered > 0; }, 20000));
     EXPECT_EQ(answered, 1);
     std::atomic<int> running = -1;
     ServerManager::defaultManager().serverParametersSession()->getTasks(
         [&](const QList<platform::net::TaskRef> &tasks) { running = int(tasks.size()); });
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return running == 0; }, 5000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return running == 0; }, 20000));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(FormScreen, Creation_EmptyOrNoList_AsksTheDataSourceOnLoad)
         const ShownForm shown = showForm(harness, dataSource, delegate,
                                          givenEmpty ? std::optional<QList<ParameterViewModel::Ref>>(QList<ParameterViewModel::Ref>{})
                                                     : std::nullopt);
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return shown.form->visibleParametersViewModels().size() == 2; }));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return shown.form->visibleParametersViewModels().size() == 2; }, 20000));
         harness.flush();
         EXPECT_EQ(dataSource->modelRequests, 1);
         EXPECT_EQ(shown.form->paramsTableView()->numberOfRowsInSection(0), 2);

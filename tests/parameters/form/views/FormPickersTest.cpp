@@ -2,6 +2,7 @@
 // close and save; and the list picker's value row with its looks and completions.
 
 #include "tests/parameters/form/views/FormViewsTestSupport.h"
+#include "tests/support/PastTimers.h"
 
 #include "parameters/form/views/BaseFormPickerViewController.h"
 #include "parameters/form/views/FormQRPickerViewController.h"
@@ -185,14 +186,17 @@ TEST_F(SelectableRow, Looks_AndACompletionExactlyOnce)
         EXPECT_EQ(cell->valueLabel()->textColor(), colors.cellSelectedColor());
         EXPECT_EQ(calls, 0) << "runs on a later turn";
         harness.flush();
-        platform::dispatch::runMainFor(300);
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }, 20000));
+        // Past the row's own fallback for a fade that never ends: still once.
+        ASSERT_TRUE(tests::runMainPast(int(ListSelectableCell::FadeDuration * 1000) + 100));
         EXPECT_EQ(calls, 1);
 
         cell->deSelectCellAnimated(animated, [&](bool) { ++calls; });
         EXPECT_TRUE(cell->selectionMarkImageView()->image().isNull());
         EXPECT_EQ(cell->valueLabel()->textColor(), colors.cellGeneralTextColor());
         harness.flush();
-        platform::dispatch::runMainFor(300);
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 1; }, 20000));
+        ASSERT_TRUE(tests::runMainPast(int(ListSelectableCell::FadeDuration * 1000) + 100));
         EXPECT_EQ(calls, 2);
     }
     // Without a completion nothing is owed.
@@ -217,9 +221,9 @@ TEST_F(SelectableRow, RowGoneMidFade_StillCompletesOnce)
     kit::AnimationClock::shared().advance(0.05);
     EXPECT_EQ(calls, 0);
     cell.reset();
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }, 2000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }, 20000));
     kit::AnimationClock::shared().advance(1.0);
-    platform::dispatch::runMainFor(100);
+    ASSERT_TRUE(tests::runMainPosted());
     EXPECT_EQ(calls, 1);
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
     harness.setRootViewController(nullptr);

@@ -427,6 +427,8 @@ TEST_F(PieChartScreenTest, GrabsAtTabletAndPhone)
         show(profile);
         pie->legendCollectionViewDidSelectIndex(pie->legendCollView(), 2);
         harness->flush();
+        EXPECT_EQ(pie->selectedSliceIdx(), 2);
+        EXPECT_EQ(pie->chart()->selectedIndex(), 2);
         EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("pie-chart-%1").arg(profile.name)));
     }
 }

@@ -123,9 +123,12 @@ TEST_F(PieMeasureCellTest, CellGoneBeforeTheHideEnds_NothingHappens)
 {
     cell->showSelectionAnimated(false);
     cell->hideSelectionAnimated(true);
+    const int running = kit::AnimationClock::shared().activeCount();
+    ASSERT_GT(running, 0);
     cell.reset();
+    EXPECT_LT(kit::AnimationClock::shared().activeCount(), running) << "the mask's animation goes with the cell";
     advance(0.3);
-    SUCCEED();
+    EXPECT_TRUE(kit::AnimationClock::shared().isIdle()) << "nothing of the cell is left running";
 }
 
 } // namespace

@@ -76,6 +76,10 @@ TEST_P(CoverFlowGrabs, Centred)
     show(GetParam().device);
     carousel().scrollToItemAtIndex(1, false);
     harness->flush();
+    EXPECT_EQ(carousel().numberOfItems(), 5);
+    EXPECT_EQ(carousel().currentItemIndex(), 1);
+    ASSERT_TRUE(card(1) && card(1)->imageView());
+    EXPECT_NE(card(1)->imageView()->image(), ZLFormats::imageNamed(ZLCoverFlowViewController::PlaceholderImage)) << "the row's own photo";
     EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("coverflow-%1").arg(QLatin1String(GetParam().name))));
 }
 
@@ -95,6 +99,9 @@ TEST_P(CoverFlowGrabs, WithoutPictures)
 {
     contacts->setImageSource(QStringLiteral("None"));
     show(GetParam().device);
+    EXPECT_EQ(carousel().numberOfItems(), 5);
+    ASSERT_TRUE(card(0));
+    EXPECT_EQ(card(0)->imageView(), nullptr) << "\"None\": the card has no picture";
     EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("coverflow-none-%1").arg(QLatin1String(GetParam().name))));
 }
 

@@ -53,7 +53,7 @@ TEST_F(CoverFlowImagesTest, UrlPicture_ArrivesOnceAndIsKeptForItsRow)
     dispatch::runMainFor(100);
     ASSERT_TRUE(publisher.releaseHeld());
     const PageCacheKey key = ZLCoverFlowViewController::imageKeyForRow(*north, logo());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->imageDict()->object(key).has_value(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->imageDict()->object(key).has_value(); }, 20000));
     harness->flush();
     EXPECT_NE(shown(0), placeholder());
     EXPECT_EQ(shown(0), *screen->imageDict()->object(key));
@@ -71,14 +71,13 @@ TEST_F(CoverFlowImagesTest, AFailedDownload_IsAskedAgainAtTheNextFill)
 {
     site(1, QStringLiteral("North Yard"), publisher.url(QStringLiteral("images/no-such.png")).toString());
     show();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return imageRequests() >= 1; }, 10000));
-    dispatch::runMainFor(200);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return imageRequests() >= 1 && !screen->isLoadingImages(); }, 20000));
     harness->flush();
     EXPECT_EQ(screen->imageDict()->count(), 0);
     EXPECT_EQ(shown(0), placeholder());
     const int asked = imageRequests();
     carousel().reloadData();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return imageRequests() == asked + 1; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return imageRequests() == asked + 1; }, 20000));
 }
 
 TEST_F(CoverFlowImagesTest, AnAddressThatIsNone_KeepsThePlaceholderWithoutARequest)
@@ -153,7 +152,7 @@ TEST_F(CoverFlowImagesTest, APictureLandingAfterAFilter_ReloadsItsRowsNewPlaceOr
     ASSERT_EQ(screen->rowsArray().size(), 1);
     ASSERT_TRUE(publisher.releaseHeld());
     const PageCacheKey key = ZLCoverFlowViewController::imageKeyForRow(*north, logo());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->imageDict()->object(key).has_value(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return screen->imageDict()->object(key).has_value(); }, 20000));
     harness->flush();
     EXPECT_EQ(shown(0), *screen->imageDict()->object(key));
     EXPECT_EQ(card(0)->textLabel()->text(), QStringLiteral("North Yard"));

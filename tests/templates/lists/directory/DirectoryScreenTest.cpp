@@ -330,9 +330,7 @@ protected:
         harness->flush();
         ASSERT_TRUE(table->swipedRow().has_value());
         ASSERT_TRUE(harness->tap(QStringLiteral("kit.table.action.") + title));
-        harness->flush();
-        dispatch::runMainFor(50);
-        EXPECT_FALSE(table->swipedRow().has_value());
+        EXPECT_TRUE(dispatch::runMainUntil([&] { harness->flush(); return !table->swipedRow().has_value(); }, 20000));
     }
 };
 
@@ -353,7 +351,7 @@ TEST_F(SwipeHandlers, Text_ComposesAMessageToTheNumber)
     person(1, QStringLiteral("Ann"), QStringLiteral("Lee"), {}, {}, QStringLiteral("+1 206 555 0100"));
     show();
     swipeAndTap(QStringLiteral("Text"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return !messages.empty(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !messages.empty(); }, 20000));
     EXPECT_EQ(messages.back().recipients, QStringList{QStringLiteral("+12065550100")});
 }
 
@@ -363,7 +361,7 @@ TEST_F(SwipeHandlers, Mail_ComposesToTheAddressAndAnEmptyAddressOnlyClosesTheRow
     person(2, QStringLiteral("Bo"), QStringLiteral("Lee"), {}, {}, QStringLiteral("+1 206"), QString(""));
     show();
     swipeAndTap(QStringLiteral("Mail"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return !mails.empty(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !mails.empty(); }, 20000));
     EXPECT_EQ(mails.back().recipients, QStringList{QStringLiteral("ann@zenlark.example")});
     mails.clear();
     // Bo's row: the disabled button still runs and closes the row, nothing is composed.
@@ -374,9 +372,9 @@ TEST_F(SwipeHandlers, Mail_ComposesToTheAddressAndAnEmptyAddressOnlyClosesTheRow
     ASSERT_TRUE(harness->pan(centre + QPoint(100, 0), centre - QPoint(100, 0), 0.15, 5));
     ASSERT_EQ(table->swipedRow(), (kit::IndexPath{0, 1}));
     ASSERT_TRUE(harness->tap(QStringLiteral("kit.table.action.Mail")));
+    EXPECT_TRUE(dispatch::runMainUntil([&] { harness->flush(); return !table->swipedRow().has_value(); }, 20000));
     dispatch::runMainFor(100);
     EXPECT_TRUE(mails.empty());
-    EXPECT_FALSE(table->swipedRow().has_value());
     EXPECT_EQ(harness->currentAlert(), nullptr);
 }
 

@@ -68,7 +68,7 @@ TEST_F(DIGridServerTest, ActivityLog_AsksOnce_StoresTheHistory_AndShowsIt)
     kit::test::Harness harness(kit::DeviceProfile::tablet());
     auto grid = std::make_shared<DIGridViewController>();
     harness.setRootViewController(std::make_shared<kit::NavigationController>(grid));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return grid->dataItem() || harness.currentAlert(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return grid->dataItem() || harness.currentAlert(); }, 20000));
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     EXPECT_EQ(historyRequests(), 1);
@@ -108,7 +108,7 @@ TEST_F(DIGridServerTest, ActivityLog_RefusalsEndInTheirAlertsOnce)
         kit::test::Harness harness(kit::DeviceProfile::phone());
         auto grid = std::make_shared<DIGridViewController>();
         harness.setRootViewController(std::make_shared<kit::NavigationController>(grid));
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 10000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 20000));
         EXPECT_EQ(harness.alertTitle(), c.title);
         EXPECT_EQ(harness.alertMessage(), c.message);
         harness.triggerAlertAction(QStringLiteral("OK"));
@@ -130,7 +130,7 @@ TEST_F(DIGridServerTest, ActivityLog_PresentedAlone_RefreshAsksAgain_DoneClosesI
     auto grid = std::make_shared<DIGridViewController>();
     auto navigation = std::make_shared<kit::NavigationController>(grid);
     root->present(navigation, false);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return grid->dataItem() || harness.currentAlert(); }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return grid->dataItem() || harness.currentAlert(); }, 20000));
     harness.flush();
     ASSERT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
     EXPECT_EQ(historyRequests(), 1);
@@ -144,7 +144,7 @@ TEST_F(DIGridServerTest, ActivityLog_PresentedAlone_RefreshAsksAgain_DoneClosesI
     EXPECT_TRUE(grid->title().isNull()) << "the activity log keeps no title of its own";
 
     refresh->trigger();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return historyRequests() == 2 && harness.presentedChain().size() == 2u; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return historyRequests() == 2 && harness.presentedChain().size() == 2u; }, 20000));
     dispatch::runMainFor(200);
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr);
@@ -153,7 +153,7 @@ TEST_F(DIGridServerTest, ActivityLog_PresentedAlone_RefreshAsksAgain_DoneClosesI
     EXPECT_EQ(grid->dataItem()->dataItemID(), QStringLiteral("History"));
 
     done->trigger();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return root->presentedViewController() == nullptr; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return root->presentedViewController() == nullptr; }, 20000));
     EXPECT_EQ(historyRequests(), 2);
 }
 

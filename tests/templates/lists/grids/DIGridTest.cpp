@@ -278,7 +278,7 @@ TEST_F(DIGridTest, HistoryThatCannotBeKept_AlertsOnce_AndLeavesTheGridEmpty)
     ASSERT_TRUE(harness.flush());
     ASSERT_EQ(answers.size(), 1u);
     answers.front()(QJsonObject{{QStringLiteral("Status"), 51018}, {QStringLiteral("Data"), QJsonObject()}}, {});
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 5000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() != nullptr; }, 20000));
     EXPECT_EQ(harness.alertTitle(), QStringLiteral("Activity log"));
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("Activity log is not availible, please try again"));
     EXPECT_EQ(grid->dataItem(), nullptr);

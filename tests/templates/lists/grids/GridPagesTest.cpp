@@ -223,10 +223,17 @@ TEST_F(GridPagesTest, EmptyGrid_KeepsTheHeaderAndOneEmptyRow)
     EXPECT_EQ(view->cellForIndexPath({0, 0, 0}), nullptr);
     EXPECT_NE(view->cellForIndexPath({0, -1, 0}), nullptr);
     EXPECT_NE(page->emptyDataView(), nullptr);
-    if (QWidget *shadow = view->frozenEdgeShadowView()) {
-        EXPECT_FALSE(shadow->isVisible()) << "no rows, no shadow";
-    }
+    // The frozen edge casts its shadow along the rows there are: the empty row casts none.
+    ASSERT_EQ(page->gridsArray().size(), 2);
+    ASSERT_TRUE(view->frozenEdgeShadow());
+    EXPECT_EQ(view->frozenEdgeShadow()->rowCount, 0);
+    QWidget *shadow = view->frozenEdgeShadowView();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_FALSE(shadow->isVisible()) << "no rows, no shadow";
     page->didSelectCellAtIndexPath(view, {0, 0, 0}, {});
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(harness.presentedChain().size(), 1u) << "the empty row opens nothing";
+    EXPECT_TRUE(harness.performedSegues().empty());
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("Grid-empty-phone")));
 }
 

@@ -125,14 +125,23 @@ TEST(NewsCard, LinkLine_TitleOrHost_TapSendsTheLinkOnlyWhenThereIsOne)
     }
 }
 
-TEST(NewsCard, ATapWithoutModelOrDelegate_DoesNothing)
+TEST(NewsCard, ATapWithoutModelOrDelegate_SendsNothing)
 {
     std::unique_ptr<NewCollectionViewCell> card(makeNewsCard());
+    LinkRecorder recorder;
+    card->setDelegate(&recorder);
     card->openLink();
+    EXPECT_TRUE(recorder.links.isEmpty()) << "no model: no link";
     auto model = std::make_shared<NewsCellModel>();
     model->setUrl(QStringLiteral("https://news.zenlark.example/"));
     card->setCellModel(model);
+    card->setDelegate(nullptr);
     card->openLink();
+    EXPECT_TRUE(recorder.links.isEmpty()) << "no delegate: nobody to tell";
+    // The same card, told again whom to tell, sends its link.
+    card->setDelegate(&recorder);
+    card->openLink();
+    EXPECT_EQ(recorder.links, QStringList{QStringLiteral("https://news.zenlark.example/")});
 }
 
 TEST(NewsCard, Reuse_EmptiesTheLinesUntilTheNextModel)

@@ -6,6 +6,8 @@
 
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Label.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +55,11 @@ protected:
 TEST_P(NewsGrabs, Feed)
 {
     show(GetParam().device, GetParam().orientation);
+    EXPECT_EQ(screen->rowsArray().size(), 5);
+    ASSERT_TRUE(card(0));
+    EXPECT_EQ(card(0)->titleLabel()->text(), QStringLiteral("Crane inspections finished early"));
+    EXPECT_EQ(card(0)->dateLabel()->text(), QStringLiteral("Mar 02"));
+    EXPECT_EQ(card(0)->linkLabel()->text(), QStringLiteral("Inspection report"));
     EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("news-%1").arg(QLatin1String(GetParam().name))));
 }
 

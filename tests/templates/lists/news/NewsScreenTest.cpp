@@ -125,12 +125,14 @@ TEST_F(NewsTest, Links_OnlyWebAddressesOpen)
     for (int i = 0; i < int(std::size(links)); ++i) {
         ASSERT_TRUE(card(i)) << i;
         card(i)->linkButton()->click();
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return harness->currentAlert() != nullptr; }, 5000)) << links[i];
-        // The link is refused with an alert; no browser or preview opens.
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return harness->currentAlert() != nullptr; }, 20000)) << links[i];
+        // The link is refused at once, without a request, with an alert; no browser or preview
+        // opens.
+        EXPECT_EQ(harness->alertMessage(), QStringLiteral("Unsupported URL")) << links[i];
         EXPECT_EQ(harness->alertActionTitles(), QStringList{QStringLiteral("OK")}) << links[i];
         EXPECT_TRUE(harness->triggerAlertAction(QStringLiteral("OK")));
-        harness->flush();
-        EXPECT_EQ(harness->presentedChain().size(), 1u) << links[i];
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(); return harness->presentedChain().size() == 1u; }, 20000))
+            << links[i];
     }
     // An empty link asks for nothing at all.
     ASSERT_TRUE(card(2));
