@@ -3,6 +3,9 @@
 #include "platform/foundation/Error.h"
 #include "platform/modules/Modules.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -39,6 +42,9 @@ struct WebViewOptions
     // cache, storage or credentials shared with any other view or left on disk, and no access
     // from its pages to local files.
     bool privateProfile = false;
+    // Headers added to each request the view's pages make (a private profile only): the screen
+    // decides, by the request's address, what goes where. Asked on the main thread.
+    std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &url)> requestHeaders;
 };
 
 // One web page in a widget. Certificate errors are accepted only for hosts listed exactly

@@ -1,6 +1,8 @@
 #include "browser/ZLBaseActivity.h"
 
 #include "Model/ZLFormats.h"
+#include "server/ServerManager.h"
+#include "server/ServerRequest.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
@@ -141,7 +143,8 @@ void ZLBaseActivity::downloadFile(const QUrl &url)
         // the download's queue.
         names = delegate->activityWillStartSave(this);
     }
-    auto request = std::make_shared<platform::net::Request>(url);
+    auto request = std::make_shared<ServerFileRequest>(url, platform::net::CachePolicy::UseProtocolCachePolicy,
+                                                       platform::net::Request::DefaultTimeoutInterval);
     platform::net::SessionRef session =
         platform::net::Session::create(platform::net::SessionConfiguration::defaultSessionConfiguration());
     m_downloadSession = session;
@@ -194,7 +197,27 @@ void ZLBaseActivity::downloadFile(const QUrl &url)
             self->savedFile(QUrl::fromLocalFile(stored));
         });
     };
-    session->downloadTask(request, progress, finished)->resume();
+    // A file on the publisher's own origin is the publisher's data: it goes with the token,
+    // renewed as every publisher request's is. A file elsewhere never sees the token.
+    ServerManager::defaultManager().sendWithCredentials(
+        request,
+        [session, progress, finished](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            session
+                ->downloadTask(ready, progress,
+                               [finished, answered = std::move(answered)](const QString &location,
+                                                                          const std::optional<platform::net::Response> &response,
+                                                                          const platform::Error &error) {
+                                   if (answered(response ? response->statusCode : 0))
+                                       finished(location, response, error);
+                               })
+                ->resume();
+        },
+        [self, weakSession](const platform::Error &error) {
+            if (platform::net::SessionRef ended = weakSession.lock())
+                self->downloadEnded(ended);
+            if (auto delegate = self->m_delegate.lock())
+                delegate->activityDidFailWithError(self.get(), error);
+        });
 }
 
 void ZLBaseActivity::downloadEnded(const platform::net::SessionRef &session)

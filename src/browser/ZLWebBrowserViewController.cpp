@@ -1,5 +1,8 @@
 #include "browser/ZLWebBrowserViewController.h"
 
+#include "server/ServerManager.h"
+#include "server/ServerRequest.h"
+
 #include "browser/ZLFileActivity.h"
 #include "browser/ZLSafariVC.h"
 #include "browser/ZLSaveImageActivity.h"
@@ -285,6 +288,19 @@ void ZLWebBrowserViewController::loadView()
     setStatusBarMaskView(mask);
     platform::web::WebViewOptions options;
     options.privateProfile = true;
+    // A page or document of the publisher's own origin is its data, asked for with the token as
+    // every publisher request is; a page elsewhere never sees the token.
+    options.requestHeaders = [](const QUrl &url) {
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!ServerManager::defaultManager().carriesCredentials(url))
+            return headers;
+        ServerFileRequest request(url, platform::net::CachePolicy::UseProtocolCachePolicy,
+                                  platform::net::Request::DefaultTimeoutInterval);
+        request.addAuthHeaders();
+        for (const auto &[name, value] : request.allHTTPHeaderFields())
+            headers.append({name.toUtf8(), value.toUtf8()});
+        return headers;
+    };
     setDisplayWebView(platform::web::makeWebView(m_pageArea, options, nullptr));
 
     navigationItem().setRightBarButtonItem(kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [this](kit::BarButtonItem &) {
@@ -431,22 +447,34 @@ void ZLWebBrowserViewController::probeLink(const QUrl &url)
     m_shareSession = platform::net::Session::create(platform::net::SessionConfiguration::ephemeralSessionConfiguration());
     if (!isWebAddress(url))
         return;
-    auto request = std::make_shared<platform::net::Request>(url);
+    auto request = std::make_shared<ServerFileRequest>(url, platform::net::CachePolicy::UseProtocolCachePolicy,
+                                                       platform::net::Request::DefaultTimeoutInterval);
     request->setHTTPMethod(QStringLiteral("HEAD"));
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    const platform::net::SessionRef session = m_shareSession;
     std::weak_ptr<platform::net::Session> probeSession = m_shareSession;
-    // The answer comes to the main queue, where every reader of the two values runs.
-    m_shareSession
-        ->dataTask(request, platform::dispatch::Queue::main(),
-                   [weak, probeSession](const QByteArray &, const std::optional<platform::net::Response> &response,
-                                        const platform::Error &) {
-                       auto browser = std::static_pointer_cast<ZLWebBrowserViewController>(weak.lock());
-                       if (!browser || browser->m_shareSession != probeSession.lock() || !response)
-                           return;
-                       browser->m_mimeTypeToDownload = ZLBaseActivity::mimeTypeOf(*response);
-                       browser->m_fileName = ZLBaseActivity::suggestedFilename(*response);
-                   })
-        ->resume();
+    // The answer comes to the main queue, where every reader of the two values runs. A document
+    // of the publisher's goes with the token, as its download does.
+    ServerManager::defaultManager().sendWithCredentials(
+        request,
+        [session, weak, probeSession](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            session
+                ->dataTask(ready, platform::dispatch::Queue::main(),
+                           [weak, probeSession, answered = std::move(answered)](
+                               const QByteArray &, const std::optional<platform::net::Response> &response,
+                               const platform::Error &) {
+                               if (!answered(response ? response->statusCode : 0))
+                                   return;
+                               auto browser = std::static_pointer_cast<ZLWebBrowserViewController>(weak.lock());
+                               if (!browser || browser->m_shareSession != probeSession.lock() || !response)
+                                   return;
+                               browser->m_mimeTypeToDownload = ZLBaseActivity::mimeTypeOf(*response);
+                               browser->m_fileName = ZLBaseActivity::suggestedFilename(*response);
+                           })
+                ->resume();
+        },
+        // Without a token the type stays unknown: the sheet offers what it offers for any link.
+        [](const platform::Error &) {});
 }
 
 namespace {

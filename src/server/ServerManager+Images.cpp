@@ -1,8 +1,5 @@
 #include "server/ServerManager.h"
 
-#include "Model/SkinManager.h"
-#include "Model/SkinUrls.h"
-#include "Model/ZLCredentialOrigins.h"
 #include "Model/ZLImageLoader.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetError.h"
@@ -53,24 +50,33 @@ void ServerManager::loadImageFromUrl(const QString &url, std::function<void(cons
         return;
     auto request = std::make_shared<ServerImageRequest>(
         address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
+    auto deliver = [completion = std::move(completion)](const QImage &image) {
+        platform::dispatch::Queue::main()->async([completion, image] {
+            if (completion)
+                completion(image);
+        });
+    };
+    // The session of the call: cancelling the images' tasks ends a load that waits for a renewal
+    // too, as its sending again then meets the cancelled session.
+    const SessionRef session = serverImagesSession();
     // Image addresses come from server data and may name any host: the user's token goes only
-    // where it belongs.
-    const QList<QUrl> trusted{QUrl(baseUrl()), QUrl(SkinManager::defaultManager().urls().gatewaySelectedUrl())};
-    if (useGateway() && ZLCredentialOrigins::mayReceiveCredentials(address, trusted))
-        request->addAuthHeaders();
-    serverImagesSession()
-        ->dataTask(request,
-                   [completion = std::move(completion)](const QByteArray &data,
-                                                        const std::optional<platform::net::Response> &,
-                                                        const platform::Error &error) {
-                       if (platform::net::URLError::isCancelled(error))
-                           return;
-                       // Decoded here, so the main queue only receives the finished image.
-                       const QImage image = error || data.isEmpty() ? QImage() : decodedImage(data);
-                       platform::dispatch::Queue::main()->async([completion, image] {
-                           if (completion)
-                               completion(image);
-                       });
-                   })
-        ->resume();
+    // where it belongs, and only there is it renewed.
+    sendWithCredentials(
+        request,
+        [session, deliver](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            session
+                ->dataTask(ready,
+                           [deliver, answered = std::move(answered)](const QByteArray &data,
+                                                                     const std::optional<platform::net::Response> &response,
+                                                                     const platform::Error &error) {
+                               if (platform::net::URLError::isCancelled(error))
+                                   return;
+                               if (!answered(response ? response->statusCode : 0))
+                                   return;
+                               // Decoded here, so the main queue only receives the finished image.
+                               deliver(error || data.isEmpty() ? QImage() : decodedImage(data));
+                           })
+                ->resume();
+        },
+        [deliver](const platform::Error &) { deliver(QImage()); });
 }

@@ -38,14 +38,27 @@ void ServerManager::isConnectedToPublisher(std::function<void(bool online)> comp
     request->setHTTPMethod(RequestHeaders::kHeadType);
     request->setRequestID(requestID);
     request->setValue(requestID, QStringLiteral("RequestID"));
-    if (useGateway())
-        request->addAuthHeaders();
     // Only an answer from the publisher shows it can be reached; a time-out says nothing of the
-    // kind. The probe never holds its caller: the answer comes back on the main queue.
-    serverDataSession()
-        ->dataTask(request, [report](const QByteArray &, const std::optional<platform::net::Response> &response,
-                                     const platform::Error &error) { report(!error && response.has_value()); })
-        ->resume();
+    // kind. The probe never holds its caller: the answer comes back on the main queue. It goes
+    // with the token as every publisher request does, renewed when it has expired or is refused.
+    const SessionRef session = serverDataSession();
+    sendWithCredentials(
+        request,
+        [session, report](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            session
+                ->dataTask(ready,
+                           [report, answered = std::move(answered)](const QByteArray &,
+                                                                    const std::optional<platform::net::Response> &response,
+                                                                    const platform::Error &error) {
+                               if (!answered(response ? response->statusCode : 0))
+                                   return;
+                               report(!error && response.has_value());
+                           })
+                ->resume();
+        },
+        // A renewal the gateway refused was an answer; one that could not reach it says nothing
+        // of the publisher either way, and leaves the caller offline.
+        [report](const platform::Error &error) { report(error.domain() != URLError::Domain); });
 }
 
 void ServerManager::headRequestToUrl(const QString &url, platform::net::DataCompletion completionHandler)
@@ -53,10 +66,36 @@ void ServerManager::headRequestToUrl(const QString &url, platform::net::DataComp
     const QUrl address(url, QUrl::StrictMode);
     if (url.isEmpty() || !address.isValid())
         return;
-    auto request = std::make_shared<platform::net::Request>(
+    auto request = std::make_shared<ServerFileRequest>(
         address, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, timeOut());
     request->setHTTPMethod(RequestHeaders::kHeadType);
-    serverHEADSession()->dataTask(request, std::move(completionHandler))->resume();
+    const SessionRef session = serverHEADSession();
+    auto completion = std::make_shared<platform::net::DataCompletion>(std::move(completionHandler));
+    // A document on the publisher's own origin is the publisher's data and is asked for with the
+    // token; any other address gets a plain request.
+    sendWithCredentials(
+        request,
+        [session, completion](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            session
+                ->dataTask(ready,
+                           [completion, answered = std::move(answered)](const QByteArray &data,
+                                                                        const std::optional<platform::net::Response> &response,
+                                                                        const platform::Error &error) {
+                               if (!answered(response ? response->statusCode : 0))
+                                   return;
+                               if (*completion)
+                                   (*completion)(data, response, error);
+                           })
+                ->resume();
+        },
+        [session, completion](const platform::Error &error) {
+            const platform::dispatch::QueueRef queue =
+                session->delegateQueue() ? session->delegateQueue() : platform::dispatch::Queue::global();
+            queue->async([completion, error] {
+                if (*completion)
+                    (*completion)(QByteArray(), std::nullopt, error);
+            });
+        });
 }
 
 void ServerManager::correctUrlIfExists(
@@ -90,6 +129,9 @@ void ServerManager::correctUrlIfExists(
                                                                 const platform::Error &error) {
         if (!completion)
             return;
+        // The token could not be renewed for a document of the publisher's: the check ends there.
+        if (error && error.domain() == ServerManager::ErrorDomain)
+            return completion(std::nullopt, error, std::nullopt);
         if (!error || error.domain() != URLError::Domain)
             return completion(candidate, platform::Error(), response);
         // An untrusted certificate ends the check: trying the same address again over plain
@@ -99,6 +141,8 @@ void ServerManager::correctUrlIfExists(
         ServerManager::defaultManager().headRequestToUrl(
             second, [second, completion](const QByteArray &, const std::optional<platform::net::Response> &retried,
                                          const platform::Error &retryError) {
+                if (retryError && retryError.domain() == ServerManager::ErrorDomain)
+                    return completion(std::nullopt, retryError, std::nullopt);
                 if (!retryError || retryError.domain() != URLError::Domain)
                     return completion(second, platform::Error(), retried);
                 if (isURLLoadingError(retryError, URLError::UnsupportedURL))

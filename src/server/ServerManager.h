@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <atomic>
@@ -209,14 +210,19 @@ public:
 
     // A HEAD probe of the publisher base address; `completion` runs once on the main queue with
     // true only when the publisher answered (with any HTTP status). A time-out, a refused
-    // connection or no network is offline; an unusable base address is offline at once.
+    // connection or no network is offline; an unusable base address is offline at once. It goes
+    // with the token through sendWithCredentials; a renewal that could not reach the gateway is
+    // offline, one the gateway refused is online.
     void isConnectedToPublisher(std::function<void(bool online)> completion);
-    // One plain HEAD request; `completionHandler` runs on the HEAD session's queue. Nothing
-    // happens for a text that is no URL.
+    // One HEAD request, with the token through sendWithCredentials when the address is on the
+    // publisher's or the gateway's origin; `completionHandler` runs on the HEAD session's queue,
+    // with the renewal's error when the token could not be renewed. Nothing happens for a text
+    // that is no URL.
     void headRequestToUrl(const QString &url, platform::net::DataCompletion completionHandler);
     // The first of the text, "https://" + text and "http://" + text that answers a HEAD probe,
     // with the probe's response; (none, error, none) otherwise. Only http and https addresses
-    // are probed ("Unsupported URL" for others), and a certificate error ends the check. Runs on the HEAD session's queue,
+    // are probed ("Unsupported URL" for others), and a certificate error or a token that could
+    // not be renewed ends the check. Runs on the HEAD session's queue,
     // except the immediate "Unsupported URL" ending.
     void correctUrlIfExists(const QString &url,
                             std::function<void(const std::optional<QString> &url, const platform::Error &error,
@@ -226,7 +232,9 @@ public:
     // Loads an image; `completion` runs once on the main queue with the image, or a null image
     // for a failed load or bytes that are no image. Nothing is called for a text that is no URL
     // or a cancelled load. The gateway headers go only to the publisher's and the gateway's
-    // origins, never to another host an image address names.
+    // origins, never to another host an image address names; there the token is renewed as for
+    // every publisher request (sendWithCredentials), and a failed renewal gives a null image
+    // after the credential prompt has had its say.
     void loadImageFromUrl(const QString &url, std::function<void(const QImage &image)> completion);
     // Makes the client the screens' image loader (ZLImageLoader); the client does it when it is
     // first made, start-up may do it earlier.
@@ -235,6 +243,26 @@ public:
     // its shared cookies (ZLCredentialHelper::setSalesforceCookieClearer); the client does it
     // when it is first made, start-up does it earlier.
     static void registerCredentialClearing();
+
+    // --- Transfers beside the JSON engine: pictures, probes, downloads (ServerManager+Transfer.cpp) ---
+    // One sending of such a transfer: it sends `request` and, once the answer has come, hands its
+    // HTTP status (0 without one) to `answered` before reporting anything. False means the token
+    // is being renewed and the request goes again: this sending then reports nothing.
+    using TransferSend = std::function<void(const std::shared_ptr<platform::net::Request> &request,
+                                            std::function<bool(int httpStatus)> answered)>;
+    // Whether a request to `url` carries the user's credentials: the gateway is in use and the
+    // address has the publisher's or the gateway's origin.
+    bool carriesCredentials(const QUrl &url) const;
+    // Sends `request` through `send` as the JSON engine sends its requests: to the publisher's or
+    // the gateway's origin with the gateway headers, after renewing a token that has expired,
+    // and after a 401 from there renewing it once and sending once more. Any other address goes
+    // as it is, without a token and without renewal, as does every request while no token is
+    // stored. A renewal that fails (the credential prompt
+    // has had its say when the gateway refused) ends the transfer: `renewalFailed` gets its
+    // error on the main queue and nothing more is sent. A renewal that is cancelled ends it
+    // without a word, as a cancelled transfer does.
+    void sendWithCredentials(const std::shared_ptr<ServerRequest> &request, TransferSend send,
+                             std::function<void(const platform::Error &error)> renewalFailed);
 
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);

@@ -38,6 +38,11 @@ ServerImageRequest::ServerImageRequest(const QUrl &url, CachePolicy cachePolicy,
 {
 }
 
+ServerFileRequest::ServerFileRequest(const QUrl &url, CachePolicy cachePolicy, double timeoutInterval)
+    : ServerRequest(url, cachePolicy, timeoutInterval, WithoutContentHeaders{})
+{
+}
+
 void ServerRequest::addAuthHeaders()
 {
     static const QString kManagedRequestIDHeader = QStringLiteral("gws-requestid");

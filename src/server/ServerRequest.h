@@ -41,3 +41,10 @@ class ServerImageRequest : public ServerRequest
 public:
     ServerImageRequest(const QUrl &url, platform::net::CachePolicy cachePolicy, double timeoutInterval);
 };
+
+// A file download or a probe of an address: the same identifiers, no content headers.
+class ServerFileRequest : public ServerRequest
+{
+public:
+    ServerFileRequest(const QUrl &url, platform::net::CachePolicy cachePolicy, double timeoutInterval);
+};

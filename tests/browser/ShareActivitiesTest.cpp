@@ -4,6 +4,7 @@
 // the album write, the in-app browser's link probe and share sheet, and the image share screen.
 
 #include "tests/browser/BrowserTestSupport.h"
+#include "tests/server/ServerTestSupport.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
 #include "browser/BrowserRegistration.h"
@@ -291,12 +292,15 @@ TEST(ShareActivities, StoredNamesAreCleanedLastComponents)
     EXPECT_EQ(ZLBaseActivity::fileExtentionForMime(QStringLiteral("")), std::nullopt);
 }
 
-// The publisher serves a file of every family under /files/.
-class ShareDownloads : public ::testing::Test
+// The publisher serves a file of every family under /files/, to the signed-in user's token only,
+// as the packaged set-up does.
+class ShareDownloads : public servertest::ServerTest
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(setAnonymousUser(QString()));
+        servertest::ServerTest::SetUp();
         const QDir samples(tests::PublisherProcess::sampleDataFolder() + QStringLiteral("/files"));
         const QDir files(publisher.dataFolder() + QStringLiteral("/files"));
         ASSERT_TRUE(QDir().mkpath(files.path()));
@@ -304,8 +308,13 @@ protected:
             QFile::remove(files.filePath(name));
             ASSERT_TRUE(QFile::copy(samples.filePath(name), files.filePath(name))) << name.toStdString();
         }
-        QString error;
-        ASSERT_TRUE(publisher.start(&error)) << error.toStdString();
+        setUseGateway(true);
+        servertest::SignInOutcome outcome;
+        ServerManager::defaultManager().authenticateGatewayUsername(servertest::kDemoUser, servertest::kDemoPassword,
+                                                                    outcome.completion());
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return outcome.calls > 0; }));
+        ASSERT_FALSE(outcome.error) << outcome.error.localizedDescription().toStdString();
+        publisher.clearRecordedRequests();
         folder = ZLBaseActivity::downloadsFolder();
         QDir(folder).removeRecursively();
         folder = ZLBaseActivity::downloadsFolder();
@@ -325,7 +334,6 @@ protected:
         return activity;
     }
 
-    tests::PublisherProcess publisher{tests::PublisherProcess::sampleDataFolder()};
     QString folder;
 };
 
@@ -377,6 +385,50 @@ TEST_F(ShareDownloads, NamesFromTheServerNeverReachTheApplicationsOwnFiles)
         ASSERT_TRUE(own.open(QIODevice::ReadOnly));
         EXPECT_EQ(own.readAll(), QByteArray("the application's own"));
     }
+}
+
+// The publisher's documents are its data: they go with the token, renewed when the publisher
+// refuses it; a file on another origin never sees the token.
+TEST_F(ShareDownloads, APublisherDocumentCarriesTheToken_RenewedOnARefusal_AnotherOriginNever)
+{
+    auto authorizations = [](tests::PublisherProcess &server, const QString &path) {
+        QList<QPair<int, bool>> seen;
+        for (const QJsonValue &entry : server.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            if (request.value(QLatin1String("path")).toString() == path)
+                seen.append({request.value(QLatin1String("status")).toInt(),
+                              request.value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization"))});
+        }
+        return seen;
+    };
+    const QString pdf = QStringLiteral("/files/safety-checklist.pdf");
+    Recorder delegate;
+    download(QStringLiteral("files/safety-checklist.pdf"), &delegate);
+    EXPECT_TRUE(delegate.calls.contains(QStringLiteral("preview"))) << delegate.error.localizedDescription().toStdString();
+    EXPECT_EQ(authorizations(publisher, pdf), (QList<QPair<int, bool>>{{200, true}}));
+
+    // The publisher no longer takes the token the app holds: one renewal, one more request.
+    ASSERT_TRUE(publisher.expireTokens());
+    publisher.clearRecordedRequests();
+    Recorder renewed;
+    download(QStringLiteral("files/safety-checklist.pdf"), &renewed);
+    EXPECT_TRUE(renewed.calls.contains(QStringLiteral("preview"))) << renewed.error.localizedDescription().toStdString();
+    EXPECT_EQ(authorizations(publisher, pdf), (QList<QPair<int, bool>>{{401, true}, {200, true}}));
+    EXPECT_EQ(authorizations(publisher, QStringLiteral("/token")).size(), 1);
+
+    tests::PublisherProcess elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.dataFolder() + QStringLiteral("/files")));
+    ASSERT_TRUE(QFile::copy(publisher.dataFolder() + pdf, elsewhere.dataFolder() + pdf));
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    elsewhere.clearRecordedRequests();
+    Recorder foreign;
+    auto activity = std::make_shared<RecordingFileActivity>();
+    activity->setActivityDelegate(&foreign);
+    activity->prepare({elsewhere.url(QStringLiteral("files/safety-checklist.pdf"))});
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return foreign.ended(); }, 15000));
+    EXPECT_TRUE(foreign.calls.contains(QStringLiteral("preview"))) << foreign.error.localizedDescription().toStdString();
+    EXPECT_EQ(authorizations(elsewhere, pdf), (QList<QPair<int, bool>>{{200, false}}));
 }
 
 TEST_F(ShareDownloads, AnErrorStatusFails_WithTheStatus_AndStoresNothing)
@@ -472,6 +524,7 @@ protected:
         platform::imagepicker::PhotoLibrary::setFolder({});
         Privacy::setPolicy(platform::privacy::Policy::Allow);
         (void)Privacy::setAuthorizationStatus(Resource::PhotoLibrary, platform::privacy::AuthorizationStatus::NotDetermined);
+        ShareDownloads::TearDown();
     }
     QStringList saveImage(const QString &path, platform::privacy::Policy policy, Recorder &delegate)
     {
@@ -539,6 +592,7 @@ protected:
             root->dismiss(false);
             harness.flush();
         }
+        ShareDownloads::TearDown();
     }
     // The web view asks about `path`, the probe answers.
     void probe(const QString &path)

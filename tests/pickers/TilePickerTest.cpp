@@ -20,6 +20,9 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 #include "Model/ZLImageLoader.h"
+#include "Model/SkinUrls.h"
+#include "config/ZLCredentialHelper.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Label.h"
@@ -27,6 +30,11 @@
 #include "platform/kit/NavigationItem.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -492,10 +500,25 @@ protected:
         ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"),
                                             publisher.baseUrl().toString().chopped(1));
         ServerManager::registerImageLoader();
+        // The publisher's pictures are for a signed-in user's token, as in the packaged set-up.
+        QNetworkAccessManager manager;
+        QNetworkRequest grant(publisher.tokenUrl());
+        grant.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply *reply = manager.post(grant, QByteArrayLiteral("grant_type=password&username=demo%40zenlark%2Eexample&password=Demo2Lark7"));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return reply->isFinished(); }, 20000));
+        const QJsonObject tokens = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        ASSERT_FALSE(tokens.value(QLatin1String("access_token")).toString().isEmpty());
+        ZLCredentialHelper::saveGatewayCredsWithExpiration(tokens.value(QLatin1String("access_token")).toString(),
+                                                          tokens.value(QLatin1String("refresh_token")).toString(),
+                                                          tokens.value(QLatin1String("expires_in")).toDouble());
+        SkinManager::defaultManager().urls().setUseGateway(true);
     }
     void TearDown() override
     {
         ServerManager::defaultManager().cancelAllTasks();
+        ZLCredentialHelper::clearGatewayCreds();
+        platform::UserDefaults::standard().remove(SkinUrls::kUseGatewayDefaultsKey);
         TilePickerTest::TearDown();
         publisher.stop();
     }

@@ -179,6 +179,70 @@ TEST_F(LinksServerTest, EachFile_TakesItsRoad_AndThePreviewDeletesIt)
     }
 }
 
+// Signed in through the gateway, against a publisher that serves its documents to a valid token
+// only, as the packaged set-up does.
+class LinksWithTokens : public LinksServerTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(setAnonymousUser(QString()));
+        LinksServerTest::SetUp();
+        setUseGateway(true);
+        servertest::SignInOutcome outcome;
+        ServerManager::defaultManager().authenticateGatewayUsername(servertest::kDemoUser, servertest::kDemoPassword,
+                                                                    outcome.completion());
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return outcome.calls > 0; }));
+        ASSERT_FALSE(outcome.error) << outcome.error.localizedDescription().toStdString();
+    }
+};
+
+TEST_F(LinksWithTokens, APublisherDocumentIsCheckedAndFetchedWithTheToken_RenewedWhenExpired_AnotherOriginNever)
+{
+    for (const bool expired : {false, true}) {
+        SCOPED_TRACE(expired ? "expired token" : "valid token");
+        if (expired)
+            ASSERT_TRUE(Coffer::setString(QStringLiteral("1000"), ZLCredentialHelper::kTokenExpirationKey));
+        publisher.clearRecordedRequests();
+        page->openBrowserForurl(link(QStringLiteral("safety-checklist.pdf")));
+        ASSERT_TRUE(settleLink());
+        ASSERT_NE(shownPreview(), nullptr);
+        EXPECT_EQ(shownPreview()->kind(), DocumentPreviewController::Kind::Pdf);
+        closePreview();
+        int documentRequests = 0;
+        int renewals = 0;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            const QString path = request.value(QLatin1String("path")).toString();
+            if (path == QLatin1String("/token"))
+                ++renewals;
+            if (path != QLatin1String("/files/safety-checklist.pdf"))
+                continue;
+            ++documentRequests;
+            EXPECT_EQ(request.value(QLatin1String("status")).toInt(), 200);
+            EXPECT_TRUE(request.value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")));
+        }
+        EXPECT_EQ(documentRequests, 2) << "the check and the download";
+        EXPECT_EQ(renewals, expired ? 1 : 0);
+    }
+
+    tests::PublisherProcess elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.dataFolder() + QStringLiteral("/files")));
+    ASSERT_TRUE(QFile::copy(QDir(publisher.dataFolder()).filePath(QStringLiteral("files/safety-checklist.pdf")),
+                            elsewhere.dataFolder() + QStringLiteral("/files/safety-checklist.pdf")));
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    elsewhere.clearRecordedRequests();
+    page->openBrowserForurl(elsewhere.url(QStringLiteral("files/safety-checklist.pdf")).toString());
+    ASSERT_TRUE(settleLink());
+    EXPECT_NE(shownPreview(), nullptr);
+    closePreview();
+    const QJsonArray foreign = elsewhere.recordedRequests();
+    EXPECT_EQ(foreign.size(), 2);
+    for (const QJsonValue &entry : foreign)
+        EXPECT_FALSE(entry.toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")));
+}
+
 TEST_F(LinksServerTest, Failures_TellTheCheckSayNothingOfTheDownload)
 {
     // The check fails (nothing listens there): its reason in an alert once the wait screen is gone.

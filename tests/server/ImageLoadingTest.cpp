@@ -67,7 +67,12 @@ TEST_F(ImageLoading, TheClientIsTheRegisteredLoader)
 TEST_F(ImageLoading, Image_ArrivesOnTheMainQueueWithTheTokenFromThePublisher)
 {
     setUseGateway(true);
-    ZLCredentialHelper::saveGatewayCreds(QStringLiteral("token"), QStringLiteral("refresh"));
+    // The publisher's pictures are for a token it issued.
+    SignInOutcome signedIn;
+    client().authenticateGatewayUsername(kDemoUser, kDemoPassword, signedIn.completion());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return signedIn.calls > 0; }));
+    ASSERT_FALSE(signedIn.error);
+    publisher.clearRecordedRequests();
     const auto loaded = load(publisher.url(QStringLiteral("images/logo.png")).toString());
     settle(loaded);
     EXPECT_EQ(loaded->calls, 1);

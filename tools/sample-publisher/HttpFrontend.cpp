@@ -54,6 +54,23 @@ bool isLoopbackPeer(const httplib::Request &request)
     return peer.rfind("127.", 0) == 0 || peer == "::1" || peer.rfind("::ffff:127.", 0) == 0;
 }
 
+// Who sent each uploaded photo, beside the photos; upload names never start with a dot.
+constexpr const char *kUploadOwnersFile = ".owners.json";
+
+// The cookie that carries a web page's token on to the pages it links.
+constexpr const char *kPageCookie = "zl_page_token";
+
+QByteArray pageCookie(const httplib::Request &request)
+{
+    const QByteArray cookies = QByteArray::fromStdString(request.get_header_value("Cookie"));
+    for (QByteArray part : cookies.split(';')) {
+        part = part.trimmed();
+        if (part.startsWith(QByteArray(kPageCookie) + '='))
+            return part.mid(int(qstrlen(kPageCookie)) + 1);
+    }
+    return QByteArray();
+}
+
 // Names of uploaded photos follow what people call their questions, spaces and all; only what
 // could leave the uploads folder or hide the file is refused.
 bool isSafeUploadName(const QString &name)
@@ -261,15 +278,32 @@ bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response
     return false;
 }
 
-bool HttpFrontend::authorize(const httplib::Request &request, httplib::Response &response, QString *userName)
+QByteArray HttpFrontend::bearerToken(const httplib::Request &request) const
 {
     const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
     const std::string headerName = gateway.value(QLatin1String("Header")).toString(QStringLiteral("Authorization")).toStdString();
     const QByteArray value = QByteArray::fromStdString(request.get_header_value(headerName.c_str()));
+    return value.toLower().startsWith("bearer ") ? value.mid(7) : QByteArray();
+}
+
+bool HttpFrontend::authorize(const httplib::Request &request, httplib::Response &response, QString *userName,
+                             bool tokenInQuery)
+{
+    const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
+    const std::string headerName = gateway.value(QLatin1String("Header")).toString(QStringLiteral("Authorization")).toStdString();
+    QByteArray value = QByteArray::fromStdString(request.get_header_value(headerName.c_str()));
+    if (value.isEmpty() && tokenInQuery) {
+        if (request.has_param("token"))
+            value = "Bearer " + QByteArray::fromStdString(request.get_param_value("token"));
+        else if (const QByteArray cookie = pageCookie(request); !cookie.isEmpty())
+            value = "Bearer " + cookie;
+    }
     auto refuse = [&] {
         // A 401 status for the product's own gateway and an "unauthorized" description for an
-        // outside one: either way the app knows to renew its token.
+        // outside one: either way the app knows to renew its token. The refusal says nothing of
+        // what was asked for, not even whether it exists.
         response.status = 401;
+        response.set_header("WWW-Authenticate", "Bearer error=\"invalid_token\"");
         const QJsonObject body{{QStringLiteral("Status"), status::Failed},
                                {QStringLiteral("Msg"), QStringLiteral("Unauthorized")},
                                {QStringLiteral("error"), QStringLiteral("invalid_token")},
@@ -330,6 +364,10 @@ void HttpFrontend::publisherRequest(const httplib::Request &request, httplib::Re
         return reject(400, "The request body is not JSON.");
     const QJsonValue body = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     const PublisherService::Reply reply = m_service.handle(*purpose, body, userName);
+    // The old password's tokens end with it: those of the user's other sessions and, after a
+    // reset (which no session asks for), all of them. The session that changed it goes on.
+    if (!reply.passwordChangedFor.isEmpty())
+        m_tokens.endSessionsOf(reply.passwordChangedFor, forAnyone ? QByteArray() : bearerToken(request));
     answer(reply.httpStatus, reply.body);
 }
 
@@ -357,6 +395,27 @@ void HttpFrontend::upload(const httplib::Request &request, httplib::Response &re
         return answer(415, status::Failed, "The body is not a JPEG image.");
     const QDir folder(m_data.uploadsFolder());
     folder.mkpath(QStringLiteral("."));
+    // Every photo belongs to the user who sent it first: that user may send it again (a survey
+    // sent once more does), nobody else may replace it. The record outlives the server, as the
+    // photos do.
+    std::lock_guard lock(m_uploadsMutex);
+    const QString ownersPath = folder.filePath(QLatin1String(kUploadOwnersFile));
+    QJsonObject owners;
+    {
+        QFile record(ownersPath);
+        if (record.open(QIODevice::ReadOnly))
+            owners = QJsonDocument::fromJson(record.readAll()).object();
+    }
+    const QString owner = owners.value(fileName).toString();
+    const bool present = QFileInfo::exists(folder.filePath(fileName));
+    if ((present || !owner.isEmpty()) && owner.compare(userName, Qt::CaseInsensitive) != 0)
+        return answer(409, status::Failed, "A photo of this name belongs to another user.");
+    if (owner.isEmpty()) {
+        owners.insert(fileName, userName);
+        QSaveFile record(ownersPath);
+        if (!record.open(QIODevice::WriteOnly) || record.write(QJsonDocument(owners).toJson()) < 0 || !record.commit())
+            return answer(500, status::Failed, "The photo could not be stored.");
+    }
     QSaveFile file(folder.filePath(fileName));
     if (!file.open(QIODevice::WriteOnly) || file.write(body.data(), qint64(body.size())) != qint64(body.size())
         || !file.commit())
@@ -366,6 +425,9 @@ void HttpFrontend::upload(const httplib::Request &request, httplib::Response &re
 
 void HttpFrontend::image(const httplib::Request &request, httplib::Response &response)
 {
+    QString userName;
+    if (!authorize(request, response, &userName))
+        return;
     const QString path = m_data.imagePath(QString::fromStdString(request.matches[1]));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -382,6 +444,9 @@ void HttpFrontend::image(const httplib::Request &request, httplib::Response &res
 
 void HttpFrontend::page(const httplib::Request &request, httplib::Response &response)
 {
+    QString userName;
+    if (!authorize(request, response, &userName, true))
+        return;
     const QString path = m_data.pagePath(QString::fromStdString(request.matches[1]));
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -389,17 +454,23 @@ void HttpFrontend::page(const httplib::Request &request, httplib::Response &resp
         response.set_content("Not found\n", "text/plain; charset=utf-8");
         return;
     }
-    QString greeted = QStringLiteral("guest");
-    if (request.has_param("token"))
-        if (const auto user = m_tokens.userForAccessToken(QByteArray::fromStdString(request.get_param_value("token"))))
-            greeted = *user;
+    // A page carrying its token in the address must not hand it on to the sites it links, and
+    // the pages it links (plain relative addresses) are reached with the same token, kept for
+    // the pages alone.
+    response.set_header("Referrer-Policy", "no-referrer");
+    if (request.has_param("token") && bearerToken(request).isEmpty())
+        response.set_header("Set-Cookie", std::string(kPageCookie) + "=" + request.get_param_value("token")
+                                              + "; Path=/pages/; HttpOnly; SameSite=Strict");
     QByteArray text = file.readAll();
-    text.replace("{{UserName}}", greeted.toHtmlEscaped().toUtf8());
+    text.replace("{{UserName}}", userName.toHtmlEscaped().toUtf8());
     response.set_content(text.toStdString(), "text/html; charset=utf-8");
 }
 
 void HttpFrontend::file(const httplib::Request &request, httplib::Response &response)
 {
+    QString userName;
+    if (!authorize(request, response, &userName))
+        return;
     const QString name = QString::fromStdString(request.matches[1]);
     // How a file is served beyond its bytes: "files/serving.json" maps a file's name to its
     // "type", its Content-Disposition "name", an answer "status" and "unsized" (sent without a
@@ -565,6 +636,10 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
     }
     if (what == QLatin1String("expire-tokens")) {
         m_tokens.expireTokens(body.value(QLatin1String("refreshTokens")).toBool());
+        return answer(200, {});
+    }
+    if (what == QLatin1String("token-lifetime")) {
+        m_tokens.setLifetime(qBound(0, body.value(QLatin1String("seconds")).toInt(), 86400));
         return answer(200, {});
     }
     if (what == QLatin1String("release")) {

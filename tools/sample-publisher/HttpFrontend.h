@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 namespace httplib {
 class Server;
@@ -44,15 +45,19 @@ public:
 private:
     void installRoutes();
     bool applyFault(const httplib::Request &request, httplib::Response &response);
-    // The user a publisher request is served for; false after answering 401 itself.
-    bool authorize(const httplib::Request &request, httplib::Response &response, QString *userName);
+    // The user a publisher request is served for; false after answering 401 itself. A web page
+    // may also bring its token as the query value "token", as the app's web-page tab sends it.
+    bool authorize(const httplib::Request &request, httplib::Response &response, QString *userName,
+                   bool tokenInQuery = false);
+    // The bearer token of the request's gateway header; empty when it has none.
+    QByteArray bearerToken(const httplib::Request &request) const;
     void publisherRequest(const httplib::Request &request, httplib::Response &response);
     void upload(const httplib::Request &request, httplib::Response &response);
     void image(const httplib::Request &request, httplib::Response &response);
     // A document of the data folder's files/, streamed from the disk (some are hundreds of MB).
     void file(const httplib::Request &request, httplib::Response &response);
-    // A page of the data folder's pages/, greeting the user its "token" query value was issued
-    // to ("{{UserName}}", escaped), "guest" without one.
+    // A page of the data folder's pages/, greeting the user its token was issued to
+    // ("{{UserName}}", escaped).
     void page(const httplib::Request &request, httplib::Response &response);
     void token(const httplib::Request &request, httplib::Response &response);
     void control(const httplib::Request &request, httplib::Response &response);
@@ -65,6 +70,8 @@ private:
     RequestJournal *m_journal;
     FakeNotificationHub *m_hub = nullptr;
     std::unique_ptr<httplib::Server> m_server;
+    // Uploads of several users may arrive at once; who owns a name is decided one at a time.
+    std::mutex m_uploadsMutex;
     QString m_baseUrl;
     QString m_scheme = QStringLiteral("http");
 };

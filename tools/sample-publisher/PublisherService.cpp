@@ -31,7 +31,7 @@ Reply envelope(int code, const QString &message = QString(), QJsonObject payload
 {
     payload.insert(QStringLiteral("Status"), code);
     payload.insert(QStringLiteral("Msg"), message);
-    return Reply{200, payload};
+    return Reply{200, payload, QString()};
 }
 
 Reply failure(const QString &message)
@@ -296,7 +296,8 @@ Reply PublisherService::handle(int purpose, const QJsonValue &bodyValue, const Q
         return passwordExpiration(userName);
     default:
         return Reply{404, QJsonObject{{QStringLiteral("Status"), status::Failed},
-                                      {QStringLiteral("Msg"), QStringLiteral("Unknown method.")}}};
+                                      {QStringLiteral("Msg"), QStringLiteral("Unknown method.")}},
+                     QString()};
     }
 }
 
@@ -646,8 +647,8 @@ Reply PublisherService::dashboardLayout(const QJsonObject &body, const QString &
                                   .value(text(body, "TabID"));
     // The reply is the layout itself, without the status envelope.
     if (!layout.isObject())
-        return Reply{404, QJsonObject()};
-    return Reply{200, layout.toObject()};
+        return Reply{404, QJsonObject(), QString()};
+    return Reply{200, layout.toObject(), QString()};
 }
 
 Reply PublisherService::cards(const QJsonObject &body, const QString &userName)
@@ -701,7 +702,9 @@ Reply PublisherService::changePassword(const QJsonObject &body, const QString &u
     QString error;
     if (!storeNewPassword(user->userName, newPassword, &error))
         return failure(QStringLiteral("The password could not be changed."));
-    return envelope(status::PasswordChanged, QStringLiteral("Your password has been changed."));
+    Reply changed = envelope(status::PasswordChanged, QStringLiteral("Your password has been changed."));
+    changed.passwordChangedFor = user->userName;
+    return changed;
 }
 
 Reply PublisherService::forgotPassword(const QJsonObject &body)
@@ -753,7 +756,9 @@ Reply PublisherService::resetPassword(const QJsonObject &body)
     QString error;
     if (!storeNewPassword(loginName, newPassword, &error))
         return failure(QStringLiteral("The password could not be changed."));
-    return envelope(status::Success, QStringLiteral("Your password has been changed."));
+    Reply reset = envelope(status::Success, QStringLiteral("Your password has been changed."));
+    reset.passwordChangedFor = loginName;
+    return reset;
 }
 
 } // namespace samplepublisher

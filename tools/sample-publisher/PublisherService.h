@@ -55,6 +55,9 @@ public:
     {
         int httpStatus = 200;
         QJsonObject body;
+        // The user whose password the request changed or reset: the tokens of their other
+        // sessions end with the old password.
+        QString passwordChangedFor;
     };
     // userName is the signed-in user the request is served for.
     Reply handle(int purpose, const QJsonValue &body, const QString &userName);

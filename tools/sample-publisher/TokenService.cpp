@@ -88,33 +88,40 @@ TokenService::Reply TokenService::grant(const QByteArray &contentType, const QBy
         const auto user = m_data.user(userName);
         if (!user || !verifyPassword(user->passwordHash, password))
             return refusal(400, "invalid_grant", "The user name or password is incorrect.");
-        return issue(user->userName);
+        quint64 session = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            session = ++m_lastSession;
+        }
+        return issue(user->userName, session);
     }
     if (grantType == QLatin1String("refresh_token")) {
         const QByteArray refreshToken = form->value(QStringLiteral("refresh_token")).toUtf8();
-        QString userName;
+        RefreshToken found;
         {
             std::lock_guard lock(m_mutex);
             // Each refresh token works once: the new grant carries its successor.
-            userName = m_refreshTokens.take(refreshToken);
+            found = m_refreshTokens.take(refreshToken);
         }
-        if (refreshToken.isEmpty() || userName.isEmpty() || !m_data.user(userName))
+        if (refreshToken.isEmpty() || found.userName.isEmpty() || !m_data.user(found.userName))
             return refusal(400, "invalid_grant", "The refresh token is invalid or has expired.");
-        return issue(userName);
+        return issue(found.userName, found.session);
     }
     return refusal(400, "unsupported_grant_type", "The grant type is not supported.");
 }
 
-TokenService::Reply TokenService::issue(const QString &userName)
+TokenService::Reply TokenService::issue(const QString &userName, quint64 session)
 {
     const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
-    const int lifetime = gateway.value(QLatin1String("AccessTokenLifetime")).toInt(3600);
+    int lifetime = gateway.value(QLatin1String("AccessTokenLifetime")).toInt(3600);
     const QByteArray access = randomHex(32);
     const QByteArray refresh = randomHex(32);
     {
         std::lock_guard lock(m_mutex);
-        m_accessTokens.insert(access, AccessToken{userName, QDateTime::currentMSecsSinceEpoch() + qint64(lifetime) * 1000});
-        m_refreshTokens.insert(refresh, userName);
+        if (m_lifetime > 0)
+            lifetime = m_lifetime;
+        m_accessTokens.insert(access, AccessToken{userName, session, QDateTime::currentMSecsSinceEpoch() + qint64(lifetime) * 1000});
+        m_refreshTokens.insert(refresh, RefreshToken{userName, session});
     }
     return Reply{200, QJsonObject{{QStringLiteral("access_token"), QString::fromLatin1(access)},
                                   {QStringLiteral("token_type"), QStringLiteral("bearer")},
@@ -128,6 +135,26 @@ void TokenService::expireTokens(bool refreshTokensToo)
     m_accessTokens.clear();
     if (refreshTokensToo)
         m_refreshTokens.clear();
+}
+
+void TokenService::setLifetime(int seconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_lifetime = seconds;
+}
+
+void TokenService::endSessionsOf(const QString &userName, const QByteArray &keptAccessToken)
+{
+    std::lock_guard lock(m_mutex);
+    auto isUser = [&](const QString &name) { return name.compare(userName, Qt::CaseInsensitive) == 0; };
+    // The kept session is the one the change was made in; a token of another user keeps nothing.
+    quint64 kept = 0;
+    if (const auto it = m_accessTokens.constFind(keptAccessToken); it != m_accessTokens.constEnd() && isUser(it->userName))
+        kept = it->session;
+    for (auto it = m_accessTokens.begin(); it != m_accessTokens.end();)
+        it = isUser(it->userName) && (kept == 0 || it->session != kept) ? m_accessTokens.erase(it) : std::next(it);
+    for (auto it = m_refreshTokens.begin(); it != m_refreshTokens.end();)
+        it = isUser(it->userName) && (kept == 0 || it->session != kept) ? m_refreshTokens.erase(it) : std::next(it);
 }
 
 std::optional<QString> TokenService::userForAccessToken(const QByteArray &token)

@@ -34,20 +34,38 @@ public:
     // make the app meet a refused token.
     void expireTokens(bool refreshTokensToo);
 
+    // After the user's password changed: ends every access and refresh token of that user (the
+    // name in any letter case), except those of the session `keptAccessToken` belongs to when it
+    // is one of the user's (the session that made the change goes on). Other users keep theirs.
+    void endSessionsOf(const QString &userName, const QByteArray &keptAccessToken = QByteArray());
+
+    // The lifetime in seconds of the access tokens issued from now on, in place of the folder's
+    // "AccessTokenLifetime"; 0 or less puts that back.
+    void setLifetime(int seconds);
+
 private:
-    Reply issue(const QString &userName);
+    // A session starts with a password grant; each refresh grant carries it on to a new pair.
+    Reply issue(const QString &userName, quint64 session);
     std::optional<Reply> refuseClient(const QHash<QString, QString> &form) const;
 
     struct AccessToken
     {
         QString userName;
+        quint64 session = 0;
         qint64 expiresAtMs = 0;
+    };
+    struct RefreshToken
+    {
+        QString userName;
+        quint64 session = 0;
     };
 
     const PublisherData &m_data;
     mutable std::mutex m_mutex;
     QHash<QByteArray, AccessToken> m_accessTokens;
-    QHash<QByteArray, QString> m_refreshTokens;
+    QHash<QByteArray, RefreshToken> m_refreshTokens;
+    quint64 m_lastSession = 0;
+    int m_lifetime = 0;
 };
 
 // Decodes a form body ("a=b&c=d", percent-encoded, "+" for a space). A malformed body, or one

@@ -8,6 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <QPointer>
@@ -31,6 +33,25 @@ protected:
     }
 };
 
+// Adds the screen's headers to each request of the view's own profile.
+class HeaderInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    HeaderInterceptor(std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &)> headers, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_headers(std::move(headers))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        for (const auto &[name, value] : m_headers(info.requestUrl()))
+            info.setHttpHeader(name, value);
+    }
+
+private:
+    std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &)> m_headers;
+};
+
 class EngineWebView : public platform::web::WebView
 {
 public:
@@ -47,6 +68,8 @@ public:
             settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
             settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
             settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+            if (options.requestHeaders)
+                m_profile->setUrlRequestInterceptor(new HeaderInterceptor(options.requestHeaders, m_profile));
         }
         auto *asking = new AskingPage(m_profile ? m_profile.data() : QWebEngineProfile::defaultProfile(), m_view);
         asking->ask = [this](const QUrl &url, bool isMainFrame) {

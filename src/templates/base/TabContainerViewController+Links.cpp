@@ -15,6 +15,7 @@
 #include "browser/ZLWebBrowserViewController.h"
 
 #include "server/ServerManager.h"
+#include "server/ServerRequest.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -211,8 +212,8 @@ void TabContainerViewController::startDownload(quint64 generation, const QUrl &a
         m_downloadSession->invalidateAndCancel();
     // A session of its own: no cookies, no credentials, nothing of the publisher's sessions.
     m_downloadSession = platform::net::Session::create(platform::net::SessionConfiguration::defaultSessionConfiguration());
-    auto request = std::make_shared<platform::net::Request>(address, platform::net::CachePolicy::ReloadIgnoringLocalCacheData,
-                                                            kDownloadTimeout);
+    auto request = std::make_shared<ServerFileRequest>(address, platform::net::CachePolicy::ReloadIgnoringLocalCacheData,
+                                                       kDownloadTimeout);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     const QString target = QDir(ZLBaseActivity::downloadsFolder()).filePath(storedFileName(m_mimeFileName, m_mimeToDownload));
     auto progress = [weak, generation](qint64 written, qint64 expected) {
@@ -252,7 +253,26 @@ void TabContainerViewController::startDownload(quint64 generation, const QUrl &a
             page->downloadEnded(generation, stored);
         });
     };
-    m_downloadSession->downloadTask(request, progress, finished)->resume();
+    // A document on the publisher's own origin goes with the token, renewed as every publisher
+    // request's is; a document elsewhere never sees it.
+    const platform::net::SessionRef session = m_downloadSession;
+    ServerManager::defaultManager().sendWithCredentials(
+        request,
+        [session, progress, finished](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            session
+                ->downloadTask(ready, progress,
+                               [finished, answered = std::move(answered)](const QString &location,
+                                                                          const std::optional<platform::net::Response> &response,
+                                                                          const platform::Error &error) {
+                                   if (answered(response ? response->statusCode : 0))
+                                       finished(location, response, error);
+                               })
+                ->resume();
+        },
+        [weak, generation](const platform::Error &error) {
+            if (auto page = linkPageOf(weak))
+                page->linkChecked(generation, error, std::nullopt);
+        });
 }
 
 void TabContainerViewController::downloadEnded(quint64, const QString &storedPath)

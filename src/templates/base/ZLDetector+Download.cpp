@@ -1,6 +1,9 @@
 // The detector as an object: what a link points at, and the download of a linked file.
 #include "templates/base/ZLDetector.h"
 
+#include "server/ServerManager.h"
+#include "server/ServerRequest.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/net/Request.h"
@@ -99,14 +102,14 @@ void ZLDetector::startDetectingForFile(const QUrl &url)
         });
         return;
     }
-    auto request = std::make_shared<platform::net::Request>(url, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData,
-                                                            kDetectionTimeout);
+    auto request = std::make_shared<ServerFileRequest>(url, platform::net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData,
+                                                       kDetectionTimeout);
     if (state->generalSession)
         state->generalSession->finishTasksAndInvalidate();
     state->generalSession = platform::net::Session::create(platform::net::SessionConfiguration::ephemeralSessionConfiguration());
-    platform::net::TaskRef task = state->generalSession->dataTask(
-        request, [weak, generation, report](const QByteArray &, const std::optional<platform::net::Response> &response,
-                                            const platform::Error &error) {
+    const platform::net::SessionRef detectionSession = state->generalSession;
+    auto detected = [weak, generation, report](const QByteArray &, const std::optional<platform::net::Response> &response,
+                                               const platform::Error &error) {
             platform::dispatch::Queue::main()->async([weak, generation, report, response, error] {
                 std::shared_ptr<DetectionState> alive = weak.lock();
                 if (!alive || alive->generation != generation || !alive->owner)
@@ -129,8 +132,25 @@ void ZLDetector::startDetectingForFile(const QUrl &url)
                         delegate->mimeDetectorDidFinishWithMimeType(detector, QString(), QUrl(), false);
                     });
             });
-        });
-    task->resume();
+        };
+    auto failed = [report](const platform::Error &failure) {
+        report([failure](ZLDetector *detector, MimeDetectorDelegate *delegate) { delegate->mimeDetectorDidFail(detector, failure); });
+    };
+    // A file of the publisher's is its data: detected and downloaded with the token, renewed as
+    // every publisher request's is; a file elsewhere never sees the token.
+    ServerManager::defaultManager().sendWithCredentials(
+        request,
+        [detectionSession, detected](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            detectionSession
+                ->dataTask(ready, [detected, answered = std::move(answered)](const QByteArray &data,
+                                                                             const std::optional<platform::net::Response> &response,
+                                                                             const platform::Error &error) {
+                    if (answered(response ? response->statusCode : 0))
+                        detected(data, response, error);
+                })
+                ->resume();
+        },
+        failed);
     if (state->delegate)
         state->delegate->mimeDetectorDidStartDetecting(this);
 }
@@ -152,24 +172,24 @@ void ZLDetector::downloadFile(const QUrl &url, quint64 generation)
         });
         return;
     }
-    auto request = std::make_shared<platform::net::Request>(url);
+    auto request = std::make_shared<ServerFileRequest>(url, platform::net::CachePolicy::UseProtocolCachePolicy,
+                                                       platform::net::Request::DefaultTimeoutInterval);
     if (state->downloadSession)
         state->downloadSession->finishTasksAndInvalidate();
     state->downloadSession = platform::net::Session::create(platform::net::SessionConfiguration::defaultSessionConfiguration());
+    const platform::net::SessionRef downloadSession = state->downloadSession;
     const QString fileName = temporaryFileNameForMime(state->mimeTypeToDownload);
     const QString mime = state->mimeTypeToDownload;
-    platform::net::TaskRef task = state->downloadSession->downloadTask(
-        request,
-        [report](qint64 written, qint64 expected) {
+    auto onProgress = [report](qint64 written, qint64 expected) {
             if (expected <= 0)
                 return;
             const float progress = float(double(written) / double(expected));
             report([progress](ZLDetector *detector, MimeDetectorDelegate *delegate) {
                 delegate->mimeDetectorDidProgress(detector, progress);
             });
-        },
-        [report, fileName, mime](const QString &location, const std::optional<platform::net::Response> &response,
-                                 const platform::Error &error) {
+        };
+    auto finished = [report, fileName, mime](const QString &location, const std::optional<platform::net::Response> &response,
+                                             const platform::Error &error) {
             // Runs on the session's queue while its file still exists.
             if (error || location.isEmpty()) {
                 const platform::Error failure = error ? error : detectorError(-1000, QStringLiteral("The file could not be downloaded."));
@@ -199,7 +219,23 @@ void ZLDetector::downloadFile(const QUrl &url, quint64 generation)
             report([mime, fileUrl](ZLDetector *detector, MimeDetectorDelegate *delegate) {
                 delegate->mimeDetectorDidFinishWithMimeType(detector, mime, fileUrl, true);
             });
+        };
+    ServerManager::defaultManager().sendWithCredentials(
+        request,
+        [downloadSession, onProgress, finished](const std::shared_ptr<platform::net::Request> &ready,
+                                                std::function<bool(int)> answered) {
+            downloadSession
+                ->downloadTask(ready, onProgress,
+                               [finished, answered = std::move(answered)](const QString &location,
+                                                                          const std::optional<platform::net::Response> &response,
+                                                                          const platform::Error &error) {
+                                   if (answered(response ? response->statusCode : 0))
+                                       finished(location, response, error);
+                               })
+                ->resume();
+        },
+        [report](const platform::Error &failure) {
+            report([failure](ZLDetector *detector, MimeDetectorDelegate *delegate) { delegate->mimeDetectorDidFail(detector, failure); });
         });
-    task->resume();
     report([](ZLDetector *detector, MimeDetectorDelegate *delegate) { delegate->mimeDetectorDidStartDownloadFile(detector); });
 }

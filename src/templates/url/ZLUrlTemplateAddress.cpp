@@ -55,4 +55,20 @@ QUrl loadAddress(const QString &link, bool sendAccessToken, const QString &token
     return url;
 }
 
+QString loggedAddress(const QUrl &address)
+{
+    QUrl shown = address.adjusted(QUrl::RemoveUserInfo);
+    if (!shown.hasQuery())
+        return shown.toString();
+    QUrlQuery query(shown);
+    QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+    for (auto &[key, value] : items) {
+        if (key.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0)
+            value = QStringLiteral("***");
+    }
+    query.setQueryItems(items);
+    shown.setQuery(query);
+    return shown.toString();
+}
+
 } // namespace ZLUrlTemplateAddress

@@ -24,4 +24,8 @@ bool isLoadable(const QString &text);
 // origins. Invalid when the link may not be loaded.
 QUrl loadAddress(const QString &link, bool sendAccessToken, const QString &token, const QList<QUrl> &trusted);
 
+// The address as a log line may show it: every "token" value of its query masked, whatever its
+// length, and no user name or password.
+QString loggedAddress(const QUrl &address);
+
 } // namespace ZLUrlTemplateAddress

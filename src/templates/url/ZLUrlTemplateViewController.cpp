@@ -133,6 +133,8 @@ void ZLUrlTemplateViewController::viewDidLoad()
                               QUrl(SkinManager::defaultManager().urls().gatewaySelectedUrl())};
     const bool sendToken = m_urlModelObject && m_urlModelObject->sendAccessToken();
     const QUrl address = ZLUrlTemplateAddress::loadAddress(link, sendToken, sendToken ? ZLCredentialHelper::tagAccessToken() : QString(), trusted);
+    // The token stays in the address the page loads, never in the log.
+    ZLOG(QStringLiteral("The web page loads %1").arg(ZLUrlTemplateAddress::loggedAddress(address)));
     m_webView->load(address);
 }
 

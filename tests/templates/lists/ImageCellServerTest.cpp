@@ -152,7 +152,11 @@ TEST_F(ImageCellServerTest, TheTokenGoesToThePublisherAndNotToAnotherHost)
     ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
     elsewhere.clearRecordedRequests();
     setUseGateway(true);
-    ZLCredentialHelper::saveGatewayCreds(QStringLiteral("token"), QStringLiteral("refresh"));
+    // The publisher's pictures are for a token it issued.
+    SignInOutcome signedIn;
+    ServerManager::defaultManager().authenticateGatewayUsername(kDemoUser, kDemoPassword, signedIn.completion());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return signedIn.calls > 0; }));
+    ASSERT_FALSE(signedIn.error);
 
     CellViewModelRef own = modelFor(publisher.url(QStringLiteral("images/logo.png")).toString());
     CellViewModelRef foreign = modelFor(elsewhere.url(QStringLiteral("images/logo.png")).toString());
@@ -161,6 +165,7 @@ TEST_F(ImageCellServerTest, TheTokenGoesToThePublisherAndNotToAnotherHost)
     cell->setCellModel(foreign);
     ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(own).has_value() && cached(foreign).has_value(); }, 20000));
     EXPECT_NE(*cached(foreign), ImageRow::placeholder());
+    EXPECT_NE(*cached(own), ImageRow::placeholder());
 
     const QJsonArray theirs = elsewhere.recordedRequests();
     ASSERT_FALSE(theirs.isEmpty());

@@ -12,6 +12,7 @@
 #include "ui/UiRegistration.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/kit/test/Harness.h"
 
 #include "tests/support/TestEnvironment.h"
@@ -72,7 +73,14 @@ protected:
 
 TEST_P(HandbookPage, GreetsTheSignedInUser_AndGoesToItsSecondPage)
 {
+    platform::log::Capture log;
     tests::PublisherProcess publisher;
+    // As the packaged set-up: the pages too are for a valid token only.
+    ASSERT_TRUE(publisher.editJson(QStringLiteral("server.json"), [](QJsonObject &settings) {
+        QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
+        gateway.remove(QStringLiteral("AnonymousUser"));
+        settings.insert(QStringLiteral("Gateway"), gateway);
+    }));
     ASSERT_TRUE(QDir().mkpath(publisher.dataFolder() + QStringLiteral("/pages")));
     for (const char *name : {"handbook.html", "handbook-2.html"})
         ASSERT_TRUE(QFile::copy(tests::PublisherProcess::sampleDataFolder() + QStringLiteral("/pages/") + QLatin1String(name),
@@ -113,6 +121,16 @@ TEST_P(HandbookPage, GreetsTheSignedInUser_AndGoesToItsSecondPage)
 
     screen->urlWebView()->load(publisher.url(QStringLiteral("pages/handbook-2.html")));
     ASSERT_TRUE(waitFor([&] { return screen->goBackButton()->isEnabled(); }, 30000)) << "the second page, with history";
+    // The second page, linked plainly, is reached with the token the first page kept for it.
+    const QList<QJsonValue> second = [&] {
+        QList<QJsonValue> found;
+        for (const QJsonValue &entry : publisher.recordedRequests())
+            if (entry.toObject().value(QLatin1String("path")).toString() == QLatin1String("/pages/handbook-2.html"))
+                found << entry;
+        return found;
+    }();
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(second.last().toObject().value(QLatin1String("status")).toInt(), 200);
     screen->goBackButton()->click();
     ASSERT_TRUE(waitFor([&] { return screen->goForwardButton()->isEnabled(); }, 30000));
     EXPECT_EQ(screen->urlWebView()->url().path(), QStringLiteral("/pages/handbook.html"));
@@ -123,6 +141,15 @@ TEST_P(HandbookPage, GreetsTheSignedInUser_AndGoesToItsSecondPage)
     EXPECT_TRUE(screen->refreshButton()->isEnabled());
     harness.setRootViewController(std::make_shared<kit::ViewController>());
     harness.flush();
+
+    // The log names the page, never the token: neither the lines of this session nor the app's
+    // log file.
+    EXPECT_TRUE(log.contains(QStringLiteral("token=***"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    for (const QString &line : log.lines())
+        EXPECT_FALSE(line.contains(token)) << line.toStdString();
+    QFile file(platform::log::logFilePath());
+    if (file.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(file.readAll().contains(token.toUtf8()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, HandbookPage,

@@ -102,4 +102,25 @@ TEST_F(UrlAddressTest, TheTokenGoesIntoTheQueryOnlyToThePublisherAndTheGateway)
     }
 }
 
+TEST_F(UrlAddressTest, TheLoggedAddressMasksEveryTokenValue)
+{
+    const struct
+    {
+        const char *name;
+        QString address;
+        QString logged;
+    } cases[] = {
+        {"the tab's token", "https://publisher.example.test/pages/h?lang=en&token=a%26b%3Dc#p2",
+         "https://publisher.example.test/pages/h?lang=en&token=***#p2"},
+        {"a second token, in another case", "https://publisher.example.test/p?token=abc&Token=def",
+         "https://publisher.example.test/p?token=***&Token=***"},
+        {"no query", "https://publisher.example.test/p", "https://publisher.example.test/p"},
+        {"a user and password", "https://user:secret@publisher.example.test/p?x=1", "https://publisher.example.test/p?x=1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZLUrlTemplateAddress::loggedAddress(QUrl(c.address, QUrl::StrictMode)), c.logged);
+    }
+}
+
 } // namespace urladdresstest

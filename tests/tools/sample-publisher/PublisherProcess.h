@@ -262,6 +262,12 @@ public:
     {
         return control("expire-tokens", {{QStringLiteral("refreshTokens"), refreshTokensToo}}, "POST") == 200;
     }
+    // The lifetime in seconds of the access tokens the server issues from now on; 0 puts the
+    // data folder's "AccessTokenLifetime" back.
+    bool setTokenLifetime(int seconds)
+    {
+        return control("token-lifetime", {{QStringLiteral("seconds"), seconds}}, "POST") == 200;
+    }
     // Lets every held request go on.
     bool releaseHeld() { return control("release", {}, "POST") == 200; }
     // Waits on the server until count requests are held; the number held.

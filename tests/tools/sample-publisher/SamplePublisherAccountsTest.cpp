@@ -128,14 +128,19 @@ TEST_F(SamplePublisher, HandbookPages_GreetTheTokensUser_AndOnlyServeTheirFolder
     EXPECT_EQ(greeted.status, 200);
     EXPECT_NE(greeted.body.find("Hello, field.agent@zenlark.example."), std::string::npos) << greeted.body;
     EXPECT_NE(greeted.body.find("href=\"handbook-2.html\""), std::string::npos) << "the second page";
-    EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html")).status, 200);
+    // The linked page is reached with the token the first one kept for the pages.
+    EXPECT_EQ(greeted.headers.count("Set-Cookie"), 1u);
+    const httplib::Headers cookie{{"Cookie", "zl_page_token=" + token}};
+    EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html", cookie)).status, 200);
+    EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html")).status, 401);
 
     const HttpReply guest = toReply(client->Get("/pages/handbook.html?token=unknown"));
-    EXPECT_EQ(guest.status, 200);
-    EXPECT_NE(guest.body.find("Hello, guest."), std::string::npos);
-    EXPECT_EQ(toReply(client->Get("/pages/missing.html")).status, 404);
-    EXPECT_EQ(toReply(client->Get("/pages/..%2Fusers.json")).status, 404);
-    EXPECT_EQ(toReply(client->Get("/pages/../users.json")).status, 404);
+    EXPECT_EQ(guest.status, 401);
+    EXPECT_EQ(guest.body.find("Hello"), std::string::npos);
+    const std::string query = "?token=" + encoded;
+    EXPECT_EQ(toReply(client->Get("/pages/missing.html" + query)).status, 404);
+    EXPECT_EQ(toReply(client->Get("/pages/..%2Fusers.json" + query)).status, 404);
+    EXPECT_EQ(toReply(client->Get("/pages/../users.json" + query)).status, 404);
 }
 
 TEST_F(SamplePublisher, GatewayMode_ExpiredTokens_AreRefusedUntilRenewed)

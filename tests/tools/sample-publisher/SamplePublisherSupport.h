@@ -33,6 +33,7 @@ struct HttpReply
     int status = 0;            // 0 when the transfer failed
     httplib::Error error = httplib::Error::Success;
     std::string body;
+    httplib::Headers headers;
     QJsonObject json;          // empty when the body is not a JSON object
     bool isJson = false;
 };
@@ -45,6 +46,7 @@ inline HttpReply toReply(const httplib::Result &result)
         return reply;
     reply.status = result->status;
     reply.body = result->body;
+    reply.headers = result->headers;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(reply.body), &parseError);
     reply.isJson = parseError.error == QJsonParseError::NoError && document.isObject();
