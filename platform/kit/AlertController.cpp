@@ -165,7 +165,11 @@ public:
             messageScroll->setFixedHeight(full);
             forgetSizes(panel->layout());
             const int height = heightOf(panel, width);
-            if (height > available) {
+            const bool scrolls = height > available;
+            // A message that fits has no scroll bar: one left over from an earlier, narrower
+            // layout would narrow the text, which would then need it.
+            messageScroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            if (scrolls) {
                 messageScroll->setFixedHeight(std::max(std::min(full, MinimumMessageHeight), full - (height - available)));
                 forgetSizes(panel->layout());
             }

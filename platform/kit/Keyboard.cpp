@@ -75,6 +75,23 @@ QRect frame()
     return QRect(0, bounds.height() - height, bounds.width(), height);
 }
 
+void placeAccessory(QWidget *accessory, QWidget *field, bool shown)
+{
+    if (!accessory || !field)
+        return;
+    QWidget *top = field->window();
+    if (!shown || top == field) {
+        accessory->hide();
+        return;
+    }
+    if (accessory->parentWidget() != top)
+        accessory->setParent(top);
+    const int height = accessory->height() > 0 ? accessory->height() : 44;
+    accessory->setGeometry(0, top->height() - height, top->width(), height);
+    accessory->show();
+    accessory->raise();
+}
+
 bool isTextInput(const QWidget *widget)
 {
     if (!widget || !widget->isEnabled())

@@ -29,6 +29,11 @@ void install();
 bool isVisible();
 // Where the keyboard stands when shown, for the current screen and orientation.
 QRect frame();
+// Shows `accessory` (a field's input accessory bar) across the bottom of `field`'s window, or
+// hides it. The desktop draws no keyboard, so the bar rests on the window's bottom edge
+// rather than above a keyboard nobody sees; it lives in the window while shown, so nothing the
+// field sits in clips it.
+void placeAccessory(QWidget *accessory, QWidget *field, bool shown);
 
 bool isTextInput(const QWidget *widget);
 // Focuses `widget` (the keyboard shows for text inputs).

@@ -154,28 +154,9 @@ void SearchBar::setInputAccessoryView(QWidget *view)
     }
 }
 
-// The accessory lives in the window while shown, so nothing the bar sits in clips it.
 void SearchBar::placeAccessory(bool shown)
 {
-    QWidget *accessory = m_accessory;
-    if (!accessory)
-        return;
-    if (!shown) {
-        accessory->hide();
-        return;
-    }
-    QWidget *top = window();
-    if (top == this) {
-        accessory->hide();
-        return;
-    }
-    if (accessory->parentWidget() != top)
-        accessory->setParent(top);
-    const QRect keys = keyboard::frame();
-    const int height = accessory->height() > 0 ? accessory->height() : 44;
-    accessory->setGeometry(0, keys.top() - height, top->width(), height);
-    accessory->show();
-    accessory->raise();
+    keyboard::placeAccessory(m_accessory, this, shown);
 }
 
 bool SearchBar::eventFilter(QObject *watched, QEvent *event)

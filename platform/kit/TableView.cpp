@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QContextMenuEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -707,6 +708,24 @@ void TableView::swiped(GestureRecognizer &recognizer)
     if (!start || m_editing)
         return;
     openSwipe(*start);
+}
+
+void TableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_swiped) {
+        closeSwipedRow();
+        event->accept();
+        return;
+    }
+    const std::optional<IndexPath> row = event->reason() == QContextMenuEvent::Mouse
+                                             ? indexPathForRowAtPoint(event->pos() + contentOffset())
+                                             : indexPathForSelectedRow();
+    if (!row || m_editing) {
+        event->ignore();
+        return;
+    }
+    openSwipe(*row);
+    event->setAccepted(m_swiped.has_value());
 }
 
 void TableView::openSwipe(const IndexPath &indexPath)

@@ -278,6 +278,9 @@ protected:
     void contentOffsetChanged() override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // A desktop has no swipe a person would think of: a right-click (or the menu key) on a row
+    // opens the same actions, and closes them again.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     struct Section

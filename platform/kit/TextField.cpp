@@ -180,24 +180,9 @@ void TextField::focusOutEvent(QFocusEvent *event)
         delegate->textFieldDidEndEditing(this);
 }
 
-// The accessory lives in the window while shown, so nothing the field sits in clips it.
 void TextField::placeAccessory(bool shown)
 {
-    QWidget *accessory = m_accessory;
-    if (!accessory)
-        return;
-    QWidget *top = window();
-    if (!shown || top == this) {
-        accessory->hide();
-        return;
-    }
-    if (accessory->parentWidget() != top)
-        accessory->setParent(top);
-    const QRect keys = keyboard::frame();
-    const int height = accessory->height() > 0 ? accessory->height() : 44;
-    accessory->setGeometry(0, keys.top() - height, top->width(), height);
-    accessory->show();
-    accessory->raise();
+    keyboard::placeAccessory(m_accessory, this, shown);
 }
 
 } // namespace kit

@@ -104,24 +104,9 @@ void TextView::focusOutEvent(QFocusEvent *event)
     placeAccessory(false);
 }
 
-// The accessory lives in the window while shown, so nothing the text view sits in clips it.
 void TextView::placeAccessory(bool shown)
 {
-    QWidget *accessory = m_accessory;
-    if (!accessory)
-        return;
-    QWidget *top = window();
-    if (!shown || top == this) {
-        accessory->hide();
-        return;
-    }
-    if (accessory->parentWidget() != top)
-        accessory->setParent(top);
-    const QRect keys = keyboard::frame();
-    const int height = accessory->height() > 0 ? accessory->height() : 44;
-    accessory->setGeometry(0, keys.top() - height, top->width(), height);
-    accessory->show();
-    accessory->raise();
+    keyboard::placeAccessory(m_accessory, this, shown);
 }
 
 bool TextView::event(QEvent *event)

@@ -47,6 +47,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -134,6 +135,10 @@ struct Options
                                       QStringLiteral("form")};
     QCommandLineOption quitAfterFirstFrame{QStringLiteral("quit-after-first-frame"),
                                            QStringLiteral("Print the milliseconds to the login screen's first painted frame and quit.")};
+    // The device the window stands for; a phone lays every screen out compact.
+    QCommandLineOption device{QStringLiteral("device"),
+                              QStringLiteral("The device the window stands for: tablet (the default) or phone (else ZENLARK_DEVICE)."),
+                              QStringLiteral("tablet|phone")};
     QCommandLineOption systemVersion{QStringLiteral("system-version"),
                                      QStringLiteral("The operating system version the device reports (default 9.3)."),
                                      QStringLiteral("version")};
@@ -148,7 +153,7 @@ struct Options
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, camera, cameraImages, publisher, gateway, gatewayClientID, sampleSignIn,
                            quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary,
-                           parametersForm, systemVersion});
+                           parametersForm, device, systemVersion});
         parser.addOption(exitWhenMainScreen);
     }
 };
@@ -191,6 +196,10 @@ public:
             // After this paint has been delivered: the frame is drawn.
             QTimer::singleShot(0, qApp, [elapsed = m_sinceStart, list = m_listLibraries] {
                 std::printf("first frame after %lld ms\n", static_cast<long long>(elapsed.elapsed()));
+                const kit::Screen &screen = kit::Screen::main();
+                std::printf("device: %s, %d x %d points\n",
+                            screen.profile().idiom == kit::UserInterfaceIdiom::Phone ? "phone" : "tablet",
+                            screen.size().width(), screen.size().height());
                 if (list) {
                     const QStringList libraries = mappedLibraries();
                     for (const QString &library : libraries)
@@ -242,8 +251,37 @@ QString optionOrEnvironment(const QCommandLineParser &parser, const QCommandLine
 
 } // namespace
 
+// Where no session manager gave the process a runtime folder (a container, a plain ssh
+// session), Qt warns at every start and falls back to a folder of its own choosing: give it a
+// private one (mode 0700, made fresh, so no other user can have put it there), removed at exit.
+class PrivateRuntimeFolder
+{
+public:
+    PrivateRuntimeFolder()
+    {
+        if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+            return;
+        QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/zenlark-runtime-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_path = pattern;
+        qputenv("XDG_RUNTIME_DIR", m_path);
+    }
+    ~PrivateRuntimeFolder()
+    {
+        if (!m_path.isEmpty())
+            QDir(QFile::decodeName(m_path)).removeRecursively();
+    }
+    PrivateRuntimeFolder(const PrivateRuntimeFolder &) = delete;
+    PrivateRuntimeFolder &operator=(const PrivateRuntimeFolder &) = delete;
+
+private:
+    QByteArray m_path;
+};
+
 int main(int argc, char *argv[])
 {
+    const PrivateRuntimeFolder runtimeFolder;
     QElapsedTimer sinceStart;
     sinceStart.start();
     platform::cacheLocalTimeZone();
@@ -339,7 +377,12 @@ int main(int argc, char *argv[])
     platform::app::ShortcutItems::restore();
 
     // The desktop always offers the entry's actions, so the device counts as one with force touch.
-    kit::DeviceProfile profile = kit::DeviceProfile::tablet();
+    const QString device = optionOrEnvironment(parser, options.device, "ZENLARK_DEVICE");
+    if (!device.isEmpty() && device != QLatin1String("tablet") && device != QLatin1String("phone")) {
+        std::fprintf(stderr, "--device (or ZENLARK_DEVICE) wants tablet or phone, not \"%s\"\n", qPrintable(device));
+        return 2;
+    }
+    kit::DeviceProfile profile = device == QLatin1String("phone") ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet();
     profile.forceTouchCapability = kit::ForceTouchCapability::Available;
     if (parser.isSet(options.systemVersion)) {
         static const QRegularExpression version(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){0,2}$"));

@@ -16,6 +16,7 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -31,7 +32,10 @@ constexpr int PanelStripWidth = 310;
 class ApplicationsPanelView : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    explicit ApplicationsPanelView(ApplicationsContainerViewController &panel) : m_panel(panel)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
     QPointer<QWidget> strip;
     QPointer<QWidget> overlay;
     QPointer<QWidget> outside;
@@ -58,12 +62,24 @@ protected:
         if (close)
             close->setGeometry(stripWidth - 52, 24, 40, 40);
     }
+    // Escape closes the panel as a tap beside it does.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+            m_panel.done();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    ApplicationsContainerViewController &m_panel;
 };
 
 void buildApplicationsPanel(kit::ViewController &controller)
 {
     auto &panel = static_cast<ApplicationsContainerViewController &>(controller);
-    auto *root = new ApplicationsPanelView();
+    auto *root = new ApplicationsPanelView(panel);
     auto *outside = new QPushButton(root);
     outside->setFlat(true);
     outside->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
@@ -169,6 +185,14 @@ void ApplicationsContainerViewController::viewDidLoad()
     kit::view::setBackgroundColor(view(), Qt::transparent);
     panGesture();
     kit::addGestureRecognizer(view(), m_panGesture);
+}
+
+void ApplicationsContainerViewController::viewDidAppear(bool animated)
+{
+    ZLAlertBaseViewController::viewDidAppear(animated);
+    // Escape reaches the panel's view.
+    if (QWidget *root = viewIfLoaded())
+        root->setFocus(Qt::OtherFocusReason);
 }
 
 void ApplicationsContainerViewController::prepareForSegue(kit::StoryboardSegue &segue, const QVariant &)

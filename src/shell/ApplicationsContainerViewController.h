@@ -49,6 +49,7 @@ public:
     kit::PanGestureRecognizer &panGesture();
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void prepareForSegue(kit::StoryboardSegue &segue, const QVariant &sender) override;
 
     void done();

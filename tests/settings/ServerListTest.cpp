@@ -21,6 +21,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/IndexPath.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -400,6 +402,26 @@ TEST_P(ServerListScreenTest, Taps_WriteTheChoice)
     harness.flush();
     EXPECT_EQ(list->presentedViewController(), nullptr);
     EXPECT_EQ(ZLCoreData::organizationUrl(), kNorth);
+}
+
+// A person at a desktop right-clicks: a saved server's row offers Edit and Delete there too.
+TEST_P(ServerListScreenTest, RightClick_OffersEditAndDelete)
+{
+    organization(kBuiltInPublisher);
+    saved(QVariantList{kNorth});
+    const auto screen = openList();
+    ASSERT_TRUE(screen);
+    QWidget *row = cell(*screen, 0, 1);
+    ASSERT_TRUE(row);
+    kit::TableView *table = screen->urlsTableView();
+    const QPoint local = table->mapFromGlobal(row->mapToGlobal(row->rect().center()));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, table->mapToGlobal(local));
+    QCoreApplication::sendEvent(table, &event);
+    harness.flush();
+    EXPECT_EQ(table->swipedRow(), (kit::IndexPath{0, 1}));
+    EXPECT_TRUE(harness.find(QStringLiteral("kit.table.action.Edit")));
+    EXPECT_TRUE(harness.find(QStringLiteral("kit.table.action.Delete")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("server-list-right-click-%1").arg(QLatin1String(GetParam().name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ServerListScreenTest,

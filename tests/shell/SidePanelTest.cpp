@@ -186,6 +186,17 @@ TEST_P(SidePanel, ButtonOpening_EmbedsTheMenuWithItsDelegates_AndDoneCloses)
     EXPECT_FALSE(panel());
 }
 
+// On the desktop Escape closes the drawer as a tap beside it does, at either size.
+TEST_P(SidePanel, EscapeCloses)
+{
+    host->openByButton();
+    harness.flush();
+    ASSERT_TRUE(panel());
+    harness.pressKey(Qt::Key_Escape);
+    harness.flush();
+    EXPECT_FALSE(panel());
+}
+
 TEST_P(SidePanel, SlidesInFromMinus310AndOutToIt_InThreeTenths)
 {
     stepped();

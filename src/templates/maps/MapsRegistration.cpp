@@ -23,6 +23,7 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -106,6 +107,7 @@ void buildMapScreen(kit::ViewController &controller)
 class MapPopupRootView : public kit::LayoutView
 {
 public:
+    MapPopupRootView() { setFocusPolicy(Qt::StrongFocus); }
     std::weak_ptr<kit::ViewController> controller;
 
 protected:
@@ -113,6 +115,16 @@ protected:
     {
         if (auto popup = std::static_pointer_cast<ZLMapDetailedViewController>(controller.lock()))
             popup->layoutPopup();
+    }
+    // Escape closes the popup as a tap on the space around its card does.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+            if (auto popup = std::static_pointer_cast<ZLMapDetailedViewController>(controller.lock()))
+                popup->close();
+            return;
+        }
+        kit::LayoutView::keyPressEvent(event);
     }
 };
 

@@ -117,6 +117,14 @@ void ZLMapDetailedViewController::viewWillAppear(bool animated)
         m_itemsTableView->reloadData();
 }
 
+void ZLMapDetailedViewController::viewDidAppear(bool animated)
+{
+    ZLAlertBaseViewController::viewDidAppear(animated);
+    // Escape reaches the popup's view.
+    if (QWidget *root = viewIfLoaded())
+        root->setFocus(Qt::OtherFocusReason);
+}
+
 void ZLMapDetailedViewController::viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator)
 {
     ZLAlertBaseViewController::viewWillTransitionToSize(size, coordinator);

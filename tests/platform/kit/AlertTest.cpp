@@ -340,6 +340,41 @@ TEST(Alert, ShortMessage_HasNothingToScroll)
     EXPECT_EQ(label->height(), scroll->viewport()->height());
 }
 
+// A message of a few sentences (a report's description, a link's error) shows whole while the
+// window has the room, at either size, alert and action sheet alike: nothing to scroll.
+TEST(Alert, MessageOfAFewLines_ShowsWhole)
+{
+    const QString message = QStringLiteral("This device can't send mails or no mail account configured. ").repeated(4).trimmed();
+    struct Case
+    {
+        const char *name;
+        DeviceProfile profile;
+        AlertController::Style style;
+    };
+    const Case cases[] = {{"phone", DeviceProfile::phone(), AlertController::Style::Alert},
+                          {"tablet", DeviceProfile::tablet(), AlertController::Style::Alert},
+                          {"phone-sheet", DeviceProfile::phone(), AlertController::Style::ActionSheet}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AlertFixture f(c.profile);
+        auto alert = AlertController::create(QStringLiteral("Alert"), message, c.style);
+        alert->addAction(AlertAction::create(QStringLiteral("OK")));
+        if (c.style == AlertController::Style::ActionSheet)
+            alert->addAction(AlertAction::create(QStringLiteral("Cancel"), AlertAction::Style::Cancel));
+        f.root->present(alert, true);
+        f.harness.flush();
+        auto *scroll = qobject_cast<QScrollArea *>(f.harness.find(QStringLiteral("kit.alert.messagescroll")));
+        ASSERT_NE(scroll, nullptr);
+        auto *label = qobject_cast<QLabel *>(f.harness.find(QStringLiteral("kit.alert.message")));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_LE(label->height(), scroll->viewport()->height());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_TRUE(tests::saveGrab(f.harness.grab(), QStringLiteral("alert-few-lines-%1").arg(QLatin1String(c.name))));
+    }
+}
+
 // A server title without a space (an identifier, an address) once ran past the panel's edge on
 // one line; it breaks where the line ends, on at most four lines, the last cut with "…".
 TEST(Alert, TitleWithoutSpaces_BreaksAnywhereOnBoundedLines)

@@ -6,6 +6,9 @@
 
 #include <QPushButton>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -276,6 +279,40 @@ TEST_F(TableFixture, SwipeLeft_ShowsTheActionsAndATapRunsOne)
     EXPECT_TRUE(screen->selected.empty());
     EXPECT_TRUE(harness.tap(QStringLiteral("kit.table.action.Archive")));
     EXPECT_EQ(archived, (IndexPath{0, 2}));
+    EXPECT_FALSE(table->swipedRow().has_value());
+}
+
+// The desktop's way to the same actions: a right-click opens them on the row under the pointer,
+// a second one closes them; a row that cannot be edited offers nothing.
+TEST_F(TableFixture, RightClick_OpensTheSwipeActionsOfTheRowUnderThePointer)
+{
+    screen->rows = {10};
+    screen->editable = true;
+    std::optional<IndexPath> archived;
+    TableViewRowAction archive;
+    archive.title = QStringLiteral("Archive");
+    archive.handler = [&](const TableViewRowAction &, const IndexPath &p) { archived = p; };
+    screen->actions = {archive};
+    show();
+    TableView *table = screen->table;
+    auto rightClick = [&](const IndexPath &path) {
+        QWidget *cell = table->cellForRowAtIndexPath(path);
+        const QPoint local = table->mapFromGlobal(cell->mapToGlobal(cell->rect().center()));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, table->mapToGlobal(local));
+        QCoreApplication::sendEvent(table, &event);
+        harness.flush();
+    };
+    rightClick({0, 3});
+    ASSERT_EQ(table->swipedRow(), (IndexPath{0, 3}));
+    rightClick({0, 3});
+    EXPECT_FALSE(table->swipedRow().has_value());
+    rightClick({0, 1});
+    ASSERT_EQ(table->swipedRow(), (IndexPath{0, 1}));
+    EXPECT_TRUE(harness.tap(QStringLiteral("kit.table.action.Archive")));
+    EXPECT_EQ(archived, (IndexPath{0, 1}));
+
+    screen->editable = false;
+    rightClick({0, 2});
     EXPECT_FALSE(table->swipedRow().has_value());
 }
 

@@ -183,6 +183,9 @@ TEST_F(TextFieldTest, KeyboardTypes_AreInputHints_AccessoryShownWhileFocused)
         GTEST_SKIP() << "no focus on this platform";
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->height(), 44);
+    // No keyboard is drawn on the desktop: the bar rests on the window's bottom edge, across it.
+    EXPECT_EQ(bar->parentWidget(), field->window());
+    EXPECT_EQ(bar->geometry(), QRect(0, field->window()->height() - 44, field->window()->width(), 44));
     field->clearFocus();
     EXPECT_FALSE(bar->isVisible());
 }

@@ -143,6 +143,22 @@ TEST_F(MapScreenTest, TappingAStackedPlaceOpensItsRows_AndClosingRestoresTheData
     EXPECT_TRUE(marker->isStacked());
 }
 
+// On the desktop Escape closes a place's popup as a tap on the space around its card does.
+TEST_F(MapScreenTest, EscapeClosesAPlacesPopup)
+{
+    show();
+    const auto stacked = placeWithRows(2);
+    ASSERT_TRUE(stacked);
+    platform::maps::MapView *view = screen->mapView();
+    view->selectAnnotation(stacked, false);
+    harness.flush();
+    ASSERT_TRUE(presentedPopup());
+    harness.pressKey(Qt::Key_Escape);
+    harness.flush();
+    EXPECT_FALSE(presentedPopup());
+    EXPECT_TRUE(view->selectedAnnotations().empty());
+}
+
 TEST_F(MapScreenTest, RowNavigationSendsEveryKey_WithoutATargetTemplateToo)
 {
     for (const QString &templateID : {QStringLiteral("T_TASKS"), QString()}) {

@@ -2,6 +2,10 @@
 
 #include "SamplePublisherSupport.h"
 
+#include "tests/support/TestEnvironment.h"
+
+#include <QRegularExpression>
+
 namespace {
 
 // --- Catalogue, reports and their update identifiers -------------------------------------------
@@ -325,6 +329,33 @@ TEST_F(WriteBack, History_ListsTheUsersWriteBacksAsADataItem)
     EXPECT_EQ(rows.at(0).toObject().value(QLatin1String("ID")).toInteger(), id);
     EXPECT_EQ(text(rows.at(0).toObject(), "C1"), QStringLiteral("Complete task"));
     EXPECT_EQ(text(rows.at(0).toObject(), "C3"), QStringLiteral("Completed"));
+}
+
+} // namespace
+
+namespace {
+
+// A tab's name is the title its page shows (alone for a one-tab report): in the packaged
+// samples it reads as a title, not as an identifier run together ("SiteTasks").
+TEST(SampleReports, EveryTabNameReadsAsATitle)
+{
+    static const QRegularExpression runTogether(QStringLiteral("[a-z][A-Z]"));
+    int tabs = 0;
+    for (const char *organization : {"samples/publisher/reports", "samples/publisher-north/reports"}) {
+        const QDir folder(tests::sourcePath(QLatin1String(organization)));
+        for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            const QJsonArray reportTabs = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("Tabs")).toArray();
+            for (const QJsonValue &tab : reportTabs) {
+                const QString tabName = tab.toObject().value(QLatin1String("TabName")).toString();
+                ++tabs;
+                EXPECT_FALSE(tabName.trimmed().isEmpty()) << name.toStdString();
+                EXPECT_FALSE(runTogether.match(tabName).hasMatch()) << name.toStdString() << ": " << tabName.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(tabs, 20);
 }
 
 } // namespace
