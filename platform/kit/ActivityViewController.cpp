@@ -1,8 +1,13 @@
 #include "platform/kit/ActivityViewController.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -21,34 +26,108 @@ std::function<void(const QString &, const QString &)> &sheetMailHandler()
     return handler;
 }
 
-// The default keeps the items as files of the desktop's downloads folder, never replacing one.
-void saveItemsToDownloads(const QVariantList &items)
+bool sheetItemIsFile(const QVariant &item)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return;
-    auto uniquePath = [&folder](const QString &stem, const QString &extension) {
-        QString path = QDir(folder).filePath(stem + QLatin1Char('.') + extension);
-        for (int n = 2; QFile::exists(path) && n < 10000; ++n)
-            path = QDir(folder).filePath(QStringLiteral("%1 %2.%3").arg(stem).arg(n).arg(extension));
-        return path;
-    };
+    return item.typeId() == QMetaType::QUrl && item.toUrl().isLocalFile();
+}
+
+// A path in `folder` for `name` that names no file yet: "name.ext", then "name 2.ext" and on.
+QString freePathIn(const QString &folder, const QString &stem, const QString &extension)
+{
+    const QDir dir(folder);
+    const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString path = dir.filePath(stem + suffix);
+    for (int n = 2; QFileInfo::exists(path) && n < 10000; ++n)
+        path = dir.filePath(QStringLiteral("%1 %2%3").arg(stem).arg(n).arg(suffix));
+    return path;
+}
+
+// Writes each item into `folder`, never over a file that is there.
+void saveItemsInto(const QString &folder, const QVariantList &items)
+{
     for (const QVariant &item : items) {
-        if (item.typeId() == QMetaType::QImage) {
-            item.value<QImage>().save(uniquePath(QStringLiteral("Image"), QStringLiteral("png")), "PNG");
+        if (sheetItemIsFile(item)) {
+            const QFileInfo source(item.toUrl().toLocalFile());
+            if (!source.isFile())
+                continue;
+            const QString target = freePathIn(folder, source.completeBaseName(), source.suffix());
+            if (!QFile::copy(source.filePath(), target))
+                ZLOG_WARNING(QStringLiteral("The file could not be saved in the folder chosen"));
+        } else if (item.typeId() == QMetaType::QImage) {
+            if (!item.value<QImage>().save(freePathIn(folder, QStringLiteral("Image"), QStringLiteral("png")), "PNG"))
+                ZLOG_WARNING(QStringLiteral("The picture could not be saved in the folder chosen"));
         } else {
             const QString text = item.typeId() == QMetaType::QUrl ? item.toUrl().toString() : item.toString();
-            QFile file(uniquePath(QStringLiteral("Shared"), QStringLiteral("txt")));
+            QFile file(freePathIn(folder, QStringLiteral("Shared"), QStringLiteral("txt")));
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 file.write(text.toUtf8());
         }
     }
 }
 
+// The desktop's folder dialog, opened without a loop of its own: the main queue goes on.
+void chooseFolderWithDialog(const QString &startFolder, std::function<void(const QString &)> chosen)
+{
+    auto *dialog = new QFileDialog(nullptr, QStringLiteral("Save to a folder"), startFolder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Save"));
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen, answered](const QString &folder) {
+        *answered = true;
+        chosen(folder);
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [chosen, answered](int) {
+        if (!std::exchange(*answered, true))
+            chosen(QString());
+    });
+    dialog->open();
+}
+
+ActivityViewController::FolderChooser &sheetFolderChooser()
+{
+    static ActivityViewController::FolderChooser chooser;
+    return chooser;
+}
+
+// The default save: the user picks the folder, the items go there.
+void saveItemsToChosenFolder(const QVariantList &items)
+{
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    auto save = [items](const QString &folder) {
+        if (folder.isEmpty())
+            return;
+        if (!QFileInfo(folder).isDir()) {
+            ZLOG_WARNING(QStringLiteral("The folder chosen to save in is not there"));
+            return;
+        }
+        saveItemsInto(folder, items);
+    };
+    if (const ActivityViewController::FolderChooser &chooser = sheetFolderChooser())
+        chooser(start, save);
+    else
+        chooseFolderWithDialog(start, save);
+}
+
 std::function<void(const QVariantList &)> &sheetSaveHandler()
 {
-    static std::function<void(const QVariantList &)> handler = saveItemsToDownloads;
+    static std::function<void(const QVariantList &)> handler = saveItemsToChosenFolder;
     return handler;
+}
+
+std::function<bool(const QString &)> &sheetOpenWithHandler()
+{
+    static std::function<bool(const QString &)> handler;
+    return handler;
+}
+
+bool openWithDesktop(const QString &path)
+{
+    if (const auto &handler = sheetOpenWithHandler())
+        return handler(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool sheetItemIsUrl(const QVariant &item) { return item.typeId() == QMetaType::QUrl; }
@@ -83,15 +162,27 @@ void ActivityViewController::setMailHandler(std::function<void(const QString &, 
 
 void ActivityViewController::setSaveToFileHandler(std::function<void(const QVariantList &)> handler)
 {
-    sheetSaveHandler() = handler ? std::move(handler) : saveItemsToDownloads;
+    sheetSaveHandler() = handler ? std::move(handler) : saveItemsToChosenFolder;
+}
+
+void ActivityViewController::setFolderChooser(FolderChooser chooser)
+{
+    sheetFolderChooser() = std::move(chooser);
+}
+
+void ActivityViewController::setOpenWithHandler(std::function<bool(const QString &)> handler)
+{
+    sheetOpenWithHandler() = std::move(handler);
 }
 
 std::vector<ActivityViewController::Entry> ActivityViewController::platformEntries() const
 {
-    bool anyUrl = false, anyText = false;
+    bool anyUrl = false, anyText = false, anyFile = false;
     for (const QVariant &item : m_items) {
-        anyUrl = anyUrl || sheetItemIsUrl(item);
+        // A file of this machine is no link to mail.
+        anyUrl = anyUrl || (sheetItemIsUrl(item) && !sheetItemIsFile(item));
         anyText = anyText || sheetItemIsText(item);
+        anyFile = anyFile || sheetItemIsFile(item);
     }
     std::vector<Entry> entries;
     if (m_items.isEmpty())
@@ -100,6 +191,8 @@ std::vector<ActivityViewController::Entry> ActivityViewController::platformEntri
         entries.push_back({ActivityType::Mail, QStringLiteral("Mail"), {}});
     entries.push_back({ActivityType::CopyToPasteboard, QStringLiteral("Copy"), {}});
     entries.push_back({ActivityType::SaveToFile, QStringLiteral("Save to File"), {}});
+    if (anyFile)
+        entries.push_back({ActivityType::OpenWithApplication, QStringLiteral("Open with…"), {}});
     return entries;
 }
 
@@ -196,6 +289,10 @@ void ActivityViewController::run(const QString &type, const QVariantList &items,
             sheetMailHandler()(QString(), texts.join(QLatin1Char('\n')));
     } else if (type == ActivityType::SaveToFile) {
         sheetSaveHandler()(items);
+    } else if (type == ActivityType::OpenWithApplication) {
+        for (const QVariant &item : items)
+            if (sheetItemIsFile(item) && !openWithDesktop(item.toUrl().toLocalFile()))
+                ZLOG_WARNING(QStringLiteral("No desktop application opened the file"));
     }
 }
 

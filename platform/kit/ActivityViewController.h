@@ -31,11 +31,14 @@ inline const QString PostToVimeo = QStringLiteral("com.apple.UIKit.activity.Post
 inline const QString PostToTencentWeibo = QStringLiteral("com.apple.UIKit.activity.TencentWeibo");
 inline const QString AirDrop = QStringLiteral("com.apple.UIKit.activity.AirDrop");
 inline const QString SaveToFile = QStringLiteral("com.apple.UIKit.activity.SaveToFile");
+// A shared file opened in the desktop's application for its kind.
+inline const QString OpenWithApplication = QStringLiteral("kit.activity.OpenWithApplication");
 } // namespace ActivityType
 
 enum class ActivityCategory { Action = 0, Share = 1 };
 
-// One entry of a share sheet. Items are QUrl (a link), QString (a text) and QImage (an image).
+// One entry of a share sheet. Items are QUrl (a link, or a file when it is a local one), QString
+// (a text) and QImage (an image).
 // Once chosen the sheet closes and calls prepare() with its items, then perform(); an activity
 // that works on its own says so through its own channel.
 class Activity : public std::enable_shared_from_this<Activity>
@@ -52,8 +55,8 @@ public:
 };
 
 // The share sheet: the application's activities first, then the platform's entries that suit
-// the items (copy; mail for links and texts; save to a file), less the excluded types, and
-// Cancel. A sheet from the bottom on a phone, a popover on a tablet (anchor it through
+// the items (mail for links and texts; copy; save to a folder the user picks; for a file, open it
+// with the desktop's application), less the excluded types, and Cancel. A sheet from the bottom on a phone, a popover on a tablet (anchor it through
 // popoverPresentationController()).
 class ActivityViewController : public AlertController
 {
@@ -80,11 +83,21 @@ public:
     bool chooseEntry(const QString &title);
 
     // Where the platform's entries send their work; tests replace them. Mail gets the subject
-    // and body text, save-to-file the items.
+    // and body text, save-to-file the items, open-with the path of each shared file.
     // The mail entry shows while `available` answers true (always, when it is empty).
     static void setMailHandler(std::function<void(const QString &subject, const QString &body)> handler,
                                std::function<bool()> available = {});
+    // An empty handler puts back the default: the items are written into a folder the user
+    // picks (a file is copied, an image written as PNG, a link or text as a text file), never
+    // over a file that is there.
     static void setSaveToFileHandler(std::function<void(const QVariantList &items)> handler);
+    // How the default save asks for its folder: `chosen` gets the folder, or an empty text when
+    // the user cancelled. An empty chooser puts back the desktop's folder dialog, which opens at
+    // the downloads folder and leaves the main queue running.
+    using FolderChooser = std::function<void(const QString &startFolder, std::function<void(const QString &folder)> chosen)>;
+    static void setFolderChooser(FolderChooser chooser);
+    // An empty handler puts back the desktop's own opener.
+    static void setOpenWithHandler(std::function<bool(const QString &path)> handler);
 
     void loadView() override;
 

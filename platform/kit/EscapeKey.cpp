@@ -1,6 +1,9 @@
 #include "platform/kit/EscapeKey_p.h"
 
 #include "platform/kit/AlertController.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/HitTest.h"
 #include "platform/kit/Presenter_p.h"
 #include "platform/kit/Screen.h"
@@ -154,6 +157,18 @@ protected:
                 }
             if (alert->preferredStyle() == AlertController::Style::Alert)
                 return true;
+        }
+        // A sheet or a full-screen screen has no outside that closes it: its Cancel button does.
+        if (presentation->style != ModalPresentationStyle::Popover) {
+            ViewController *top = presented.get();
+            if (auto *navigation = dynamic_cast<NavigationController *>(top); navigation && navigation->topViewController())
+                top = navigation->topViewController();
+            if (const Ref<BarButtonItem> cancel = top->navigationItem().leftBarButtonItem();
+                cancel && cancel->systemItem() == BarButtonItem::SystemItem::Cancel && cancel->isEnabled()) {
+                cancel->trigger();
+                focusBelowOnceClosing(presentation, presenter);
+                return true;
+            }
         }
         QWidget *presentedView = presentation->controller && presentation->controller->presentedView()
             ? presentation->controller->presentedView()

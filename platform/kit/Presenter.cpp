@@ -1,5 +1,6 @@
 #include "platform/kit/Presenter_p.h"
 
+#include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/PopoverPresentationController.h"
@@ -183,6 +184,8 @@ DefaultAnimator::Kind animatorKind(ModalPresentationStyle style, ModalTransition
 
 Presentation::~Presentation()
 {
+    // Ended without a dismissal: what waited for it is tried all the same.
+    Presenter::runAfterEnd(*this);
     if (contextView && removesPresenterView)
         contextView->show();
     if (container) {
@@ -258,6 +261,15 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
 {
     if (!source || !presented)
         return;
+    // A screen on its way out takes no presentation: the screen it uncovers does (an alert asked
+    // for over a wait screen that is closing shows over what the wait screen covered).
+    for (ViewController *top = topAncestor(source); top && top->m_beingDismissed && top != presented.get();
+         top = topAncestor(source)) {
+        ViewController *below = top->presentingViewController();
+        if (!below)
+            break;
+        source = below;
+    }
     Ref<ViewController> keepSource = source->shared_from_this();
     const ModalPresentationStyle requested = effectiveStyle(presented->modalPresentationStyle());
 
@@ -296,6 +308,27 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
         return;
     }
     if (presenter->m_presented) {
+        // An alert is never dropped: one asked for while the presenter shows another screen (a
+        // wait screen, a panel, another alert) comes once that one has gone.
+        ViewController *occupying = presenter->m_presented.get();
+        if (dynamic_cast<AlertController *>(presented.get()) && occupying->m_presentation) {
+            if (presented->m_waitingToBePresented) {
+                ZLOG_WARNING(QStringLiteral("Refused to present %1: it waits to be presented already").arg(describe(presented.get())));
+                return;
+            }
+            ZLOG(QStringLiteral("Presenting %1 once %2 has gone").arg(describe(presented.get()), describe(occupying)));
+            auto waiting = std::make_shared<bool>(true);
+            presented->m_waitingToBePresented = waiting;
+            occupying->m_presentation->afterEnd.push_back(
+                [weakWaiting = std::weak_ptr<bool>(waiting), presented, presentLater = std::move(presentLater)]() mutable {
+                    // Dismissed before it came: nothing to show.
+                    if (!weakWaiting.lock())
+                        return;
+                    presented->m_waitingToBePresented.reset();
+                    presentLater();
+                });
+            return;
+        }
         ZLOG_WARNING(QStringLiteral("Refused to present %1 on %2, which is already presenting %3")
                          .arg(describe(presented.get()), describe(presenter), describe(presenter->m_presented.get())));
         return;
@@ -482,6 +515,8 @@ void Presenter::finishPresent(const std::shared_ptr<Presentation> &presentation,
     if (completion)
         runLater(std::move(completion));
     runAfterTransition(presentation);
+    if (!completed)
+        runAfterEnd(*presentation);
 }
 
 void Presenter::dismiss(ViewController *caller, bool animated, std::function<void()> completion)
@@ -498,6 +533,11 @@ void Presenter::dismiss(ViewController *caller, bool animated, std::function<voi
             target = p->shared_from_this();
     }
     if (!target || !target->m_presentation) {
+        // A screen still waiting for its turn is not presented at all.
+        if (caller->m_waitingToBePresented) {
+            caller->m_waitingToBePresented.reset();
+            ZLOG(QStringLiteral("%1 is not presented: it was dismissed while it waited").arg(describe(caller)));
+        }
         if (completion)
             runLater(std::move(completion));
         return;
@@ -669,12 +709,22 @@ void Presenter::finishDismiss(const std::shared_ptr<Presentation> &presentation,
     if (completion)
         runLater(std::move(completion));
     runAfterTransition(presentation);
+    if (completed)
+        runAfterEnd(*presentation);
 }
 
 void Presenter::runAfterTransition(const std::shared_ptr<Presentation> &presentation)
 {
     auto queued = std::move(presentation->afterTransition);
     presentation->afterTransition.clear();
+    for (auto &work : queued)
+        runLater(std::move(work));
+}
+
+void Presenter::runAfterEnd(Presentation &presentation)
+{
+    auto queued = std::move(presentation.afterEnd);
+    presentation.afterEnd.clear();
     for (auto &work : queued)
         runLater(std::move(work));
 }

@@ -36,6 +36,9 @@ struct Presentation
     Ref<TransitionContext> context;
     Ref<TransitionCoordinator> coordinator;
     std::vector<std::function<void()>> afterTransition;
+    // Presentations asked for while this one stood in their way (an alert under a wait screen),
+    // made once this one has ended.
+    std::vector<std::function<void()>> afterEnd;
 
     // The rectangle of the container in the window.
     QRect containerRect() const;
@@ -59,6 +62,8 @@ public:
     // transitioning delegate's for a custom style).
     static Ref<PresentationController> makeController(ViewController *presented, ViewController *presenting,
                                                       ViewController *source, ModalPresentationStyle style);
+    // Makes, on later turns, the presentations that waited for `presentation` to end.
+    static void runAfterEnd(Presentation &presentation);
 
 private:
     static void dismissPresentation(const std::shared_ptr<Presentation> &presentation, bool animated,

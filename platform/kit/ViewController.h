@@ -87,9 +87,11 @@ public:
     NavigationController *navigationController() const;
     TabBarController *tabBarController() const;
 
-    // Presentation. A present() that the presenter cannot take (it presents already, or a
-    // transition runs) is refused with a warning and its completion does not run. Completions
-    // run after the transition has ended, always on a later turn of the main queue.
+    // Presentation. A present() asked for during a transition is made once it ends; one asked
+    // for while the presenter presents another screen is refused with a warning and its
+    // completion does not run, except an alert, which is made once that screen has gone (a
+    // dismiss() before then takes it back). Completions run after the transition has ended,
+    // always on a later turn of the main queue.
     void present(const Ref<ViewController> &controller, bool animated,
                                std::function<void()> completion = {});
     // present() on a later turn of the main queue, when this screen is still there then: for a
@@ -101,6 +103,8 @@ public:
     ViewController *presentedViewController() const;
     ViewController *presentingViewController() const;
     bool isBeingPresented() const { return m_beingPresented; }
+    // Asked for, and waiting for the screen in its way to go.
+    bool isWaitingToBePresented() const { return m_waitingToBePresented != nullptr; }
     bool isBeingDismissed() const { return m_beingDismissed; }
     bool isMovingToParentViewController() const { return m_movingToParent; }
     bool isMovingFromParentViewController() const { return m_movingFromParent; }
@@ -194,6 +198,7 @@ private:
     // Presentations asked for before this screen's view was in a window, made once it appears.
     std::vector<std::function<void()>> m_presentWhenInWindow;
     std::shared_ptr<detail::Presentation> m_presentation; // the presentation this screen is the presented one of
+    std::shared_ptr<bool> m_waitingToBePresented;
     Ref<PopoverPresentationController> m_popover;
     mutable Ref<PresentationController> m_pendingController;
     bool m_beingPresented = false;

@@ -9,6 +9,8 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace kit {
 
 Ref<Window> Window::create(double level)
@@ -150,14 +152,23 @@ void Window::layoutContents()
 {
     if (m_root && m_root->viewIfLoaded())
         m_root->viewIfLoaded()->setGeometry(rect());
-    for (const auto &presentation : presentations()) {
+    const auto all = presentations();
+    // A container that a full-screen presentation above it hides stays hidden: only one hidden
+    // because its context had left the window comes back.
+    std::vector<const QWidget *> covered;
+    for (const auto &presentation : all)
+        if (presentation->removesPresenterView && presentation->phase == detail::Presentation::Phase::Presented
+            && presentation->contextView)
+            covered.push_back(presentation->contextView.data());
+    for (const auto &presentation : all) {
         if (!presentation->container)
             continue;
         if (presentation->isContextOffScreen()) {
             presentation->container->hide();
             continue;
         }
-        if (presentation->container->isHidden()) {
+        const bool isCovered = std::find(covered.begin(), covered.end(), presentation->container.data()) != covered.end();
+        if (presentation->container->isHidden() && !isCovered) {
             presentation->container->show();
             presentation->container->raise();
         }

@@ -4,6 +4,8 @@
 #include "platform/preview/VideoPlayer.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/ActivityViewController.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/View.h"
 
 #include <QDesktopServices>
@@ -43,22 +45,44 @@ bool openOnDesktop(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-// The picture as large as fits, whole and centred; never larger than it is.
+// The picture as large as fits inside a margin, whole and centred, never larger than it is:
+// a sheet with a hairline edge and a soft shadow on a grey ground, so that a picture of a screen
+// reads as a preview of a file and not as the screen itself.
 class FittedImageView : public QWidget
 {
 public:
-    FittedImageView(QImage image, QWidget *parent) : QWidget(parent), m_image(std::move(image)) {}
+    static constexpr int Margin = 24;
+    FittedImageView(QImage image, QWidget *parent) : QWidget(parent), m_image(std::move(image))
+    {
+        kit::view::setAccessibilityIdentifier(this, QStringLiteral("preview-picture"));
+    }
+
+    // Where the picture stands in the view.
+    QRectF pictureRect() const
+    {
+        const QSizeF room(std::max(1, width() - 2 * Margin), std::max(1, height() - 2 * Margin));
+        QSizeF size = m_image.size();
+        if (size.width() > room.width() || size.height() > room.height())
+            size.scale(room, Qt::KeepAspectRatio);
+        return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        painter.fillRect(rect(), QColor(229, 229, 234));
+        const QRectF target = pictureRect();
+        painter.setPen(Qt::NoPen);
+        for (int spread = 6; spread > 0; --spread) {
+            painter.setBrush(QColor(0, 0, 0, 8));
+            painter.drawRoundedRect(target.adjusted(-spread, -spread + 2, spread, spread + 2), spread, spread);
+        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QSizeF size = m_image.size();
-        if (size.width() > width() || size.height() > height())
-            size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
         painter.drawImage(target, m_image);
+        painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(target.adjusted(-0.5, -0.5, 0.5, 0.5));
     }
 
 private:
@@ -129,12 +153,20 @@ void DocumentPreviewController::loadView()
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
+    name->setAlignment(Qt::AlignCenter);
     auto *doneButton = new QPushButton(QStringLiteral("Done"), bar);
     doneButton->setFlat(true);
     kit::view::setAccessibilityIdentifier(doneButton, QStringLiteral("preview-done"));
     QObject::connect(doneButton, &QPushButton::clicked, doneButton, [this] { done(); });
-    barLayout->addWidget(name, 1);
+    // The share button hands the file to the share sheet: saved where the user picks, or
+    // opened in the desktop's application.
+    m_shareButton = new QPushButton(QStringLiteral("Share"), bar);
+    m_shareButton->setFlat(true);
+    kit::view::setAccessibilityIdentifier(m_shareButton, QStringLiteral("preview-share"));
+    QObject::connect(m_shareButton, &QPushButton::clicked, m_shareButton, [this] { share(); });
     barLayout->addWidget(doneButton);
+    barLayout->addWidget(name, 1);
+    barLayout->addWidget(m_shareButton);
     layout->addWidget(bar);
 
     m_content = makeContent(root);
@@ -216,6 +248,21 @@ QWidget *DocumentPreviewController::makeOpenWith(QWidget *parent, const QString 
     layout->addWidget(open, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return panel;
+}
+
+void DocumentPreviewController::share()
+{
+    if (m_ended || presentedViewController() || !QFileInfo(m_path).isFile())
+        return;
+    auto sheet = std::make_shared<kit::ActivityViewController>(QVariantList{QVariant(QUrl::fromLocalFile(m_path))},
+                                                               std::vector<std::shared_ptr<kit::Activity>>{});
+    // A popover from the share button on a tablet; on a phone the sheet rises from the bottom.
+    if (kit::PopoverPresentationController *popover = sheet->popoverPresentationController()) {
+        popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp);
+        if (m_shareButton)
+            popover->setSourceView(m_shareButton);
+    }
+    present(sheet, true);
 }
 
 void DocumentPreviewController::done()

@@ -16,7 +16,7 @@ namespace preview {
 // PDF), images read with their orientation applied and a memory limit, plain text read-only,
 // video through the desktop's player; every other kind offers the desktop's "Open with…". It
 // fills the window; "Done" closes it, after which `didEndPreview` runs (the owner deletes the
-// file there).
+// file there); "Share" opens the share sheet with the file.
 class DocumentPreviewController : public kit::ViewController
 {
 public:
@@ -47,6 +47,9 @@ public:
     void loadView() override;
     // Closes the preview; `didEndPreview` runs once it is gone.
     void done();
+    // The share sheet with the file, from the share button.
+    void share();
+    QPushButton *shareButton() const { return m_shareButton; }
 
 private:
     QWidget *makeContent(QWidget *parent);
@@ -57,6 +60,7 @@ private:
     Kind m_kind;
     std::function<void()> m_didEnd;
     QPointer<QWidget> m_content;
+    QPointer<QPushButton> m_shareButton;
     QString m_failure;
     bool m_ended = false;
 };

@@ -237,6 +237,12 @@ void PickerBaseViewController::viewDidLoad()
 void PickerBaseViewController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
+    // A picker shown as a sheet or full screen without adapting from a popover (the search
+    // picker's form sheet) hears of no adaptive style, and would have nothing to close it by.
+    if (kit::ViewController *shown = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
+        shown->isBeingPresented() && !shown->popoverPresentationController())
+        if (kit::PresentationController *presentation = shown->presentationController())
+            adjustCancelButtonForStyle(presentation->presentationStyle());
     if (kit::NavigationController *navigation = navigationController())
         if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController())
             adjustBackColorForController(popover);

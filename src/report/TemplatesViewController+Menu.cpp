@@ -40,13 +40,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
-#include "platform/kit/ImageView.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 #include "platform/mail/MailComposer.h"
+#include "platform/preview/DocumentPreviewController.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -54,50 +54,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-
-namespace {
-
-// The preview of an exported capture: the picture, and "Done" to close it.
-class CapturePreviewController : public kit::ViewController
-{
-public:
-    CapturePreviewController(QImage image, std::function<void()> ended) : m_image(std::move(image)), m_ended(std::move(ended)) {}
-
-    void loadView() override
-    {
-        auto *root = new QWidget;
-        kit::view::setBackgroundColor(root, Qt::white);
-        auto *picture = new kit::ImageView(m_image, root);
-        picture->setGeometry(root->rect());
-        kit::view::setAutoresizingMask(picture, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
-        kit::view::setAccessibilityIdentifier(picture, QStringLiteral("CapturePreview"));
-        setView(root);
-        setTitle(QStringLiteral("Export"));
-        std::weak_ptr<kit::ViewController> weak = weak_from_this();
-        navigationItem().setRightBarButtonItems({kit::BarButtonItem::withTitle(QStringLiteral("Done"), kit::BarButtonItem::Style::Done,
-                                                                               [weak](kit::BarButtonItem &) {
-                                                                                   if (auto self = std::static_pointer_cast<CapturePreviewController>(weak.lock()))
-                                                                                       self->dismissPreview();
-                                                                               })});
-    }
-
-    void dismissPreview()
-    {
-        kit::ViewController *shown = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
-        std::function<void()> ended = std::move(m_ended);
-        m_ended = nullptr;
-        shown->dismiss(true, [ended] {
-            if (ended)
-                ended();
-        });
-    }
-
-private:
-    QImage m_image;
-    std::function<void()> m_ended;
-};
-
-} // namespace
 
 // --- The menu ---
 
@@ -269,17 +225,18 @@ void TemplatesViewController::screenCaptureButtonAction()
     }
     m_screenCapturePath = path;
     std::weak_ptr<TemplatesViewController> weak = weakSelf();
-    platform::dispatch::Queue::main()->async([weak, image] {
+    platform::dispatch::Queue::main()->async([weak, path] {
         auto screen = weak.lock();
         if (!screen)
             return;
-        auto preview = std::make_shared<CapturePreviewController>(image, [weak] {
+        // The platform's document preview of the file: the picture, with its share button to
+        // save or open it, and "Done".
+        auto preview = std::make_shared<preview::DocumentPreviewController>(path, QStringLiteral("image/png"));
+        preview->setDidEndPreview([weak] {
             if (auto screen = weak.lock())
                 screen->documentInteractionControllerDidEndPreview();
         });
-        auto navigation = std::make_shared<kit::NavigationController>(preview);
-        navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FullScreen);
-        screen->present(navigation, true);
+        screen->present(preview, true);
     });
 }
 

@@ -1,5 +1,8 @@
 #include "EndToEndSupport.h"
 
+#include "settings/SettingsContainerViewController.h"
+#include "templates/lists/grids/DIGridViewController.h"
+
 namespace {
 
 // The activity center end to end: the field agent's actions kept while the publisher is away,
@@ -276,6 +279,69 @@ TEST_F(EndToEndActivityCenter, TheAppEndsWhileAResendIsHeld_AfterTheNextStartNot
     dispatch::runMainFor(500);
     EXPECT_EQ(executeRequests(), 1);
     EXPECT_EQ(int(publisher.acceptedWriteBacks().size()), accepted + 1);
+}
+
+
+// From the settings panel the centre opens; its second tab shows the history grid, which asks
+// for the history itself, and the first tab comes back; closed, the centre leaves the main
+// screen free: the settings panel opens again.
+TEST_F(EndToEndActivityCenter, FromTheSettings_TheHistoryTabShowsItsGrid_ClosedTheSettingsOpenAgain)
+{
+    registerSettingsInterfaceFiles();
+    ASSERT_TRUE(signInToTasks()) << qPrintable(harness.alertMessage());
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    auto settingsPanel = [&] { return dynamic_cast<SettingsContainerViewController *>(main->presentedViewController()); };
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 5000));
+    main->settingsContainerViewControllerDidSelectAction(settingsPanel(), int(SettingsAction::activityCenter));
+    kit::TabBarController *tabs = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            tabs = dynamic_cast<kit::TabBarController *>(main->presentedViewController());
+            return tabs && !tabs->isBeingPresented();
+        },
+        5000));
+    ASSERT_EQ(tabs->viewControllers().size(), 2u);
+    auto *historyNavigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers().at(1).get());
+    ASSERT_TRUE(historyNavigation);
+    auto *history = dynamic_cast<DIGridViewController *>(historyNavigation->topViewController());
+    ASSERT_TRUE(history);
+
+    ASSERT_TRUE(harness.tap(tabs->tabBar()->buttonAt(1)));
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            return history->dataItem() && !history->indicationViewController()->presentingViewController();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    harness.flush();
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(main->presentedViewController(), tabs) << "the centre stays presented";
+    ASSERT_TRUE(tabs->viewIfLoaded());
+    EXPECT_TRUE(tabs->viewIfLoaded()->isVisible()) << "and on screen";
+    EXPECT_TRUE(history->viewIfLoaded() && history->viewIfLoaded()->isVisible()) << "with the history grid";
+    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-activity-center-history-tablet")));
+
+    ASSERT_TRUE(harness.tap(tabs->tabBar()->buttonAt(0)));
+    harness.flush();
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    auto *logNavigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers().front().get());
+    ASSERT_TRUE(logNavigation);
+    auto *log = dynamic_cast<ActionsDispatchViewController *>(logNavigation->topViewController());
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(log->viewIfLoaded() && log->viewIfLoaded()->isVisible());
+
+    ASSERT_TRUE(harness.tap(*log->doneBarButton()));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !main->presentedViewController(); }, 5000));
+    platform::log::Capture capture;
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    EXPECT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 5000));
+    EXPECT_TRUE(capture.lines().filter(QStringLiteral("Refused to present")).isEmpty()) << qPrintable(capture.lines().join('\n'));
 }
 
 } // namespace

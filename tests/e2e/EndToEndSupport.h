@@ -85,6 +85,7 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 #include "platform/app/Application.h"
 #include "platform/location/Geocoder.h"
+#include "platform/privacy/Privacy.h"
 #include <QScopeGuard>
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationItem.h"
@@ -192,6 +193,10 @@ protected:
                 || (serverKey.startsWith(QLatin1String("Gateway")) && serverKey != SkinUrls::kGatewayOnByDefaultKey))
                 look.remove(serverKey);
         applySkin(look);
+        // The location question of the first sign-in, answered before the app starts as a user
+        // who said no once: the flows under test go on without it.
+        ASSERT_TRUE(platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Location,
+                                                                      platform::privacy::AuthorizationStatus::Denied));
         // The app's own launch, whose delegate owns the store from here on (the same file the
         // fixture's store wrote to).
         registerReportOpening();

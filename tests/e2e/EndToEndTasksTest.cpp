@@ -44,7 +44,9 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
         20000));
     dispatch::runMainFor(200);
     harness.flush();
-    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    // Only the publisher's success message may be up by now (see the test below).
+    EXPECT_TRUE(!harness.currentAlert() || harness.alertMessage() == QStringLiteral("The task was marked complete."))
+        << qPrintable(harness.alertMessage());
     const QList<QJsonObject> writeBacks = recordedWriteBacks();
     for (const QJsonObject &action : writeBacks) {
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_ACKNOWLEDGE"));
@@ -88,12 +90,54 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpW
         << qPrintable(harness.alertMessage());
     dispatch::runMainFor(200);
     harness.flush();
-    EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    // Only the publisher's success message may be up by now (see the test below).
+    EXPECT_TRUE(!harness.currentAlert() || harness.alertMessage() == QStringLiteral("The task was marked complete."))
+        << qPrintable(harness.alertMessage());
     const QList<QJsonObject> writeBacks = recordedWriteBacks();
     for (const QJsonObject &action : writeBacks)
         EXPECT_EQ(action.value(QLatin1String("ActionID")).toString(), QStringLiteral("A_COMPLETE"));
     EXPECT_EQ(writeBacks.size(), 1);
 }
+// The publisher's success message of a completed task comes up once the write-back's result has
+// been polled, over whatever then shows: it is neither dropped nor kept for a screen that has gone.
+TEST_F(EndToEndTasks, FieldAgent_CompletesATask_ThePublishersMessageShows)
+{
+    ServerManager::defaultManager().setPollingIntervalForTesting(0.05);
+    const auto restore = qScopeGuard([] { ServerManager::defaultManager().setPollingIntervalForTesting(0); });
+    showLogin();
+    signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
+    ASSERT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
+    TemplatesViewController *report = waitForReport(kTasksReport, 150);
+    ASSERT_TRUE(report) << qPrintable(harness.alertTitle() + QStringLiteral(": ") + harness.alertMessage());
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list);
+    ListActionTableViewCell *bar = actionsBar(list);
+    ASSERT_TRUE(bar);
+    ActionsBarButton *complete = actionButton(bar, QStringLiteral("Complete task"));
+    ASSERT_TRUE(complete);
+    ASSERT_TRUE(harness.tap(complete));
+    ActionViewController *form = waitForActionForm();
+    ASSERT_TRUE(form);
+    form->submitButtonPressed();
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            // Once it is up and nothing covers it: the report's refresh may show its wait screen
+            // above it a while.
+            kit::AlertController *alert = harness.currentAlert();
+            return alert && harness.alertTitle() == QStringLiteral("Action completed") && !alert->isBeingPresented()
+                   && harness.topViewController() == alert;
+        },
+        20000))
+        << qPrintable(harness.alertTitle() + QStringLiteral(": ") + harness.alertMessage());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("The task was marked complete."));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-complete-task-message-tablet")));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    EXPECT_TRUE(logintest::runUntil([&] { harness.flush(20); return !harness.currentAlert(); }, 10000))
+        << qPrintable(harness.alertTitle() + QStringLiteral(": ") + harness.alertMessage());
+    EXPECT_TRUE(harness.log().lines().filter(QStringLiteral("Refused to present")).isEmpty());
+}
+
 // "Site visits" with the start option "--parameters-form second": the second parameters form
 // opens as a form sheet; the region South narrows the sites to City Office and Riverside Store, a
 // site's contacts arrive from the publisher, "Visited from" opens in place, and the submit lands

@@ -409,6 +409,74 @@ INSTANTIATE_TEST_SUITE_P(Profiles, PresentedStandIn,
                                            GrabProfile{"phone", kit::DeviceProfile::phone()}),
                          [](const ::testing::TestParamInfo<GrabProfile> &info) { return std::string(info.param.name); });
 
+// Every way a picker closes, for the two ways pickers are shown (a popover from its row; the
+// search picker's form sheet) at both profiles: its Cancel button where it has one, Escape, and
+// a tap outside where it is a popover. None sends a value.
+TEST_P(PresentedStandIn, EveryWayOfClosing_ClosesIt_AsAPopoverAndAsASheet)
+{
+    enum class Way { CancelButton, Escape, TapOutside };
+    struct Case
+    {
+        const char *name;
+        kit::ModalPresentationStyle style;
+        Way way;
+    };
+    const Case cases[] = {
+        {"popover, Cancel", kit::ModalPresentationStyle::Popover, Way::CancelButton},
+        {"popover, Escape", kit::ModalPresentationStyle::Popover, Way::Escape},
+        {"popover, tap outside", kit::ModalPresentationStyle::Popover, Way::TapOutside},
+        {"sheet, Cancel", kit::ModalPresentationStyle::FormSheet, Way::CancelButton},
+        {"sheet, Escape", kit::ModalPresentationStyle::FormSheet, Way::Escape},
+    };
+    root->dismiss(false);
+    ASSERT_TRUE(harness.flush());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Ref<kit::NavigationController> shown;
+        PickerBaseViewController::pickerForParameter(parameterWithCode(3), {}, QStringLiteral("Keyword"), std::nullopt, {},
+                                                     [&](kit::Ref<kit::NavigationController> made) { shown = made; });
+        ASSERT_TRUE(shown);
+        auto standIn = std::dynamic_pointer_cast<StandInPicker>(shown->viewControllers().front());
+        RecordingPickerReceiver receiver;
+        standIn->setDelegate(&receiver);
+        shown->setModalPresentationStyle(c.style);
+        if (kit::PopoverPresentationController *popover = shown->popoverPresentationController()) {
+            popover->setSourceView(anchor);
+            popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
+            popover->setPopoverDelegate(standIn);
+        }
+        root->present(shown, true);
+        ASSERT_TRUE(harness.flush());
+        ASSERT_EQ(root->presentedViewController(), shown.get());
+        const bool popover = tablet() && c.style == kit::ModalPresentationStyle::Popover;
+        const kit::Ref<kit::BarButtonItem> cancel = standIn->navigationItem().leftBarButtonItem();
+        EXPECT_EQ(cancel != nullptr, !popover) << "a Cancel button wherever nothing outside closes it";
+        switch (c.way) {
+        case Way::CancelButton:
+            if (!cancel) {
+                shown->dismiss(false);
+                ASSERT_TRUE(harness.flush());
+                continue;
+            }
+            ASSERT_TRUE(harness.tap(*cancel));
+            break;
+        case Way::Escape:
+            harness.pressKey(Qt::Key_Escape);
+            break;
+        case Way::TapOutside:
+            if (!popover) {
+                shown->dismiss(false);
+                ASSERT_TRUE(harness.flush());
+                continue;
+            }
+            ASSERT_TRUE(harness.tapAt(QPoint(700, 1000)));
+            break;
+        }
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(20); return !root->presentedViewController(); }, 5000));
+        EXPECT_TRUE(receiver.callbackObjects.empty()) << "nothing sent";
+    }
+}
+
 // A popover whose arrow points down (the anchor near the bottom) takes the cell colour.
 TEST_F(PickerBaseTest, PopoverPointingDown_TakesTheCellBackground)
 {

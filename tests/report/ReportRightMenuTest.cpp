@@ -16,12 +16,15 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/ActivityViewController.h"
 #include "platform/mail/MailComposer.h"
+#include "platform/preview/DocumentPreviewController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -323,20 +326,60 @@ TEST_F(ReportRightMenuTest, Export_ThePrivateCaptureLivesAsLongAsItsPreview)
               QFileDevice::Permissions());
     QImage capture(path);
     EXPECT_FALSE(capture.isNull());
+
+    // The platform's document preview of the file, with its share button beside "Done".
+    auto *previewing = dynamic_cast<preview::DocumentPreviewController *>(harness.topViewController());
+    ASSERT_TRUE(previewing);
+    EXPECT_EQ(previewing->path(), path);
+    EXPECT_EQ(previewing->kind(), preview::DocumentPreviewController::Kind::Image);
+    ASSERT_TRUE(harness.find(QStringLiteral("preview-share")));
+    ASSERT_TRUE(harness.find(QStringLiteral("preview-picture")));
     ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("export-preview-tablet")));
-    ASSERT_TRUE(harness.tap(QStringLiteral("Done")) || harness.presentedChain().size() > 1);
-    // The preview's own "Done".
-    const auto chain = harness.presentedChain();
-    ASSERT_GE(chain.size(), 2u);
-    auto *previewNavigation = dynamic_cast<kit::NavigationController *>(chain.back());
-    if (previewNavigation) {
-        const auto items = previewNavigation->topViewController()->navigationItem().rightBarButtonItems();
-        ASSERT_FALSE(items.empty());
-        harness.tap(*items.front());
-    }
+
+    // Share: the sheet holds the file; "Save to File" copies it where the user points.
+    const QString chosen = QDir(tests::dataRoot()).filePath(QStringLiteral("export-chosen"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    QString offered;
+    kit::ActivityViewController::setFolderChooser([&](const QString &start, std::function<void(const QString &)> answer) {
+        offered = start;
+        answer(chosen);
+    });
+    QString opened;
+    kit::ActivityViewController::setOpenWithHandler([&](const QString &file) { opened = file; return true; });
+    const auto restore = qScopeGuard([] {
+        kit::ActivityViewController::setFolderChooser({});
+        kit::ActivityViewController::setOpenWithHandler({});
+    });
+    ASSERT_TRUE(harness.tap(QStringLiteral("preview-share")));
     harness.flush();
+    kit::ActivityViewController *sheet = harness.currentActivitySheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->activityItems(), QVariantList{QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(harness.activityEntryTitles().contains(QStringLiteral("Save to File"))) << qPrintable(harness.activityEntryTitles().join(", "));
+    EXPECT_TRUE(harness.activityEntryTitles().contains(QStringLiteral("Open with…")));
+    ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("export-preview-share-tablet")));
+    ASSERT_TRUE(harness.chooseActivityEntry(QStringLiteral("Save to File")));
+    const QString saved = QDir(chosen).filePath(QStringLiteral("ReportCapture.png"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return QFile::exists(saved); }, 5000));
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_EQ(QImage(saved).size(), capture.size());
+    harness.flush();
+    EXPECT_EQ(harness.topViewController(), previewing) << "the preview stays once the sheet has gone";
+
+    ASSERT_TRUE(harness.tap(QStringLiteral("preview-share")));
+    harness.flush();
+    ASSERT_TRUE(harness.chooseActivityEntry(QStringLiteral("Open with…")));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened, path);
+    harness.flush();
+
+    // "Done" closes it, and the capture goes with it.
+    ASSERT_TRUE(harness.tap(QStringLiteral("preview-done")));
+    harness.flush();
+    EXPECT_FALSE(dynamic_cast<preview::DocumentPreviewController *>(harness.topViewController()));
     EXPECT_FALSE(QFile::exists(path)) << "no capture is left once the preview has closed";
     EXPECT_TRUE(screen->screenCapturePath().isEmpty());
+    EXPECT_TRUE(QFile::exists(saved)) << "the saved copy is the user's";
 }
 
 TEST_F(ReportRightMenuTest, Mail_AlertWithoutAccount_AttachmentNamedByItsType_FailureTold)

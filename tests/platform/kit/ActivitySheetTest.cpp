@@ -63,6 +63,8 @@ TEST(ActivitySheet, EntriesFollowTheItems_AndTheExclusions)
     const Case cases[] = {
         {"a link", {link}, {}, {QStringLiteral("mine title"), QStringLiteral("Copy"), QStringLiteral("Save to File")}},
         {"an image", {QImage(4, 4, QImage::Format_RGB32)}, {}, {QStringLiteral("mine title"), QStringLiteral("Copy"), QStringLiteral("Save to File")}},
+        {"a file", {QUrl::fromLocalFile(QStringLiteral("/any/where/report.png"))}, {},
+         {QStringLiteral("mine title"), QStringLiteral("Copy"), QStringLiteral("Save to File"), QStringLiteral("Open with…")}},
         {"copy excluded", {link}, {ActivityType::CopyToPasteboard}, {QStringLiteral("mine title"), QStringLiteral("Save to File")}},
         {"the application's excluded", {link}, {QStringLiteral("mine")}, {QStringLiteral("Copy"), QStringLiteral("Save to File")}},
         {"no items", {}, {}, {QStringLiteral("mine title")}},

@@ -1,7 +1,9 @@
 #include "Recorder.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/AlertController.h"
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/HitTest.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PresentationController.h"
 #include "platform/kit/View.h"
@@ -529,4 +531,114 @@ TEST(Presentation, DismissFromAnotherThread_IsCarriedToTheMainQueue)
     worker->sync([&] { root->dismiss(true, [&] { done = true; }); });
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return done; }));
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// An alert is never dropped: asked for while another screen is presented (a wait screen), it
+// comes once that one has gone; asked for while an alert shows, after that alert's answer; taken
+// back before its turn, it never comes; asked for over a screen that is closing, it shows over
+// the screen below. Another screen asked for while an alert shows is refused, as before: the
+// flow that asked goes on without it, and nothing is left up.
+TEST(Presentation, AnAlertAskedForWhileAnotherShows_ComesOnceThatOneHasGone)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto alertWith = [](const QString &title) {
+        auto alert = AlertController::create(title, QString(), AlertController::Style::Alert);
+        alert->addAction(AlertAction::create(QStringLiteral("OK"), AlertAction::Style::Cancel));
+        return alert;
+    };
+
+    // Under a wait screen, in both orders of the alert's request and the wait screen's
+    // dismissal: asked while it is up, and asked while it is on its way out.
+    for (const bool askedWhileLeaving : {false, true}) {
+        SCOPED_TRACE(askedWhileLeaving ? "asked while it leaves" : "asked while it is up");
+        auto wait = std::make_shared<ViewController>();
+        wait->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+        root->present(wait, true);
+        harness.flush();
+        auto alert = alertWith(QStringLiteral("Done"));
+        bool shown = false;
+        if (askedWhileLeaving) {
+            wait->dismiss(true);
+            wait->present(alert, true, [&] { shown = true; });
+        } else {
+            root->present(alert, true, [&] { shown = true; });
+            harness.flush();
+            EXPECT_EQ(root->presentedViewController(), wait.get());
+            EXPECT_TRUE(alert->isWaitingToBePresented());
+            EXPECT_FALSE(shown);
+            wait->dismiss(true);
+        }
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(20); return shown; }, 5000));
+        EXPECT_EQ(root->presentedViewController(), alert.get()) << "over the screen the wait screen covered";
+        EXPECT_TRUE(harness.warnings().filter(QStringLiteral("Refused")).isEmpty()) << qPrintable(harness.warnings().join('\n'));
+        ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+        harness.flush();
+        EXPECT_FALSE(root->presentedViewController());
+    }
+
+    // While an alert shows: a second alert waits for the first one's answer; a wait screen is
+    // refused and leaves nothing behind.
+    auto first = alertWith(QStringLiteral("First"));
+    auto second = alertWith(QStringLiteral("Second"));
+    root->present(first, true);
+    harness.flush();
+    root->present(second, true);
+    auto wait = std::make_shared<ViewController>();
+    root->present(wait, true);
+    harness.flush();
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("First"));
+    EXPECT_FALSE(wait->presentingViewController());
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(20); return root->presentedViewController() == second.get(); }, 5000));
+    EXPECT_EQ(harness.alertTitle(), QStringLiteral("Second"));
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    harness.flush();
+    EXPECT_FALSE(root->presentedViewController());
+
+    // Taken back before its turn: it never comes.
+    auto panel = std::make_shared<ViewController>();
+    root->present(panel, false);
+    harness.flush();
+    auto takenBack = alertWith(QStringLiteral("Taken back"));
+    root->present(takenBack, true);
+    bool dismissed = false;
+    takenBack->dismiss(true, [&] { dismissed = true; });
+    panel->dismiss(false);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(20); return dismissed && !panel->presentingViewController(); }, 5000));
+    platform::dispatch::runMainFor(100);
+    harness.flush();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_FALSE(takenBack->isWaitingToBePresented());
+}
+
+// A tab bar controller presented full screen by a presented screen: switching its tab keeps it
+// on top, and the screen it covers stays covered until it is dismissed.
+TEST(Presentation, TabsPresentedOverAPresentedScreen_SwitchingTabsKeepsThemOnTop)
+{
+    test::Harness harness(DeviceProfile::tablet());
+    auto root = std::make_shared<ViewController>();
+    harness.setRootViewController(root);
+    auto main = std::make_shared<ViewController>();
+    root->present(main, false);
+    harness.flush();
+    auto tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({std::make_shared<ViewController>(), std::make_shared<ViewController>()});
+    main->present(tabs, true);
+    harness.flush();
+    for (const int tab : {1, 0, 1}) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(harness.tap(tabs->tabBar()->buttonAt(tab)));
+        harness.flush();
+        EXPECT_EQ(tabs->selectedIndex(), tab);
+        EXPECT_TRUE(tabs->view()->isVisible());
+        EXPECT_FALSE(main->view()->isVisible()) << "still covered";
+        EXPECT_EQ(view::touchTarget(harness.window().parentWidget(), tabs->tabBar()->buttonAt(1 - tab)->mapTo(harness.window().parentWidget(), QPoint(5, 5))),
+                  tabs->tabBar()->buttonAt(1 - tab));
+    }
+    tabs->dismiss(true);
+    harness.flush();
+    EXPECT_TRUE(main->view()->isVisible());
+    EXPECT_EQ(main->presentedViewController(), nullptr);
 }
