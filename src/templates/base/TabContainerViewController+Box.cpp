@@ -15,6 +15,7 @@
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
 #include "templates/base/BoxFolderLinks.h"
+#include "browser/BoxSignInViewController.h"
 #include "browser/ZLBoxViewController.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
@@ -22,7 +23,6 @@
 #include "platform/imagepicker/ImagePickerController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
-#include "platform/kit/Application.h"
 #include "platform/privacy/Privacy.h"
 
 #include <QBuffer>
@@ -65,10 +65,10 @@ bool registerBoxClient(TabContainerViewController &page, const QString &credenti
     }
     BoxClient &client = BoxClient::defaultClient();
     client.setClientID(clientID, secret);
+    // The sign-in page shows in the app's own web view: the desktop may have no browser to hand
+    // it to, and one that is there would leave the user outside the app.
     if (!client.hasSignInPrompt())
-        client.setSignInPrompt(BoxClient::loopbackSignInPrompt([](const QUrl &page) {
-            kit::Application::shared().openURL(page);
-        }));
+        client.setSignInPrompt(BoxSignInViewController::signInPrompt());
     return true;
 }
 
