@@ -3,6 +3,8 @@
 
 #include "SamplePublisherSupport.h"
 
+#include <QRegularExpression>
+
 #include <map>
 
 namespace {
@@ -95,6 +97,33 @@ TEST(SampleReports, NoReportParameterIsATable)
         for (const QJsonValue &parameter : report.value(QLatin1String("Parameters")).toArray())
             EXPECT_NE(parameter.toObject().value(QLatin1String("ParameterType")).toString(), QStringLiteral("Table"))
                 << qPrintable(reportID) << ": " << qPrintable(parameter.toObject().value(QLatin1String("ParameterName")).toString());
+}
+
+TEST(SampleReports, EveryBoxFolderLinkNamesItsFolder)
+{
+    // The app takes a Box folder from the end of its web link: ".../f/<id>/<name>", or
+    // ".../f/0" for the root. Another form names no folder, and its Photos and Camera upload
+    // nowhere.
+    static const QRegularExpression folderLink(QStringLiteral("^https://app\\.box\\.com/.+/f/(0|[0-9]+/[^/ ]+)$"));
+    int checked = 0;
+    const QDir items(tests::PublisherProcess::sampleDataFolder() + QStringLiteral("/dataitems"));
+    for (const auto &[reportID, report] : buttonsSampleReports())
+        for (const QJsonValue &tab : report.value(QLatin1String("Tabs")).toArray()) {
+            const QJsonObject shown = tab.toObject().value(QLatin1String("Template")).toObject();
+            for (const QJsonValue &column : shown.value(QLatin1String("GridColumns")).toArray()) {
+                if (column.toObject().value(QLatin1String("ColumnType")).toString() != QLatin1String("BoxFolder"))
+                    continue;
+                QFile file(items.filePath(shown.value(QLatin1String("DataItemID")).toString() + QStringLiteral(".json")));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(reportID);
+                const QString cellKey = column.toObject().value(QLatin1String("DataItemColumnID")).toString();
+                for (const QJsonValue &row : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("Rows")).toArray()) {
+                    const QString link = row.toObject().value(cellKey).toString();
+                    ++checked;
+                    EXPECT_TRUE(folderLink.match(link).hasMatch()) << qPrintable(reportID) << ": " << qPrintable(link);
+                }
+            }
+        }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace
