@@ -24,6 +24,8 @@
 
 #include "platform/box/BoxClient.h"
 #include "platform/camera/Camera.h"
+#include "platform/imagepicker/ImagePickerController.h"
+#include "platform/kit/AnimationClock.h"
 #include "platform/kit/Application.h"
 #include "platform/web/WebView.h"
 #include "platform/privacy/Privacy.h"
@@ -32,6 +34,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QUrlQuery>
 #include <QFile>
 #include <QPainter>
@@ -59,6 +62,8 @@ public:
     std::vector<bool> pickers; // camera flag of each picker shown
     std::vector<QUrl> browsed;
     std::vector<QString> boxFolders;
+    // With `realPicker` the page's own picker shows, as in the app.
+    bool realPicker = false;
 
 protected:
     void presentBoxBrowser(const QString &clientID, const QString &clientSecret, const QString &folderID) override
@@ -68,7 +73,12 @@ protected:
     }
     bool isCameraAvailable() override { return cameraAvailable; }
     bool isPhotoLibraryAvailable() override { return libraryAvailable; }
-    void presentImagePicker(bool isCamera) override { pickers.push_back(isCamera); }
+    void presentImagePicker(bool isCamera) override
+    {
+        pickers.push_back(isCamera);
+        if (realPicker)
+            TestPage::presentImagePicker(isCamera);
+    }
     void openInAppBrowserForUrl(const QUrl &url) override { browsed.push_back(url); }
 };
 
@@ -626,6 +636,31 @@ TEST_F(BoxWebSignInTest, Cancel_ClosesTheSheetAndOpensNothing)
     EXPECT_TRUE(page->boxFolderID().isEmpty());
     EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
     EXPECT_TRUE(kit::Application::shared().openedURLs().isEmpty());
+}
+
+// The whole road as in the app: signed in in the web view, a photo picked in the library that
+// shows, and the upload under its wait screen once the library has gone; the photo lands in the
+// cell's folder and nothing stays on screen.
+TEST_F(BoxWebSignInTest, Photos_AfterTheSignIn_ThePickedPhotoUploadsOnceTheLibraryHasGone)
+{
+    page->realPicker = true;
+    swipe(KOVPanItemType::photos, boxModel());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return page->presentedViewController() != nullptr && !signInSheet(); }, 15000));
+    ASSERT_EQ(page->pickers, std::vector<bool>{false});
+    auto *library = dynamic_cast<platform::imagepicker::ImagePickerController *>(page->presentedViewController());
+    ASSERT_TRUE(library) << "the library is on screen";
+    // The library leaves as in the app, over a real span of time.
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Real);
+    const auto instant = qScopeGuard([] { kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant); });
+    const QImage image = photo();
+    page->imagePickerDidFinishPicking(QImage(), image);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !folder().entryList(QDir::Files).isEmpty(); }, 15000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !page->presentedViewController() && !waitScreen(); }, 10000));
+    settle(300);
+    EXPECT_EQ(waitScreen(), nullptr);
+    EXPECT_EQ(page->presentedViewController(), nullptr);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
 }
 
 } // namespace boxuploadtest
