@@ -538,6 +538,16 @@ TEST_F(EndToEndTaskBoard, MarkDone_TheApprovalCellOffersTheStatesAndWritesThePic
     ASSERT_TRUE(report);
     ASSERT_GE(report->templatesControllersArray().size(), 4u);
     const QString approval = QStringLiteral("GC_CRD_APPROVE");
+    // The data cell of the first task's approval (row 1, column "C19") in the main store.
+    const auto firstTaskApproval = [&]() -> Ref<ZLDICell> {
+        const Ref<ZLDataItem> tasks = ZLCoreData::dataItemByID(QStringLiteral("DI_TASKS"));
+        if (!tasks)
+            return {};
+        for (const Ref<ZLDIRow> &row : tasks->rows())
+            if (row->rowID() == 1)
+                return row->DIcellForDIcolumnID(QStringLiteral("C19"));
+        return {};
+    };
 
     // The Approval cell of the page's first task, on screen; null when there is none.
     const auto approvalCell = [&](kit::ViewController *page) -> QWidget * {
@@ -555,35 +565,38 @@ TEST_F(EndToEndTaskBoard, MarkDone_TheApprovalCellOffersTheStatesAndWritesThePic
                 }
             return nullptr;
         }
-        for (ZLContactsCoverFlowView *card : page->view()->findChildren<ZLContactsCoverFlowView *>()) {
-            if (!card->isVisible() || !card->table())
-                continue;
+        // The carousel's current card: the first task's.
+        auto *flow = dynamic_cast<ZLCoverFlowViewController *>(page);
+        auto *card = flow && flow->ZLCoverFlow() ? dynamic_cast<ZLContactsCoverFlowView *>(
+                                                       flow->ZLCoverFlow()->itemViewAtIndex(flow->ZLCoverFlow()->currentItemIndex()))
+                                                 : nullptr;
+        if (card && card->table())
             for (int line = 0; line < int(card->columnsArray().size()); ++line)
-                if (card->columnsArray().at(line)->columnID() == approval) {
+                if (const Ref<ZLGridColumn> &column = card->columnsArray().at(line); column && column->columnID() == approval) {
                     card->table()->scrollToRow({0, line}, kit::TableView::ScrollPosition::Middle, false);
                     harness.flush();
                     return card->table()->cellForRowAtIndexPath({0, line});
                 }
-        }
         return nullptr;
     };
 
-    // Both pages show the same first task: the grid marks it done, the cover flow takes it back.
+    // Both pages show the same first task: the cover flow marks it done, the grid takes it back.
     const struct
     {
         int index;
         QString name;
         QString pick;
         QString sent;
-    } pages[] = {{3, "Simple", "Done", "DONE"}, {2, "Flow", "Not done yet", "NOT_YET"}};
+    } pages[] = {{2, "Flow", "Done", "DONE"}, {3, "Simple", "Not done yet", "NOT_YET"}};
     for (const auto &[index, name, pick, sent] : pages) {
         report->moveToPage(index);
         dispatch::runMainFor(150);
         harness.flush();
         kit::ViewController *page = report->templatesControllersArray().at(index).get();
-        QWidget *cell = approvalCell(page);
-        ASSERT_TRUE(cell) << qPrintable(name);
         publisher.clearRecordedRequests();
+        // (A page may build its cells anew at any turn: the cell is found and tapped in one go.)
+        QPointer<QWidget> cell = approvalCell(page);
+        ASSERT_TRUE(cell) << qPrintable(name);
         ASSERT_TRUE(harness.tap(cell)) << qPrintable(name);
         TablePickerViewController *picker = nullptr;
         ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return (picker = inGridPicker(harness)) || harness.currentAlert(); }, 10000))
@@ -602,6 +615,16 @@ TEST_F(EndToEndTaskBoard, MarkDone_TheApprovalCellOffersTheStatesAndWritesThePic
         const QJsonArray parameters = writeBacks.front().value(QLatin1String("parameters")).toArray();
         ASSERT_EQ(parameters.size(), 1);
         EXPECT_EQ(parameters.at(0).toObject().value(QLatin1String("SelectedValue")).toString(), sent);
+        // The task's cell ends in the publisher's outcome, and the pages have shown it, before the
+        // next page is tried.
+        ASSERT_TRUE(dispatch::runMainUntil(
+            [&] {
+                harness.flush(20);
+                const Ref<ZLDICell> approved = firstTaskApproval();
+                return approved && approved->status() == 2;
+            },
+            15000))
+            << qPrintable(name);
         dispatch::runMainFor(300);
         harness.flush();
         EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
