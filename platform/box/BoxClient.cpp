@@ -11,8 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QSaveFile>
 #include <QUrlQuery>
 #include <QUuid>
@@ -810,43 +808,6 @@ void BoxClient::finish(const BoxFileDownloadRequestRef &request, const Error &fa
     if (!completion)
         return;
     dispatch::Queue::main()->async([completion, failure] { completion(failure); });
-}
-
-BoxClient::SignInPrompt BoxClient::loopbackSignInPrompt(std::function<void(const QUrl &)> openUrl)
-{
-    return [openUrl](const AuthorizeUrlFor &pageFor, std::function<void(const QUrl &, const Error &)> done) {
-        auto *server = new QTcpServer;
-        if (!server->listen(QHostAddress::LocalHost)) {
-            delete server;
-            done({}, error(SignInRefused, QStringLiteral("Box sign-in could not listen for its answer.")));
-            return;
-        }
-        const QUrl redirect(QStringLiteral("http://127.0.0.1:%1/box-callback").arg(server->serverPort()));
-        QObject::connect(server, &QTcpServer::newConnection, server, [server, redirect, done] {
-            while (QTcpSocket *socket = server->nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [server, socket, redirect, done] {
-                    const QByteArray head = socket->peek(8192);
-                    if (!head.contains("\r\n"))
-                        return;
-                    const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
-                    const QUrl target = words.size() >= 2 ? redirect.resolved(QUrl(QString::fromLatin1(words[1]))) : QUrl();
-                    if (target.path() != redirect.path()) {
-                        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                        socket->disconnectFromHost();
-                        return;
-                    }
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nConnection: close\r\n\r\n"
-                                  "You may close this page and return to Zenlark.\n");
-                    socket->disconnectFromHost();
-                    server->close();
-                    server->deleteLater();
-                    done(target, {});
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        openUrl(pageFor(redirect));
-    };
 }
 
 } // namespace platform::box

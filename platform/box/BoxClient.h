@@ -209,10 +209,6 @@ public:
     // The request ends at once with Cancelled; what had arrived is thrown away.
     void cancel(const BoxFileDownloadRequestRef &request);
 
-    // A sign-in prompt that opens the sign-in page with `openUrl` (the desktop's browser) and
-    // takes the service's redirect on a loopback port of its own.
-    static SignInPrompt loopbackSignInPrompt(std::function<void(const QUrl &)> openUrl);
-
     static Error error(ErrorCode code, const QString &description);
 
 private:

@@ -51,6 +51,11 @@ protected:
 };
 
 const QString kFramelessBarButton = QStringLiteral("QToolButton { border: none; background: transparent; padding: 0px; }");
+// A title item is its text on the bar in every state: the desktop style's raised panel, which it
+// draws under a hovered or pressed tool button, would be a light box around a light title. The
+// padding keeps the room the style gave the title.
+const QString kFramelessTitleBarButton =
+    QStringLiteral("QToolButton { border: none; background: transparent; padding: 1px 4px; }");
 
 // A template image: its shape in one colour.
 QImage backIndicatorTinted(const QImage &image, const QColor &colour)
@@ -295,6 +300,7 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
         button->setStyleSheet(kFramelessBarButton);
     } else {
         button->setText(item->displayTitle());
+        button->setStyleSheet(kFramelessTitleBarButton);
     }
     button->setEnabled(item->isEnabled());
     button->setFont(item->titleFont().value_or(buttonFont(item->style() == BarButtonItem::Style::Done)));
@@ -346,6 +352,7 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
         const QImage &indicator = sharedAppearance().backIndicatorImage;
         if (indicator.isNull()) {
             button->setText(QStringLiteral("\u2039 ") + title);
+            button->setStyleSheet(kFramelessTitleBarButton);
         } else {
             const QImage tinted = backIndicatorTinted(indicator, buttonColor(QColor()));
             button->setIcon(QIcon(QPixmap::fromImage(tinted)));

@@ -520,6 +520,160 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
 }
 
+// The picker of an in-grid action on top, once it shows.
+TablePickerViewController *inGridPicker(kit::test::Harness &harness)
+{
+    auto *navigation = dynamic_cast<kit::NavigationController *>(harness.topViewController());
+    return navigation && !navigation->viewControllers().empty()
+        ? dynamic_cast<TablePickerViewController *>(navigation->viewControllers().front().get())
+        : nullptr;
+}
+
+// "Mark done" on the board's simple grid and on its cover flow: a tap on a task's "Approval"
+// cell offers the task's states, and the one picked is written back for that task.
+TEST_F(EndToEndTaskBoard, MarkDone_TheApprovalCellOffersTheStatesAndWritesThePickBack)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->templatesControllersArray().size(), 4u);
+    const QString approval = QStringLiteral("GC_CRD_APPROVE");
+    // The data cell of the first task's approval (row 1, column "C19") in the main store.
+    const auto firstTaskApproval = [&]() -> Ref<ZLDICell> {
+        const Ref<ZLDataItem> tasks = ZLCoreData::dataItemByID(QStringLiteral("DI_TASKS"));
+        if (!tasks)
+            return {};
+        for (const Ref<ZLDIRow> &row : tasks->rows())
+            if (row->rowID() == 1)
+                return row->DIcellForDIcolumnID(QStringLiteral("C19"));
+        return {};
+    };
+
+    // The Approval cell of the page's first task, on screen; null when there is none.
+    const auto approvalCell = [&](kit::ViewController *page) -> QWidget * {
+        if (auto *grid = dynamic_cast<ZLOLGridViewController *>(page)) {
+            // "Approval" stands near the right end: scrolled there, as a user would.
+            kit::FrozenGridView *view = grid->gridView();
+            view->setContentOffset({std::max(0, view->contentSize().width() - view->width()), 0});
+            harness.flush();
+            for (int section = 0; section < int(grid->gridsArray().size()); ++section)
+                for (int column = 0; column < grid->numberOfColumnsInSection(view, section); ++column) {
+                    auto *cell = dynamic_cast<OLGridCell *>(grid->gridView()->cellForIndexPath({section, 0, column}));
+                    if (cell && cell->cellModel() && cell->cellModel()->metaDataColumn()
+                        && cell->cellModel()->metaDataColumn()->columnID() == approval)
+                        return cell;
+                }
+            return nullptr;
+        }
+        // The carousel's current card: the first task's.
+        auto *flow = dynamic_cast<ZLCoverFlowViewController *>(page);
+        auto *card = flow && flow->ZLCoverFlow() ? dynamic_cast<ZLContactsCoverFlowView *>(
+                                                       flow->ZLCoverFlow()->itemViewAtIndex(flow->ZLCoverFlow()->currentItemIndex()))
+                                                 : nullptr;
+        if (card && card->table())
+            for (int line = 0; line < int(card->columnsArray().size()); ++line)
+                if (const Ref<ZLGridColumn> &column = card->columnsArray().at(line); column && column->columnID() == approval) {
+                    card->table()->scrollToRow({0, line}, kit::TableView::ScrollPosition::Middle, false);
+                    harness.flush();
+                    return card->table()->cellForRowAtIndexPath({0, line});
+                }
+        return nullptr;
+    };
+
+    // Both pages show the same first task: the cover flow marks it done, the grid takes it back.
+    const struct
+    {
+        int index;
+        QString name;
+        QString pick;
+        QString sent;
+    } pages[] = {{2, "Flow", "Done", "DONE"}, {3, "Simple", "Not done yet", "NOT_YET"}};
+    for (const auto &[index, name, pick, sent] : pages) {
+        report->moveToPage(index);
+        dispatch::runMainFor(150);
+        harness.flush();
+        kit::ViewController *page = report->templatesControllersArray().at(index).get();
+        publisher.clearRecordedRequests();
+        // (A page may build its cells anew at any turn: the cell is found and tapped in one go.)
+        QPointer<QWidget> cell = approvalCell(page);
+        ASSERT_TRUE(cell) << qPrintable(name);
+        ASSERT_TRUE(harness.tap(cell)) << qPrintable(name);
+        TablePickerViewController *picker = nullptr;
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return (picker = inGridPicker(harness)) || harness.currentAlert(); }, 10000))
+            << qPrintable(name) << ": the tap offers the task's states";
+        ASSERT_TRUE(picker) << qPrintable(name) << ": " << qPrintable(harness.alertMessage());
+        ASSERT_TRUE(picker->valuesArray());
+        const int done = int(picker->valuesArray()->indexOf(pick));
+        ASSERT_GE(done, 0) << qPrintable(picker->valuesArray()->join(", "));
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-mark-done-%1-tablet").arg(name.toLower())));
+        ASSERT_TRUE(harness.tap(picker->tableView()->cellForRowAtIndexPath({0, done})));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !recordedWriteBacks().isEmpty() && !inGridPicker(harness); }, 15000))
+            << qPrintable(name) << ": the pick is written back";
+        const QList<QJsonObject> writeBacks = recordedWriteBacks();
+        ASSERT_EQ(writeBacks.size(), 1) << qPrintable(name);
+        EXPECT_EQ(writeBacks.front().value(QLatin1String("ActionID")).toString(), QStringLiteral("A_CRD_DONE"));
+        const QJsonArray parameters = writeBacks.front().value(QLatin1String("parameters")).toArray();
+        ASSERT_EQ(parameters.size(), 1);
+        EXPECT_EQ(parameters.at(0).toObject().value(QLatin1String("SelectedValue")).toString(), sent);
+        // The task's cell ends in the publisher's outcome, and the pages have shown it, before the
+        // next page is tried.
+        ASSERT_TRUE(dispatch::runMainUntil(
+            [&] {
+                harness.flush(20);
+                const Ref<ZLDICell> approved = firstTaskApproval();
+                return approved && approved->status() == 2;
+            },
+            15000))
+            << qPrintable(name);
+        dispatch::runMainFor(300);
+        harness.flush();
+        EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
+    }
+}
+
+// The "Note" of a task's card detail opens the note's form, and the note is written back.
+TEST_F(EndToEndTaskBoard, Cards_TheDetailsNoteOpensItsFormAndWritesTheNoteBack)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    report->moveToPage(1);
+    dispatch::runMainFor(100);
+    harness.flush();
+    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 5000));
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
+    ASSERT_TRUE(trigger);
+    kit::NavigationController *navigation = mainNavigation();
+    const size_t depth = navigation->viewControllers().size();
+    ASSERT_TRUE(harness.tap(trigger));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
+    auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    QWidget *note = kit::view::viewWithTag(detail->xibView(), 114);
+    ASSERT_TRUE(note) << "the detail card has its Note";
+    ASSERT_TRUE(harness.tap(note));
+    ActionViewController *form = waitForActionForm();
+    ASSERT_TRUE(form) << "the Note opens the note's form";
+    EXPECT_EQ(form->action()->actionID(), QStringLiteral("A_CRD_NOTE"));
+    ASSERT_EQ(form->parameters().size(), 1);
+    EXPECT_EQ(form->row(), detail->row());
+    form->parameters().front()->setSelectedValue(QStringLiteral("Filter ordered"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-note-form-tablet")));
+    publisher.clearRecordedRequests();
+    form->submitButtonPressed();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !recordedWriteBacks().isEmpty(); }, 15000));
+    const QList<QJsonObject> writeBacks = recordedWriteBacks();
+    ASSERT_EQ(writeBacks.size(), 1);
+    EXPECT_EQ(writeBacks.front().value(QLatin1String("ActionID")).toString(), QStringLiteral("A_CRD_NOTE"));
+    const QJsonArray parameters = writeBacks.front().value(QLatin1String("parameters")).toArray();
+    ASSERT_EQ(parameters.size(), 1);
+    EXPECT_EQ(parameters.at(0).toObject().value(QLatin1String("SelectedValue")).toString(), QStringLiteral("Filter ordered"));
+}
+
 // A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as
 // upright it would be cut off), and the whole road works in it: the login screen with its version
 // line, the sign-in, the customers list with a row's detail beside it.

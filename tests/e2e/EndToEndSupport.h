@@ -57,7 +57,10 @@
 #include "templates/lists/coverflow/ZLCoverFlowViewController.h"
 #include "templates/lists/news/NewsViewController.h"
 #include "templates/lists/grids/ZLHeaderCell.h"
+#include "templates/lists/grids/OLGridCell.h"
 #include "templates/lists/grids/ZLOLGridViewController.h"
+#include "pickers/TablePickerViewController.h"
+#include "platform/kit/FrozenGridView.h"
 #include "templates/lists/grids/ZLTLGridViewController.h"
 #include "templates/maps/ZLMApHeaderCell.h"
 #include "templates/maps/ZLMapMasterViewController.h"
@@ -448,6 +451,19 @@ protected:
         return form;
     }
 
+    // The actions of the write-backs the publisher has recorded, in their order.
+    QList<QJsonObject> recordedWriteBacks()
+    {
+        QList<QJsonObject> actions;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            if (request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
+                actions.append(request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
+                                   .value(QLatin1String("Action")).toObject());
+        }
+        return actions;
+    }
+
     std::shared_ptr<AppDelegate> delegate;
 };
 
@@ -476,19 +492,6 @@ protected:
                 return onMainScreen() && !harness.currentAlert();
             },
             30000);
-    }
-
-    // The actions of the write-backs the publisher has recorded, in their order.
-    QList<QJsonObject> recordedWriteBacks()
-    {
-        QList<QJsonObject> actions;
-        for (const QJsonValue &entry : publisher.recordedRequests()) {
-            const QJsonObject request = entry.toObject();
-            if (request.value(QLatin1String("path")).toString().endsWith(QLatin1String("Action/ExecuteAction")))
-                actions.append(request.value(QLatin1String("json")).toObject().value(QLatin1String("WB_Data")).toObject()
-                                   .value(QLatin1String("Action")).toObject());
-        }
-        return actions;
     }
 };
 

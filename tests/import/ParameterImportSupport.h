@@ -7,7 +7,28 @@
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLTemplate.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace importtest {
+
+// A table parameter of the report's own, "Equipment used", between the photos and the
+// visitors. No parameter screen edits one, so the sample report has none to offer; the tests
+// that read one add it.
+inline QJsonObject equipmentTableParameter()
+{
+    return QJsonDocument::fromJson(R"({
+        "ID": "P_PRM_EQUIPMENT", "ParameterName": "Equipment used", "ParameterType": "Table",
+        "DataType": "System.String", "Ordinal": 13,
+        "TableParameters": [
+            {"ID": "P_PRM_EQ_KIND", "ParameterName": "Kind", "ParameterType": "DataItemSimpleList",
+             "DataType": "System.String", "Ordinal": 1, "DataItemID": "DI_PRM_PURPOSES"},
+            {"ID": "P_PRM_EQ_COUNT", "ParameterName": "Count", "ParameterType": "FreeText",
+             "DataType": "System.Int32", "Ordinal": 2, "ParameterDefaultValue": "1"}
+        ]})")
+        .object();
+}
 
 // The sample publisher's parameterized report with every parameter kind, its actions and their
 // lists, imported the way the app imports them.
@@ -34,15 +55,19 @@ protected:
 
     static Ref<ZLReport> sampleReport() { return ZLCoreData::reportWithID(kReportID); }
 
-    // The parameters reply: its data items, then its parameters.
-    static CompletionRecord importSampleParameters()
+    // The parameters reply: its data items, then its parameters, and the table parameter above
+    // after them unless asked not to.
+    static CompletionRecord importSampleParameters(bool withEquipmentTable = true)
     {
         const QJsonObject reply = Publisher::shared().reply(9, QJsonObject{{QStringLiteral("ReportID"), kReportID}});
         CompletionRecord data;
         ZLCoreDataImport::saveData(reply.value(QLatin1String("Data")).toObject(), data.callback(), sampleReport());
         EXPECT_TRUE(data.wait());
         EXPECT_TRUE(data.flag);
-        return importParameters(reply.value(QLatin1String("Parameters")).toArray());
+        QJsonArray parameters = reply.value(QLatin1String("Parameters")).toArray();
+        if (withEquipmentTable)
+            parameters.append(equipmentTableParameter());
+        return importParameters(parameters);
     }
 
     static CompletionRecord importParameters(const QJsonArray &parameters, const Ref<ZLReport> &report = sampleReport())

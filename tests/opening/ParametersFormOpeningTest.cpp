@@ -119,7 +119,7 @@ TEST_F(ParametersFormOpening, Option_OpensTheForm_AsAFormSheetOfTheNavigation)
     EXPECT_EQ(shown->title(), QStringLiteral("Site visits"));
     EXPECT_EQ(shown->callBackObject(), QVariant(kVisitsReport));
     EXPECT_EQ(shown->delegate(), static_cast<ParametersFormDelegate *>(mainScreen.get()));
-    EXPECT_EQ(shown->paramsTableView()->numberOfRowsInSection(0), 14);
+    EXPECT_EQ(shown->paramsTableView()->numberOfRowsInSection(0), 13) << "every visible parameter of the sample";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameters_form_site_visits_tablet")));
     // "Visited from" opens in place.
     const auto from = model("P_PRM_FROM");

@@ -15,6 +15,7 @@
 #include "Model/CoreData/ZLGridColumn.h"
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
+#include "browser/BoxSignInViewController.h"
 #include "browser/ZLBoxViewController.h"
 #include "ui/KOVPanItemType.h"
 #include "ui/MorphingLabel.h"
@@ -23,9 +24,18 @@
 
 #include "platform/box/BoxClient.h"
 #include "platform/camera/Camera.h"
+#include "platform/imagepicker/ImagePickerController.h"
+#include "platform/kit/AnimationClock.h"
+#include "platform/kit/Application.h"
+#include "platform/web/WebView.h"
 #include "platform/privacy/Privacy.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QUrlQuery>
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -52,6 +62,8 @@ public:
     std::vector<bool> pickers; // camera flag of each picker shown
     std::vector<QUrl> browsed;
     std::vector<QString> boxFolders;
+    // With `realPicker` the page's own picker shows, as in the app.
+    bool realPicker = false;
 
 protected:
     void presentBoxBrowser(const QString &clientID, const QString &clientSecret, const QString &folderID) override
@@ -61,7 +73,12 @@ protected:
     }
     bool isCameraAvailable() override { return cameraAvailable; }
     bool isPhotoLibraryAvailable() override { return libraryAvailable; }
-    void presentImagePicker(bool isCamera) override { pickers.push_back(isCamera); }
+    void presentImagePicker(bool isCamera) override
+    {
+        pickers.push_back(isCamera);
+        if (realPicker)
+            TestPage::presentImagePicker(isCamera);
+    }
     void openInAppBrowserForUrl(const QUrl &url) override { browsed.push_back(url); }
 };
 
@@ -516,6 +533,149 @@ TEST_F(BoxUploadServerTest, Folder_OpensTheCellsFolderTheRootAsZero)
     EXPECT_EQ(page->boxFolders, (std::vector<QString>{QStringLiteral("12345"), QStringLiteral("0")}));
     EXPECT_TRUE(page->browsed.empty()) << "no web page stands in for the folder";
     EXPECT_EQ(harness.currentAlert(), nullptr);
+}
+
+
+// A web view that answers the Box sign-in page as a person would: "Allow" sends the page's form
+// and the service's redirect is put to the view's delegate, as the engine puts each navigation.
+// With `allow` false it only keeps the page, as a person who has not answered yet.
+class SigningInWebView : public platform::web::WebView
+{
+public:
+    SigningInWebView(QWidget *parent, bool allow) : m_widget(new QWidget(parent)), m_allow(allow) {}
+
+    QWidget *widget() const override { return m_widget; }
+    void setDelegate(platform::web::WebViewDelegate *delegate) override { m_delegate = delegate; }
+    void setSelfSignedExceptionDomains(const QStringList &) override {}
+    void load(const QUrl &url) override
+    {
+        m_url = url;
+        if (!m_allow || (m_delegate && !m_delegate->webViewShouldStartLoad(url, true)))
+            return;
+        QUrl approve = url;
+        approve.setPath(approve.path().replace(QLatin1String("/authorize"), QLatin1String("/approve")));
+        static QNetworkAccessManager *network = new QNetworkAccessManager;
+        QNetworkRequest request(approve);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply *reply = network->get(request);
+        QPointer<QWidget> alive = m_widget;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, alive, reply] {
+            reply->deleteLater();
+            const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            if (alive && m_delegate && !location.isEmpty() && m_delegate->webViewShouldStartLoad(location, true))
+                m_url = location;
+        });
+    }
+    void reload() override {}
+    void stopLoading() override {}
+    bool canGoBack() const override { return false; }
+    bool canGoForward() const override { return false; }
+    void goBack() override {}
+    void goForward() override {}
+    double estimatedProgress() const override { return 0; }
+    QUrl url() const override { return m_url; }
+
+private:
+    QPointer<QWidget> m_widget;
+    bool m_allow = true;
+    platform::web::WebViewDelegate *m_delegate = nullptr;
+    QUrl m_url;
+};
+
+class BoxWebSignInTest : public BoxUploadServerTest
+{
+protected:
+    int webViews = 0;
+    bool allow = true;
+
+    void SetUp() override
+    {
+        BoxUploadServerTest::SetUp();
+        // The page's own sign-in, not the tests' form.
+        BoxClient::defaultClient().setSignInPrompt(nullptr);
+        platform::web::setWebViewFactoryForTesting([this](QWidget *parent) {
+            ++webViews;
+            return std::make_unique<SigningInWebView>(parent, allow);
+        });
+        kit::Application::shared().clearOpenedURLs();
+    }
+
+    void TearDown() override
+    {
+        platform::web::setWebViewFactoryForTesting(nullptr);
+        BoxUploadServerTest::TearDown();
+    }
+
+    BoxSignInViewController *signInSheet() const
+    {
+        for (kit::ViewController *shown : harness.presentedChain())
+            if (auto *sheet = dynamic_cast<BoxSignInViewController *>(shown))
+                return sheet;
+        return nullptr;
+    }
+};
+
+// Photos: the sign-in page shows in the app's own web view, in a sheet over the page; once the
+// user allows, the sheet goes and the library picker opens. Nothing goes to the desktop's browser.
+TEST_F(BoxWebSignInTest, Photos_SignInRunsInTheAppsWebView_ThenTheLibraryOpens)
+{
+    swipe(KOVPanItemType::photos, boxModel());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !page->pickers.empty() || harness.currentAlert(); }, 15000))
+        << "the library picker opens after the sign-in";
+    EXPECT_EQ(page->pickers, std::vector<bool>{false});
+    EXPECT_EQ(webViews, 1);
+    EXPECT_EQ(signInSheet(), nullptr) << "the sign-in sheet has gone";
+    EXPECT_TRUE(kit::Application::shared().openedURLs().isEmpty()) << "nothing was handed to the desktop";
+    EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
+    EXPECT_EQ(page->imageServiceType(), 1u);
+}
+
+// The sheet stays until the user answers; its Cancel ends the sign-in: the sheet goes, nothing
+// opens, nothing is pending, and no message is shown.
+TEST_F(BoxWebSignInTest, Cancel_ClosesTheSheetAndOpensNothing)
+{
+    allow = false;
+    swipe(KOVPanItemType::photos, boxModel());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return signInSheet() != nullptr; }, 5000));
+    BoxSignInViewController *sheet = signInSheet();
+    ASSERT_TRUE(sheet->webView());
+    EXPECT_EQ(sheet->pageUrl().path(), QStringLiteral("/box/oauth2/authorize"));
+    EXPECT_EQ(QUrlQuery(sheet->pageUrl()).queryItemValue(QStringLiteral("client_id")), QStringLiteral("box-client"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("box-web-sign-in-sheet-tablet")));
+    ASSERT_TRUE(sheet->cancelButton());
+    ASSERT_TRUE(harness.tap(sheet->cancelButton()));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return signInSheet() == nullptr; }, 5000));
+    settle(300);
+    EXPECT_TRUE(page->pickers.empty());
+    EXPECT_EQ(page->imageServiceType(), 0u);
+    EXPECT_TRUE(page->boxFolderID().isEmpty());
+    EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(kit::Application::shared().openedURLs().isEmpty());
+}
+
+// The whole road as in the app: signed in in the web view, a photo picked in the library that
+// shows, and the upload under its wait screen once the library has gone; the photo lands in the
+// cell's folder and nothing stays on screen.
+TEST_F(BoxWebSignInTest, Photos_AfterTheSignIn_ThePickedPhotoUploadsOnceTheLibraryHasGone)
+{
+    page->realPicker = true;
+    swipe(KOVPanItemType::photos, boxModel());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return page->presentedViewController() != nullptr && !signInSheet(); }, 15000));
+    ASSERT_EQ(page->pickers, std::vector<bool>{false});
+    auto *library = dynamic_cast<platform::imagepicker::ImagePickerController *>(page->presentedViewController());
+    ASSERT_TRUE(library) << "the library is on screen";
+    // The library leaves as in the app, over a real span of time.
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Real);
+    const auto instant = qScopeGuard([] { kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant); });
+    const QImage image = photo();
+    page->imagePickerDidFinishPicking(QImage(), image);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !folder().entryList(QDir::Files).isEmpty(); }, 15000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !page->presentedViewController() && !waitScreen(); }, 10000));
+    settle(300);
+    EXPECT_EQ(waitScreen(), nullptr);
+    EXPECT_EQ(page->presentedViewController(), nullptr);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
 }
 
 } // namespace boxuploadtest

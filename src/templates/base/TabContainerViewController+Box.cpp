@@ -15,6 +15,7 @@
 #include "config/Coffer.h"
 #include "config/ZLCredentialHelper.h"
 #include "templates/base/BoxFolderLinks.h"
+#include "browser/BoxSignInViewController.h"
 #include "browser/ZLBoxViewController.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
@@ -22,7 +23,6 @@
 #include "platform/imagepicker/ImagePickerController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
-#include "platform/kit/Application.h"
 #include "platform/privacy/Privacy.h"
 
 #include <QBuffer>
@@ -65,10 +65,10 @@ bool registerBoxClient(TabContainerViewController &page, const QString &credenti
     }
     BoxClient &client = BoxClient::defaultClient();
     client.setClientID(clientID, secret);
+    // The sign-in page shows in the app's own web view: the desktop may have no browser to hand
+    // it to, and one that is there would leave the user outside the app.
     if (!client.hasSignInPrompt())
-        client.setSignInPrompt(BoxClient::loopbackSignInPrompt([](const QUrl &page) {
-            kit::Application::shared().openURL(page);
-        }));
+        client.setSignInPrompt(BoxSignInViewController::signInPrompt());
     return true;
 }
 
@@ -230,10 +230,11 @@ void TabContainerViewController::openImagePickerisCamera(bool isCamera, unsigned
 void TabContainerViewController::imagePickerDidFinishPicking(const QImage &editedImage, const QImage &originalImage)
 {
     const QImage image = editedImage.isNull() ? originalImage : editedImage;
-    if (auto picker = std::exchange(m_imagePicker, {}).lock())
-        picker->dismiss(true);
+    const kit::Ref<kit::ViewController> picker = std::exchange(m_imagePicker, {}).lock();
     if (m_imageServiceType != 1) {
         clearPendingBoxUpload();
+        if (picker)
+            picker->dismiss(true);
         return;
     }
     // The folder and credential go with the upload: the pending state is cleared before it runs.
@@ -241,10 +242,18 @@ void TabContainerViewController::imagePickerDidFinishPicking(const QImage &edite
     const QString credentialID = m_currentBoxCredID;
     clearPendingBoxUpload();
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    platform::dispatch::Queue::main()->async([weak, image, folderID, credentialID] {
-        if (auto page = boxPageOf(weak))
-            page->uploadBoxImage(image, folderID, credentialID);
-    });
+    // Only once the picker has gone: the upload's wait screen is presented from this page, which
+    // cannot present it while the picker is still leaving.
+    auto upload = [weak, image, folderID, credentialID] {
+        platform::dispatch::Queue::main()->async([weak, image, folderID, credentialID] {
+            if (auto page = boxPageOf(weak))
+                page->uploadBoxImage(image, folderID, credentialID);
+        });
+    };
+    if (picker && picker->presentingViewController())
+        picker->dismiss(true, upload);
+    else
+        upload();
 }
 
 void TabContainerViewController::imagePickerDidCancel()

@@ -3,7 +3,7 @@
 // report data source, and the list of "Contact", which follows "Site", requested with the data
 // source's body and read into list values.
 
-#include "tests/import/ImportTestSupport.h"
+#include "tests/import/ParameterImportSupport.h"
 #include "tests/parameters/form/FormTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
 
@@ -16,6 +16,7 @@
 #include "import/ZLCoreDataImport.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QFile>
 
@@ -34,6 +35,12 @@ protected:
     {
         // The parameter report and the lists behind it, beside the fixture's own data.
         ASSERT_TRUE(publisher.addSampleReports({kSiteVisits}, QStringLiteral("OPS")));
+        // With a table parameter, which the sample report does not offer.
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("reports/%1.json").arg(kSiteVisits), [](QJsonObject &report) {
+            QJsonArray parameters = report.value(QLatin1String("Parameters")).toArray();
+            parameters.append(importtest::equipmentTableParameter());
+            report.insert(QStringLiteral("Parameters"), parameters);
+        }));
         const QDir samples(tests::PublisherProcess::sampleDataFolder() + QStringLiteral("/dataitems"));
         for (const QString &name : samples.entryList({QStringLiteral("DI_PRM_*.json")}, QDir::Files)) {
             const QString target = publisher.dataFolder() + QStringLiteral("/dataitems/") + name;

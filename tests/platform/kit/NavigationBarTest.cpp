@@ -267,6 +267,44 @@ TEST_F(NavigationBarAppearanceTest, ImageItemsDrawNoFrame_AndTheBackButtonDrawsT
     tests::saveGrab(f.harness.grab(), "bar-image-items-phone");
 }
 
+// A light title on a dark bar: hovered, as the pointer stays on it after a tap, and pressed,
+// "Submit" stays its text on the bar, not a light box around light text.
+TEST_F(NavigationBarAppearanceTest, TitleItemsDrawNoPanel_HoveredOrPressed)
+{
+    NavigationBarAppearance look;
+    look.barTintColor = QColor(0x2b, 0x5a, 0x8c);
+    look.buttonTitleColor = Qt::white;
+    look.translucent = false;
+    NavigationBar::setAppearance(look);
+    BarFixture f(DeviceProfile::tablet());
+    f.pushDetail(QStringLiteral("Site visits"), 0);
+    auto submit = BarButtonItem::withTitle(QStringLiteral("Submit"), BarButtonItem::Style::Done);
+    f.detail->navigationItem().setRightBarButtonItems({submit});
+    f.harness.flush();
+    auto *button = qobject_cast<QToolButton *>(submit->view());
+    ASSERT_NE(button, nullptr);
+    // The share of the button's bounds that shows the bar: the title's strokes cover far less.
+    const auto barShare = [&] {
+        const QImage grab = f.bar()->grab().toImage();
+        const QRect area(button->mapTo(f.bar(), QPoint(0, 0)), button->size());
+        int bar = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                bar += grab.pixelColor(QPoint(x, y) * grab.devicePixelRatio()).rgb() == look.barTintColor.rgb();
+        return double(bar) / double(area.width() * area.height());
+    };
+    const double plain = barShare();
+    EXPECT_GT(plain, 0.6);
+    button->setAttribute(Qt::WA_UnderMouse, true);
+    button->update();
+    EXPECT_GT(barShare(), 0.6) << "hovered";
+    button->setDown(true);
+    EXPECT_GT(barShare(), 0.6) << "pressed";
+    EXPECT_TRUE(tests::saveGrab(f.harness.grab(), QStringLiteral("bar-title-item-pressed-tablet")));
+    button->setDown(false);
+    button->setAttribute(Qt::WA_UnderMouse, false);
+}
+
 TEST_F(NavigationBarAppearanceTest, OwnValuesWin_AndAnEmptyShadowHidesTheSeparatorOnlyWithABackground)
 {
     NavigationBarAppearance look;
