@@ -1,5 +1,6 @@
 #include "Model/Face/ZLAppSettingsViewController.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
@@ -71,48 +72,82 @@ void ZLAppSettingsViewController::install()
 
 namespace {
 
-// The user's answer to one question; "no" when the question goes away unanswered (the alert
-// could not be shown, or was taken away without a tap), so the caller always hears once.
+// The user's answer to one question; none when the question goes away unanswered (its screen
+// was taken away without a tap, or it never could be shown), so the caller always hears once
+// and nothing is kept for a question nobody answered.
 class PendingPermissionAnswer
 {
 public:
     explicit PendingPermissionAnswer(Privacy::Answer answer) : m_answer(std::move(answer)) {}
-    ~PendingPermissionAnswer() { give(false); }
+    ~PendingPermissionAnswer() { give(std::nullopt); }
     PendingPermissionAnswer(const PendingPermissionAnswer &) = delete;
     PendingPermissionAnswer &operator=(const PendingPermissionAnswer &) = delete;
 
-    void give(bool granted)
+    void give(std::optional<bool> granted)
     {
         Privacy::Answer answer = std::move(m_answer);
         m_answer = {};
         if (answer)
             answer(granted);
     }
+    bool answered() const { return !m_answer; }
 
 private:
     Privacy::Answer m_answer;
 };
+
+// How often, and how long, a question that could not be shown yet is tried again: the
+// platform's question comes above whatever the app shows, while here it waits for the screen
+// on top to be free (a wait screen or another presentation taking its turn).
+constexpr int PermissionRetryMilliseconds = 300;
+constexpr int PermissionRetries = 200;
+
+void showPermissionQuestion(const kit::Ref<kit::AlertController> &alert, const std::shared_ptr<PendingPermissionAnswer> &pending,
+                            int retriesLeft)
+{
+    if (pending->answered())
+        return;
+    if (!alert->presentingViewController() && !alert->isBeingPresented()) {
+        if (kit::ViewController *top = kit::Application::shared().topViewController(); top && !top->isBeingDismissed())
+            top->present(alert, true);
+    }
+    // Seen again a moment later: shown, or refused (then asked again on the screen then on top).
+    // The question is held only by this check and by its screen, so one taken away unanswered
+    // lets its answer go as none.
+    std::weak_ptr<PendingPermissionAnswer> weakPending = pending;
+    platform::dispatch::Queue::main()->after(PermissionRetryMilliseconds, [alert, weakPending, retriesLeft] {
+        const std::shared_ptr<PendingPermissionAnswer> waiting = weakPending.lock();
+        if (!waiting || waiting->answered() || alert->presentingViewController() || alert->isBeingPresented())
+            return;
+        if (retriesLeft <= 0) {
+            ZLOG_WARNING(QStringLiteral("The permission question could not be shown"));
+            waiting->give(std::nullopt);
+            return;
+        }
+        showPermissionQuestion(alert, waiting, retriesLeft - 1);
+    });
+}
 
 } // namespace
 
 void ZLAppSettingsViewController::askForPermission(Resource resource, Privacy::Answer answer)
 {
     auto pending = std::make_shared<PendingPermissionAnswer>(std::move(answer));
-    kit::ViewController *top = kit::Application::shared().topViewController();
     const SettingsRow *row = settingsRow(resource);
-    if (!top || !row) {
-        // Nobody to ask: the app goes without, as after a refusal.
+    if (!kit::Application::shared().topViewController() || !row) {
+        // Nobody to ask: the app goes without this time, and asks again next time.
         ZLOG_WARNING(QStringLiteral("No screen to ask for %1 on").arg(Privacy::key(resource)));
-        pending->give(false);
+        pending->give(std::nullopt);
         return;
     }
     kit::Ref<kit::AlertController> alert = kit::AlertController::create(QString::fromLatin1(row->question), QString(),
                                                                         kit::AlertController::Style::Alert);
+    // The answer lives with the question: a question dropped unanswered lets it go as none.
     alert->addAction(kit::AlertAction::create(QStringLiteral("Don't Allow"), kit::AlertAction::Style::Default,
                                               [pending](kit::AlertAction &) { pending->give(false); }));
     alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default,
                                               [pending](kit::AlertAction &) { pending->give(true); }));
-    top->present(alert, true);
+    showPermissionQuestion(alert, pending, PermissionRetries);
 }
 
 kit::Switch *ZLAppSettingsViewController::switchFor(Resource resource) const

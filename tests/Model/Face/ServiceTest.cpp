@@ -1,5 +1,6 @@
 #include "Model/Face/ZLAppSettingsViewController.h"
 #include "tests/support/TestEnvironment.h"
+#include "Model/ZLLocationHandler.h"
 #include "Model/ZLService.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -183,7 +184,7 @@ TEST_F(ServiceTest, TheKitAsksTheUserWhoseAnswerIsPassedOn)
     }
 }
 
-TEST_F(ServiceTest, AQuestionTakenAwayUnansweredCountsAsARefusal)
+TEST_F(ServiceTest, AQuestionTakenAwayUnanswered_KeepsNothingAndIsAskedAgain)
 {
     kit::test::Harness harness;
     auto root = std::make_shared<kit::ViewController>();
@@ -196,8 +197,80 @@ TEST_F(ServiceTest, AQuestionTakenAwayUnansweredCountsAsARefusal)
     root->dismiss(false);
     ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); }));
     ASSERT_TRUE(harness.flush());
-    EXPECT_EQ(answers, std::vector<bool>{false});
-    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::Denied);
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "no access this time";
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::NotDetermined);
+
+    // The next request asks again, and this answer is kept.
+    ZLService::authorizePhotoLibrary([&](bool granted) { answers.push_back(granted); });
+    ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+    ASSERT_TRUE(harness.flush());
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    ASSERT_TRUE(runMainUntil([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::Authorized);
+}
+
+TEST_F(ServiceTest, LocationAndPhotos_TheQuestionIsAskedOnceAndItsAnswerKept)
+{
+    kit::test::Harness harness;
+    harness.setRootViewController(std::make_shared<kit::ViewController>());
+    using Done = std::function<void(bool granted)>;
+    struct Permission
+    {
+        const char *name;
+        Resource resource;
+        std::function<void(Done)> request;
+    };
+    const Permission permissions[] = {
+        {"location", Resource::Location,
+         [](Done done) { ZLLocationHandler::askForPermissionIfUndetermined([done] { done(ZLLocationHandler::hasPerrmition()); }); }},
+        {"photos", Resource::PhotoLibrary, [](Done done) { ZLService::authorizePhotoLibrary(std::move(done)); }},
+    };
+    struct Answer
+    {
+        const char *name;
+        const char *button; // none: already decided, nothing is asked
+        AuthorizationStatus before;
+        bool granted;
+        AuthorizationStatus kept;
+    };
+    const Answer answers[] = {
+        {"allow", "OK", AuthorizationStatus::NotDetermined, true, AuthorizationStatus::Authorized},
+        {"don't allow", "Don't Allow", AuthorizationStatus::NotDetermined, false, AuthorizationStatus::Denied},
+        {"already allowed", nullptr, AuthorizationStatus::Authorized, true, AuthorizationStatus::Authorized},
+        {"already refused", nullptr, AuthorizationStatus::Denied, false, AuthorizationStatus::Denied},
+    };
+    for (const Permission &p : permissions) {
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(testing::Message() << p.name << ", " << a.name);
+            SetUp();
+            ZLAppSettingsViewController::install();
+            ASSERT_TRUE(Privacy::setAuthorizationStatus(p.resource, a.before));
+            std::optional<bool> answer;
+            p.request([&](bool granted) { answer = granted; });
+            if (a.button) {
+                ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+                ASSERT_TRUE(harness.flush());
+                EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Don't Allow"), QStringLiteral("OK")}));
+                EXPECT_FALSE(answer.has_value()) << "answered before the user";
+                ASSERT_TRUE(harness.triggerAlertAction(QString::fromLatin1(a.button)));
+            }
+            ASSERT_TRUE(runMainUntil([&] { return answer.has_value(); }));
+            ASSERT_TRUE(harness.flush());
+            EXPECT_EQ(harness.currentAlert(), nullptr);
+            EXPECT_EQ(*answer, a.granted);
+            EXPECT_EQ(Privacy::authorizationStatus(p.resource), a.kept);
+
+            // A later request follows the kept answer without asking.
+            std::optional<bool> later;
+            p.request([&](bool granted) { later = granted; });
+            ASSERT_TRUE(runMainUntil([&] { return later.has_value(); }));
+            ASSERT_TRUE(harness.flush());
+            EXPECT_EQ(harness.currentAlert(), nullptr) << "asked twice";
+            EXPECT_EQ(*later, a.granted);
+        }
+    }
 }
 
 TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)
