@@ -72,9 +72,8 @@ void ZLAppSettingsViewController::install()
 
 namespace {
 
-// The user's answer to one question; none when the question goes away unanswered (its screen
-// was taken away without a tap, or it never could be shown), so the caller always hears once
-// and nothing is kept for a question nobody answered.
+// The user's answer to one question; none when the question could not be shown, so the caller
+// always hears once and nothing is kept for a question nobody answered.
 class PendingPermissionAnswer
 {
 public:
@@ -96,35 +95,55 @@ private:
     Privacy::Answer m_answer;
 };
 
-// How often, and how long, a question that could not be shown yet is tried again: the
-// platform's question comes above whatever the app shows, while here it waits for the screen
-// on top to be free (a wait screen or another presentation taking its turn).
-constexpr int PermissionRetryMilliseconds = 300;
-constexpr int PermissionRetries = 200;
+// The platform's question comes above whatever the app shows and stays until it is answered.
+// Here it is an alert in the presentation stack: while it is unanswered it is looked at every
+// little while, and shown again on the screen then on top whenever it is not up (it was refused
+// while another presentation took its turn, or went with the wait screen it was shown on).
+// Only a question that finds no screen to be shown on for a whole minute ends unanswered.
+constexpr int PermissionCheckMilliseconds = 300;
+constexpr int PermissionAttempts = 200;
 
-void showPermissionQuestion(const kit::Ref<kit::AlertController> &alert, const std::shared_ptr<PendingPermissionAnswer> &pending,
-                            int retriesLeft)
+// A new alert each time the question is shown: an alert once taken down is not shown again.
+kit::Ref<kit::AlertController> permissionQuestion(const QString &question, const std::shared_ptr<PendingPermissionAnswer> &pending)
+{
+    kit::Ref<kit::AlertController> alert = kit::AlertController::create(question, QString(), kit::AlertController::Style::Alert);
+    std::weak_ptr<PendingPermissionAnswer> weak = pending;
+    alert->addAction(kit::AlertAction::create(QStringLiteral("Don't Allow"), kit::AlertAction::Style::Default, [weak](kit::AlertAction &) {
+        if (const auto answer = weak.lock())
+            answer->give(false);
+    }));
+    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default, [weak](kit::AlertAction &) {
+        if (const auto answer = weak.lock())
+            answer->give(true);
+    }));
+    return alert;
+}
+
+void keepPermissionQuestionUp(const QString &question, kit::Ref<kit::AlertController> alert,
+                              const std::shared_ptr<PendingPermissionAnswer> &pending, int attemptsLeft, bool wasUp)
 {
     if (pending->answered())
         return;
-    if (!alert->presentingViewController() && !alert->isBeingPresented()) {
-        if (kit::ViewController *top = kit::Application::shared().topViewController(); top && !top->isBeingDismissed())
+    const bool up = alert && (alert->presentingViewController() || alert->isBeingPresented());
+    if (up) {
+        attemptsLeft = PermissionAttempts;
+    } else if (wasUp) {
+        // Just gone: a tapped answer arrives once the alert is down, on a later turn; it is
+        // given that time before the question comes back.
+    } else if (attemptsLeft <= 0) {
+        ZLOG_WARNING(QStringLiteral("The permission question could not be shown"));
+        pending->give(std::nullopt);
+        return;
+    } else {
+        --attemptsLeft;
+        kit::ViewController *top = kit::Application::shared().topViewController();
+        if (top && !top->isBeingDismissed() && !top->isBeingPresented()) {
+            alert = permissionQuestion(question, pending);
             top->present(alert, true);
-    }
-    // Seen again a moment later: shown, or refused (then asked again on the screen then on top).
-    // The question is held only by this check and by its screen, so one taken away unanswered
-    // lets its answer go as none.
-    std::weak_ptr<PendingPermissionAnswer> weakPending = pending;
-    platform::dispatch::Queue::main()->after(PermissionRetryMilliseconds, [alert, weakPending, retriesLeft] {
-        const std::shared_ptr<PendingPermissionAnswer> waiting = weakPending.lock();
-        if (!waiting || waiting->answered() || alert->presentingViewController() || alert->isBeingPresented())
-            return;
-        if (retriesLeft <= 0) {
-            ZLOG_WARNING(QStringLiteral("The permission question could not be shown"));
-            waiting->give(std::nullopt);
-            return;
         }
-        showPermissionQuestion(alert, waiting, retriesLeft - 1);
+    }
+    platform::dispatch::Queue::main()->after(PermissionCheckMilliseconds, [question, alert, pending, attemptsLeft, up] {
+        keepPermissionQuestionUp(question, alert, pending, attemptsLeft, up);
     });
 }
 
@@ -140,14 +159,7 @@ void ZLAppSettingsViewController::askForPermission(Resource resource, Privacy::A
         pending->give(std::nullopt);
         return;
     }
-    kit::Ref<kit::AlertController> alert = kit::AlertController::create(QString::fromLatin1(row->question), QString(),
-                                                                        kit::AlertController::Style::Alert);
-    // The answer lives with the question: a question dropped unanswered lets it go as none.
-    alert->addAction(kit::AlertAction::create(QStringLiteral("Don't Allow"), kit::AlertAction::Style::Default,
-                                              [pending](kit::AlertAction &) { pending->give(false); }));
-    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default,
-                                              [pending](kit::AlertAction &) { pending->give(true); }));
-    showPermissionQuestion(alert, pending, PermissionRetries);
+    keepPermissionQuestionUp(QString::fromLatin1(row->question), nullptr, pending, PermissionAttempts, false);
 }
 
 kit::Switch *ZLAppSettingsViewController::switchFor(Resource resource) const

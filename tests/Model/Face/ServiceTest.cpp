@@ -184,7 +184,9 @@ TEST_F(ServiceTest, TheKitAsksTheUserWhoseAnswerIsPassedOn)
     }
 }
 
-TEST_F(ServiceTest, AQuestionTakenAwayUnanswered_KeepsNothingAndIsAskedAgain)
+// The platform's question stays until it is answered: one taken away without a tap (it went
+// with the screen it was shown on) comes back, and only its answer is kept.
+TEST_F(ServiceTest, AQuestionTakenAwayUnanswered_ComesBackUntilItIsAnswered)
 {
     kit::test::Harness harness;
     auto root = std::make_shared<kit::ViewController>();
@@ -195,19 +197,18 @@ TEST_F(ServiceTest, AQuestionTakenAwayUnanswered_KeepsNothingAndIsAskedAgain)
     ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
     ASSERT_TRUE(harness.flush());
     root->dismiss(false);
-    ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); }));
     ASSERT_TRUE(harness.flush());
-    EXPECT_EQ(answers, std::vector<bool>{false}) << "no access this time";
-    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::NotDetermined);
-
-    // The next request asks again, and this answer is kept.
-    ZLService::authorizePhotoLibrary([&](bool granted) { answers.push_back(granted); });
+    EXPECT_EQ(harness.currentAlert(), nullptr);
     ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
     ASSERT_TRUE(harness.flush());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::NotDetermined);
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
-    ASSERT_TRUE(runMainUntil([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); }));
     ASSERT_TRUE(harness.flush());
-    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    platform::dispatch::runMainFor(700);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << "an answered question came back";
+    EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::Authorized);
 }
 

@@ -192,10 +192,9 @@ TEST(Context, ManyToManyChangeOnAFaultReadsItSoTheSaveSeesItsRequiredValues)
     ASSERT_TRUE(stack.main->save());
 
     auto other = stack.newContext();
-    const Ref<Book> stored = other->fetchOne<Book>();
-    ASSERT_TRUE(stored);
-    const Ref<Author> unread = stored->authors().value(0);
+    const Ref<Author> unread = other->fetchOne<Author>();
     ASSERT_TRUE(unread);
+    other->refreshObject(unread.get(), false); // its values are read again at their next use
     ASSERT_TRUE(unread->isFault());
     addBook(*other, QStringLiteral("The Lathe of Heaven"))->addAuthorsObject(unread.get());
     Error error;
