@@ -302,7 +302,7 @@ TEST_P(MainScreen, PresentationAskedForBeforeTheScreenIsUp_IsQueuedNotDropped)
 
 TEST_P(MainScreen, ComingBack_SavesWhatTheMainContextHadPendingBeforeItsReset)
 {
-    const Ref<ZLUser> user = ZLCoreData::currentUser();
+    const platform::store::Ref<ZLUser> user = ZLCoreData::currentUser();
     ASSERT_TRUE(user);
     navigation->pushViewController(std::make_shared<kit::ViewController>(), false);
     harness.flush();
@@ -312,7 +312,7 @@ TEST_P(MainScreen, ComingBack_SavesWhatTheMainContextHadPendingBeforeItsReset)
     harness.flush();
 
     EXPECT_FALSE(ZLCoreData::mainContext()->hasChanges());
-    const Ref<ZLUser> reread = ZLCoreData::currentUser();
+    const platform::store::Ref<ZLUser> reread = ZLCoreData::currentUser();
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->sessionID(), QStringLiteral("changed-over-there"));
 }

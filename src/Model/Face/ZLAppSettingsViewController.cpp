@@ -8,9 +8,11 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Switch.h"
+#include "platform/kit/Window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -120,10 +122,17 @@ kit::Ref<kit::AlertController> permissionQuestion(const QString &question, const
 }
 
 void keepPermissionQuestionUp(const QString &question, kit::Ref<kit::AlertController> alert,
-                              const std::shared_ptr<PendingPermissionAnswer> &pending, int attemptsLeft, bool wasUp)
+                              const std::shared_ptr<PendingPermissionAnswer> &pending, QPointer<kit::Window> window,
+                              int attemptsLeft, bool wasUp)
 {
     if (pending->answered())
         return;
+    // The question belongs to the window it was asked in: with that window gone (the app's
+    // one window closes), it ends unanswered.
+    if (!window || kit::Application::shared().keyWindow() != window.data()) {
+        pending->give(std::nullopt);
+        return;
+    }
     const bool up = alert && (alert->presentingViewController() || alert->isBeingPresented());
     if (up) {
         attemptsLeft = PermissionAttempts;
@@ -142,8 +151,8 @@ void keepPermissionQuestionUp(const QString &question, kit::Ref<kit::AlertContro
             top->present(alert, true);
         }
     }
-    platform::dispatch::Queue::main()->after(PermissionCheckMilliseconds, [question, alert, pending, attemptsLeft, up] {
-        keepPermissionQuestionUp(question, alert, pending, attemptsLeft, up);
+    platform::dispatch::Queue::main()->after(PermissionCheckMilliseconds, [question, alert, pending, window, attemptsLeft, up] {
+        keepPermissionQuestionUp(question, alert, pending, window, attemptsLeft, up);
     });
 }
 
@@ -159,7 +168,8 @@ void ZLAppSettingsViewController::askForPermission(Resource resource, Privacy::A
         pending->give(std::nullopt);
         return;
     }
-    keepPermissionQuestionUp(QString::fromLatin1(row->question), nullptr, pending, PermissionAttempts, false);
+    keepPermissionQuestionUp(QString::fromLatin1(row->question), nullptr, pending,
+                             QPointer<kit::Window>(kit::Application::shared().keyWindow()), PermissionAttempts, false);
 }
 
 kit::Switch *ZLAppSettingsViewController::switchFor(Resource resource) const
