@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace platform::location {
 
 namespace {
@@ -36,13 +38,29 @@ bool LocationManager::setAuthorizationStatus(int status)
 
 void LocationManager::requestAlwaysAuthorization()
 {
-    if (m_asking || authorizationStatus() != NotDetermined)
+    requestAlwaysAuthorization({});
+}
+
+void LocationManager::requestAlwaysAuthorization(std::function<void(int status)> answered)
+{
+    if (!m_asking && authorizationStatus() != NotDetermined) {
+        if (answered)
+            dispatch::Queue::main()->async([answered = std::move(answered)] { answered(authorizationStatus()); });
+        return;
+    }
+    if (answered)
+        m_waitingForAnswer.push_back(std::move(answered));
+    if (m_asking)
         return;
     m_asking = true;
     privacy::Privacy::requestAccess(privacy::Resource::Location, [this](bool) {
         m_asking = false;
+        const int status = authorizationStatus();
         if (m_authorizationHandler)
-            m_authorizationHandler(authorizationStatus());
+            m_authorizationHandler(status);
+        const auto waiting = std::exchange(m_waitingForAnswer, {});
+        for (const auto &answered : waiting)
+            answered(status);
     });
 }
 

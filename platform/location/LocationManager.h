@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 #include <optional>
 
 namespace platform::location {
@@ -31,6 +32,10 @@ public:
     // Asks the user for permanent access when the status is not determined; the answer is
     // stored as "always" or "denied" and told to the authorization handler. Otherwise nothing.
     void requestAlwaysAuthorization();
+    // The same, and `answered` runs once on the main queue with the status once it is known:
+    // after the user's answer, or on a later turn when nothing needs asking. A question already
+    // up is not asked twice.
+    void requestAlwaysAuthorization(std::function<void(int status)> answered);
     using AuthorizationHandler = std::function<void(int status)>;
     void setAuthorizationHandler(AuthorizationHandler handler) { m_authorizationHandler = std::move(handler); }
 
@@ -70,6 +75,7 @@ private:
     QString m_nmeaFile;
     PositionSourceInterface *m_running = nullptr;
     bool m_asking = false;
+    std::vector<std::function<void(int status)>> m_waitingForAnswer;
     AuthorizationHandler m_authorizationHandler;
     int m_nextObserver = 1;
     std::vector<std::pair<int, Observer>> m_observers;

@@ -82,6 +82,21 @@ bool Privacy::setAuthorizationStatus(Resource resource, AuthorizationStatus stat
     return true;
 }
 
+bool Privacy::setAuthorizationFromText(Resource resource, const QString &text)
+{
+    const QString answer = text.trimmed().toLower();
+    AuthorizationStatus status;
+    if (answer == QLatin1String("granted"))
+        status = AuthorizationStatus::Authorized;
+    else if (answer == QLatin1String("denied"))
+        status = AuthorizationStatus::Denied;
+    else if (answer == QLatin1String("ask"))
+        status = AuthorizationStatus::NotDetermined;
+    else
+        return false;
+    return setAuthorizationStatus(resource, status);
+}
+
 void Privacy::setPrompt(Prompt prompt)
 {
     QMutexLocker lock(&privacyState().mutex);
@@ -112,11 +127,14 @@ void Privacy::requestAccess(Resource resource, std::function<void(bool granted)>
     // The prompt may answer at once or never twice; whatever it does, the caller hears once,
     // on a later turn of the main queue.
     auto done = std::make_shared<bool>(false);
-    auto finish = [resource, done, completion = std::move(completion)](bool granted) mutable {
+    auto finish = [resource, done, completion = std::move(completion)](std::optional<bool> answer) mutable {
         if (*done)
             return;
         *done = true;
-        if (!setAuthorizationStatus(resource, granted ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied))
+        const bool granted = answer.value_or(false);
+        if (!answer)
+            ZLOG(QStringLiteral("The question about %1 went unanswered; it is asked again next time").arg(key(resource)));
+        else if (!setAuthorizationStatus(resource, granted ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied))
             ZLOG_WARNING(QStringLiteral("The answer about %1 is not remembered").arg(key(resource)));
         dispatch::Queue::main()->async([granted, completion = std::move(completion)] {
             if (completion)
@@ -125,7 +143,9 @@ void Privacy::requestAccess(Resource resource, std::function<void(bool granted)>
     };
     dispatch::Queue::main()->async([resource, prompt = std::move(prompt), answerWhenAlone, finish = std::move(finish)]() mutable {
         if (prompt)
-            prompt(resource, [finish = std::make_shared<decltype(finish)>(std::move(finish))](bool granted) { (*finish)(granted); });
+            prompt(resource, [finish = std::make_shared<decltype(finish)>(std::move(finish))](std::optional<bool> granted) {
+                (*finish)(granted);
+            });
         else
             finish(answerWhenAlone == Policy::Allow);
     });

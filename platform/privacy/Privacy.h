@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace platform::privacy {
 
@@ -28,7 +29,10 @@ enum class Policy { Allow, Deny };
 class Privacy
 {
 public:
-    using Answer = std::function<void(bool granted)>;
+    // The user's answer; none when the question went away unanswered (it could not be shown,
+    // or its screen was taken away without a tap): nothing is kept then, so the next request
+    // asks again, as the platform's question stays until it is answered.
+    using Answer = std::function<void(std::optional<bool> granted)>;
     // Asks the user about `resource`; calls `answer` once, on the main queue, later or at once.
     using Prompt = std::function<void(Resource resource, Answer answer)>;
 
@@ -37,13 +41,19 @@ public:
     [[nodiscard]] static bool setAuthorizationStatus(Resource resource, AuthorizationStatus status);
 
     // Asks the user (the prompt, else the policy) and stores the answer as authorized or denied.
-    // `completion` runs once on the main queue, on a later turn, after the answer came. Used
-    // only while the status is not determined; a known status is not asked again.
+    // `completion` runs once on the main queue, on a later turn, after the answer came (false
+    // for a question left unanswered, whose status stays not determined). Used only while the
+    // status is not determined; a known status is not asked again.
     static void requestAccess(Resource resource, std::function<void(bool granted)> completion);
 
     static void setPrompt(Prompt prompt);
     static void setPolicy(Policy policy);
     static Policy policy();
+
+    // Sets a status from the text of a start option, for smoke runs: "granted" (authorized),
+    // "denied" or "ask" (not determined: the next request asks). False for any other text, or
+    // when it could not be stored.
+    [[nodiscard]] static bool setAuthorizationFromText(Resource resource, const QString &text);
 
     // The stored status text key of a resource ("camera", "photos", "contacts", "location").
     static QString key(Resource resource);

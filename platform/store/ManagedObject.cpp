@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/store/Context.h"
+#include "platform/store/SqliteConnection_p.h"
 
 namespace platform::store {
 
@@ -104,6 +105,12 @@ void ManagedObject::markChangedAttribute(int index)
 
 void ManagedObject::markChangedRelationship(int index)
 {
+    // An object saved as updated must hold its values: the save checks its required values and
+    // hands its snapshot on, and a row never read would read as empty there.
+    if (m_fault)
+        m_context->fulfillFault(this);
+    if (!m_context)
+        return;
     m_changedRelationships[size_t(index)] = true;
     m_context->objectDidChange(this);
 }
@@ -116,13 +123,18 @@ void ManagedObject::setAttributeValue(int index, const QVariant &value)
         m_context->fulfillFault(this);
     if (!m_context)
         return;
+    // The store keeps U+FFFD for a lone surrogate: the object holds the text as it is kept, so
+    // the same reply read again compares equal to what was stored and changes nothing.
+    const QVariant kept = value.typeId() == QMetaType::QString && !value.isNull()
+        ? QVariant(withoutLoneSurrogates(value.toString()))
+        : value;
     QVariant &slot = m_values[size_t(index)];
     // Writing the same value again is no change, so a save writes nothing for it.
-    if (slot.isValid() && value.isValid() && slot.typeId() == value.typeId() && slot == value && slot.isNull() == value.isNull())
+    if (slot.isValid() && kept.isValid() && slot.typeId() == kept.typeId() && slot == kept && slot.isNull() == kept.isNull())
         return;
-    if (!slot.isValid() && !value.isValid())
+    if (!slot.isValid() && !kept.isValid())
         return;
-    slot = value;
+    slot = kept;
     markChangedAttribute(index);
 }
 
@@ -199,7 +211,18 @@ int ManagedObject::toManyCount(int relationship) const
 {
     if (!usable("read") || relationship < 0 || size_t(relationship) >= m_toMany.size())
         return 0;
-    return int(toManySet(relationship).keys.size());
+    const ToManySet &set = toManySet(relationship);
+    // A member deleted here stays in the set until its delete rules run (or the save); it is no
+    // member any more, as toMany() already says. Deleted objects are always registered.
+    if (m_context->m_deleted.empty())
+        return int(set.keys.size());
+    const RelationshipDescription &r = m_entity->relationships()[size_t(relationship)];
+    const EntityDescription *root = r.destination->root();
+    int deleted = 0;
+    for (qint64 key : set.keys.sorted())
+        if (const ManagedObject *member = m_context->registered(root, key); member && member->m_deleted)
+            ++deleted;
+    return int(set.keys.size()) - deleted;
 }
 
 void ManagedObject::linkToOne(int relationship, qint64 key)

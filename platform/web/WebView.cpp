@@ -1,5 +1,13 @@
 #include "platform/web/WebView.h"
 
+#include "platform/foundation/Log.h"
+
+#include <QtGlobal>
+
+#include <utility>
+
+#include <unistd.h>
+
 namespace platform::web {
 
 namespace {
@@ -10,7 +18,32 @@ Factory &testFactory()
     return factory;
 }
 
+std::function<unsigned()> &effectiveUserForTesting()
+{
+    static std::function<unsigned()> effectiveUser;
+    return effectiveUser;
+}
+
 } // namespace
+
+void prepareEngineStart()
+{
+    static bool prepared = false;
+    if (std::exchange(prepared, true))
+        return;
+    const unsigned user = effectiveUserForTesting() ? effectiveUserForTesting()() : unsigned(::geteuid());
+    if (user != 0)
+        return;
+    // Read once, when the engine's context is made: it must be in place before that.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    ZLOG_WARNING(SandboxDisabledWarning);
+}
+
+void setEffectiveUserForTesting(std::function<unsigned()> effectiveUser)
+{
+    effectiveUserForTesting() = std::move(effectiveUser);
+}
 
 bool acceptsCertificateError(const QString &host, const QStringList &domains)
 {
@@ -26,6 +59,7 @@ std::unique_ptr<WebView> makeWebView(QWidget *parent, const WebViewOptions &opti
 {
     if (testFactory())
         return testFactory()(parent);
+    prepareEngineStart();
     WebEngine *engine = nullptr;
     if (const platform::Error failed = platform::modules::load(WebEngine::ModuleName, WebEngine::Facility, engine)) {
         if (error)

@@ -70,6 +70,18 @@ public:
 // Whether a certificate error for `host` is accepted: the host is one of `domains`, exactly.
 bool acceptsCertificateError(const QString &host, const QStringList &domains);
 
+// Readies the process for the web engine; every loader of a module that starts the engine calls
+// it first, before the engine's first object is made. Chromium refuses to run as root with its
+// sandbox and ends the whole process: for an effective user of 0 the sandbox is switched off
+// (QTWEBENGINE_DISABLE_SANDBOX) with one warning, as a fresh container runs everything as root.
+// Later calls do nothing.
+void prepareEngineStart();
+// Tests: the effective user prepareEngineStart sees in place of the process's; none returns to
+// the process's own.
+void setEffectiveUserForTesting(std::function<unsigned()> effectiveUser);
+inline const QString SandboxDisabledWarning =
+    QStringLiteral("Running as root: the web engine starts without its sandbox");
+
 // The module with the web engine.
 class WebEngine : public platform::modules::Interface
 {

@@ -51,6 +51,20 @@ bool ZLLocationHandler::hasPerrmition()
     return status == LocationManager::AuthorizedAlways || status == LocationManager::AuthorizedWhenInUse;
 }
 
+bool ZLLocationHandler::permissionUndetermined()
+{
+    return LocationManager::authorizationStatus() == LocationManager::NotDetermined;
+}
+
+void ZLLocationHandler::askForPermissionIfUndetermined(std::function<void()> answered)
+{
+    defaultHandler();
+    LocationManager::shared().requestAlwaysAuthorization([answered = std::move(answered)](int) {
+        if (answered)
+            answered();
+    });
+}
+
 std::optional<ZLLocation> ZLLocationHandler::getCurrentLocation()
 {
     LocationManager &manager = LocationManager::shared();

@@ -31,6 +31,12 @@ public:
     static ZLLocationHandler &defaultHandler();
     // The permission is "always" or "when in use". Does not create the shared instance.
     static bool hasPerrmition();
+    // Asks for the location while nobody has answered yet (the first question may have gone
+    // unanswered); `answered` runs once on the main queue when the answer is known, on a later
+    // turn also when it already was.
+    static void askForPermissionIfUndetermined(std::function<void()> answered);
+    // Nobody has answered the location question yet.
+    static bool permissionUndetermined();
     // The last fix the platform holds, without waiting for a new one; none before any.
     std::optional<ZLLocation> getCurrentLocation();
 

@@ -24,6 +24,7 @@
 #include "platform/location/LocationManager.h"
 #include "platform/imagepicker/PhotoLibrary.h"
 #include "platform/maps/TileCache.h"
+#include "platform/privacy/Privacy.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/LocalTime.h"
 #include "platform/foundation/Log.h"
@@ -120,6 +121,11 @@ struct Options
                                 QStringLiteral("lat,lon")};
     QCommandLineOption locationNmea{QStringLiteral("location-nmea"), QStringLiteral("Replay the positions in the NMEA <file>."),
                                     QStringLiteral("file")};
+    QCommandLineOption locationPermission{
+        QStringLiteral("location-permission"),
+        QStringLiteral("The location permission: granted, denied or ask (asked at the next use; else "
+                       "ZENLARK_LOCATION_PERMISSION; kept otherwise as the user last answered)."),
+        QStringLiteral("answer")};
     QCommandLineOption geocoder{QStringLiteral("geocoder"),
                                 QStringLiteral("The geocoder's <url>, a Nominatim JSON service (else ZENLARK_GEOCODER_URL)."),
                                 QStringLiteral("url")};
@@ -152,8 +158,8 @@ struct Options
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({quitAfter, push, shortcut, localNotification, biometrics, camera, cameraImages, publisher, gateway, gatewayClientID, sampleSignIn,
-                           quitAfterFirstFrame, listMappedLibraries, location, locationNmea, geocoder, mapTiles, photoLibrary,
-                           parametersForm, device, systemVersion});
+                           quitAfterFirstFrame, listMappedLibraries, location, locationNmea, locationPermission, geocoder, mapTiles,
+                           photoLibrary, parametersForm, device, systemVersion});
         parser.addOption(exitWhenMainScreen);
     }
 };
@@ -332,6 +338,12 @@ int main(int argc, char *argv[])
     if (!platform::location::LocationManager::shared().configureFromOptions(parser.value(options.location),
                                                                          parser.value(options.locationNmea))) {
         std::fprintf(stderr, "--location wants latitude,longitude in degrees\n");
+        return 2;
+    }
+    if (const QString permission = optionOrEnvironment(parser, options.locationPermission, "ZENLARK_LOCATION_PERMISSION");
+        !permission.isEmpty()
+        && !platform::privacy::Privacy::setAuthorizationFromText(platform::privacy::Resource::Location, permission)) {
+        std::fprintf(stderr, "--location-permission wants granted, denied or ask\n");
         return 2;
     }
     platform::location::Geocoder::shared().setServiceURL(QUrl(optionOrEnvironment(parser, options.geocoder, "ZENLARK_GEOCODER_URL")));

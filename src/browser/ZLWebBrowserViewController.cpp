@@ -13,6 +13,7 @@
 #include "ui/MorphingLabel.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/ActivityViewController.h"
 #include "platform/kit/AlertController.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
@@ -301,11 +303,32 @@ void ZLWebBrowserViewController::loadView()
             headers.append({name.toUtf8(), value.toUtf8()});
         return headers;
     };
-    setDisplayWebView(platform::web::makeWebView(m_pageArea, options, nullptr));
+    platform::Error unavailable;
+    std::unique_ptr<platform::web::WebView> webView = platform::web::makeWebView(m_pageArea, options, &unavailable);
+    if (!webView)
+        showEngineUnavailable(unavailable);
+    setDisplayWebView(std::move(webView));
 
     navigationItem().setRightBarButtonItem(kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [this](kit::BarButtonItem &) {
         done();
     }));
+}
+
+void ZLWebBrowserViewController::showEngineUnavailable(const platform::Error &error)
+{
+    // Where the page would be: the browser has nothing else to show, and no wait goes on.
+    if (!m_pageArea)
+        return;
+    auto *problem = new QLabel(error.localizedDescription(), m_pageArea);
+    problem->setTextFormat(Qt::PlainText);
+    problem->setAlignment(Qt::AlignCenter);
+    problem->setWordWrap(true);
+    kit::view::setAccessibilityIdentifier(problem, QStringLiteral("browser.unavailable"));
+    auto *fill = new QVBoxLayout(m_pageArea);
+    fill->addWidget(problem);
+    if (m_activityView)
+        m_activityView->hide();
+    ZLOG_ERROR(QStringLiteral("The in-app browser has no web engine: %1").arg(error.localizedDescription()));
 }
 
 void ZLWebBrowserViewController::setDisplayWebView(std::unique_ptr<platform::web::WebView> webView)

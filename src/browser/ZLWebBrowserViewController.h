@@ -134,6 +134,7 @@ private:
     static kit::Ref<kit::ViewController> webViewControlleriOS9InitUrl(const QString &url, bool entersReaderIfAvailable);
     static kit::Ref<kit::ViewController> webViewControlleriOS8InitUrl(const QString &url);
     void layoutPage();
+    void showEngineUnavailable(const platform::Error &error);
     void probeLink(const QUrl &url);
     void endActivity();
     void endTimeout();

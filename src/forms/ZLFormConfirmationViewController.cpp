@@ -318,7 +318,10 @@ void ZLFormConfirmationViewController::handleReply(const std::optional<QJsonObje
     if (m_state != State::Submitting)
         return;
     if (error) {
-        showAlert(error.localizedDescription());
+        // A cancel (a sign-out stops every request) ends the wait without a word; the survey
+        // can be sent again.
+        if (!ServerManager::isCancelled(error))
+            showAlert(error.localizedDescription());
         restore();
         return;
     }

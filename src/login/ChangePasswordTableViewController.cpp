@@ -319,6 +319,9 @@ void ChangePasswordTableViewController::requestChangePassword()
 
 void ChangePasswordTableViewController::handleReply(const std::optional<QJsonObject> &reply, const platform::Error &error)
 {
+    // Cancelled elsewhere: the wait has gone, the form stays without a word.
+    if (ServerManager::isCancelled(error))
+        return;
     if (error) {
         showAlertWithMsg(error.localizedDescription());
         return;

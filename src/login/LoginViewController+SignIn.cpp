@@ -105,7 +105,9 @@ void LoginViewController::loginGatewayRequestUsername(const QString &username, c
             screen->offlineEntry(username, password, error);
             return;
         }
-        screen->showMessage(error.localizedDescription());
+        // Cancelled: the sign-in ends and the screen is the user's again, without a message.
+        if (!ServerManager::isCancelled(error))
+            screen->showMessage(error.localizedDescription());
         screen->endSignIn();
     });
 }
@@ -126,7 +128,8 @@ void LoginViewController::loginRequestUsername(const QString &username, const QS
                     return;
                 }
                 screen->endSignIn();
-                screen->showMessage(error.localizedDescription());
+                if (!ServerManager::isCancelled(error))
+                    screen->showMessage(error.localizedDescription());
                 return;
             }
             const QVariantMap details{{QStringLiteral("username"), username}, {QStringLiteral("password"), password}};
@@ -290,7 +293,8 @@ void LoginViewController::applicationRequest()
                  const platform::Error &error) {
             screen->restoreVersionLabel();
             if (error || !reply) {
-                screen->showMessage(error ? error.localizedDescription() : ServerManager::generalError().localizedDescription());
+                if (!ServerManager::isCancelled(error))
+                    screen->showMessage(error ? error.localizedDescription() : ServerManager::generalError().localizedDescription());
                 screen->endSignIn();
                 return;
             }

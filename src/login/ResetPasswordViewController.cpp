@@ -448,6 +448,12 @@ void ResetPasswordViewController::runRequest(ServerPurpose purpose, const QJsonO
                 // Cancelled on the wait screen while the reply was on its way.
                 if (screen->m_requestGeneration != generation)
                     return;
+                // Cancelled elsewhere (a sign-out, another flow): the wait ends without a word.
+                if (ServerManager::isCancelled(error)) {
+                    if (const kit::Ref<ZLActivityIndicatorViewController> wait = screen->m_indicationViewController)
+                        wait->dismiss(true);
+                    return;
+                }
                 auto handle = [outcome, reply, error] { outcome(reply, error); };
                 if (const kit::Ref<ZLActivityIndicatorViewController> wait = screen->m_indicationViewController)
                     wait->dismiss(true, handle);

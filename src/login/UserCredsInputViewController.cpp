@@ -501,6 +501,9 @@ void UserCredsInputViewController::login()
             prompt->m_cancelBlock = nullptr;
             return;
         }
+        // Cancelled (the sign-in's session went): the prompt stays for another try, silently.
+        if (ServerManager::isCancelled(error))
+            return;
         prompt->showAlert(error.localizedDescription());
     });
 }

@@ -27,6 +27,11 @@ void ReportOpeningFlow::applicationRequestCompletion(Completion completion)
                 if (completion)
                     completion(refreshed);
             };
+            if (ServerManager::isCancelled(error)) {
+                // Stopped on purpose (another request took its place): nothing to tell.
+                ZLOG(QStringLiteral("getAppsList cancelled"));
+                return done(false);
+            }
             if (error && error.code() == kNoConnection) {
                 ZLOG(QStringLiteral("getAppsListError no connection"));
                 showMessage(kOfflineMessage);

@@ -109,7 +109,7 @@ void ReportOpeningFlow::formViewControllerDidFillResults(ParametersFormViewContr
     wait->setIsCancelable(true);
     wait->setCancelActionClosure([this, weak = std::weak_ptr<Opening>(opening)] {
         ServerManager::defaultManager().cancelAllTasks();
-        // A cancelled request reports nothing: the user is back at the filled form.
+        // The cancelled request's answer finds the flow ended: the user is back at the form.
         if (const OpeningRef cancelled = weak.lock(); isCurrent(cancelled))
             finish(cancelled, false);
     });
@@ -125,7 +125,7 @@ void ReportOpeningFlow::sendParameterizedReportRequest(const OpeningRef &opening
         [this, weak = std::weak_ptr<Opening>(opening)](const Reply &reply, const std::optional<platform::net::Response> &,
                                                       const platform::Error &error) {
             const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
+            if (!isCurrent(opening) || endIfCancelled(opening, error))
                 return;
             if (error && error.code() == kNoConnection) {
                 ZLOG(QStringLiteral("Parameterized Report - no connection"));

@@ -64,7 +64,7 @@ void ReportOpeningFlow::sendReportRequest(const OpeningRef &opening, ServerPurpo
         [this, weak = std::weak_ptr<Opening>(opening), kind, offline = std::move(offline), take = std::move(take)](
             const Reply &reply, const std::optional<platform::net::Response> &, const platform::Error &error) {
             const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
+            if (!isCurrent(opening) || endIfCancelled(opening, error))
                 return;
             // A regular report may open from the store, so an unreachable publisher counts as no
             // connection there; elsewhere only a missing network gets the offline message.
@@ -143,7 +143,7 @@ void ReportOpeningFlow::sendHiddenParameterizedReportRequest(const OpeningRef &o
         [this, weak = std::weak_ptr<Opening>(opening), parameters](
             const Reply &reply, const std::optional<platform::net::Response> &, const platform::Error &error) {
             const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
+            if (!isCurrent(opening) || endIfCancelled(opening, error))
                 return;
             if (error) {
                 failWithMessage(opening, error.code() == kNoConnection ? kOfflineMessage : error.localizedDescription());

@@ -210,6 +210,15 @@ void ReportOpeningFlow::failWithMessage(const OpeningRef &opening, const QString
     });
 }
 
+bool ReportOpeningFlow::endIfCancelled(const OpeningRef &opening, const platform::Error &error)
+{
+    if (!ServerManager::isCancelled(error))
+        return false;
+    ZLOG(QStringLiteral("The opening's request was cancelled"));
+    dismissWaitThen(opening, [this, opening] { finish(opening, false); });
+    return true;
+}
+
 void ReportOpeningFlow::showMessage(const QString &message)
 {
     const std::shared_ptr<MainScreenViewController> screen = MainScreenViewController::current();
@@ -329,7 +338,7 @@ void ReportOpeningFlow::requestReportWithXibsNames(const OpeningRef &opening)
         [this, weak = std::weak_ptr<Opening>(opening)](const Reply &reply, const std::optional<platform::net::Response> &,
                                                       const platform::Error &error) {
             const OpeningRef opening = weak.lock();
-            if (!isCurrent(opening))
+            if (!isCurrent(opening) || endIfCancelled(opening, error))
                 return;
             if (error) {
                 ZLOG(QStringLiteral("getReportCardsError %1").arg(error.localizedDescription()));

@@ -150,6 +150,9 @@ private:
     // Dismisses the wait screen, then runs `then` (which ends the opening).
     void dismissWaitThen(const OpeningRef &opening, std::function<void()> then);
     void failWithMessage(const OpeningRef &opening, const QString &message);
+    // A request of the opening that was cancelled (by the wait screen's Cancel or by another
+    // flow's cancel) ends it without a word, its wait screen gone; true when so.
+    bool endIfCancelled(const OpeningRef &opening, const platform::Error &error);
     void setCancelable(bool cancelable);
     void setProgress(float progress, bool animated);
     kit::Ref<ZLActivityIndicatorViewController> waitScreen() const;

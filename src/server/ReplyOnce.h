@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-// The request engine drops a cancelled request without answering, yet a caller waiting on a
-// request still needs its one answer: a ReplyOnce that goes unanswered ends with the cancel
-// error on the main queue, and one answered passes the reply on exactly once.
+// A caller waiting on a request needs its one answer: a ReplyOnce that goes unanswered (its
+// completion dropped unrun) ends with the cancel error on the main queue, and one answered
+// passes the reply on exactly once.
 class ReplyOnce
 {
 public:

@@ -92,6 +92,17 @@ struct EngineCall
 
 } // namespace
 
+platform::Error ServerManager::cancelledError()
+{
+    return platform::Error(platform::net::URLError::Domain, platform::net::URLError::Cancelled,
+                           platform::net::URLError::descriptionFor(platform::net::URLError::Cancelled));
+}
+
+bool ServerManager::isCancelled(const platform::Error &error)
+{
+    return platform::net::URLError::isCancelled(error);
+}
+
 bool ServerManager::isStatusSuccess(qint64 status)
 {
     return std::find(kSuccessStatuses.begin(), kSuccessStatuses.end(), status) != kSuccessStatuses.end();
@@ -141,18 +152,21 @@ void ServerManager::requestForPurpose(ServerPurpose purpose, const QJsonValue &b
 ServerCallRef ServerManager::startRequestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion)
 {
     auto handle = std::make_shared<ServerCall>();
-    // A cancelled call answers nothing, whatever its transfer still reports.
+    // A cancelled call answers with the cancelled outcome, whatever its transfer still reports.
     std::weak_ptr<ServerCall> weak = handle;
     sendForPurpose(
         purpose, bodyObject,
         [weak, completion = std::move(completion)](const std::optional<QJsonObject> &reply,
                                                    const std::optional<platform::net::Response> &response,
                                                    const platform::Error &error) {
-            const ServerCallRef call = weak.lock();
-            if (call && call->isCancelled())
+            if (!completion)
                 return;
-            if (completion)
-                completion(reply, response, error);
+            const ServerCallRef call = weak.lock();
+            if (call && call->isCancelled()) {
+                completion(std::nullopt, std::nullopt, cancelledError());
+                return;
+            }
+            completion(reply, response, error);
         },
         false, handle);
     return handle;
@@ -187,9 +201,13 @@ bool ServerManager::tokenCountsAsExpired() const
 void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion,
                                    bool refreshed, const ServerCallRef &handle)
 {
-    // Cancelled while its token was renewed: nothing is sent, and nothing is under way.
+    // Cancelled while its token was renewed: nothing is sent, and the caller hears the cancel.
     if (handle && handle->isCancelled()) {
         turnStatusBarNetIndicatorOn(false);
+        onMainQueue([completion = std::move(completion)] {
+            if (completion)
+                completion(std::nullopt, std::nullopt, cancelledError());
+        });
         return;
     }
     auto call = std::make_shared<EngineCall>();
@@ -299,13 +317,10 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
             if (call->completion)
                 call->completion(std::nullopt, std::nullopt, failure);
         };
-        if (error) {
-            if (platform::net::URLError::isCancelled(error)) {
-                client.turnStatusBarNetIndicatorOn(false);
-                return;
-            }
+        // A cancelled transfer ends like any failure, with the cancelled outcome (-999), which
+        // callers tell apart from a failure.
+        if (error)
             return failed(error);
-        }
         if (data.isEmpty())
             return failed(generalError());
         const int httpStatus = response && response->statusCode > 0 ? response->statusCode : 200;

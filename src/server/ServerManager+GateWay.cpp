@@ -168,9 +168,8 @@ void ServerManager::handleGatewayTokenReply(const QByteArray &data, const platfo
 {
     turnStatusBarNetIndicatorOn(false);
     if (error) {
-        // A sign-in the client cancelled reports nothing; its caller restores its own screen.
-        if (platform::net::URLError::isCancelled(error))
-            return;
+        // A sign-in the client cancelled ends with the cancelled outcome; its caller restores its
+        // own screen and says nothing of it.
         if (completion)
             completion(error);
         return;

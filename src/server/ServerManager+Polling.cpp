@@ -6,6 +6,7 @@
 #include "Model/ZLService.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/NetError.h"
 
 #include <cmath>
 
@@ -23,7 +24,14 @@ struct PollChain
     qint64 count = 0;
     std::optional<QVariantMap> cellData;
     ServerManager::PollingCompletion comp;
+    // The polling generation the chain began in; cancelPolling moves past it.
+    quint64 generation = 0;
 };
+
+bool pollChainCancelled(const PollChain &chain)
+{
+    return chain.generation != ServerManager::defaultManager().pollingGeneration();
+}
 using PollChainRef = std::shared_ptr<PollChain>;
 
 // A whole number that a 64-bit integer holds; none for anything else (converting one beyond
@@ -131,6 +139,12 @@ void schedulePoll(PollChainRef chain);
 
 void handlePollReply(const PollChainRef &chain, const std::optional<QJsonObject> &reply, const platform::Error &error)
 {
+    // Cancelled by cancelPolling (its session went, or the chain was stopped while the reply
+    // came): the chain ends without a report.
+    if (pollChainCancelled(*chain) || (!reply && platform::net::URLError::isCancelled(error))) {
+        ZLOG(QStringLiteral("write-back %1: polling cancelled").arg(chain->writeBackID));
+        return;
+    }
     if (!reply) {
         const QString message = error ? error.localizedDescription() : kPollTimeoutMessage;
         finishPollChain(chain, DispatchStatus::failed, message, kPollFailedTitle);
@@ -180,6 +194,11 @@ void schedulePoll(PollChainRef chain)
 {
     const int delayMs = int(ServerManager::defaultManager().pollingDelay() * 1000.0);
     platform::dispatch::Queue::main()->after(delayMs, [chain = std::move(chain)] {
+        // Stopped while it waited: no poll goes out for a user who signed out.
+        if (pollChainCancelled(*chain)) {
+            ZLOG(QStringLiteral("write-back %1: polling cancelled").arg(chain->writeBackID));
+            return;
+        }
         ServerManager::defaultManager().requestForPurpose(
             ServerPurpose::WriteBackStatus, QJsonObject{{QStringLiteral("WB_ID"), chain->writeBackID}},
             [chain](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &,
@@ -197,6 +216,7 @@ void ServerManager::startPollingForWBID(qint64 WBID, const QString &actionName, 
     chain->actionName = actionName;
     chain->count = startCount;
     chain->cellData = cellDataDict;
+    chain->generation = pollingGeneration();
     // Shared by every poll of the chain and called at most once, at its end.
     auto once = std::make_shared<PollingCompletion>(std::move(comp));
     chain->comp = [once](DispatchStatus status, const QString &message) {

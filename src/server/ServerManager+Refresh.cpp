@@ -122,14 +122,9 @@ void ServerManager::handleRefreshReply(const QByteArray &data, const platform::E
                                        bool demandCreds)
 {
     if (error) {
+        // A cancelled renewal ends its waiting requests with the cancelled outcome, as any
+        // failure ends them; they tell the cancel apart themselves.
         turnStatusBarNetIndicatorOn(false);
-        if (platform::net::URLError::isCancelled(error)) {
-            // A cancelled renewal reports to nobody; the waiting requests end with it.
-            QMutexLocker lock(&m_refreshMutex);
-            m_refreshWaiters.clear();
-            m_refreshRunning = false;
-            return;
-        }
         finishRefresh(error);
         return;
     }

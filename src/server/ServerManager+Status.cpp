@@ -8,14 +8,12 @@
 
 namespace {
 
-// An error ending of the sign-in rules: a cancelled request ends silently, any other error
-// reaches the completion on a later turn of the main queue.
+// An error ending of the sign-in rules reaches the completion on a later turn of the main
+// queue; a cancelled request's too, with the cancelled outcome, which its caller drops.
 void reportRulesError(const platform::Error &error, const ServerManager::AuthCompletion &completion)
 {
     platform::dispatch::Queue::main()->async([error, completion] {
         ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false);
-        if (platform::net::URLError::isCancelled(error))
-            return;
         if (completion)
             completion(ZLAuthStatus::Failed, std::nullopt, error);
     });

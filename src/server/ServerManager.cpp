@@ -276,6 +276,7 @@ ZL_SESSION_FIELD(uploadSession, setUploadSession, m_uploadSession, newUploadSess
 
 void ServerManager::cancelPolling()
 {
+    ++m_pollingGeneration;
     replaceSession(m_pollingSession, &ServerManager::serverSession);
 }
 

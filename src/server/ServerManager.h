@@ -26,11 +26,13 @@ class QObject;
 class ServerRequest;
 class ZLImageAsset;
 
-// One request to the publisher that its caller can cancel alone. Cancelled, it calls nothing.
+// One request to the publisher that its caller can cancel alone. Cancelled, its completion runs
+// once with the cancelled outcome.
 class ServerCall
 {
 public:
-    // At the tap: the transfer ends and its completion never runs. Main thread only.
+    // At the tap: the transfer ends and its completion runs with the cancelled outcome, whatever
+    // the transfer still brings. Main thread only.
     void cancel();
     bool isCancelled() const { return m_cancelled; }
 
@@ -142,6 +144,10 @@ public:
 
     // "Error receiving data", a new object on every read.
     static platform::Error generalError();
+    // The outcome of a cancelled request (-999 of the network's domain): every completion runs
+    // once, also on cancel, and a caller that has nothing to say for a cancel drops it itself.
+    static platform::Error cancelledError();
+    static bool isCancelled(const platform::Error &error);
     // Domain "Zenlark", code 555, the text as its description.
     static platform::Error errorWithDescription(const QString &description);
 
@@ -152,20 +158,21 @@ public:
     // Exchanges a user name and password for gateway tokens at the selected authentication
     // server and stores them. `completion` gets no error when signed in. A missing setting is
     // reported before this returns; reply outcomes arrive on the main queue; a cancelled
-    // request reports nothing.
+    // request reports the cancelled outcome.
     void authenticateGatewayUsername(const QString &username, const QString &password, GatewayCompletion completion);
 
     // Renews the gateway access token with the refresh-token grant and stores the new set.
     // `completion` runs on the main queue: no error once new tokens are stored or the user has
-    // signed in again through the credential prompt (only when `demandCreds`), else the error; a
-    // cancelled transfer reports nothing. Renewals that overlap share one request and one prompt.
+    // signed in again through the credential prompt (only when `demandCreds`), else the error (the
+    // cancelled outcome for a cancelled transfer). Renewals that overlap share one request and
+    // one prompt.
     void refreshGatewayToken(GatewayCompletion completion, bool demandCreds);
     // nullptr removes the prompt; a refusal that would open it then ends as "Unauthorized".
     static void setCredentialPrompt(CredentialPrompt prompt);
 
     // Posts `bodyObject` as JSON to the purpose's address, renewing an expired or refused gateway
     // token first (at most once per call), and hands the decoded reply to `completion` on the
-    // main queue; a cancelled request calls nothing. The reply's "Status" is the caller's to
+    // main queue; a cancelled request answers the cancelled outcome. The reply's "Status" is the caller's to
     // judge with isStatusSuccess.
     void requestForPurpose(ServerPurpose purpose, const QJsonValue &bodyObject, ReplyCompletion completion);
     // The same for a bare integer; one outside 0 to 20 ends with generalError.
@@ -192,7 +199,8 @@ public:
     static void unRegisterForParametersUpdates(const QObject *observer);
 
     // The sign-in rules: the password expiry (for the "zl" gateway method) and the app version.
-    // `completion` runs once on the main queue; a cancelled request calls nothing.
+    // `completion` runs once on the main queue; a cancelled request answers Failed with the
+    // cancelled outcome.
     void validateRules(AuthCompletion completion);
     void checkPassword(AuthCompletion completion);
 
@@ -285,8 +293,9 @@ public:
     // interval after each reply that leaves it unfinished, at most maxPollingCount + 1 times in
     // all (counting from `startCount`). `comp` runs once on the main queue with `completed` or
     // `failed` and a message: failed also when the polls run out without a result, when the
-    // publisher does not handle the write-back, and when a status request fails. The chain
-    // reports nothing only when its request in flight is cancelled by cancelPolling.
+    // publisher does not handle the write-back, and when a status request fails. cancelPolling
+    // ends the chain without a report, whether its request is in flight or it waits for the
+    // next poll (after a sign-out no poll may go out for the user who left).
     // `cellDataDict` ("DataItemID", "RowID", "ColumnID", "UpdateID") names the data cell whose
     // write-back status records the outcome (2 success, 3 failed) before `comp` runs; cell data
     // that names no stored cell is passed over and the outcome still reported.
@@ -295,6 +304,8 @@ public:
     // The delay before each status request, pollingInterval unless a test set a shorter one
     // (a value of 0 or less puts pollingInterval back).
     double pollingDelay() const;
+    // Which cancelPolling a chain started after.
+    quint64 pollingGeneration() const { return m_pollingGeneration.load(); }
     void setPollingIntervalForTesting(double seconds);
     // --- end of write-back status polling ---
 
@@ -354,6 +365,8 @@ private:
     SessionRef m_uploadSession;
     std::atomic<bool> m_networkIndicator{false};
     std::atomic<double> m_pollingIntervalForTesting{0.0};
+    // Raised by cancelPolling: a chain started under an older value sends no further poll.
+    std::atomic<quint64> m_pollingGeneration{0};
 
     // The renewal in flight and the callers waiting on it; the access token that a renewal gave
     // without a lifetime, which counts as valid until the publisher refuses it.

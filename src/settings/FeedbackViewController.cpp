@@ -285,9 +285,12 @@ void FeedbackViewController::sendData()
                 return;
             form->m_call.reset();
             const bool sent = !error && reply && replyStatusCode(*reply) == SuccessStatus;
-            auto then = [weak, sent, error] {
+            // The user's own cancel: the wait goes (cancelSending took it away already), and
+            // nothing is told.
+            const bool cancelled = ServerManager::isCancelled(error);
+            auto then = [weak, sent, cancelled, error] {
                 auto shown = feedbackOf(weak);
-                if (!shown)
+                if (!shown || cancelled)
                     return;
                 if (sent) {
                     shown->Cancel();

@@ -196,8 +196,18 @@ void MainScreenViewController::viewWillAppear(bool animated)
     setPendingActionsButton();
     const bool nothingOver = !presentedViewController();
     if (!m_isFirslLoad && !m_handlesPush && nothingOver) {
-        if (const auto main = ZLCoreData::mainContext())
+        if (const auto main = ZLCoreData::mainContext()) {
+            // The reset drops what the main context holds: a change not saved yet is saved
+            // first, so coming back here never loses it. A failed save is said, and the reset
+            // still goes on, since the menu must read the store as it is.
+            if (main->hasChanges()) {
+                platform::Error error;
+                if (!main->save(&error))
+                    ZLOG_ERROR(QStringLiteral("The changes not saved yet could not be saved before the main screen read the store again: %1")
+                                   .arg(error.localizedDescription()));
+            }
             main->reset();
+        }
         if (m_reportsMenuViewController)
             m_reportsMenuViewController->refreshDataAndReloadWithSearchTerm(QString(), false);
     }

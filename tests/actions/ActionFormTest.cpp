@@ -34,6 +34,7 @@
 #include "Model/SkinFonts.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/privacy/Privacy.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/BarButtonItem.h"
@@ -440,6 +441,39 @@ TEST_F(ActionSubmitTest, Location_RefusedOrUnknown_AlertsAndKeepsTheFormOpen)
         EXPECT_TRUE(form->isSubmitEnabled()) << "the form is back to editing";
         EXPECT_EQ(parameter(QStringLiteral("AP_PRM_RESULT"))->selectedValue(), QStringLiteral("Done"));
         ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("OK")));
+        harness->flush();
+    }
+}
+
+TEST_F(ActionSubmitTest, Location_NobodyAskedYet_SubmitAsksAndFollowsTheAnswer)
+{
+    const QString noAccess = QStringLiteral("Zenlark does not have access to your location.\nYou can enable access in Privacy Settings.");
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "allowed" : "not allowed");
+        showFilled();
+        ASSERT_TRUE(platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Location,
+                                                                       platform::privacy::AuthorizationStatus::NotDetermined));
+        int questions = 0;
+        platform::privacy::Privacy::setPrompt([&](platform::privacy::Resource resource, platform::privacy::Privacy::Answer answer) {
+            EXPECT_EQ(resource, platform::privacy::Resource::Location);
+            ++questions;
+            answer(allow);
+        });
+        form->submitButtonPressed();
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return questions > 0; }));
+        harness->flush();
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(ZLLocationHandler::hasPerrmition(), allow);
+        if (allow) {
+            EXPECT_NE(harness->alertMessage(), noAccess) << "the submit went on";
+            EXPECT_FALSE(form->isSubmitEnabled());
+        } else {
+            EXPECT_EQ(harness->alertMessage(), noAccess);
+            EXPECT_TRUE(form->isSubmitEnabled());
+            ASSERT_TRUE(harness->triggerAlertAction(QStringLiteral("OK")));
+        }
+        platform::privacy::Privacy::setPrompt({});
+        ServerManager::defaultManager().cancelAllTasks();
         harness->flush();
     }
 }

@@ -345,6 +345,27 @@ TEST_F(SubmissionTest, EveryFailedEnding_AlertsAndRestores)
     ServerManager::defaultManager().cancelAllTasks();
 }
 
+// Every request stopped (as when the user signs out) while the submission is on its way: the
+// sheet's wait ends with the answers kept and no alert, and the next Submit goes through.
+TEST_F(SubmissionTest, ACancelledSubmission_EndsTheWaitWithoutAnAlert)
+{
+    ZLFormConfirmationViewController *sheet = openConfirmation();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(publisher.injectFault({{QStringLiteral("purpose"), 18}, {QStringLiteral("fault"), QStringLiteral("hold")}}));
+    ASSERT_TRUE(harness->tap(sheet->submitBtn()));
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    EXPECT_EQ(sheet->state(), ZLFormConfirmationViewController::State::Submitting);
+    ServerManager::defaultManager().cancelAllTasks();
+    EXPECT_TRUE(runMainUntil([&] { return sheet->state() == ZLFormConfirmationViewController::State::Confirmation; }, 20000));
+    publisher.releaseHeld();
+    settle();
+    EXPECT_FALSE(harness->currentAlert()) << harness->alertMessage().toStdString();
+    EXPECT_EQ(confirmation(), sheet);
+    EXPECT_TRUE(sheet->cancelBtn()->isEnabled());
+    EXPECT_EQ(kit::view::alpha(sheet->submitView()), 1.0);
+    EXPECT_EQ(model(QStringLiteral("Hazards"))->value().toString(), QStringLiteral("Loose cable"));
+}
+
 // A submission the publisher holds past the client's time-out: the time-out's alert, then the
 // confirmation state again with the answers, no photo sent, and the next Submit goes through.
 TEST_F(SubmissionTest, ATimedOutSubmission_AlertsAndRestores_AndTheNextSubmitIsSent)

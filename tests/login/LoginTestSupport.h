@@ -27,6 +27,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
+#include "platform/privacy/Privacy.h"
 #include "platform/secure/SecureStore.h"
 
 #include <QLabel>
@@ -70,6 +71,10 @@ protected:
         ServerTest::SetUp();
         writeInfo({{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1")}});
         AppDelegate::prepareProcess();
+        // The main screen asks for the location once, with an alert that stays until it is
+        // answered: these tests start after the person has answered.
+        (void)platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Location,
+                                                                 platform::privacy::AuthorizationStatus::Denied);
         registerLoginScreens();
         platform::UserDefaults::standard().remove(LoginViewController::LoggedInKey);
         platform::UserDefaults::standard().remove(ZLTouchIDManager::Constants::kDidAsk);

@@ -255,7 +255,7 @@ TEST_F(GatewaySignIn, TransportFailures_ReachTheCompletionUnchanged)
     EXPECT_FALSE(client().isNetworkActivityIndicatorVisible());
 }
 
-TEST_F(GatewaySignIn, Cancelled_ReportsNothingAndTurnsTheIndicatorOff)
+TEST_F(GatewaySignIn, Cancelled_AnswersOnceWithTheCancelledOutcomeAndTurnsTheIndicatorOff)
 {
     ASSERT_TRUE(publisher.injectFault({{"path", "token"}, {"fault", "hold"}}));
     SignInOutcome outcome;
@@ -264,9 +264,12 @@ TEST_F(GatewaySignIn, Cancelled_ReportsNothingAndTurnsTheIndicatorOff)
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     client().cancelDataTasks();
     ASSERT_TRUE(dispatch::runMainUntil([&] { return !client().isNetworkActivityIndicatorVisible(); }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return outcome.calls > 0; }));
     publisher.releaseHeld();
     dispatch::runMainFor(300);
-    EXPECT_EQ(outcome.calls, 0);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.error.domain(), URLError::Domain);
+    EXPECT_EQ(outcome.error.code(), URLError::Cancelled);
     EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isEmpty());
 }
 

@@ -345,7 +345,7 @@ TEST_F(PollingTest, CancelAllTasks_LeavesTheChainRunningToItsOutcome)
     EXPECT_EQ(storedCellStatus(), ZLDICell::StatusSucceeded);
 }
 
-TEST_F(PollingTest, CancelPolling_EndsAChainInFlightSilentlyAndSpareOneThatWaits)
+TEST_F(PollingTest, CancelPolling_EndsAChainInFlightAndOneThatWaits_SilentlyAndALaterChainRuns)
 {
     // In flight: the request is cancelled and the chain ends without a report or a cell change.
     const qint64 held = acceptedWriteBack(QStringLiteral("A_COMPLETE"));
@@ -358,15 +358,21 @@ TEST_F(PollingTest, CancelPolling_EndsAChainInFlightSilentlyAndSpareOneThatWaits
     EXPECT_EQ(inFlight->calls, 0);
     EXPECT_EQ(storedCellStatus(), ZLDICell::StatusWaiting);
 
-    // Waiting for its next poll: that poll goes out on the new session.
-    client().setPollingIntervalForTesting(0.5);
+    // Waiting for its next poll (as at a sign-out): that poll never goes out, nothing reports.
+    client().setPollingIntervalForTesting(0.3);
     const qint64 waiting = acceptedWriteBack(QStringLiteral("A_COMPLETE"));
-    const auto later = poll(waiting);
+    const auto stopped = poll(waiting);
     client().cancelPolling();
+    dispatch::runMainFor(900);
+    // Its one poll would have completed it: no report means no poll went out.
+    EXPECT_EQ(stopped->calls, 0);
+
+    // A chain started after the cancel polls as ever.
+    client().setPollingIntervalForTesting(0.02);
+    const auto later = poll(waiting);
     settle(later);
     EXPECT_EQ(later->calls, 1);
     EXPECT_EQ(later->status, DispatchStatus::completed);
-    EXPECT_EQ(statusRequests(), 2);
 }
 
 TEST_F(PollingTest, ChainsForSeveralWriteBacks_RunSideBySide)

@@ -281,21 +281,27 @@ TEST_F(RequestEngine, OverlappingRenewals_ShareOneRefresh)
     EXPECT_EQ(seen.filter(QStringLiteral("/Report")).size(), 1);
 }
 
-TEST_F(RequestEngine, ACallCancelledWhileItsTokenIsRenewed_IsNeverSent)
+TEST_F(RequestEngine, ACallCancelledWhileItsTokenIsRenewed_IsNeverSentAndAnswersCancelledOnce)
 {
     signIn();
     setExpiry(QStringLiteral("1000"));
     ASSERT_TRUE(publisher.injectFault({{"path", "token"}, {"fault", "hold"}}));
     int calls = 0;
+    platform::Error answered;
     const ServerCallRef call = client().startRequestForPurpose(
         ServerPurpose::ApplicationsList, QJsonObject(),
-        [&calls](const std::optional<QJsonObject> &, const std::optional<platform::net::Response> &, const platform::Error &) { ++calls; });
+        [&calls, &answered](const std::optional<QJsonObject> &, const std::optional<platform::net::Response> &, const platform::Error &error) {
+            ++calls;
+            answered = error;
+        });
     ASSERT_EQ(publisher.waitForHeld(1), 1);
     call->cancel();
     ASSERT_TRUE(publisher.releaseHeld());
     ASSERT_TRUE(dispatch::runMainUntil([&] { return paths().filter(QStringLiteral("/token")).size() == 1; }));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return calls > 0; }));
     dispatch::runMainFor(300);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ServerManager::isCancelled(answered)) << answered.code();
     EXPECT_TRUE(paths().filter(QStringLiteral("/Application")).isEmpty()) << paths().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(client().isNetworkActivityIndicatorVisible());
 }
@@ -482,7 +488,7 @@ TEST_F(RequestEngine, UnwritableBodyAndUnknownPurpose_EndWithTheGeneralErrorOnce
     EXPECT_TRUE(journal().isEmpty());
 }
 
-TEST_F(RequestEngine, ParameterLists_AnnounceStartAndEndAndACancelledOneCallsNothing)
+TEST_F(RequestEngine, ParameterLists_AnnounceStartAndEndAndACancelledOneAnswersCancelledOnce)
 {
     QObject observer;
     QList<bool> announced;
@@ -502,7 +508,10 @@ TEST_F(RequestEngine, ParameterLists_AnnounceStartAndEndAndACancelledOneCallsNot
     settle(second);
     ASSERT_TRUE(dispatch::runMainUntil([&] { return announced.size() >= 4; }));
     EXPECT_EQ(announced.last(), false);
-    EXPECT_EQ(first->calls, 0);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return first->calls > 0; }));
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_TRUE(ServerManager::isCancelled(first->error)) << first->error.code();
+    EXPECT_FALSE(first->reply);
     EXPECT_EQ(second->calls, 1);
     EXPECT_FALSE(client().isNetworkActivityIndicatorVisible());
 
@@ -512,15 +521,21 @@ TEST_F(RequestEngine, ParameterLists_AnnounceStartAndEndAndACancelledOneCallsNot
     EXPECT_EQ(announced.size(), 4);
 }
 
-// A call's own handle ends that call alone: its completion never runs, the other call in flight
-// gets its reply, and a handle cancelled twice or after its reply does nothing more.
+// A call's own handle ends that call alone: its completion runs once with the cancelled outcome
+// (-999, told apart from a failure), the other call in flight gets its reply, and a handle
+// cancelled twice or after its reply does nothing more.
 TEST_F(RequestEngine, AStartedCall_CancelsItselfAlone)
 {
     ASSERT_TRUE(publisher.injectFault({{"purpose", 6}, {"fault", "hold"}, {"count", 2}}));
     auto mine = std::make_shared<Delivered>();
     const ServerCallRef call = client().startRequestForPurpose(
         ServerPurpose::Feedback, QJsonObject{{"Comment", "mine"}},
-        [mine](const std::optional<QJsonObject> &, const std::optional<platform::net::Response> &, const platform::Error &) { ++mine->calls; });
+        [mine](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &, const platform::Error &error) {
+            ++mine->calls;
+            mine->reply = reply;
+            mine->error = error;
+            mine->onMainThread = dispatch::Queue::main()->isCurrent();
+        });
     const auto other = send(ServerPurpose::Feedback, QJsonObject{{"Comment", "other"}});
     ASSERT_EQ(publisher.waitForHeld(2), 2);
     ASSERT_TRUE(call);
@@ -532,8 +547,14 @@ TEST_F(RequestEngine, AStartedCall_CancelsItselfAlone)
     settle(other);
     EXPECT_EQ(other->calls, 1);
     EXPECT_FALSE(other->error) << other->error.localizedDescription().toStdString();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return mine->calls > 0; }));
     dispatch::runMainFor(100);
-    EXPECT_EQ(mine->calls, 0);
+    EXPECT_EQ(mine->calls, 1);
+    EXPECT_TRUE(mine->onMainThread);
+    EXPECT_FALSE(mine->reply);
+    EXPECT_EQ(mine->error.domain(), platform::net::URLError::Domain);
+    EXPECT_EQ(mine->error.code(), platform::net::URLError::Cancelled);
+    EXPECT_FALSE(ServerManager::isServerUnreachable(mine->error));
     EXPECT_FALSE(client().isNetworkActivityIndicatorVisible());
 
     // Not cancelled, the call answers as any other; a cancel after the reply changes nothing.

@@ -160,7 +160,7 @@ TEST_F(SignInRules, VersionBody_CarriesDeviceOSAndTheFormattedVersion)
     EXPECT_TRUE(version.value(QLatin1String("Device")).isString());
 }
 
-TEST_F(SignInRules, CancelledRequest_CallsNothing)
+TEST_F(SignInRules, CancelledRequest_AnswersOnceWithTheCancelledOutcome)
 {
     applySkin({{QStringLiteral("GatewayMethod"), QStringLiteral("tag")}});
     ASSERT_TRUE(publisher.injectFault({{"purpose", 0}, {"fault", "hold"}}));
@@ -169,8 +169,12 @@ TEST_F(SignInRules, CancelledRequest_CallsNothing)
     client().cancelDataTasks();
     dispatch::runMainFor(300);
     ASSERT_TRUE(publisher.releaseHeld());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return outcome->calls > 0; }));
     dispatch::runMainFor(200);
-    EXPECT_EQ(outcome->calls, 0);
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_TRUE(outcome->onMainThread);
+    EXPECT_EQ(qint64(outcome->status), qint64(ZLAuthStatus::Failed));
+    EXPECT_TRUE(ServerManager::isCancelled(outcome->error)) << outcome->error.code();
     EXPECT_FALSE(client().isNetworkActivityIndicatorVisible());
 }
 

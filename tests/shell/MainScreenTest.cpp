@@ -300,6 +300,23 @@ TEST_P(MainScreen, PresentationAskedForBeforeTheScreenIsUp_IsQueuedNotDropped)
     EXPECT_EQ(fresh->presentedViewController(), other.get());
 }
 
+TEST_P(MainScreen, ComingBack_SavesWhatTheMainContextHadPendingBeforeItsReset)
+{
+    const platform::store::Ref<ZLUser> user = ZLCoreData::currentUser();
+    ASSERT_TRUE(user);
+    navigation->pushViewController(std::make_shared<kit::ViewController>(), false);
+    harness.flush();
+    user->setSessionID(QStringLiteral("changed-over-there"));
+    ASSERT_TRUE(ZLCoreData::mainContext()->hasChanges());
+    navigation->popViewControllerAnimated(false);
+    harness.flush();
+
+    EXPECT_FALSE(ZLCoreData::mainContext()->hasChanges());
+    const platform::store::Ref<ZLUser> reread = ZLCoreData::currentUser();
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->sessionID(), QStringLiteral("changed-over-there"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Accounts, MainScreen,
     ::testing::Values(MainCase{"demo_tablet", "demo@zenlark.example", kit::DeviceProfile::tablet(), "Sales", false},

@@ -2,6 +2,8 @@
 
 #include "platform/web/WebView.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -109,6 +111,16 @@ public:
                 return;
             }
             }
+        });
+        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, m_view,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+            // The page's process could not start or went: the screen says so where the page
+            // would be, as for any navigation that brought nothing.
+            if (status == QWebEnginePage::NormalTerminationStatus)
+                return;
+            ZLOG_ERROR(QStringLiteral("The web engine's page process ended (status %1, exit code %2)").arg(int(status)).arg(exitCode));
+            if (m_delegate)
+                m_delegate->webViewDidFailNavigation(QStringLiteral("The web engine could not show this page."), false);
         });
         QObject::connect(page, &QWebEnginePage::loadProgress, m_view, [this](int percent) {
             m_progress = std::clamp(percent, 0, 100) / 100.0;

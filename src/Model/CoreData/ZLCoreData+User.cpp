@@ -106,7 +106,9 @@ void ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id,
         return;
     organization->setName(name);
     organization->setOrgID(QString(Id).remove(QLatin1Char('"')));
-    organization->setOrgUrl(Url + QLatin1Char('/'));
+    // One "/" at the end, added only where there is none: the wipe stores the address again as
+    // it reads it, and would otherwise lengthen it at every rebuild.
+    organization->setOrgUrl(Url.endsWith(QLatin1Char('/')) ? Url : Url + QLatin1Char('/'));
     // Deleting the old row cut the user's link to it; the user belongs to the new one, else
     // the import would find the user without an organization after every change of address.
     if (const Ref<ZLUser> user = userOn(main))

@@ -1,5 +1,6 @@
 #include "Model/Face/ZLAppSettingsViewController.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
@@ -7,9 +8,11 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Switch.h"
+#include "platform/kit/Window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -71,48 +74,102 @@ void ZLAppSettingsViewController::install()
 
 namespace {
 
-// The user's answer to one question; "no" when the question goes away unanswered (the alert
-// could not be shown, or was taken away without a tap), so the caller always hears once.
+// The user's answer to one question; none when the question could not be shown, so the caller
+// always hears once and nothing is kept for a question nobody answered.
 class PendingPermissionAnswer
 {
 public:
     explicit PendingPermissionAnswer(Privacy::Answer answer) : m_answer(std::move(answer)) {}
-    ~PendingPermissionAnswer() { give(false); }
+    ~PendingPermissionAnswer() { give(std::nullopt); }
     PendingPermissionAnswer(const PendingPermissionAnswer &) = delete;
     PendingPermissionAnswer &operator=(const PendingPermissionAnswer &) = delete;
 
-    void give(bool granted)
+    void give(std::optional<bool> granted)
     {
         Privacy::Answer answer = std::move(m_answer);
         m_answer = {};
         if (answer)
             answer(granted);
     }
+    bool answered() const { return !m_answer; }
 
 private:
     Privacy::Answer m_answer;
 };
+
+// The platform's question comes above whatever the app shows and stays until it is answered.
+// Here it is an alert in the presentation stack: while it is unanswered it is looked at every
+// little while, and shown again on the screen then on top whenever it is not up (it was refused
+// while another presentation took its turn, or went with the wait screen it was shown on).
+// Only a question that finds no screen to be shown on for a whole minute ends unanswered.
+constexpr int PermissionCheckMilliseconds = 300;
+constexpr int PermissionAttempts = 200;
+
+// A new alert each time the question is shown: an alert once taken down is not shown again.
+kit::Ref<kit::AlertController> permissionQuestion(const QString &question, const std::shared_ptr<PendingPermissionAnswer> &pending)
+{
+    kit::Ref<kit::AlertController> alert = kit::AlertController::create(question, QString(), kit::AlertController::Style::Alert);
+    std::weak_ptr<PendingPermissionAnswer> weak = pending;
+    alert->addAction(kit::AlertAction::create(QStringLiteral("Don't Allow"), kit::AlertAction::Style::Default, [weak](kit::AlertAction &) {
+        if (const auto answer = weak.lock())
+            answer->give(false);
+    }));
+    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default, [weak](kit::AlertAction &) {
+        if (const auto answer = weak.lock())
+            answer->give(true);
+    }));
+    return alert;
+}
+
+void keepPermissionQuestionUp(const QString &question, kit::Ref<kit::AlertController> alert,
+                              const std::shared_ptr<PendingPermissionAnswer> &pending, QPointer<kit::Window> window,
+                              int attemptsLeft, bool wasUp)
+{
+    if (pending->answered())
+        return;
+    // The question belongs to the window it was asked in: with that window gone (the app's
+    // one window closes), it ends unanswered.
+    if (!window || kit::Application::shared().keyWindow() != window.data()) {
+        pending->give(std::nullopt);
+        return;
+    }
+    const bool up = alert && (alert->presentingViewController() || alert->isBeingPresented());
+    if (up) {
+        attemptsLeft = PermissionAttempts;
+    } else if (wasUp) {
+        // Just gone: a tapped answer arrives once the alert is down, on a later turn; it is
+        // given that time before the question comes back.
+    } else if (attemptsLeft <= 0) {
+        ZLOG_WARNING(QStringLiteral("The permission question could not be shown"));
+        pending->give(std::nullopt);
+        return;
+    } else {
+        --attemptsLeft;
+        kit::ViewController *top = kit::Application::shared().topViewController();
+        if (top && !top->isBeingDismissed() && !top->isBeingPresented()) {
+            alert = permissionQuestion(question, pending);
+            top->present(alert, true);
+        }
+    }
+    platform::dispatch::Queue::main()->after(PermissionCheckMilliseconds, [question, alert, pending, window, attemptsLeft, up] {
+        keepPermissionQuestionUp(question, alert, pending, window, attemptsLeft, up);
+    });
+}
 
 } // namespace
 
 void ZLAppSettingsViewController::askForPermission(Resource resource, Privacy::Answer answer)
 {
     auto pending = std::make_shared<PendingPermissionAnswer>(std::move(answer));
-    kit::ViewController *top = kit::Application::shared().topViewController();
     const SettingsRow *row = settingsRow(resource);
-    if (!top || !row) {
-        // Nobody to ask: the app goes without, as after a refusal.
+    if (!kit::Application::shared().topViewController() || !row) {
+        // Nobody to ask: the app goes without this time, and asks again next time.
         ZLOG_WARNING(QStringLiteral("No screen to ask for %1 on").arg(Privacy::key(resource)));
-        pending->give(false);
+        pending->give(std::nullopt);
         return;
     }
-    kit::Ref<kit::AlertController> alert = kit::AlertController::create(QString::fromLatin1(row->question), QString(),
-                                                                        kit::AlertController::Style::Alert);
-    alert->addAction(kit::AlertAction::create(QStringLiteral("Don't Allow"), kit::AlertAction::Style::Default,
-                                              [pending](kit::AlertAction &) { pending->give(false); }));
-    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default,
-                                              [pending](kit::AlertAction &) { pending->give(true); }));
-    top->present(alert, true);
+    keepPermissionQuestionUp(QString::fromLatin1(row->question), nullptr, pending,
+                             QPointer<kit::Window>(kit::Application::shared().keyWindow()), PermissionAttempts, false);
 }
 
 kit::Switch *ZLAppSettingsViewController::switchFor(Resource resource) const

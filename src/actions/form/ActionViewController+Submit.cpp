@@ -308,6 +308,24 @@ void ActionViewController::submitAction()
 void ActionViewController::continueSubmit(bool signedIn)
 {
     if (m_action->needsGPS()) {
+        // Nobody has answered the location question yet: it is asked now, and the submit goes
+        // on with the answer, as the platform's question would have come before.
+        if (ZLLocationHandler::permissionUndetermined()) {
+            std::weak_ptr<ActionViewController> weak = weakSelf();
+            ZLLocationHandler::askForPermissionIfUndetermined([weak, signedIn] {
+                auto form = weak.lock();
+                if (!form)
+                    return;
+                if (ZLLocationHandler::permissionUndetermined()) {
+                    // Left unanswered: the submit ends as without access, and is tried again.
+                    form->setSubmitEnabled(true);
+                    form->showAlert(QString(), QStringLiteral("Zenlark does not have access to your location.\nYou can enable access in Privacy Settings."));
+                    return;
+                }
+                form->continueSubmit(signedIn);
+            });
+            return;
+        }
         if (!ZLLocationHandler::hasPerrmition()) {
             setSubmitEnabled(true);
             showAlert(QString(), QStringLiteral("Zenlark does not have access to your location.\nYou can enable access in Privacy Settings."));

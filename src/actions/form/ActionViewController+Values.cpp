@@ -242,7 +242,7 @@ void ActionViewController::requestDataItemForParameterizedParameter(const Ref<ZL
     m_listGeneration.insert(parameterID, generation);
     const QJsonObject body = QJsonObject::fromVariantMap(requestDictForParameter(parameter));
     kit::Ref<ActionViewController> self = std::static_pointer_cast<ActionViewController>(shared_from_this());
-    // A cancelled request answers nothing, so a cancel stays silent.
+    // A cancel ends the wait without a word.
     ServerManager::defaultManager().requestForPurpose(
         ServerPurpose::ParameterizedParameterDataItem, body,
         [self, parameter, parameterID, generation, sentIndex](const std::optional<QJsonObject> &reply,
@@ -255,6 +255,13 @@ void ActionViewController::requestDataItemForParameterizedParameter(const Ref<ZL
                 return;
             if (error) {
                 self->m_listGeneration.remove(parameterID);
+                if (ServerManager::isCancelled(error)) {
+                    ZLOG(QStringLiteral("getParameterizedActionDI cancelled"));
+                    parameter->setIsWaiting(false);
+                    parameter->setIsEnabled(true);
+                    self->updateParameterValuesChangedForIndex(sentIndex);
+                    return;
+                }
                 if (error.code() == -1009) {
                     ZLOG(QStringLiteral("getParameterizedActionDIError no connection"));
                     self->listFailed(parameter, sentIndex, std::nullopt);

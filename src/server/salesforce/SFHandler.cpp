@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/Request.h"
 #include "platform/net/Session.h"
+#include "platform/web/WebView.h"
 #include "server/RequestHeaders.h"
 #include "server/ServerManager.h"
 #include "server/salesforce/SalesforceSignIn.h"
@@ -79,6 +80,8 @@ SFHandler &SFHandler::defaultHandler()
 
 QWidget *SFHandler::newAuthPopUpWithCompletionBlock(StatusCompletion completion, platform::Error *unavailable)
 {
+    // The sign-in's web view is the web engine's: as root it must start without its sandbox.
+    platform::web::prepareEngineStart();
     SalesforceSignIn *signIn = nullptr;
     if (const platform::Error error = platform::modules::load(SalesforceSignIn::ModuleName, SalesforceSignIn::Facility, signIn)) {
         platform::setError(unavailable, error);

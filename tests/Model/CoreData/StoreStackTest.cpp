@@ -279,6 +279,8 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
     EXPECT_EQ(organization->name(), QStringLiteral("Acme"));
     EXPECT_EQ(organization->orgID(), QStringLiteral("42"));
     EXPECT_EQ(ZLCoreData::organizationUrl(), urlBefore);
+    // Stored as it was, not with one more "/" at each wipe.
+    EXPECT_EQ(organization->orgUrl(), QStringLiteral("https://pub.example/"));
     EXPECT_FALSE(ZLCoreData::currentUser());
     EXPECT_FALSE(heldUser->isValid());
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();

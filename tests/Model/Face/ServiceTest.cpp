@@ -1,5 +1,6 @@
 #include "Model/Face/ZLAppSettingsViewController.h"
 #include "tests/support/TestEnvironment.h"
+#include "Model/ZLLocationHandler.h"
 #include "Model/ZLService.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -183,7 +184,9 @@ TEST_F(ServiceTest, TheKitAsksTheUserWhoseAnswerIsPassedOn)
     }
 }
 
-TEST_F(ServiceTest, AQuestionTakenAwayUnansweredCountsAsARefusal)
+// The platform's question stays until it is answered: one taken away without a tap (it went
+// with the screen it was shown on) comes back, and only its answer is kept.
+TEST_F(ServiceTest, AQuestionTakenAwayUnanswered_ComesBackUntilItIsAnswered)
 {
     kit::test::Harness harness;
     auto root = std::make_shared<kit::ViewController>();
@@ -194,10 +197,81 @@ TEST_F(ServiceTest, AQuestionTakenAwayUnansweredCountsAsARefusal)
     ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
     ASSERT_TRUE(harness.flush());
     root->dismiss(false);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::NotDetermined);
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
     ASSERT_TRUE(runMainUntil([&] { return !answers.empty(); }));
     ASSERT_TRUE(harness.flush());
-    EXPECT_EQ(answers, std::vector<bool>{false});
-    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::Denied);
+    platform::dispatch::runMainFor(700);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << "an answered question came back";
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::PhotoLibrary), AuthorizationStatus::Authorized);
+}
+
+TEST_F(ServiceTest, LocationAndPhotos_TheQuestionIsAskedOnceAndItsAnswerKept)
+{
+    kit::test::Harness harness;
+    harness.setRootViewController(std::make_shared<kit::ViewController>());
+    using Done = std::function<void(bool granted)>;
+    struct Permission
+    {
+        const char *name;
+        Resource resource;
+        std::function<void(Done)> request;
+    };
+    const Permission permissions[] = {
+        {"location", Resource::Location,
+         [](Done done) { ZLLocationHandler::askForPermissionIfUndetermined([done] { done(ZLLocationHandler::hasPerrmition()); }); }},
+        {"photos", Resource::PhotoLibrary, [](Done done) { ZLService::authorizePhotoLibrary(std::move(done)); }},
+    };
+    struct Answer
+    {
+        const char *name;
+        const char *button; // none: already decided, nothing is asked
+        AuthorizationStatus before;
+        bool granted;
+        AuthorizationStatus kept;
+    };
+    const Answer answers[] = {
+        {"allow", "OK", AuthorizationStatus::NotDetermined, true, AuthorizationStatus::Authorized},
+        {"don't allow", "Don't Allow", AuthorizationStatus::NotDetermined, false, AuthorizationStatus::Denied},
+        {"already allowed", nullptr, AuthorizationStatus::Authorized, true, AuthorizationStatus::Authorized},
+        {"already refused", nullptr, AuthorizationStatus::Denied, false, AuthorizationStatus::Denied},
+    };
+    for (const Permission &p : permissions) {
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(testing::Message() << p.name << ", " << a.name);
+            SetUp();
+            ZLAppSettingsViewController::install();
+            ASSERT_TRUE(Privacy::setAuthorizationStatus(p.resource, a.before));
+            std::optional<bool> answer;
+            p.request([&](bool granted) { answer = granted; });
+            if (a.button) {
+                ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+                ASSERT_TRUE(harness.flush());
+                EXPECT_EQ(harness.alertActionTitles(), (QStringList{QStringLiteral("Don't Allow"), QStringLiteral("OK")}));
+                EXPECT_FALSE(answer.has_value()) << "answered before the user";
+                ASSERT_TRUE(harness.triggerAlertAction(QString::fromLatin1(a.button)));
+            }
+            ASSERT_TRUE(runMainUntil([&] { return answer.has_value(); }));
+            ASSERT_TRUE(harness.flush());
+            EXPECT_EQ(harness.currentAlert(), nullptr);
+            EXPECT_EQ(*answer, a.granted);
+            EXPECT_EQ(Privacy::authorizationStatus(p.resource), a.kept);
+
+            // A later request follows the kept answer without asking.
+            std::optional<bool> later;
+            p.request([&](bool granted) { later = granted; });
+            ASSERT_TRUE(runMainUntil([&] { return later.has_value(); }));
+            ASSERT_TRUE(harness.flush());
+            EXPECT_EQ(harness.currentAlert(), nullptr) << "asked twice";
+            EXPECT_EQ(*later, a.granted);
+        }
+    }
 }
 
 TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)

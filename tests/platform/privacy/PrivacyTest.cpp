@@ -87,4 +87,43 @@ TEST_F(PrivacyTest, APromptIsAskedInsteadOfThePolicyAndASecondAnswerIsIgnored)
     EXPECT_EQ(Privacy::authorizationStatus(Resource::Contacts), AuthorizationStatus::Authorized);
 }
 
+TEST_F(PrivacyTest, AQuestionLeftUnansweredKeepsNothingAndIsAskedAgain)
+{
+    int questions = 0;
+    Privacy::setPrompt([&](Resource, Privacy::Answer answer) {
+        ++questions;
+        answer(std::nullopt);
+    });
+    std::optional<bool> answer;
+    Privacy::requestAccess(Resource::Location, [&](bool granted) { answer = granted; });
+    ASSERT_TRUE(runMainUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(Privacy::authorizationStatus(Resource::Location), AuthorizationStatus::NotDetermined);
+    EXPECT_EQ(questions, 1);
+}
+
+TEST_F(PrivacyTest, TheStartOptionSetsTheKeptAnswer)
+{
+    struct Case
+    {
+        const char *text;
+        bool accepted;
+        AuthorizationStatus status;
+    };
+    const Case cases[] = {
+        {"granted", true, AuthorizationStatus::Authorized},
+        {"denied", true, AuthorizationStatus::Denied},
+        {"ask", true, AuthorizationStatus::NotDetermined},
+        {"maybe", false, AuthorizationStatus::Denied}, // refused: the last one stays
+    };
+    ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Location, AuthorizationStatus::Denied));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Privacy::setAuthorizationFromText(Resource::Location, QString::fromLatin1(c.text)), c.accepted);
+        EXPECT_EQ(Privacy::authorizationStatus(Resource::Location), c.status);
+        if (c.accepted && c.status != AuthorizationStatus::Denied)
+            ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Location, AuthorizationStatus::Denied));
+    }
+}
+
 } // namespace

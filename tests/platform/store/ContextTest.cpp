@@ -173,12 +173,55 @@ TEST(Context, ProcessPendingChangesTakesDeletedChildrenOutOfTheirOwnersSets)
     const QList<Ref<Chapter>> chapters = sortedBy(book->chapters(), &Chapter::ordinal);
     ASSERT_EQ(chapters.size(), 3);
     stack.main->deleteObject(chapters.at(1).get());
-    EXPECT_EQ(book->chaptersCount(), 3); // until the delete rules run
+    // A deleted member no longer counts, also before its delete rules run.
+    EXPECT_EQ(book->chaptersCount(), 2);
+    EXPECT_EQ(book->chapters().size(), 2);
     stack.main->processPendingChanges();
     EXPECT_EQ(book->chaptersCount(), 2);
     const QList<Ref<Chapter>> left = sortedBy(book->chapters(), &Chapter::ordinal);
     EXPECT_EQ(left.at(0)->ordinal(), 0);
     EXPECT_EQ(left.at(1)->ordinal(), 2);
+}
+
+TEST(Context, ManyToManyChangeOnAFaultReadsItSoTheSaveSeesItsRequiredValues)
+{
+    Stack stack;
+    Ref<Author> author = stack.main->insert<Author>();
+    author->setName(QStringLiteral("Le Guin"));
+    addBook(*stack.main, QStringLiteral("The Dispossessed"))->addAuthorsObject(author.get());
+    ASSERT_TRUE(stack.main->save());
+
+    auto other = stack.newContext();
+    const Ref<Author> unread = other->fetchOne<Author>();
+    ASSERT_TRUE(unread);
+    other->refreshObject(unread.get(), false); // its values are read again at their next use
+    ASSERT_TRUE(unread->isFault());
+    addBook(*other, QStringLiteral("The Lathe of Heaven"))->addAuthorsObject(unread.get());
+    Error error;
+    ASSERT_TRUE(other->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(unread->name(), QStringLiteral("Le Guin"));
+    auto fresh = stack.newContext();
+    const Ref<Author> kept = fresh->fetchOne<Author>();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->name(), QStringLiteral("Le Guin"));
+    EXPECT_EQ(kept->booksCount(), 2);
+}
+
+TEST(Context, TextWithALoneSurrogateSetAgainIsNoChange)
+{
+    Stack stack;
+    QString title = QStringLiteral("Half ");
+    title.append(QChar(0xD83D)); // the first half of a pair, alone
+    addBook(*stack.main, title);
+    ASSERT_TRUE(stack.main->save());
+
+    auto other = stack.newContext();
+    const Ref<Book> stored = other->fetchOne<Book>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->title(), QStringLiteral("Half \uFFFD"));
+    stored->setTitle(title); // the same reply imported again
+    EXPECT_FALSE(stored->hasChanges());
+    EXPECT_FALSE(other->hasChanges());
 }
 
 TEST(Context, ObjectsHeldAcrossResetOrSavedDeleteAreInvalidAndAnswerEmpty)

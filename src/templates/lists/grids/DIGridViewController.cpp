@@ -231,6 +231,11 @@ void DIGridViewController::historyReplied(quint64 generation, const std::optiona
                 self->showAlert(title, message);
         };
     };
+    if (ServerManager::isCancelled(error)) {
+        // Stopped on purpose: the wait ends without a word.
+        dismissWaitScreen({});
+        return;
+    }
     if (error || !reply) {
         dismissWaitScreen(alert(QString(), error ? error.localizedDescription() : QStringLiteral("Error receiving data,\nPlease try again.")));
         return;
