@@ -171,7 +171,15 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
             needle = n;
     }
     ASSERT_TRUE(ring && needle && solid);
-    dispatch::runMainFor(700);
+    // The counts and the ring run up to their values.
+    const auto ringSettled = [&] {
+        return !ring->subTitleLabel()->isCounting() && ring->subTitleLabel()->text() == QStringLiteral("72%")
+            && ring->gaugeView()->value() == double(72.0f / 100.0f);
+    };
+    EXPECT_TRUE(logintest::runUntil([&] {
+        harness.flush(20);
+        return ringSettled() && needle->subTitleLabel()->text() == QStringLiteral("72%") && solid->subTitleLabel()->text() == QStringLiteral("72");
+    }, 20000));
     EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
     EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
     EXPECT_EQ(ring->gaugeView()->foregroundCircleColor(), QColor(QStringLiteral("#FB8C00")));
@@ -182,7 +190,10 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     const std::optional<kit::IndexPath> ringAt = dashboard->collectionView()->indexPathForCell(ring);
     ASSERT_TRUE(ringAt);
     dashboard->didSelectItemAtIndexPath(dashboard->collectionView(), *ringAt);
-    dispatch::runMainFor(700);
+    EXPECT_TRUE(logintest::runUntil([&] {
+        harness.flush(20);
+        return ringSettled();
+    }, 20000));
     EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
     EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
@@ -204,19 +215,25 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     // The second page, below the first: the parts budget's needle in dollars shortened with K against a target above
     // the scale, and a ring whose target widens its scale too.
     summary->collectionView()->setContentOffset(QPoint(0, summary->collectionView()->height()));
-    dispatch::runMainFor(700);
-    harness.flush();
     DashboardRadialGaugeCollectionViewCell *budget = nullptr;
     DashboardCircleGaugeCollectionViewCell *done = nullptr;
-    for (kit::CollectionViewCell *cell : summary->collectionView()->visibleCells()) {
-        const std::optional<kit::IndexPath> at = summary->collectionView()->indexPathForCell(cell);
-        if (!at || at->section != 0)
-            continue;
-        if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
-            done = c;
-        else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
-            budget = n;
-    }
+    // The page's cells come into view and run their counts to the end.
+    EXPECT_TRUE(logintest::runUntil([&] {
+        harness.flush(20);
+        budget = nullptr;
+        done = nullptr;
+        for (kit::CollectionViewCell *cell : summary->collectionView()->visibleCells()) {
+            const std::optional<kit::IndexPath> at = summary->collectionView()->indexPathForCell(cell);
+            if (!at || at->section != 0)
+                continue;
+            if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
+                done = c;
+            else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
+                budget = n;
+        }
+        return budget && done && budget->subTitleLabel()->text() == QStringLiteral("$13K") && !done->subTitleLabel()->isCounting()
+            && done->subTitleLabel()->text() == QStringLiteral("72");
+    }, 20000));
     ASSERT_TRUE(budget && done);
     // 12,500.75 shortened to 12.50075 K, written with the column's pattern of no decimals.
     EXPECT_EQ(budget->subTitleLabel()->text(), QStringLiteral("$13K"));
