@@ -258,6 +258,7 @@ TEST_F(BoxClientTest, Cancel_EndsTheUploadOnceAtTheTap)
     EXPECT_EQ(result.calls, 0);
     client.cancel(request);
     client.cancel(request);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return result.calls > 0; }, 20000));
     dispatch::runMainFor(50);
     EXPECT_EQ(result.calls, 1);
     EXPECT_EQ(result.error.code(), BoxClient::Cancelled);
@@ -275,6 +276,8 @@ TEST_F(BoxClientTest, Cancel_EndsTheUploadOnceAtTheTap)
             r.file = file;
             r.error = error;
         });
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return r.calls > 0; }, 20000));
+        // Once: nothing more comes.
         dispatch::runMainFor(100);
         return r;
     }();
