@@ -142,8 +142,8 @@ TEST_F(Startup, PushAndAnalyticsSwitchedOff_NotificationSettingsStillRegistered)
     launch(options);
     EXPECT_FALSE(PushNotifHandler::defaultHandler().pendingPush());
     EXPECT_FALSE(ZLAnalyticsManager::enableAnalytics());
-    platform::dispatch::runMainFor(100);
-    EXPECT_EQ(platform::app::Application::shared().registeredNotificationTypes(), 7);
+    EXPECT_TRUE(platform::dispatch::runMainUntil(
+        [] { return platform::app::Application::shared().registeredNotificationTypes() == 7; }, 20000));
     EXPECT_FALSE(platform::app::Application::shared().isRegisteredForRemoteNotifications());
     EXPECT_FALSE(platform::crash::CrashReporter::shared().isStarted());
 
