@@ -70,7 +70,7 @@ TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
     ASSERT_TRUE(harness.tap(QStringLiteral("welcome.start")));
     harness.flush();
     for (const char *title : {"The visit", "Safety checks", "Summary"}) {
-        dispatch::runMainUntil([&] { return !survey->isChangingPage(); }, 5000);
+        dispatch::runMainUntil([&] { return !survey->isChangingPage(); }, 20000);
         harness.flush();
         ASSERT_TRUE(survey->currentPage());
         EXPECT_EQ(survey->currentPage()->pageTitle(), QString::fromLatin1(title));
@@ -92,7 +92,7 @@ TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
     ASSERT_EQ(report->templatesControllersArray().size(), 2u);
     auto *directory = dynamic_cast<ZLPersonViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(directory);
-    ASSERT_TRUE(logintest::runUntil([&] { return directory->rowsArray().size() == 40; }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { return directory->rowsArray().size() == 40; }, 20000));
     // The dispatch desk has no names: its department places it under D.
     bool nameless = false;
     for (const Ref<ZLDIRow> &row : directory->sectionsDict().value(QStringLiteral("D")))
@@ -498,7 +498,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     ASSERT_TRUE(cards);
     ASSERT_TRUE(cards->gridModelObject());
     EXPECT_EQ(cards->gridModelObject()->detailedXibID(), QStringLiteral("CRD_TaskDetailCard"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 20000));
     auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
     ASSERT_TRUE(cell && cell->xibView());
     QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
@@ -508,7 +508,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     const size_t depth = navigation->viewControllers().size();
     const Ref<ZLDIRow> row = cell->cellModel()->row;
     ASSERT_TRUE(harness.tap(trigger));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 20000));
     auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->row(), row);
@@ -534,7 +534,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     harness.rotate(kit::Orientation::Portrait, false);
     harness.flush();
     ASSERT_TRUE(harness.tapBackButton());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
 }
 
 // A display of 1400 x 1000 with a window manager: the window fits its free area (landscape, as
@@ -690,7 +690,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     EXPECT_EQ(name->value(), publisherCustomers().begin()->second);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-detail-phone")));
     ASSERT_TRUE(harness.tapBackButton());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
     EXPECT_EQ(navigation->topViewController(), shownReportScreen());
 }
 

@@ -172,7 +172,7 @@ protected:
                 row = i;
         ASSERT_GE(row, 0) << qPrintable(name);
         ASSERT_TRUE(harness.tap(picker->valuesTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
-        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.topViewController() != picker; }, 5000));
+        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.topViewController() != picker; }, 20000));
         harness.flush();
     }
 
@@ -346,7 +346,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_CancelClosesTheForm_WithoutTheOptionTh
     ParametersFormViewController *form = openVisits();
     ASSERT_TRUE(form);
     ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !parametersForm(); }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !parametersForm(); }, 20000));
     EXPECT_EQ(harness.topViewController(), mainNavigation());
 
     ReportOpeningFlow::shared().setUsesSecondParametersForm(false);

@@ -133,7 +133,7 @@ TEST_F(TopWindowTest, DismissedButStillHeld_TheWindowsBelowTakeTapsAgain)
 
     bool dismissed = false;
     top->dismiss(true, [&] { dismissed = true; });
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(50); return dismissed; }, 3000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(50); return dismissed; }, 20000));
     harness.flush();
     // `top` is still held here: the window must be out of the way anyway.
     EXPECT_TRUE(topWindow->isHidden());

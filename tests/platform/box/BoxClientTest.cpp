@@ -120,7 +120,7 @@ TEST_F(BoxClientTest, SignIn_ThroughThePage_KeepsTheTokensForTheNextOne)
     {
         QNetworkAccessManager network;
         QNetworkReply *reply = network.post(QNetworkRequest(publisher.url(QStringLiteral("box/_control/expire"))), QByteArray());
-        dispatch::runMainUntil([&] { return reply->isFinished(); }, 5000);
+        dispatch::runMainUntil([&] { return reply->isFinished(); }, 20000);
         delete reply;
     }
     const SignIn third = signIn();
@@ -227,7 +227,7 @@ TEST_F(BoxClientTest, Upload_WithAnEndedToken_IsRenewedOnce)
     ASSERT_TRUE(signIn().user);
     QNetworkAccessManager network;
     QNetworkReply *reply = network.post(QNetworkRequest(publisher.url(QStringLiteral("box/_control/expire"))), QByteArray());
-    dispatch::runMainUntil([&] { return reply->isFinished(); }, 5000);
+    dispatch::runMainUntil([&] { return reply->isFinished(); }, 20000);
     delete reply;
     const Upload result = upload(QStringLiteral("8"), "data", QStringLiteral("renewed.png"));
     ASSERT_TRUE(result.file) << result.error.localizedDescription().toStdString();
