@@ -12,11 +12,19 @@
 
 namespace {
 
-void replayFolder(const QString &relativePath)
+// The corpus is replayed in parts, each a test of its own (so a ctest entry of its own), so that
+// each part stays well inside a test's time limit on a slow or busy machine. A file's part is
+// its place in name order modulo the number of parts, which every part reads the same way.
+constexpr int kCorpusParts = 16;
+
+QStringList inputNames(const QString &relativePath)
+{
+    return QDir(tests::sourcePath(relativePath)).entryList(QDir::Files, QDir::Name);
+}
+
+void replay(const QString &relativePath, const QStringList &names)
 {
     const QDir folder(tests::sourcePath(relativePath));
-    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
-    ASSERT_FALSE(names.isEmpty()) << relativePath.toStdString();
     for (const QString &name : names) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -26,15 +34,30 @@ void replayFolder(const QString &relativePath)
     }
 }
 
-TEST(ImportFuzzReplay, EveryCommittedInput_ComesBack)
+class ImportFuzzReplay : public ::testing::TestWithParam<int>
 {
-    replayFolder(QStringLiteral("fuzz/import/corpus"));
+};
+
+TEST_P(ImportFuzzReplay, EveryCommittedInput_ComesBack)
+{
+    const QString corpus = QStringLiteral("fuzz/import/corpus");
+    const QStringList names = inputNames(corpus);
+    ASSERT_GE(names.size(), kCorpusParts) << "every part has inputs";
+    QStringList part;
+    for (int i = GetParam(); i < names.size(); i += kCorpusParts)
+        part << names.at(i);
+    replay(corpus, part);
 }
 
+INSTANTIATE_TEST_SUITE_P(Parts, ImportFuzzReplay, ::testing::Range(0, kCorpusParts));
+
 // Inputs that once broke an invariant the target checks after each input.
-TEST(ImportFuzzReplay, EveryInputThatOnceFailed_ComesBack)
+TEST(ImportFuzzRegressions, EveryInputThatOnceFailed_ComesBack)
 {
-    replayFolder(QStringLiteral("fuzz/regressions/import"));
+    const QString regressions = QStringLiteral("fuzz/regressions/import");
+    const QStringList names = inputNames(regressions);
+    ASSERT_FALSE(names.isEmpty());
+    replay(regressions, names);
 }
 
 } // namespace

@@ -103,6 +103,8 @@ public:
     // endless work (spinners, keyed repeating animations) that never keeps the clock from idling.
     int addFrameCallback(std::function<void(double)> callback);
     void removeFrameCallback(int identifier);
+    // The frame callbacks registered: while any is, a real clock ticks every frame.
+    int frameCallbackCount() const { return int(m_frameCallbacks.size()); }
 
     // No animation waits to run or runs (paused ones do not count: they wait for a finger).
     bool isIdle() const;

@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -204,10 +205,29 @@ void ZLWebBrowserViewController::loadUrl()
     if (m_startUrlStr.isEmpty() || !url.isValid() || !isWebAddress(url))
         return;
     m_displayWebView->load(url);
-    if (m_timeout) {
-        m_timeout->setInterval(int(m_timeoutInterval * 1000));
-        m_timeout->start();
-    }
+    startTimeout();
+}
+
+void ZLWebBrowserViewController::setTimeoutInterval(double seconds)
+{
+    m_timeoutInterval = seconds;
+    if (m_timeout && m_timeout->isActive())
+        armTimeout();
+}
+
+void ZLWebBrowserViewController::startTimeout()
+{
+    m_timeoutStarted.start();
+    armTimeout();
+}
+
+void ZLWebBrowserViewController::armTimeout()
+{
+    if (!m_timeout)
+        return;
+    const qint64 interval = qint64(std::max(0.0, m_timeoutInterval) * 1000);
+    const qint64 left = m_timeoutStarted.isValid() ? interval - m_timeoutStarted.elapsed() : interval;
+    m_timeout->start(int(std::clamp<qint64>(left, 0, std::numeric_limits<int>::max())));
 }
 
 void ZLWebBrowserViewController::endTimeout()
@@ -422,6 +442,10 @@ void ZLWebBrowserViewController::maskViewDidChangeToHeight(MaskView *, double he
 
 void ZLWebBrowserViewController::webViewDidStartLoad()
 {
+    // The loading panel is never up without a time-out to end it: each start counts the interval
+    // afresh, also one reported after the time-out (or the failure of a load stopped for the next
+    // one) had ended the last, and those of the page's later navigations and reloads.
+    startTimeout();
     if (m_displayWebView && m_displayWebView->widget())
         m_displayWebView->widget()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     if (m_shareButton)

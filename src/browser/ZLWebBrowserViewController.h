@@ -9,6 +9,7 @@
 #include "platform/net/Session.h"
 #include "platform/web/WebView.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,9 +57,11 @@ public:
     void setStartUrl(const QString &url);
     void loadUrl();
 
-    // How long a start request may take, in seconds.
+    // How long a load may take, in seconds: from the start request, and again from each start
+    // the web view reports. A new interval applies to the load under way too, counted from its
+    // start: one already past it ends on the next turn of the main queue.
     double timeoutInterval() const { return m_timeoutInterval; }
-    void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
+    void setTimeoutInterval(double seconds);
 
     // Outlets; connecting one applies its effects.
     platform::web::WebView *displayWebView() const { return m_displayWebView.get(); }
@@ -137,6 +140,8 @@ private:
     void showEngineUnavailable(const platform::Error &error);
     void probeLink(const QUrl &url);
     void endActivity();
+    void startTimeout();
+    void armTimeout();
     void endTimeout();
 
     QString m_startUrlStr;
@@ -154,6 +159,8 @@ private:
     QPointer<QWidget> m_pageArea;
     QPointer<QWidget> m_toolbar;
     QPointer<QTimer> m_timeout;
+    // Since the load under way started, for an interval that changes while it runs.
+    QElapsedTimer m_timeoutStarted;
     int m_pageTopInset = 0;
     std::optional<QString> m_mimeTypeToDownload;
     std::optional<QString> m_fileName;

@@ -162,7 +162,10 @@ std::shared_ptr<AppDelegate> SW_APP_DELEGATE()
 AppDelegate::~AppDelegate()
 {
     endLaunchWrite();
-    StoreStack::setShared(nullptr);
+    // The store ends while it is still the shared one (it lets go of that role itself): the work
+    // it waits for on its background queue looks the stack up, and must find this store rather
+    // than the process's own, whose contexts belong to other queues.
+    m_store.reset();
 }
 
 void AppDelegate::endLaunchWrite()

@@ -359,11 +359,11 @@ TEST_P(BoxBrowser, ASlowDownload_ShowsItsProgress_AndCancelJustEndsIt)
     ASSERT_TRUE(harness.tap(waitScreen()->cancelButton()));
     harness.flush();
     ASSERT_TRUE(settleUntil([&] { return waitScreen() == nullptr; }));
+    EXPECT_TRUE(settleUntil([&] { return !QFileInfo::exists(folder); })) << "the partial download goes";
     dispatch::runMainFor(200);
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr) << "a cancel says nothing";
     EXPECT_EQ(previewScreen(), nullptr);
-    EXPECT_FALSE(QFileInfo::exists(folder));
 
     // An empty file: no progress to divide, and its preview.
     tapFile(QStringLiteral("Empty.txt"));

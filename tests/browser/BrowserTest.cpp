@@ -349,25 +349,58 @@ TEST_F(InAppBrowser, StatesFollowTheLoads)
 
 TEST_F(InAppBrowser, APageThatNeverFinishes_EndsAtItsTimeOut)
 {
+    auto browser = open(QStringLiteral("https://example.com/slow"));
+    ASSERT_TRUE(browser && webViews.record);
+    EXPECT_EQ(browser->timeoutInterval(), Road::DefaultTimeoutInterval);
+    browser->webViewDidStartProvisionalNavigation();
+    ASSERT_TRUE(loadingShows(*browser));
+    const int stops = webViews.record->stops;
+    // Nothing ends it before its time: the page is still loading once the harness has settled.
+    harness.flush();
+    ASSERT_TRUE(loadingShows(*browser));
+    ASSERT_EQ(webViews.record->stops, stops);
+    // The load under way takes a shorter interval, counted from its start: it is past it now.
+    browser->setTimeoutInterval(0.05);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !loadingShows(*browser); }, 20000));
+    EXPECT_EQ(webViews.record->stops, stops + 1);
+    EXPECT_EQ(controls(*browser), (QList<bool>{true, true, false, false}));
+}
+
+// The web view may report the start only after the time-out has stopped the load: the loading
+// panel it brings up still ends.
+TEST_F(InAppBrowser, AStartReportedAfterTheTimeOut_EndsAtItsOwn)
+{
     SystemVersion older(QStringLiteral("8.4"));
     navigation = std::dynamic_pointer_cast<kit::NavigationController>(Road::webViewControllerInitUrl(QString(), false));
     ASSERT_TRUE(navigation);
     auto browser = std::dynamic_pointer_cast<ZLWebBrowserViewController>(navigation->viewControllers().front());
-    browser->setTimeoutInterval(0.05);
+    browser->setTimeoutInterval(0);
     browser->setStartUrl(QStringLiteral("https://example.com/slow"));
     root->present(navigation, false);
     harness.flush();
     ASSERT_TRUE(webViews.record);
+    ASSERT_EQ(webViews.record->loads.size(), 1);
+    // The load's own stop comes first, then the time-out's.
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return webViews.record->stops == 2; }, 20000));
+    EXPECT_FALSE(loadingShows(*browser));
     browser->webViewDidStartProvisionalNavigation();
     ASSERT_TRUE(loadingShows(*browser));
-    const int stops = webViews.record->stops;
-    QElapsedTimer waited;
-    waited.start();
-    while (loadingShows(*browser) && waited.elapsed() < 10000)
-        platform::dispatch::runMainFor(20);
-    EXPECT_FALSE(loadingShows(*browser));
-    EXPECT_EQ(webViews.record->stops, stops + 1);
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !loadingShows(*browser); }, 20000));
+    EXPECT_EQ(webViews.record->stops, 3);
     EXPECT_EQ(controls(*browser), (QList<bool>{true, true, false, false}));
+}
+
+// A finished page stops its time-out: nothing ends a later page by it.
+TEST_F(InAppBrowser, AFinishedPage_KeepsNoTimeOut)
+{
+    auto browser = open(QStringLiteral("https://example.com/quick"));
+    ASSERT_TRUE(browser && webViews.record);
+    browser->webViewDidStartProvisionalNavigation();
+    browser->webViewDidFinishNavigation();
+    const int stops = webViews.record->stops;
+    browser->setTimeoutInterval(0);
+    platform::dispatch::runMainFor(100);
+    EXPECT_EQ(webViews.record->stops, stops) << "nothing more happens";
 }
 
 TEST_F(InAppBrowser, Done_StopsThePage_AndDismissesTheNavigationScene)

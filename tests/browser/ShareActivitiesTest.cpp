@@ -700,9 +700,10 @@ TEST_F(BrowserShare, APreviewFollowsTheDownload_AndItsEndDeletesOnlyThatFile)
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     }
     shown->done();
-    harness.flush();
-    dispatch::runMainFor(50);
-    EXPECT_FALSE(QFile::exists(stored));
+    EXPECT_TRUE(dispatch::runMainUntil([&] {
+        harness.flush(50);
+        return !QFile::exists(stored);
+    }, 20000));
     EXPECT_TRUE(QFile::exists(unrelated));
 
     // A path outside the private folder is never removed.
@@ -850,9 +851,10 @@ TEST_P(ShareScreens, APreviewOfAStoredFileFillsTheScreen)
     ASSERT_TRUE(shown);
     saveGrab(QStringLiteral("share-preview"));
     shown->done();
-    harness.flush();
-    dispatch::runMainFor(20);
-    EXPECT_FALSE(QFile::exists(stored));
+    EXPECT_TRUE(dispatch::runMainUntil([&] {
+        harness.flush(50);
+        return !QFile::exists(stored);
+    }, 20000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ShareScreens,

@@ -276,6 +276,8 @@ TEST_F(EndToEndActivityCenter, TheAppEndsWhileAResendIsHeld_AfterTheNextStartNot
     EXPECT_EQ(publisher.waitForHeld(2, 500), 1) << "nothing more is sent by itself";
     // What the ended run had sent arrives only now, and is the one write-back it was.
     publisher.releaseHeld();
+    EXPECT_TRUE(logintest::runUntil([&] { return int(publisher.acceptedWriteBacks().size()) > accepted; }, 20000));
+    // Nothing more arrives.
     dispatch::runMainFor(500);
     EXPECT_EQ(executeRequests(), 1);
     EXPECT_EQ(int(publisher.acceptedWriteBacks().size()), accepted + 1);

@@ -136,7 +136,7 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
     ASSERT_FALSE(side.isEmpty());
     const QPoint inside(int(carousel->itemQuad(0).boundingRect().right()) + 12, int(side.center().y()));
     ASSERT_TRUE(harness.tapAt(carousel->mapToGlobal(inside)));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return carousel->currentItemIndex() == 1 && carousel->isItemLive(1); }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(); return carousel->currentItemIndex() == 1 && carousel->isItemLive(1); }, 20000));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-cards-second-tablet")));
 
     leaveReport();

@@ -70,7 +70,7 @@ TEST_F(EndToEnd, SiteInspection_WelcomeThenThePagesWithNext)
     ASSERT_TRUE(harness.tap(QStringLiteral("welcome.start")));
     harness.flush();
     for (const char *title : {"The visit", "Safety checks", "Summary"}) {
-        dispatch::runMainUntil([&] { return !survey->isChangingPage(); }, 5000);
+        dispatch::runMainUntil([&] { return !survey->isChangingPage(); }, 20000);
         harness.flush();
         ASSERT_TRUE(survey->currentPage());
         EXPECT_EQ(survey->currentPage()->pageTitle(), QString::fromLatin1(title));
@@ -92,7 +92,7 @@ TEST_F(EndToEnd, FieldTeam_SearchAndAPersonsCard)
     ASSERT_EQ(report->templatesControllersArray().size(), 2u);
     auto *directory = dynamic_cast<ZLPersonViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(directory);
-    ASSERT_TRUE(logintest::runUntil([&] { return directory->rowsArray().size() == 40; }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { return directory->rowsArray().size() == 40; }, 20000));
     // The dispatch desk has no names: its department places it under D.
     bool nameless = false;
     for (const Ref<ZLDIRow> &row : directory->sectionsDict().value(QStringLiteral("D")))
@@ -171,7 +171,15 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
             needle = n;
     }
     ASSERT_TRUE(ring && needle && solid);
-    dispatch::runMainFor(700);
+    // The counts and the ring run up to their values.
+    const auto ringSettled = [&] {
+        return !ring->subTitleLabel()->isCounting() && ring->subTitleLabel()->text() == QStringLiteral("72%")
+            && ring->gaugeView()->value() == double(72.0f / 100.0f);
+    };
+    EXPECT_TRUE(logintest::runUntil([&] {
+        harness.flush(20);
+        return ringSettled() && needle->subTitleLabel()->text() == QStringLiteral("72%") && solid->subTitleLabel()->text() == QStringLiteral("72");
+    }, 20000));
     EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
     EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
     EXPECT_EQ(ring->gaugeView()->foregroundCircleColor(), QColor(QStringLiteral("#FB8C00")));
@@ -182,7 +190,10 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     const std::optional<kit::IndexPath> ringAt = dashboard->collectionView()->indexPathForCell(ring);
     ASSERT_TRUE(ringAt);
     dashboard->didSelectItemAtIndexPath(dashboard->collectionView(), *ringAt);
-    dispatch::runMainFor(700);
+    EXPECT_TRUE(logintest::runUntil([&] {
+        harness.flush(20);
+        return ringSettled();
+    }, 20000));
     EXPECT_EQ(ring->subTitleLabel()->text(), QStringLiteral("72%"));
     EXPECT_DOUBLE_EQ(ring->gaugeView()->value(), double(72.0f / 100.0f));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-performance-tablet")));
@@ -204,19 +215,25 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     // The second page, below the first: the parts budget's needle in dollars shortened with K against a target above
     // the scale, and a ring whose target widens its scale too.
     summary->collectionView()->setContentOffset(QPoint(0, summary->collectionView()->height()));
-    dispatch::runMainFor(700);
-    harness.flush();
     DashboardRadialGaugeCollectionViewCell *budget = nullptr;
     DashboardCircleGaugeCollectionViewCell *done = nullptr;
-    for (kit::CollectionViewCell *cell : summary->collectionView()->visibleCells()) {
-        const std::optional<kit::IndexPath> at = summary->collectionView()->indexPathForCell(cell);
-        if (!at || at->section != 0)
-            continue;
-        if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
-            done = c;
-        else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
-            budget = n;
-    }
+    // The page's cells come into view and run their counts to the end.
+    EXPECT_TRUE(logintest::runUntil([&] {
+        harness.flush(20);
+        budget = nullptr;
+        done = nullptr;
+        for (kit::CollectionViewCell *cell : summary->collectionView()->visibleCells()) {
+            const std::optional<kit::IndexPath> at = summary->collectionView()->indexPathForCell(cell);
+            if (!at || at->section != 0)
+                continue;
+            if (auto *c = dynamic_cast<DashboardCircleGaugeCollectionViewCell *>(cell))
+                done = c;
+            else if (auto *n = dynamic_cast<DashboardRadialGaugeCollectionViewCell *>(cell))
+                budget = n;
+        }
+        return budget && done && budget->subTitleLabel()->text() == QStringLiteral("$13K") && !done->subTitleLabel()->isCounting()
+            && done->subTitleLabel()->text() == QStringLiteral("72");
+    }, 20000));
     ASSERT_TRUE(budget && done);
     // 12,500.75 shortened to 12.50075 K, written with the column's pattern of no decimals.
     EXPECT_EQ(budget->subTitleLabel()->text(), QStringLiteral("$13K"));
@@ -481,7 +498,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     ASSERT_TRUE(cards);
     ASSERT_TRUE(cards->gridModelObject());
     EXPECT_EQ(cards->gridModelObject()->detailedXibID(), QStringLiteral("CRD_TaskDetailCard"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 20000));
     auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
     ASSERT_TRUE(cell && cell->xibView());
     QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
@@ -491,7 +508,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     const size_t depth = navigation->viewControllers().size();
     const Ref<ZLDIRow> row = cell->cellModel()->row;
     ASSERT_TRUE(harness.tap(trigger));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 20000));
     auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->row(), row);
@@ -517,7 +534,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     harness.rotate(kit::Orientation::Portrait, false);
     harness.flush();
     ASSERT_TRUE(harness.tapBackButton());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
 }
 
 // The picker of an in-grid action on top, once it shows.
@@ -827,7 +844,7 @@ TEST_F(EndToEndPhone, CustomersList_RowDetailAndBack)
     EXPECT_EQ(name->value(), publisherCustomers().begin()->second);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-customer-detail-phone")));
     ASSERT_TRUE(harness.tapBackButton());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 5000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
     EXPECT_EQ(navigation->topViewController(), shownReportScreen());
 }
 

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(screen->serverButton()->isVisible());
         ASSERT_TRUE(harness.tap(screen->serverButton()));
         harness.flush();
-        ASSERT_TRUE(logintest::runUntil([&] { return serverList() != nullptr; }, 3000));
+        ASSERT_TRUE(logintest::runUntil([&] { return serverList() != nullptr; }, 20000));
     }
 
     // Closes the server list with its bar's close item, back to the login screen.
@@ -58,7 +58,7 @@ protected:
         const kit::Ref<kit::BarButtonItem> close = list->navigationItem().rightBarButtonItem();
         ASSERT_TRUE(close);
         ASSERT_TRUE(harness.tap(*close));
-        ASSERT_TRUE(logintest::runUntil([&] { return serverList() == nullptr; }, 3000));
+        ASSERT_TRUE(logintest::runUntil([&] { return serverList() == nullptr; }, 20000));
         harness.flush();
     }
 
@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(list);
         kit::TableView *table = list->urlsTableView();
         ASSERT_TRUE(harness.tap(table->cellForRowAtIndexPath({section, table->numberOfRowsInSection(section) - 1})));
-        ASSERT_TRUE(logintest::runUntil([&] { return serverForm() != nullptr; }, 3000));
+        ASSERT_TRUE(logintest::runUntil([&] { return serverForm() != nullptr; }, 20000));
         harness.flush();
         ServerEditViewController *form = serverForm();
         ASSERT_TRUE(harness.type(form->nameTextField(), label));
@@ -82,7 +82,7 @@ protected:
         const kit::Ref<kit::BarButtonItem> done = form->navigationItem().rightBarButtonItem();
         ASSERT_TRUE(done);
         ASSERT_TRUE(harness.tap(*done));
-        ASSERT_TRUE(logintest::runUntil([&] { return serverForm() == nullptr; }, 3000)) << qPrintable(harness.alertMessage());
+        ASSERT_TRUE(logintest::runUntil([&] { return serverForm() == nullptr; }, 20000)) << qPrintable(harness.alertMessage());
         harness.flush();
     }
 

@@ -397,7 +397,7 @@ protected:
         const bool tapped = tapRow(list, seeAll);
         EXPECT_TRUE(tapped);
         const bool pushed =
-            tapped && dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000);
+            tapped && dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 20000);
         EXPECT_TRUE(pushed);
         return pushed ? dynamic_cast<DetailsViewController *>(navigation->topViewController()) : nullptr;
     }

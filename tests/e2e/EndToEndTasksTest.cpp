@@ -8,12 +8,9 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
 {
     showLogin();
     signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
-    // The password is about to expire: sign in anyway.
-    ASSERT_TRUE(logintest::runUntil([&] { return harness.currentAlert() != nullptr || onMainScreen(); }, 20000));
-    if (harness.currentAlert()) {
-        ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Login")));
-    }
-    ASSERT_TRUE(logintest::runUntil([&] { return onMainScreen(); }, 20000)) << qPrintable(harness.alertMessage());
+    // The password is about to expire: sign in anyway, whenever the notice comes (a tap on it
+    // while it is still coming up is not taken, so it is tapped until it has gone).
+    ASSERT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
     // "My tasks" is the default report and opens by itself.
     TemplatesViewController *report = waitForReport(kTasksReport, 150);
     ASSERT_TRUE(report);
@@ -36,12 +33,15 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Acknowledge")));
     harness.flush();
     // Written back at once, without a form; the wait screen goes once the publisher accepted it.
+    // (It may not be up yet when the alert has gone, so the write-back itself is waited for.)
     ASSERT_TRUE(logintest::runUntil(
         [&] {
             harness.flush();
-            return !report->indicationViewController()->presentingViewController() || harness.currentAlert();
+            return (!recordedWriteBacks().isEmpty() && !report->indicationViewController()->presentingViewController())
+                || harness.currentAlert();
         },
         20000));
+    // Nothing more is sent.
     dispatch::runMainFor(200);
     harness.flush();
     // Only the publisher's success message may be up by now (see the test below).
@@ -84,10 +84,12 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpW
             harness.flush();
             auto shown = alive.lock();
             const bool open = shown && shown->navigationController() && shown->navigationController()->presentingViewController();
-            return (!open && !report->indicationViewController()->presentingViewController()) || harness.currentAlert();
+            return (!open && !recordedWriteBacks().isEmpty() && !report->indicationViewController()->presentingViewController())
+                || harness.currentAlert();
         },
         20000))
         << qPrintable(harness.alertMessage());
+    // Nothing more is sent.
     dispatch::runMainFor(200);
     harness.flush();
     // Only the publisher's success message may be up by now (see the test below).
@@ -214,7 +216,7 @@ protected:
                 row = i;
         ASSERT_GE(row, 0) << qPrintable(name);
         ASSERT_TRUE(harness.tap(picker->valuesTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
-        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.topViewController() != picker; }, 5000));
+        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.topViewController() != picker; }, 20000));
         harness.flush();
     }
 
@@ -388,7 +390,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_CancelClosesTheForm_WithoutTheOptionTh
     ParametersFormViewController *form = openVisits();
     ASSERT_TRUE(form);
     ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !parametersForm(); }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !parametersForm(); }, 20000));
     EXPECT_EQ(harness.topViewController(), mainNavigation());
 
     ReportOpeningFlow::shared().setUsesSecondParametersForm(false);

@@ -412,6 +412,11 @@ TEST_F(DataItemImportTest, ParametersAndHistory_ImportTheirItems)
         ZLCoreDataImport::saveData(c.reply, QStringLiteral("History"), history.callback());
         ASSERT_TRUE(history.wait());
         EXPECT_TRUE(history.flag);
+        // The record is written by later background work.
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] {
+            ZLCoreData::stack().waitForBackgroundWork();
+            return countOf<ZLPerformance>() > records;
+        }, 20000));
         ZLCoreData::stack().waitForBackgroundWork();
         platform::dispatch::runMainFor(30);
         EXPECT_EQ(countOf<ZLPerformance>(), records + 1);
@@ -431,6 +436,11 @@ TEST_F(DataItemImportTest, PerformanceRecords_CountTheItemAsStored)
 {
     importReportData(dataOf({item(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Regular"), rowsOf(4, QStringLiteral("a")))}));
     importReportData(dataOf({item(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Regular"), rowsOf(1, QStringLiteral("a")))}));
+    // The records are written by later background work.
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] {
+        ZLCoreData::stack().waitForBackgroundWork();
+        return ZLCoreData::performanceItemsArray().size() >= 2;
+    }, 20000));
     ZLCoreData::stack().waitForBackgroundWork();
     platform::dispatch::runMainFor(30);
     const QList<Ref<ZLPerformance>> records = ZLCoreData::performanceItemsArray();

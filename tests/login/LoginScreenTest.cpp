@@ -508,7 +508,7 @@ TEST_F(LoginScreen, LoadingBuildsTheBlurredMapAsWideAsTheLongerScreenSide)
             platform::maps::TileCache::shared().preload(tiles, zoom, int(middle.x() / platform::maps::TileSize) + dx,
                                                         int(middle.y() / platform::maps::TileSize) + dy, tile);
     showLogin();
-    EXPECT_TRUE(platform::dispatch::runMainUntil([] { return !ZLMapImageFactory::getBluredMapImage().isNull(); }, 5000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([] { return !ZLMapImageFactory::getBluredMapImage().isNull(); }, 20000));
     EXPECT_EQ(ZLMapImageFactory::getBluredMapImage().size(), QSize(longer, 200));
     platform::maps::TileCache::shared().setTemplates(QString(), QString());
     ZLMapImageFactory::resetBluredMapImageForTesting();

@@ -52,6 +52,8 @@ TEST(ReplyOnce, AnsweredPassesTheFirstAnswerOnOnlyAndNothingOnDrop)
         once(QJsonObject{{QStringLiteral("Status"), 1}}, {});
         once(std::nullopt, ServerManager::generalError());
     }
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return answers->calls > 0; }, 20000));
+    // The second answer and the drop add nothing.
     dispatch::runMainFor(20);
     EXPECT_EQ(answers->calls, 1);
     ASSERT_TRUE(answers->reply);

@@ -483,6 +483,8 @@ TEST_F(RequestEngine, UnwritableBodyAndUnknownPurpose_EndWithTheGeneralErrorOnce
         ++calls;
         EXPECT_EQ(error.code(), 555);
     });
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return calls > 0; }, 20000));
+    // Once: nothing more comes.
     dispatch::runMainFor(50);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(journal().isEmpty());

@@ -287,8 +287,9 @@ TEST_F(SalesforcePopUpTest, APageAnsweredWithAnHttpErrorLogsItsStatusAndNoFailur
     QObject::connect(popUp->SalesWebView(), &QWebEngineView::loadFinished, popUp, [&finished] { finished = true; });
     popUp->SalesWebView()->load(QUrl(publisher.baseUrl().toString() + QStringLiteral("nothing-here")));
     ASSERT_TRUE(runMainUntil([&] { return finished; }, 30000));
+    EXPECT_TRUE(runMainUntil([&] { return log.contains(QStringLiteral("Response Status 404")); }, 20000))
+        << log.lines().join('\n').toStdString();
     runMainFor(100);
-    EXPECT_TRUE(log.contains(QStringLiteral("Response Status 404"))) << log.lines().join('\n').toStdString();
     EXPECT_TRUE(log.lines(platform::log::Level::Error).filter(QStringLiteral("ERROR: ")).isEmpty());
     EXPECT_FALSE(m_closed);
 }
@@ -326,7 +327,9 @@ TEST_F(SalesforcePopUpTest, F5ReloadsThePageAndTheControlGoesBack)
     platform::log::Capture log;
     SalesForcePopUp *popUp = open();
     ASSERT_TRUE(waitForPage(popUp));
-    EXPECT_TRUE(log.contains(QStringLiteral("Response Status 200"))) << log.lines().join('\n').toStdString();
+    // The status comes with the engine's own report of the load, which need not precede the page's.
+    EXPECT_TRUE(runMainUntil([&] { return log.contains(QStringLiteral("Response Status 200")); }, 20000))
+        << log.lines().join('\n').toStdString();
     kit::RefreshControl *refresh = popUp->webScrollView()->refreshControl();
     EXPECT_EQ(kit::RefreshControl::forRefreshKey(), refresh);
 
@@ -358,6 +361,9 @@ TEST_F(SalesforcePopUpTest, AFailedLoadIsLoggedWithItsDescriptionAndThePopUpStay
     bool failed = false;
     QObject::connect(popUp->SalesWebView(), &QWebEngineView::loadFinished, popUp, [&failed](bool ok) { failed = !ok; });
     ASSERT_TRUE(runMainUntil([&] { return failed; }, 30000));
+    ASSERT_TRUE(runMainUntil([&] { return !log.lines(platform::log::Level::Error).filter(QStringLiteral("ERROR: ")).isEmpty(); }, 20000))
+        << log.lines().join('\n').toStdString();
+    // Logged once: nothing more comes.
     runMainFor(200);
     const QStringList errors = log.lines(platform::log::Level::Error).filter(QStringLiteral("ERROR: "));
     ASSERT_EQ(errors.size(), 1) << log.lines().join('\n').toStdString();

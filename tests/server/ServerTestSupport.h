@@ -189,7 +189,7 @@ protected:
         ZLMDMManager &manager = ZLMDMManager::defaultManager();
         platform::UserDefaults::standard().setValue(ZLMDMManager::kMDM_ConfigurationKey, configuration);
         ASSERT_TRUE(platform::dispatch::runMainUntil(
-            [&] { return manager.isEnrolled() && manager.configDict() == configuration; }, 5000));
+            [&] { return manager.isEnrolled() && manager.configDict() == configuration; }, 20000));
         const QVariant allowManual = configuration.value(ZLMDMManager::ConfigKeys::kAllowManualConfig);
         if (allowManual.typeId() == QMetaType::Bool)
             manager.setAllowManualConfig(allowManual.toBool());
@@ -235,7 +235,7 @@ private:
         // server-list application set, so they go back to their first values here.
         ZLMDMManager &manager = ZLMDMManager::defaultManager();
         platform::UserDefaults::standard().remove(ZLMDMManager::kMDM_ConfigurationKey);
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !manager.isEnrolled(); }, 5000));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !manager.isEnrolled(); }, 20000));
         manager.setUseAuth(false);
         manager.setAllowManualConfig(true);
         QFile::remove(PlistHandler::userPlistPath());

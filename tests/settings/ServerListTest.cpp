@@ -658,10 +658,14 @@ TEST_F(ServerListTest, RowActions_PerRow)
 
 // ---- Cells ----
 
+using SwitchReports = std::vector<std::pair<ServerSwitchTableViewCell *, bool>>;
+
+// Writes into a list that outlives it, so what reaches a gone delegate would show.
 struct SwitchRecorder : ServerSwitchTableViewCellDelegate
 {
-    std::vector<std::pair<ServerSwitchTableViewCell *, bool>> reports;
-    void switchCell(ServerSwitchTableViewCell *cell, bool DidChnageToState) override { reports.emplace_back(cell, DidChnageToState); }
+    explicit SwitchRecorder(std::shared_ptr<SwitchReports> reports) : reports(std::move(reports)) {}
+    std::shared_ptr<SwitchReports> reports;
+    void switchCell(ServerSwitchTableViewCell *cell, bool DidChnageToState) override { reports->emplace_back(cell, DidChnageToState); }
 };
 
 TEST_F(ServerListTest, SwitchCell_ReportsEachChange_SilentWithoutDelegate)
@@ -672,18 +676,23 @@ TEST_F(ServerListTest, SwitchCell_ReportsEachChange_SilentWithoutDelegate)
     EXPECT_EQ(cell.cellSwitch()->onTintColor(), SkinManager::defaultManager().colors().cellSelectedColor());
     cell.cellSwitch()->setOn(true);
     cell.switchChanged(cell.cellSwitch());
+    const auto reports = std::make_shared<SwitchReports>();
+    std::weak_ptr<SwitchRecorder> gone;
     {
-        auto recorder = std::make_shared<SwitchRecorder>();
+        auto recorder = std::make_shared<SwitchRecorder>(reports);
+        gone = recorder;
         cell.setDelegate(recorder);
         cell.switchChanged(cell.cellSwitch());
         cell.cellSwitch()->setOn(false);
         cell.switchChanged(cell.cellSwitch());
-        ASSERT_EQ(recorder->reports.size(), 2u);
-        EXPECT_EQ(recorder->reports[0], std::make_pair(&cell, true));
-        EXPECT_EQ(recorder->reports[1], std::make_pair(&cell, false));
+        ASSERT_EQ(reports->size(), 2u) << "the change before the delegate came is not kept for it";
+        EXPECT_EQ(reports->at(0), std::make_pair(&cell, true));
+        EXPECT_EQ(reports->at(1), std::make_pair(&cell, false));
     }
-    // The delegate has gone: nothing happens.
+    // The cell held its delegate weakly; once it has gone, a change reaches nobody.
+    EXPECT_TRUE(gone.expired());
     cell.switchChanged(cell.cellSwitch());
+    EXPECT_EQ(reports->size(), 2u);
 
     // The screen takes the state as its use-gateway setting.
     SkinValues named;

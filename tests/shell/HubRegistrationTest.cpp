@@ -126,9 +126,12 @@ TEST_F(HubRegistration, UnconfiguredHub_ToldOnceAtInformationLevel)
         platform::dispatch::runMainFor(50);
     }
     push.unRegisterUserForPushNotifications();
+    const auto told = [&] { return capture.lines(platform::log::Level::Info).filter(QStringLiteral("notification hub")).size(); };
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return told() > 0; }, 20000));
+    // Once: nothing more is told.
     platform::dispatch::runMainFor(50);
     EXPECT_EQ(push.registrationDateToZLDS(), PushNotifHandler::Never);
-    EXPECT_EQ(capture.lines(platform::log::Level::Info).filter(QStringLiteral("notification hub")).size(), 1)
+    EXPECT_EQ(told(), 1)
         << capture.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(capture.lines(platform::log::Level::Error).isEmpty()) << capture.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(capture.lines(platform::log::Level::Warning).filter(QStringLiteral("hub")).isEmpty());

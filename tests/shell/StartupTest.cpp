@@ -2,6 +2,8 @@
 
 #include "shell/ZLAnalyticsManager.h"
 
+#include "Model/CoreData/StoreStack.h"
+#include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/Guid.h"
 #include "Model/Plist/PlistHandler.h"
@@ -12,6 +14,11 @@
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Screen.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
 
 namespace shelltest {
 namespace {
@@ -134,6 +141,32 @@ TEST_F(Startup, Quit_WritesTheReplyRecordsStillInTheirBatch)
     EXPECT_TRUE(isPerformanceRecordWritten(QStringLiteral("before-quit")));
 }
 
+// Work still on the store's background queue when the app's delegate ends (an import, the last
+// batch of records) finishes against that store: the delegate gives up the shared store only once
+// its own has ended.
+TEST_F(Startup, AnEndingDelegate_KeepsItsStoreForTheWorkStillQueued)
+{
+    launch();
+    StoreStack *store = &StoreStack::shared();
+    const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
+    ASSERT_TRUE(background);
+    std::atomic<bool> ran = false;
+    ZLCoreData::ContextRef seen;
+    background->perform([&] {
+        // Until the store has ended nothing may take its place: given that time, it would.
+        QDeadlineTimer deadline(500);
+        while (&StoreStack::shared() == store && !deadline.hasExpired())
+            QThread::msleep(5);
+        seen = ZLCoreData::backgroundContext();
+        ran = true;
+    });
+    platform::app::Application::shared().reset();
+    ShellServices::shared().reset();
+    delegate.reset();
+    EXPECT_TRUE(ran) << "the ending store waits for its queue";
+    EXPECT_TRUE(seen == background) << "the work found another store's context";
+}
+
 TEST_F(Startup, PushAndAnalyticsSwitchedOff_NotificationSettingsStillRegistered)
 {
     TemporaryBundle bundle({{"ZLDisablePush", true}, {"ZLDisableAnalytics", true}});
@@ -142,8 +175,8 @@ TEST_F(Startup, PushAndAnalyticsSwitchedOff_NotificationSettingsStillRegistered)
     launch(options);
     EXPECT_FALSE(PushNotifHandler::defaultHandler().pendingPush());
     EXPECT_FALSE(ZLAnalyticsManager::enableAnalytics());
-    platform::dispatch::runMainFor(100);
-    EXPECT_EQ(platform::app::Application::shared().registeredNotificationTypes(), 7);
+    EXPECT_TRUE(platform::dispatch::runMainUntil(
+        [] { return platform::app::Application::shared().registeredNotificationTypes() == 7; }, 20000));
     EXPECT_FALSE(platform::app::Application::shared().isRegisteredForRemoteNotifications());
     EXPECT_FALSE(platform::crash::CrashReporter::shared().isStarted());
 

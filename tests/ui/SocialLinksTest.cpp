@@ -220,11 +220,20 @@ TEST_F(SocialLinks, DelegateGone_TapsDoNothing)
     row.setDelegate(recorder);
     std::weak_ptr<TapRecorder> weak = recorder;
     recorder.reset();
-    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(weak.expired()) << "the row holds its delegate weakly";
+    EXPECT_EQ(row.delegate(), nullptr);
     row.buttonViews().first()->actionButton()->click();
     ZLSocialStackView noDelegate(allFour, true);
     noDelegate.buttonViews().first()->actionButton()->click();
-    SUCCEED();
+    // Those taps went nowhere and were not kept: a delegate that comes later hears only its own.
+    for (ZLSocialStackView *shown : {&row, &noDelegate}) {
+        auto later = std::make_shared<TapRecorder>();
+        shown->setDelegate(later);
+        EXPECT_TRUE(later->taps.empty());
+        shown->buttonViews().first()->actionButton()->click();
+        ASSERT_EQ(later->taps.size(), 1u);
+        EXPECT_EQ(later->rows, std::vector<ZLSocialStackView *>{shown});
+    }
 }
 
 TEST_F(SocialLinks, ButtonWithoutNetwork_ShowsTheFacebookGlyph)

@@ -455,9 +455,12 @@ TEST(WaitScreen, OverAColouredList_ShowsTheListBlurredUnderItsTint_WithoutRecurs
     // What lies under the glass changes: the glass follows without being asked.
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setBackground(QColor(Qt::green));
-    f.harness.flush();
-    platform::dispatch::runMainFor(50);
-    const QImage after = f.wait->effectView()->underlay();
-    const QColor middle = after.pixelColor(after.width() / 2, after.height() / 2);
-    EXPECT_GT(middle.green(), middle.red() + 60) << "regrabbed once the list repainted";
+    const auto middle = [&] {
+        const QImage after = f.wait->effectView()->underlay();
+        return after.pixelColor(after.width() / 2, after.height() / 2);
+    };
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] {
+        f.harness.flush(50);
+        return middle().green() > middle().red() + 60;
+    }, 20000)) << "regrabbed once the list repainted";
 }

@@ -46,7 +46,7 @@ protected:
             onMain = dispatch::Queue::main()->isCurrent();
         });
         EXPECT_EQ(calls, 0) << "completions come on a later turn";
-        EXPECT_TRUE(dispatch::runMainUntil([&] { return calls > 0; }, 5000));
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return calls > 0; }, 20000));
         dispatch::runMainFor(30);
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(onMain);

@@ -191,9 +191,18 @@ TEST_F(AnimatedLabelTest, AdjustableFontLabel_CountsAsItsBase)
 
 TEST_F(AnimatedLabelTest, GoneLabel_LeavesNoFrameCallbackBehind)
 {
+    kit::AnimationClock &clock = kit::AnimationClock::shared();
+    const int before = clock.frameCallbackCount();
     auto counting = std::make_unique<AnimatedLabel>();
     counting->animateWithDurationToValue(1, 10);
+    EXPECT_EQ(clock.frameCallbackCount(), before + 1);
     counting.reset();
+    EXPECT_EQ(clock.frameCallbackCount(), before) << "a real clock would tick for it for ever";
     frameAt(1000.5);
-    SUCCEED();
+    // An ended count lets go of its callback too.
+    label.animateWithDurationToValue(1, 10);
+    frameAt(1000);
+    frameAt(1002);
+    EXPECT_FALSE(label.isCounting());
+    EXPECT_EQ(clock.frameCallbackCount(), before);
 }

@@ -229,8 +229,10 @@ TEST(ImageMetadata, TheUploadsEncoderIsThisOne)
 // that of bytes it cannot read, and the plain encoding still works.
 TEST(ImageMetadata, WithoutItsModuleNoMetadataIsReadOrWritten)
 {
-    if (tests::WithoutModules::isLoaded("zenlark-image-metadata.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-image-metadata.so")) {
+        ASSERT_FALSE(tests::WithoutModules::runsAlone()) << "the module is loaded before anything asked for it";
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
+    }
     std::optional<QByteArray> plain;
     {
         tests::WithoutModules without;

@@ -584,7 +584,8 @@ TEST_F(PerformanceBatchTest, BatchRows_ReadBackAsRecordsWrittenAsObjects_AndBelo
         platform::Error error;
         ASSERT_TRUE(ZLCoreData::backgroundContext()->save(&error)) << error.localizedDescription().toStdString();
     });
-    platform::dispatch::runMainFor(50);
+    // The main context has them once the save's merge has come to the main queue.
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return mainUser->performanceCount() == 2 * int(std::size(cases)); }, 20000));
 
     QMap<QString, Ref<ZLPerformance>> byID;
     for (const Ref<ZLPerformance> &r : ZLCoreData::performanceItemsArray())

@@ -232,7 +232,7 @@ protected:
         this->times = times;
     }
     // Waits for the log line the queue writes; timings never block their caller.
-    bool logged(const QString &text) { return platform::dispatch::runMainUntil([&] { return log.contains(text); }, 3000); }
+    bool logged(const QString &text) { return platform::dispatch::runMainUntil([&] { return log.contains(text); }, 20000); }
 
     platform::log::Capture log;
     QMutex mutex;

@@ -120,7 +120,7 @@ TEST_F(BoxClientTest, SignIn_ThroughThePage_KeepsTheTokensForTheNextOne)
     {
         QNetworkAccessManager network;
         QNetworkReply *reply = network.post(QNetworkRequest(publisher.url(QStringLiteral("box/_control/expire"))), QByteArray());
-        dispatch::runMainUntil([&] { return reply->isFinished(); }, 5000);
+        dispatch::runMainUntil([&] { return reply->isFinished(); }, 20000);
         delete reply;
     }
     const SignIn third = signIn();
@@ -227,7 +227,7 @@ TEST_F(BoxClientTest, Upload_WithAnEndedToken_IsRenewedOnce)
     ASSERT_TRUE(signIn().user);
     QNetworkAccessManager network;
     QNetworkReply *reply = network.post(QNetworkRequest(publisher.url(QStringLiteral("box/_control/expire"))), QByteArray());
-    dispatch::runMainUntil([&] { return reply->isFinished(); }, 5000);
+    dispatch::runMainUntil([&] { return reply->isFinished(); }, 20000);
     delete reply;
     const Upload result = upload(QStringLiteral("8"), "data", QStringLiteral("renewed.png"));
     ASSERT_TRUE(result.file) << result.error.localizedDescription().toStdString();
@@ -258,6 +258,7 @@ TEST_F(BoxClientTest, Cancel_EndsTheUploadOnceAtTheTap)
     EXPECT_EQ(result.calls, 0);
     client.cancel(request);
     client.cancel(request);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return result.calls > 0; }, 20000));
     dispatch::runMainFor(50);
     EXPECT_EQ(result.calls, 1);
     EXPECT_EQ(result.error.code(), BoxClient::Cancelled);
@@ -275,6 +276,8 @@ TEST_F(BoxClientTest, Cancel_EndsTheUploadOnceAtTheTap)
             r.file = file;
             r.error = error;
         });
+        EXPECT_TRUE(dispatch::runMainUntil([&] { return r.calls > 0; }, 20000));
+        // Once: nothing more comes.
         dispatch::runMainFor(100);
         return r;
     }();

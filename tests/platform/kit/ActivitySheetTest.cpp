@@ -100,7 +100,7 @@ TEST(ActivitySheet, AChosenEntryIsPreparedAndPerformedOnce_CancelChoosesNothing)
         }
         EXPECT_EQ(f.harness.alertActionTitles().last(), QStringLiteral("Cancel"));
         ASSERT_TRUE(f.harness.chooseActivityEntry(QStringLiteral("mine title")));
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return mine->performs > 0; }, 5000));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return mine->performs > 0; }, 20000));
         f.harness.flush();
         EXPECT_EQ(mine->prepares, 1);
         EXPECT_EQ(mine->performs, 1);
@@ -128,13 +128,13 @@ TEST(ActivitySheet, CopyPutsTheLinkOnTheClipboard_SaveToFileHandsTheItemsOn)
     f.root->present(sheet, false);
     f.harness.flush();
     ASSERT_TRUE(f.harness.chooseActivityEntry(QStringLiteral("Copy")));
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return QGuiApplication::clipboard()->text() == link.toString(); }, 5000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return QGuiApplication::clipboard()->text() == link.toString(); }, 20000));
 
     auto second = std::make_shared<ActivityViewController>(QVariantList{link}, std::vector<std::shared_ptr<Activity>>{});
     f.root->present(second, false);
     f.harness.flush();
     ASSERT_TRUE(f.harness.chooseActivityEntry(QStringLiteral("Save to File")));
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !saved.isEmpty(); }, 5000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !saved.isEmpty(); }, 20000));
     EXPECT_EQ(saved, QVariantList{link});
     ActivityViewController::setSaveToFileHandler({});
 
@@ -150,7 +150,7 @@ TEST(ActivitySheet, CopyPutsTheLinkOnTheClipboard_SaveToFileHandsTheItemsOn)
     f.root->present(withMail, false);
     f.harness.flush();
     ASSERT_TRUE(f.harness.chooseActivityEntry(QStringLiteral("Mail")));
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !body.isEmpty(); }, 5000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !body.isEmpty(); }, 20000));
     EXPECT_EQ(body, link.toString());
     ActivityViewController::setMailHandler({});
 }

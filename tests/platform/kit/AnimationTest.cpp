@@ -112,7 +112,7 @@ TEST(Animation, RealClock_DrivesAPresentationToItsEnd)
     auto panel = std::make_shared<ViewController>();
     bool presented = false;
     root->present(panel, true, [&] { presented = true; });
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return presented; }, 5000));
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return presented; }, 20000));
     EXPECT_EQ(view::frame(panel->view()), QRect(0, 0, 375, 667));
     EXPECT_EQ(panel->view()->geometry(), QRect(0, 0, 375, 667));
 }

@@ -94,8 +94,10 @@ TEST(InterfaceDocumentLoaderTest, NoDesignerPluginIsLoaded_AndTheLibraryPathsSta
 // naming what is missing, and the next document after it can be found is built.
 TEST(InterfaceDocumentLoaderTest, WithoutTheBuilderModule_NothingIsBuiltAndTheErrorNamesIt)
 {
-    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so")) {
+        ASSERT_FALSE(tests::WithoutModules::runsAlone()) << "the module is loaded before anything asked for it";
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
+    }
     platform::Error error;
     {
         tests::WithoutModules without;

@@ -149,7 +149,7 @@ TEST_F(MotionFixture, CrossDissolve_OfAViewNotOnScreen_EndsAtOnceWithItsCompleti
         EXPECT_EQ(view::backgroundColor(view), QColor(Qt::red));
         EXPECT_EQ(view->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr) << "nothing to fade from";
         EXPECT_FALSE(finished.has_value()) << "on a later turn, as every completion";
-        platform::dispatch::runMainFor(20);
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return finished.has_value(); }, 20000));
         EXPECT_EQ(finished, true) << "without the clock moving";
     }
 }

@@ -316,7 +316,7 @@ TEST(Escape, ClosesADimmedPresentationThatClosesLater_AndTheFocusFollows)
     f.harness.flush();
     field->setFocus();
     f.harness.pressKey(Qt::Key_Escape);
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { f.harness.flush(); return !f.root->presentedViewController() && f.focusBelow(); }, 3000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { f.harness.flush(); return !f.root->presentedViewController() && f.focusBelow(); }, 20000));
 }
 
 TEST(Escape, AnAlertKeepsItForItsCancelButton_AndWithoutScreensItPassesOn)

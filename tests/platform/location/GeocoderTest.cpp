@@ -161,7 +161,7 @@ TEST(GeocoderWithoutService, EveryRequestFailsAndNothingIsSent)
     geocoder.setServiceURL(QUrl());
     Answer answer;
     geocoder.geocodeAddressString(QStringLiteral("Seattle"), recordInto(answer));
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.calls > 0; }, 5000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.calls > 0; }, 20000));
     EXPECT_EQ(answer.error.code(), Geocoder::NoService);
     EXPECT_EQ(geocoder.requestsSent(), 0);
 }

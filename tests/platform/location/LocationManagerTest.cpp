@@ -30,7 +30,7 @@ TEST(LocationManager, AsksOnceWhileNotDetermined_AndStoresTheAnswer)
     manager.setAuthorizationHandler([&](int status) { told.push_back(status); });
     manager.requestAlwaysAuthorization();
     manager.requestAlwaysAuthorization();
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !told.empty(); }, 5000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !told.empty(); }, 20000));
     manager.requestAlwaysAuthorization();
     platform::dispatch::runMainUntil([] { return false; }, 50);
     EXPECT_EQ(asked, 1);

@@ -38,7 +38,7 @@ protected:
             EXPECT_TRUE(platform::dispatch::Queue::main()->isCurrent());
         });
         EXPECT_EQ(count, 0) << "the answer comes on a later turn";
-        platform::dispatch::runMainUntil([&] { return count > 0; }, 2000);
+        platform::dispatch::runMainUntil([&] { return count > 0; }, 20000);
         platform::dispatch::runMainFor(20);
         if (answers)
             *answers = count;

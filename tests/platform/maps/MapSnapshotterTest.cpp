@@ -3,7 +3,6 @@
 
 #include "platform/foundation/Dispatch.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -63,10 +62,8 @@ Result take(MapSnapshotter &snapshotter)
         result->error = error;
         result->done = true;
     });
-    QElapsedTimer timer;
-    timer.start();
-    while (!result->done && timer.elapsed() < 5000)
-        dispatch::runMainFor(10);
+    EXPECT_TRUE(dispatch::runMainUntil([&] { return result->done; }, 20000));
+    // Once: nothing more comes.
     dispatch::runMainFor(20);
     EXPECT_EQ(*calls, 1);
     return *result;
@@ -179,6 +176,7 @@ TEST_F(MapSnapshotterTest, CancelAnswersOnce)
     });
     snapshotter->cancel();
     snapshotter->cancel();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return *calls > 0; }, 20000));
     dispatch::runMainFor(100);
     EXPECT_EQ(*calls, 1);
     EXPECT_EQ(error.code(), MapSnapshotter::Cancelled);

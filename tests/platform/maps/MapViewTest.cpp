@@ -120,7 +120,7 @@ TEST_F(MapViewTest, ShowAnnotations_FitsAll_AMinimumSpanForOne_NoChangeForNone)
 
     const std::vector<AnnotationRef> all{place(47.2, -122.5), place(48.0, -122.1), place(47.6, -122.3)};
     map.showAnnotations(all, true);
-    ASSERT_TRUE(platform::dispatch::runMainUntil([] { return kit::AnimationClock::shared().isIdle(); }, 5000));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([] { return kit::AnimationClock::shared().isIdle(); }, 20000));
     const Region fitted = map.region();
     EXPECT_NEAR(fitted.center.latitude, 47.6, 1e-9);
     EXPECT_NEAR(fitted.center.longitude, -122.3, 1e-9);

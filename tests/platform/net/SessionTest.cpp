@@ -227,23 +227,26 @@ TEST_F(SessionTest, DataTask_NoActivityForItsTimeOut_FailsWithTimedOutOnce)
 TEST_F(SessionTest, TasksOfOneSession_EachTimeOutAtTheirOwnDeadline)
 {
     for (const bool shortFirst : {false, true}) {
+        // Both are held at the publisher: the slow one is answered only when the test says so, well
+        // inside its own deadline and after the short one's.
         ASSERT_TRUE(publisher.injectFault({{"path", "Report"}, {"fault", "hold"}}));
-        ASSERT_TRUE(publisher.injectFault({{"path", "Application"}, {"fault", "delay"}, {"delayMs", 2000}}));
+        ASSERT_TRUE(publisher.injectFault({{"path", "Application"}, {"fault", "hold"}}));
         Recorder held;
         Recorder slow;
         if (shortFirst)
             start(post(QStringLiteral("Report"), applicationsBody(), 0.3), held);
-        start(post(QStringLiteral("Application"), applicationsBody(), 5), slow);
+        start(post(QStringLiteral("Application"), applicationsBody(), 60), slow);
         if (!shortFirst)
             start(post(QStringLiteral("Report"), applicationsBody(), 0.3), held);
         ASSERT_TRUE(held.waitForCompletion()) << shortFirst;
         EXPECT_EQ(held.outcome().error.code(), URLError::TimedOut) << shortFirst;
-        // Had it waited for the longer deadline, the slow reply would have come first.
+        // Kept waiting for the longer deadline, it would not have ended before it.
         EXPECT_EQ(slow.outcome().calls, 0) << "the short time-out waited for the long one; " << shortFirst;
+        ASSERT_EQ(publisher.waitForHeld(2), 2) << shortFirst;
+        ASSERT_TRUE(publisher.releaseHeld());
         ASSERT_TRUE(slow.waitForCompletion()) << shortFirst;
         EXPECT_FALSE(slow.outcome().error) << slow.outcome().error.localizedDescription().toStdString();
         EXPECT_EQ(slow.outcome().response->statusCode, 200) << shortFirst;
-        publisher.releaseHeld();
         dispatch::runMainFor(100);
         EXPECT_EQ(held.outcome().calls, 1);
         EXPECT_EQ(slow.outcome().calls, 1);

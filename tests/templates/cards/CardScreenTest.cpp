@@ -306,8 +306,10 @@ TEST_F(CardScreenTest, TheNoDataLabelShowsWithoutRowsAndGoesWhenRowsCome)
 // and stays usable: its rows are still counted, and nothing is drawn for them.
 TEST_F(CardScreenTest, WithoutTheDocumentsModule_ThePageAlertsOnceAndKeepsItsRows)
 {
-    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so")) {
+        ASSERT_FALSE(tests::WithoutModules::runsAlone()) << "the module is loaded before anything asked for it";
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
+    }
     tests::WithoutModules without;
     ASSERT_TRUE(without.isValid());
     row(1, {{"C1", "a"}});

@@ -354,8 +354,10 @@ INSTANTIATE_TEST_SUITE_P(Profiles, XibDetailGrab,
 
 TEST_F(XibDetailTest, WithoutTheDocumentsModule_TheDetailAlertsNamingIt)
 {
-    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so"))
+    if (tests::WithoutModules::isLoaded("zenlark-interface-documents.so")) {
+        ASSERT_FALSE(tests::WithoutModules::runsAlone()) << "the module is loaded before anything asked for it";
         GTEST_SKIP() << "the module was loaded by an earlier test of this process";
+    }
     tests::WithoutModules without;
     ASSERT_TRUE(without.isValid());
     kit::test::Harness harness(kit::DeviceProfile::phone());
