@@ -76,7 +76,7 @@ bool CardMiniChart::isServerNumber(const QString &text)
 
 std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
 {
-    if (value.isEmpty() || value.size() > MaximumValues * 32)
+    if (value.isEmpty() || value.size() > MaximumValueCharacters)
         return std::nullopt;
     const QStringList fields = value.split(QLatin1Char(';'));
     CardMiniChart chart;
@@ -88,7 +88,7 @@ std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
         for (const QString &code : fields.at(1).split(QLatin1Char(',')))
             chart.colors.append(QLatin1Char('#') + code);
         const QList<double> values = numbers(fields.at(2));
-        if (values.size() > MaximumValues || chart.colors.size() > MaximumValues)
+        if (values.size() > MaximumValues || chart.colors.size() > MaximumValues || chart.labels.size() > MaximumValues)
             return std::nullopt;
         const qsizetype perSeries = values.size() / chart.colors.size();
         for (qsizetype s = 0; s < chart.colors.size(); ++s)
@@ -128,6 +128,8 @@ std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
             return std::nullopt;
         chart.series.append(values);
         chart.labels = fields.at(3).split(QLatin1Char('|'));
+        if (chart.labels.size() > MaximumValues)
+            return std::nullopt;
         chart.colors.append(QLatin1Char('#') + fields.at(1).split(QLatin1Char('|')).at(0));
         return chart;
     }

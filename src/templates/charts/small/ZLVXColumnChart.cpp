@@ -83,6 +83,7 @@ QRectF ZLVXColumnChart::plotRect() const
 
 void ZLVXColumnChart::paintEvent(QPaintEvent *)
 {
+    m_drawnLabels = 0;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const SkinManager &skin = SkinManager::defaultManager();
@@ -125,8 +126,23 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
                 item.paintRect(painter, QRectF(x, top, columnWidth, plot.bottom() - top));
         }
     }
+    // A label gets its category's width, shortened to fit; where a category is narrower than a
+    // pixel no label is drawn, so however many the server sends, at most one a pixel is measured.
+    if (slot < 1)
+        return;
     painter.setPen(text);
-    for (qsizetype j = 0; j < m_labelsArray.size(); ++j)
+    const QFontMetricsF metrics(font);
+    for (qsizetype j = 0; j < m_labelsArray.size(); ++j) {
+        // A category shows about one character a pixel at most: the rest of a longer label is
+        // cut before it is measured.
+        QString label = m_labelsArray.at(j).left(qsizetype(slot) + 1);
+        if (!label.isEmpty() && label.back().isHighSurrogate())
+            label.chop(1);
+        label = metrics.elidedText(label, Qt::ElideRight, slot, Qt::TextSingleLine);
+        if (label.isEmpty())
+            continue;
         painter.drawText(QRectF(plot.left() + slot * double(j), plot.bottom() + 1, slot, kCategoryLabelHeight),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_labelsArray.at(j));
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, label);
+        ++m_drawnLabels;
+    }
 }
