@@ -125,12 +125,13 @@ BlurView::Layer BlurView::layerOf(QWidget *widget) const
 
 void BlurView::notePainted(QWidget *widget, const QRegion &region)
 {
+    // Only a widget of the same window maps into it.
+    const Layer layer = layerOf(widget);
+    if (layer == Layer::Elsewhere)
+        return;
     const QRect mine(mapTo(window(), QPoint(0, 0)), size());
     const QRegion covered = region.translated(widget->mapTo(window(), QPoint(0, 0))).intersected(mine);
     if (covered.isEmpty())
-        return;
-    const Layer layer = layerOf(widget);
-    if (layer == Layer::Elsewhere)
         return;
     // Whatever repaints there repaints everything over it too, so a widget over the view that
     // covers all of it (its content view, a panel over it) explains nothing.
@@ -172,13 +173,13 @@ bool BlurView::eventFilter(QObject *watched, QEvent *event)
     }
     // Moved, resized, shown or hidden under the view: what it shows there changed, painted or
     // not (a move may be a copy of pixels).
-    if (!widget->isWindow() && widget->parentWidget()) {
+    if (!widget->isWindow() && widget->parentWidget() && layerOf(widget) == Layer::Under) {
         QRect area = widget->geometry();
         if (type == QEvent::Move)
             area |= QRect(static_cast<QMoveEvent *>(event)->oldPos(), widget->size());
         const QRect mine(mapTo(window(), QPoint(0, 0)), size());
         const QRect inWindow = area.translated(widget->parentWidget()->mapTo(window(), QPoint(0, 0)));
-        if (inWindow.intersects(mine) && layerOf(widget) == Layer::Under)
+        if (inWindow.intersects(mine))
             scheduleGrab();
     }
     return false;
