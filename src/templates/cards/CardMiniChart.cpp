@@ -84,6 +84,9 @@ std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
         if (fields.size() < 5)
             return std::nullopt;
         chart.kind = Kind::Bars;
+        // Counted before anything is split: a text of 150,000 labels is refused at once.
+        if (fields.at(3).count(QLatin1Char('|')) >= MaximumValues || fields.at(2).count(QLatin1Char(',')) >= MaximumValues)
+            return std::nullopt;
         chart.labels = fields.at(3).split(QLatin1Char('|'));
         for (const QString &code : fields.at(1).split(QLatin1Char(',')))
             chart.colors.append(QLatin1Char('#') + code);
@@ -123,6 +126,8 @@ std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
         if (fields.size() < 4)
             return std::nullopt;
         chart.kind = Kind::Pie;
+        if (fields.at(3).count(QLatin1Char('|')) >= MaximumValues || fields.at(2).count(QLatin1Char(',')) >= MaximumValues)
+            return std::nullopt;
         const QList<double> values = numbers(fields.at(2));
         if (values.size() > MaximumValues)
             return std::nullopt;

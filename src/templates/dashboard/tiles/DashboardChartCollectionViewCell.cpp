@@ -74,6 +74,10 @@ Reading readColumns(const QStringList &fields)
     const std::optional<float> yMax = dashboardnumbers::wholeFloat(fields.at(4));
     if (!yMax)
         return noData();
+    // Counted before anything is split: a text of 150,000 labels is refused at once.
+    if (fields.at(3).count(QLatin1Char('|')) >= CardMiniChart::MaximumValues
+        || fields.at(2).count(QLatin1Char(',')) >= CardMiniChart::MaximumValues)
+        return noData();
     CardMiniChart chart;
     chart.kind = CardMiniChart::Kind::Bars;
     chart.labels = fields.at(3).split(QLatin1Char('|'));
