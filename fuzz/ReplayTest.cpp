@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values(Target{"property_list", fuzz::readPropertyList},
                                            Target{"interface_document", fuzz::loadInterfaceDocument},
                                            Target{"leading_number", fuzz::readLeadingNumber},
-                                           Target{"secure_store_file", fuzz::readSecureStoreFile}),
+                                           Target{"secure_store_file", fuzz::readSecureStoreFile},
+                                           Target{"download_name", fuzz::cleanDownloadName},
+                                           Target{"percent_decoded", fuzz::decodePercentEscapes},
+                                           Target{"vcard", fuzz::writeVCard},
+                                           Target{"mini_chart", fuzz::readMiniChart}),
                          [](const ::testing::TestParamInfo<Target> &info) { return std::string(info.param.name); });
 
 } // namespace

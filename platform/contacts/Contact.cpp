@@ -12,15 +12,35 @@ namespace platform::contacts {
 
 namespace {
 
-QString escaped(QString text)
+// A property value as RFC 6350 (3.3, 3.4) allows it: lone surrogates become U+FFFD (as the
+// store keeps them), line breaks the escape \n, every other control character but HTAB goes,
+// and backslash, comma and semicolon are escaped.
+QString escaped(const QString &text)
 {
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char(','), QStringLiteral("\\,"));
-    text.replace(QLatin1Char(';'), QStringLiteral("\\;"));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    text.replace(QLatin1Char('\r'), QStringLiteral("\\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (c.isSurrogate()) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else if (u == '\\' || u == ',' || u == ';') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u == '\r') {
+            out += QStringLiteral("\\n");
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (u == '\n') {
+            out += QStringLiteral("\\n");
+        } else if (u == '\t' || !(u < 0x20 || (u >= 0x7f && u < 0xa0))) {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // A content line folded so that no line is longer than 75 octets, never inside a UTF-8
@@ -71,13 +91,14 @@ bool writePrivate(const QString &path, const QByteArray &bytes, QString *problem
 
 QByteArray ContactStore::vCardBytes(const Contact &contact)
 {
-    QString formatted = (contact.givenName + QLatin1Char(' ') + contact.familyName).trimmed();
+    // A name of nothing but dropped characters is no name.
+    QString formatted = escaped((contact.givenName + QLatin1Char(' ') + contact.familyName).trimmed()).trimmed();
     if (formatted.isEmpty())
-        formatted = contact.organization;
+        formatted = escaped(contact.organization);
     if (formatted.isEmpty() && !contact.phoneNumbers.isEmpty())
-        formatted = contact.phoneNumbers.first().number;
+        formatted = escaped(contact.phoneNumbers.first().number);
     QByteArray out = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-    out += folded(QStringLiteral("FN:") + escaped(formatted));
+    out += folded(QStringLiteral("FN:") + formatted);
     out += folded(QStringLiteral("N:%1;%2;;;").arg(escaped(contact.familyName), escaped(contact.givenName)));
     if (!contact.organization.isEmpty())
         out += folded(QStringLiteral("ORG:") + escaped(contact.organization));

@@ -33,9 +33,10 @@ class ContactStore
 public:
     static inline const QString ErrorDomain = QStringLiteral("ZLContactsErrorDomain");
 
-    // RFC 6350 text: values escaped (backslash, comma, semicolon, line breaks), lines folded at
-    // 75 octets, CRLF line ends; a person without a name is named by its organization, else by
-    // its first number.
+    // RFC 6350 text: values escaped (backslash, comma, semicolon, line breaks), control
+    // characters but HTAB dropped, lone surrogates written as U+FFFD, lines folded at 75 octets
+    // on character boundaries, CRLF line ends; a person without a name is named by its
+    // organization, else by its first number.
     static QByteArray vCardBytes(const Contact &contact);
     // Made on first use; empty when it cannot be made.
     static QString contactsFolder();

@@ -139,8 +139,10 @@ void Animation::finish(bool finished)
 
 AnimationClock &AnimationClock::shared()
 {
-    static AnimationClock clock;
-    return clock;
+    // Never destroyed: views that hold a callback on it may go in the exit handlers, after
+    // function-local statics destroyed before them.
+    static AnimationClock *const clock = new AnimationClock;
+    return *clock;
 }
 
 AnimationClock::AnimationClock()

@@ -80,7 +80,8 @@ private:
 };
 
 // The one clock every kit animation runs on. The app uses real time; tests make animations
-// instant (each ends on the next turn of the main queue) or step a virtual clock by hand.
+// instant (each ends on the next turn of the main queue) or step a virtual clock by hand. It
+// outlives every view that holds a callback on it: it is made on first use and never destroyed.
 class AnimationClock
 {
 public:

@@ -19,6 +19,8 @@ public:
     QColor tint() const;
     // What lies under the view, blurred, as last grabbed (null before the first grab).
     QImage underlay() const { return m_underlay; }
+    // How many times the view has grabbed what lies under it.
+    int grabCount() const { return m_grabCount; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -28,16 +30,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Layer { Under, Over, Elsewhere };
+    Layer layerOf(QWidget *widget) const;
+    void notePainted(QWidget *widget, const QRegion &region);
+    void judgeRepaints();
     void scheduleGrab();
     void grabUnderlay();
-    void watchWindow();
 
     Style m_style;
     QWidget *m_content;
     QImage m_underlay;
-    QWidget *m_watchedWindow = nullptr;
     bool m_grabScheduled = false;
-    bool m_grabbing = false;
+    bool m_judgeScheduled = false;
+    // What the paints of one repaint pass covered of the view's area (window coordinates): of
+    // the widgets under it, and of the view itself and those over it.
+    QRegion m_underPainted;
+    QRegion m_overPainted;
+    qint64 m_lastGrabMs = -1;
+    int m_grabCount = 0;
 };
 
 } // namespace kit

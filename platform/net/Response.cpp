@@ -32,7 +32,9 @@ std::optional<QString> percentDecoded(const QString &text)
         out.append(char(QByteArray(bytes.constData() + i + 1, 2).toInt(nullptr, 16)));
         i += 2;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence the end cuts short is an error of this text, not one kept for a next
+    // call; a leading byte order mark is a character of the name.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString decoded = decoder(out);
     if (decoder.hasError())
         return std::nullopt;
@@ -42,7 +44,8 @@ std::optional<QString> percentDecoded(const QString &text)
 namespace {
 
 // "filename*=UTF-8''a%20b.pdf" before "filename="a b.pdf"" before "filename=a.pdf"; an
-// extended name whose escapes cannot be read gives way to the plain one.
+// extended name whose escapes cannot be read is refused whole and gives way to the plain one
+// (RFC 6266, 4.3).
 QString contentDispositionName(const QString &header)
 {
     static const QRegularExpression extended(QStringLiteral("filename\\*\\s*=\\s*([^']*)'[^']*'([^;]+)"),

@@ -25,8 +25,8 @@ struct Response
     QString suggestedFilename() const;
 };
 
-// The text with its %XX escapes read as UTF-8; none when a "%" is no escape or the bytes are
-// no UTF-8.
+// The text with its %XX escapes read as strict UTF-8; none when a "%" is no escape or the bytes
+// are no UTF-8 (a sequence cut short at the end included).
 std::optional<QString> percentDecoded(const QString &text);
 
 } // namespace platform::net

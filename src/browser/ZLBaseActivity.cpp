@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/FileNames.h"
 #include "platform/net/Request.h"
 #include "platform/net/SessionConfiguration.h"
 #include "platform/preview/DocumentPreviewController.h"
@@ -14,14 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QRegularExpression>
-
-namespace {
-
-// The longest name kept, in bytes of UTF-8 (file systems allow 255).
-constexpr int MaximumNameBytes = 200;
-
-} // namespace
 
 ZLBaseActivity::ZLBaseActivity() = default;
 
@@ -74,24 +67,7 @@ QString ZLBaseActivity::downloadsFolder()
 
 std::optional<QString> ZLBaseActivity::cleanedFileName(const QString &name)
 {
-    QString last = name.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
-    last.remove(control);
-    last = last.trimmed();
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
-        return std::nullopt;
-    if (last.toUtf8().size() > MaximumNameBytes) {
-        // Keep the extension, which decides how the file is shown.
-        const int dot = last.lastIndexOf(QLatin1Char('.'));
-        QString extension = dot > 0 && last.size() - dot <= 16 ? last.mid(dot) : QString();
-        QString stem = last.left(last.size() - extension.size());
-        while (!stem.isEmpty() && (stem + extension).toUtf8().size() > MaximumNameBytes)
-            stem.chop(1);
-        if (!stem.isEmpty() && stem.back().isHighSurrogate())
-            stem.chop(1);
-        last = stem + extension;
-    }
-    return last;
+    return platform::cleanedFileName(name);
 }
 
 QString ZLBaseActivity::storedFileName(const ZLSaveNames &names)

@@ -75,8 +75,8 @@ public:
     // The folder share downloads and the page links' previewed documents are kept in; only the
     // user may enter it (0700).
     static QString downloadsFolder();
-    // The name a file name stands for inside a folder: its last component, without control
-    // characters and shortened to a file system's limit; none for "", "." and "..".
+    // The name a file name stands for inside a folder (platform::cleanedFileName): a plain last
+    // component of at most 200 bytes; none for "", ".", ".." and hidden names.
     static std::optional<QString> cleanedFileName(const QString &name);
     // The name a download is stored as: the file name, else "temp." and the MIME type's
     // extension, else "tempfile.txt".

@@ -183,6 +183,20 @@ void ServerManager::handleRefreshReply(const QByteArray &data, const platform::E
     finishRefresh(platform::Error());
 }
 
+void ServerManager::endPendingWork()
+{
+    QList<GatewayCompletion> waiters;
+    {
+        QMutexLocker lock(&m_refreshMutex);
+        waiters.swap(m_refreshWaiters);
+        m_refreshRunning = false;
+    }
+    cancelPolling();
+    cancelAllTasks();
+    // Released here, outside the lock: a screen a completion held may go with it.
+    waiters.clear();
+}
+
 void ServerManager::finishRefresh(const platform::Error &error)
 {
     QList<GatewayCompletion> waiters;

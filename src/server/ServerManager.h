@@ -167,6 +167,10 @@ public:
     // cancelled outcome for a cancelled transfer). Renewals that overlap share one request and
     // one prompt.
     void refreshGatewayToken(GatewayCompletion completion, bool demandCreds);
+    // The process ends: cancels every task and releases, uncalled, the completions that wait on
+    // a renewal (behind a credential prompt), with the screens they hold, while the application
+    // still runs, never in the exit handlers. Like a cancelled renewal, it reports to nobody.
+    void endPendingWork();
     // nullptr removes the prompt; a refusal that would open it then ends as "Unauthorized".
     static void setCredentialPrompt(CredentialPrompt prompt);
 

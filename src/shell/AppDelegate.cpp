@@ -267,6 +267,9 @@ void AppDelegate::presentNotification(const platform::notify::LocalNotification 
 
 void AppDelegate::willTerminate()
 {
+    // What the server client still waits on holds screens: they go now, while the application
+    // runs, not in the exit handlers after the statics they use.
+    ServerManager::defaultManager().endPendingWork();
     endLaunchWrite();
     // What the screens changed and did not save yet goes into the store before the process ends.
     ZLCoreData::stack().saveContext();

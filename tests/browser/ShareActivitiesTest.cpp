@@ -279,6 +279,9 @@ TEST(ShareActivities, StoredNamesAreCleanedLastComponents)
         {"ends in a slash", std::nullopt, QStringLiteral("folder/"), QStringLiteral("tempfile.txt")},
         {"empty", std::nullopt, QStringLiteral(""), QStringLiteral("tempfile.txt")},
         {"control characters", std::nullopt, QStringLiteral("a\nb\tc.pdf"), QStringLiteral("abc.pdf")},
+        // Qt reads a path that begins with ":" as one of its resources, never a file.
+        {"a resource path", std::nullopt, QStringLiteral(":a"), QStringLiteral("a")},
+        {"hidden", QStringLiteral("application/pdf"), QStringLiteral(".profile"), QStringLiteral("temp.pdf")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

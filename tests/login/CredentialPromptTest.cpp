@@ -8,7 +8,9 @@
 #include "login/LoginRootView_p.h"
 #include "login/UITextField+Zenlark.h"
 
+#include "platform/kit/AnimationClock.h"
 #include "platform/kit/BlurView.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/Layout.h"
 
 #include <QPainter>
@@ -134,6 +136,45 @@ TEST_F(CredentialPrompt, ShowsTheSessionUserAboveEverything_NameCannotBeChanged)
     harness.flush();
     EXPECT_EQ(presented<UserCredsInputViewController>(), nullptr);
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("below")) << "the screen below is as it was";
+}
+
+// The app quits while the prompt is up and a sign-in step waits behind it, its completion holding
+// a screen with a turning image: the screen goes as the app quits, while the animation clock and
+// the application still run, not in the exit handlers (where it once read the clock freed).
+TEST_F(CredentialPrompt, QuitWithThePromptUpAndASignInPending_TheScreenGoesBeforeTheExitHandlers)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    std::weak_ptr<kit::ViewController> held;
+    QPointer<kit::ImageView> turning;
+    int completions = 0;
+    {
+        auto waiting = std::make_shared<kit::ViewController>();
+        auto *root = new QWidget;
+        auto *image = new kit::ImageView({}, root);
+        QImage frame(8, 8, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::red);
+        image->setAnimationImages({frame, frame});
+        image->startAnimating();
+        waiting->setView(root);
+        held = waiting;
+        turning = image;
+        ServerManager::defaultManager().validateRules(
+            [waiting, &completions](ZLAuthStatus, const std::optional<QString> &, const platform::Error &) { ++completions; });
+    }
+    ASSERT_NE(waitForPrompt(), nullptr);
+    ASSERT_FALSE(held.expired()) << "the pending sign-in holds its screen";
+    ASSERT_TRUE(turning && turning->isAnimating());
+
+    // What the app runs as it quits.
+    AppDelegate().willTerminate();
+    EXPECT_TRUE(held.expired()) << "released as the app quits";
+    EXPECT_TRUE(turning.isNull());
+    platform::dispatch::runMainFor(100);
+    EXPECT_EQ(completions, 0) << "a quit reports to nobody, as a cancelled renewal";
+    // The clock still runs for whatever comes after.
+    const int callback = kit::AnimationClock::shared().addFrameCallback([](double) {});
+    kit::AnimationClock::shared().removeFrameCallback(callback);
 }
 
 TEST_F(CredentialPrompt, WrongPasswordKeepsItOpen_RightOneSendsTheRequestAgainOnce)

@@ -366,6 +366,57 @@ TEST(ContactStoreTest, VCard_EscapesItsValuesAndFoldsLongLines)
     EXPECT_TRUE(card.contains("\r\n x")) << "the long organization is folded";
 }
 
+// RFC 6350 allows no control character but HTAB in a value; a lone surrogate is written as
+// U+FFFD, as the store keeps it.
+TEST(ContactStoreTest, VCard_DropsControlCharactersAndMendsLoneSurrogates)
+{
+    using platform::contacts::Contact;
+    const struct
+    {
+        const char *name;
+        Contact contact;
+        std::vector<QByteArray> lines;
+    } cases[] = {
+        {"NUL in the given name", Contact{QStringLiteral("A") + QChar(0) + QStringLiteral("B"), {}, {}, {}}, {"FN:AB", "N:;AB;;;"}},
+        {"escape in the given name", Contact{QStringLiteral("A\x1B") + QStringLiteral("B"), QStringLiteral("C\x7F\u0085D"), {}, {}},
+         {"FN:AB CD", "N:CD;AB;;;"}},
+        {"a tab stays", Contact{QStringLiteral("A\tB"), {}, {}, {}}, {"FN:A\tB"}},
+        {"organization and phone", Contact{{}, {}, QStringLiteral("Org\x07") + QChar(0) + QStringLiteral("x"),
+                                            {{QStringLiteral("mobile"), QStringLiteral("12") + QChar(0) + QStringLiteral("34\x1B")}}},
+         {"FN:Orgx", "ORG:Orgx", "TEL;VALUE=text;TYPE=cell:1234"}},
+        {"a name of controls only is no name", Contact{QStringLiteral("\x01\x02"), {}, QStringLiteral("Org"), {}}, {"FN:Org"}},
+        {"a lone surrogate", Contact{QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B"), {}, {}, {}},
+         {"FN:A\xEF\xBF\xBD" "B", "N:;A\xEF\xBF\xBD" "B;;;"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray card = platform::contacts::ContactStore::vCardBytes(c.contact);
+        for (const QByteArray &line : c.lines)
+            EXPECT_TRUE(card.contains("\r\n" + line + "\r\n")) << card.toStdString();
+        EXPECT_FALSE(card.contains('?')) << card.toStdString();
+    }
+}
+
+// A fold never splits a character: each physical line is whole UTF-8 of at most 75 octets.
+TEST(ContactStoreTest, VCard_FoldsBetweenCharacters)
+{
+    platform::contacts::Contact contact;
+    contact.givenName = QString(100, QChar(0x4E00));
+    contact.familyName = QString::fromUcs4(U"\U0001F600").repeated(40);
+    const QByteArray card = platform::contacts::ContactStore::vCardBytes(contact);
+    QByteArray unfolded;
+    for (const QByteArray &line : card.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        ASSERT_TRUE(line.endsWith('\r'));
+        const QByteArray content = line.chopped(1);
+        EXPECT_LE(content.size(), 75);
+        EXPECT_TRUE(QByteArrayView(content).isValidUtf8()) << content.toPercentEncoding().toStdString();
+        unfolded += content.startsWith(' ') ? content.mid(1) : "\n" + content;
+    }
+    EXPECT_TRUE(unfolded.contains("\nFN:" + contact.givenName.toUtf8() + ' ' + contact.familyName.toUtf8() + '\n'));
+}
+
 TEST(ContactStoreTest, AddressBook_IsTheContactsFolderAndItsCreationMayFail)
 {
     using platform::contacts::AddressBook;

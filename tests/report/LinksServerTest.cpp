@@ -379,6 +379,17 @@ TEST(LinkNames, StoredNamesArePlainNamesInsideThePreviewsFolder)
         {"..", "", "tempfile.txt"},
         {"a/b/", "", "tempfile.txt"},
         {"", "application/x-unknown-kind", "tempfile.txt"},
+        {":a", "application/pdf", "a"},
+        {".profile", "application/pdf", "temp.pdf"},
+        // 86 CJK characters, 258 bytes: cut to 66 whole ones, 198 bytes.
+        {"\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00"
+         "\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00"
+         "\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00"
+         "\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00",
+         "application/pdf",
+         "\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00"
+         "\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00"
+         "\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(TabContainerViewController::storedFileName(QString::fromUtf8(c.suggested), QLatin1String(c.mime)),
@@ -400,6 +411,10 @@ TEST(LinkNames, SuggestedNameComesFromTheDispositionElseTheAddress)
         {"inline; filename=log.txt", "https://h.example/x", "log.txt"},
         // Escapes that cannot be read give way to the plain name.
         {"attachment; filename*=UTF-8''bad%zz.pdf; filename=\"plain.pdf\"", "https://h.example/x", "plain.pdf"},
+        // A character the end cuts short makes the whole extended name unreadable (RFC 6266, 4.3).
+        {"attachment; filename*=UTF-8''report%E2%82; filename=\"report-fallback.pdf\"", "https://h.example/x", "report-fallback.pdf"},
+        {"attachment; filename*=UTF-8''x%E4; filename=plain.txt", "https://h.example/x", "plain.txt"},
+        {"attachment; filename*=UTF-8''%ED%A0%80.pdf; filename=plain.txt", "https://h.example/x", "plain.txt"},
         {"", "https://h.example/files/a%20b.pdf?x=1", "a b.pdf"},
         {"", "https://h.example/", ""},
     };

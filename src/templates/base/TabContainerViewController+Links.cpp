@@ -19,6 +19,7 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileNames.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/Application.h"
 #include "platform/net/NetError.h"
@@ -32,7 +33,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -85,13 +85,9 @@ QString TabContainerViewController::linkForCheck(const QString &link)
 
 QString TabContainerViewController::storedFileName(const QString &suggested, const QString &mime)
 {
-    // Only the last segment, whichever separator the server used; never a way out of the folder.
-    QString name = suggested.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1).trimmed();
-    name.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
-    if (name.toUtf8().size() > 200)
-        name = name.right(100);
-    if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
-        return name;
+    // The share sheet's cleaner: a plain name inside the previews folder, never a way out of it.
+    if (const std::optional<QString> name = platform::cleanedFileName(suggested))
+        return *name;
     const QString extension = mime.isEmpty() ? QString() : fileExtentionForMime(mime);
     if (!mime.isEmpty() && !extension.isEmpty())
         return QStringLiteral("temp.") + extension;

@@ -252,8 +252,9 @@ public:
     // The link as it is checked: percent-escaped when it holds no escapes, else unchanged (also
     // when its escapes cannot be read, as in ".../50%").
     static QString linkForCheck(const QString &link);
-    // A plain name inside the previews folder (ZLBaseActivity::downloadsFolder): the last segment of `suggested` when it is a real
-    // name (not "", "." or ".."), else "temp." + the extension of `mime`, else "tempfile.txt".
+    // A plain name inside the previews folder (ZLBaseActivity::downloadsFolder): `suggested` as
+    // platform::cleanedFileName makes it, when that gives one (not for "", ".", ".." or a hidden
+    // name), else "temp." + the extension of `mime`, else "tempfile.txt".
     static QString storedFileName(const QString &suggested, const QString &mime);
     QString mimeToDownload() const { return m_mimeToDownload; }
     QString mimeFileName() const { return m_mimeFileName; }

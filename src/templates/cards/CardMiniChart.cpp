@@ -76,7 +76,7 @@ bool CardMiniChart::isServerNumber(const QString &text)
 
 std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
 {
-    if (value.isEmpty() || value.size() > MaximumValues * 32)
+    if (value.isEmpty() || value.size() > MaximumValueCharacters)
         return std::nullopt;
     const QStringList fields = value.split(QLatin1Char(';'));
     CardMiniChart chart;
@@ -84,11 +84,14 @@ std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
         if (fields.size() < 5)
             return std::nullopt;
         chart.kind = Kind::Bars;
+        // Counted before anything is split: a text of 150,000 labels is refused at once.
+        if (fields.at(3).count(QLatin1Char('|')) >= MaximumValues || fields.at(2).count(QLatin1Char(',')) >= MaximumValues)
+            return std::nullopt;
         chart.labels = fields.at(3).split(QLatin1Char('|'));
         for (const QString &code : fields.at(1).split(QLatin1Char(',')))
             chart.colors.append(QLatin1Char('#') + code);
         const QList<double> values = numbers(fields.at(2));
-        if (values.size() > MaximumValues || chart.colors.size() > MaximumValues)
+        if (values.size() > MaximumValues || chart.colors.size() > MaximumValues || chart.labels.size() > MaximumValues)
             return std::nullopt;
         const qsizetype perSeries = values.size() / chart.colors.size();
         for (qsizetype s = 0; s < chart.colors.size(); ++s)
@@ -123,11 +126,15 @@ std::optional<CardMiniChart> CardMiniChart::fromValue(const QString &value)
         if (fields.size() < 4)
             return std::nullopt;
         chart.kind = Kind::Pie;
+        if (fields.at(3).count(QLatin1Char('|')) >= MaximumValues || fields.at(2).count(QLatin1Char(',')) >= MaximumValues)
+            return std::nullopt;
         const QList<double> values = numbers(fields.at(2));
         if (values.size() > MaximumValues)
             return std::nullopt;
         chart.series.append(values);
         chart.labels = fields.at(3).split(QLatin1Char('|'));
+        if (chart.labels.size() > MaximumValues)
+            return std::nullopt;
         chart.colors.append(QLatin1Char('#') + fields.at(1).split(QLatin1Char('|')).at(0));
         return chart;
     }

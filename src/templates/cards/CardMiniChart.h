@@ -16,8 +16,10 @@ class QWidget;
 struct CardMiniChart
 {
     enum class Kind { Bars, Pie };
-    // Far more values than a card can draw; a longer value string describes no chart.
+    // Far more values, colours or labels than a card can draw; a chart of more, or a value
+    // string of more than 32 characters for each, describes no chart.
     static constexpr int MaximumValues = 10000;
+    static constexpr int MaximumValueCharacters = MaximumValues * 32;
 
     Kind kind = Kind::Bars;
     QStringList labels;
@@ -29,7 +31,7 @@ struct CardMiniChart
     bool animates = true;
     std::optional<bool> padRegular;
 
-    // Nothing for an empty value, another kind, too few fields, too many values, or (numeric
+    // Nothing for an empty value, another kind, too few fields, too many values or labels, or (numeric
     // categories) a series whose length differs from the labels'.
     static std::optional<CardMiniChart> fromValue(const QString &value);
 

@@ -1,5 +1,6 @@
 // The keyboard and the kit's own views.
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/BlurView.h"
 #include "platform/kit/ImageView.h"
@@ -363,6 +364,52 @@ TEST_F(ViewsFixture, SearchBar_ReturnSearchesAndCancelEndsEditing)
     harness.tap(bar->cancelButton());
     EXPECT_EQ(delegate.cancels, 1);
     EXPECT_FALSE(bar->field()->hasFocus());
+}
+
+// A spinner turning over the glass, beside it or on it, repaints what lies under it at every
+// frame, but the underlay is the same: the glass grabs it again only once it changes.
+TEST_F(ViewsFixture, BlurView_GrabsOnlyWhenWhatLiesUnderItChanged)
+{
+    for (const bool onTheGlass : {false, true}) {
+        SCOPED_TRACE(onTheGlass ? "the spinner on the glass" : "the spinner over the glass");
+        auto *rows = new QWidget(screen->canvas);
+        rows->setGeometry(screen->canvas->rect());
+        rows->setAutoFillBackground(true);
+        QPalette palette = rows->palette();
+        palette.setColor(QPalette::Window, Qt::blue);
+        rows->setPalette(palette);
+        rows->show();
+        auto *blur = new BlurView(BlurView::Style::Light, screen->canvas);
+        blur->setGeometry(0, 0, 375, 200);
+        blur->show();
+        auto *spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, onTheGlass ? blur->contentView() : screen->canvas.data());
+        spinner->setGeometry(170, 80, 37, 37);
+        spinner->show();
+        spinner->raise();
+        spinner->startAnimating();
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !blur->underlay().isNull(); }, 5000));
+        // The glass's own first repaint asks for one more look, which finds the same picture.
+        harness.advance(0.2);
+        platform::dispatch::runMainFor(100);
+        const int settled = blur->grabCount();
+
+        harness.advance(2);
+        EXPECT_EQ(blur->grabCount(), settled) << "120 frames of the spinner over an unchanged underlay";
+
+        palette.setColor(QPalette::Window, Qt::green);
+        rows->setPalette(palette);
+        rows->update();
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] {
+            harness.advance(1.0 / 60);
+            return blur->grabCount() > settled;
+        }, 5000)) << "what lies under it changed";
+        const QImage after = blur->underlay();
+        const QColor middle = after.pixelColor(after.width() / 4, after.height() / 4);
+        EXPECT_GT(middle.green(), middle.blue() + 60);
+        delete spinner;
+        delete blur;
+        delete rows;
+    }
 }
 
 TEST_F(ViewsFixture, BlurView_WashesWhatLiesBehindWithItsTint)

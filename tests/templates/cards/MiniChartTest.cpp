@@ -72,6 +72,37 @@ TEST(MiniChart, HundredThousandValuesDrawNothing)
     EXPECT_FALSE(CardMiniChart::fromValue(QStringLiteral("p;ff0000;") + values + QStringLiteral(";a")));
 }
 
+// Labels are bounded like the values: a chart holds at most 10,000 of each.
+TEST(MiniChart, MoreLabelsThanAChartHoldsDrawNothing)
+{
+    const auto labels = [](int count) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list.append(QStringLiteral("a"));
+        return list.join(QLatin1Char('|'));
+    };
+    const struct
+    {
+        const char *name;
+        QString value;
+        bool chart;
+    } cases[] = {
+        {"columns with the most labels", QStringLiteral("bvg;1565C0;1;") + labels(10000) + QStringLiteral(";1"), true},
+        {"columns with one label more", QStringLiteral("bvg;1565C0;1;") + labels(10001) + QStringLiteral(";1"), false},
+        {"a pie with the most labels", QStringLiteral("p;1565C0;1;") + labels(10000), true},
+        {"a pie with one label more", QStringLiteral("p;1565C0;1;") + labels(10001), false},
+        // The card's 300 KB value of the report: 150,000 labels.
+        {"300 KB of labels", QStringLiteral("bvg;1565C0;1;") + QStringLiteral("a|").repeated(149990) + QStringLiteral(";1"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<CardMiniChart> chart = CardMiniChart::fromValue(c.value);
+        EXPECT_EQ(chart.has_value(), c.chart);
+        if (chart)
+            EXPECT_LE(chart->labels.size(), CardMiniChart::MaximumValues);
+    }
+}
+
 TEST(MiniChart, NumbersReadInTheServerFormWhateverTheDeviceLanguage)
 {
     const QLocale before;

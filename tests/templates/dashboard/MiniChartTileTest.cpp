@@ -91,6 +91,34 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"PieWithMoreValuesThanLabels", "p;FF0000;1,2,3;a|b", Outcome::NoData}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Labels and the text are bounded like the values: the report's 400 KB value of 199,991 labels
+// is "No Data" before anything is split or drawn.
+TEST(MiniChartValueBounds, MoreLabelsOrTextThanAChartHoldsIsNoData)
+{
+    const QString label = QStringLiteral("a|");
+    const struct
+    {
+        const char *name;
+        QString value;
+        Outcome outcome;
+    } cases[] = {
+        {"the most labels", QStringLiteral("bvg;1565C0;1;") + label.repeated(9999) + QStringLiteral("a;1"), Outcome::Chart},
+        {"one label more", QStringLiteral("bvg;1565C0;1;") + label.repeated(10000) + QStringLiteral("a;1"), Outcome::NoData},
+        {"400 KB of labels", QStringLiteral("bvg;1565C0;1;") + label.repeated(199990) + QStringLiteral(";1"), Outcome::NoData},
+        {"a pie with the most labels", QStringLiteral("p;1565C0;1;") + label.repeated(9999) + QStringLiteral("a"), Outcome::Chart},
+        {"a pie with one label more", QStringLiteral("p;1565C0;1;") + label.repeated(10000) + QStringLiteral("a"), Outcome::NoData},
+        {"a text longer than any chart", QStringLiteral("bvg;1565C0;1;") + QString(CardMiniChart::MaximumValueCharacters, QLatin1Char('a')) + QStringLiteral(";1"),
+         Outcome::NoData},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reading reading = DashboardChartCollectionViewCell::readValue(c.value);
+        EXPECT_EQ(int(reading.outcome), int(c.outcome));
+        if (reading.chart)
+            EXPECT_LE(reading.chart->labels.size(), CardMiniChart::MaximumValues);
+    }
+}
+
 namespace {
 
 struct MadeChart

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,7 @@ QRectF ZLVXColumnChart::plotRect() const
 
 void ZLVXColumnChart::paintEvent(QPaintEvent *)
 {
+    m_drawnLabels = 0;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const SkinManager &skin = SkinManager::defaultManager();
@@ -113,20 +116,49 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
     const double slot = plot.width() / double(categories);
     const qsizetype seriesCount = m_dataArray.size();
     const double group = slot * (1 - kGapLength);
+    const double columnWidth = seriesCount > 0 ? group / double(seriesCount) : 0;
+    // Columns narrower than a pixel share pixels: in each pixel only a column taller than those
+    // already drawn there shows, so a pixel is painted a few times at most, not once a value.
+    const bool narrow = columnWidth < 1;
+    std::vector<int> drawnHeight(narrow ? size_t(std::max(0.0, plot.width())) + 2 : 0, 0);
     for (qsizetype s = 0; s < seriesCount; ++s) {
-        const ChartPaletteItem item = ChartHelper::paletteItemForHex(m_measuresColors.value(s), true);
+        std::optional<ChartPaletteItem> item;
         const QList<double> &values = m_dataArray.at(s);
-        const double columnWidth = group / double(seriesCount);
         for (qsizetype j = 0; j < std::min<qsizetype>(values.size(), categories); ++j) {
             const double value = std::isfinite(values.at(j)) ? values.at(j) : 0;
             const double x = plot.left() + slot * double(j) + (slot - group) / 2 + columnWidth * double(s);
             const double top = yOf(std::max(0.0, value));
-            if (plot.bottom() - top > 0)
-                item.paintRect(painter, QRectF(x, top, columnWidth, plot.bottom() - top));
+            if (plot.bottom() - top <= 0)
+                continue;
+            if (narrow) {
+                const size_t pixel = size_t(std::clamp(x - plot.left(), 0.0, plot.width())) + 1;
+                const int height = int(std::ceil(plot.bottom() - top));
+                if (pixel >= drawnHeight.size() || drawnHeight[pixel] >= height)
+                    continue;
+                drawnHeight[pixel] = height;
+            }
+            if (!item)
+                item = ChartHelper::paletteItemForHex(m_measuresColors.value(s), true);
+            item->paintRect(painter, QRectF(x, top, columnWidth, plot.bottom() - top));
         }
     }
+    // A label gets its category's width, shortened to fit; where a category is narrower than a
+    // pixel no label is drawn, so however many the server sends, at most one a pixel is measured.
+    if (slot < 1)
+        return;
     painter.setPen(text);
-    for (qsizetype j = 0; j < m_labelsArray.size(); ++j)
+    const QFontMetricsF metrics(font);
+    for (qsizetype j = 0; j < m_labelsArray.size(); ++j) {
+        // A category shows about one character a pixel at most: the rest of a longer label is
+        // cut before it is measured.
+        QString label = m_labelsArray.at(j).left(qsizetype(slot) + 1);
+        if (!label.isEmpty() && label.back().isHighSurrogate())
+            label.chop(1);
+        label = metrics.elidedText(label, Qt::ElideRight, slot, Qt::TextSingleLine);
+        if (label.isEmpty())
+            continue;
         painter.drawText(QRectF(plot.left() + slot * double(j), plot.bottom() + 1, slot, kCategoryLabelHeight),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_labelsArray.at(j));
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, label);
+        ++m_drawnLabels;
+    }
 }

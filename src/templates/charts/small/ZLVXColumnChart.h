@@ -34,6 +34,9 @@ public:
     static QString valueText(double value);
     // The category label at a tick index; the empty text past the labels.
     QString categoryLabel(int index) const;
+    // How many category labels the last paint drew: those whose category is a pixel wide or
+    // more, shortened to its width (none that nothing of is left).
+    qsizetype drawnLabelCount() const { return m_drawnLabels; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -47,4 +50,5 @@ private:
     double m_axisMaximum = 1;
     double m_tickInterval = 0.5;
     double m_lineLocation = 10;
+    qsizetype m_drawnLabels = 0;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -162,7 +163,12 @@ QWidget *ZLVXPieChart::viewForItemAtIndex(kit::Carousel *carousel, int index, QW
         row->resize(carousel->width(), kLegendRowHeight);
     }
     row->setColor(m_colors.value(index));
-    row->titleLabel()->setText(m_labelsArray.value(index));
+    // A row is never wider than the chart, and shows about one character a pixel at most: the
+    // rest of a longer label is cut before the label lays it out.
+    QString label = m_labelsArray.value(index).left(std::max(1, width()) + 1);
+    if (!label.isEmpty() && label.back().isHighSurrogate())
+        label.chop(1);
+    row->titleLabel()->setText(label);
     return row;
 }
 

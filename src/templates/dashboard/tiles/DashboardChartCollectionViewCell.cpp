@@ -74,13 +74,18 @@ Reading readColumns(const QStringList &fields)
     const std::optional<float> yMax = dashboardnumbers::wholeFloat(fields.at(4));
     if (!yMax)
         return noData();
+    // Counted before anything is split: a text of 150,000 labels is refused at once.
+    if (fields.at(3).count(QLatin1Char('|')) >= CardMiniChart::MaximumValues
+        || fields.at(2).count(QLatin1Char(',')) >= CardMiniChart::MaximumValues)
+        return noData();
     CardMiniChart chart;
     chart.kind = CardMiniChart::Kind::Bars;
     chart.labels = fields.at(3).split(QLatin1Char('|'));
     for (const QString &code : fields.at(1).split(QLatin1Char(',')))
         chart.colors.append(QLatin1Char('#') + code);
     const QStringList values = fields.at(2).split(QLatin1Char(','));
-    if (values.size() > CardMiniChart::MaximumValues || chart.colors.size() > CardMiniChart::MaximumValues)
+    if (values.size() > CardMiniChart::MaximumValues || chart.colors.size() > CardMiniChart::MaximumValues
+        || chart.labels.size() > CardMiniChart::MaximumValues)
         return noData();
     const qsizetype series = chart.colors.size();
     const qsizetype perSeries = values.size() / series;
@@ -104,7 +109,7 @@ Reading readPie(const QStringList &fields)
     if (fields.size() < 4)
         return noData();
     const QStringList items = fields.at(2).split(QLatin1Char(','));
-    if (items.size() > CardMiniChart::MaximumValues)
+    if (items.size() > CardMiniChart::MaximumValues || fields.at(3).count(QLatin1Char('|')) >= CardMiniChart::MaximumValues)
         return noData();
     QList<double> values;
     values.reserve(items.size());
@@ -130,7 +135,8 @@ DashboardChartCollectionViewCell::DashboardChartCollectionViewCell(QWidget *pare
 
 Reading DashboardChartCollectionViewCell::readValue(const QString &value)
 {
-    if (value.isEmpty())
+    // A text longer than a chart of the most values could be is not split at all.
+    if (value.isEmpty() || value.size() > CardMiniChart::MaximumValueCharacters)
         return noData();
     const QStringList fields = value.split(QLatin1Char(';'));
     if (fields.at(0) == QLatin1String("bvg"))

@@ -60,6 +60,43 @@ TEST(MiniColumnChart, StepsFollowThePlaceAndLabelsDropFractions)
     EXPECT_EQ(empty.lineLocation(), 10);
 }
 
+// Only labels that fit are drawn: a category narrower than a pixel draws none, so no more labels
+// are drawn than the chart is pixels wide, however many the server sends.
+TEST(MiniColumnChart, OnlyLabelsThatFitAreDrawn)
+{
+    const auto labels = [](int count, const QString &text) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list.append(text);
+        return list;
+    };
+    const struct
+    {
+        const char *name;
+        QSize size;
+        QStringList labels;
+        qsizetype drawnAtLeast;
+        qsizetype drawnAtMost;
+    } cases[] = {
+        {"four quarters", {220, 160}, {"Q1", "Q2", "Q3", "Q4"}, 4, 4},
+        {"a very long label beside a short one", {220, 160}, {QString(300000, QLatin1Char('x')), "b"}, 2, 2},
+        {"10,000 labels on a tile", {200, 400}, labels(10000, "a"), 0, 0},
+        {"1,000 labels on a card", {300, 150}, labels(1000, "label"), 0, 0},
+        {"as many labels as pixels, nearly", {300, 150}, labels(150, "label"), 0, 150},
+    };
+    SkinFonts::registerFonts();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZLVXColumnChart chart(c.size, c.labels, {QList<double>(c.labels.size(), 1.0)}, {"#1565C0"}, 2, false, false);
+        QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        chart.render(&image);
+        EXPECT_GE(chart.drawnLabelCount(), c.drawnAtLeast);
+        EXPECT_LE(chart.drawnLabelCount(), c.drawnAtMost);
+        EXPECT_LE(chart.drawnLabelCount(), c.size.width());
+    }
+}
+
 TEST(MiniPieChart, NegativesCountAsZeroAndEveryLabelHasAColour)
 {
     std::unique_ptr<ZLVXPieChart> pie(ZLVXPieChart::initWithSize({240, 120}, {"A", "B", "C", "D"}, {5, -3, 5}, "#FF0000", false, true));
