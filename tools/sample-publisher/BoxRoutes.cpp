@@ -1,4 +1,5 @@
 #include "BoxRoutes.h"
+#include "LoopbackPeer.h"
 
 #include <httplib.h>
 
@@ -306,6 +307,8 @@ void installBoxTree(httplib::Server &server, const std::shared_ptr<BoxTokens> &t
                                       });
     });
     server.Post("/box/_control/items", [tree](const httplib::Request &request, httplib::Response &response) {
+        if (!isLoopbackPeer(request))
+            return boxError(response, 403, "forbidden", "Control is for loopback peers only");
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
         const QString folder = body.value(QLatin1String("folder")).toString();
         if (folder.isEmpty())
@@ -403,7 +406,9 @@ void installBoxRoutes(httplib::Server &server, const QString &uploadsFolder, con
                              {QStringLiteral("name"), QStringLiteral("Field Agent")},
                              {QStringLiteral("login"), QStringLiteral("field.agent@zenlark.example")}});
     });
-    server.Post("/box/_control/expire", [tokens](const httplib::Request &, httplib::Response &response) {
+    server.Post("/box/_control/expire", [tokens](const httplib::Request &request, httplib::Response &response) {
+        if (!isLoopbackPeer(request))
+            return boxError(response, 403, "forbidden", "Control is for loopback peers only");
         std::lock_guard lock(tokens->mutex);
         tokens->access.clear();
         response.status = 200;

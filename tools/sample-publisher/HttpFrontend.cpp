@@ -1,4 +1,5 @@
 #include "HttpFrontend.h"
+#include "LoopbackPeer.h"
 
 #include "FakeNotificationHub.h"
 #include "FaultInjector.h"
@@ -46,12 +47,6 @@ QString pathOf(const httplib::Request &request)
 QByteArray header(const httplib::Request &request, const char *name)
 {
     return QByteArray::fromStdString(request.get_header_value(name));
-}
-
-bool isLoopbackPeer(const httplib::Request &request)
-{
-    const std::string &peer = request.remote_addr;
-    return peer.rfind("127.", 0) == 0 || peer == "::1" || peer.rfind("::ffff:127.", 0) == 0;
 }
 
 // Who sent each uploaded photo, beside the photos; upload names never start with a dot.
