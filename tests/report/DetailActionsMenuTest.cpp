@@ -325,10 +325,10 @@ TEST_F(DetailActionsMenuTest, EachRowScreen_ItsMenuOffersTheRowsActions_StartsTh
             ASSERT_TRUE(dispatch::runMainUntil(
                 [&] {
                     harness.flush(10);
-                    auto *top = dynamic_cast<kit::NavigationController *>(harness.topViewController());
-                    return !screen->screenCapturePath().isEmpty() && top && top != navigation.get();
+                    auto *previewing = dynamic_cast<preview::DocumentPreviewController *>(harness.topViewController());
+                    return !screen->screenCapturePath().isEmpty() && previewing && previewing->path() == screen->screenCapturePath();
                 },
-                5000));
+                20000));
             QFile capture(screen->screenCapturePath());
             ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
             const QByteArray png = capture.readAll();

@@ -152,9 +152,9 @@ TEST_F(SignInTest, OrganizationAddress_StoredAndReadBack)
     };
     const QString base = QStringLiteral("https://pub.example/base");
     const Case cases[] = {
-        {"three trailing slashes stay stored, one is read",
+        {"three trailing slashes stay stored as given, one is read",
          [&] { ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base + QStringLiteral("///")); },
-         base + QStringLiteral("////"), QStringLiteral("1"), base + QStringLiteral("/")},
+         base + QStringLiteral("///"), QStringLiteral("1"), base + QStringLiteral("/")},
         {"an address without a slash gains one",
          [&] { ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base); },
          base + QStringLiteral("/"), QStringLiteral("1"), base + QStringLiteral("/")},
