@@ -241,7 +241,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::Runs runs = bench::collectAgainstGoals({{"buildReport", 150}});
+    bench::Runs runs = bench::collectAgainstGoals({{"buildReport", 150}, {"buildReportWarm", 150}});
     benchmark::Shutdown();
     // Interleaved rounds, so both loops meet the same machine.
     std::vector<double> ratios;
