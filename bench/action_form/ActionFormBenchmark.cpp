@@ -39,6 +39,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Ref;
@@ -317,7 +319,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"firstAppearance", 150},
+                            {"parameterizedReply", 150, bench::Measure::Cpu},
+                            {"dynamicCollectionRefill", 50}});
     benchmark::Shutdown();
     sample() = Imported();
     ZLCoreData::stack().waitForBackgroundWork();

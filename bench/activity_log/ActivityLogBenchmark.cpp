@@ -43,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -233,7 +235,7 @@ void scrollFramePhone(benchmark::State &state)
     kit::Screen::main().setProfile(kit::DeviceProfile::tablet());
 }
 
-int resendAllAgainstThePublisher()
+int resendAllAgainstThePublisher(bench::Runs &runs)
 {
     tests::PublisherProcess publisher;
     if (!bench::startPublisher(publisher))
@@ -283,6 +285,7 @@ int resendAllAgainstThePublisher()
     const int rows = opened.log->actionsTableView()->numberOfRowsInSection(0);
     const int rebuilds = opened.log->rebuildCount() - rebuildsBefore;
     const qsizetype received = publisher.acceptedWriteBacks().size();
+    runs.add("resend-all main-thread stall", double(longestGap), 50);
     std::printf("resend-all of %d records (%d listed): %.2f s, %lld left open, %d rows after, %lld received by the publisher, "
                 "longest main-thread stall %lld ms, %d list rebuilds\n",
                 kRecords, listed, double(total.elapsed()) / 1000.0, qlonglong(left), rows, qlonglong(received),
@@ -327,9 +330,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Runs runs = bench::collectAgainstGoals(
+        {{"loadToFirstFrame", 150}, {"scrollFrameTablet", 8}, {"scrollFramePhone", 8}});
     benchmark::Shutdown();
-    const int resent = resendAllAgainstThePublisher();
+    const int resent = resendAllAgainstThePublisher(runs);
+    runs.print();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);
     return resent;

@@ -40,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -287,10 +289,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    // Each run of the bare view at 10,000 carries the ratio to the page's run before it.
+    bench::Runs runs = bench::collectAgainstGoals(
+        {{"pageToFirstFrame/1000", 150}, {"bareChartViewToFirstFrame/10000", 1.5, bench::Measure::Counter, "ratio", true}});
     if (pageMilliseconds.count(10000) && bareMilliseconds.count(10000))
-        std::printf("ratio %.2f (page %.1f ms, bare QChartView %.1f ms, 10,000 categories)\n",
+        std::printf("last ratio %.2f (page %.1f ms, bare QChartView %.1f ms, 10,000 categories)\n",
                     pageMilliseconds[10000] / bareMilliseconds[10000], pageMilliseconds[10000], bareMilliseconds[10000]);
+    runs.print();
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

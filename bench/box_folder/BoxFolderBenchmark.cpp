@@ -9,6 +9,7 @@
 #include "ui/UiRegistration.h"
 
 #include "bench/support/BenchEnvironment.h"
+#include "bench/support/Goals.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/test/Harness.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     bench::Application app(argc, argv);
     registerUiInterfaceFiles();
     const int rounds = bench::countArgument("--rounds", 1);
+    bench::Runs runs;
 
     tests::PublisherProcess publisher;
     if (!bench::startPublisher(publisher))
@@ -134,6 +136,8 @@ int main(int argc, char **argv)
         const qsizetype listed = folder->items().size();
         if (firstFrameMs < 0 || listed != kItems)
             ++failures;
+        runs.add("first frame", firstFrameMs, 150);
+        runs.add("scroll frame", worst, 8);
         std::printf("round %d: %lld items listed; first frame after the first page %.1f ms; %zu scroll frames, median %.2f ms, 99th %.2f ms, worst %.2f ms\n",
                     round + 1, static_cast<long long>(listed), firstFrameMs, frames.size(), median, p99, worst);
         host->dismiss(false);
@@ -141,5 +145,6 @@ int main(int argc, char **argv)
     }
     client.signOut();
     client.setSecureStore(nullptr);
+    runs.print();
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The card screen over 2,000 rows in 20 sections with the task board's card: the first frame,
 // a scroll frame, and the cards' documents and charts counted (one document per card view;
 // charts made once per row and reused on the way back; card shadows blurred once per outline).
+// Goals, those of every screen: the first frame at most 150 ms, a scroll frame at most 8 ms.
 
 #include "templates/cards/CardMiniChart.h"
 #include "templates/cards/CardShadowEffect.h"
@@ -31,6 +32,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -208,7 +211,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"firstFrame", 150}, {"scrollFrame", 8}});
     benchmark::Shutdown();
     CardChartFactory::setMaker({});
     ZLCoreData::mainContext()->reset();

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Ref;
@@ -86,7 +88,7 @@ int main(int argc, char **argv)
     StoreStack::setShared(&stack);
     fillCatalogue();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({});
     benchmark::Shutdown();
     StoreStack::setShared(nullptr);
     return 0;

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -96,7 +98,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"frameCallback", 8}, {"paintedFrame", 8}});
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // columns, two out-grid actions): the view load with its first frame, and one frame of a drag
 // with the number of live cards; the news page over 1,000 articles: the view load with its
 // models and first frame, and a scroll frame of one screen.
+// Goals, those of every screen: a first frame at most 150 ms, a drag or scroll frame at most 8 ms.
 
 #include "templates/lists/coverflow/CoverFlowRegistration.h"
 #include "templates/lists/coverflow/ZLCoverFlowViewController.h"
@@ -34,6 +35,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -308,7 +311,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"coverFlowFirstFrame", 150},
+                            {"coverFlowDragFrame", 8},
+                            {"newsFirstFrame", 150},
+                            {"newsScrollFrame", 8}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

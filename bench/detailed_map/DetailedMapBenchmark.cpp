@@ -2,6 +2,7 @@
 // and a 5-column task grid (one frozen). Measured: a place's selection to the first grid frame
 // (the key search over every grid row, the panel opening and the grid's reload), and a scroll
 // frame of one screen of the selected place's rows.
+// Goals, those of every screen: the first frame at most 150 ms, a scroll frame at most 8 ms.
 
 #include "templates/maps/MapsRegistration.h"
 #include "templates/maps/ZLMapMasterViewController.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -212,7 +215,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"selectionToFirstFrame", 150}, {"scrollFrame", 8}});
     benchmark::Shutdown();
     g_map = nullptr;
     ZLCoreData::mainContext()->reset();

@@ -1,6 +1,7 @@
 // The employee directory over 10,000 people read from the store (names, job, department, phone,
 // mail, an avatar picture): the view load with its models and the first frame, one keystroke's
 // search, grouping and reload with its frame, and a scroll frame of one screen.
+// Goals: the first frame at most 150 ms, a keystroke at most 50 ms, a scroll frame at most 8 ms.
 
 #include "templates/lists/directory/DirectoryRegistration.h"
 #include "templates/lists/directory/ZLPersonViewController.h"
@@ -26,6 +27,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -211,7 +214,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"viewLoadAndFirstFrame", 150}, {"keystroke", 50}, {"scrollFrame", 8}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

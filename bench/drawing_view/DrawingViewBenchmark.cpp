@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -121,7 +123,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     kit::Screen::main().setProfile(kit::DeviceProfile::tablet());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"BM_ViewSegment", 8}, {"BM_ViewSegmentPainted", 8}});
     benchmark::Shutdown();
     return 0;
 }

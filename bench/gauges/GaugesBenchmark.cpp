@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <numbers>
@@ -115,7 +117,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     platform::Bundle::setMainPath(QStringLiteral(ZENLARK_SOURCE_DIR "/resources"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"BM_AnimationFrame", 8}, {"BM_NeedleReDraw", 1}});
     benchmark::Shutdown();
     return 0;
 }

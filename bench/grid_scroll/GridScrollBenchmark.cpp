@@ -2,6 +2,7 @@
 // with two frozen, and the data-item grid at 10,000 x 20. Measured: filter plus the first frame,
 // a vertical scroll frame of one screen, a sideways scroll frame, and a header sort with its
 // reload; each reports the live cells (shown and pooled).
+// Goals, those of every screen: a first frame at most 150 ms, a scroll frame at most 8 ms.
 
 #include "templates/lists/grids/DIGridViewController.h"
 #include "templates/lists/grids/GridsRegistration.h"
@@ -27,6 +28,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -276,7 +279,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"simpleFilterAndFirstFrame", 150},
+                            {"simpleScrollVertical", 8},
+                            {"simpleScrollSideways", 8},
+                            {"rawFirstFrame", 150},
+                            {"rawScrollVertical", 8},
+                            {"rawScrollSideways", 8}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -24,6 +24,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -238,13 +240,16 @@ int main(int argc, char **argv)
     platform::FileLocations::setRoot(dir.path());
     platform::Bundle::setMainPath(QStringLiteral(ZENLARK_RESOURCES_PATH));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Runs runs = bench::collectAgainstGoals({});
     benchmark::Shutdown();
+    if (g_importSeconds > 0 && g_baselineSeconds > 0)
+        runs.add("import vs baseline", g_importSeconds / g_baselineSeconds, 1.5, true);
     if (g_importSeconds > 0 && g_baselineSeconds > 0)
         std::printf("import of a %.1f MB reply (%d x %d cells): %.3f s; baseline (parse + raw inserts) %.3f s; "
                     "ratio %.2f (goal <= 1.5); unchanged re-import %.3f s; peak RSS %.1f MB (before %.1f MB; goal < 300 MB)\n",
                     double(g_replyBytes) / 1e6, kRows, kColumns, g_importSeconds, g_baselineSeconds,
                     g_importSeconds / g_baselineSeconds, g_unchangedSeconds, g_peakAfterImportKb / 1024.0,
                     g_peakBeforeKb / 1024.0);
+    runs.print();
     return 0;
 }

@@ -2,6 +2,7 @@
 // in-grid actions, KPIs and spark charts) drawn again after a scroll of one row: first with the
 // page's spark pictures dropped before every frame, then served from the page cache. The tints
 // made are counted: once per image name, however many frames.
+// Goal, that of every frame: at most 8 ms.
 
 #include "templates/base/CellContainerConfigurator.h"
 #include "templates/base/CellViewModel.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -224,7 +227,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"scrollUncached", 8}, {"scrollCached", 8}});
     benchmark::Shutdown();
     g_fixture = nullptr;
     fixture = {};

@@ -4,6 +4,7 @@
 // rows. Reload and first frame (the row models are made before, as the owning screens make
 // them), then scroll frames of one screen each, painted as the window would be; liveCells is the
 // most cell widgets alive at once, visibleRows what one screen shows.
+// Goals, those of every screen: the first frame at most 150 ms, a scroll frame at most 8 ms.
 
 #include "templates/base/PageWork.h"
 #include "templates/base/RowViewModel.h"
@@ -26,6 +27,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -180,7 +183,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"reloadAndFirstFrame", 150}, {"scrollFrame", 8}});
     benchmark::Shutdown();
     g_rows.clear();
     g_page.reset();

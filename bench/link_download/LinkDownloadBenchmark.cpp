@@ -10,6 +10,7 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "bench/support/BenchEnvironment.h"
+#include "bench/support/Goals.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
     qputenv("ZENLARK_SECURE_STORE", "file");
     bench::Application app(argc, argv);
     const int rounds = bench::countArgument("--rounds", 1);
+    bench::Runs runs;
 
     tests::PublisherProcess publisher;
     if (!bench::addSparsePdf(publisher, QStringLiteral("large-manual.pdf"), kDocumentBytes)) {
@@ -75,9 +77,12 @@ int main(int argc, char **argv)
                     round + 1, stored ? "stored" : "NOT stored", static_cast<long long>(size / (1024 * 1024)),
                     static_cast<long long>(took.elapsed()), double(peak - start) / 1024.0,
                     static_cast<long long>(std::max<qint64>(0, longest - 2)));
+        runs.addIn("MB", "peak memory over the start", double(peak - start) / 1024.0, 64);
+        runs.add("longest main-thread stretch", double(std::max<qint64>(0, longest - 2)), 8);
         if (stored)
             QFile::remove(page->storedFilePath());
     }
     StoreStack::setShared(nullptr);
+    runs.print();
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 // objects already read), filter after a context reset (every row and cell read from the store
 // again), filter plus the first frame, a scroll frame of one screen, and a slicer change (filter
 // and frame). The report goes with the peak resident memory of the process (peakRSS_MB).
+// Goals, those of every screen: filter plus the first frame at most 150 ms, a scroll frame at
+// most 8 ms.
 
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/ZLListViewController.h"
@@ -33,6 +35,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -266,7 +270,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"filterAndFirstFrame", 150}, {"scrollFrame", 8}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace dispatch = platform::dispatch;
@@ -134,7 +136,7 @@ int main(int argc, char **argv)
     platform::Bundle::setMainPath(QStringLiteral(ZENLARK_RESOURCES_DIR));
     kit::Screen::main().setProfile(kit::DeviceProfile::tablet());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({});
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace platform::maps;
@@ -93,7 +95,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({});
     benchmark::Shutdown();
     return 0;
 }

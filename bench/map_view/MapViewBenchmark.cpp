@@ -3,6 +3,7 @@
 // `filter` with the first frame; a pan frame over tiles already in memory (200 frames); a slicer
 // change (filter and frame). Tiles come from a template whose tiles are all in memory: each
 // frame draws real images, none waits for the network.
+// Goals, those of every screen: the first frame at most 150 ms, a pan frame at most 8 ms.
 
 #include "templates/maps/MapsRegistration.h"
 #include "templates/maps/ZLMapTemplateViewController.h"
@@ -33,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -221,7 +224,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"loadFilterAndFirstFrame", 150}, {"panFrame", 8}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

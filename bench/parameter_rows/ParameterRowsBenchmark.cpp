@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -207,7 +209,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"entryRowDraw", 8},
+                            {"inlineListFirstFrame", 150},
+                            {"inlineListScrollFrame", 8}});
     benchmark::Shutdown();
     g_wide = nullptr;
     g_inline = nullptr;

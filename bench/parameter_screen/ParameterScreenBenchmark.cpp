@@ -39,6 +39,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -318,7 +320,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"buildToFirstFrame", 150},
+                            {"sourceChangeRefillsSites", 100},
+                            {"listReplyToReloadedSection", 100}});
     benchmark::Shutdown();
     StoreStack::setShared(nullptr);
     return 0;

@@ -31,6 +31,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -239,7 +241,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Runs runs = bench::collectAgainstGoals({{"buildReport", 150}, {"buildReportWarm", 150}});
     benchmark::Shutdown();
     // Interleaved rounds, so both loops meet the same machine.
     std::vector<double> ratios;
@@ -247,9 +249,12 @@ int main(int argc, char **argv)
         const double parsed = medianMicroseconds(parseReply, 21);
         const double bare = medianMicroseconds(bareLoop, 21);
         ratios.push_back(parsed / bare);
+        std::printf("round %d: list reply %.1f us, bare loop %.1f us, ratio %.2f\n", round + 1, parsed, bare, parsed / bare);
+        runs.add("list reply vs bare loop", parsed / bare, 1.5, true);
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("ratio %.2f\n", ratios[ratios.size() / 2]);
+    std::printf("median ratio %.2f\n", ratios[ratios.size() / 2]);
+    runs.print();
     g_report = nullptr;
     StoreStack::setShared(nullptr);
     return 0;

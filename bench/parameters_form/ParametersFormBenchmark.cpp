@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -288,7 +290,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"formToFirstFrame", 150},
+                            {"scrollFrame", 8},
+                            {"listPickerToFirstFrame", 150},
+                            {"listPickerSelectAll", 100},
+                            {"dynamicChainRefill", 50}});
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,8 @@
 // The folder is filled once (it keeps its pictures for the next run); without --folder a
 // temporary one is used and removed.
 
+#include "bench/support/Goals.h"
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/imagepicker/PhotoLibraryGridView.h"
 #include "platform/kit/CollectionView.h"
@@ -106,5 +108,10 @@ int main(int argc, char **argv)
     std::printf("scroll frames: %zu, median %.2f ms, 95th %.2f ms, worst %.2f ms (goal 8)\n", frames.size(), percentile(frames, 0.5),
                 percentile(frames, 0.95), percentile(frames, 1.0));
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    bench::Runs runs;
+    runs.add("first frame", firstFrame, 150);
+    for (const double frame : frames)
+        runs.add("scroll frame", frame, 8);
+    runs.print();
     return 0;
 }

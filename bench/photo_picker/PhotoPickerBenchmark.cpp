@@ -12,6 +12,8 @@
 
 #include "Model/SkinFonts.h"
 
+#include "bench/support/Goals.h"
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
@@ -188,6 +190,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "imageDataFromImage gave nothing\n");
     }
     std::printf("bare JPEG: %.1f ms, imageDataFromImage: %.1f ms\nratio %.2f (goal 1.5)\n", bare, ours, ours / bare);
+
+    bench::Runs runs;
+    for (const double frame : firstFrames)
+        runs.add("first frame", frame, 150);
+    for (const double frame : dissolve)
+        runs.add("cross-dissolve frame", frame, 8);
+    for (const double frame : scroll)
+        runs.add("strip scroll frame", frame, 8);
+    runs.add("imageDataFromImage vs bare JPEG", ours / bare, 1.5, true);
+    runs.print();
 
     harness.setRootViewController(nullptr);
     return 0;

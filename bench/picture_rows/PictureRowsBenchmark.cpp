@@ -4,6 +4,7 @@
 // of one screen each while maps and charts render on the page's queues; then the same screens
 // again, which must queue no work (requestsOnRevisit counts the map requests, and
 // picturesAddedOnRevisit the pictures cached anew, for rows already cached).
+// Goals, those of every screen: the first frame at most 150 ms, a scroll frame at most 8 ms.
 
 #include "templates/base/PageWork.h"
 #include "templates/base/RowViewModel.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -221,7 +224,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"reloadAndFirstFrame", 150}, {"scrollFrame", 8}});
     benchmark::Shutdown();
     g_rows.clear();
     g_page.reset();

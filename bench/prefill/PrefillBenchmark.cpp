@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Key;
@@ -145,7 +147,7 @@ int main(int argc, char **argv)
     StoreStack::setShared(&stack);
     fillReport();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"BM_ResolveFifteenParameters", 100}});
     benchmark::Shutdown();
     g_report = nullptr;
     StoreStack::setShared(nullptr);

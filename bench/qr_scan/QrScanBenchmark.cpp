@@ -21,6 +21,8 @@
 
 #include <QApplication>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -123,7 +125,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"BM_DetectorFrame", 66}, {"BM_MainThreadFrame", 8}});
     benchmark::Shutdown();
     return 0;
 }

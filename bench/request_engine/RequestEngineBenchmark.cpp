@@ -2,11 +2,14 @@
 // through the server client's request engine and through a bare QNetworkAccessManager that
 // posts the same body with the same headers and decodes the same JSON reply; one at a time and
 // 8 at a time. Prints the wall time and the CPU time per request of both, and the larger of the
-// two cases' ratios as "wall ratio X" and "cpu ratio Y".
+// two cases' ratios as "wall ratio X" and "cpu ratio Y" (of the medians); then every round's CPU
+// ratio goes against the goal of 1.2, the worst round of both cases on the last line.
 //
 //     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R] [--only engine|bare]
 //
 // --only runs one of the two clients, for a profiler (valgrind --tool=callgrind) to see it alone.
+
+#include "bench/support/Goals.h"
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -186,6 +189,7 @@ int main(int argc, char **argv)
     std::printf("%d requests of purpose %lld (%s), %d rounds, median of the rounds\n", requests,
                 qint64(ServerPurpose::Validation), qPrintable(bare.url.path()), rounds);
     bool allOk = true;
+    bench::Runs runs;
     double wallRatio = 0;
     double cpuRatio = 0;
     for (const int parallel : {1, 8}) {
@@ -206,6 +210,11 @@ int main(int argc, char **argv)
             bareTimes.push_back(plain.seconds);
             engineCpu.push_back(engine.cpu);
             bareCpu.push_back(plain.cpu);
+            if (plain.cpu > 0) {
+                std::printf("%d at a time, round %d: CPU ratio %.2f, wall ratio %.2f\n", parallel, r + 1, engine.cpu / plain.cpu,
+                            engine.seconds / plain.seconds);
+                runs.add(std::to_string(parallel) + " at a time, CPU vs bare client", engine.cpu / plain.cpu, 1.2, true);
+            }
         }
         if (engineTimes.empty())
             continue;
@@ -225,6 +234,7 @@ int main(int argc, char **argv)
     if (allOk) {
         std::printf("wall ratio %.2f\n", wallRatio);
         std::printf("cpu ratio %.2f\n", cpuRatio);
+        runs.print();
     }
     // Let the performance records settle before the store goes.
     platform::dispatch::runMainFor(500);

@@ -20,6 +20,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -248,7 +250,7 @@ int main(int argc, char **argv)
     fillDataItem();
     loadDataItem();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({});
     benchmark::Shutdown();
     g_selection.clear();
     g_item = nullptr;

@@ -28,6 +28,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Ref;
@@ -194,7 +196,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"resultsFirstFrame", 150}, {"resultsScrollFrame", 8}, {"selectAll", 50}});
     benchmark::Shutdown();
     g_found = nullptr;
     g_parameter = nullptr;

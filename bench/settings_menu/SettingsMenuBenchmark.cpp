@@ -1,7 +1,8 @@
 // The settings panel opened over a store of 20,000 dispatch records, 500 of them waiting: the
 // badge of the activity centre row is counted on the main thread whenever that row is
-// configured. Measured: the panel presented to its first frame, and the count alone (its share
-// of the opening). Goal: the panel's first frame at most 150 ms.
+// configured. Measured: the panel presented to its first frame, and the count alone after a
+// context reset (its share of the opening; the store counts, no record is read as an object).
+// Goals: the panel's first frame at most 150 ms, the count at most 10 ms.
 
 #include "settings/SettingsContainerViewController.h"
 #include "settings/SettingsRegistration.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,7 +117,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"openPanel", 150}, {"badgeCount", 10}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -7,6 +7,7 @@
 #include "browser/ZLFileActivity.h"
 
 #include "bench/support/BenchEnvironment.h"
+#include "bench/support/Goals.h"
 #include "platform/foundation/Dispatch.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     bench::Application app(argc, argv);
     const QTemporaryDir &root = app.root();
     const int rounds = bench::countArgument("--rounds", 1);
+    bench::Runs runs;
 
     tests::PublisherProcess publisher;
     if (!bench::addSparsePdf(publisher, QStringLiteral("large.pdf"), kFileBytes)) {
@@ -134,6 +136,9 @@ int main(int argc, char **argv)
                     "(memory %+.1f MB); ratio %.2f\n",
                     round + 1, static_cast<long long>(shareSize / (1024 * 1024)), static_cast<long long>(shareMs), shareMB,
                     static_cast<long long>(bareSize / (1024 * 1024)), static_cast<long long>(bareMs), bareMB, ratio);
+        runs.addIn("MB", "share activity's memory growth", shareMB, 32);
+        runs.add("share activity vs bare download", ratio, 1.2, true);
     }
+    runs.print();
     return failures == 0 ? 0 : 1;
 }

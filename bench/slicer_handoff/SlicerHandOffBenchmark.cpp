@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Key;
@@ -149,7 +151,7 @@ int main(int argc, char **argv)
     StoreStack::setShared(&stack);
     fillReport();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"BM_SlicerHandOff", 100}, {"BM_SlicerHandOffFirst", 100}});
     benchmark::Shutdown();
     g_report = nullptr;
     g_grid = nullptr;

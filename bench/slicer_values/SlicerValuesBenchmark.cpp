@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -173,7 +175,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"openFirstFrame", 150},
+                            {"scrollFrame", 8},
+                            {"searchKeystroke", 50},
+                            {"slicerListFirstFrame", 150}});
     benchmark::Shutdown();
     return 0;
 }

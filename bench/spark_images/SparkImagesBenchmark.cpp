@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -105,7 +107,7 @@ int main(int argc, char **argv)
     std::printf("ratio %.2f (spark %.1f ms, plain %.1f ms for %d pictures on %d workers)\n", plain > 0 ? spark / plain : 0.0,
                 spark * 1000, plain * 1000, kImages, kWorkers);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"BM_SparkImages", 2, bench::Measure::Counter, "ratio", true}});
     benchmark::Shutdown();
     return 0;
 }

@@ -2,9 +2,11 @@
 // size with one label. Each is started ten times (after one unmeasured warm-up start), and the
 // time from starting the process to its "first frame" line is taken; the medians and their
 // ratio are printed, with the number of shared libraries each has mapped at its first frame.
-// The goal: the app at most 2.0 times the bare window (1.5 the moonshot).
+// The goal: the app at most 2.0 times the bare window in each run (1.5 the moonshot).
 //
 //     build/bench/startup/bench_startup            (QT_QPA_PLATFORM=offscreen without a display)
+
+#include "bench/support/Goals.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -105,6 +107,11 @@ int main(int argc, char *argv[])
         std::printf(")  %d shared libraries mapped\n", subject.libraries);
     }
     const double ratio = median(subjects[0].times) / median(subjects[1].times);
-    std::printf("ratio %.2f (goal: at most 2.00, moonshot 1.50)\n", ratio);
+    std::printf("median ratio %.2f (goal: at most 2.00, moonshot 1.50)\n", ratio);
+    // A run is one start of each, side by side: the goal holds in each of them.
+    bench::Runs runs;
+    for (std::size_t run = 0; run < subjects[0].times.size() && run < subjects[1].times.size(); ++run)
+        runs.add("login screen vs bare window", subjects[0].times[run] / subjects[1].times[run], 2.0, true);
+    runs.print();
     return 0;
 }

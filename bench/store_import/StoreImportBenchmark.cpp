@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -354,11 +356,14 @@ int main(int argc, char **argv)
     g_dir = &dir;
     platform::FileLocations::setRoot(dir.path());
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Runs runs = bench::collectAgainstGoals({});
     benchmark::Shutdown();
+    if (g_storeSeconds > 0 && g_rawSeconds > 0)
+        runs.add("store vs raw SQLite", g_storeSeconds / g_rawSeconds, 2.0, true);
     if (g_storeSeconds > 0 && g_rawSeconds > 0)
         std::printf("import: store %.3f s, raw SQLite %.3f s, ratio %.2f (goal <= 2.0); peak RSS %.1f MB (before %.1f MB)\n",
                     g_storeSeconds, g_rawSeconds, g_storeSeconds / g_rawSeconds, g_peakAfterStoreKb / 1024.0,
                     g_peakBeforeKb / 1024.0);
+    runs.print();
     return 0;
 }

@@ -38,6 +38,8 @@
 #include <QTextCursor>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -344,7 +346,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"firstFrame", 150},
+                            {"pageChange", 100},
+                            {"scrollFrame", 8},
+                            {"questionKindsScrollFrame", 8},
+                            {"paragraphKeystroke", 8}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

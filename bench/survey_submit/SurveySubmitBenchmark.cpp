@@ -37,6 +37,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Ref;
@@ -146,7 +148,7 @@ QImage cameraPhoto(int seed)
 }
 
 // Seconds until the upload's completion and the longest main-thread gap in milliseconds.
-int uploadAgainstThePublisher()
+int uploadAgainstThePublisher(bench::Runs &runs)
 {
     tests::PublisherProcess publisher;
     if (!bench::startPublisher(publisher))
@@ -180,6 +182,7 @@ int uploadAgainstThePublisher()
     longestGap = std::max(longestGap, callTime);
     platform::dispatch::runMainUntil([&] { return done; }, 600000);
     ticker.stop();
+    runs.add("upload main-thread stall", double(longestGap), 16);
     std::printf("upload of %d photos of 12 megapixels: %.2f s, %lld not arrived, longest main-thread stall %lld ms (the call %lld ms)\n",
                 kPhotos, double(total.elapsed()) / 1000.0, qlonglong(failed), qlonglong(longestGap), qlonglong(callTime));
     return done && failed == 0 ? 0 : 1;
@@ -207,9 +210,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::Runs runs = bench::collectAgainstGoals({{"BM_ConvertAnswersAssetsAndBody", 50}});
     benchmark::Shutdown();
-    const int uploaded = uploadAgainstThePublisher();
+    const int uploaded = uploadAgainstThePublisher(runs);
+    runs.print();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);
     return uploaded;

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Ref;
@@ -182,7 +184,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"openToFirstFrame", 150},
+                            {"scrollFrame", 8},
+                            {"filterKeystroke", 50},
+                            {"selectAll", 50},
+                            {"done", 50}});
     benchmark::Shutdown();
     g_parameter = {};
     ZLCoreData::mainContext()->reset();

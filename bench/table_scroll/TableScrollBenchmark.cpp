@@ -1,10 +1,13 @@
 // Table reload, jump and scroll costs: 100,000 rows of fixed height and 10,000 rows of automatic
 // height, scrolled one screen at a time, painted each frame as the window would be.
+// Goal, that of every frame: a scroll frame at most 8 ms.
 
 #include "platform/kit/TableView.h"
 
 #include <QApplication>
 #include <QLabel>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +106,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"scrollFrame", 8}});
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,13 @@
 // The tag cloud with 5,000 tags of mixed lengths: the layout pass with the first frame, a scroll
 // frame (200 screens down), a relayout after a width change, and the live cells on screen.
+// Goals, those of every screen: the first frame at most 150 ms, a scroll frame at most 8 ms.
 
 #include "forms/controls/ZLTagCollectionLayout.h"
 #include "forms/controls/ZLTagsCollectionView.h"
 
 #include <QApplication>
+
+#include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +96,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"firstFrame", 150}, {"scrollFrame", 8}});
     benchmark::Shutdown();
     return 0;
 }

@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Goals.h"
+
 #include <benchmark/benchmark.h>
 
 using platform::store::Ref;
@@ -185,7 +187,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runAgainstGoals({{"tilePickerFirstFrame", 150},
+                            {"tilePickerScrollFrame", 8},
+                            {"tilePickerSearchKeystroke", 30},
+                            {"listPickerFirstFrame", 150},
+                            {"listPickerSelectAll", 50}});
     benchmark::Shutdown();
     g_parameter = {};
     ZLCoreData::mainContext()->reset();

@@ -16,12 +16,14 @@
 #include "platform/kit/ViewController.h"
 #include "platform/store/Context.h"
 #include "platform/store/FetchRequest.h"
+#include "platform/store/Predicate.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QJsonValue>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -196,6 +198,42 @@ ZLActionsDispatchCenter::dispatchActionsWithStatuses(const QList<DispatchStatus>
             kept.append(record);
     }
     return kept;
+}
+
+qint64 ZLActionsDispatchCenter::countDispatchActions(const QList<DispatchStatus> &statuses, double afterSeconds,
+                                                    platform::Error *error) const
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!main) {
+        if (error)
+            *error = platform::Error(QStringLiteral("ZLActionsDispatchCenter"), 1, QStringLiteral("No store to count the dispatch records in"));
+        return -1;
+    }
+    if (statuses.isEmpty() || std::isnan(afterSeconds))
+        return 0;
+    using Keys = ZLActionDispatch::Keys;
+    using platform::store::Key;
+    QVariantList raw;
+    for (const DispatchStatus status : statuses)
+        raw.append(QVariant::fromValue(qint64(rawValue(status))));
+    // Dates are kept to the millisecond, so "after" a fraction of one is after its whole part;
+    // a threshold past either end of what a date holds leaves no record, or every dated one.
+    constexpr double Limit = 8.0e15;
+    const double millis = std::floor(afterSeconds * 1000.0);
+    if (millis >= Limit)
+        return 0;
+    platform::store::Predicate dated = Key(Keys::dispatchDate).isNotNull();
+    if (millis > -Limit)
+        dated = Key(Keys::dispatchDate) > QDateTime::fromMSecsSinceEpoch(qint64(millis), Qt::UTC);
+    platform::Error failure;
+    const qint64 count = main->countForFetchRequest(
+        platform::store::FetchRequest(ZLActionDispatch::entityName()).where(Key(Keys::status).in(raw) && dated), &failure);
+    if (failure || count < 0) {
+        if (error)
+            *error = failure;
+        return -1;
+    }
+    return count;
 }
 
 QList<platform::store::Ref<ZLActionDispatch>> ZLActionsDispatchCenter::dispatchPendingActions() const

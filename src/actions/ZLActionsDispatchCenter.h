@@ -48,6 +48,11 @@ public:
     // Oldest first.
     QList<platform::store::Ref<ZLActionDispatch>> dispatchActionsWithStatuses(const QList<DispatchStatus> &statuses) const;
     QList<platform::store::Ref<ZLActionDispatch>> dispatchPendingActions() const;
+    // How many records hold one of `statuses` and a dispatchDate strictly after `afterSeconds`
+    // (seconds since 1970), counted by the store without reading a record; records without a
+    // date never count. -1, with `error` set, when the store cannot be read.
+    [[nodiscard]] qint64 countDispatchActions(const QList<DispatchStatus> &statuses, double afterSeconds,
+                                              platform::Error *error = nullptr) const;
     // What the activity log lists, oldest first: the records that wait, are being resent or
     // failed, and those whose stored number is no status at all (they read as failed). Nothing
     // that is still open is left invisible in the store.

@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -320,12 +322,14 @@ int SettingsTableViewController::countAfter(const QList<QDateTime> &dispatchDate
 
 int SettingsTableViewController::waitingActionsCount()
 {
-    const auto records = ZLActionsDispatchCenter::defaultCenter().dispatchActionsWithStatuses({DispatchStatus::waiting});
-    QList<QDateTime> dates;
-    dates.reserve(records.size());
-    for (const auto &record : records)
-        if (record)
-            dates.push_back(record->dispatchDate());
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-    return countAfter(dates, lastVisitThreshold(Coffer::loadStringForKey(LastVisitKey), now));
+    platform::Error error;
+    const qint64 count = ZLActionsDispatchCenter::defaultCenter().countDispatchActions(
+        {DispatchStatus::waiting}, lastVisitThreshold(Coffer::loadStringForKey(LastVisitKey), now), &error);
+    if (count < 0) {
+        // The row then shows no badge; nothing is made up for the records that could not be read.
+        ZLOG_ERROR(QStringLiteral("The waiting actions could not be counted: %1").arg(error.localizedDescription()));
+        return 0;
+    }
+    return int(std::min<qint64>(count, std::numeric_limits<int>::max()));
 }

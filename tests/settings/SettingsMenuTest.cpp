@@ -211,6 +211,67 @@ TEST_F(SettingsMenu, BadgeCountsWaitingActionsStrictlyAfterTheLastVisit)
     }
 }
 
+// The badge is counted by the store; it must count what reading every record would, for
+// records of every status (one no status at all), with and without dates, read afresh after a
+// reset and with a change not yet saved.
+TEST_F(SettingsMenu, BadgeCount_AgreesWithTheRecordsRead_AlsoAfterAReset)
+{
+    const QDateTime visit = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    std::vector<std::pair<DispatchStatus, QDateTime>> dated;
+    for (int n = 0; n < 24; ++n)
+        dated.push_back({n % 3 == 0 ? DispatchStatus::failed : DispatchStatus::waiting,
+                         n % 7 == 6 ? QDateTime() : visit.addMSecs(qint64(n - 12) * 1500)});
+    makeRecords(dated);
+    // Statuses the centre does not create: set on stored records directly.
+    const std::optional<QList<platform::store::Ref<ZLActionDispatch>>> stored = ZLCoreData::allActionDispatchs();
+    ASSERT_TRUE(stored);
+    const qint64 others[] = {rawValue(DispatchStatus::completed), rawValue(DispatchStatus::none),
+                             rawValue(DispatchStatus::submitted), 99};
+    for (int n = 0; n < 4; ++n)
+        stored->at(n * 5 + 1)->setStatus(int(others[n]));
+    platform::Error error;
+    ASSERT_TRUE(ZLCoreData::mainContext()->save(&error)) << error.localizedDescription().toStdString();
+
+    const auto fromRecords = [](double threshold) {
+        QList<QDateTime> dates;
+        for (const auto &record : ZLActionsDispatchCenter::defaultCenter().dispatchActionsWithStatuses({DispatchStatus::waiting}))
+            dates.push_back(record->dispatchDate());
+        return SettingsTableViewController::countAfter(dates, threshold);
+    };
+    const double visitSeconds = double(visit.toMSecsSinceEpoch()) / 1000.0;
+    const std::vector<double> thresholds = {0, -1, visitSeconds, visitSeconds + 0.0005, visitSeconds - 1.5, visitSeconds + 1.5,
+                                            visitSeconds + 1e6, 1e300, -1e300};
+    const auto check = [&](const char *when) {
+        for (const double threshold : thresholds) {
+            ZLCoreData::mainContext()->reset();
+            const int expected = fromRecords(threshold);
+            ZLCoreData::mainContext()->reset();
+            platform::Error failure;
+            EXPECT_EQ(ZLActionsDispatchCenter::defaultCenter().countDispatchActions({DispatchStatus::waiting}, threshold, &failure),
+                      expected)
+                << when << " " << threshold;
+            EXPECT_FALSE(failure) << failure.localizedDescription().toStdString();
+            ASSERT_TRUE(Coffer::setString(QString::number(threshold, 'f', 4), SettingsTableViewController::LastVisitKey));
+            ZLCoreData::mainContext()->reset();
+            EXPECT_EQ(SettingsTableViewController::waitingActionsCount(), expected) << when << " " << threshold;
+        }
+    };
+    ASSERT_GT(fromRecords(0), 5);
+    ASSERT_LT(fromRecords(0), 24);
+    check("stored");
+
+    // Unsaved: one waiting record fails and one failed record waits, in the main context only.
+    ZLCoreData::mainContext()->reset();
+    const std::optional<QList<platform::store::Ref<ZLActionDispatch>>> again = ZLCoreData::allActionDispatchs();
+    ASSERT_TRUE(again);
+    again->at(2)->setStatus(int(rawValue(DispatchStatus::failed)));
+    again->at(3)->setStatus(int(rawValue(DispatchStatus::waiting)));
+    for (const double threshold : thresholds)
+        EXPECT_EQ(ZLActionsDispatchCenter::defaultCenter().countDispatchActions({DispatchStatus::waiting}, threshold), fromRecords(threshold))
+            << "unsaved " << threshold;
+    ZLCoreData::mainContext()->rollback();
+}
+
 TEST_F(SettingsMenu, BadgeLooksAsAGreyPill_AndGoesEmptyAtZero)
 {
     makeRecords({{DispatchStatus::waiting, QDateTime::currentDateTime().addSecs(-60)}});
