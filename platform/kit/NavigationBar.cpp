@@ -17,7 +17,8 @@ namespace kit {
 namespace {
 
 const QColor DefaultBarTint(247, 247, 247);
-const QColor DefaultTint(0, 122, 255);
+// A blue whose titles read at 4.5:1 on the light bar.
+const QColor DefaultTint(0, 102, 214);
 
 NavigationBarAppearance &sharedAppearance()
 {

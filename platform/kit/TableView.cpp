@@ -780,7 +780,7 @@ void TableView::openSwipe(const IndexPath &indexPath)
         button->setAutoRaise(true);
         QColor color = action.backgroundColor;
         if (!color.isValid())
-            color = action.style == TableViewRowAction::Style::Normal ? QColor(199, 199, 204) : QColor(255, 59, 48);
+            color = TableViewRowAction::defaultBackgroundColor(action.style);
         const QColor titleColor = action.titleColor.isValid() ? action.titleColor : QColor(Qt::white);
         button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border: none; }")
                                   .arg(color.name(QColor::HexArgb), titleColor.name(QColor::HexArgb)));

@@ -118,6 +118,11 @@ private:
 struct TableViewRowAction
 {
     enum class Style { Default, Destructive, Normal };
+    // The faces an action takes without its own colour; white titles read on both at 4.5:1.
+    static QColor defaultBackgroundColor(Style style)
+    {
+        return style == Style::Normal ? QColor(110, 110, 115) : QColor(215, 0, 21);
+    }
     Style style = Style::Default;
     QString title;
     QColor backgroundColor; // invalid: red for destructive and default, grey for normal

@@ -108,16 +108,17 @@ class ZLMDMManager;
     X(kpiYellow, setKpiYellow, "YellowKPI")                                                \
     X(kpiRed, setKpiRed, "RedKPI")
 
-// Skin colours that ignore the lists: getter, red, green, blue (0-255), alpha.
+// Skin colours that ignore the lists: getter, red, green, blue (0-255), alpha. The two greys of
+// text (newsSubtitle, menuGreyText) are dark enough to read at 4.5:1 on white.
 #define ZL_SKIN_FIXED_COLORS(X)                                                  \
     X(newsTitle, setNewsTitle, 92, 92, 92, 1.0f)                                 \
-    X(newsSubtitle, setNewsSubtitle, 157, 157, 157, 1.0f)                        \
+    X(newsSubtitle, setNewsSubtitle, 106, 106, 106, 1.0f)                        \
     X(popoverBackgroundColor, setPopoverBackgroundColor, 0, 0, 0, 0.3f)          \
     X(popupBackgroundColor, setPopupBackgroundColor, 0, 0, 0, 0.3f)              \
     X(socialEnabledColor, setSocialEnabledColor, 111, 111, 111, 1.0f)            \
     X(sparkColor, setSparkColor, 87, 219, 184, 1.0f)                             \
     X(disabledColor, setDisabledColor, 182, 182, 182, 1.0f)                      \
-    X(menuGreyText, setMenuGreyText, 153, 153, 153, 1.0f)                        \
+    X(menuGreyText, setMenuGreyText, 106, 106, 106, 1.0f)                        \
     X(mandatoryBackground, setMandatoryBackground, 255, 89, 89, 1.0f)            \
     X(zenlarkLightGrey, setZenlarkLightGrey, 215, 215, 215, 1.0f)                \
     X(zenlarkSuperLightGrey, setZenlarkSuperLightGrey, 223, 223, 233, 1.0f)      \

@@ -493,7 +493,8 @@ void ResetPasswordViewController::confirmationCodeOutcome(const std::optional<QJ
         m_step2emailTextfield->setFocusPolicy(Qt::NoFocus);
         m_step2emailTextfield->setReadOnly(true);
         QPalette palette = m_step2emailTextfield->palette();
-        palette.setColor(QPalette::Text, SkinManager::defaultManager().colors().zenlarkLightGrey());
+        // Dimmed as a field that cannot be edited, yet legible on the white field.
+        palette.setColor(QPalette::Text, SkinManager::defaultManager().colors().cellSubTitleColor());
         m_step2emailTextfield->setPalette(palette);
     }
     if (auto *icon = dynamic_cast<kit::ImageView *>(viewIfLoaded() ? kit::view::viewWithTag(view(), 2) : nullptr))
@@ -644,7 +645,8 @@ void ResetPasswordViewController::setAllAppearance()
     for (const QPointer<kit::ImageView> &icon : m_icons)
         setDesignForIcon(icon);
     const QFont font = skin.fonts().cellSubTitle().value_or(QFont());
-    const QString accent = cssColor(login.loginButtonBackground());
+    // The outlined buttons stand on the sign-in background, so they take the text colour made for it.
+    const QString accent = cssColor(login.loginButtonText());
     if (m_cancelButton) {
         m_cancelButton->setFont(font);
         m_cancelButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: 3px; }").arg(accent));

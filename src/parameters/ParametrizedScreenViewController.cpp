@@ -344,7 +344,8 @@ kit::TableViewCell *ParametrizedScreenViewController::cellForRowAtIndexPath(kit:
             if (QLabel *text = cell->textLabel()) {
                 text->setTextFormat(Qt::PlainText);
                 QPalette palette = text->palette();
-                palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().zenlarkLightGrey());
+                // The skin's placeholder grey: the row must still read on the white table.
+                palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().cellPlaceholderColor());
                 text->setPalette(palette);
                 text->setText(parameter->isWaiting()
                                   ? QStringLiteral("Loading...")

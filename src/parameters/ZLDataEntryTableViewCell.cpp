@@ -504,6 +504,10 @@ QWidget *ZLDataEntryTableViewCell::makeAccessoryBar(bool withSign)
     auto *bar = new QWidget;
     bar->resize(std::max(width(), 1), kAccessoryHeight);
     kit::view::setBackgroundColor(bar, entryColors().zenlarkExtraLightGrey());
+    // The bar is light whatever it is shown in: its titles take the accent, not an inherited white.
+    QPalette titles = bar->palette();
+    titles.setColor(QPalette::ButtonText, entryColors().cellSelectedColor());
+    bar->setPalette(titles);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 0, 12, 0);
     if (withSign) {

@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
@@ -117,6 +118,12 @@ void ZLFilterDetailedViewController::addKeyboardAccesories()
     // As a keyboard bar's buttons do, they leave the focus, and so the keyboard, in the field.
     clear->setFocusPolicy(Qt::NoFocus);
     done->setFocusPolicy(Qt::NoFocus);
+    // The bar is light: the titles take the accent, whatever the page's own buttons take.
+    for (QPushButton *button : {clear, done}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, SkinManager::defaultManager().colors().cellSelectedColor());
+        button->setPalette(palette);
+    }
     layout->addWidget(clear);
     layout->addStretch(1);
     layout->addWidget(done);

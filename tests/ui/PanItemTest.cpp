@@ -71,7 +71,7 @@ TEST_F(PanItems, ItemColour_IsTheSkinsSwipeColourForEveryKindAndFollowsIt)
 {
     SkinColors &colors = SkinManager::defaultManager().colors();
     const QColor skin = colors.employeeSwipeActionBackgroundColor();
-    EXPECT_EQ(skin, QColor(0x2F, 0x7B, 0xC8));
+    EXPECT_EQ(skin, QColor(0x2A, 0x6D, 0xB0));
     for (const Kind &kind : kKinds)
         EXPECT_EQ(itemColor(*panItemTypeFromRawValue(kind.raw)), skin);
 

@@ -433,7 +433,8 @@ kit::TableViewCell *ActionViewController::cellForRowAtIndexPath(kit::TableView *
                 text->setTextFormat(Qt::PlainText);
                 text->setAutoFillBackground(false);
                 QPalette palette = text->palette();
-                palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().zenlarkLightGrey());
+                // The skin's placeholder grey: the row must still read on the white table.
+                palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().cellPlaceholderColor());
                 text->setPalette(palette);
                 text->setText(QStringLiteral("Choose %1").arg(ZLParametersHelper::sourceParametersNamesForParameter(parameter)));
             }

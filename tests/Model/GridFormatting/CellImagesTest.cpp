@@ -129,7 +129,7 @@ protected:
 
 TEST_F(CellImageNames, LowerCasedName_RecolouredUnlessFlagOrCategory)
 {
-    EXPECT_EQ(m_subtitle, QColor(0x76, 0x76, 0x76));
+    EXPECT_EQ(m_subtitle, QColor(0x6A, 0x6A, 0x6A));
     struct Case
     {
         QString name;

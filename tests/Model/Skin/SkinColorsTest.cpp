@@ -139,11 +139,11 @@ TEST_F(SkinColorsTest, FixedColours_IgnoreTheLists)
     const Case cases[] = {
         {"generalTitleColor", colors.generalTitleColor(), QColor(159, 159, 159)},
         {"newsTitle", colors.newsTitle(), QColor(92, 92, 92)},
-        {"newsSubtitle", colors.newsSubtitle(), QColor(157, 157, 157)},
+        {"newsSubtitle", colors.newsSubtitle(), QColor(106, 106, 106)},
         {"socialEnabledColor", colors.socialEnabledColor(), QColor(111, 111, 111)},
         {"sparkColor", colors.sparkColor(), QColor(87, 219, 184)},
         {"disabledColor", colors.disabledColor(), QColor(182, 182, 182)},
-        {"menuGreyText", colors.menuGreyText(), QColor(153, 153, 153)},
+        {"menuGreyText", colors.menuGreyText(), QColor(106, 106, 106)},
         {"mandatoryBackground", colors.mandatoryBackground(), QColor(255, 89, 89)},
         {"zenlarkLightGrey", colors.zenlarkLightGrey(), QColor(215, 215, 215)},
         {"zenlarkSuperLightGrey", colors.zenlarkSuperLightGrey(), QColor(223, 223, 233)},

@@ -265,6 +265,9 @@ void FormListPickerViewController::addKeyboardAccesories()
     // As a keyboard bar's buttons do, they leave the focus, and so the keyboard, in the field.
     clear->setFocusPolicy(Qt::NoFocus);
     done->setFocusPolicy(Qt::NoFocus);
+    // The bar is light: the titles take the accent, not the top bar's white.
+    setTitleColour(clear, SkinManager::defaultManager().colors().cellSelectedColor());
+    setTitleColour(done, SkinManager::defaultManager().colors().cellSelectedColor());
     layout->addWidget(clear);
     layout->addStretch(1);
     layout->addWidget(done);

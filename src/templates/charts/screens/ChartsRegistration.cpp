@@ -88,7 +88,8 @@ void buildBarChartScreen(kit::ViewController &controller)
 }
 
 constexpr int kPieStripHeight = 56;
-constexpr int kPieLegendHeight = 64;
+// Tall enough for a turned title of some twenty characters.
+constexpr int kPieLegendHeight = 88;
 constexpr int kPieNameHeight = 40;
 constexpr int kPieValueHeight = 64;
 constexpr int kPiePercentageHeight = 44;

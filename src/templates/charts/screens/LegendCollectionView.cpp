@@ -4,6 +4,8 @@
 
 #include "platform/kit/View.h"
 
+#include <QWheelEvent>
+
 LegendCollectionView::LegendCollectionView(std::shared_ptr<kit::CollectionViewLayout> layout, QWidget *parent)
     : kit::CollectionView(std::move(layout), parent)
 {
@@ -19,6 +21,21 @@ void LegendCollectionView::resizeEvent(QResizeEvent *event)
 {
     kit::CollectionView::resizeEvent(event);
     layoutCollectionDirection();
+}
+
+void LegendCollectionView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    const bool upAndDownOnly = (pixels.isNull() ? angle.x() == 0 && angle.y() != 0 : pixels.x() == 0 && pixels.y() != 0);
+    if (m_isVertical || !upAndDownOnly) {
+        kit::CollectionView::wheelEvent(event);
+        return;
+    }
+    QWheelEvent sideways(event->position(), event->globalPosition(), QPoint(pixels.y(), 0), QPoint(angle.y(), 0),
+                         event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source());
+    kit::CollectionView::wheelEvent(&sideways);
+    event->setAccepted(sideways.isAccepted());
 }
 
 kit::CollectionView::ScrollPosition LegendCollectionView::centredPosition() const

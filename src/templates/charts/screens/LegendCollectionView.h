@@ -58,6 +58,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A mouse wheel turns only up and down: in a row it moves the entries sideways.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void selectIndex(int index, bool animated);

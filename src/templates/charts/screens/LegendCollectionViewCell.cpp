@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 // ---- Title ----
@@ -21,15 +22,33 @@ void LegendTitleLabel::setRotation(double radians)
     update();
 }
 
+QString LegendTitleLabel::shownText() const
+{
+    const QFontMetricsF metrics(font());
+    const double c = std::abs(std::cos(m_rotation));
+    const double s = std::abs(std::sin(m_rotation));
+    const double lineHeight = metrics.height();
+    // A line of length L turned by the angle spans L·cos + h·sin across and L·sin + h·cos down.
+    const double infinite = std::numeric_limits<double>::infinity();
+    const double byWidth = c > 1e-9 ? (width() - lineHeight * s) / c : infinite;
+    const double byHeight = s > 1e-9 ? (height() - lineHeight * c) / s : infinite;
+    const double room = std::max(0.0, std::min(byWidth, byHeight));
+    return metrics.elidedText(text(), Qt::ElideRight, room);
+}
+
 void LegendTitleLabel::paintEvent(QPaintEvent *)
 {
+    const QString line = shownText();
+    // A cut title shows whole under the pointer.
+    const QString tip = line == text() ? QString() : text();
+    if (toolTip() != tip)
+        setToolTip(tip);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font());
     painter.setPen(textColor());
     const QFontMetricsF metrics(font());
-    const QString line = metrics.elidedText(text(), Qt::ElideRight, std::max(width(), height()) * 1.5);
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(m_rotation * 180.0 / std::numbers::pi);
     const double w = metrics.horizontalAdvance(line);

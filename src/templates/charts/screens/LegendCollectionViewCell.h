@@ -26,6 +26,9 @@ public:
     // Radians, clockwise on screen.
     double rotation() const { return m_rotation; }
     void setRotation(double radians);
+    // The title as drawn: cut with an ellipsis at the end to the longest line that, turned,
+    // still lies wholly inside the label, so it never loses its start at an edge.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

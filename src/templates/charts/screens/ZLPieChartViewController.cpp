@@ -140,6 +140,8 @@ void ZLPieChartViewController::viewDidLoad()
         nav->setText(QString());
         nav->setTextColor(text);
         kit::view::setAccessibilityIdentifier(nav, NavigationAccessibilityIdentifier);
+        // The glyph lies over the end of the name: a click on it is a click on the name.
+        nav->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (kit::Label *value = m_selectedSliceValueLabel) {
         value->setFont(skin.fonts().chartSelectedValue().value_or(QFont()));
@@ -325,6 +327,43 @@ QString ZLPieChartViewController::percentageText(double value, double total)
     return QString::asprintf("%.2f%%", share);
 }
 
+namespace {
+
+double relativeLuminance(const QColor &color)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor ZLPieChartViewController::readableTextColor(const QColor &slice, const QColor &background)
+{
+    constexpr double legible = 4.5;
+    if (!slice.isValid() || !background.isValid() || contrastRatio(slice, background) >= legible)
+        return slice;
+    const bool darken = relativeLuminance(background) > 0.18;
+    QColor hsl = slice.toHsl();
+    const float hue = hsl.hslHueF();
+    const float saturation = hsl.hslSaturationF();
+    float lightness = hsl.lightnessF();
+    // Steps of 1 % of lightness reach black or white at the latest, which always suffice.
+    for (int step = 0; step < 100; ++step) {
+        lightness = std::clamp(lightness + (darken ? -0.01f : 0.01f), 0.0f, 1.0f);
+        const QColor candidate(QColor::fromHslF(hue, saturation, lightness).rgb());
+        if (contrastRatio(candidate, background) >= legible)
+            return candidate;
+    }
+    return darken ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void ZLPieChartViewController::updateSelectionView()
 {
     QString name, value, percentage, navigation;
@@ -360,7 +399,8 @@ void ZLPieChartViewController::updateSelectionView()
     for (double each : std::as_const(m_slicesValuesDictionary))
         total += each;
     percentage = percentageText(amount, total);
-    const QColor color = m_slicesColorsArray.value(m_selectedSliceIdx);
+    const QColor color = readableTextColor(m_slicesColorsArray.value(m_selectedSliceIdx),
+                                           SkinManager::defaultManager().colors().containerBackgroundColor());
     if (m_chartManagedObject && m_chartManagedObject->navigation()) {
         name = QStringLiteral("%1      ").arg(name);
         navigation = QStringLiteral(" %1 ").arg(SkinManager::defaultManager().fonts().ZLSymbols().goToSquare());

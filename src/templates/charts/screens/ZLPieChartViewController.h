@@ -123,6 +123,9 @@ public:
     static QFont zlSymbolNavFont();
     // "%.2f%%" of value / total in single precision; "0.00%" without a usable total.
     static QString percentageText(double value, double total);
+    // The slice colour as the value's text colour: darkened (or lightened on a dark page) in its
+    // own hue until it reads at 4.5:1 against the page, so a pale slice still gives a legible value.
+    static QColor readableTextColor(const QColor &slice, const QColor &background);
 
     int numberOfItemsInSection(kit::CollectionView *collection, int section) override;
     kit::CollectionViewCell *cellForItemAtIndexPath(kit::CollectionView *collection, const kit::IndexPath &indexPath) override;

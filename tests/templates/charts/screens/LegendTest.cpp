@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include <cmath>
 #include <numbers>
 
@@ -163,6 +165,40 @@ TEST_F(LegendTest, CellLook_RotatedTitleInTheChartFontAndAShadowedBar)
     EXPECT_EQ(cell(1)->titleLabel()->text(), QStringLiteral("Slice 1"));
     EXPECT_DOUBLE_EQ(cell(1)->measureColorView()->cornerRadius(), 2.0);
     EXPECT_EQ(cell(1)->measureColorView()->color(), slices.legendCollectionViewColorForIndex(1));
+}
+
+TEST_F(LegendTest, TurnedTitle_KeepsItsStartAndLiesWhollyInsideItsLabel)
+{
+    LegendTitleLabel label;
+    label.setFont(SkinManager::defaultManager().fonts().chartText().value_or(QFont()));
+    label.setRotation(std::numbers::pi / 6);
+    const QFontMetricsF metrics(label.font());
+    const double c = std::cos(std::numbers::pi / 6);
+    const double s = std::sin(std::numbers::pi / 6);
+    struct Case
+    {
+        QString title;
+        QSize size;
+        bool whole;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Emergency call-out and weekend repairs"), QSize(90, 64), false}, // a phone's row
+        {QStringLiteral("Emergency call-out and weekend repairs"), QSize(200, 50), false}, // a tablet's column
+        {QStringLiteral("Bug"), QSize(90, 64), true},
+    };
+    for (const Case &each : cases) {
+        label.resize(each.size);
+        label.setText(each.title);
+        const QString shown = label.shownText();
+        EXPECT_EQ(shown == each.title, each.whole) << shown.toStdString();
+        if (!each.whole) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(each.title.startsWith(shown.left(4))) << shown.toStdString();
+        }
+        const double length = metrics.horizontalAdvance(shown);
+        EXPECT_LE(length * c + metrics.height() * s, each.size.width() + 0.5) << shown.toStdString();
+        EXPECT_LE(length * s + metrics.height() * c, each.size.height() + 0.5) << shown.toStdString();
+    }
 }
 
 TEST_F(LegendTest, AnimatedSelection_TheBarWidensOver03Seconds)

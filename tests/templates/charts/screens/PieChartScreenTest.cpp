@@ -18,12 +18,16 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/test/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <numbers>
 
@@ -150,7 +154,46 @@ TEST_F(PieChartScreenTest, ThePanelShowsNameValueAndPercentage)
     EXPECT_EQ(pie->selectedSliceValueLabel()->text(), QStringLiteral("25"));
     EXPECT_EQ(pie->selectedSlicePercentageLabel()->text(), QStringLiteral("12.50%"));
     EXPECT_EQ(pie->navLabel()->text(), QString());
-    EXPECT_EQ(pie->selectedSliceValueLabel()->textColor(), pie->slicesColorsArray().at(0));
+    const QColor page = SkinManager::defaultManager().colors().containerBackgroundColor();
+    EXPECT_EQ(pie->selectedSliceValueLabel()->textColor(),
+              ZLPieChartViewController::readableTextColor(pie->slicesColorsArray().at(0), page));
+    EXPECT_EQ(pie->selectedSlicePercentageLabel()->textColor(), pie->selectedSliceValueLabel()->textColor());
+}
+
+double luminance(const QColor &color)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    return (std::max(luminance(a), luminance(b)) + 0.05) / (std::min(luminance(a), luminance(b)) + 0.05);
+}
+
+TEST(PieValueColour, EverySliceColourGivesAValueThatReadsOnThePageInItsOwnHue)
+{
+    struct Case
+    {
+        QColor slice;
+        QColor page;
+    };
+    QList<Case> cases = {
+        {QColor(0xD7, 0xD3, 0xEC), Qt::white}, // pale lavender
+        {QColor(0xFF, 0xEB, 0x3B), QColor(0xF5, 0xF6, 0xF8)}, // light yellow
+        {QColor(0x20, 0x30, 0x40), QColor(0x20, 0x20, 0x20)}, // dark on a dark page: lightened
+    };
+    for (const QColor &colour : GeneralHelpers::colorsForPieChart({}, 18))
+        cases.append({colour, QColor(0xF5, 0xF6, 0xF8)});
+    for (const Case &c : cases) {
+        const QColor text = ZLPieChartViewController::readableTextColor(c.slice, c.page);
+        EXPECT_GE(contrast(text, c.page), 4.5) << c.slice.name().toStdString();
+        if (contrast(c.slice, c.page) >= 4.5) {
+            EXPECT_EQ(text, c.slice) << "a colour that reads already stays";
+        } else if (c.slice.hslSaturationF() > 0.1f && text != QColor(Qt::black) && text != QColor(Qt::white)) {
+            EXPECT_NEAR(text.hslHueF(), c.slice.hslHueF(), 0.02) << c.slice.name().toStdString();
+        }
+    }
 }
 
 TEST_F(PieChartScreenTest, ValuesUseTheSharedFormatter)
@@ -331,6 +374,43 @@ TEST_F(PieChartScreenTest, TheNameNavigatesWithTheSliceKey)
     EXPECT_TRUE(prefilled.value(QStringLiteral("P_KIND")).toMap().value(QStringLiteral("isID")).toBool());
 }
 
+TEST_F(PieChartScreenTest, AClickOnTheNavigationGlyphNavigatesAsTheNameDoes)
+{
+    measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
+    categoryRows({"North", "South"}, {1, 2});
+    Ref<ZLNavigation> navigation = main()->insert<ZLNavigation>();
+    navigation->setOpenReportID(QStringLiteral("R_TASKS"));
+    chart->setNavigation(navigation);
+    show();
+    ASSERT_FALSE(pie->navLabel()->text().isEmpty());
+    ASSERT_TRUE(harness->tap(pie->navLabel()));
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !reportScreen.navigations.empty(); }, 10000));
+    EXPECT_EQ(reportScreen.navigations.size(), 1u);
+    EXPECT_EQ(reportScreen.navigations.front().value(QStringLiteral("openReportID")).toString(), QStringLiteral("R_TASKS"));
+}
+
+TEST_F(PieChartScreenTest, AMouseWheelMovesALegendRowSideways)
+{
+    measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
+    QStringList suppliers;
+    QList<double> values;
+    for (int i = 0; i < 25; ++i) {
+        suppliers << QStringLiteral("Supplier %1").arg(i, 2, 10, QLatin1Char('0'));
+        values << 10 + i;
+    }
+    categoryRows(suppliers, values);
+    show(kit::DeviceProfile::phone());
+    LegendCollectionView *legend = pie->legendCollView();
+    ASSERT_LT(legend->height(), legend->width()) << "a row on a phone";
+    const QPoint before = legend->contentOffset();
+    const QPointF centre = QRectF(legend->rect()).center();
+    QWheelEvent wheel(centre, legend->mapToGlobal(centre), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(legend, &wheel);
+    EXPECT_GT(legend->contentOffset().x(), before.x());
+    EXPECT_EQ(legend->contentOffset().y(), before.y());
+}
+
 TEST_F(PieChartScreenTest, WithoutNavigationTheNameTapDoesNothing)
 {
     measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
@@ -430,6 +510,22 @@ TEST_F(PieChartScreenTest, GrabsAtTabletAndPhone)
         EXPECT_EQ(pie->selectedSliceIdx(), 2);
         EXPECT_EQ(pie->chart()->selectedIndex(), 2);
         EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("pie-chart-%1").arg(profile.name)));
+    }
+}
+
+TEST_F(PieChartScreenTest, GrabsOfManyLongSupplierNames)
+{
+    measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"), {}, QStringLiteral("Spend"));
+    QStringList suppliers = {QStringLiteral("Emergency call-out and weekend repairs"), QStringLiteral("Acme Facilities Ltd")};
+    for (int i = 0; i < 23; ++i)
+        suppliers << QStringLiteral("Supplier %1").arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 0; i < suppliers.size(); ++i)
+        row(i + 1, {{"X", suppliers.at(i)}, {"O", QString::number(i)}, {"V", QString::number(100 + 13 * i)}});
+    for (const kit::DeviceProfile &profile : {kit::DeviceProfile::tablet(), kit::DeviceProfile::phone()}) {
+        pie.reset();
+        harness.reset();
+        show(profile);
+        EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("pie-chart-suppliers-%1").arg(profile.name)));
     }
 }
 
