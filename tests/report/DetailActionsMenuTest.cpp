@@ -36,6 +36,7 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/TableView.h"
+#include "platform/preview/DocumentPreviewController.h"
 
 #include <QFile>
 #include <QLabel>
