@@ -108,8 +108,11 @@ void NavigationBar::setAppearance(const NavigationBarAppearance &appearance)
 
 void NavigationBar::appearanceChanged()
 {
-    if (m_rebuild)
-        m_rebuild();
+    if (m_rebuild) {
+        // show() replaces m_rebuild first: call a copy, whose captures it still reads.
+        const std::function<void()> again = m_rebuild;
+        again();
+    }
     else
         update();
 }
@@ -137,8 +140,11 @@ QColor NavigationBar::tintColor() const
 void NavigationBar::setTintColor(const QColor &colour)
 {
     m_tint = colour;
-    if (m_rebuild)
-        m_rebuild();
+    if (m_rebuild) {
+        // show() replaces m_rebuild first: call a copy, whose captures it still reads.
+        const std::function<void()> again = m_rebuild;
+        again();
+    }
 }
 
 bool NavigationBar::isTranslucent() const
@@ -375,8 +381,10 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
         // Items change while shown: rebuild on the next turn, once the change is complete.
         QPointer<NavigationBar> self = this;
         runLater([self] {
-            if (self && self->m_rebuild)
-                self->m_rebuild();
+            if (self && self->m_rebuild) {
+                const std::function<void()> again = self->m_rebuild;
+                again();
+            }
         });
     };
     for (const auto &item : top->leftBarButtonItems()) {
