@@ -175,19 +175,8 @@ void ZLBaseActivity::downloadFile(const QUrl &url)
     };
     // A file on the publisher's own origin is the publisher's data: it goes with the token,
     // renewed as every publisher request's is. A file elsewhere never sees the token.
-    ServerManager::defaultManager().sendWithCredentials(
-        request,
-        [session, progress, finished](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
-            session
-                ->downloadTask(ready, progress,
-                               [finished, answered = std::move(answered)](const QString &location,
-                                                                          const std::optional<platform::net::Response> &response,
-                                                                          const platform::Error &error) {
-                                   if (answered(response ? response->statusCode : 0))
-                                       finished(location, response, error);
-                               })
-                ->resume();
-        },
+    ServerManager::defaultManager().downloadWithCredentials(
+        request, session, progress, finished,
         [self, weakSession](const platform::Error &error) {
             if (platform::net::SessionRef ended = weakSession.lock())
                 self->downloadEnded(ended);

@@ -87,3 +87,24 @@ void ServerManager::sendWithCredentials(const std::shared_ptr<ServerRequest> &re
     }
     sendCredentialed(transfer, false);
 }
+
+void ServerManager::downloadWithCredentials(const std::shared_ptr<ServerRequest> &request, const platform::net::SessionRef &session,
+                                            platform::net::DownloadProgress progress, platform::net::DownloadCompletion finished,
+                                            std::function<void(const platform::Error &error)> renewalFailed)
+{
+    sendWithCredentials(
+        request,
+        [session, progress = std::move(progress), finished = std::move(finished)](const std::shared_ptr<platform::net::Request> &ready,
+                                                                                  std::function<bool(int)> answered) {
+            session
+                ->downloadTask(ready, progress,
+                               [finished, answered = std::move(answered)](const QString &location,
+                                                                          const std::optional<platform::net::Response> &response,
+                                                                          const platform::Error &error) {
+                                   if (answered(response ? response->statusCode : 0))
+                                       finished(location, response, error);
+                               })
+                ->resume();
+        },
+        std::move(renewalFailed));
+}

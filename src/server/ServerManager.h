@@ -275,6 +275,11 @@ public:
     // without a word, as a cancelled transfer does.
     void sendWithCredentials(const std::shared_ptr<ServerRequest> &request, TransferSend send,
                              std::function<void(const platform::Error &error)> renewalFailed);
+    // A download through `session` sent as sendWithCredentials sends: `finished` runs once with
+    // the download's answer, `renewalFailed` when the token could not be renewed.
+    void downloadWithCredentials(const std::shared_ptr<ServerRequest> &request, const platform::net::SessionRef &session,
+                                 platform::net::DownloadProgress progress, platform::net::DownloadCompletion finished,
+                                 std::function<void(const platform::Error &error)> renewalFailed);
 
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);

@@ -252,19 +252,8 @@ void TabContainerViewController::startDownload(quint64 generation, const QUrl &a
     // A document on the publisher's own origin goes with the token, renewed as every publisher
     // request's is; a document elsewhere never sees it.
     const platform::net::SessionRef session = m_downloadSession;
-    ServerManager::defaultManager().sendWithCredentials(
-        request,
-        [session, progress, finished](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
-            session
-                ->downloadTask(ready, progress,
-                               [finished, answered = std::move(answered)](const QString &location,
-                                                                          const std::optional<platform::net::Response> &response,
-                                                                          const platform::Error &error) {
-                                   if (answered(response ? response->statusCode : 0))
-                                       finished(location, response, error);
-                               })
-                ->resume();
-        },
+    ServerManager::defaultManager().downloadWithCredentials(
+        request, session, progress, finished,
         [weak, generation](const platform::Error &error) {
             if (auto page = linkPageOf(weak))
                 page->linkChecked(generation, error, std::nullopt);

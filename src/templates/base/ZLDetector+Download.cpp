@@ -220,20 +220,8 @@ void ZLDetector::downloadFile(const QUrl &url, quint64 generation)
                 delegate->mimeDetectorDidFinishWithMimeType(detector, mime, fileUrl, true);
             });
         };
-    ServerManager::defaultManager().sendWithCredentials(
-        request,
-        [downloadSession, onProgress, finished](const std::shared_ptr<platform::net::Request> &ready,
-                                                std::function<bool(int)> answered) {
-            downloadSession
-                ->downloadTask(ready, onProgress,
-                               [finished, answered = std::move(answered)](const QString &location,
-                                                                          const std::optional<platform::net::Response> &response,
-                                                                          const platform::Error &error) {
-                                   if (answered(response ? response->statusCode : 0))
-                                       finished(location, response, error);
-                               })
-                ->resume();
-        },
+    ServerManager::defaultManager().downloadWithCredentials(
+        request, downloadSession, onProgress, finished,
         [report](const platform::Error &failure) {
             report([failure](ZLDetector *detector, MimeDetectorDelegate *delegate) { delegate->mimeDetectorDidFail(detector, failure); });
         });

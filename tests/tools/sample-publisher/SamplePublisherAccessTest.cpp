@@ -100,15 +100,16 @@ TEST_F(SamplePublisherAccess, DataRoutes_AnswerOnlyAValidToken_AndRefuseWithoutD
     start();
     // A token that has run out: issued with a lifetime of one second.
     ASSERT_TRUE(samples->setTokenLifetime(1));
-    const qint64 expiredIssuedAt = QDateTime::currentMSecsSinceEpoch();
     const Tokens expired = grant(kDemo, kDemoPassword);
+    // Issued before the grant answered, however long a busy machine took to hash the password.
+    const qint64 expiredIssuedBy = QDateTime::currentMSecsSinceEpoch();
     ASSERT_TRUE(samples->setTokenLifetime(0));
     const Tokens valid = grant(kDemo, kDemoPassword);
     const Tokens other = grant(kAgent, kAgentPassword);
     ASSERT_FALSE(expired.access.empty());
     ASSERT_FALSE(valid.access.empty());
     ASSERT_FALSE(other.access.empty());
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return QDateTime::currentMSecsSinceEpoch() > expiredIssuedAt + 1500; }, 10000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return QDateTime::currentMSecsSinceEpoch() > expiredIssuedBy + 1500; }, 10000));
 
     QFile pdf(samples->dataFolder() + QStringLiteral("/files/safety-checklist.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
