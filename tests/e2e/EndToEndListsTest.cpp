@@ -201,7 +201,7 @@ TEST_F(EndToEnd, SitePerformance_ASectionOfTilesPerSite)
     // The summary tab has no stored layout: the default one, five cells a page.
     ASSERT_GE(report->templatesControllersArray().size(), 2u);
     report->moveToPage(1);
-    dispatch::runMainFor(100);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
     harness.flush();
     auto *summary = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().at(1).get());
     ASSERT_TRUE(summary && summary->collectionView() && summary->layout());
@@ -319,7 +319,7 @@ TEST_F(EndToEndTaskMix, TasksByKind_TheDonutLegendAndPanelFollowTheSelectionAndT
     // "Spend by supplier": more suppliers than the palette has colours, amounts that open in full.
     ASSERT_GE(report->templatesControllersArray().size(), 2u);
     report->moveToPage(1);
-    dispatch::runMainFor(150);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
     harness.flush();
     auto *spend = dynamic_cast<ZLPieChartViewController *>(report->templatesControllersArray().at(1).get());
     ASSERT_TRUE(spend) << "the second tab is a pie chart page";
@@ -414,7 +414,7 @@ TEST_F(EndToEndTaskBoard, TaskBoard_TheCardsTabShowsTheTasksBySiteAndTheStatusSl
     ASSERT_TRUE(report);
     ASSERT_GE(report->templatesControllersArray().size(), 2u);
     report->moveToPage(1);
-    dispatch::runMainFor(150);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
     harness.flush();
     auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
     ASSERT_TRUE(cards) << "the Cards tab is a card page";
@@ -492,7 +492,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     ASSERT_TRUE(report);
     ASSERT_GE(report->templatesControllersArray().size(), 2u);
     report->moveToPage(1);
-    dispatch::runMainFor(100);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
     harness.flush();
     auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
     ASSERT_TRUE(cards);
@@ -607,7 +607,7 @@ TEST_F(EndToEndTaskBoard, MarkDone_TheApprovalCellOffersTheStatesAndWritesThePic
     } pages[] = {{2, "Flow", "Done", "DONE"}, {3, "Simple", "Not done yet", "NOT_YET"}};
     for (const auto &[index, name, pick, sent] : pages) {
         report->moveToPage(index);
-        dispatch::runMainFor(150);
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == index; }, 20000));
         harness.flush();
         kit::ViewController *page = report->templatesControllersArray().at(index).get();
         publisher.clearRecordedRequests();
@@ -655,7 +655,7 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailsNoteOpensItsFormAndWritesTheNoteBack)
     TemplatesViewController *report = openFromMenu(kTaskBoardReport);
     ASSERT_TRUE(report);
     report->moveToPage(1);
-    dispatch::runMainFor(100);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
     harness.flush();
     auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
     ASSERT_TRUE(cards);
