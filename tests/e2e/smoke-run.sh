@@ -10,6 +10,9 @@ shift 3
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/zenlark-smoke-XXXXXX")"
 cp -R "$data" "$work/data"
+# The file exists before the publisher starts: the shell opens the redirection only once the
+# child runs, and a busy machine can read the file before that.
+: >"$work/address"
 "$publisher" --data "$work/data" --port 0 >"$work/address" 2>"$work/publisher.log" &
 publisher_pid=$!
 stop_publisher() {
@@ -20,7 +23,7 @@ stop_publisher() {
 trap stop_publisher EXIT
 
 address=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   address="$(sed -n 's/^listening on //p' "$work/address" | head -n 1)"
   [ -n "$address" ] && break
   if ! kill -0 "$publisher_pid" 2>/dev/null; then
