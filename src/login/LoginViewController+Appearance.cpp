@@ -147,9 +147,11 @@ void LoginViewController::colorScreen()
     setLabelColor(m_loginVersionLabel, login.infoLabels());
     if (m_loginVersionLabel)
         m_loginVersionLabel->setFont(fonts.loginDetails().value_or(QFont()));
+    // The fields' text colour is chosen for the white fields; this button stands on the login
+    // background beside the version, so it takes the version's colour to stay readable.
     if (m_resetPasswordButton)
         setStyleSheet(m_resetPasswordButton, QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
-                                                 .arg(cssColor(login.textfiledsText())));
+                                                 .arg(cssColor(login.infoLabels())));
 }
 
 void LoginViewController::setTakesTouches(QWidget *view, bool take)

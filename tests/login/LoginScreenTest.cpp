@@ -371,6 +371,37 @@ TEST_F(LoginScreen, AfterSignInsAndOfflineEntries_NoPasswordOrTokenInAnyFileOrLo
             EXPECT_FALSE(line.contains(secret)) << "logged: " << qPrintable(line.left(80));
 }
 
+namespace {
+double relativeLuminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+TEST_F(LoginScreen, ForgotPassword_ReadsOnTheLoginBackground)
+{
+    applySkin(packagedSkin());
+    SkinManager::defaultManager().resetColors();
+    showLogin();
+    QPushButton *button = screen->resetPasswordButton();
+    ASSERT_TRUE(button && button->isVisible());
+    const QColor background = SkinManager::defaultManager().colors().loginColors().backgroundColor();
+    const QImage picture = button->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    // The strongest pixel of the drawn title against the background it stands on.
+    const double backgroundLuminance = relativeLuminance(background);
+    double best = 1.0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const double l = relativeLuminance(picture.pixelColor(x, y));
+            const double ratio = (std::max(l, backgroundLuminance) + 0.05) / (std::min(l, backgroundLuminance) + 0.05);
+            best = std::max(best, ratio);
+        }
+    }
+    EXPECT_GE(best, 4.5) << "\"Forgot password?\" is drawn too close to the login background";
+}
+
 TEST_F(LoginScreen, GrabAtTabletProfile_EmptyFormAndSigningIn)
 {
     applySkin(packagedSkin());

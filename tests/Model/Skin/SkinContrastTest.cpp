@@ -112,7 +112,7 @@ TEST_F(SkinContrastTest, EveryTextOnItsBackgroundReadsAtAALevel)
         {"applications headline on the page", c.applicationsHeadlineColor(), c.containerBackgroundColor()},
         {"sign-in button", login.loginButtonText(), login.loginButtonBackground()},
         {"reset password's Cancel", login.loginButtonText(), login.backgroundColor()},
-        {"sign-in notes", login.infoLabels(), login.backgroundColor()},
+        {"sign-in notes and \"Forgot password?\"", login.infoLabels(), login.backgroundColor()},
         {"sample account button", login.sampleButtonText(), login.backgroundColor()},
         {"server button", login.serverButton(), login.backgroundColor()},
         {"sign-in field", login.textfiledsText(), login.textfiledsBackground()},
