@@ -1,6 +1,7 @@
 #include "platform/contacts/NewContactViewController.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/View.h"
@@ -13,7 +14,7 @@ namespace platform::contacts {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, QWidget *parent, int pointSize, const QColor &colour)
+QLabel *plainLabel(const QString &text, QWidget *parent, int points, const QColor &colour)
 {
     auto *label = new QLabel(parent);
     // The values come from report data: shown as they are, never as markup.
@@ -21,7 +22,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent, int pointSize, const QC
     label->setText(text);
     label->setWordWrap(true);
     QFont font = label->font();
-    font.setPointSize(pointSize);
+    kit::setFontSize(font, points);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -50,9 +51,9 @@ void NewContactViewController::loadView()
     cardLayout->setContentsMargins(16, 12, 16, 12);
     cardLayout->setSpacing(4);
     const QString heading = (m_contact.givenName + QLatin1Char(' ') + m_contact.familyName).trimmed();
-    cardLayout->addWidget(plainLabel(heading.isEmpty() ? QStringLiteral("New Contact") : heading, card, 20, Qt::black));
+    cardLayout->addWidget(plainLabel(heading.isEmpty() ? QStringLiteral("New Contact") : heading, card, 27, Qt::black));
     if (!m_contact.organization.isEmpty())
-        cardLayout->addWidget(plainLabel(m_contact.organization, card, 13, QColor(0x6D, 0x6D, 0x72)));
+        cardLayout->addWidget(plainLabel(m_contact.organization, card, 17, QColor(0x6D, 0x6D, 0x72)));
     layout->addWidget(card);
 
     for (const PhoneNumber &phone : m_contact.phoneNumbers) {
@@ -61,8 +62,8 @@ void NewContactViewController::loadView()
         auto *rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(16, 8, 16, 8);
         rowLayout->setSpacing(2);
-        rowLayout->addWidget(plainLabel(phone.label, row, 11, QColor(0x6D, 0x6D, 0x72)));
-        QLabel *number = plainLabel(phone.number, row, 15, QColor(0x00, 0x7A, 0xFF));
+        rowLayout->addWidget(plainLabel(phone.label, row, 15, QColor(0x6D, 0x6D, 0x72)));
+        QLabel *number = plainLabel(phone.number, row, 20, QColor(0x00, 0x7A, 0xFF));
         kit::view::setAccessibilityIdentifier(number, QStringLiteral("ContactPhone"));
         rowLayout->addWidget(number);
         layout->addWidget(row);

@@ -1,5 +1,6 @@
 #include "platform/kit/AlertController.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/TextBounds.h"
@@ -89,7 +90,7 @@ BoundedLabel *makeLabel(const QString &text, qsizetype limit, double points, boo
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
-    font.setPointSizeF(points);
+    setFontSize(font, points);
     font.setBold(bold);
     label->setFont(font);
     return label;
@@ -377,7 +378,7 @@ void AlertController::rebuild()
     root->messageScroll = nullptr;
     root->messageLabel = nullptr;
     if (!title().isEmpty()) {
-        BoundedLabel *label = makeLabel(title(), textbounds::AlertTitle, sheet ? 10 : 13, !sheet, panel, QStringLiteral("kit.alert.title"));
+        BoundedLabel *label = makeLabel(title(), textbounds::AlertTitle, sheet ? 13 : 17, !sheet, panel, QStringLiteral("kit.alert.title"));
         label->setMaximumLines(TitleMaximumLines);
         header->addWidget(label);
     }
@@ -390,7 +391,7 @@ void AlertController::rebuild()
         scroll->setWidgetResizable(true);
         scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         scroll->viewport()->setAutoFillBackground(false);
-        BoundedLabel *label = makeLabel(m_message, textbounds::AlertMessage, sheet ? 10 : 11, false, nullptr, QStringLiteral("kit.alert.message"));
+        BoundedLabel *label = makeLabel(m_message, textbounds::AlertMessage, sheet ? 13 : 15, false, nullptr, QStringLiteral("kit.alert.message"));
         scroll->setWidget(label);
         // The scroll area paints what it holds; the panel's own ground shows through.
         label->setAutoFillBackground(false);
@@ -427,9 +428,9 @@ void AlertController::rebuild()
         QColor colour = action->style() == AlertAction::Style::Destructive ? QColor(255, 59, 48) : readableTint(m_tint);
         const bool bold = action->style() == AlertAction::Style::Cancel || action == m_preferred.get();
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-top: 1px solid rgba(0,0,0,40);"
-                                             " color: %1; font-size: %2pt; font-weight: %3; background: transparent; }"
+                                             " color: %1; font-size: %2px; font-weight: %3; background: transparent; }"
                                              " QPushButton:disabled { color: rgba(0,0,0,70); }")
-                                  .arg(colour.name(), QString::number(sheet ? 14 : 12), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
+                                  .arg(colour.name(), QString::number(sheet ? 19 : 16), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
         QObject::connect(button, &QPushButton::clicked, button, [this, action] { triggerAction(action); });
         root->buttons.emplace_back(action, button);
         return button;

@@ -1,5 +1,6 @@
 #include "platform/kit/Label.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/TextBounds.h"
 
 #include <QEvent>
@@ -8,24 +9,17 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kit {
 
 namespace {
 
-// A font's size in the unit it was given in: points, or pixels.
-qreal sizeOf(const QFont &font)
+// Fonts are sized in whole points (kit/Font.h): the smallest whole size a scale factor allows.
+qreal smallestSize(qreal size, qreal factor)
 {
-    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
-}
-
-QFont resized(const QFont &font, qreal size)
-{
-    QFont result = font;
-    if (font.pointSizeF() > 0)
-        result.setPointSizeF(size);
-    else
-        result.setPixelSize(std::max(1, int(size)));
-    return result;
+    return std::max<qreal>(1, std::ceil(size * factor - 1e-6));
 }
 
 } // namespace
@@ -121,19 +115,20 @@ QFont Label::displayedFont() const
             m_shrunk.emplace(available, shrunkToFitLines(available));
         return m_shrunk->second;
     }
-    const qreal size = sizeOf(base);
+    const qreal size = fontSize(base);
     const QString shown = boundedText(m_text, textbounds::Label);
     const qreal advance = QFontMetricsF(base).horizontalAdvance(shown);
     if (advance <= available || size <= 0)
         return base;
-    // Widths grow with the size, so one step to the fitting size, then down to whole fits.
-    qreal scaled = std::max(size * m_minimumScaleFactor, size * available / advance);
+    // Widths grow with the size, so one step to the fitting size, then a point less at a time.
+    const qreal smallest = smallestSize(size, m_minimumScaleFactor);
+    qreal scaled = std::max(smallest, std::floor(size * available / advance));
     QFont shrunk = base;
     for (int guard = 0; guard < 8; ++guard) {
-        shrunk = resized(base, scaled);
-        if (QFontMetricsF(shrunk).horizontalAdvance(shown) <= available || scaled <= size * m_minimumScaleFactor)
+        shrunk = fontWithSize(base, scaled);
+        if (QFontMetricsF(shrunk).horizontalAdvance(shown) <= available || scaled <= smallest)
             break;
-        scaled = std::max(size * m_minimumScaleFactor, scaled * 0.97);
+        scaled = std::max(smallest, scaled - 1);
     }
     return shrunk;
 }
@@ -169,10 +164,10 @@ QFont Label::shrunkToFitLines(int width) const
     const QFont base = font();
     if (fitsInLines(width, base))
         return base;
-    const qreal size = sizeOf(base);
-    const qreal smallest = size * m_minimumScaleFactor;
-    for (qreal scaled = size * 0.95; ; scaled = std::max(smallest, scaled * 0.95)) {
-        const QFont shrunk = resized(base, scaled);
+    const qreal size = fontSize(base);
+    const qreal smallest = smallestSize(size, m_minimumScaleFactor);
+    for (qreal scaled = std::max(smallest, std::floor(size * 0.95)); ; scaled = std::max(smallest, std::floor(scaled * 0.95))) {
+        const QFont shrunk = fontWithSize(base, scaled);
         if (scaled <= smallest || fitsInLines(width, shrunk))
             return shrunk;
     }

@@ -1,5 +1,6 @@
 #include "platform/kit/NavigationController.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/TextBounds.h"
@@ -165,7 +166,7 @@ QFont NavigationBar::titleFont() const
     if (sharedAppearance().titleFont)
         return *sharedAppearance().titleFont;
     QFont standard = font();
-    standard.setPointSizeF(13);
+    setFontSize(standard, 17);
     standard.setBold(true);
     return standard;
 }
@@ -230,7 +231,7 @@ QFont NavigationBar::buttonFont(bool bold) const
     if (sharedAppearance().buttonFont)
         result = *sharedAppearance().buttonFont;
     else
-        result.setPointSizeF(12);
+        setFontSize(result, 16);
     if (bold)
         result.setBold(true);
     return result;

@@ -4,6 +4,7 @@
 #include "Model/ZLFormats.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
+#include "platform/kit/Font.h"
 
 #include <QFontDatabase>
 #include <QMutexLocker>
@@ -20,10 +21,11 @@ QString normalizedFontName(const QString &name)
     return normalized;
 }
 
+// Sizes are screen points, the layout's unit (see kit/Font.h).
 void applySize(QFont &font, qreal size)
 {
     if (size > 0)
-        font.setPointSizeF(size);
+        kit::setFontSize(font, size);
 }
 
 // "size" as a number or a numeric text, read in single precision as the lists were written.

@@ -122,7 +122,8 @@ public:
 // A keyed font is built once from its entry in the "Fonts" section of the chosen appearance list,
 // else of the default list ("name", "size", "type" "custom" or "system", "weight") and kept; a key
 // that names no usable font gives nullopt, and is resolved again at the next read. Sizes are
-// point sizes, as the kit's own fonts take them; a size of 0 leaves the platform's default size.
+// screen points, the unit of the layout (kit::setFontSize), as the kit's own fonts take them; a
+// size of 0 leaves the platform's default size.
 class SkinFonts
 {
 public:

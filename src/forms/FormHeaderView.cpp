@@ -7,6 +7,7 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
@@ -21,7 +22,7 @@ constexpr int HeaderIconBox = 64;
 QFont symbolFont(int size)
 {
     QFont font(SkinManager::defaultManager().fonts().ZLSymbols().fontName());
-    font.setPointSizeF(size);
+    kit::setFontSize(font, size);
     return font;
 }
 
@@ -46,7 +47,7 @@ QFont namedFont(const QString &name, qreal size, const QStringList &substitutes,
     substitute.setWeight(weight);
     if (condensed)
         substitute.setStretch(QFont::Condensed);
-    substitute.setPointSizeF(size);
+    kit::setFontSize(substitute, size);
     return substitute;
 }
 

@@ -3,6 +3,7 @@
 #include "login/LoginRootView_p.h"
 #include "login/PasswordReplies_p.h"
 #include "login/PasswordScreens_p.h"
+#include "platform/kit/Font.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLCoreData.h"
@@ -674,7 +675,7 @@ void ResetPasswordViewController::setAllAppearance()
     }
     if (auto *title = view()->findChild<QLabel *>(QStringLiteral("resetTitleLabel"))) {
         QFont titleFont = font;
-        titleFont.setPointSizeF(font.pointSizeF() * 1.6);
+        kit::setFontSize(titleFont, kit::fontSize(font) * 1.6);
         title->setFont(titleFont);
     }
 }

@@ -3,6 +3,7 @@
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLReport.h"
 
+#include "platform/kit/Font.h"
 #include "settings/SettingsContainerViewController.h"
 
 #include "actions/ZLActionsDispatchCenter.h"
@@ -289,7 +290,7 @@ void SettingsTableViewController::updateDetailLabelForDispatchCount(QLabel *labe
     }
     QFont font = label->font();
     font.setFamily(QFont().defaultFamily());
-    font.setPointSizeF(17);
+    kit::setFontSize(font, 17);
     font.setBold(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "shell/ApplicationsContainerViewController.h"
 
+#include "platform/kit/Font.h"
 #include "shell/SideInteractivePresentationAnimationController.h"
 #include "shell/SidePresentationAnimationController.h"
 
@@ -95,7 +96,7 @@ void buildApplicationsPanel(kit::ViewController &controller)
     name->setTextAlignment(Qt::AlignCenter);
     name->setTextColor(Qt::white);
     QFont nameFont = name->font();
-    nameFont.setPointSizeF(18);
+    kit::setFontSize(nameFont, 18);
     nameFont.setBold(true);
     name->setFont(nameFont);
     auto *description = new kit::Label(QString(), overlay->contentView());
@@ -235,7 +236,7 @@ void ApplicationsContainerViewController::appMenu(AppsMenuViewController *, cons
         // A family the font database does not know leaves the label's own font.
         if (icon && SkinFonts::isInstalledFamily(icon->fontName())) {
             QFont font(icon->fontName());
-            font.setPointSizeF(42);
+            kit::setFontSize(font, 42);
             m_descGlyphLabel->setFont(font);
         }
         m_descGlyphLabel->setText(icon ? ZLFormats::unicodeForValue(icon->value()) : QString());

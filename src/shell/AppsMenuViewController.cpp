@@ -1,5 +1,6 @@
 #include "shell/AppsMenuViewController.h"
 
+#include "platform/kit/Font.h"
 #include "shell/AppsMenuTableViewCell.h"
 #include "shell/MenuRefreshControl.h"
 
@@ -262,7 +263,7 @@ kit::TableViewCell *AppsMenuViewController::cellForRowAtIndexPath(kit::TableView
             // and draw a wrong glyph; the label then keeps the platform's default font.
             if (SkinFonts::isInstalledFamily(appIcon->fontName())) {
                 QFont font(appIcon->fontName());
-                font.setPointSizeF(18);
+                kit::setFontSize(font, 18);
                 icon->setFont(font);
             }
             icon->setText(ZLFormats::unicodeForValue(appIcon->value()));

@@ -1,5 +1,6 @@
 #include "ui/KOVPanItemType.h"
 
+#include "platform/kit/Font.h"
 #include "ui/KOVPanContainerItem.h"
 
 #include "Model/SkinColors.h"
@@ -15,7 +16,7 @@ QFont symbolFont()
         return *font;
     // The package's symbol font did not load: the family name still asks for it, at the size.
     QFont font(name);
-    font.setPointSizeF(30);
+    kit::setFontSize(font, 30);
     return font;
 }
 

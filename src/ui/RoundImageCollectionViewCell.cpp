@@ -3,6 +3,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/View.h"
 
 #include <QFont>
@@ -76,7 +77,7 @@ void RoundImageCollectionViewCell::setAppearanceModel(const CellAppearanceModel 
         m_shapeLabel->setBackgroundColor(model->backgroundColor);
         SkinFonts::registerFonts();
         QFont glyphFont(model->fontName);
-        glyphFont.setPointSize(GlyphPointSize);
+        kit::setFontSize(glyphFont, GlyphPointSize);
         m_shapeLabel->setFont(glyphFont);
         m_shapeLabel->setTextColor(model->fontColor);
         m_shapeLabel->setText(glyphForValue(model->fontValue));

@@ -4,6 +4,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/View.h"
 
@@ -113,7 +114,7 @@ void SocialView::adjustForType(ZLSocialNetworkType type)
     if (!m_socialLabel)
         return;
     QFont font(SkinManager::defaultManager().fonts().ZLSymbols().fontName());
-    font.setPointSize(GlyphPointSize);
+    kit::setFontSize(font, GlyphPointSize);
     m_socialLabel->setFont(font);
     m_socialLabel->setText(ZLSocialNetworks::glyph(type));
 }

@@ -1,5 +1,6 @@
 #include "ui/UiRegistration.h"
 
+#include "platform/kit/Font.h"
 #include "ui/IconPanItemView.h"
 #include "ui/SharedViewsRegistration.h"
 #include "ui/SmartPanItemView.h"
@@ -160,7 +161,7 @@ QList<QWidget *> buildSmartPanItemView(const kit::NibOwner &)
     title->setTextAlignment(Qt::AlignCenter);
     QFont font = title->font();
     // Small enough for "Google maps" in one 80-point item.
-    font.setPointSizeF(9);
+    kit::setFontSize(font, 12);
     title->setFont(font);
     view->setIconLabel(icon);
     view->setTitleLabel(title);
@@ -224,7 +225,7 @@ QList<QWidget *> buildSimpleListCell(const kit::NibOwner &)
     label->setGeometry(16, 0, content->width() - 32, content->height());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = label->font();
-    font.setPointSizeF(12);
+    kit::setFontSize(font, 16);
     label->setFont(font);
     kit::view::setAutoresizingMask(label, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     cell->setSelectionView(mark);

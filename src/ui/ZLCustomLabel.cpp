@@ -3,6 +3,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
+#include "platform/kit/Font.h"
 
 #include <QFont>
 
@@ -18,7 +19,7 @@ void ZLCustomLabel::setFontName(const QString &name)
     if (name.isEmpty())
         return;
     QFont named(name);
-    named.setPointSizeF(font().pointSizeF());
+    kit::setFontSize(named, kit::fontSize(font()));
     setFont(named);
 }
 
@@ -28,7 +29,7 @@ void ZLCustomLabel::setFontSize(uint size)
     if (size == 0)
         return;
     QFont sized = font();
-    sized.setPointSize(int(std::min(size, MaximumFontSize)));
+    kit::setFontSize(sized, std::min(size, MaximumFontSize));
     setFont(sized);
 }
 

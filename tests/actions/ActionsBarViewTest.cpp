@@ -5,6 +5,7 @@
 #include "actions/PressButton.h"
 
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
@@ -256,7 +257,7 @@ TEST_F(ActionsBarViewTest, NoDelegateOrNoConfigurator_PlainTitles_BlackHairline_
 TEST_F(ActionsBarViewTest, Attributes_FontAndColourOnTitles_ColourAloneOnTheOverflow)
 {
     QFont font(QApplication::font());
-    font.setPointSizeF(21);
+    kit::setFontSize(font, 21);
     font.setBold(true);
     delegate.attributes = QVariantMap{{ActionBarConfigurator::FontAttributeName, QVariant::fromValue(font)},
                                       {ActionBarConfigurator::ForegroundColorAttributeName, QVariant::fromValue(QColor(255, 71, 71))}};

@@ -13,6 +13,7 @@
 #include "Model/ZLDateFormatter.h"
 
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/Font.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
@@ -219,7 +220,7 @@ TEST_F(QuestionCellTest, Choice_GlyphAndReuse_AndAnOtherTypeKeepsSingleSelect)
     ASSERT_TRUE(cell && cell->navigationIconLabel());
     EXPECT_EQ(cell->navigationIconLabel()->text(), QString(QChar(0xE959)));
     EXPECT_EQ(cell->navigationIconLabel()->font().family(), QStringLiteral("ZLSymbols_New"));
-    EXPECT_EQ(cell->navigationIconLabel()->font().pointSizeF(), 18);
+    EXPECT_EQ(kit::fontSize(cell->navigationIconLabel()->font()), 18);
     EXPECT_EQ(cell->navigationIconLabel()->textColor(), SkinManager::defaultManager().colors().formArrowIconColor());
     EXPECT_EQ(cell->addImages(), nullptr);
 

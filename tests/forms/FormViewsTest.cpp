@@ -13,6 +13,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
@@ -128,7 +129,7 @@ TEST_F(FormViewsTest, HeaderView_IconFromTheSurvey_SurveyGlyphWhenItCannotBeDraw
     ASSERT_TRUE(header);
     const QString surveyGlyph = SkinManager::defaultManager().fonts().ZLSymbols().survey();
     EXPECT_EQ(header->iconLabel()->text(), surveyGlyph);
-    EXPECT_EQ(header->iconLabel()->font().pointSizeF(), 48);
+    EXPECT_EQ(kit::fontSize(header->iconLabel()->font()), 48);
     EXPECT_EQ(header->surveyHeadline()->textColor(), QColor(Qt::white));
 
     const struct
@@ -147,7 +148,7 @@ TEST_F(FormViewsTest, HeaderView_IconFromTheSurvey_SurveyGlyphWhenItCannotBeDraw
         form->setFormIcon(icon);
         header->setFormModel(form);
         EXPECT_EQ(header->iconLabel()->text(), c.drawn ? QString(QChar(0xe9c1)) : surveyGlyph) << c.fontName << " " << c.code;
-        EXPECT_EQ(header->iconLabel()->font().pointSizeF(), 45);
+        EXPECT_EQ(kit::fontSize(header->iconLabel()->font()), 45);
         EXPECT_EQ(header->surveyHeadline()->text(), form->name());
     }
     // No survey at all keeps the view whole.

@@ -8,6 +8,7 @@
 #include "forms/cells/SectionHeaderView.h"
 #include "forms/controls/ZLRatingView.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
@@ -71,7 +72,7 @@ TEST_F(RatingCellTest, StarsAreTheSymbolFontsGlyphsInTheAnswerColour)
     EXPECT_EQ(stars->selectedTextColor(), skin.colors().formAnswerColor());
     EXPECT_EQ(stars->unSelectedTextColor(), skin.colors().formAnswerColor());
     EXPECT_EQ(stars->labelFont().family(), QStringLiteral("ZLSymbols_New"));
-    EXPECT_EQ(stars->labelFont().pointSizeF(), 31);
+    EXPECT_EQ(kit::fontSize(stars->labelFont()), 31);
     EXPECT_EQ(stars->delegate(), cell.get());
 }
 

@@ -5,6 +5,7 @@
 #include "forms/controls/ZLTagsCollectionView.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
@@ -288,12 +289,12 @@ TEST_F(TagCloudTest, FontChangesShowOnlyAfterAReload)
     showView();
     const QFont before = chip(0)->tagLabel()->font();
     QFont bigger = view->tagFont();
-    bigger.setPointSizeF(30);
+    kit::setFontSize(bigger, 30);
     view->setTagFont(bigger);
     EXPECT_EQ(chip(0)->tagLabel()->font(), before);
     view->reloadData();
     harness->flush();
-    EXPECT_EQ(chip(0)->tagLabel()->font().pointSizeF(), 30);
+    EXPECT_EQ(kit::fontSize(chip(0)->tagLabel()->font()), 30);
 }
 
 TEST_F(TagCloudTest, ManyTagsKeepWidgetsOnlyForTheRowsInView)

@@ -11,6 +11,7 @@
 
 #include "platform/imagepicker/PhotoLibrary.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 
@@ -168,7 +169,7 @@ TEST_F(GalleryPickerTest, CreationAndBarItemsFollowTheSources)
                 EXPECT_EQ(item->title().at(0).unicode(), item->accessibilityIdentifier() == QStringLiteral("Icon_Camera") ? 0xE90F : 0xE90D);
                 ASSERT_TRUE(item->titleFont());
                 EXPECT_EQ(item->titleFont()->family(), QStringLiteral("IcoMoon-Free"));
-                EXPECT_EQ(item->titleFont()->pointSizeF(), 17);
+                EXPECT_EQ(kit::fontSize(*item->titleFont()), 17);
             }
         }
     }

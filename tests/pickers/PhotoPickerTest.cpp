@@ -17,6 +17,7 @@
 #include "platform/imagepicker/PhotoLibrary.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/View.h"
 #include "platform/privacy/Privacy.h"
@@ -237,7 +238,7 @@ TEST_F(PhotoPickerTest, OutletsCarryTheirGlyphsFontsAndColours)
         SCOPED_TRACE(i);
         EXPECT_EQ(glyphs[i].text, QString(QChar(codes[i])));
         EXPECT_EQ(glyphs[i].font.family(), QStringLiteral("ZLSymbols_New"));
-        EXPECT_EQ(glyphs[i].font.pointSizeF(), glyphs[i].size);
+        EXPECT_EQ(kit::fontSize(glyphs[i].font), glyphs[i].size);
     }
     EXPECT_EQ(picker->emptyStateLabel()->textColor(), QColor(0xEB, 0xEB, 0xEB));
     EXPECT_EQ(ZLSurveyPickerViewController::titleColor(picker->deleteButton()), colors().formIconColor());

@@ -6,6 +6,7 @@
 
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
+#include "platform/kit/Font.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST(SkinHalper, GlyphsAreSingleCodePointsAndTheMarksShareTheirs)
     EXPECT_EQ(G::U_CheckMarkFullSquare(), G::U_CheckMarkFullCircle());
     EXPECT_EQ(G::ZLSymbolsFontName, QStringLiteral("ZLSymbols_New"));
     EXPECT_EQ(SkinHalper::Fonts::IcoMoonFont::IcoMoonFontName, QStringLiteral("IcoMoon-Free"));
-    EXPECT_EQ(SkinHalper::Fonts::ZLListTextFont().pointSizeF(), 17);
+    EXPECT_EQ(kit::fontSize(SkinHalper::Fonts::ZLListTextFont()), 17);
     EXPECT_EQ(SkinHalper::Fonts::ZLListTextFont().weight(), QFont::Light);
 }
 

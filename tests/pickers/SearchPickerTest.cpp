@@ -17,6 +17,7 @@
 #include "tests/support/PastTimers.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
 
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/SearchBar.h"
@@ -218,7 +219,7 @@ TEST_F(SearchPickerTest, Opening_KeyboardUpEmptyTableNoHeaderAndDoneOnlyForMulti
     EXPECT_TRUE(picker->navigationItem().rightBarButtonItem());
     EXPECT_FALSE(picker->isMessageBarShown());
     EXPECT_EQ(picker->barCloseLabel()->text(), SkinManager::defaultManager().fonts().ZLSymbols().closeX());
-    EXPECT_EQ(picker->barCloseLabel()->font().pointSizeF(), SearchPickerViewController::CloseMarkPointSize);
+    EXPECT_EQ(kit::fontSize(picker->barCloseLabel()->font()), SearchPickerViewController::CloseMarkPointSize);
 
     auto single = std::make_shared<SearchPickerViewController>();
     single->navigationItem().setRightBarButtonItem(std::make_shared<kit::BarButtonItem>());

@@ -11,6 +11,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Window.h"
 
@@ -67,7 +68,7 @@ TEST_F(SelectionRowsTest, MarkGlyphAndColourByModeAndState)
         EXPECT_EQ(textColour(cell->selectionLabel()), c.selected ? chosen() : unchosen());
         EXPECT_EQ(textColour(cell->listValueLabel()), c.selected ? chosen() : unchosen());
         EXPECT_EQ(cell->selectionLabel()->font().family(), QStringLiteral("ZLSymbols_New"));
-        EXPECT_EQ(cell->selectionLabel()->font().pointSizeF(), 29);
+        EXPECT_EQ(kit::fontSize(cell->selectionLabel()->font()), 29);
         // The platform's own selected state is not the mark's.
         EXPECT_FALSE(cell->isSelected());
     }
@@ -160,7 +161,7 @@ TEST_F(SelectionRowsTest, OtherRowTextFollowsItsValue)
         EXPECT_EQ(cell->otherLabel()->text(), c.shown) << c.what;
     }
     EXPECT_EQ(cell->navigationIconLabel()->text(), QString(QChar(0xE959)));
-    EXPECT_EQ(cell->navigationIconLabel()->font().pointSizeF(), 18);
+    EXPECT_EQ(kit::fontSize(cell->navigationIconLabel()->font()), 18);
     EXPECT_EQ(textColour(cell->navigationIconLabel()), SkinManager::defaultManager().colors().formArrowIconColor());
 }
 

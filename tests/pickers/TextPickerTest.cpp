@@ -11,6 +11,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/View.h"
@@ -100,10 +101,10 @@ TEST_P(TopBar, TakesTheConfigurationOnceAtViewLoad)
         EXPECT_EQ(cancel->text(), SkinHalper::Fonts::ZLSymbolsFont::U_X());
         EXPECT_EQ(cancel->text(), QString(QChar(0xE903)));
         EXPECT_EQ(cancel->font().family(), QStringLiteral("ZLSymbols_New"));
-        EXPECT_EQ(cancel->font().pointSizeF(), 30);
+        EXPECT_EQ(kit::fontSize(cancel->font()), 30);
     } else {
         EXPECT_EQ(cancel->text(), c.cancelTitle);
-        EXPECT_EQ(cancel->font().pointSizeF(), 17);
+        EXPECT_EQ(kit::fontSize(cancel->font()), 17);
         EXPECT_NE(cancel->font().family(), QStringLiteral("ZLSymbols_New"));
     }
     EXPECT_EQ(picker->doneButton()->text(), c.doneTitle);

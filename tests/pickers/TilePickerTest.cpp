@@ -25,6 +25,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -177,7 +178,7 @@ TEST_F(TilePickerTest, ButtonsFollowTheSelectionMode)
         const auto &glyphItem = picker->navigationItem().leftBarButtonItems().at(2);
         ASSERT_TRUE(glyphItem->titleFont());
         EXPECT_EQ(glyphItem->titleFont()->family(), QStringLiteral("IcoMoon-Free"));
-        EXPECT_EQ(glyphItem->titleFont()->pointSize(), 17);
+        EXPECT_EQ(kit::fontSize(*glyphItem->titleFont()), 17);
         EXPECT_EQ(picker->title(), QStringLiteral("Site"));
     }
 }

@@ -28,6 +28,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
@@ -70,7 +71,7 @@ public:
         label->setGeometry(16, 16, 600, 60);
         kit::view::setAccessibilityIdentifier(label, QStringLiteral("page-") + title());
         QFont font = label->font();
-        font.setPointSize(24);
+        kit::setFontSize(font, 24);
         label->setFont(font);
         for (int i = 0; i < 12; ++i) {
             auto *row = new kit::Label(QStringLiteral("%1 · row %2").arg(title()).arg(i + 1), scroll->contentView());

@@ -11,6 +11,7 @@
 #include "Model/CoreData/ZLCoreData.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/Font.h"
 
 #include <QLabel>
 
@@ -278,7 +279,7 @@ TEST_F(SettingsMenu, BadgeLooksAsAGreyPill_AndGoesEmptyAtZero)
     kit::TableViewCell *row = cell(3);
     ASSERT_EQ(row->detailTextLabel()->text(), SettingsTableViewController::badgeText(1));
     EXPECT_TRUE(row->detailTextLabel()->font().bold());
-    EXPECT_DOUBLE_EQ(row->detailTextLabel()->font().pointSizeF(), 17);
+    EXPECT_DOUBLE_EQ(kit::fontSize(row->detailTextLabel()->font()), 17);
     EXPECT_TRUE(row->detailTextLabel()->styleSheet().contains(QStringLiteral("#c9c9c9")));
     EXPECT_TRUE(row->detailTextLabel()->styleSheet().contains(QStringLiteral("#e6e6e6")));
     table()->reloadData();

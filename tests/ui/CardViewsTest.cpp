@@ -11,6 +11,7 @@
 #include "Model/ZLFormats.h"
 
 #include "platform/foundation/Error.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/InterfaceDocumentLoader.h"
 #include "platform/kit/KeyedAnimation.h"
 #include "platform/kit/View.h"
@@ -310,14 +311,14 @@ TEST_F(CardViewsTest, Label_SizeThenNameKeepsTheSizeAndAGlyphCodeBecomesItsChara
 {
     ZLCustomLabel label;
     QFont start(QStringLiteral("DejaVu Sans"));
-    start.setPointSize(10);
+    kit::setFontSize(start, 10);
     label.setFont(start);
     label.setFontSize(14);
     EXPECT_EQ(label.font().family(), "DejaVu Sans");
-    EXPECT_EQ(label.font().pointSize(), 14);
+    EXPECT_EQ(kit::fontSize(label.font()), 14);
     label.setFontName(QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(label.font().family(), "DejaVu Serif");
-    EXPECT_EQ(label.font().pointSize(), 14);
+    EXPECT_EQ(kit::fontSize(label.font()), 14);
 
     label.setFontValue(QStringLiteral("e900"));
     EXPECT_EQ(label.text(), QString(QChar(0xE900)));
@@ -336,12 +337,12 @@ TEST_F(CardViewsTest, Label_BadFieldsFromADocumentCountAsNotGivenOrAreCut)
     ZLCustomLabel label;
     label.setText(QStringLiteral("kept"));
     QFont start = label.font();
-    start.setPointSize(12);
+    kit::setFontSize(start, 12);
     label.setFont(start);
     label.setFontSize(0);
-    EXPECT_EQ(label.font().pointSize(), 12);
+    EXPECT_EQ(kit::fontSize(label.font()), 12);
     label.setFontSize(100000);
-    EXPECT_EQ(label.font().pointSize(), int(ZLCustomLabel::MaximumFontSize));
+    EXPECT_EQ(kit::fontSize(label.font()), int(ZLCustomLabel::MaximumFontSize));
     for (const char *garbage : {"zz", "", "0", "-"}) {
         label.setFontValue(QString::fromLatin1(garbage));
         EXPECT_EQ(label.text(), "kept") << garbage;
@@ -350,7 +351,7 @@ TEST_F(CardViewsTest, Label_BadFieldsFromADocumentCountAsNotGivenOrAreCut)
     label.setFontColor(QColor());
     EXPECT_EQ(label.textColor(), before);
     label.setFontName(QString());
-    EXPECT_EQ(label.font().pointSize(), int(ZLCustomLabel::MaximumFontSize));
+    EXPECT_EQ(kit::fontSize(label.font()), int(ZLCustomLabel::MaximumFontSize));
 }
 
 namespace {
@@ -392,7 +393,7 @@ TEST_F(CardViewsTest, Document_MakesTheCardViewsThroughTheirSettersWithTheSpinne
     auto *glyph = card->findChild<ZLCustomLabel *>(QStringLiteral("glyph"));
     ASSERT_TRUE(glyph);
     EXPECT_EQ(glyph->text(), QString(QChar(0xE900)));
-    EXPECT_EQ(glyph->font().pointSize(), 14);
+    EXPECT_EQ(kit::fontSize(glyph->font()), 14);
     EXPECT_EQ(glyph->font().family(), "DejaVu Sans");
     EXPECT_EQ(glyph->textColor(), QColor(Qt::red));
     EXPECT_EQ(glyph->disabledFontValue(), "e901");

@@ -8,6 +8,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 
@@ -55,7 +56,7 @@ TEST_F(PanItems, EveryKind_ShowsItsTitleAndGlyphInWhiteThirtyPointSymbols)
         const KOVPanItemIconAndTitle look = iconAndTitle(*type);
         EXPECT_EQ(look.title, QString::fromLatin1(kind.title));
         EXPECT_EQ(look.character, kind.glyph ? QString(QChar(kind.glyph)) : QString());
-        EXPECT_DOUBLE_EQ(look.charFont.pointSizeF(), 30.0);
+        EXPECT_DOUBLE_EQ(kit::fontSize(look.charFont), 30.0);
         EXPECT_TRUE(QFontInfo(look.charFont).family().contains(QStringLiteral("ZLSymbols"))) << QFontInfo(look.charFont).family().toStdString();
         EXPECT_EQ(look.color, QColor(Qt::white));
     }

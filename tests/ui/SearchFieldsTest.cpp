@@ -6,6 +6,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/TableView.h"
 
 #include <QLabel>
@@ -44,7 +45,7 @@ TEST(SearchBar, MadeWithAColour_IsTintedLightGreyHidesItsButtonAndTitlesAddedBut
         EXPECT_EQ(titleColor(button), QColor(Qt::red));
         EXPECT_EQ(button->font(), searchBoxFont());
     }
-    EXPECT_EQ(searchBoxFont().pointSizeF(), 15.0);
+    EXPECT_EQ(kit::fontSize(searchBoxFont()), 15.0);
 }
 
 TEST(SearchBar, ColourCases_TitleTheButtonsInTheColourKnownWhenTheyCame)

@@ -16,6 +16,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/KeyedAnimation.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Screen.h"
@@ -209,7 +210,7 @@ TEST_F(ShapeViewsTest, RoundCell_AppearanceStylesTheTileNoModelKeepsThePreviousO
     cell->setAppearanceModel(&model);
     cell->shapeLabel()->layoutSubviews();
     EXPECT_EQ(cell->shapeLabel()->text(), QString(QChar(0xF0C9)));
-    EXPECT_EQ(cell->shapeLabel()->font().pointSize(), 32);
+    EXPECT_EQ(kit::fontSize(cell->shapeLabel()->font()), 32);
     EXPECT_EQ(cell->shapeLabel()->font().family(), "ZLSymbols_New");
     EXPECT_EQ(cell->shapeLabel()->textColor(), QColor(Qt::white));
     EXPECT_EQ(cell->shapeLabel()->backgroundColor(), QColor(Qt::darkCyan));

@@ -12,6 +12,7 @@
 #include "Model/SkinManager.h"
 
 #include "platform/kit/CollectionView.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
@@ -225,7 +226,7 @@ TEST_F(SharedViews, CollectionHeader_IsStyledFromTheSkinAndTitledOnlyByTextKeys)
     EXPECT_EQ(view::backgroundColor(header.get()), QColor(Qt::transparent));
     EXPECT_EQ(view::backgroundColor(header->textLabel()), QColor(Qt::transparent));
     EXPECT_EQ(header->textLabel()->font(), *fonts.collectionSection());
-    EXPECT_EQ(header->textLabel()->font().pointSizeF(), 24.0);
+    EXPECT_EQ(kit::fontSize(header->textLabel()->font()), 24.0);
     EXPECT_EQ(header->textLabel()->textColor(), colors.cellTitleColor());
 
     struct Case
@@ -264,20 +265,20 @@ TEST_F(SharedViews, DashboardHeader_BothKindsAreStyledAlikeAndLongTitlesShrinkTo
         EXPECT_DOUBLE_EQ(label->minimumScaleFactor(), 0.7);
 
         label->resize(200, 40);
-        const double base = label->font().pointSizeF();
+        const double base = kit::fontSize(label->font());
         label->setText(QStringLiteral("Sales"));
-        EXPECT_DOUBLE_EQ(label->displayedFont().pointSizeF(), base);
+        EXPECT_DOUBLE_EQ(kit::fontSize(label->displayedFont()), base);
         // Slightly too wide: a little smaller, and whole.
         QString fitting = QStringLiteral("Quarterly revenue");
         while (QFontMetricsF(label->font()).horizontalAdvance(fitting + QStringLiteral("xx")) < label->width())
             fitting += QStringLiteral("x");
         label->setText(fitting + QStringLiteral("xxx"));
-        EXPECT_LT(label->displayedFont().pointSizeF(), base);
-        EXPECT_GT(label->displayedFont().pointSizeF(), base * 0.7);
+        EXPECT_LT(kit::fontSize(label->displayedFont()), base);
+        EXPECT_GT(kit::fontSize(label->displayedFont()), base * 0.7);
         EXPECT_FALSE(label->displayedLines().value(0).endsWith(QChar(0x2026)));
-        // Far too wide: 70 % of the size, then cut.
+        // Far too wide: 70 % of the size (the whole size nearest above it), then cut.
         label->setText(QStringLiteral("Revenue by region, channel and product family for the current fiscal year"));
-        EXPECT_NEAR(label->displayedFont().pointSizeF(), base * 0.7, 0.01);
+        EXPECT_EQ(kit::fontSize(label->displayedFont()), std::ceil(base * 0.7));
         EXPECT_TRUE(label->displayedLines().value(0).endsWith(QChar(0x2026)));
     }
 }
@@ -287,7 +288,7 @@ TEST_F(SharedViews, ItemTableHeader_DrawsItsTitleLargeAndThinInTheContainerColou
     std::unique_ptr<ItemTableViewHeader> header(Nib::loadFirst<ItemTableViewHeader>(ItemTableViewHeader::NibName));
     ASSERT_TRUE(header && header->headerText());
     EXPECT_EQ(header->headerText()->font(), *fonts.cellBig());
-    EXPECT_EQ(header->headerText()->font().pointSizeF(), 42.0);
+    EXPECT_EQ(kit::fontSize(header->headerText()->font()), 42.0);
     EXPECT_EQ(header->headerText()->textColor(), colors.containerBackgroundColor());
     // Its own background is the interface file's.
     EXPECT_EQ(view::backgroundColor(header.get()), QColor(0x2F, 0x3B, 0x4C));

@@ -24,6 +24,7 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
@@ -162,7 +163,7 @@ TEST_P(SmallViewsGrabs, Gallery)
     auto *down = place(new AnimatedLabel, QRect(170, y, 140, 40));
     for (AnimatedLabel *label : {up, down}) {
         QFont big = label->font();
-        big.setPointSize(24);
+        kit::setFontSize(big, 24);
         label->setFont(big);
         label->setTextColor(colors.cellTitleColor());
     }
@@ -198,7 +199,7 @@ TEST_P(SmallViewsGrabs, ShapesAndCells)
         tile->layoutSubviews();
         tile->setBackgroundColor(i == 0 ? QColor(0x2E, 0x86, 0xC1) : QColor(0x27, 0xAE, 0x60));
         QFont glyphFont(QStringLiteral("ZLSymbols_New"));
-        glyphFont.setPointSize(28);
+        kit::setFontSize(glyphFont, 28);
         tile->setFont(glyphFont);
         tile->setTextColor(Qt::white);
         tile->setText(RoundImageCollectionViewCell::glyphForValue(i == 0 ? QStringLiteral("e928") : QStringLiteral("e92d")));

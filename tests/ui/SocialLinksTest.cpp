@@ -7,6 +7,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
@@ -248,7 +249,7 @@ TEST_F(SocialLinks, ButtonWithoutNetwork_ShowsTheFacebookGlyph)
     EXPECT_EQ(view::accessibilityIdentifier(button.get()), QStringLiteral("IconFacebook"));
     EXPECT_EQ(button->socialLabel()->text(), ZLSocialNetworks::glyph(ZLSocialNetworkType::Facebook));
     EXPECT_EQ(button->socialLabel()->font().family(), QStringLiteral("ZLSymbols_New"));
-    EXPECT_EQ(button->socialLabel()->font().pointSize(), 21);
+    EXPECT_EQ(kit::fontSize(button->socialLabel()->font()), 21);
     EXPECT_TRUE(QFontMetrics(button->socialLabel()->font()).inFont(ZLSocialNetworks::glyph(ZLSocialNetworkType::Facebook).at(0)));
     EXPECT_DOUBLE_EQ(button->labelContainer()->cornerRadius(), 14.0);
     EXPECT_TRUE(button->labelContainer()->masksToBounds());

@@ -1,8 +1,9 @@
 #pragma once
 
 // The drawing of the built-in artwork, for draw_images.cpp: the canvases and outlines it shares
-// (Artwork.cpp), the app's icons and marks (IconArtwork.cpp), and the screens' larger pictures
-// and the sample publisher's (ScreenArtwork.cpp).
+// (Artwork.cpp), the app's icons and marks (IconArtwork.cpp), the screens' larger pictures and
+// the sample publisher's (ScreenArtwork.cpp), and the list of every picture by its file name
+// (Catalogue.cpp).
 
 #include <QColor>
 #include <QImage>
@@ -20,6 +21,18 @@ namespace artwork {
 constexpr int kScale = 2;
 
 enum class StatusMark { Check, Cross, Clock, Plane };
+
+// A picture and the file it is kept in, relative to its folder.
+struct NamedImage
+{
+    QString name;
+    QImage image;
+};
+
+// The app's built-in pictures (resources/images).
+std::vector<NamedImage> builtInImages();
+// The sample publisher's customer logos and portraits of people (samples/publisher/images).
+std::vector<NamedImage> samplePublisherImages();
 
 // A transparent square of `points` points.
 QImage canvas(int points);

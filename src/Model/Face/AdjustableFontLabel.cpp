@@ -1,17 +1,18 @@
 #include "Model/Face/AdjustableFontLabel.h"
 
+#include "platform/kit/Font.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 QFont fontOfSize(const QFont &family, qreal size)
 {
-    QFont font = family;
-    font.setPointSizeF(std::max(size, AdjustableFontLabel::SmallestSize));
-    return font;
+    return kit::fontWithSize(family, std::max(size, AdjustableFontLabel::SmallestSize));
 }
 
 } // namespace
@@ -37,12 +38,12 @@ QFont AdjustableFontLabel::fontForDrawing() const
     const qreal wide = QFontMetricsF(drawn).horizontalAdvance(text());
     // Shrunk to the width, down to the label's minimum scale factor when it has one (the text is
     // then cut at the end), else with a lower bound only on the size.
-    const qreal smallest = std::max(SmallestSize, drawn.pointSizeF() * std::max(minimumScaleFactor(), 0.0));
+    const qreal smallest = std::max(SmallestSize, kit::fontSize(drawn) * std::max(minimumScaleFactor(), 0.0));
     if (wide > room && wide > 0)
-        drawn = fontOfSize(drawn, std::max(smallest, drawn.pointSizeF() * std::max<qreal>(room, 0) / wide));
-    // A rounded size may still be a little too wide.
-    for (int tries = 0; tries < 8 && QFontMetricsF(drawn).horizontalAdvance(text()) > room && drawn.pointSizeF() * 0.97 >= smallest; ++tries)
-        drawn = fontOfSize(drawn, drawn.pointSizeF() * 0.97);
+        drawn = fontOfSize(drawn, std::max(smallest, std::floor(kit::fontSize(drawn) * std::max<qreal>(room, 0) / wide)));
+    // A whole size may still be a little too wide: a point less at a time.
+    for (int tries = 0; tries < 8 && QFontMetricsF(drawn).horizontalAdvance(text()) > room && kit::fontSize(drawn) - 1 >= smallest; ++tries)
+        drawn = fontOfSize(drawn, kit::fontSize(drawn) - 1);
     return drawn;
 }
 

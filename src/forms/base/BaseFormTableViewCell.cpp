@@ -8,6 +8,7 @@
 #include "Model/ZLDateFormatter.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/View.h"
 
 #include <QFont>
@@ -64,7 +65,7 @@ void BaseFormTableViewCell::setAddImageIconLabel(kit::Label *label)
     SkinManager &skin = SkinManager::defaultManager();
     const ZLSymbolsFont &symbols = skin.fonts().ZLSymbols();
     QFont font(symbols.fontName());
-    font.setPointSizeF(32);
+    kit::setFontSize(font, 32);
     label->setFont(font);
     label->setText(symbols.addImageNew());
     label->setTextColor(skin.colors().formIconColor());

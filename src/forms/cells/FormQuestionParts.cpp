@@ -6,6 +6,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/TextView.h"
 
@@ -272,7 +273,7 @@ void styleNavigationIconLabel(kit::Label *label)
     SkinManager &skin = SkinManager::defaultManager();
     const ZLSymbolsFont &symbols = skin.fonts().ZLSymbols();
     QFont font(symbols.fontName());
-    font.setPointSizeF(NavigationGlyphSize);
+    kit::setFontSize(font, NavigationGlyphSize);
     label->setFont(font);
     label->setText(symbols.goToSquare());
     label->setTextColor(skin.colors().formArrowIconColor());

@@ -4,6 +4,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/View.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void RatingTableViewCell::setLabels()
     m_ratingView->setSelectedTextColor(skin.colors().formAnswerColor());
     m_ratingView->setUnSelectedTextColor(skin.colors().formAnswerColor());
     QFont font(symbols.fontName());
-    font.setPointSizeF(StarFontSize);
+    kit::setFontSize(font, StarFontSize);
     m_ratingView->setLabelFont(font);
 }
 

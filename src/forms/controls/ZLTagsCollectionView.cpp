@@ -1,5 +1,6 @@
 #include "forms/controls/ZLTagsCollectionView.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
@@ -104,7 +105,7 @@ ZLTagsCollectionView::ZLTagsCollectionView(QWidget *parent)
     : kit::CollectionView(std::make_shared<ZLTagCollectionLayout>(), parent)
 {
     m_tagFont = font();
-    m_tagFont.setPointSizeF(17);
+    kit::setFontSize(m_tagFont, 17);
     commonInit();
 }
 

@@ -1,5 +1,6 @@
 #include "templates/base/GridItemView.h"
 
+#include "platform/kit/Font.h"
 #include "templates/base/ItemViewSupport.h"
 #include "templates/base/ZLChartImagesFactory.h"
 #include "templates/base/ZLDetector.h"
@@ -210,7 +211,7 @@ void GridItemView::showFontIcon(const QString &value)
     const platform::store::Ref<ZLAppIcon> icon = column->fontIcon();
     const QString fontName = icon ? icon->fontName() : QString();
     QFont font = SkinFonts::fontWithName(fontName, FontIconPointSize).value_or(QFont(fontName));
-    font.setPointSizeF(FontIconPointSize);
+    kit::setFontSize(font, FontIconPointSize);
     m_primaryTextLabel->setVisible(true);
     m_primaryTextLabel->setFont(font);
     if (icon && icon->fontColor().isValid())

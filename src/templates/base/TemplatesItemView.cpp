@@ -1,5 +1,6 @@
 #include "templates/base/TemplatesItemView.h"
 
+#include "platform/kit/Font.h"
 #include "templates/base/ItemViewSupport.h"
 #include "templates/base/ItemViewWidgets.h"
 #include "templates/base/ZLChartImagesFactory.h"
@@ -432,7 +433,7 @@ void TemplatesItemView::rebuildOneLayerView()
             const platform::store::Ref<ZLAppIcon> icon = column->fontIcon();
             const QString fontName = icon ? icon->fontName() : QString();
             QFont font = SkinFonts::fontWithName(fontName, FontIconPointSize).value_or(QFont(fontName));
-            font.setPointSizeF(FontIconPointSize);
+            kit::setFontSize(font, FontIconPointSize);
             m_fontIconLabel->setFont(font);
             if (icon && icon->fontColor().isValid())
                 m_fontIconLabel->setTextColor(icon->fontColor());

@@ -3,6 +3,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
+#include "platform/kit/Font.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -13,6 +14,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -139,10 +141,11 @@ QImage ZLDetector::glyphImage(const QString &fontFamily, const QString &text)
     image.setDevicePixelRatio(kIconScale);
     image.fill(Qt::transparent);
     QFont font(fontFamily);
-    font.setPointSizeF(200);
+    kit::setFontSize(font, 200);
     const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
     const qreal factor = wide > kIconPoints ? std::max(0.00001, kIconPoints / wide) : 1.0;
-    font.setPointSizeF(std::max(0.01, 200 * factor));
+    // Whole points, rounded down so that the shrunk glyph still fits.
+    kit::setFontSize(font, std::floor(200 * factor));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font);

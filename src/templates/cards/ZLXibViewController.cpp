@@ -1,5 +1,6 @@
 #include "templates/cards/ZLXibViewController.h"
 
+#include "platform/kit/Font.h"
 #include "templates/cards/CardLabels.h"
 #include "templates/cards/ZLXibContainer.h"
 #include "templates/cards/ZLXibView.h"
@@ -297,7 +298,7 @@ void ZLXibViewController::setMenuButton()
     button->setFlat(true);
     button->setFixedSize(35, 35);
     QFont font(skin.fonts().ZLSymbols().fontName());
-    font.setPointSizeF(35);
+    kit::setFontSize(font, 35);
     button->setFont(font);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());

@@ -2,6 +2,7 @@
 
 #include "Model/ZLFont.h"
 #include "Model/ZLFormats.h"
+#include "platform/kit/Font.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ const QFont &iconFont()
 {
     static const QFont font = [] {
         QFont f(ZLFont::icoMoonFontName());
-        f.setPointSizeF(10);
+        kit::setFontSize(f, 10);
         return f;
     }();
     return font;

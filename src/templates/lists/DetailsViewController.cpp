@@ -3,6 +3,7 @@
 #include "actions/ActionsRightMenuViewController.h"
 #include "actions/DetailActionsMenu.h"
 
+#include "platform/kit/Font.h"
 #include "ui/KOVPanContainer.h"
 
 #include "Model/CoreData/ZLAction.h"
@@ -93,7 +94,7 @@ void DetailsViewController::setMenuButton()
     button->setFlat(true);
     button->setFixedSize(35, 35);
     QFont font(skin.fonts().ZLSymbols().fontName());
-    font.setPointSizeF(35);
+    kit::setFontSize(font, 35);
     button->setFont(font);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());

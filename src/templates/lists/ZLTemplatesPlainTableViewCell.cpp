@@ -1,5 +1,6 @@
 #include "templates/lists/ZLTemplatesPlainTableViewCell.h"
 
+#include "platform/kit/Font.h"
 #include "templates/lists/TextLines.h"
 
 #include "Model/CoreData/ZLGridColumnFormat.h"
@@ -26,7 +27,7 @@ double constantOf(const std::weak_ptr<kit::LayoutConstraint> &c)
 AttributedRun rightAngleIcon(const QColor &color)
 {
     QFont font;
-    font.setPointSizeF(15);
+    kit::setFontSize(font, 15);
     return {QString(QChar(0x203A)), {font, color}};
 }
 

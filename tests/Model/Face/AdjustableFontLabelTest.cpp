@@ -2,6 +2,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
 
@@ -39,8 +40,8 @@ TEST(AdjustableFontLabel, SizeFollowsTheHeightUpToSixtyPoints)
         AdjustableFontLabel label(QStringLiteral("Hi"));
         label.resize(400, c.height);
         EXPECT_EQ(label.fontSizeForHeight(), c.expected) << c.height;
-        EXPECT_EQ(label.fontForDrawing().pointSizeF(), c.expected) << c.height;
-        EXPECT_GT(label.fontForDrawing().pointSizeF(), 0);
+        EXPECT_EQ(kit::fontSize(label.fontForDrawing()), c.expected) << c.height;
+        EXPECT_GT(kit::fontSize(label.fontForDrawing()), 0);
     }
 }
 
@@ -48,14 +49,14 @@ TEST(AdjustableFontLabel, ATextTooWideShrinksToTheWidthAndTheFamilyStays)
 {
     AdjustableFontLabel label(QStringLiteral("A subtitle far too long for its tile"));
     QFont named(QStringLiteral("DejaVu Serif"));
-    named.setPointSizeF(13);
+    kit::setFontSize(named, 13);
     label.setFont(named);
     label.resize(120, 30);
     const QFont drawn = label.fontForDrawing();
-    EXPECT_LT(drawn.pointSizeF(), 22);
+    EXPECT_LT(kit::fontSize(drawn), 22);
     EXPECT_LE(QFontMetricsF(drawn).horizontalAdvance(label.text()), 120);
     EXPECT_EQ(drawn.family(), named.family());
-    EXPECT_EQ(label.font().pointSizeF(), 13) << "the label's own font is not changed";
+    EXPECT_EQ(kit::fontSize(label.font()), 13) << "the label's own font is not changed";
     label.resize(600, 200);
     EXPECT_EQ(label.fontForDrawing().family(), named.family());
 }
@@ -66,14 +67,14 @@ TEST(AdjustableFontLabel, AMinimumScaleFactor_BoundsTheShrinkingAndTheRestIsCut)
     AdjustableFontLabel label(note);
     label.resize(320, 60);
     const qreal forHeight = label.fontSizeForHeight();
-    EXPECT_LT(label.fontForDrawing().pointSizeF(), forHeight * 0.3) << "without a factor the text shrinks as far as it must";
+    EXPECT_LT(kit::fontSize(label.fontForDrawing()), forHeight * 0.3) << "without a factor the text shrinks as far as it must";
     label.setMinimumScaleFactor(0.3);
-    EXPECT_GE(label.fontForDrawing().pointSizeF(), forHeight * 0.3 - 0.01);
+    EXPECT_GE(kit::fontSize(label.fontForDrawing()), forHeight * 0.3 - 0.01);
     // A text that fits at a factor above the minimum is shrunk only as far as the width asks.
     label.setText(QStringLiteral("Dock 3 crane inspection"));
     const QFont fitted = label.fontForDrawing();
     EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(label.text()), 320);
-    EXPECT_GT(fitted.pointSizeF(), forHeight * 0.3);
+    EXPECT_GT(kit::fontSize(fitted), forHeight * 0.3);
 }
 
 TEST(AdjustableFontLabel, DrawingDoesNotAskForAnotherDrawingAndLooksRightAtTwoSizes)
@@ -106,9 +107,9 @@ TEST(AdjustableFontLabel, DrawingDoesNotAskForAnotherDrawingAndLooksRightAtTwoSi
     EXPECT_GT(paints, 0);
     platform::dispatch::runMainFor(50);
     EXPECT_EQ(small->paints + large->paints, paints) << "a drawing pass asked for another";
-    EXPECT_EQ(small->fontForDrawing().pointSizeF(), 22);
-    EXPECT_EQ(large->fontForDrawing().pointSizeF(), 60);
-    EXPECT_LT(narrow->fontForDrawing().pointSizeF(), 22);
+    EXPECT_EQ(kit::fontSize(small->fontForDrawing()), 22);
+    EXPECT_EQ(kit::fontSize(large->fontForDrawing()), 60);
+    EXPECT_LT(kit::fontSize(narrow->fontForDrawing()), 22);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("adjustable-label")));
 }
 

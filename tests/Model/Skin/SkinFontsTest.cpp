@@ -3,6 +3,7 @@
 #include "Model/ZLFont.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/kit/Font.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
 #include <QFontDatabase>
@@ -120,7 +121,7 @@ TEST_F(SkinFontsTest, SystemEntry_TypeAndWeightCompareWithoutCase)
 {
     const std::optional<QFont> font = m_fonts.gridText();
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->pointSizeF(), 15);
+    EXPECT_EQ(kit::fontSize(*font), 15);
     EXPECT_EQ(font->weight(), QFont::DemiBold);
 }
 
@@ -129,7 +130,7 @@ TEST_F(SkinFontsTest, CustomEntry_IsTheInstalledFontNamedByNameAndWeight)
     const std::optional<QFont> font = m_fonts.folderName();
     ASSERT_TRUE(font.has_value());
     EXPECT_EQ(font->family(), QStringLiteral("ZLSymbols_New"));
-    EXPECT_EQ(font->pointSizeF(), 12);
+    EXPECT_EQ(kit::fontSize(*font), 12);
 }
 
 TEST_F(SkinFontsTest, CustomName_KeepsTheCaseOfTheWeightAndFindsInstalledFaces)
@@ -156,7 +157,7 @@ TEST_F(SkinFontsTest, KeyOnlyInTheDefaultList_IsResolvedFromIt)
 {
     const std::optional<QFont> font = m_fonts.formHeadline();
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->pointSizeF(), 21);
+    EXPECT_EQ(kit::fontSize(*font), 21);
     EXPECT_EQ(font->weight(), QFont::Medium);
 }
 
@@ -176,7 +177,7 @@ TEST_F(SkinFontsTest, FontMissingAtFirst_IsPickedUpOnceTheListProvidesIt)
 
     const std::optional<QFont> font = fonts.dashboardCellValue();
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->pointSizeF(), 28);
+    EXPECT_EQ(kit::fontSize(*font), 28);
 }
 
 TEST_F(SkinFontsTest, TabletSizedFonts_TakeTheirFixedSizeOnlyOnATablet)
@@ -185,12 +186,12 @@ TEST_F(SkinFontsTest, TabletSizedFonts_TakeTheirFixedSizeOnlyOnATablet)
     tablet.setUserInterfaceIdiomIsPad([] { return true; });
 
     ASSERT_TRUE(m_fonts.chartSelectedValue().has_value());
-    EXPECT_EQ(m_fonts.chartSelectedValue()->pointSizeF(), 20);
+    EXPECT_EQ(kit::fontSize(*m_fonts.chartSelectedValue()), 20);
     ASSERT_TRUE(tablet.chartSelectedValue().has_value());
-    EXPECT_EQ(tablet.chartSelectedValue()->pointSizeF(), 55);
-    EXPECT_EQ(tablet.chartSelectedValue()->pointSizeF(), 55);
+    EXPECT_EQ(kit::fontSize(*tablet.chartSelectedValue()), 55);
+    EXPECT_EQ(kit::fontSize(*tablet.chartSelectedValue()), 55);
     // A font without a tablet size keeps its entry's size there too.
-    EXPECT_EQ(tablet.gridText()->pointSizeF(), 15);
+    EXPECT_EQ(kit::fontSize(*tablet.gridText()), 15);
 }
 
 TEST_F(SkinFontsTest, FixedFonts_AlwaysGiveAFontOfTheirSize)
@@ -210,7 +211,7 @@ TEST_F(SkinFontsTest, FixedFonts_AlwaysGiveAFontOfTheirSize)
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(c.font.has_value()) << c.name;
-        EXPECT_EQ(c.font->pointSizeF(), c.size) << c.name;
+        EXPECT_EQ(kit::fontSize(*c.font), c.size) << c.name;
     }
     EXPECT_EQ(m_fonts.searchBox()->weight(), QFont::Medium);
 }
@@ -239,9 +240,9 @@ TEST_F(SkinFontsTest, IcoMoonFont_IsADescriptionOfTheIconFont)
 TEST_F(SkinFontsTest, Setter_ReplacesTheStoredFont)
 {
     QFont replacement(QStringLiteral("DejaVu Sans"));
-    replacement.setPointSizeF(9);
+    kit::setFontSize(replacement, 9);
     m_fonts.setGridText(replacement);
-    EXPECT_EQ(m_fonts.gridText()->pointSizeF(), 9);
+    EXPECT_EQ(kit::fontSize(*m_fonts.gridText()), 9);
 }
 
 TEST_F(SkinFontsTest, EntryWithoutSize_TakesThePlatformsDefaultSize)
@@ -254,7 +255,7 @@ TEST_F(SkinFontsTest, EntryWithoutSize_TakesThePlatformsDefaultSize)
 
     const std::optional<QFont> font = fonts.chartText();
     ASSERT_TRUE(font.has_value());
-    EXPECT_EQ(font->pointSizeF(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
+    EXPECT_EQ(kit::fontSize(*font), kit::fontSize(QFontDatabase::systemFont(QFontDatabase::GeneralFont)));
     EXPECT_EQ(font->weight(), QFont::Bold);
 }
 

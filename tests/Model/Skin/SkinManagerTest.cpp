@@ -6,6 +6,7 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "config/ZLMDMManager.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/NavigationController.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
@@ -65,7 +66,7 @@ TEST(SkinManager, SeparatorHidden_NavigationBarsGetABackgroundInTheirColour)
     EXPECT_EQ(appearance.searchBarButtonTintColor, colors.cellSelectedColor());
     EXPECT_EQ(appearance.topBarSearchBarButtonTintColor, colors.topBarTextColor());
     ASSERT_TRUE(appearance.topBarSearchFieldTextAttributes.font.has_value());
-    EXPECT_EQ(appearance.topBarSearchFieldTextAttributes.font->pointSizeF(), 15);
+    EXPECT_EQ(kit::fontSize(*appearance.topBarSearchFieldTextAttributes.font), 15);
 }
 
 TEST(SkinManager, SeparatorShown_NoBackgroundImageIsSet)

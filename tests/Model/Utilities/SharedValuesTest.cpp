@@ -11,6 +11,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
@@ -90,11 +91,11 @@ TEST(ZLFontValue, FontWithSize)
     const std::optional<QFont> known = ZLFont(installed).fontWithSize(17);
     ASSERT_TRUE(known.has_value());
     EXPECT_EQ(known->family(), installed);
-    EXPECT_DOUBLE_EQ(known->pointSizeF(), 17);
+    EXPECT_DOUBLE_EQ(kit::fontSize(*known), 17);
 
     const std::optional<QFont> system = ZLFont().fontWithSize(12);
     ASSERT_TRUE(system.has_value());
-    EXPECT_DOUBLE_EQ(system->pointSizeF(), 12);
+    EXPECT_DOUBLE_EQ(kit::fontSize(*system), 12);
 
     EXPECT_FALSE(ZLFont(QStringLiteral("NoSuchFont-Bold")).fontWithSize(12).has_value());
     EXPECT_FALSE(ZLFont(QStringLiteral("")).fontWithSize(12).has_value());

@@ -2,6 +2,7 @@
 // report, a side panel presented over it with dimming, and an alert whose button is handled.
 
 #include "platform/kit/AlertController.h"
+#include "platform/kit/Font.h"
 #include "tests/support/TestEnvironment.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/CollectionView.h"
@@ -32,7 +33,7 @@ QLabel *label(const QString &text, int points, QWidget *parent, const QString &n
     l->setText(text);
     l->setObjectName(name);
     QFont font = l->font();
-    font.setPointSize(points);
+    kit::setFontSize(font, points);
     l->setFont(font);
     return l;
 }

@@ -2,6 +2,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/TextBounds.h"
@@ -28,7 +29,7 @@ QPushButton *tallGlyphButton(const QString &name)
     button->setFlat(true);
     button->setFixedSize(35, 35);
     QFont font = button->font();
-    font.setPointSizeF(35);
+    kit::setFontSize(font, 35);
     button->setFont(font);
     return button;
 }

@@ -1,6 +1,7 @@
 // The scrolling pager: pages set by code with and without animation, swipes by drags, its
 // scroll view and pan, and size and trait changes reaching the pages.
 
+#include "platform/kit/Font.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "tests/support/TestEnvironment.h"
 #include "platform/kit/Label.h"
@@ -36,7 +37,7 @@ public:
         label = new Label(title(), view());
         label->setTextAlignment(Qt::AlignCenter);
         QFont font = label->font();
-        font.setPointSize(28);
+        kit::setFontSize(font, 28);
         label->setFont(font);
         label->setGeometry(0, 300, 375, 60);
         view::setAutoresizingMask(label, view::FlexibleWidth | view::FlexibleTopMargin | view::FlexibleBottomMargin);

@@ -12,6 +12,7 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
@@ -290,7 +291,7 @@ TEST_F(TemplatesItemViewTest, TheFontIconGlyphIsDrawnAt24PointsInItsColour)
         draw(col, valueRow(QString::fromLatin1(value)));
         EXPECT_FALSE(view->fontIconLabel()->isHidden());
         EXPECT_EQ(view->fontIconLabel()->text(), ZLFormats::unicodeForValue(QString::fromLatin1(value)));
-        EXPECT_DOUBLE_EQ(view->fontIconLabel()->font().pointSizeF(), 24);
+        EXPECT_DOUBLE_EQ(kit::fontSize(view->fontIconLabel()->font()), 24);
         EXPECT_EQ(view->fontIconLabel()->textColor(), QColor(0x43, 0xA0, 0x47));
     }
     draw(col, valueRow(QString()));

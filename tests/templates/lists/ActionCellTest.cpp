@@ -6,6 +6,7 @@
 #include "templates/lists/ActionFontImage.h"
 #include "templates/lists/ZLTemplatesActionTableViewCell.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/View.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST(ActionFontImage, SentIsTheClockAndWaitingTheSingleCheckOneStepHigher)
     EXPECT_EQ(failed[0].text, QString(QChar(ActionFontImage::TimesGlyph)));
     EXPECT_EQ(failed[0].color, QColor(255, 103, 93));
     EXPECT_EQ(failed[0].superscript, -5.0f);
-    EXPECT_EQ(sent[0].font.pointSizeF(), 10);
+    EXPECT_EQ(kit::fontSize(sent[0].font), 10);
 }
 
 TEST(ActionFontImage, SuccessIsTwoGreenChecksPulledTogetherThenTwoSpaces)

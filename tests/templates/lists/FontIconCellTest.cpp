@@ -7,6 +7,7 @@
 
 #include "Model/CoreData/ZLAppIcon.h"
 #include "Model/SkinFonts.h"
+#include "platform/kit/Font.h"
 
 #include <QRawFont>
 
@@ -75,7 +76,7 @@ TEST_F(FontIconCellTest, TheServersFontNameFindsTheBundledIconFontInTheRecordsCo
     cell->setCellModel(fontModel({{}, QStringLiteral("e9d9")}));
     const QFont font = cell->fontIconLabel()->font();
     EXPECT_EQ(font.family(), QStringLiteral("IcoMoon-Free"));
-    EXPECT_DOUBLE_EQ(font.pointSizeF(), FontRow::GlyphPointSize);
+    EXPECT_DOUBLE_EQ(kit::fontSize(font), FontRow::GlyphPointSize);
     EXPECT_EQ(cell->fontIconLabel()->textColor(), QColor(0xF9, 0xA8, 0x25));
     // The glyph the sample's priority column names is in the font.
     EXPECT_TRUE(QRawFont::fromFont(font).supportsCharacter(QChar(0xE9D9)));

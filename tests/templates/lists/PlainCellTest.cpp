@@ -4,6 +4,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Screen.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST_F(PlainCellTest, Loaded_TokenInstalledSeparatorHiddenAndAHairline)
     EXPECT_EQ(token[0].attributes.foregroundColor, text);
     EXPECT_EQ(token[1].attributes.foregroundColor, text);
     ASSERT_TRUE(token[1].attributes.font);
-    EXPECT_EQ(token[1].attributes.font->pointSizeF(), 15);
+    EXPECT_EQ(kit::fontSize(*token[1].attributes.font), 15);
     EXPECT_EQ(cell->titleLabel()->font(), SkinManager::defaultManager().fonts().templatesCellTitle().value_or(QFont()));
 }
 
@@ -149,7 +150,7 @@ TEST_F(PlainCellTest, Truncation_AValueFontLargerThanTheDefaultIsMeasuredAsDrawn
     model->setIsLast(false);
     cell->setCellModel(model);
     QFont large = cell->testLabel()->font();
-    large.setPointSizeF(large.pointSizeF() * 2);
+    kit::setFontSize(large, kit::fontSize(large) * 2);
     cell->subTitleLabel()->setAttributedText(cell->subTitleLabel()->text(), {large, Qt::black});
     const int width = QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("word ").repeated(9)) + 2 * ZLTemplatesPlainTableViewCell::TextInset;
     cell->resize(width, cell->heightForWidth(width));

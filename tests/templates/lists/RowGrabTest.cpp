@@ -127,7 +127,11 @@ TEST_P(RowGrabs, ListCards_GapOfEightFirstToLastAndASingleCard)
                                                           "be signed for by the site manager, who keeps the delivery book at the gate. "
                                                           "Late deliveries are logged and reported to the regional office every Friday "
                                                           "afternoon, together with photographs of any damaged goods and the names of the "
-                                                          "people who received them on site.")},
+                                                          "people who received them on site. Returns go back on the "
+                                                          "same truck, counted and signed for at the gate like the "
+                                                          "goods delivered. A missing pallet is reported the same day, "
+                                                          "with the truck's number, the driver's name and the time it "
+                                                          "reached the dock.")},
                                           {QStringLiteral("City"), QStringLiteral("Lisbon")},
                                           {QStringLiteral("Region"), QStringLiteral("Centre")}},
                                          1);

@@ -3,6 +3,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "platform/kit/Font.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,7 +22,7 @@ ZLCaptionLayer::ZLCaptionLayer()
     m_textColor = skin.colors().dashboardChartTextColor();
     m_font = skin.fonts().dashboardMiniChart();
     if (m_font)
-        m_fontSize = m_font->pointSizeF() > 0 ? m_font->pointSizeF() : m_font->pixelSize();
+        m_fontSize = kit::fontSize(*m_font);
 }
 
 void ZLCaptionLayer::setCaptionText(const QString &text)
@@ -74,7 +75,7 @@ QFont ZLCaptionLayer::drawingFont() const
 {
     QFont font = m_font ? *m_font : QFont();
     if (m_fontSize > 0)
-        font.setPointSizeF(m_fontSize);
+        kit::setFontSize(font, m_fontSize);
     return font;
 }
 

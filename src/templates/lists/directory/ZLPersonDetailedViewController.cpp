@@ -1,5 +1,6 @@
 #include "templates/lists/directory/ZLPersonDetailedViewController.h"
 
+#include "platform/kit/Font.h"
 #include "templates/lists/directory/PersonImageView.h"
 #include "templates/lists/directory/PersonPictures.h"
 
@@ -232,7 +233,7 @@ void ZLPersonDetailedViewController::setMenuButton()
     button->setFlat(true);
     button->setFixedSize(35, 35);
     QFont font(skin.fonts().ZLSymbols().fontName());
-    font.setPointSizeF(35);
+    kit::setFontSize(font, 35);
     button->setFont(font);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());

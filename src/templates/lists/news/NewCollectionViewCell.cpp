@@ -1,5 +1,6 @@
 #include "templates/lists/news/NewCollectionViewCell.h"
 
+#include "platform/kit/Font.h"
 #include "templates/lists/news/NewsIconFont.h"
 
 #include "templates/base/ZLDetector.h"
@@ -28,9 +29,9 @@ void NewCollectionViewCell::setIconLabel(kit::Label *label)
     label->setTextColor(SkinManager::defaultManager().colors().cellSelectedColor());
     // Without the font installed the glyph shows in the default font.
     if (SkinFonts::isInstalledFamily(NewsIconFont::fontName)) {
-        const double size = label->font().pointSizeF() > 0 ? label->font().pointSizeF() : DefaultIconPointSize;
+        const double size = kit::fontSize(label->font()) > 0 ? kit::fontSize(label->font()) : DefaultIconPointSize;
         QFont font(NewsIconFont::fontName);
-        font.setPointSizeF(size);
+        kit::setFontSize(font, size);
         label->setFont(font);
     }
 }

@@ -1,5 +1,6 @@
 #include "templates/lists/news/NewsRegistration.h"
 
+#include "platform/kit/Font.h"
 #include "templates/lists/news/NewCollectionViewCell.h"
 #include "templates/lists/news/NewsViewController.h"
 
@@ -22,7 +23,7 @@ kit::Label *newsLine(QWidget *parent, const QRect &frame, double pointSize, bool
 {
     auto *label = new kit::Label({}, parent);
     QFont font = label->font();
-    font.setPointSizeF(pointSize);
+    kit::setFontSize(font, pointSize);
     font.setBold(bold);
     label->setFont(font);
     label->setNumberOfLines(lines);
@@ -59,18 +60,18 @@ NewCollectionViewCell *makeNewsCard()
     const int textWidth = kCardWidth - textLeft - 16;
     auto *icon = new kit::Label({}, content);
     QFont iconFont = icon->font();
-    iconFont.setPointSizeF(NewCollectionViewCell::DefaultIconPointSize);
+    kit::setFontSize(iconFont, NewCollectionViewCell::DefaultIconPointSize);
     icon->setFont(iconFont);
     icon->setTextAlignment(Qt::AlignCenter);
     icon->setGeometry(12, 16, 48, 44);
     card->setIconLabel(icon);
-    auto *date = newsLine(content, QRect(8, 64, 56, 18), 10, false, 1);
+    auto *date = newsLine(content, QRect(8, 64, 56, 18), 13, false, 1);
     date->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     kit::view::setAutoresizingMask(date, 0);
     card->setDateLabel(date);
-    card->setTitleLabel(newsLine(content, QRect(textLeft, 12, textWidth, 22), 14, true, 1));
-    card->setDescriptionLabel(newsLine(content, QRect(textLeft, 36, textWidth, 54), 12, false, 3));
-    kit::Label *link = newsLine(content, QRect(textLeft, 96, textWidth, 20), 12, false, 1);
+    card->setTitleLabel(newsLine(content, QRect(textLeft, 12, textWidth, 22), 19, true, 1));
+    card->setDescriptionLabel(newsLine(content, QRect(textLeft, 36, textWidth, 54), 16, false, 3));
+    kit::Label *link = newsLine(content, QRect(textLeft, 96, textWidth, 20), 16, false, 1);
     card->setLinkLabel(link);
     auto *button = new QPushButton(content);
     button->setFlat(true);

@@ -122,7 +122,7 @@ TEST_F(CoverFlowTest, BarTaps_ReachTheCardsDelegateWithItsRow)
     card->setRow(r);
     card->show();
     card->layoutIfNeeded();
-    card->actionBarView()->setDrawStringArray(QStringList{QStringLiteral("Inspect"), QStringLiteral("Close site"), QStringLiteral("Call")});
+    card->actionBarView()->setDrawStringArray(QStringList{QStringLiteral("Inspect the site"), QStringLiteral("Close the site"), QStringLiteral("Call the manager")});
     card->actionBarView()->layoutIfNeeded();
     const QList<ActionsBarButton *> buttons = card->actionBarView()->buttons();
     ASSERT_EQ(buttons.size(), 2) << "one button and the overflow on a narrow card";

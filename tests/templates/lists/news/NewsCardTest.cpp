@@ -9,6 +9,7 @@
 #include "Model/ZLFormats.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 
 #include <QAbstractButton>
@@ -55,7 +56,7 @@ TEST(NewsIconFont, ThePackagedFont_HasAGlyphForEveryCodeInRange_AndTheCardUsesIt
     SkinFonts::registerFonts();
     ASSERT_TRUE(QFontDatabase::families().contains(NewsIconFont::fontName));
     QFont font(NewsIconFont::fontName);
-    font.setPointSizeF(20);
+    kit::setFontSize(font, 20);
     const QFontInfo info(font);
     EXPECT_EQ(info.family(), NewsIconFont::fontName);
     // The file itself, without the fallbacks a QFont would reach.

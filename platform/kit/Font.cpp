@@ -1,0 +1,43 @@
+#include "platform/kit/Font.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+// Points of type in an inch, and the resolution a screen without one is taken at.
+constexpr qreal TypePointsPerInch = 72;
+constexpr qreal StandardDotsPerInch = 96;
+
+qreal logicalDotsPerInch()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : StandardDotsPerInch;
+}
+
+} // namespace
+
+void setFontSize(QFont &font, qreal points)
+{
+    font.setPixelSize(std::max(1, int(std::lround(points))));
+}
+
+QFont fontWithSize(QFont font, qreal points)
+{
+    setFontSize(font, points);
+    return font;
+}
+
+qreal fontSize(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() * logicalDotsPerInch() / TypePointsPerInch;
+}
+
+} // namespace kit

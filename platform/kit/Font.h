@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QFont>
+
+namespace kit {
+
+// Text sizes in the unit everything else on screen is laid out in: the screen point, one
+// device-independent pixel. The skin's sizes and the screens' own are in these points; Qt's
+// point sizes are points of type (1/72 inch), which a 96 DPI screen draws 4/3 as large, so a
+// 17-point label would stand taller than the 44-point row laid out around it.
+//
+// Fonts are sized in whole points (a pixel size); a size below one point gives one point.
+void setFontSize(QFont &font, qreal points);
+QFont fontWithSize(QFont font, qreal points);
+// A font's size in screen points, whichever way it was given (a size in points of type counts
+// at the screen's logical resolution).
+qreal fontSize(const QFont &font);
+
+} // namespace kit
