@@ -24,7 +24,7 @@ public:
     const QStringList &measuresColors() const { return m_measuresColors; }
     double axisMaximum() const { return m_axisMaximum; }
     double majorTickInterval() const { return m_tickInterval; }
-    // Where the value axis stands: the widest value text plus 10 points.
+    // Where the value axis stands: the widest value or tick text plus 10 points.
     double lineLocation() const { return m_lineLocation; }
 
     // The top of the value axis: the maximum when it is a positive number, else the largest value,
@@ -32,6 +32,11 @@ public:
     static double axisMaximumFor(double yMax, const Series &series);
     // A value as an axis or column text: cut to a 32-bit whole number (saturating) and shortened.
     static QString valueText(double value);
+    // A tick's text on the value axis: as a value's, but a tick between whole numbers keeps one
+    // fraction digit (7.5, not 7).
+    static QString tickText(double value);
+    // The value axis's steps from 0 to the maximum, at most a few.
+    int stepCount() const;
     // The category label at a tick index; the empty text past the labels.
     QString categoryLabel(int index) const;
     // How many category labels the last paint drew: those whose category is a pixel wide or
