@@ -2,6 +2,8 @@
 // the story it tells are in EndToEndSupport.h).
 #include "EndToEndSupport.h"
 
+#include "Model/SkinColors.h"
+
 namespace {
 
 TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
@@ -52,6 +54,34 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
             << path.toStdString();
     }
     EXPECT_GT(publisherRequests, 2);
+}
+
+// After a sign-in against the sample publisher and a few reports (whose pages read the skin on
+// their work queues too), every colour of the packaged skin still reads as a colour.
+TEST_F(EndToEnd, AfterASignIn_EverySkinColourIsValid)
+{
+    const auto invalidColours = [] {
+        SkinColors &colors = SkinManager::defaultManager().colors();
+        QStringList invalid;
+#define ZL_CHECK_COLOR(getter, setter, key)                                                                            \
+    if (!colors.getter().isValid())                                                                                    \
+        invalid << QStringLiteral(key);
+        ZL_SKIN_COLORS(ZL_CHECK_COLOR)
+#undef ZL_CHECK_COLOR
+        return invalid;
+    };
+    EXPECT_EQ(invalidColours(), QStringList()) << "before the sign-in";
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    EXPECT_EQ(invalidColours(), QStringList()) << "after the sign-in";
+    for (const QString &reportID : {kSitePerformanceReport, kTeamReport}) {
+        ASSERT_TRUE(openFromMenu(reportID)) << qPrintable(reportID);
+        harness.flush(200);
+        EXPECT_EQ(invalidColours(), QStringList()) << qPrintable(reportID);
+        leaveReport();
+    }
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    EXPECT_EQ(colors.kpiGreen(), QColor(QStringLiteral("#2E9E5B")));
+    EXPECT_EQ(colors.cellSelectedColor(), QColor(QStringLiteral("#2A6DB0")));
 }
 
 // The survey report: opened from the reports menu, "Site inspection" shows its welcome cover,
