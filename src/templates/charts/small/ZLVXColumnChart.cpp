@@ -123,15 +123,33 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
     // Grid lines, tick marks (none at the minimum) and the value labels.
     const int steps = stepCount();
     for (int i = 0; i <= steps; ++i) {
-        const double value = i * m_tickInterval;
-        const double y = yOf(value);
+        const double y = yOf(i * m_tickInterval);
         painter.setPen(QPen(grid, 1));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         if (i > 0)
             painter.drawLine(QPointF(plot.left() - 2, y), QPointF(plot.left(), y));
-        painter.setPen(text);
-        painter.drawText(QRectF(0, y - 10, plot.left() - 4, 20), Qt::AlignRight | Qt::AlignVCenter, tickText(value));
     }
+    // On a chart too low for every tick's label (a card's), the labels that would run into one
+    // already drawn are left out: 0 and the maximum first, then the steps between.
+    const double lineHeight = QFontMetricsF(font).height();
+    std::vector<double> labelled;
+    std::vector<int> order;
+    order.push_back(0);
+    if (steps > 0)
+        order.push_back(steps);
+    for (int i = 1; i < steps; ++i)
+        order.push_back(i);
+    painter.setPen(text);
+    for (int i : order) {
+        const double value = i * m_tickInterval;
+        const double y = yOf(value);
+        if (std::any_of(labelled.begin(), labelled.end(), [&](double other) { return std::abs(other - y) < lineHeight; }))
+            continue;
+        labelled.push_back(y);
+        painter.drawText(QRectF(0, y - lineHeight / 2, plot.left() - 4, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         tickText(value));
+    }
+    m_drawnTickLabels = qsizetype(labelled.size());
     // Grouped columns: each category leaves 0.6 of its width free between groups.
     const qsizetype categories = std::max<qsizetype>(1, m_labelsArray.size());
     const double slot = plot.width() / double(categories);

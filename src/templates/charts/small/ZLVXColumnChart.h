@@ -42,6 +42,8 @@ public:
     // How many category labels the last paint drew: those whose category is a pixel wide or
     // more, shortened to its width (none that nothing of is left).
     qsizetype drawnLabelCount() const { return m_drawnLabels; }
+    // How many value-axis labels the last paint drew: those that do not run into another.
+    qsizetype drawnTickLabelCount() const { return m_drawnTickLabels; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,4 +58,5 @@ private:
     double m_tickInterval = 0.5;
     double m_lineLocation = 10;
     qsizetype m_drawnLabels = 0;
+    qsizetype m_drawnTickLabels = 0;
 };

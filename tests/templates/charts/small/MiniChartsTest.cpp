@@ -83,6 +83,16 @@ TEST(MiniColumnChart, TicksBetweenWholeNumbersKeepTheirFraction_TheTopTickFits)
     image.fill(Qt::white);
     tablet.render(&image);
     EXPECT_TRUE(tests::saveGrab(image, QStringLiteral("mini-column-chart-max-10")));
+    EXPECT_EQ(tablet.drawnTickLabelCount(), 5) << "room for every tick's label";
+
+    // A card's chart, a few lines high: only labels that keep clear of each other, 0 and the top first.
+    ZLVXColumnChart low({220, 60}, {"Mon", "Tue", "Wed", "Thu"}, {{3, 5, 2, 6}}, {"#1565C0"}, 8, false, true);
+    QImage lowImage(low.size(), QImage::Format_ARGB32_Premultiplied);
+    lowImage.fill(Qt::white);
+    low.render(&lowImage);
+    EXPECT_GE(low.drawnTickLabelCount(), 2);
+    EXPECT_LT(low.drawnTickLabelCount(), 5);
+    EXPECT_TRUE(tests::saveGrab(lowImage, QStringLiteral("mini-column-chart-low")));
 }
 
 // Only labels that fit are drawn: a category narrower than a pixel draws none, so no more labels
