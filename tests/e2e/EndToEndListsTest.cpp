@@ -3,6 +3,7 @@
 #include "EndToEndSupport.h"
 
 #include "Model/SkinColors.h"
+#include "templates/charts/small/ZLVXColumnChart.h"
 
 namespace {
 
@@ -434,6 +435,33 @@ protected:
         }));
     }
 };
+
+// The board's first tab, a dashboard: its "Trend" tile draws the first task's week as a mini
+// column chart (not the task's name in the value font).
+TEST_F(EndToEndTaskBoard, Overview_TheTrendTileIsAChartOfTheWeek)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    harness.flush();
+    auto *board = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(board && board->collectionView());
+    DashboardChartCollectionViewCell *trend = nullptr;
+    ASSERT_TRUE(dispatch::runMainUntil(
+        [&] {
+            harness.flush(10);
+            for (kit::CollectionViewCell *cell : board->collectionView()->visibleCells())
+                if (auto *chart = dynamic_cast<DashboardChartCollectionViewCell *>(cell))
+                    trend = chart;
+            return trend && !trend->chartContainerView()->children().isEmpty();
+        },
+        20000))
+        << "a mini-chart tile with its chart";
+    EXPECT_FALSE(trend->findChildren<ZLVXColumnChart *>().isEmpty()) << "a column chart of the week";
+    const QRect tile(trend->mapTo(board->view(), QPoint(0, 0)), trend->size());
+    EXPECT_TRUE(board->view()->rect().contains(tile.topLeft()));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-overview-tablet")));
+}
 
 // "Task board" from the reports menu, its "Cards" tab: the publisher's tasks as cards in sections
 // by site, each card the task's own; the "Status" slicer keeps the open tasks.
