@@ -170,21 +170,23 @@ void ChangePasswordTableViewController::viewDidLoad()
         navigationItem().setLeftBarButtonItem(nullptr);
 }
 
+// One section holds the three fields: every header reads the login name, so the name heads the
+// form once rather than once per field.
 int ChangePasswordTableViewController::numberOfSectionsInTableView(kit::TableView *)
-{
-    return 3;
-}
-
-int ChangePasswordTableViewController::numberOfRowsInSection(kit::TableView *, int)
 {
     return 1;
 }
 
+int ChangePasswordTableViewController::numberOfRowsInSection(kit::TableView *, int section)
+{
+    return section == 0 ? int(m_cells.size()) : 0;
+}
+
 kit::TableViewCell *ChangePasswordTableViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
 {
-    if (indexPath.section < 0 || indexPath.section >= int(m_cells.size()) || !m_cells[size_t(indexPath.section)])
+    if (indexPath.section != 0 || indexPath.row < 0 || indexPath.row >= int(m_cells.size()) || !m_cells[size_t(indexPath.row)])
         return nullptr;
-    kit::TableViewCell *cell = m_cells[size_t(indexPath.section)];
+    kit::TableViewCell *cell = m_cells[size_t(indexPath.row)];
     // The table queues a cell it no longer shows under its reuse identifier; taken back here so
     // the queue never hands it out twice.
     if (table)

@@ -289,12 +289,17 @@ void LoginViewController::applicationRequest()
     const std::shared_ptr<LoginViewController> screen = self();
     ServerManager::defaultManager().requestForPurpose(
         ServerPurpose::ApplicationsList, QJsonObject(),
-        [screen](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &,
+        [screen](const std::optional<QJsonObject> &reply, const std::optional<platform::net::Response> &response,
                  const platform::Error &error) {
             screen->restoreVersionLabel();
             if (error || !reply) {
                 if (!ServerManager::isCancelled(error))
                     screen->showMessage(error ? error.localizedDescription() : ServerManager::generalError().localizedDescription());
+                screen->endSignIn();
+                return;
+            }
+            if (ServerManager::defaultManager().isTokenRefusal(response)) {
+                screen->showMessage(ServerManager::defaultManager().tokenRefusedByPublisherMessage());
                 screen->endSignIn();
                 return;
             }

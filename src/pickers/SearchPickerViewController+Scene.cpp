@@ -96,6 +96,7 @@ void buildSearchPicker(kit::ViewController &controller)
     root->searchBar = new kit::SearchBar(root);
     setBackgroundColor(root->searchBar, colors.cellBackgroundColor());
     setAccessibilityIdentifier(root->searchBar, QStringLiteral("searchPicker.searchBar"));
+    root->searchBar->setPlaceholder(SearchPickerViewController::SearchPlaceholder);
 
     auto barTop = std::make_shared<kit::LayoutConstraint>(QStringLiteral("barTop"), -kSearchBarMessageHeight);
     root->addConstraint(barTop);

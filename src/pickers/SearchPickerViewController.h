@@ -38,6 +38,9 @@ public:
     static inline const QString Identifier = QStringLiteral("SearchPickerViewController");
     static inline const QString StaticMessage = QStringLiteral("Narrow down results by modifying search");
     static inline const QString ReceiveError = QStringLiteral("Error receiving data.");
+    // Only the return key searches, and the desktop draws no keyboard whose key says so: the
+    // empty field tells it.
+    static inline const QString SearchPlaceholder = QStringLiteral("Type, then press Enter to search");
     static constexpr int SearchBarHeight = 44;
     // How long a single-select choice shows its mark before the picker finishes, in ms.
     static constexpr int SingleSelectFinishDelay = 300;

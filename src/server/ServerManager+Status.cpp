@@ -51,13 +51,32 @@ void makevalidation(const ServerManager::AuthCompletion &completion)
             ZLAuthStatus outcome = ZLAuthStatus::Failed;
             if (response && reply && response->statusCode == 200)
                 outcome = versionOutcome(*reply);
-            ServerManager::defaultManager().turnStatusBarNetIndicatorOn(false);
+            ServerManager &client = ServerManager::defaultManager();
+            client.turnStatusBarNetIndicatorOn(false);
+            std::optional<QString> message;
+            if (client.isTokenRefusal(response))
+                message = client.tokenRefusedByPublisherMessage();
             if (completion)
-                completion(outcome, std::nullopt, platform::Error());
+                completion(outcome, message, platform::Error());
         });
 }
 
 } // namespace
+
+bool ServerManager::isTokenRefusal(const std::optional<platform::net::Response> &response) const
+{
+    return response && response->statusCode == 401 && useGateway();
+}
+
+QString ServerManager::tokenRefusedByPublisherMessage() const
+{
+    const QString tokenUrl = SkinManager::defaultManager().urls().gatewaySelectedUrl();
+    return QStringLiteral("The publisher %1 refused the sign-in (\"Unauthorized\"): it does not accept the tokens of "
+                          "the authentication server %2.\nCheck in the server list that this publisher and this "
+                          "authentication server belong to the same organization, and that the client ID and secret "
+                          "are the ones for that authentication server.")
+        .arg(baseUrl(), tokenUrl.isEmpty() ? QStringLiteral("chosen") : tokenUrl);
+}
 
 void ServerManager::checkPassword(AuthCompletion completion)
 {
@@ -86,6 +105,12 @@ void ServerManager::checkPassword(AuthCompletion completion)
                     outcome = ZLAuthStatus::PasswordExpired;
             }
             const QJsonValue message = reply->value(QLatin1String("Msg"));
+            ServerManager &client = ServerManager::defaultManager();
+            if (client.isTokenRefusal(response)) {
+                if (completion)
+                    completion(outcome, client.tokenRefusedByPublisherMessage(), platform::Error());
+                return;
+            }
             if (completion)
                 completion(outcome, message.isString() ? std::optional<QString>(message.toString()) : std::nullopt,
                            platform::Error());

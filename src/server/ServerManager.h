@@ -94,6 +94,12 @@ public:
     QString userName() const;
     QString password() const;
     bool useGateway() const;
+    // A publisher that answers 401 to a token just issued (and renewed) by the chosen
+    // authentication server does not take that server's tokens: the sign-in says which server
+    // refused and what to check, rather than the bare "Unauthorized" of the refusal.
+    QString tokenRefusedByPublisherMessage() const;
+    // Whether a reply is the publisher's refusal of the gateway's token (only in gateway mode).
+    bool isTokenRefusal(const std::optional<platform::net::Response> &response) const;
 
     // The sample account of the build (its user name is an e-mail address).
     static QString sampleAccountUserName();

@@ -22,6 +22,7 @@ CollapsableHeaderView *CollapsableHeaderView::build()
     auto *secondary = new kit::Label(QString(), header);
     secondary->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *date = new kit::Label(QString(), header);
+    date->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     header->setImage(image);
     header->setMainLabel(main);
     header->setSecondaryLabel(secondary);
@@ -37,10 +38,18 @@ void CollapsableHeaderView::resizeEvent(QResizeEvent *event)
     const int valueLeft = std::max(textLeft, width() - CollapsableMargin - CollapsableValueWidth);
     if (m_image)
         m_image->setGeometry(CollapsableMargin, (height() - CollapsableArrowSide) / 2, CollapsableArrowSide, CollapsableArrowSide);
+    // Each line as tall as its own font's line, the pair centred: halves of the header are too
+    // low for the title's font, so its line ran into the date's.
+    const int textWidth = std::max(0, valueLeft - textLeft - 8);
+    const int mainHeight = m_mainLabel ? m_mainLabel->fontMetrics().height() : 0;
+    const int dateHeight = m_dateLabel ? m_dateLabel->fontMetrics().height() : 0;
+    const int top = std::max(0, (height() - mainHeight - dateHeight) / 2);
     if (m_mainLabel)
-        m_mainLabel->setGeometry(textLeft, 6, std::max(0, valueLeft - textLeft - 8), height() / 2 - 6);
+        m_mainLabel->setGeometry(textLeft, top, textWidth, mainHeight);
+    // A pair taller than the header gives up the date's descent (a date has no descenders).
     if (m_dateLabel)
-        m_dateLabel->setGeometry(textLeft, height() / 2, std::max(0, valueLeft - textLeft - 8), height() / 2 - 6);
+        m_dateLabel->setGeometry(textLeft, top + mainHeight, textWidth,
+                                 std::max(0, std::min(dateHeight, height() - top - mainHeight)));
     if (m_secondaryLabel)
         m_secondaryLabel->setGeometry(valueLeft, 0, std::max(0, width() - CollapsableMargin - valueLeft), height());
 }

@@ -2,6 +2,9 @@
 // the story it tells are in EndToEndSupport.h).
 #include "EndToEndSupport.h"
 
+#include "Model/SkinColors.h"
+#include "templates/charts/small/ZLVXColumnChart.h"
+
 namespace {
 
 TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
@@ -52,6 +55,34 @@ TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
             << path.toStdString();
     }
     EXPECT_GT(publisherRequests, 2);
+}
+
+// After a sign-in against the sample publisher and a few reports (whose pages read the skin on
+// their work queues too), every colour of the packaged skin still reads as a colour.
+TEST_F(EndToEnd, AfterASignIn_EverySkinColourIsValid)
+{
+    const auto invalidColours = [] {
+        SkinColors &colors = SkinManager::defaultManager().colors();
+        QStringList invalid;
+#define ZL_CHECK_COLOR(getter, setter, key)                                                                            \
+    if (!colors.getter().isValid())                                                                                    \
+        invalid << QStringLiteral(key);
+        ZL_SKIN_COLORS(ZL_CHECK_COLOR)
+#undef ZL_CHECK_COLOR
+        return invalid;
+    };
+    EXPECT_EQ(invalidColours(), QStringList()) << "before the sign-in";
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    EXPECT_EQ(invalidColours(), QStringList()) << "after the sign-in";
+    for (const QString &reportID : {kSitePerformanceReport, kTeamReport}) {
+        ASSERT_TRUE(openFromMenu(reportID)) << qPrintable(reportID);
+        harness.flush(200);
+        EXPECT_EQ(invalidColours(), QStringList()) << qPrintable(reportID);
+        leaveReport();
+    }
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    EXPECT_EQ(colors.kpiGreen(), QColor(QStringLiteral("#2E9E5B")));
+    EXPECT_EQ(colors.cellSelectedColor(), QColor(QStringLiteral("#2A6DB0")));
 }
 
 // The survey report: opened from the reports menu, "Site inspection" shows its welcome cover,
@@ -404,6 +435,33 @@ protected:
         }));
     }
 };
+
+// The board's first tab, a dashboard: its "Trend" tile draws the first task's week as a mini
+// column chart (not the task's name in the value font).
+TEST_F(EndToEndTaskBoard, Overview_TheTrendTileIsAChartOfTheWeek)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    harness.flush();
+    auto *board = dynamic_cast<ZLDashdoardViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(board && board->collectionView());
+    DashboardChartCollectionViewCell *trend = nullptr;
+    ASSERT_TRUE(dispatch::runMainUntil(
+        [&] {
+            harness.flush(10);
+            for (kit::CollectionViewCell *cell : board->collectionView()->visibleCells())
+                if (auto *chart = dynamic_cast<DashboardChartCollectionViewCell *>(cell))
+                    trend = chart;
+            return trend && !trend->chartContainerView()->children().isEmpty();
+        },
+        20000))
+        << "a mini-chart tile with its chart";
+    EXPECT_FALSE(trend->findChildren<ZLVXColumnChart *>().isEmpty()) << "a column chart of the week";
+    const QRect tile(trend->mapTo(board->view(), QPoint(0, 0)), trend->size());
+    EXPECT_TRUE(board->view()->rect().contains(tile.topLeft()));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-overview-tablet")));
+}
 
 // "Task board" from the reports menu, its "Cards" tab: the publisher's tasks as cards in sections
 // by site, each card the task's own; the "Status" slicer keeps the open tasks.

@@ -170,4 +170,30 @@ TEST_F(EndToEndServerChoice, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillC
     EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("NORTH_CUSTOMERS")));
 }
 
+// The north publisher chosen with the first organization's authentication server: the token
+// that server issues means nothing to the north publisher. The sign-in ends on a message that
+// names the publisher that refused and says what to check, not on a bare "Unauthorized".
+TEST_F(EndToEndServerChoice, APublisherAndAnAuthenticationServerThatDoNotBelongTogether_TheMessageNamesTheRefusingServer)
+{
+    showLogin();
+    openServerList();
+    // (A label of its own: the list keeps its labels in the secure store, which outlives a test.)
+    addServer(0, QStringLiteral("North publisher"), northAddress(), false);
+    ServerViewController *list = serverList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->selectedUrl(), northAddress());
+    ASSERT_EQ(list->gatewaySelectedUrl(), publisher.tokenUrl().toString()) << "the first organization's sign-in stays chosen";
+    ASSERT_NO_FATAL_FAILURE(closeServerList());
+
+    signIn(logintest::kDemoUser, logintest::kDemoPassword);
+    ASSERT_TRUE(logintest::runUntil([&] { return harness.currentAlert() != nullptr || onMainScreen(); }, 20000));
+    harness.flush();
+    ASSERT_FALSE(onMainScreen());
+    const QString message = harness.alertMessage();
+    EXPECT_TRUE(message.contains(northAddress())) << qPrintable(message);
+    EXPECT_TRUE(message.contains(QStringLiteral("authentication server"), Qt::CaseInsensitive)) << qPrintable(message);
+    EXPECT_NE(message.trimmed(), QStringLiteral("Unauthorized"));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-mismatch-message")));
+}
+
 } // namespace

@@ -196,6 +196,9 @@ protected:
                 || (serverKey.startsWith(QLatin1String("Gateway")) && serverKey != SkinUrls::kGatewayOnByDefaultKey))
                 look.remove(serverKey);
         applySkin(look);
+        // Colours are read once and kept: one read under an earlier test's skin (the server
+        // fixture's has no colours at all) would outlive it and read as no colour here.
+        SkinManager::defaultManager().resetColors();
         // The location question of the first sign-in, answered before the app starts as a user
         // who said no once: the flows under test go on without it.
         ASSERT_TRUE(platform::privacy::Privacy::setAuthorizationStatus(platform::privacy::Resource::Location,

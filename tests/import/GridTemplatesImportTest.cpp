@@ -170,11 +170,11 @@ TEST_F(GridTemplatesImportTest, SampleBoard_EveryTemplateKindIsReadBack)
         colours << range->color().name() + QLatin1Char(':') + range->startValue()->value() + QLatin1Char('-') + range->endValue()->value();
     colours.sort();
     EXPECT_EQ(colours, (QStringList{QStringLiteral("#43a047:40-100"), QStringLiteral("#e53935:0-40")}));
-    const Ref<ZLSparkChart> spark = dashboard->columnWithID(QStringLiteral("GC_CRD_SPARK"))->sparkChart();
-    ASSERT_TRUE(spark);
-    EXPECT_EQ(spark->type(), QStringLiteral("Bar"));
-    EXPECT_EQ(spark->color(), ZLFormats::colorFromHexString(QStringLiteral("#1565C0")));
-    EXPECT_EQ(spark->dataSourceIds(), (QStringList{QStringLiteral("C1"), QStringLiteral("C5")}));
+    // The trend tile is a mini chart over the week's values (a dashboard draws no spark charts).
+    const Ref<ZLGridColumn> trend = dashboard->columnWithID(QStringLiteral("GC_CRD_WEEK"));
+    ASSERT_TRUE(trend);
+    EXPECT_EQ(trend->columnType(), QStringLiteral("MiniChart"));
+    EXPECT_EQ(trend->dataItemColumnID(), QStringLiteral("C6"));
 
     // Card: both cards linked, the element mappings of each imported.
     const Ref<ZLGrid> cards = platform::store::ref_cast<ZLGrid>(templateOfTab(QString::fromLatin1(kBoard), QStringLiteral("Cards")));

@@ -239,7 +239,7 @@ TEST_F(ChangePassword, Pushed_NoCancelItem_StoredName_SuccessPops_KeptPasswordFo
 
     EXPECT_EQ(form->navigationItem().leftBarButtonItem(), nullptr) << "the back button shows instead";
     EXPECT_EQ(harness.leftBarItemTitles(), QStringList());
-    EXPECT_EQ(headerTexts(), QStringList(3, kFieldAgent));
+    EXPECT_EQ(headerTexts(), QStringList{kFieldAgent}) << "the name heads the form once";
     for (QLineEdit *field : {form->oldPasswordTextField(), form->newPasswordTextField(), form->confirmPasswordTextField()})
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
 
@@ -344,7 +344,7 @@ TEST_F(ChangePassword, FromTheLoginScreen_FormSheetWithCancel_TypedNameInItsCase
     EXPECT_FALSE(sheet->navigationBar()->isTranslucent());
     EXPECT_EQ(sheet->viewControllers().front().get(), form);
     ASSERT_NE(form->navigationItem().leftBarButtonItem(), nullptr) << "the form is the root: cancel stays";
-    EXPECT_EQ(headerTexts(), QStringList(3, typed));
+    EXPECT_EQ(headerTexts(), QStringList{typed});
     EXPECT_TRUE(screen->loginDetailsDict().isEmpty());
 
     ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
@@ -386,6 +386,13 @@ TEST_P(ChangePasswordGrab, TheForm)
     fill(kFieldAgentPassword, QStringLiteral("Next"), QString());
     kit::keyboard::becomeFirstResponder(form->confirmPasswordTextField());
     harness.flush();
+    // The name heads the form once, above the three fields, which follow each other.
+    const QList<QLabel *> headers = form->view()->findChildren<QLabel *>(QStringLiteral("ChangePassword.header"));
+    ASSERT_EQ(headers.size(), 1);
+    const auto top = [&](QWidget *w) { return w->mapTo(form->view(), QPoint(0, 0)).y(); };
+    EXPECT_LE(top(headers.front()) + headers.front()->height(), top(form->oldPasswordTextField()));
+    EXPECT_LT(top(form->oldPasswordTextField()), top(form->newPasswordTextField()));
+    EXPECT_LT(top(form->newPasswordTextField()), top(form->confirmPasswordTextField()));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("change-password-%1").arg(QLatin1String(GetParam()))));
 }
 

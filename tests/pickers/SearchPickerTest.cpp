@@ -213,6 +213,8 @@ TEST_F(SearchPickerTest, Opening_KeyboardUpEmptyTableNoHeaderAndDoneOnlyForMulti
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->pickerType(), PickerViewType(PickerViewType::search));
     EXPECT_TRUE(picker->searchBar()->field()->hasFocus());
+    EXPECT_EQ(picker->searchBar()->field()->placeholderText(), SearchPickerViewController::SearchPlaceholder)
+        << "only Enter searches, and the empty field says so";
     EXPECT_FALSE(picker->searchBar()->showsCancelButton());
     EXPECT_EQ(picker->resultTableView()->numberOfRowsInSection(0), 0);
     EXPECT_LT(picker->heightForHeaderInSection(picker->resultTableView(), 0), 1);

@@ -407,6 +407,23 @@ TEST_P(PerformanceGrabs, ExpandedSectionAndDetails)
     auto viewer = openViewer();
     viewer->toggleSection(1);
     harness.flush();
+    // Each header's title sits over its date, each a whole line of its font, inside the header.
+    int headers = 0;
+    // The header class declares no meta-object of its own: told apart by its C++ type.
+    for (QWidget *widget : viewer->view()->findChildren<QWidget *>()) {
+        auto *header = dynamic_cast<CollapsableHeaderView *>(widget);
+        if (!header || !header->isVisible() || !header->mainLabel() || !header->dateLabel())
+            continue;
+        ++headers;
+        const QRect title = header->mainLabel()->geometry();
+        const QRect date = header->dateLabel()->geometry();
+        EXPECT_GE(title.height(), header->mainLabel()->fontMetrics().height());
+        EXPECT_GE(date.height(), header->dateLabel()->fontMetrics().ascent()) << "the date's digits show whole";
+        EXPECT_LE(title.bottom(), date.top()) << "the title runs into the date";
+        EXPECT_GE(title.top(), 0);
+        EXPECT_LE(date.bottom(), header->height());
+    }
+    EXPECT_GE(headers, 3);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("performance-%1").arg(QLatin1String(GetParam().name))));
     viewer->didSelectRowAtIndexPath(viewer->itemsTableView(), kit::IndexPath::forRow(1, 1));
     harness.flush();

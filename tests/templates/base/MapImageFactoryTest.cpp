@@ -164,6 +164,8 @@ TEST_F(MapImageFactoryTest, WithThePin_TheMarkersBottomCentreStandsOnThePlace)
     const QPointF spot = snapshot->pointForCoordinate(place) - QPointF(2, 2);
     const QSizeF pin = ZLMapImageFactory::markerPin().deviceIndependentSize();
     ASSERT_GT(pin.width(), 0);
+    // The marker at two pixels a point, as its "@2x" file is drawn: 30 by 42 points.
+    EXPECT_EQ(pin, QSizeF(30, 42));
     const QRectF pinRect(spot.x() - pin.width() / 2, spot.y() - pin.height(), pin.width(), pin.height());
     QRectF changed;
     for (int y = 0; y < plain->picture.height(); ++y)

@@ -48,7 +48,28 @@ ZLVXColumnChart::ZLVXColumnChart(const QSize &size, const QStringList &xAxisLabe
     for (const QList<double> &series : measuresDataArray)
         for (double value : series)
             widest = std::max(widest, metrics.horizontalAdvance(valueText(value)));
+    // The axis shows the ticks' texts, not the values': a maximum of 10 over values below 10
+    // left its top label no room, and it was cut at the chart's left edge.
+    for (int i = 0, steps = stepCount(); i <= steps; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(tickText(i * m_tickInterval)));
     m_lineLocation = widest + 10;
+}
+
+int ZLVXColumnChart::stepCount() const
+{
+    return m_tickInterval > 0 ? std::min(kMaximumSteps, int(std::round(m_axisMaximum / m_tickInterval))) : 0;
+}
+
+QString ZLVXColumnChart::tickText(double value)
+{
+    // A quarter of a maximum such as 10 falls between whole numbers: it reads 2.5, not 2, so
+    // the axis does not say 0, 2, 5, 7, 10 for evenly spaced ticks.
+    if (std::isfinite(value) && std::abs(value) < 1000 && std::abs(value - std::round(value)) > 1e-9) {
+        const double tenths = std::round(value * 10) / 10;
+        if (std::abs(tenths - std::round(tenths)) > 1e-9)
+            return QString::number(tenths, 'f', 1);
+    }
+    return valueText(value);
 }
 
 double ZLVXColumnChart::axisMaximumFor(double yMax, const Series &series)
@@ -100,17 +121,35 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
         return plot.bottom() - std::clamp(value / m_axisMaximum, 0.0, 1.0) * plot.height();
     };
     // Grid lines, tick marks (none at the minimum) and the value labels.
-    const int steps = m_tickInterval > 0 ? std::min(kMaximumSteps, int(std::round(m_axisMaximum / m_tickInterval))) : 0;
+    const int steps = stepCount();
     for (int i = 0; i <= steps; ++i) {
-        const double value = i * m_tickInterval;
-        const double y = yOf(value);
+        const double y = yOf(i * m_tickInterval);
         painter.setPen(QPen(grid, 1));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         if (i > 0)
             painter.drawLine(QPointF(plot.left() - 2, y), QPointF(plot.left(), y));
-        painter.setPen(text);
-        painter.drawText(QRectF(0, y - 10, plot.left() - 4, 20), Qt::AlignRight | Qt::AlignVCenter, valueText(value));
     }
+    // On a chart too low for every tick's label (a card's), the labels that would run into one
+    // already drawn are left out: 0 and the maximum first, then the steps between.
+    const double lineHeight = QFontMetricsF(font).height();
+    std::vector<double> labelled;
+    std::vector<int> order;
+    order.push_back(0);
+    if (steps > 0)
+        order.push_back(steps);
+    for (int i = 1; i < steps; ++i)
+        order.push_back(i);
+    painter.setPen(text);
+    for (int i : order) {
+        const double value = i * m_tickInterval;
+        const double y = yOf(value);
+        if (std::any_of(labelled.begin(), labelled.end(), [&](double other) { return std::abs(other - y) < lineHeight; }))
+            continue;
+        labelled.push_back(y);
+        painter.drawText(QRectF(0, y - lineHeight / 2, plot.left() - 4, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                         tickText(value));
+    }
+    m_drawnTickLabels = qsizetype(labelled.size());
     // Grouped columns: each category leaves 0.6 of its width free between groups.
     const qsizetype categories = std::max<qsizetype>(1, m_labelsArray.size());
     const double slot = plot.width() / double(categories);

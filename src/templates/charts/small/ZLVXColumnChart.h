@@ -24,7 +24,7 @@ public:
     const QStringList &measuresColors() const { return m_measuresColors; }
     double axisMaximum() const { return m_axisMaximum; }
     double majorTickInterval() const { return m_tickInterval; }
-    // Where the value axis stands: the widest value text plus 10 points.
+    // Where the value axis stands: the widest value or tick text plus 10 points.
     double lineLocation() const { return m_lineLocation; }
 
     // The top of the value axis: the maximum when it is a positive number, else the largest value,
@@ -32,11 +32,18 @@ public:
     static double axisMaximumFor(double yMax, const Series &series);
     // A value as an axis or column text: cut to a 32-bit whole number (saturating) and shortened.
     static QString valueText(double value);
+    // A tick's text on the value axis: as a value's, but a tick between whole numbers keeps one
+    // fraction digit (7.5, not 7).
+    static QString tickText(double value);
+    // The value axis's steps from 0 to the maximum, at most a few.
+    int stepCount() const;
     // The category label at a tick index; the empty text past the labels.
     QString categoryLabel(int index) const;
     // How many category labels the last paint drew: those whose category is a pixel wide or
     // more, shortened to its width (none that nothing of is left).
     qsizetype drawnLabelCount() const { return m_drawnLabels; }
+    // How many value-axis labels the last paint drew: those that do not run into another.
+    qsizetype drawnTickLabelCount() const { return m_drawnTickLabels; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -51,4 +58,5 @@ private:
     double m_tickInterval = 0.5;
     double m_lineLocation = 10;
     qsizetype m_drawnLabels = 0;
+    qsizetype m_drawnTickLabels = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "Model/GeneralHelpers.h"
 #include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -56,8 +57,42 @@ TEST(MiniColumnChart, StepsFollowThePlaceAndLabelsDropFractions)
     EXPECT_FALSE(ZLVXColumnChart::valueText(1e40).isEmpty());
     EXPECT_EQ(phone.categoryLabel(1), QStringLiteral("B"));
     EXPECT_EQ(phone.categoryLabel(2), QString());
+    // No series: the axis still shows its ticks, and stands beside the widest of them.
     ZLVXColumnChart empty({200, 120}, {"A"}, {}, {}, 100, false, false);
-    EXPECT_EQ(empty.lineLocation(), 10);
+    const QFontMetricsF metrics(SkinManager::defaultManager().fonts().dashboardMiniChart().value_or(QFont()));
+    EXPECT_EQ(empty.lineLocation(), metrics.horizontalAdvance(QStringLiteral("100")) + 10);
+}
+
+// A maximum of 10 on a regular-width tablet steps by 2.5: the ticks say so, and the axis leaves
+// room for its widest tick, "10", though no value has two digits.
+TEST(MiniColumnChart, TicksBetweenWholeNumbersKeepTheirFraction_TheTopTickFits)
+{
+    SkinFonts::registerFonts();
+    ZLVXColumnChart tablet({220, 160}, {"Mon", "Tue", "Wed", "Thu"}, {{3, 5, 2, 6}}, {"#1565C0"}, 10, false, true);
+    ASSERT_EQ(tablet.majorTickInterval(), 2.5);
+    ASSERT_EQ(tablet.stepCount(), 4);
+    QStringList ticks;
+    for (int i = 0; i <= tablet.stepCount(); ++i)
+        ticks << ZLVXColumnChart::tickText(i * tablet.majorTickInterval());
+    EXPECT_EQ(ticks, (QStringList{"0", "2.5", "5", "7.5", "10"}));
+    EXPECT_EQ(ZLVXColumnChart::tickText(1500), ZLVXColumnChart::valueText(1500)) << "thousands keep their own form";
+    const QFontMetricsF metrics(SkinManager::defaultManager().fonts().dashboardMiniChart().value_or(QFont()));
+    for (const QString &tick : ticks)
+        EXPECT_GE(tablet.lineLocation() - 4, metrics.horizontalAdvance(tick)) << qPrintable(tick);
+    QImage image(tablet.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    tablet.render(&image);
+    EXPECT_TRUE(tests::saveGrab(image, QStringLiteral("mini-column-chart-max-10")));
+    EXPECT_EQ(tablet.drawnTickLabelCount(), 5) << "room for every tick's label";
+
+    // A card's chart, a few lines high: only labels that keep clear of each other, 0 and the top first.
+    ZLVXColumnChart low({220, 60}, {"Mon", "Tue", "Wed", "Thu"}, {{3, 5, 2, 6}}, {"#1565C0"}, 8, false, true);
+    QImage lowImage(low.size(), QImage::Format_ARGB32_Premultiplied);
+    lowImage.fill(Qt::white);
+    low.render(&lowImage);
+    EXPECT_GE(low.drawnTickLabelCount(), 2);
+    EXPECT_LT(low.drawnTickLabelCount(), 5);
+    EXPECT_TRUE(tests::saveGrab(lowImage, QStringLiteral("mini-column-chart-low")));
 }
 
 // Only labels that fit are drawn: a category narrower than a pixel draws none, so no more labels
