@@ -169,7 +169,6 @@ TEST_P(ListPaneAfterSlicer, Tablet_ThePaneStaysOnItsRowOrTheFirstOrCloses)
     EXPECT_EQ(list->mainWidth_E()->constant(), 340);
     EXPECT_EQ(kit::view::frame(list->listTableContainerView()).width(), 340);
     EXPECT_GT(kit::view::frame(list->detailsContainerView()).width(), 0);
-    EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("list-pane-after-slicer-%1").arg(QLatin1String(c.name))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
