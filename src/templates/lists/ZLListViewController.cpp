@@ -210,13 +210,7 @@ RowViewModelRef ZLListViewController::createRowModelForRow(const RowRef &row)
 
 void ZLListViewController::filter()
 {
-    // An open pane stays open across a new filter: a slicer that took it away each time left
-    // the list with nothing beside it until the next "See All".
-    const bool keepPane = templateDelegate() && m_isDetailedOpen && isTablet();
-    const RowRef shownRow = m_selectedRow;
-    if (keepPane)
-        deselectOldSelection();
-    else if (templateDelegate())
+    if (templateDelegate())
         closeRightDetail();
     m_sectionsDict = sectionsDictSlicedby(getDISlicersDict());
     QStringList keys = m_sectionsDict.keys();
@@ -245,42 +239,6 @@ void ZLListViewController::filter()
         applyNoDataState();
     if (m_listTableView)
         m_listTableView->reloadData();
-    if (keepPane)
-        showPaneAfterFilter(shownRow);
-}
-
-void ZLListViewController::showPaneAfterFilter(const RowRef &shownRow)
-{
-    // The row shown before, when the new rows still hold it; else the first row, as at the
-    // first appearance; else none, and the pane closes.
-    const ListMetaDataUnit *first = nullptr;
-    int firstRow = 0, firstSection = 0;
-    for (int s = 0; s < int(m_sectionItems.size()); ++s) {
-        const QList<ListMetaDataUnit> *items = m_sectionItems[size_t(s)];
-        if (!items)
-            continue;
-        for (int r = 0; r < items->size(); ++r) {
-            const ListMetaDataUnit &item = (*items)[r];
-            if (item.metaDatatype != ListMetaDataUnit::SeeAll || !item.row)
-                continue;
-            if (shownRow && item.row.get() == shownRow.get()) {
-                selectCellsFromRowIndex(r, s, int(item.selectionCount));
-                updateDetailedScreenDataForGrid(m_gridModelObject, item.row);
-                return;
-            }
-            if (!first) {
-                first = &item;
-                firstRow = r;
-                firstSection = s;
-            }
-        }
-    }
-    if (!first) {
-        closeRightDetail();
-        return;
-    }
-    m_selectedRow = first->row;
-    updateDetailedScreenForGrid(m_gridModelObject, first->row, firstRow, firstSection, int(first->selectionCount));
 }
 
 void ZLListViewController::applyNoDataState()

@@ -103,8 +103,7 @@ public:
     PageWork &pageWork() { return m_work; }
 
     // Rebuilds sections and items from the store, shows or removes the no-data view and reloads
-    // the list. An open detail pane stays open: on the row it showed when the new rows hold it,
-    // else on the first row, else it closes. Runs before the view is loaded as well: outlets are then absent, and the view is
+    // the list. Runs before the view is loaded as well: outlets are then absent, and the view is
     // not loaded by it.
     void filter() override;
     // The report's slicer selections by the data-item column each maps to for this template.
@@ -208,7 +207,6 @@ public:
 private:
     bool isTablet() const;
     void applyNoDataState();
-    void showPaneAfterFilter(const RowRef &shownRow);
     void layOutSplit(const QSize &size);
     void launchAction(int index, const RowRef &row);
 

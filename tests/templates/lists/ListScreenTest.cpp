@@ -95,7 +95,7 @@ TEST_F(ListCustomers, Tablet_SeeAllOfTheShownRowChangesNothingAnotherMovesTheHig
     EXPECT_TRUE(list->isDetailedOpen());
 }
 
-TEST_F(ListCustomers, Tablet_HeaderTapClosesThePaneAndClearsTheHighlight)
+TEST_F(ListCustomers, Tablet_HeaderTapAndFilterCloseThePaneAndClearTheHighlight)
 {
     show(kit::DeviceProfile::tablet());
     list->templatesTableViewDidClickHeder(list->detailesTableView());
@@ -110,74 +110,12 @@ TEST_F(ListCustomers, Tablet_HeaderTapClosesThePaneAndClearsTheHighlight)
 
     list->seeAllForRow(rows[2], seeAllRowOfCard(2), 0, 3);
     harness->flush();
-    EXPECT_TRUE(list->isDetailedOpen());
-}
-
-// A slicer applied with the pane open: the pane stays beside the list, on the row it showed
-// while the slicer keeps it, else on the first row left; with no row left it closes.
-struct PaneAfterSlicerCase
-{
-    const char *name;
-    friend void PrintTo(const PaneAfterSlicerCase &c, std::ostream *out) { *out << c.name; }
-    QStringList cities;   // the slicer's chosen cities; none: no slicer
-    int shownBefore;      // the row shown when the slicer is applied
-    int shownAfter;       // the row shown after it; -1: the pane closed
-    int cardAfter;        // that row's card in the sliced list
-};
-
-class ListPaneAfterSlicer : public ListCustomers, public ::testing::WithParamInterface<PaneAfterSlicerCase>
-{
-};
-
-TEST_P(ListPaneAfterSlicer, Tablet_ThePaneStaysOnItsRowOrTheFirstOrCloses)
-{
-    const PaneAfterSlicerCase &c = GetParam();
-    show(kit::DeviceProfile::tablet());
-    list->seeAllForRow(rows[size_t(c.shownBefore)], seeAllRowOfCard(c.shownBefore), 0, 3);
-    harness->flush();
-    ASSERT_EQ(list->selectedRow().get(), rows[size_t(c.shownBefore)].get());
-
-    TabContainerViewController::SlicersDict slicers;
-    QList<Ref<ZLSlicerValue>> chosen;
-    for (const QString &city : c.cities)
-        chosen.append(slicerValue(QStringLiteral("S_CITY"), QStringLiteral("C2"), city));
-    if (!chosen.isEmpty())
-        slicers.insert(QStringLiteral("S_CITY"), chosen);
-    list->setSlicersDict(slicers);
+    ASSERT_TRUE(list->isDetailedOpen());
     list->filter();
     harness->flush();
-
-    if (c.shownAfter < 0) {
-        EXPECT_FALSE(list->isDetailedOpen());
-        EXPECT_TRUE(list->selectedIndexPaths().empty());
-        EXPECT_FALSE(list->selectedRow());
-        EXPECT_EQ(list->mainWidth_E()->constant(), 500) << "closed portrait: the centred column";
-        return;
-    }
-    EXPECT_TRUE(list->isDetailedOpen());
-    EXPECT_EQ(list->selectedRow().get(), rows[size_t(c.shownAfter)].get());
-    ASSERT_TRUE(list->currentRowModel());
-    EXPECT_EQ(list->currentRowModel()->row().get(), rows[size_t(c.shownAfter)].get());
-    ASSERT_EQ(list->detailesTableView()->rowsModels().size(), 1);
-    std::vector<kit::IndexPath> card;
-    for (int r = 4 * c.cardAfter; r <= seeAllRowOfCard(c.cardAfter); ++r)
-        card.push_back({0, r});
-    EXPECT_EQ(list->selectedIndexPaths(), card) << "the highlight follows the row to its new place";
-    for (const kit::IndexPath &path : card)
-        EXPECT_TRUE(highlighted(path)) << path.row;
-    // The split stays: the list 340 wide, the pane beside it.
-    EXPECT_EQ(list->mainWidth_E()->constant(), 340);
-    EXPECT_EQ(kit::view::frame(list->listTableContainerView()).width(), 340);
-    EXPECT_GT(kit::view::frame(list->detailsContainerView()).width(), 0);
+    EXPECT_FALSE(list->isDetailedOpen());
+    EXPECT_TRUE(list->selectedIndexPaths().empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ListPaneAfterSlicer,
-    ::testing::Values(PaneAfterSlicerCase{"ShownRowKept", {QStringLiteral("Denver"), QStringLiteral("Boston")}, 2, 2, 1},
-                      PaneAfterSlicerCase{"ShownRowSlicedOut_FirstLeft", {QStringLiteral("Denver")}, 0, 2, 0},
-                      PaneAfterSlicerCase{"SlicerCleared_ShownRowKept", {}, 1, 1, 1},
-                      PaneAfterSlicerCase{"NoRowLeft_Closes", {QStringLiteral("Paris")}, 0, -1, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 // A closing pane whose animation is still running when a see-all reopens it keeps the row the
 // reopening showed.
