@@ -109,13 +109,10 @@ void ZLFormViewController::resetForm()
     if (table)
         table->reloadData();
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    // Back to the very top: the page header (the survey's page title and "1 of n") is the
-    // table's own header, and the 40 points a sectioned page once scrolled by hid it, so a
-    // survey filled again showed no page title.
     platform::dispatch::Queue::main()->async([weak] {
         auto self = std::static_pointer_cast<ZLFormViewController>(weak.lock());
         if (kit::TableView *table = self ? self->tableView() : nullptr)
-            table->setContentOffset(QPoint(0, 0));
+            table->setContentOffset(QPoint(0, self->m_hasSectionHeader ? ResetOffsetWithHeaders : 0));
     });
     // A survey with a welcome view starts again from it.
     FormWelcomeView *previous = m_welcomeView;

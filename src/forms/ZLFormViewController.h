@@ -63,6 +63,7 @@ public:
     static constexpr double PageFadeDuration = 0.1;
     static constexpr int PagePauseMilliseconds = 100;
     static constexpr double WelcomeFadeDuration = 0.2;
+    static constexpr int ResetOffsetWithHeaders = 40;
     static constexpr int AttachmentTagSectionFactor = 1000;
 
     // The footer under a page's last section, from the page index and the stored page count.
