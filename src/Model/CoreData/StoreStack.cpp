@@ -55,8 +55,8 @@ StoreStack::~StoreStack()
     // Batched performance records are written while this is still the shared stack: the
     // writing may look a record's report up through it. A stack that is not the shared one
     // leaves them to the one that is, rather than have them written into another store.
-    const bool shared = g_shared == this || (!g_shared && g_process == this);
-    if (shared && queuesRun())
+    const bool isShared = g_shared == this || (!g_shared && g_process == this);
+    if (isShared && queuesRun())
         ZLPerformanceBatch::savePendingPerformance();
     waitForBackgroundWork();
     if (g_shared == this)
