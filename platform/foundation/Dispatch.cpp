@@ -39,6 +39,35 @@ void postTo(QObject *receiver, Work work)
     QMetaObject::invokeMethod(receiver, std::move(work), Qt::QueuedConnection);
 }
 
+// Work on its way to the main queue. Work the application never ran is let go, not destroyed,
+// once the application object is going: it goes with the application's pending events, under
+// the lock of their list, and a screen it held would reach for that lock as it is destroyed
+// (the process hung there). The process is ending; what the work held goes with it. (A worker
+// that holds a screen hands it to the main queue to be let go: at the end that is this.)
+class MainWork
+{
+public:
+    explicit MainWork(Work work) : m_work(std::move(work)) {}
+    MainWork(const MainWork &) = delete;
+    MainWork &operator=(const MainWork &) = delete;
+    ~MainWork()
+    {
+        if (m_work && QCoreApplication::closingDown())
+            new Work(std::move(m_work));
+    }
+
+    void run()
+    {
+        Work work = std::move(m_work);
+        m_work = nullptr;
+        if (work)
+            work();
+    }
+
+private:
+    Work m_work;
+};
+
 class MainQueue final : public Queue
 {
 public:
@@ -48,10 +77,14 @@ public:
     {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app) {
+            // After the application object (the process is ending): never run, and let go
+            // without being destroyed here, on a thread where a screen it held must not go.
             qWarning("main queue used without an application object; work dropped");
+            new Work(std::move(work));
             return;
         }
-        postTo(app, std::move(work));
+        auto pending = std::make_shared<MainWork>(std::move(work));
+        postTo(app, [pending] { pending->run(); });
     }
 };
 

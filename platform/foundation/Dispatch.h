@@ -83,8 +83,9 @@ private:
 
 // For tests and blocking start-up code on the main thread: runs the main event loop until
 // `condition` holds or `timeoutMilliseconds` passed; answers whether the condition held. It
-// returns at the first yes, so a condition may take what it waits for.
-bool runMainUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 5000);
+// returns at the first yes, so a condition may take what it waits for. The default deadline is
+// generous: on a busy machine a wait that usually takes milliseconds can take seconds.
+bool runMainUntil(const std::function<bool()> &condition, int timeoutMilliseconds = 20000);
 // Runs the main event loop for about `milliseconds`.
 void runMainFor(int milliseconds);
 

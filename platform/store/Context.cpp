@@ -89,7 +89,13 @@ RelationshipStatements &Context::statementsOf(const RelationshipDescription *rel
 
 void Context::perform(dispatch::Work work)
 {
-    m_queue->async(std::move(work));
+    std::shared_ptr<std::atomic<int>> pending = m_pendingWork;
+    pending->fetch_add(1);
+    m_queue->async([pending, work = std::move(work)] {
+        if (work)
+            work();
+        pending->fetch_sub(1);
+    });
 }
 
 void Context::performAndWait(const dispatch::Work &work)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -88,6 +89,9 @@ public:
     // Runs `work` on this context's queue later / now (inline when already there).
     void perform(dispatch::Work work);
     void performAndWait(const dispatch::Work &work);
+    // Blocks handed to perform() that have not finished yet; any thread. What the queue has
+    // left to do, for a caller (a test) that waits until it has done it without blocking.
+    int pendingWork() const { return m_pendingWork->load(); }
 
     Ref<ManagedObject> insertNewObject(const QString &entityName);
     template <class T>
@@ -274,6 +278,7 @@ private:
 
     ConcurrencyType m_type;
     dispatch::QueueRef m_queue;
+    std::shared_ptr<std::atomic<int>> m_pendingWork = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<Coordinator> m_coordinator;
     std::shared_ptr<Context> m_parent;
     std::shared_ptr<const Model> m_model;

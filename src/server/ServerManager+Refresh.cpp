@@ -193,8 +193,20 @@ void ServerManager::endPendingWork()
     }
     cancelPolling();
     cancelAllTasks();
-    // Released here, outside the lock: a screen a completion held may go with it.
-    waiters.clear();
+    // Each waiting completion hears the cancel once, as a cancelled request's does: here, while
+    // the application still runs (a screen it holds goes with it), never in the exit handlers.
+    auto cancel = [waiters = std::move(waiters)]() mutable {
+        const platform::Error cancelled = cancelledError();
+        for (const GatewayCompletion &waiter : std::as_const(waiters)) {
+            if (waiter)
+                waiter(cancelled);
+        }
+        waiters.clear();
+    };
+    if (platform::dispatch::Queue::main()->isCurrent())
+        cancel();
+    else
+        platform::dispatch::Queue::main()->async(std::move(cancel));
 }
 
 void ServerManager::finishRefresh(const platform::Error &error)

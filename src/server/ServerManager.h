@@ -173,9 +173,10 @@ public:
     // cancelled outcome for a cancelled transfer). Renewals that overlap share one request and
     // one prompt.
     void refreshGatewayToken(GatewayCompletion completion, bool demandCreds);
-    // The process ends: cancels every task and releases, uncalled, the completions that wait on
-    // a renewal (behind a credential prompt), with the screens they hold, while the application
-    // still runs, never in the exit handlers. Like a cancelled renewal, it reports to nobody.
+    // The process ends: cancels every task and ends the completions that wait on a renewal
+    // (behind a credential prompt) with the cancelled outcome, each once, then lets them go with
+    // the screens they hold: on the main queue (at once when called there), while the application
+    // still runs, never in the exit handlers. As for any cancel, no caller alerts.
     void endPendingWork();
     // nullptr removes the prompt; a refusal that would open it then ends as "Unauthorized".
     static void setCredentialPrompt(CredentialPrompt prompt);

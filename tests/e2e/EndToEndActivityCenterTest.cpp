@@ -38,8 +38,12 @@ protected:
             return nullptr;
         TemplatesViewController *report = nullptr;
         logintest::runUntil([&] { return (report = reportOnScreen(kTasksReport)) || harness.currentAlert(); }, 20000);
-        dispatch::runMainFor(150);
-        harness.flush();
+        if (!report)
+            return nullptr;
+        // The tasks are on show once the first one's actions bar is.
+        EXPECT_TRUE(settleReport(report));
+        EXPECT_TRUE(logintest::runUntil([&] { harness.flush(); return taskBar(report, 0) != nullptr || harness.currentAlert(); }, 20000))
+            << qPrintable(harness.alertMessage());
         return report;
     }
 

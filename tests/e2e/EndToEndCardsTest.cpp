@@ -126,8 +126,12 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
     // The photos come from the publisher, with the user's token; the site without one and the
     // one whose address is no picture keep the placeholder.
     ASSERT_TRUE(logintest::runUntil([&] { return flow->imageDict()->count() >= 2; }, 15000));
-    dispatch::runMainFor(200);
-    harness.flush();
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            return dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(0)) != nullptr;
+        },
+        20000));
     auto *first = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(0));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->textLabel()->text(), QStringLiteral("Harbour Depot"));

@@ -11,6 +11,7 @@
 
 
 #include "tests/login/LoginTestSupport.h"
+#include "tests/support/StoreIdle.h"
 #include "tests/support/TestEnvironment.h"
 #include "opening/OpeningRegistration.h"
 #include "opening/ReportOpeningFlow.h"
@@ -215,8 +216,16 @@ protected:
 
     void TearDown() override
     {
-        LoginTest::TearDown();
+        // The app ends first, while its store is still the shared one: what it writes as it ends
+        // goes into its own store, not into the process's, which the fixture's own teardown would
+        // otherwise leave to be made (and its files removed under the app's open store).
+        ServerManager::defaultManager().cancelAllTasks();
+        harness.flush();
+        screen.reset();
+        harness.setRootViewController(std::make_shared<kit::ViewController>());
+        harness.flush();
         endApp();
+        LoginTest::TearDown();
     }
 
     // The app's start-up as a new process runs it, with a new delegate.
@@ -286,9 +295,10 @@ protected:
 
     TemplatesViewController *shownReportScreen() const { return reportOnScreen(kCustomersReport); }
 
-    // Waits for reportOnScreen(reportID), then lets its pages settle for `settleMilliseconds`;
-    // null, with the failure recorded, when an alert shows instead or the report does not come.
-    TemplatesViewController *waitForReport(const QString &reportID, int settleMilliseconds = 100)
+    // Waits for reportOnScreen(reportID), then until its wait screen has gone and the store has
+    // done what the opening gave it; null, with the failure recorded, when an alert shows
+    // instead or the report does not come.
+    TemplatesViewController *waitForReport(const QString &reportID)
     {
         TemplatesViewController *report = nullptr;
         const bool ended = logintest::runUntil([&] { return (report = reportOnScreen(reportID)) || harness.currentAlert(); }, 20000);
@@ -296,9 +306,24 @@ protected:
         EXPECT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
         if (!ended || harness.currentAlert())
             return nullptr;
-        dispatch::runMainFor(settleMilliseconds);
-        harness.flush();
+        EXPECT_TRUE(settleReport(report)) << qPrintable(harness.alertMessage());
         return report;
+    }
+
+    // Until the report's wait screen has gone, the store has done what it was given and the
+    // screen is quiet.
+    bool settleReport(TemplatesViewController *report)
+    {
+        const bool waitGone = logintest::runUntil(
+            [&] {
+                harness.flush();
+                return !report->indicationViewController() || !report->indicationViewController()->presentingViewController()
+                    || harness.currentAlert();
+            },
+            20000);
+        const bool stored = tests::runMainUntilStoreIdle();
+        harness.flush();
+        return waitGone && stored;
     }
 
     // The report `reportID` as a tap on its tile in the reports menu opens it, once its screen
@@ -329,8 +354,7 @@ protected:
         TemplatesViewController *screen = shownReportScreen();
         if (!screen)
             return nullptr;
-        dispatch::runMainFor(100);
-        harness.flush();
+        EXPECT_TRUE(settleReport(screen)) << qPrintable(harness.alertMessage());
         return dynamic_cast<ZLListViewController *>(screen->templatesControllersArray().front().get());
     }
 
@@ -449,7 +473,7 @@ protected:
         EXPECT_TRUE(form) << qPrintable(harness.alertMessage());
         if (!form)
             return nullptr;
-        dispatch::runMainFor(200);
+        EXPECT_TRUE(tests::runMainUntilStoreIdle());
         harness.flush();
         return form;
     }

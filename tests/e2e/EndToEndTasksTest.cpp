@@ -12,7 +12,7 @@ TEST_F(EndToEndTasks, FieldAgent_AcknowledgesATask_AndThePublisherRecordsOneWrit
     // while it is still coming up is not taken, so it is tapped until it has gone).
     ASSERT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
     // "My tasks" is the default report and opens by itself.
-    TemplatesViewController *report = waitForReport(kTasksReport, 150);
+    TemplatesViewController *report = waitForReport(kTasksReport);
     ASSERT_TRUE(report);
     auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(list);
@@ -62,7 +62,7 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATaskThroughItsForm_TheOutcomeComesUpW
     signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
     // The password is about to expire: sign in anyway, whenever the notice comes.
     ASSERT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
-    TemplatesViewController *report = waitForReport(kTasksReport, 150);
+    TemplatesViewController *report = waitForReport(kTasksReport);
     ASSERT_TRUE(report);
     auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(list);
@@ -109,7 +109,7 @@ TEST_F(EndToEndTasks, FieldAgent_CompletesATask_ThePublishersMessageShows)
     showLogin();
     signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
     ASSERT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
-    TemplatesViewController *report = waitForReport(kTasksReport, 150);
+    TemplatesViewController *report = waitForReport(kTasksReport);
     ASSERT_TRUE(report) << qPrintable(harness.alertTitle() + QStringLiteral(": ") + harness.alertMessage());
     auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
     ASSERT_TRUE(list);
@@ -278,8 +278,8 @@ TEST_F(EndToEndParametersForm, SiteVisits_SouthARiversideVisit_LandsOnTheVisitsL
         20000))
         << qPrintable(harness.alertMessage());
     ASSERT_FALSE(harness.currentAlert()) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(200);
-    harness.flush();
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !report->templatesControllersArray().empty(); }, 20000));
+    EXPECT_TRUE(settleReport(report));
     ASSERT_FALSE(report->templatesControllersArray().empty());
     EXPECT_TRUE(dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get())) << "the Visits list";
     int reportRequests = 0;
@@ -324,8 +324,8 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
         20000))
         << qPrintable(harness.alertMessage());
     ASSERT_TRUE(list) << qPrintable(harness.alertMessage());
-    dispatch::runMainFor(200);
-    harness.flush();
+    EXPECT_TRUE(settleReport(report));
+    EXPECT_TRUE(logintest::runUntil([&] { harness.flush(20); return actionsBar(list) != nullptr; }, 20000));
 
     // "Log visit" on the first visit's actions bar opens its form once the action's lists have come.
     ListActionTableViewCell *bar = actionsBar(list);

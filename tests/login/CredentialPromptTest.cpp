@@ -5,6 +5,8 @@
 
 #include "PasswordTestSupport.h"
 
+#include "tests/support/PastTimers.h"
+
 #include "login/LoginRootView_p.h"
 #include "login/UITextField+Zenlark.h"
 
@@ -138,16 +140,19 @@ TEST_F(CredentialPrompt, ShowsTheSessionUserAboveEverything_NameCannotBeChanged)
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("below")) << "the screen below is as it was";
 }
 
-// The app quits while the prompt is up and a sign-in step waits behind it, its completion holding
-// a screen with a turning image: the screen goes as the app quits, while the animation clock and
+// The app quits while the prompt is up and a sign-in step and a request wait behind it, the
+// sign-in's completion holding a screen with a turning image: each completion hears the cancel
+// once, on the main thread, and the screen goes as the app quits, while the animation clock and
 // the application still run, not in the exit handlers (where it once read the clock freed).
-TEST_F(CredentialPrompt, QuitWithThePromptUpAndASignInPending_TheScreenGoesBeforeTheExitHandlers)
+TEST_F(CredentialPrompt, QuitWithThePromptUpAndASignInPending_EachCompletionHearsTheCancelOnce_TheScreenGoesBeforeTheExitHandlers)
 {
     showLogin();
     ASSERT_NO_FATAL_FAILURE(expiredSession());
     std::weak_ptr<kit::ViewController> held;
     QPointer<kit::ImageView> turning;
     int completions = 0;
+    bool completedOnMain = false;
+    platform::Error signInError;
     {
         auto waiting = std::make_shared<kit::ViewController>();
         auto *root = new QWidget;
@@ -160,18 +165,36 @@ TEST_F(CredentialPrompt, QuitWithThePromptUpAndASignInPending_TheScreenGoesBefor
         held = waiting;
         turning = image;
         ServerManager::defaultManager().validateRules(
-            [waiting, &completions](ZLAuthStatus, const std::optional<QString> &, const platform::Error &) { ++completions; });
+            [waiting, &completions, &completedOnMain, &signInError](ZLAuthStatus, const std::optional<QString> &,
+                                                                   const platform::Error &error) {
+                ++completions;
+                completedOnMain = platform::dispatch::Queue::main()->isCurrent();
+                signInError = error;
+            });
     }
+    RequestRecord record;
+    request(record);
     ASSERT_NE(waitForPrompt(), nullptr);
     ASSERT_FALSE(held.expired()) << "the pending sign-in holds its screen";
     ASSERT_TRUE(turning && turning->isAnimating());
+    ASSERT_EQ(record.calls, 0);
 
-    // What the app runs as it quits.
+    // What the app runs as it quits: the request waiting on the renewal hears the cancel then.
     AppDelegate().willTerminate();
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_TRUE(ServerManager::isCancelled(record.error)) << record.error.code();
+    // The sign-in rules pass an error on at the main queue's next turn.
+    ASSERT_TRUE(tests::runMainPosted());
     EXPECT_TRUE(held.expired()) << "released as the app quits";
     EXPECT_TRUE(turning.isNull());
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(completedOnMain);
+    EXPECT_TRUE(ServerManager::isCancelled(signInError)) << signInError.code();
+    // Nothing more comes, and a cancel is told to nobody.
     platform::dispatch::runMainFor(100);
-    EXPECT_EQ(completions, 0) << "a quit reports to nobody, as a cancelled renewal";
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
     // The clock still runs for whatever comes after.
     const int callback = kit::AnimationClock::shared().addFrameCallback([](double) {});
     kit::AnimationClock::shared().removeFrameCallback(callback);

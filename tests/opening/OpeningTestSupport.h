@@ -5,6 +5,7 @@
 // openings go through the shell's hooks to the opening flow and to the sample publisher.
 
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/StoreIdle.h"
 
 #include "import/ZLCoreDataImport.h"
 #include "opening/OpeningRegistration.h"
@@ -105,9 +106,7 @@ protected:
         ReportOpeningFlow::shared().reset();
         ShellServices::shared().reset();
         // Performance records are written on the background queue after each reply.
-        if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
-            background->performAndWait([] {});
-        dispatch::runMainFor(50);
+        tests::runMainUntilStoreIdle();
         platform::push::DeviceToken::resetSource();
         ServerTest::TearDown();
     }

@@ -5,6 +5,7 @@
 // only (its field masked); grabs scanning, with a green and a red result, and disabled.
 
 #include "tests/pickers/QRPickerTestSupport.h"
+#include "tests/support/PastTimers.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "Model/SkinColors.h"
@@ -200,11 +201,15 @@ TEST_F(QRPickerTest, AFrameResultAfterThePickerWentIsDropped)
     QRPickerViewController *picker = open();
     quietDetector(picker);
     picker->captureOutputDidOutputMetadataObjects(nullptr, {codeObject(std::nullopt)}, nullptr);
+    const std::weak_ptr<kit::ViewController> alive = picker->weak_from_this();
     camera::CaptureDevice::pushFrame(tagFrame(kTag));
     root->dismiss(false);
     navigation.reset();
     harness.flush();
-    EXPECT_TRUE(runMainUntil([] { return true; }, 20000));
+    // The frame queue holds the picker while it reads the frame and lets it go on the main queue;
+    // the result it posted then finds no picker.
+    ASSERT_TRUE(runMainUntil([&] { return alive.expired(); }, 20000));
+    EXPECT_TRUE(tests::runMainPosted());
     EXPECT_TRUE(receiver.texts.empty());
 }
 

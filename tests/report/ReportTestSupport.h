@@ -5,6 +5,7 @@
 // the types the tests use.
 
 #include "tests/Model/SharedStoreTest.h"
+#include "tests/support/StoreIdle.h"
 
 #include "report/TemplatesPageViewController.h"
 #include "report/TemplatesViewController.h"
@@ -229,8 +230,7 @@ protected:
             ZLTemplateDispatch::unregisterPageFactory(QLatin1String(type));
         // Each build writes its timing record on the background context: let it land before
         // the store goes.
-        ZLCoreData::perfomOnBackContextWaitAndSave([] {}, [](bool) {}, false);
-        platform::dispatch::runMainFor(20);
+        tests::runMainUntilStoreIdle();
         Base::TearDown();
     }
 

@@ -5,6 +5,7 @@
 // the cancel operations do to a running chain.
 
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/StoreIdle.h"
 
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
@@ -56,9 +57,7 @@ protected:
     {
         ServerManager::defaultManager().setPollingIntervalForTesting(0);
         publisher.releaseHeld();
-        if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
-            background->performAndWait([] {});
-        dispatch::runMainFor(50);
+        tests::runMainUntilStoreIdle();
         LocalNotificationCenter::shared().clear();
         ServerTest::TearDown();
     }

@@ -2,6 +2,7 @@
 // refusal, the bound on renewals, coalesced renewals, reply shapes and the parameter notice.
 
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/StoreIdle.h"
 
 #include "Model/CoreData/ZLPerformance.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -44,9 +45,7 @@ protected:
     // must be in before the store goes.
     static void drainStoreWork()
     {
-        if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
-            background->performAndWait([] {});
-        dispatch::runMainFor(20);
+        tests::runMainUntilStoreIdle();
     }
 
     static ServerManager &client() { return ServerManager::defaultManager(); }

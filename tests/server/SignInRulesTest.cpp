@@ -2,6 +2,7 @@
 // each branch with its outcome, message and error.
 
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/StoreIdle.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ protected:
     // must be in before the store goes.
     static void drainStoreWork()
     {
-        if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
-            background->performAndWait([] {});
-        dispatch::runMainFor(20);
+        tests::runMainUntilStoreIdle();
     }
     static ServerManager &client() { return ServerManager::defaultManager(); }
 

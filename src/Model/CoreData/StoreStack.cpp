@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
@@ -21,6 +22,15 @@ using platform::store::Model;
 namespace {
 
 StoreStack *g_shared = nullptr;
+// The process's own stack, once made.
+StoreStack *g_process = nullptr;
+
+// Without the application object no queued work runs any more (the exit handlers run after it
+// has gone): waiting for a queue then never ends.
+bool queuesRun()
+{
+    return QCoreApplication::instance() != nullptr;
+}
 
 StoreStack::AlertPresenter &alertPresenter()
 {
@@ -43,11 +53,16 @@ StoreStack::StoreStack() = default;
 StoreStack::~StoreStack()
 {
     // Batched performance records are written while this is still the shared stack: the
-    // writing may look a record's report up through it.
-    ZLPerformanceBatch::savePendingPerformance();
+    // writing may look a record's report up through it. A stack that is not the shared one
+    // leaves them to the one that is, rather than have them written into another store.
+    const bool isShared = g_shared == this || (!g_shared && g_process == this);
+    if (isShared && queuesRun())
+        ZLPerformanceBatch::savePendingPerformance();
     waitForBackgroundWork();
     if (g_shared == this)
         g_shared = nullptr;
+    if (g_process == this)
+        g_process = nullptr;
     m_observerToken.reset();
     waitForBackgroundWork();
 }
@@ -57,6 +72,7 @@ StoreStack &StoreStack::shared()
     if (g_shared)
         return *g_shared;
     static StoreStack processStack;
+    g_process = &processStack;
     return processStack;
 }
 
@@ -175,6 +191,9 @@ void StoreStack::mergeChanges(const platform::Notification &notification)
 
 void StoreStack::waitForBackgroundWork()
 {
+    // In the exit handlers (a process-wide stack ends there) the queue runs nothing any more.
+    if (!queuesRun())
+        return;
     ContextRef background;
     {
         QMutexLocker lock(&m_mutex);

@@ -56,7 +56,8 @@ public:
     bool showsBlockScreen() const { return m_showsBlockScreen; }
     void saveContext();
 
-    // Waits until the background queue has run everything queued on it so far.
+    // Waits until the background queue has run everything queued on it so far; at once once the
+    // application object has gone, when no queue runs anything any more.
     void waitForBackgroundWork();
 
 private:

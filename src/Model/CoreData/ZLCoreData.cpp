@@ -11,6 +11,8 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/Model.h"
 
+#include <utility>
+
 using platform::Error;
 using platform::store::Context;
 using platform::store::FetchRequest;
@@ -32,6 +34,23 @@ Error noStoreError()
                  QStringLiteral("There is no store to save to."));
 }
 
+// The background context whose queue runs a block of the save routine on this thread: the
+// block's own lookups find it, whatever stack is the shared one by the time the block runs (a
+// reply that lands as the application ends, or after another start in the same process).
+thread_local ZLCoreData::ContextRef t_runningBackground;
+
+class RunningBackgroundScope
+{
+public:
+    explicit RunningBackgroundScope(ZLCoreData::ContextRef context) : m_previous(std::exchange(t_runningBackground, std::move(context))) {}
+    ~RunningBackgroundScope() { t_runningBackground = std::move(m_previous); }
+    RunningBackgroundScope(const RunningBackgroundScope &) = delete;
+    RunningBackgroundScope &operator=(const RunningBackgroundScope &) = delete;
+
+private:
+    ZLCoreData::ContextRef m_previous;
+};
+
 // The main step of the save routine, on the main queue.
 void saveMainAndComplete(bool clearsMainContext, const ZLCoreData::Completion &completion)
 {
@@ -52,8 +71,10 @@ void saveMainAndComplete(bool clearsMainContext, const ZLCoreData::Completion &c
 bool runWorkAndSaveBackground(const ZLCoreData::ContextRef &background, const ZLCoreData::Work &work,
                               Error *error = nullptr)
 {
-    if (work)
+    if (work) {
+        const RunningBackgroundScope running(background);
         work();
+    }
     background->processPendingChanges();
     Error failure;
     const bool saved = background->save(&failure);
@@ -79,6 +100,8 @@ ZLCoreData::ContextRef ZLCoreData::mainContext()
 
 ZLCoreData::ContextRef ZLCoreData::backgroundContext()
 {
+    if (t_runningBackground)
+        return t_runningBackground;
     return stack().backgroundContext();
 }
 

@@ -514,6 +514,34 @@ TEST_F(StoreStackTest, CellColour_IsStoredAsItsExactText)
     EXPECT_EQ(cell->color(), QColor::fromRgbF(1.f, 0.5f, 0.f, 1.f));
 }
 
+// A block of the save routine that runs only after another stack has become the shared one (a
+// reply that lands as the application ends, or after another start in the same process) works
+// on the background context it was queued on: the one whose queue runs it. Looking the stack up
+// again would hand it the other stack's context, which belongs to another queue.
+TEST_F(StoreStackTest, ABlockThatRunsAfterAnotherStackTookOver_WorksOnTheContextItWasQueuedOn)
+{
+    const ZLCoreData::ContextRef queuedOn = ZLCoreData::backgroundContext();
+    ASSERT_TRUE(queuedOn);
+    platform::dispatch::Semaphore gate;
+    queuedOn->perform([&gate] { gate.wait(); });
+    ZLCoreData::ContextRef seen;
+    int completions = 0;
+    ZLCoreData::perfomOnBackContextAndSave([&] { seen = ZLCoreData::backgroundContext(); }, [&](bool) { ++completions; }, false);
+
+    auto other = std::make_unique<StoreStack>();
+    StoreStack::setShared(other.get());
+    const ZLCoreData::ContextRef otherBackground = other->backgroundContext();
+    gate.signal();
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return completions > 0; }, 20000));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(seen, queuedOn);
+    EXPECT_NE(seen, otherBackground);
+    // Outside such a block the lookup is the shared stack's, as ever.
+    EXPECT_EQ(ZLCoreData::backgroundContext(), otherBackground);
+    StoreStack::setShared(stack.get());
+    other.reset();
+}
+
 TEST_F(StoreStackTest, IncompatibleStoreFile_ShowsTheFatalAlertAndBlocks)
 {
     stack.reset();
