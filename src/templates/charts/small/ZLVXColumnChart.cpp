@@ -8,6 +8,7 @@
 #include "Model/ZLFormats.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -42,13 +43,48 @@ ZLVXColumnChart::ZLVXColumnChart(const QSize &size, const QStringList &xAxisLabe
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_axisMaximum = axisMaximumFor(yMax, measuresDataArray);
     m_tickInterval = float(m_axisMaximum) / (padRegular ? 4.0f : 2.0f);
-    // The widest value text, measured with the axis font; the earlier one stays on equal width.
-    const QFontMetricsF metrics(miniChartFont());
+    m_lineLocation = widestValueText(miniChartFont(), measuresDataArray) + 10;
+}
+
+double ZLVXColumnChart::widestValueText(const QFont &font, const Series &series)
+{
+    // Shaping a text costs far more than adding up its characters' advances, and a chart may
+    // hold 10,000 values: each distinct text is estimated by its characters, and only those
+    // that could be the widest (within a pixel of the widest estimate) are measured whole.
+    const QFontMetricsF metrics(font);
+    QHash<QChar, double> advances;
+    QHash<QString, double> estimates;
+    double widestEstimate = 0;
+    for (const QList<double> &values : series)
+        for (double value : values) {
+            QString text = valueText(value);
+            if (estimates.contains(text))
+                continue;
+            double estimate = 0;
+            for (const QChar c : std::as_const(text)) {
+                auto known = advances.constFind(c);
+                if (known == advances.constEnd())
+                    known = advances.insert(c, metrics.horizontalAdvance(c));
+                estimate += *known;
+            }
+            widestEstimate = std::max(widestEstimate, estimate);
+            estimates.insert(std::move(text), estimate);
+        }
+    std::vector<std::pair<double, QString>> candidates;
+    for (auto it = estimates.cbegin(); it != estimates.cend(); ++it)
+        if (it.value() >= widestEstimate - 1)
+            candidates.emplace_back(it.value(), it.key());
+    // Texts of one length and digits of one width all tie: a few of them stand for the rest.
+    constexpr size_t kMeasuredWhole = 32;
+    if (candidates.size() > kMeasuredWhole) {
+        std::partial_sort(candidates.begin(), candidates.begin() + kMeasuredWhole, candidates.end(),
+                          [](const auto &a, const auto &b) { return a.first > b.first; });
+        candidates.resize(kMeasuredWhole);
+    }
     double widest = 0;
-    for (const QList<double> &series : measuresDataArray)
-        for (double value : series)
-            widest = std::max(widest, metrics.horizontalAdvance(valueText(value)));
-    m_lineLocation = widest + 10;
+    for (const auto &[estimate, text] : candidates)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
 }
 
 double ZLVXColumnChart::axisMaximumFor(double yMax, const Series &series)
@@ -118,29 +154,63 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
     const double group = slot * (1 - kGapLength);
     const double columnWidth = seriesCount > 0 ? group / double(seriesCount) : 0;
     // Columns narrower than a pixel share pixels: in each pixel only a column taller than those
-    // already drawn there shows, so a pixel is painted a few times at most, not once a value.
+    // already drawn there shows, so a pixel is painted once a series at most, not once a value.
+    // Each series' tallest column in a pixel (its first, where several are as tall) is found
+    // before anything is painted.
     const bool narrow = columnWidth < 1;
-    std::vector<int> drawnHeight(narrow ? size_t(std::max(0.0, plot.width())) + 2 : 0, 0);
+    const size_t pixels = narrow ? size_t(std::max(0.0, plot.width())) + 2 : 0;
+    std::vector<int> drawnHeight(pixels, 0);
+    std::vector<int> tallest(pixels, 0);
+    std::vector<qsizetype> tallestAt(pixels, -1);
+    std::vector<size_t> touched;
+    const auto columnRect = [&](qsizetype s, qsizetype j, double value) {
+        const double x = plot.left() + slot * double(j) + (slot - group) / 2 + columnWidth * double(s);
+        const double top = yOf(std::max(0.0, value));
+        return QRectF(x, top, columnWidth, plot.bottom() - top);
+    };
     for (qsizetype s = 0; s < seriesCount; ++s) {
         std::optional<ChartPaletteItem> item;
-        const QList<double> &values = m_dataArray.at(s);
-        for (qsizetype j = 0; j < std::min<qsizetype>(values.size(), categories); ++j) {
-            const double value = std::isfinite(values.at(j)) ? values.at(j) : 0;
-            const double x = plot.left() + slot * double(j) + (slot - group) / 2 + columnWidth * double(s);
-            const double top = yOf(std::max(0.0, value));
-            if (plot.bottom() - top <= 0)
-                continue;
-            if (narrow) {
-                const size_t pixel = size_t(std::clamp(x - plot.left(), 0.0, plot.width())) + 1;
-                const int height = int(std::ceil(plot.bottom() - top));
-                if (pixel >= drawnHeight.size() || drawnHeight[pixel] >= height)
-                    continue;
-                drawnHeight[pixel] = height;
-            }
+        const auto paint = [&](const QRectF &column) {
             if (!item)
                 item = ChartHelper::paletteItemForHex(m_measuresColors.value(s), true);
-            item->paintRect(painter, QRectF(x, top, columnWidth, plot.bottom() - top));
+            item->paintRect(painter, column);
+        };
+        const QList<double> &values = m_dataArray.at(s);
+        const qsizetype shown = std::min<qsizetype>(values.size(), categories);
+        for (qsizetype j = 0; j < shown; ++j) {
+            const double value = std::isfinite(values.at(j)) ? values.at(j) : 0;
+            const QRectF column = columnRect(s, j, value);
+            if (column.height() <= 0)
+                continue;
+            if (!narrow) {
+                paint(column);
+                continue;
+            }
+            const size_t pixel = size_t(std::clamp(column.left() - plot.left(), 0.0, plot.width())) + 1;
+            const int height = int(std::ceil(column.height()));
+            if (pixel >= pixels || height <= std::max(drawnHeight[pixel], tallest[pixel]))
+                continue;
+            if (tallestAt[pixel] < 0)
+                touched.push_back(pixel);
+            tallest[pixel] = height;
+            tallestAt[pixel] = j;
         }
+        if (touched.empty())
+            continue;
+        std::sort(touched.begin(), touched.end());
+        QList<QRectF> columns;
+        columns.reserve(qsizetype(touched.size()));
+        for (const size_t pixel : touched) {
+            const qsizetype j = tallestAt[pixel];
+            columns.append(columnRect(s, j, std::isfinite(values.at(j)) ? values.at(j) : 0));
+            drawnHeight[pixel] = tallest[pixel];
+            tallest[pixel] = 0;
+            tallestAt[pixel] = -1;
+        }
+        touched.clear();
+        if (!item)
+            item = ChartHelper::paletteItemForHex(m_measuresColors.value(s), true);
+        item->paintRects(painter, columns);
     }
     // A label gets its category's width, shortened to fit; where a category is narrower than a
     // pixel no label is drawn, so however many the server sends, at most one a pixel is measured.

@@ -32,6 +32,8 @@ public:
     static double axisMaximumFor(double yMax, const Series &series);
     // A value as an axis or column text: cut to a 32-bit whole number (saturating) and shortened.
     static QString valueText(double value);
+    // The widest of the series' value texts in `font`.
+    static double widestValueText(const QFont &font, const Series &series);
     // The category label at a tick index; the empty text past the labels.
     QString categoryLabel(int index) const;
     // How many category labels the last paint drew: those whose category is a pixel wide or

@@ -1,5 +1,7 @@
 // The mini column and pie charts of cards and tiles: axis, labels, bad input and a sheet of both.
 #include "templates/charts/small/ZLVXColumnChart.h"
+#include "templates/charts/small/ChartHelper.h"
+#include "templates/charts/small/ChartPaletteItem.h"
 #include "templates/charts/small/ZLVXPieChart.h"
 
 #include "templates/base/ZLChartImagesFactory.h"
@@ -8,11 +10,13 @@
 #include "Model/GeneralHelpers.h"
 #include "Model/SkinFonts.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -94,6 +98,76 @@ TEST(MiniColumnChart, OnlyLabelsThatFitAreDrawn)
         EXPECT_GE(chart.drawnLabelCount(), c.drawnAtLeast);
         EXPECT_LE(chart.drawnLabelCount(), c.drawnAtMost);
         EXPECT_LE(chart.drawnLabelCount(), c.size.width());
+    }
+}
+
+// The value axis stands right of the widest value text, however many values there are.
+TEST(MiniColumnChart, TheAxisStandsRightOfTheWidestValueText)
+{
+    SkinFonts::registerFonts();
+    const QFont font = QFont(QStringLiteral("Helvetica"), 11);
+    const QFontMetricsF metrics(font);
+    ZLVXColumnChart::Series many(1);
+    for (int i = 0; i < 10000; ++i)
+        many[0].append(double((i * 7919) % 100003));
+    const struct
+    {
+        const char *name;
+        ZLVXColumnChart::Series series;
+    } cases[] = {
+        {"none", {}},
+        {"one value", {{42}}},
+        {"narrow and wide digits", {{111, 999, 1111, 808}}},
+        {"thousands and millions", {{1500, 999, 2500000, -7, 64}}},
+        {"two series", {{1, 2}, {333333, 7}}},
+        {"not numbers", {{Nan, std::numeric_limits<double>::infinity(), -1e40}}},
+        {"10,000 values", many},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        double widest = 0;
+        for (const QList<double> &values : c.series)
+            for (double value : values)
+                widest = std::max(widest, metrics.horizontalAdvance(ZLVXColumnChart::valueText(value)));
+        EXPECT_DOUBLE_EQ(ZLVXColumnChart::widestValueText(font, c.series), widest);
+    }
+}
+
+// Columns painted together look as each painted alone: one colour and its wash, and a border
+// only where it fits inside a column.
+TEST(MiniColumnChart, ColumnsPaintedTogetherLookAsEachAlone)
+{
+    const struct
+    {
+        const char *name;
+        ChartPaletteItem item;
+        QList<QRectF> columns;
+    } cases[] = {
+        {"thin columns", ChartHelper::paletteItemForHex(QStringLiteral("1565C0"), true),
+         {QRectF(2.2, 10, 0.4, 50), QRectF(5.7, 30.5, 0.3, 29.5), QRectF(9.1, 0.25, 0.6, 59.75)}},
+        {"wide columns with their border", ChartHelper::paletteItemForHex(QStringLiteral("1565C0"), true),
+         {QRectF(2, 10, 8, 50), QRectF(14.5, 30, 6.25, 30)}},
+        {"unselected", ChartHelper::paletteItemForHex(QStringLiteral("1565C0"), false),
+         {QRectF(2, 10, 0.5, 50), QRectF(14.5, 30, 6, 30)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage together(QSize(32, 64), QImage::Format_ARGB32_Premultiplied);
+        QImage alone(together.size(), together.format());
+        together.fill(Qt::white);
+        alone.fill(Qt::white);
+        {
+            QPainter painter(&together);
+            painter.setRenderHint(QPainter::Antialiasing);
+            c.item.paintRects(painter, c.columns);
+        }
+        {
+            QPainter painter(&alone);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const QRectF &column : c.columns)
+                c.item.paintRect(painter, column);
+        }
+        EXPECT_EQ(together, alone);
     }
 }
 
