@@ -1,6 +1,7 @@
 #include "templates/charts/small/ZLVXColumnChart.h"
 
 #include "templates/charts/small/ChartHelper.h"
+#include "templates/charts/small/ChartPaletteItem.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
@@ -8,6 +9,8 @@
 #include "Model/ZLFormats.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QTransform>
 #include <QHash>
 #include <QPainter>
 
@@ -28,6 +31,99 @@ QFont miniChartFont()
 {
     return SkinManager::defaultManager().fonts().dashboardMiniChart().value_or(QFont());
 }
+
+// Columns narrower than a pixel, drawn as whole device pixels in a picture of the plot that is
+// shown once. Each of them as a fill of its own would be handed to the painter's worker threads
+// (a tall column is many spans), which on a busy machine costs more than the drawing.
+class ThinColumns
+{
+public:
+    ThinColumns(QPainter &painter, const QRectF &plot, bool narrow) : m_painter(painter), m_plot(plot)
+    {
+        const QTransform device = painter.deviceTransform();
+        const double scale = device.m11();
+        if (!narrow || device.type() > QTransform::TxScale || !(scale > 0) || !qFuzzyCompare(scale, device.m22()))
+            return;
+        const QSize pixels(int(std::ceil(plot.width() * scale)), int(std::ceil(plot.height() * scale)));
+        if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > qint64(4096) * 4096)
+            return;
+        m_scale = scale;
+        m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_layer.fill(Qt::transparent);
+    }
+
+    // False when the columns must be painted as they are: a picture takes them only when the
+    // item paints every column in one colour throughout (which a thin column always is, its
+    // outline having no room inside it).
+    bool add(const ChartPaletteItem &item, const QList<QRectF> &columns)
+    {
+        if (m_layer.isNull())
+            return false;
+        // What the painter would draw of the item in these columns: its fills, and no outline
+        // (one that fits inside a column leaves the columns to be painted as they are).
+        ChartPaletteItem fills;
+        for (const ChartDrawable &d : item.drawables) {
+            if (d.kind != ChartDrawable::Kind::Stroke) {
+                fills.drawables.append(d);
+                continue;
+            }
+            const bool fits = d.width > 0 && std::any_of(columns.cbegin(), columns.cend(), [&d](const QRectF &column) {
+                return !column.isEmpty() && column.width() >= d.width && column.height() >= d.width / 2;
+            });
+            if (fits)
+                return false;
+        }
+        const std::optional<QColor> colour = flatColour(fills);
+        if (!colour)
+            return false;
+        QPainter into(&m_layer);
+        into.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRectF &column : columns) {
+            if (column.isEmpty())
+                continue;
+            const int left = int(std::floor((column.left() - m_plot.left()) * m_scale));
+            const int right = std::max(left + 1, int(std::lround((column.right() - m_plot.left()) * m_scale)));
+            const int top = int(std::floor((column.top() - m_plot.top()) * m_scale));
+            const int bottom = std::max(top + 1, int(std::ceil((column.bottom() - m_plot.top()) * m_scale)));
+            into.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), *colour);
+        }
+        m_used = true;
+        return true;
+    }
+
+    void paint()
+    {
+        if (!m_used)
+            return;
+        m_layer.setDevicePixelRatio(m_scale);
+        m_painter.drawImage(m_plot.topLeft(), m_layer);
+    }
+
+private:
+    // The one colour the fills paint a column with, read from a few pixels painted so; none
+    // when they paint more than one (a gradient, rounded corners).
+    static std::optional<QColor> flatColour(const ChartPaletteItem &item)
+    {
+        QImage sample(QSize(3, 3), QImage::Format_ARGB32_Premultiplied);
+        sample.fill(Qt::transparent);
+        {
+            QPainter into(&sample);
+            item.paintRects(into, {QRectF(0, 0, 3, 3)});
+        }
+        const QRgb first = sample.pixel(0, 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                if (sample.pixel(x, y) != first)
+                    return std::nullopt;
+        return QColor::fromRgba(first);
+    }
+
+    QPainter &m_painter;
+    QRectF m_plot;
+    double m_scale = 0;
+    QImage m_layer;
+    bool m_used = false;
+};
 
 } // namespace
 
@@ -163,6 +259,7 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
     std::vector<int> tallest(pixels, 0);
     std::vector<qsizetype> tallestAt(pixels, -1);
     std::vector<size_t> touched;
+    ThinColumns thin(painter, plot, narrow);
     const auto columnRect = [&](qsizetype s, qsizetype j, double value) {
         const double x = plot.left() + slot * double(j) + (slot - group) / 2 + columnWidth * double(s);
         const double top = yOf(std::max(0.0, value));
@@ -210,8 +307,10 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
         touched.clear();
         if (!item)
             item = ChartHelper::paletteItemForHex(m_measuresColors.value(s), true);
-        item->paintRects(painter, columns);
+        if (!thin.add(*item, columns))
+            item->paintRects(painter, columns);
     }
+    thin.paint();
     // A label gets its category's width, shortened to fit; where a category is narrower than a
     // pixel no label is drawn, so however many the server sends, at most one a pixel is measured.
     if (slot < 1)

@@ -171,6 +171,49 @@ TEST(MiniColumnChart, ColumnsPaintedTogetherLookAsEachAlone)
     }
 }
 
+// Columns thinner than a pixel show in whole device pixels of their colour, one in every pixel
+// of the chart, as tall as the tallest column there; nothing shows where every column is nought.
+TEST(MiniColumnChart, ThinColumnsFillThePixelsTheyStandIn)
+{
+    SkinFonts::registerFonts();
+    const int count = 4000;
+    const QSize size(300, 150);
+    QList<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(i % 2 ? 0.0 : 10.0);
+    const struct
+    {
+        const char *name;
+        QList<double> values;
+        bool columnsShow;
+    } cases[] = {
+        {"tall columns between nought ones", values, true},
+        {"all nought", QList<double>(count, 0.0), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZLVXColumnChart chart(size, QStringList(count, QStringLiteral("a")), {c.values}, {"#1565C0"}, 10, false, false);
+        QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        chart.render(&image);
+        const QImage plain = image.convertToFormat(QImage::Format_RGB32);
+        // Halfway up the plot, from a little right of the axis to a little short of the end: the
+        // two device pixels of each pixel.
+        const int y = plain.height() / 2;
+        const auto blue = [&plain, y](int x) { return QColor(plain.pixel(x, y)).blue() > QColor(plain.pixel(x, y)).red() + 40; };
+        int coloured = 0;
+        int looked = 0;
+        for (int x = int(chart.lineLocation()) + 10; x < size.width() - 10; ++x, ++looked)
+            if (blue(2 * x) || blue(2 * x + 1))
+                ++coloured;
+        if (c.columnsShow)
+            EXPECT_EQ(coloured, looked);
+        else
+            EXPECT_EQ(coloured, 0);
+    }
+}
+
 TEST(MiniPieChart, NegativesCountAsZeroAndEveryLabelHasAColour)
 {
     std::unique_ptr<ZLVXPieChart> pie(ZLVXPieChart::initWithSize({240, 120}, {"A", "B", "C", "D"}, {5, -3, 5}, "#FF0000", false, true));
