@@ -1,7 +1,8 @@
 // A 200 MB PDF linked from a report, checked and downloaded from the sample publisher on
 // loopback by a page, as a tapped link is: the peak memory above the start and the longest
 // stretch the main thread was kept from its event loop meanwhile. Goals: at most 64 MB and 8 ms.
-// A plain executable: one transfer is one measurement (`--rounds R` repeats it).
+// A plain executable: one transfer is one measurement (`--rounds R` repeats it). The main thread
+// waits in an event loop of its own, as the app does.
 
 #include "templates/base/TabContainerViewController.h"
 
@@ -11,10 +12,10 @@
 #include "Model/SkinUrls.h"
 #include "bench/support/BenchEnvironment.h"
 #include "bench/support/Goals.h"
-#include "platform/foundation/Dispatch.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -66,8 +67,18 @@ int main(int argc, char **argv)
         ticker.start();
         QElapsedTimer took;
         took.start();
+        // The main thread runs its own event loop, as the app's does: it sleeps until its next
+        // event, where a polling wait would sleep a millisecond or more between looks and
+        // count that against the page.
+        QEventLoop loop;
+        QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+            if (!page->storedFilePath().isEmpty())
+                loop.quit();
+        });
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         page->openBrowserForurl(link);
-        const bool stored = platform::dispatch::runMainUntil([&] { return !page->storedFilePath().isEmpty(); }, 120000);
+        loop.exec();
+        const bool stored = !page->storedFilePath().isEmpty();
         ticker.stop();
         const qint64 size = stored ? QFileInfo(page->storedFilePath()).size() : 0;
         if (!stored || size != kDocumentBytes)

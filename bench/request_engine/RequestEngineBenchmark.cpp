@@ -3,7 +3,9 @@
 // posts the same body with the same headers and decodes the same JSON reply; one at a time and
 // 8 at a time. Prints the wall time and the CPU time per request of both, and the larger of the
 // two cases' ratios as "wall ratio X" and "cpu ratio Y" (of the medians); then every round's CPU
-// ratio goes against the goal of 1.2, the worst round of both cases on the last line.
+// ratio goes against the goal of 1.2, the worst round of both cases on the last line. A round
+// runs the two clients in turns of 100 requests each; the engine's CPU of a turn takes in the
+// writing of that turn's performance records.
 //
 //     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R] [--only engine|bare]
 //
@@ -13,6 +15,7 @@
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/Guid.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
@@ -57,8 +60,10 @@ struct Timing
 
 // Runs `count` requests with at most `parallel` in flight; `send(done)` starts one and calls
 // done(ok) when it has its reply. Answers the wall-clock seconds taken (negative on failure) and
-// the client's CPU seconds.
-Timing run(int count, int parallel, const std::function<void(std::function<void(bool)>)> &send)
+// the client's CPU seconds; `settle(done)`, when given, runs after the last reply, so that what
+// the client leaves to finish later (the engine's performance records) is counted with it.
+Timing run(int count, int parallel, const std::function<void(std::function<void(bool)>)> &send,
+           const std::function<void(std::function<void()>)> &settle = {})
 {
     int started = 0;
     int finished = 0;
@@ -80,8 +85,23 @@ Timing run(int count, int parallel, const std::function<void(std::function<void(
         startOne();
     platform::dispatch::runMainUntil([&] { return finished == count; }, 600000);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (settle) {
+        bool settled = false;
+        settle([&settled] { settled = true; });
+        platform::dispatch::runMainUntil([&settled] { return settled; }, 600000);
+    }
     return {failed || finished != count ? -1.0 : seconds, cpuSeconds() - cpuBefore};
 }
+
+// The engine's performance records of the replies so far, written.
+void settleEngine(std::function<void()> done)
+{
+    ZLPerformanceBatch::savePendingPerformance([done = std::move(done)](bool) { done(); });
+}
+
+// Requests of a round go in turns of this many, each client's turn after the other's: a change
+// in the machine's load (a busy machine's load changes within a second) then falls on both.
+constexpr int kTurn = 100;
 
 void engineSend(std::function<void(bool)> done)
 {
@@ -198,9 +218,16 @@ int main(int argc, char **argv)
         std::vector<double> engineCpu;
         std::vector<double> bareCpu;
         for (int r = 0; r < rounds; ++r) {
-            // Alternated, so a slow patch of the machine hits both.
-            const Timing engine = run(requests, parallel, engineSend);
-            const Timing plain = run(requests, parallel, bareSend);
+            // Alternated in turns, so a slow patch of the machine hits both.
+            Timing engine{0, 0};
+            Timing plain{0, 0};
+            for (int done = 0; done < requests && engine.seconds >= 0 && plain.seconds >= 0; done += kTurn) {
+                const int turn = std::min(kTurn, requests - done);
+                const Timing engineTurn = run(turn, parallel, engineSend, settleEngine);
+                const Timing plainTurn = run(turn, parallel, bareSend);
+                engine = engineTurn.seconds < 0 ? engineTurn : Timing{engine.seconds + engineTurn.seconds, engine.cpu + engineTurn.cpu};
+                plain = plainTurn.seconds < 0 ? plainTurn : Timing{plain.seconds + plainTurn.seconds, plain.cpu + plainTurn.cpu};
+            }
             if (engine.seconds < 0 || plain.seconds < 0) {
                 std::fprintf(stderr, "a request failed (%d at a time)\n", parallel);
                 allOk = false;

@@ -87,10 +87,18 @@ Geocoder &Geocoder::shared()
     return *geocoder;
 }
 
-Geocoder::Geocoder() : m_network(new QNetworkAccessManager(this))
+Geocoder::Geocoder() = default;
+
+QNetworkAccessManager &Geocoder::network()
 {
-    // Answers are kept by this client alone; nothing of the service is remembered elsewhere.
-    m_network->setCookieJar(nullptr);
+    // Made at the first look-up: the start of the app (which sets the service before the first
+    // screen shows) starts nothing of the network layer.
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        // Answers are kept by this client alone; nothing of the service is remembered elsewhere.
+        m_network->setCookieJar(nullptr);
+    }
+    return *m_network;
 }
 
 Geocoder::~Geocoder() = default;
@@ -195,7 +203,7 @@ void Geocoder::pump()
         request.setTransferTimeout(m_limits.timeoutMilliseconds > 0 ? m_limits.timeoutMilliseconds : 15000);
         request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zenlark"));
         request.setRawHeader("Accept", "application/json");
-        QNetworkReply *reply = m_network->get(request);
+        QNetworkReply *reply = network().get(request);
         const QString key = pending.cacheKey;
         connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
             if (received > MaximumReplyBytes)

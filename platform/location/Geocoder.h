@@ -85,6 +85,7 @@ private:
     };
     void enqueue(const QString &cacheKey, const QUrl &url, Completion completion);
     void pump();
+    QNetworkAccessManager &network();
     void finish(const QString &cacheKey, const std::vector<Placemark> &placemarks, const Error &error, bool cache);
 
     QUrl m_url;

@@ -39,13 +39,21 @@ TileCache &TileCache::shared()
     return *cache;
 }
 
-TileCache::TileCache() : m_network(new QNetworkAccessManager(this)), m_memory(MemoryTiles)
+TileCache::TileCache() : m_memory(MemoryTiles) {}
+
+QNetworkAccessManager &TileCache::network()
 {
-    m_network->setCookieJar(nullptr);
-    auto *disk = new QNetworkDiskCache(m_network);
-    disk->setCacheDirectory(QDir(FileLocations::cachesFolder()).filePath(QStringLiteral("MapTiles")));
-    disk->setMaximumCacheSize(100 * 1024 * 1024);
-    m_network->setCache(disk);
+    // Made at the first tile asked for: the start of the app (which sets the templates before
+    // the first screen shows) starts nothing of the network layer.
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setCookieJar(nullptr);
+        auto *disk = new QNetworkDiskCache(m_network);
+        disk->setCacheDirectory(QDir(FileLocations::cachesFolder()).filePath(QStringLiteral("MapTiles")));
+        disk->setMaximumCacheSize(100 * 1024 * 1024);
+        m_network->setCache(disk);
+    }
+    return *m_network;
 }
 
 TileCache::~TileCache() = default;
@@ -130,7 +138,7 @@ void TileCache::pump()
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setTransferTimeout(15000);
         request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zenlark"));
-        QNetworkReply *reply = m_network->get(request);
+        QNetworkReply *reply = network().get(request);
         ++m_inFlight;
         ++m_sent;
         connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {

@@ -54,6 +54,7 @@ public:
 private:
     void pump();
     void notify();
+    QNetworkAccessManager &network();
 
     QString m_standard;
     QString m_flyover;

@@ -88,13 +88,30 @@ QPainterPath roundedRect(const QRectF &rect, double radius, unsigned corners)
 
 QBrush brushFor(const ChartDrawable &d, const QRectF &rect)
 {
-    if (d.kind != ChartDrawable::Kind::GradientFill)
+    // A gradient between one colour and itself is that colour: a plain fill costs a fraction.
+    if (d.kind != ChartDrawable::Kind::GradientFill || d.color == d.endColor)
         return QBrush(d.color);
     QLinearGradient gradient(rect.left() + d.startPoint.x() * rect.width(), rect.top() + d.startPoint.y() * rect.height(),
                              rect.left() + d.endPoint.x() * rect.width(), rect.top() + d.endPoint.y() * rect.height());
     gradient.setColorAt(0, d.color);
     gradient.setColorAt(1, d.endColor);
     return QBrush(gradient);
+}
+
+} // namespace
+
+namespace {
+
+// The rectangle an outline of `width` stands in, inside `rect`.
+QRectF outlineRect(const QRectF &rect, double width)
+{
+    const double inset = width / 2;
+    return rect.adjusted(inset, inset, -inset, rect.height() > width ? 0 : -inset);
+}
+
+bool outlineFits(const QRectF &inner)
+{
+    return inner.width() >= 0 && inner.height() >= 0;
 }
 
 } // namespace
@@ -109,8 +126,10 @@ void ChartPaletteItem::paintRect(QPainter &painter, const QRectF &rect) const
             if (d.width <= 0)
                 continue;
             // Inside the column, so neighbours do not overlap.
-            const double inset = d.width / 2;
-            const QRectF inner = rect.adjusted(inset, inset, -inset, rect.height() > d.width ? 0 : -inset);
+            const QRectF inner = outlineRect(rect, d.width);
+            // A column narrower than its border has no inside for the border to stand in.
+            if (!outlineFits(inner))
+                continue;
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(d.color, d.width));
             if (d.cornerRadius <= 0 || d.roundedCorners == 0)
@@ -127,6 +146,40 @@ void ChartPaletteItem::paintRect(QPainter &painter, const QRectF &rect) const
             painter.setBrush(brushFor(d, rect));
             painter.drawPath(roundedRect(rect, d.cornerRadius, d.roundedCorners));
         }
+    }
+    painter.restore();
+}
+
+void ChartPaletteItem::paintRects(QPainter &painter, const QList<QRectF> &rects) const
+{
+    const bool alike = std::all_of(drawables.cbegin(), drawables.cend(), [&rects](const ChartDrawable &d) {
+        if (d.kind == ChartDrawable::Kind::Stroke)
+            return d.width <= 0 || std::none_of(rects.cbegin(), rects.cend(), [&d](const QRectF &r) {
+                       return !r.isEmpty() && outlineFits(outlineRect(r, d.width));
+                   });
+        if (d.kind == ChartDrawable::Kind::GradientFill && d.color != d.endColor)
+            return false;
+        return d.cornerRadius <= 0 || d.roundedCorners == 0;
+    });
+    if (!alike) {
+        for (const QRectF &rect : rects)
+            paintRect(painter, rect);
+        return;
+    }
+    QList<QRectF> shown;
+    shown.reserve(rects.size());
+    for (const QRectF &rect : rects)
+        if (!rect.isEmpty())
+            shown.append(rect);
+    if (shown.isEmpty())
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (const ChartDrawable &d : drawables) {
+        if (d.kind == ChartDrawable::Kind::Stroke)
+            continue;
+        painter.setBrush(d.color);
+        painter.drawRects(shown.constData(), int(shown.size()));
     }
     painter.restore();
 }

@@ -48,6 +48,10 @@ public:
 
     // A column or another rectangle: fills, washes and outlines inside `rect`.
     void paintRect(QPainter &painter, const QRectF &rect) const;
+    // Many columns at once, each as paintRect paints it. Where every drawable paints them all
+    // alike (plain colours, square corners, no outline that fits inside a column), each is
+    // drawn once over all of them.
+    void paintRects(QPainter &painter, const QList<QRectF> &rects) const;
     // A dot of a line: fills and its ring.
     void paintEllipse(QPainter &painter, const QRectF &rect) const;
     // A line through the points: the item's stroke (its fills have no area to cover).

@@ -37,6 +37,8 @@ public:
     static QString tickText(double value);
     // The value axis's steps from 0 to the maximum, at most a few.
     int stepCount() const;
+    // The widest of the series' value texts in `font`.
+    static double widestValueText(const QFont &font, const Series &series);
     // The category label at a tick index; the empty text past the labels.
     QString categoryLabel(int index) const;
     // How many category labels the last paint drew: those whose category is a pixel wide or

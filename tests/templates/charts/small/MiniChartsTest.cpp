@@ -1,5 +1,7 @@
 // The mini column and pie charts of cards and tiles: axis, labels, bad input and a sheet of both.
 #include "templates/charts/small/ZLVXColumnChart.h"
+#include "templates/charts/small/ChartHelper.h"
+#include "templates/charts/small/ChartPaletteItem.h"
 #include "templates/charts/small/ZLVXPieChart.h"
 
 #include "templates/base/ZLChartImagesFactory.h"
@@ -9,11 +11,13 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -129,6 +133,119 @@ TEST(MiniColumnChart, OnlyLabelsThatFitAreDrawn)
         EXPECT_GE(chart.drawnLabelCount(), c.drawnAtLeast);
         EXPECT_LE(chart.drawnLabelCount(), c.drawnAtMost);
         EXPECT_LE(chart.drawnLabelCount(), c.size.width());
+    }
+}
+
+// The value axis stands right of the widest value text, however many values there are.
+TEST(MiniColumnChart, TheAxisStandsRightOfTheWidestValueText)
+{
+    SkinFonts::registerFonts();
+    const QFont font = QFont(QStringLiteral("Helvetica"), 11);
+    const QFontMetricsF metrics(font);
+    ZLVXColumnChart::Series many(1);
+    for (int i = 0; i < 10000; ++i)
+        many[0].append(double((i * 7919) % 100003));
+    const struct
+    {
+        const char *name;
+        ZLVXColumnChart::Series series;
+    } cases[] = {
+        {"none", {}},
+        {"one value", {{42}}},
+        {"narrow and wide digits", {{111, 999, 1111, 808}}},
+        {"thousands and millions", {{1500, 999, 2500000, -7, 64}}},
+        {"two series", {{1, 2}, {333333, 7}}},
+        {"not numbers", {{Nan, std::numeric_limits<double>::infinity(), -1e40}}},
+        {"10,000 values", many},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        double widest = 0;
+        for (const QList<double> &values : c.series)
+            for (double value : values)
+                widest = std::max(widest, metrics.horizontalAdvance(ZLVXColumnChart::valueText(value)));
+        EXPECT_DOUBLE_EQ(ZLVXColumnChart::widestValueText(font, c.series), widest);
+    }
+}
+
+// Columns painted together look as each painted alone: one colour and its wash, and a border
+// only where it fits inside a column.
+TEST(MiniColumnChart, ColumnsPaintedTogetherLookAsEachAlone)
+{
+    const struct
+    {
+        const char *name;
+        ChartPaletteItem item;
+        QList<QRectF> columns;
+    } cases[] = {
+        {"thin columns", ChartHelper::paletteItemForHex(QStringLiteral("1565C0"), true),
+         {QRectF(2.2, 10, 0.4, 50), QRectF(5.7, 30.5, 0.3, 29.5), QRectF(9.1, 0.25, 0.6, 59.75)}},
+        {"wide columns with their border", ChartHelper::paletteItemForHex(QStringLiteral("1565C0"), true),
+         {QRectF(2, 10, 8, 50), QRectF(14.5, 30, 6.25, 30)}},
+        {"unselected", ChartHelper::paletteItemForHex(QStringLiteral("1565C0"), false),
+         {QRectF(2, 10, 0.5, 50), QRectF(14.5, 30, 6, 30)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage together(QSize(32, 64), QImage::Format_ARGB32_Premultiplied);
+        QImage alone(together.size(), together.format());
+        together.fill(Qt::white);
+        alone.fill(Qt::white);
+        {
+            QPainter painter(&together);
+            painter.setRenderHint(QPainter::Antialiasing);
+            c.item.paintRects(painter, c.columns);
+        }
+        {
+            QPainter painter(&alone);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const QRectF &column : c.columns)
+                c.item.paintRect(painter, column);
+        }
+        EXPECT_EQ(together, alone);
+    }
+}
+
+// Columns thinner than a pixel show in whole device pixels of their colour, one in every pixel
+// of the chart, as tall as the tallest column there; nothing shows where every column is nought.
+TEST(MiniColumnChart, ThinColumnsFillThePixelsTheyStandIn)
+{
+    SkinFonts::registerFonts();
+    const int count = 4000;
+    const QSize size(300, 150);
+    QList<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(i % 2 ? 0.0 : 10.0);
+    const struct
+    {
+        const char *name;
+        QList<double> values;
+        bool columnsShow;
+    } cases[] = {
+        {"tall columns between nought ones", values, true},
+        {"all nought", QList<double>(count, 0.0), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZLVXColumnChart chart(size, QStringList(count, QStringLiteral("a")), {c.values}, {"#1565C0"}, 10, false, false);
+        QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        chart.render(&image);
+        const QImage plain = image.convertToFormat(QImage::Format_RGB32);
+        // Halfway up the plot, from a little right of the axis to a little short of the end: the
+        // two device pixels of each pixel.
+        const int y = plain.height() / 2;
+        const auto blue = [&plain, y](int x) { return QColor(plain.pixel(x, y)).blue() > QColor(plain.pixel(x, y)).red() + 40; };
+        int coloured = 0;
+        int looked = 0;
+        for (int x = int(chart.lineLocation()) + 10; x < size.width() - 10; ++x, ++looked)
+            if (blue(2 * x) || blue(2 * x + 1))
+                ++coloured;
+        if (c.columnsShow)
+            EXPECT_EQ(coloured, looked);
+        else
+            EXPECT_EQ(coloured, 0);
     }
 }
 
