@@ -271,22 +271,7 @@ void ParametrizedScreenViewController::galleryPickerDidCancel(GalleryImagePicker
 
 void ParametrizedScreenViewController::replacePhotos(const Ref<ZLParameter> &parameter, const QList<QImage> &images)
 {
-    // Replaced photos go from the store, images and all: unattached rows would pile up with
-    // every choice.
-    for (const Ref<ZLPhoto> &photo : parameter->photos()) {
-        parameter->removePhotosObject(photo.get());
-        deletePhoto(photo);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QImage &image : images) {
-        const Ref<ZLPhoto> photo = parameter->newPhoto();
-        if (!photo)
-            continue;
-        photo->setImage(image);
-        photo->setDate(now);
-        photo->setComment(kPhotoComment);
-        parameter->addPhotosObject(photo.get());
-    }
+    ParameterTable::replacePhotos(parameter, images);
 }
 
 void ParametrizedScreenViewController::galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/DataCellModel.h"
+#include "parameters/ParameterTable.h"
 #include "pickers/CollectionPickerViewController.h"
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickerBaseViewController.h"
@@ -194,6 +195,8 @@ public:
     void setListRequester(ListRequester requester) { m_listRequester = std::move(requester); }
 
     static bool isFilled(const platform::store::Ref<ZLReportParameter> &parameter);
+    // Whether a list reply is still being written to the store.
+    bool listsBeingStored() const { return m_table.listImports() > 0; }
 
 private:
     std::weak_ptr<ParametrizedScreenViewController> weakSelf();
@@ -236,12 +239,11 @@ private:
     bool m_isFirstLoad = true;
     bool m_didSubmit = false;
     QDateTime m_startBuildDate;
-    QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QList<platform::store::Ref<ZLReportParameter>> m_notYetPrefilledParameters;
     QHash<QString, quint64> m_listGenerations;
-    // Lists received and still being stored, and whether the server client has list requests
-    // in flight: Submit waits for both.
-    int m_listImports = 0;
+    // The table, with the lists received and still being stored; and whether the server client
+    // has list requests in flight: Submit waits for both.
+    ParameterTable m_table;
     bool m_listRequestsActive = false;
     // An inline list's value texts, read once when the table asks for the section's rows rather
     // than once for every row it draws.

@@ -5,6 +5,7 @@
 #include "actions/form/ActionViewController.h"
 #include "actions/form/ItemsCompositorViewController.h"
 
+#include "parameters/ParameterTable.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "pickers/DatePickerViewController.h"
 #include "pickers/SearchPickerViewController.h"
@@ -334,16 +335,7 @@ void ActionViewController::galleryPicker(GalleryImagePickerViewController *picke
     const int section = parameter ? sectionOfParameter(parameter.get()) : -1;
     if (section < 0 || !parameter->isValid())
         return;
-    // Replaced photos go from the store, images and all: unattached rows would pile up with
-    // every choice.
-    for (const Ref<ZLPhoto> &photo : parameter->photos()) {
-        parameter->removePhotosObject(photo.get());
-        deletePhoto(photo);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QImage &image : didselect)
-        if (const Ref<ZLPhoto> photo = photoWithImage(parameter, image, now))
-            parameter->addPhotosObject(photo.get());
+    ParameterTable::replacePhotos(parameter, didselect);
     updateParameterValuesChangedForIndex(section);
     reloadTableSection(section);
 }

@@ -213,6 +213,15 @@ void ActionViewController::submitButtonPressed()
     // One tap sends one write-back: the button stays off until the form is back to editing.
     if (m_submitting)
         return;
+    if (m_table.anyAhead()) {
+        // A list shown ahead of the store: the values sent are those stored.
+        std::weak_ptr<ActionViewController> weak = weakSelf();
+        m_table.whenStored([weak] {
+            if (auto form = weak.lock())
+                form->submitButtonPressed();
+        });
+        return;
+    }
     setSubmitEnabled(false);
     const QString missing = mandatoryMissingText();
     if (!missing.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/DataCellModel.h"
+#include "parameters/ParameterTable.h"
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickerBaseViewController.h"
 #include "pickers/SignatureViewController.h"
@@ -15,6 +16,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -153,6 +155,8 @@ public:
     void listFailed(const platform::store::Ref<ZLActionParameter> &parameter, int index, const std::optional<QString> &alert);
     void listImportStarted();
     void listImportEnded();
+    // Whether a list reply is still being written to the store.
+    bool listsBeingStored() const { return m_table.listImports() > 0; }
 
     // --- Table refresh ---
     kit::Ref<DataCellModel> dataCellModelForIndex(int index) const { return modelAt(index); }
@@ -181,6 +185,11 @@ public:
     using SignInStarter = std::function<void(ActionViewController &form, std::function<void(int status)> done)>;
     using TokenRenewal = std::function<void(std::function<void(int status, const QString &message)> done)>;
     static void setSalesforceForTesting(SignInStarter signIn, TokenRenewal renewal);
+    // Who answers a parameterized list's request (the publisher unless replaced); the answer is
+    // handed back on the main thread.
+    using ListReplyHandler = std::function<void(const std::optional<QJsonObject> &reply, const platform::Error &error)>;
+    using ListRequester = std::function<void(const QJsonObject &body, ListReplyHandler answer)>;
+    void setListRequester(ListRequester requester) { m_listRequester = std::move(requester); }
 
     // --- Pickers ---
     using TableItems = QList<platform::store::Ref<ZLTableParameterItem>>;
@@ -253,7 +262,6 @@ private:
     QString m_cancelTitle = QStringLiteral("Cancel");
     std::weak_ptr<kit::BarButtonItem> m_cancelBarItem;
     std::weak_ptr<kit::BarButtonItem> m_submitBarItem;
-    QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QPointer<kit::TableView> m_tableView;
     std::unique_ptr<QObject> m_observer;
     platform::store::Ref<ZLAction> m_owningAction;
@@ -262,9 +270,9 @@ private:
     // The newest request of each parameterized list; a reply of an older one is void.
     QHash<QString, quint64> m_listGeneration;
     quint64 m_nextGeneration = 0;
-    // Lists received and still being stored, and whether the server client has list requests
-    // in flight: Submit waits for both.
-    int m_listImports = 0;
+    // The table, with the lists received and still being stored; and whether the server client
+    // has list requests in flight: Submit waits for both.
+    ParameterTable m_table;
     bool m_listRequestsActive = false;
     // The refill of one change visits each parameter once, so a cycle of sources ends.
     QSet<QString> m_refilled;
@@ -273,4 +281,5 @@ private:
     // From the tap on Submit until the form is back to editing: the list activity does not turn
     // the button on meanwhile.
     bool m_submitting = false;
+    ListRequester m_listRequester;
 };
