@@ -3,6 +3,7 @@
 #include "parameters/ZLDataEntryHeaderView.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "parameters/ZLDataListTableViewCell.h"
+#include "pickers/PickerBaseViewController.h"
 #include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLDIRowColor.h"
@@ -25,7 +26,9 @@
 #include "Model/ZLFormats.h"
 
 #include "platform/kit/Label.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/Nib.h"
+#include "platform/kit/PopoverPresentationController.h"
 #include "platform/store/Context.h"
 
 #include <QDateTime>
@@ -210,6 +213,32 @@ kit::TableViewCell *ParameterTable::entryCell(kit::TableView *table, const kit::
     return cell ? static_cast<kit::TableViewCell *>(cell) : table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
 }
 
+ParameterTable::Tap ParameterTable::tap(kit::TableView *table, const kit::IndexPath &indexPath, const Ref<ZLParameter> &parameter,
+                                        const std::vector<kit::Ref<DataCellModel>> &models, std::function<void()> again)
+{
+    table->deselectRow(indexPath, true);
+    table->setSeparatorStyleNone(true);
+    table->setSeparatorStyleNone(false);
+    const int section = indexPath.section;
+    if (!parameter || !parameter->isEnabled() || parameter->isWaiting())
+        return Tap::Nothing;
+    if (isAhead(section)) {
+        // Its rows are still being stored: the tap lands once they are.
+        whenStored(std::move(again));
+        return Tap::Nothing;
+    }
+    const kit::Ref<DataCellModel> model = section >= 0 && size_t(section) < models.size() ? models[size_t(section)] : nullptr;
+    if (!model)
+        return Tap::Nothing;
+    if (!model->displayDataEntryInline())
+        return Tap::Picker;
+    if (isInlineList(*parameter))
+        return toggleListValue(table, section, indexPath.row, parameter, model) ? Tap::ListValue : Tap::Nothing;
+    if (model->isExpandable())
+        toggleExpansion(table, models, section);
+    return Tap::Nothing;
+}
+
 bool ParameterTable::toggleListValue(kit::TableView *table, int section, int row, const Ref<ZLParameter> &parameter,
                                      const kit::Ref<DataCellModel> &model)
 {
@@ -275,6 +304,67 @@ void ParameterTable::replacePhotos(const Ref<ZLParameter> &parameter, const QLis
         photo->setComment(kTablePhotoComment);
         parameter->addPhotosObject(photo.get());
     }
+}
+
+bool ParameterTable::replaceSignature(const Ref<ZLParameter> &parameter, const QImage &image)
+{
+    if (!parameter)
+        return false;
+    // The earlier signature goes from the store with its image, not only from the parameter.
+    const Ref<ZLPhoto> earlier = parameter->signaturePhoto();
+    const Ref<ZLPhoto> photo = parameter->newPhoto();
+    if (!photo)
+        return false;
+    photo->setImage(image);
+    photo->setDate(QDateTime::currentDateTime());
+    photo->setComment(kTablePhotoComment);
+    parameter->setSignaturePhoto(photo);
+    if (earlier != photo)
+        deleteTablePhoto(earlier);
+    return true;
+}
+
+void ParameterTable::anchorPopover(kit::NavigationController &navigation, const kit::Ref<PickerBaseViewController> &picker, QWidget *anchor)
+{
+    kit::PopoverPresentationController *popover = navigation.popoverPresentationController();
+    if (!popover)
+        return;
+    popover->setBackgroundColor(Qt::white);
+    popover->setSourceView(anchor);
+    if (auto *row = dynamic_cast<ZLDataEntryTableViewCell *>(anchor))
+        popover->setSourceRect(row->frameForPickerPopup());
+    popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
+    popover->setPopoverDelegate(picker);
+}
+
+void ParameterTable::dismissPicker(kit::ViewController &screen, kit::ViewController *picker, std::function<void()> then)
+{
+    if (!picker)
+        return;
+    std::weak_ptr<kit::ViewController> weak = screen.shared_from_this();
+    picker->dismiss(true, [weak, then = std::move(then)] {
+        const auto shown = weak.lock();
+        if (!shown)
+            return;
+        shown->setTransitioningDelegate(static_cast<kit::TransitioningDelegate *>(nullptr));
+        if (then)
+            then();
+    });
+}
+
+QString ParameterTable::pickedDateText(const ZLParameter &parameter, const QDateTime &date)
+{
+    // Each value names its pattern: the shared formatter keeps whatever the last caller set.
+    ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
+    formatter.setDateFormat(ZLParametersHelper::setDateParameterFormat(parameter.visualization()));
+    return formatter.stringFromDate(date);
+}
+
+QString ParameterTable::pickedTimeText(const QDateTime &time)
+{
+    ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
+    formatter.setDateFormat(QStringLiteral("HH:mm:ss"));
+    return formatter.stringFromDate(time);
 }
 
 void ParameterTable::listImportEnded()

@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+class PickerBaseViewController;
+class QDateTime;
 class ZLDataEntryHeaderView;
 class ZLParameter;
 class ZLReportParameter;
@@ -24,6 +26,11 @@ class ZLReportParameter;
 // a parameter: its cells and their heights, the section headers with their mandatory marks, the
 // taps that choose a list row or expand a row, and the count of list replies still being stored
 // (Submit waits for them). Each screen keeps its own parameters and what it does with them.
+namespace kit {
+class NavigationController;
+class ViewController;
+}
+
 class ParameterTable
 {
 public:
@@ -55,6 +62,17 @@ public:
     static kit::TableViewCell *entryCell(kit::TableView *table, const kit::IndexPath &indexPath, const ZLParameter &parameter,
                                          const kit::Ref<DataCellModel> &model);
 
+    // What a tap on a row asks of the screen once the table has done its part.
+    enum class Tap {
+        Nothing,   // nothing more (a row that takes no tap, an expansion, a tap waiting for a store)
+        Picker,    // open the parameter's picker
+        ListValue, // a list value was chosen or let go: the header and the dependents follow
+    };
+    // A tap on the row at `indexPath` of `parameter` (none outside the table). A tap on a list
+    // shown ahead of the store runs `again` once the store has its rows.
+    Tap tap(kit::TableView *table, const kit::IndexPath &indexPath, const platform::store::Ref<ZLParameter> &parameter,
+            const std::vector<kit::Ref<DataCellModel>> &models, std::function<void()> again);
+
     // A tap on a value row of an inline list: the value is chosen or let go, a single-select
     // list letting go of the one it held. False when the row names no value.
     static bool toggleListValue(kit::TableView *table, int section, int row, const platform::store::Ref<ZLParameter> &parameter,
@@ -64,6 +82,18 @@ public:
 
     // Replaces the parameter's photos by `images`, newest last.
     static void replacePhotos(const platform::store::Ref<ZLParameter> &parameter, const QList<QImage> &images);
+    // Replaces the parameter's signature by `image`; false when no photo could be made.
+    static bool replaceSignature(const platform::store::Ref<ZLParameter> &parameter, const QImage &image);
+
+    // --- Pickers ---
+    // A popover picker points at the tapped row (at its value, for an entry row).
+    static void anchorPopover(kit::NavigationController &navigation, const kit::Ref<PickerBaseViewController> &picker, QWidget *anchor);
+    // Dismisses a picker shown over `screen`; once it has gone the screen forgets its transition
+    // and `then` runs (nothing when the screen has gone too).
+    static void dismissPicker(kit::ViewController &screen, kit::ViewController *picker, std::function<void()> then);
+    // A picked date or time as the parameter shows and sends it.
+    static QString pickedDateText(const ZLParameter &parameter, const QDateTime &date);
+    static QString pickedTimeText(const QDateTime &time);
 
     // --- Lists received and still being stored ---
     void listImportStarted() { ++m_listImports; }

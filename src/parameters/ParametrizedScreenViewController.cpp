@@ -280,53 +280,24 @@ kit::TableViewCell *ParametrizedScreenViewController::cellForRowAtIndexPath(kit:
 
 void ParametrizedScreenViewController::didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
 {
-    table->deselectRow(indexPath, true);
-    table->setSeparatorStyleNone(true);
-    table->setSeparatorStyleNone(false);
     const int section = indexPath.section;
-    if (section < 0 || section >= m_parameters.size())
-        return;
-    const Ref<ZLReportParameter> parameter = m_parameters[section];
-    if (!parameter->isEnabled() || parameter->isWaiting())
-        return;
-    if (m_table.isAhead(section)) {
-        // Its rows are still being stored: the tap lands once they are.
-        std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
-        QPointer<kit::TableView> shown = table;
-        m_table.whenStored([weak, shown, indexPath] {
-            if (auto screen = weak.lock(); screen && shown)
-                screen->didSelectRowAtIndexPath(shown, indexPath);
-        });
-        return;
-    }
-    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
-    if (!model)
-        return;
-    if (!model->displayDataEntryInline()) {
+    const Ref<ZLReportParameter> parameter = section >= 0 && section < m_parameters.size() ? m_parameters[section] : Ref<ZLReportParameter>();
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    QPointer<kit::TableView> shown = table;
+    switch (m_table.tap(table, indexPath, parameter, m_displayViewModels, [weak, shown, indexPath] {
+        if (auto screen = weak.lock(); screen && shown)
+            screen->didSelectRowAtIndexPath(shown, indexPath);
+    })) {
+    case ParameterTable::Tap::Picker:
         openPickerForRow(parameter, section, table->cellForRowAtIndexPath(indexPath));
-        return;
+        break;
+    case ParameterTable::Tap::ListValue:
+        updateMandatoryHeaderForSection(section);
+        fillParametersforSourceParameter(parameter);
+        break;
+    case ParameterTable::Tap::Nothing:
+        break;
     }
-    if (isInlineList(*parameter)) {
-        if (ZLParametersHelper::allValuesCountForParameter(parameter) > 0)
-            toggleInlineValue(section, indexPath.row);
-        return;
-    }
-    if (model->isExpandable())
-        toggleExpansion(section);
-}
-
-void ParametrizedScreenViewController::toggleInlineValue(int section, int row)
-{
-    const Ref<ZLReportParameter> parameter = m_parameters[section];
-    if (!ParameterTable::toggleListValue(m_tableView, section, row, parameter, dataCellModelForIndex(unsigned(section))))
-        return;
-    updateMandatoryHeaderForSection(section);
-    fillParametersforSourceParameter(parameter);
-}
-
-void ParametrizedScreenViewController::toggleExpansion(int section)
-{
-    ParameterTable::toggleExpansion(m_tableView, m_displayViewModels, section);
 }
 
 void ParametrizedScreenViewController::dataCellModel(DataCellModel *, const Ref<ZLParameter> &didChangeWithParameter)

@@ -213,7 +213,6 @@ private:
                          const std::optional<QJsonObject> &reply, const platform::Error &error, int renewals);
     void requestList(const platform::store::Ref<ZLReportParameterizedParameter> &parameter, int renewals);
     void listFailed(const platform::store::Ref<ZLReportParameterizedParameter> &parameter);
-    void toggleInlineValue(int section, int row);
     void openPickerForRow(const platform::store::Ref<ZLReportParameter> &parameter, int section, QWidget *row);
     void presentSignatureScreen(int section);
     // The photo gallery over the parameter's photos, as a form sheet.
@@ -222,7 +221,6 @@ private:
     void applyPickerResult(PickerBaseViewController *picker, const PickerCallbackObject &callbackObject,
                            std::function<void(const platform::store::Ref<ZLReportParameter> &)> store, bool submitsScan = false);
     void replacePhotos(const platform::store::Ref<ZLParameter> &parameter, const QList<QImage> &images);
-    void toggleExpansion(int section);
     QJsonArray credentialsOrNothing(bool *missing) const;
 
     QString m_reportID;

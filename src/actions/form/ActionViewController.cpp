@@ -347,39 +347,24 @@ kit::TableViewCell *ActionViewController::cellForRowAtIndexPath(kit::TableView *
 
 void ActionViewController::didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
 {
-    table->deselectRow(indexPath, true);
-    table->setSeparatorStyleNone(true);
-    table->setSeparatorStyleNone(false);
     const int section = indexPath.section;
-    if (section < 0 || section >= m_parameters.size())
-        return;
-    const Ref<ZLActionParameter> parameter = m_parameters[section];
-    if (!parameter->isEnabled() || parameter->isWaiting())
-        return;
-    if (m_table.isAhead(section)) {
-        // Its rows are still being stored: the tap lands once they are.
-        std::weak_ptr<ActionViewController> weak = weakSelf();
-        QPointer<kit::TableView> shown = table;
-        m_table.whenStored([weak, shown, indexPath] {
-            if (auto form = weak.lock(); form && shown)
-                form->didSelectRowAtIndexPath(shown, indexPath);
-        });
-        return;
+    const Ref<ZLActionParameter> parameter = section >= 0 && section < m_parameters.size() ? m_parameters[section] : Ref<ZLActionParameter>();
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    QPointer<kit::TableView> shown = table;
+    switch (m_table.tap(table, indexPath, parameter, m_displayViewModels, [weak, shown, indexPath] {
+        if (auto form = weak.lock(); form && shown)
+            form->didSelectRowAtIndexPath(shown, indexPath);
+    })) {
+    case ParameterTable::Tap::Picker:
+        openPicker(section, table->cellForRowAtIndexPath(indexPath));
+        break;
+    case ParameterTable::Tap::ListValue:
+        updateMandatoryHeaderForSection(section);
+        fillParametersforSourceParameter(parameter);
+        break;
+    case ParameterTable::Tap::Nothing:
+        break;
     }
-    const kit::Ref<DataCellModel> model = modelAt(section);
-    if (!model)
-        return;
-    if (model->displayDataEntryInline()) {
-        if (isInlineList(*parameter)) {
-            if (ZLParametersHelper::allValuesCountForParameter(parameter) > 0)
-                toggleInlineValue(section, indexPath.row);
-            return;
-        }
-        if (model->isExpandable())
-            toggleExpansion(section);
-        return;
-    }
-    openPicker(section, table->cellForRowAtIndexPath(indexPath));
 }
 
 void ActionViewController::openPicker(int section, QWidget *cell)
@@ -404,20 +389,6 @@ void ActionViewController::openPicker(int section, QWidget *cell)
         presentPickerForParameter(parameter, cell);
         break;
     }
-}
-
-void ActionViewController::toggleInlineValue(int section, int row)
-{
-    const Ref<ZLActionParameter> parameter = m_parameters[section];
-    if (!ParameterTable::toggleListValue(m_tableView, section, row, parameter, modelAt(section)))
-        return;
-    updateMandatoryHeaderForSection(section);
-    fillParametersforSourceParameter(parameter);
-}
-
-void ActionViewController::toggleExpansion(int section)
-{
-    ParameterTable::toggleExpansion(m_tableView, m_displayViewModels, section);
 }
 
 void ActionViewController::dataCellModel(DataCellModel *, const Ref<ZLParameter> &didChangeWithParameter)

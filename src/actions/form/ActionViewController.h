@@ -230,8 +230,6 @@ private:
     void writeBackDidEnd(const platform::Error &alert, bool offline, bool isSync, bool mailOn, const QString &mailText);
     void refillDependents(const platform::store::Ref<ZLActionParameter> &parameter);
     kit::Ref<DataCellModel> modelAt(int section) const;
-    void toggleInlineValue(int section, int row);
-    void toggleExpansion(int section);
     void recordBuild();
     void openPicker(int section, QWidget *cell);
     void presentSignatureScreen(int section);
