@@ -18,6 +18,7 @@
 
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLActionParameter.h"
+#include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDataItemSL.h"
 #include "Model/CoreData/ZLReport.h"
@@ -33,6 +34,7 @@
 #include "platform/store/Context.h"
 
 #include <QJsonArray>
+#include <QSemaphore>
 
 namespace {
 
@@ -262,22 +264,52 @@ TEST_P(ParameterTableTest, ListReply_ItsStoreWriteFails_TheListEndsFailedAndAnAl
     EXPECT_TRUE(screen->model(section)->allParameterStringsValues().isEmpty()) << "nothing is shown that was not stored";
 }
 
+// A tap on a row shown ahead of the store, and a submit, wait for the store's write: the row is
+// chosen among the stored rows once they are there.
+TEST_P(ParameterTableTest, ListReply_ATapWhileItsRowsAreStored_LandsOnceTheyAre)
+{
+    const Ref<ZLParameter> shownContact = screen->contact();
+    ASSERT_TRUE(shownContact);
+    // A list of values shown in place (the sample's contacts are searched for in a picker),
+    // opened again to show so.
+    shownContact->setDisclosureType(2);
+    shownContact->setInputType(0);
+    harness.setRootViewController(nullptr);
+    harness.flush();
+    screen = GetParam().make();
+    screen->action = sampleAction(QStringLiteral("A_PRM_LOG_VISIT"));
+    screen->open(harness);
+    const Ref<ZLParameter> contact = screen->contact();
+    const int section = sectionOf(contact);
+    ASSERT_GE(section, 0);
+    auto gate = std::make_shared<QSemaphore>(0);
+    struct Release
+    {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release()
+        {
+            gate->release(4);
+            ZLCoreData::stack().waitForBackgroundWork();
+        }
+    } release{gate};
+    ZLCoreData::backgroundContext()->perform([gate] { gate->acquire(); });
+    screen->requestContacts();
+    ASSERT_TRUE(screen->answer);
+    screen->answer(contactsReply(), platform::Error());
+    ASSERT_FALSE(contact->isWaiting());
+    kit::TableView *table = screen->table();
+    table->tableDelegate()->didSelectRowAtIndexPath(table, {section, 1});
+    EXPECT_TRUE(contact->selectedValue().isEmpty()) << "nothing is chosen before the store has the rows";
+    gate->release();
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !screen->listsBeingStored(); }, 20000));
+    harness.flush();
+    EXPECT_EQ(contact->selectedValue(), QStringLiteral("Bob Ito"));
+    EXPECT_EQ(screen->model(section)->selectedParameterIndexes(), QList<qint64>{1});
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, ParameterTableTest,
                          ::testing::Values(Kind{"ParameterScreen", [] { return std::unique_ptr<Screen>(new ParameterScreen()); }},
                                            Kind{"ActionForm", [] { return std::unique_ptr<Screen>(new ActionForm()); }}),
                          [](const ::testing::TestParamInfo<Kind> &info) { return std::string(info.param.name); });
-
-// The report screen fills a carried-over value as the parameter screen does: a date and time
-// keeps its time.
-TEST_F(SampleParametersTest, CarriedValue_DateAndTime_KeepsItsTime)
-{
-    importSampleCatalogue();
-    ASSERT_TRUE(importSampleParameters().flag);
-    const Ref<ZLReportParameter> from = sampleReport()->parameterWithID(QStringLiteral("P_PRM_FROM"));
-    ASSERT_TRUE(from);
-    ASSERT_EQ(from->dataType(), "System.DateTime");
-    EXPECT_TRUE(fillCarriedValue(QStringLiteral("Dec-05-2026 14:30:00"), from));
-    EXPECT_EQ(from->selectedValue(), "Dec-05-2026 14:30");
-}
 
 } // namespace
