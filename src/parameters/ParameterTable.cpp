@@ -19,6 +19,8 @@
 #include "Model/CoreData/ZLReportListParameter.h"
 #include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLReportSimleListParameter.h"
+#include "server/ServerManager.h"
+
 #include "Model/SkinColors.h"
 #include "Model/SkinDimensions.h"
 #include "Model/SkinManager.h"
@@ -110,6 +112,36 @@ void ParameterTable::configure(kit::TableView *table, kit::TableViewDataSource *
                              [] { return new kit::TableViewCell(kit::TableViewCell::Style::Default, PlaceHolderCellIdentifier); });
     table->setDataSource(source);
     table->setTableDelegate(delegate);
+}
+
+kit::Ref<DataCellModel> ParameterTable::rowModel(const Ref<ZLParameter> &parameter, bool followed, DataCellModelDelegate *delegate)
+{
+    kit::Ref<DataCellModel> model = DataCellModel::initWithParameter(parameter);
+    if (!model)
+        return nullptr;
+    // Free text that other values follow is chosen in a picker: a value typed in place would
+    // refill its dependents at every key.
+    if (parameter->disclosureType() == 3 && followed) {
+        model->setDisplayDataEntryInline(false);
+        model->setHeightMultiplier(1);
+        parameter->setLabelStyle(2);
+    }
+    model->setDelegate(delegate);
+    return model;
+}
+
+void ParameterTable::refreshSection(kit::TableView *table, int section, const kit::Ref<DataCellModel> &model)
+{
+    if (model)
+        model->parameterValuesChanged();
+    reloadSection(table, section);
+}
+
+void ParameterTable::reloadSection(kit::TableView *table, int section)
+{
+    if (!table || section < 0 || section >= table->numberOfSections())
+        return;
+    table->reloadSections({section}, kit::TableView::RowAnimation::Fade);
 }
 
 int ParameterTable::rowHeight(const ZLParameter &parameter, const DataCellModel *model)
@@ -365,6 +397,15 @@ QString ParameterTable::pickedTimeText(const QDateTime &time)
     ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
     formatter.setDateFormat(QStringLiteral("HH:mm:ss"));
     return formatter.stringFromDate(time);
+}
+
+bool ParameterTable::noteListActivity(const QVariantMap &userInfo)
+{
+    const std::optional<bool> active = ServerManager::parametersActiveIn(userInfo);
+    if (!active)
+        return false;
+    m_listRequestsActive = *active;
+    return true;
 }
 
 void ParameterTable::listImportEnded()

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <vector>
@@ -44,6 +45,23 @@ public:
 
     // The table's look and the cells it makes; the screen answers as its data source and delegate.
     static void configure(kit::TableView *table, kit::TableViewDataSource *source, kit::TableViewDelegate *delegate);
+
+    // The row model of a parameter, told to `delegate`; free text that other values follow is
+    // chosen in a picker (`followed`). None when the parameter has no row model.
+    static kit::Ref<DataCellModel> rowModel(const platform::store::Ref<ZLParameter> &parameter, bool followed,
+                                            DataCellModelDelegate *delegate);
+    // The section of `parameter` by identity; -1 when it is not in `parameters`.
+    template <class List>
+    static int sectionOf(const List &parameters, const ZLParameter *parameter)
+    {
+        for (int i = 0; parameter && i < int(parameters.size()); ++i)
+            if (parameters[i].get() == parameter)
+                return i;
+        return -1;
+    }
+    // The section drawn again from its parameter's values.
+    static void refreshSection(kit::TableView *table, int section, const kit::Ref<DataCellModel> &model);
+    static void reloadSection(kit::TableView *table, int section);
 
     static int rowHeight(const ZLParameter &parameter, const DataCellModel *model);
     static double headerHeight(const ZLParameter &parameter);
@@ -96,12 +114,15 @@ public:
     static QString pickedTimeText(const QDateTime &time);
 
     // --- Lists received and still being stored ---
+    // The server client's word on list requests in flight ("operationsPost"); false when it says
+    // nothing of them.
+    bool noteListActivity(const QVariantMap &userInfo);
     void listImportStarted() { ++m_listImports; }
     void listImportEnded();
     int listImports() const { return m_listImports; }
     // Whether Submit may be used: no list request in flight, and every list still being stored
     // shown from its reply.
-    bool listsSettled(bool requestsActive) const { return !requestsActive && m_listImports <= int(m_ahead.size()); }
+    bool listsSettled() const { return !m_listRequestsActive && m_listImports <= int(m_ahead.size()); }
     // A section whose list shows the reply's rows while they are stored: a tap on it, or a
     // submit, waits for the store (`whenStored`).
     // `reply` tells one reply's rows from those of a later one for the same section.
@@ -120,6 +141,7 @@ public:
 private:
     QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     int m_listImports = 0;
+    bool m_listRequestsActive = false;
     // The sections shown ahead of the store, with the reply each shows.
     QHash<int, quint64> m_ahead;
     std::vector<std::function<void()>> m_waitingWork;

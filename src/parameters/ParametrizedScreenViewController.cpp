@@ -109,18 +109,9 @@ void ParametrizedScreenViewController::viewDidLoad()
     for (const Ref<ZLReportParameter> &parameter : m_parameters) {
         if (const auto context = ZLCoreData::mainContext())
             context->refreshObject(parameter.get(), true);
-        kit::Ref<DataCellModel> model = DataCellModel::initWithParameter(parameter);
-        if (!model)
-            continue;
-        // Free text that other values follow is chosen in a picker: a value typed in place
-        // would refresh its dependents on every key.
-        if (parameter->disclosureType() == 3 && hasParameterforSourceParameter(parameter)) {
-            model->setDisplayDataEntryInline(false);
-            model->setHeightMultiplier(1);
-            parameter->setLabelStyle(2);
-        }
-        model->setDelegate(static_cast<DataCellModelDelegate *>(this));
-        m_displayViewModels.push_back(model);
+        if (kit::Ref<DataCellModel> model = ParameterTable::rowModel(parameter, hasParameterforSourceParameter(parameter),
+                                                                     static_cast<DataCellModelDelegate *>(this)))
+            m_displayViewModels.push_back(model);
     }
     if (kit::TableView *table = m_tableView) {
         ParameterTable::configure(table, static_cast<kit::TableViewDataSource *>(this), static_cast<kit::TableViewDelegate *>(this));
@@ -174,25 +165,17 @@ kit::Ref<DataCellModel> ParametrizedScreenViewController::dataCellModelForIndex(
 
 int ParametrizedScreenViewController::sectionOfParameter(const ZLReportParameter *parameter) const
 {
-    for (int i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].get() == parameter)
-            return i;
-    return -1;
+    return ParameterTable::sectionOf(m_parameters, parameter);
 }
 
 void ParametrizedScreenViewController::updateParameterValuesChangedForIndex(unsigned index)
 {
-    if (kit::Ref<DataCellModel> model = dataCellModelForIndex(index))
-        model->parameterValuesChanged();
-    reloadTableSection(int(index));
+    ParameterTable::refreshSection(m_tableView, int(index), dataCellModelForIndex(index));
 }
 
 void ParametrizedScreenViewController::reloadTableSection(int section)
 {
-    kit::TableView *table = m_tableView;
-    if (!table || section < 0 || section >= table->numberOfSections())
-        return;
-    table->reloadSections({section}, kit::TableView::RowAnimation::Fade);
+    ParameterTable::reloadSection(m_tableView, section);
 }
 
 int ParametrizedScreenViewController::numberOfSectionsInTableView(kit::TableView *)
@@ -428,15 +411,12 @@ void ParametrizedScreenViewController::cancelButtonPressed()
 
 void ParametrizedScreenViewController::updateOperations(const QVariantMap &userInfo)
 {
-    const std::optional<bool> active = ServerManager::parametersActiveIn(userInfo);
-    if (!active)
-        return;
-    m_listRequestsActive = *active;
-    updateSubmitForLists();
+    if (m_table.noteListActivity(userInfo))
+        updateSubmitForLists();
 }
 
 void ParametrizedScreenViewController::updateSubmitForLists()
 {
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(m_table.listsSettled(m_listRequestsActive));
+        submit->setEnabled(m_table.listsSettled());
 }

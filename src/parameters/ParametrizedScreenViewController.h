@@ -239,10 +239,9 @@ private:
     QDateTime m_startBuildDate;
     QList<platform::store::Ref<ZLReportParameter>> m_notYetPrefilledParameters;
     QHash<QString, quint64> m_listGenerations;
-    // The table, with the lists received and still being stored; and whether the server client
-    // has list requests in flight: Submit waits for both.
+    // The table, with the lists asked for and those received and still being stored: Submit
+    // waits for both.
     ParameterTable m_table;
-    bool m_listRequestsActive = false;
     // An inline list's value texts, read once when the table asks for the section's rows rather
     // than once for every row it draws.
     QHash<int, QStringList> m_inlineValues;

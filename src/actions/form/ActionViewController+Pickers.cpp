@@ -59,12 +59,7 @@ Ref<ZLApplication> applicationOf(const Ref<ZLAction> &action)
 
 int ActionViewController::sectionOfParameter(const ZLParameter *parameter) const
 {
-    if (!parameter)
-        return -1;
-    for (int i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].get() == parameter)
-            return i;
-    return -1;
+    return ParameterTable::sectionOf(m_parameters, parameter);
 }
 
 // --- Opening ---

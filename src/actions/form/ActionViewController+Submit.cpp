@@ -109,17 +109,12 @@ void ActionViewController::setSalesforceForTesting(SignInStarter signIn, TokenRe
 
 void ActionViewController::updateParameterValuesChangedForIndex(int index)
 {
-    if (const kit::Ref<DataCellModel> model = modelAt(index))
-        model->parameterValuesChanged();
-    reloadTableSection(index);
+    ParameterTable::refreshSection(m_tableView, index, modelAt(index));
 }
 
 void ActionViewController::reloadTableSection(int index)
 {
-    kit::TableView *table = m_tableView;
-    if (!table || index < 0 || index >= table->numberOfSections())
-        return;
-    table->reloadSections({index}, kit::TableView::RowAnimation::Fade);
+    ParameterTable::reloadSection(m_tableView, index);
 }
 
 // --- Buttons ---

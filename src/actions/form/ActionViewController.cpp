@@ -160,17 +160,12 @@ void ActionViewController::viewDidLoad()
     for (const Ref<ZLActionParameter> &parameter : std::as_const(m_parameters)) {
         if (!m_isDummyAction && context)
             context->refreshObject(parameter.get(), true);
-        kit::Ref<DataCellModel> model = DataCellModel::initWithParameter(parameter);
-        if (!model)
+        kit::Ref<DataCellModel> model =
+            ParameterTable::rowModel(parameter, hasParameterforSourceParameter(parameter), static_cast<DataCellModelDelegate *>(this));
+        if (!model) {
             model = std::make_shared<DataCellModel>();
-        // Free text that other values follow is chosen in a picker: a value typed in place would
-        // refill its dependents at every key.
-        if (parameter->disclosureType() == 3 && hasParameterforSourceParameter(parameter)) {
-            model->setDisplayDataEntryInline(false);
-            model->setHeightMultiplier(1);
-            parameter->setLabelStyle(2);
+            model->setDelegate(static_cast<DataCellModelDelegate *>(this));
         }
-        model->setDelegate(static_cast<DataCellModelDelegate *>(this));
         m_displayViewModels.push_back(model);
     }
     if (usable)
@@ -243,17 +238,14 @@ void ActionViewController::dissmisSelfWithCompletion(std::function<void()> compl
 
 void ActionViewController::updateOperations(const QVariantMap &userInfo)
 {
-    const std::optional<bool> active = ServerManager::parametersActiveIn(userInfo);
-    if (!active)
-        return;
-    m_listRequestsActive = *active;
-    updateSubmitForLists();
+    if (m_table.noteListActivity(userInfo))
+        updateSubmitForLists();
 }
 
 void ActionViewController::updateSubmitForLists()
 {
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(m_table.listsSettled(m_listRequestsActive) && !m_submitting);
+        submit->setEnabled(m_table.listsSettled() && !m_submitting);
 }
 
 void ActionViewController::listImportStarted()

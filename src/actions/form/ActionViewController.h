@@ -268,10 +268,9 @@ private:
     // The newest request of each parameterized list; a reply of an older one is void.
     QHash<QString, quint64> m_listGeneration;
     quint64 m_nextGeneration = 0;
-    // The table, with the lists received and still being stored; and whether the server client
-    // has list requests in flight: Submit waits for both.
+    // The table, with the lists asked for and those received and still being stored: Submit
+    // waits for both.
     ParameterTable m_table;
-    bool m_listRequestsActive = false;
     // The refill of one change visits each parameter once, so a cycle of sources ends.
     QSet<QString> m_refilled;
     int m_refillDepth = 0;
