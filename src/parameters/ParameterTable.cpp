@@ -450,6 +450,42 @@ void ParameterTable::whenStored(std::function<void()> work)
     m_waitingWork.push_back(std::move(work));
 }
 
+int ParameterTableSource::numberOfSectionsInTableView(kit::TableView *)
+{
+    return std::min(tableParameterCount(), tableModelCount());
+}
+
+int ParameterTableSource::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
+{
+    const ZLParameter *parameter = tableParameter(indexPath.section);
+    if (!parameter)
+        return int(SkinManager::defaultManager().dimensions().generalRowHeight());
+    return ParameterTable::rowHeight(*parameter, tableModel(indexPath.section).get());
+}
+
+QWidget *ParameterTableSource::viewForHeaderInSection(kit::TableView *, int section)
+{
+    const ZLParameter *parameter = tableParameter(section);
+    return parameter ? m_table.header(section, *parameter, tableModel(section)) : nullptr;
+}
+
+void ParameterTableSource::updateMandatoryHeaderForSection(int section)
+{
+    if (const ZLParameter *parameter = tableParameter(section))
+        m_table.updateMandatoryHeader(section, *parameter, tableModel(section));
+}
+
+double ParameterTableSource::heightForHeaderInSection(kit::TableView *, int section)
+{
+    const ZLParameter *parameter = tableParameter(section);
+    return parameter ? ParameterTable::headerHeight(*parameter) : 0.01;
+}
+
+double ParameterTableSource::heightForFooterInSection(kit::TableView *, int)
+{
+    return 0.01;
+}
+
 bool fillCarriedValue(const QString &value, const Ref<ZLReportParameter> &parameter)
 {
     if (!parameter || value.isEmpty())

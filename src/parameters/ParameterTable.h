@@ -147,6 +147,31 @@ private:
     std::vector<std::function<void()>> m_waitingWork;
 };
 
+// The table's data source and delegate for what both screens answer alike: the number of
+// sections, the row and header heights and the headers. A screen names its parameter and row
+// model of a section and answers the rest itself.
+class ParameterTableSource : public kit::TableViewDataSource, public kit::TableViewDelegate
+{
+public:
+    int numberOfSectionsInTableView(kit::TableView *table) override;
+    int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
+    QWidget *viewForHeaderInSection(kit::TableView *table, int section) override;
+    double heightForHeaderInSection(kit::TableView *table, int section) override;
+    double heightForFooterInSection(kit::TableView *table, int section) override;
+    void updateMandatoryHeaderForSection(int section);
+
+protected:
+    // The parameter of a section, none outside the table; the number of parameters and models.
+    virtual ZLParameter *tableParameter(int section) const = 0;
+    virtual kit::Ref<DataCellModel> tableModel(int section) const = 0;
+    virtual int tableParameterCount() const = 0;
+    virtual int tableModelCount() const = 0;
+
+    // The table, with the lists asked for and those received and still being stored: Submit
+    // waits for both.
+    ParameterTable m_table;
+};
+
 // The value a navigation carries over into a report parameter, written as the parameter shows it
 // (a date and time keeps its time). False when the parameter is of a kind that takes none.
 bool fillCarriedValue(const QString &value, const platform::store::Ref<ZLReportParameter> &parameter);

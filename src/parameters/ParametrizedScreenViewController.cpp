@@ -178,9 +178,9 @@ void ParametrizedScreenViewController::reloadTableSection(int section)
     ParameterTable::reloadSection(m_tableView, section);
 }
 
-int ParametrizedScreenViewController::numberOfSectionsInTableView(kit::TableView *)
+ZLParameter *ParametrizedScreenViewController::tableParameter(int section) const
 {
-    return int(std::min<size_t>(m_parameters.size(), m_displayViewModels.size()));
+    return section >= 0 && section < m_parameters.size() ? m_parameters[section].get() : nullptr;
 }
 
 int ParametrizedScreenViewController::numberOfRowsInSection(kit::TableView *, int section)
@@ -198,13 +198,6 @@ int ParametrizedScreenViewController::numberOfRowsInSection(kit::TableView *, in
     return model ? int(model->rowsCount()) : 0;
 }
 
-int ParametrizedScreenViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
-{
-    if (indexPath.section < 0 || indexPath.section >= m_parameters.size())
-        return int(SkinManager::defaultManager().dimensions().generalRowHeight());
-    return ParameterTable::rowHeight(*m_parameters[indexPath.section], dataCellModelForIndex(unsigned(indexPath.section)).get());
-}
-
 bool ParametrizedScreenViewController::isFilled(const Ref<ZLReportParameter> &parameter)
 {
     if (!parameter)
@@ -214,32 +207,6 @@ bool ParametrizedScreenViewController::isFilled(const Ref<ZLReportParameter> &pa
     if (parameter->type() == QLatin1String("Signature"))
         return bool(parameter->signaturePhoto());
     return !parameter->selectedValue().isEmpty();
-}
-
-QWidget *ParametrizedScreenViewController::viewForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size())
-        return nullptr;
-    return m_table.header(section, *m_parameters[section], dataCellModelForIndex(unsigned(section)));
-}
-
-void ParametrizedScreenViewController::updateMandatoryHeaderForSection(int section)
-{
-    if (section < 0 || section >= m_parameters.size())
-        return;
-    m_table.updateMandatoryHeader(section, *m_parameters[section], dataCellModelForIndex(unsigned(section)));
-}
-
-double ParametrizedScreenViewController::heightForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size())
-        return 0.01;
-    return ParameterTable::headerHeight(*m_parameters[section]);
-}
-
-double ParametrizedScreenViewController::heightForFooterInSection(kit::TableView *, int)
-{
-    return 0.01;
 }
 
 kit::TableViewCell *ParametrizedScreenViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)

@@ -42,8 +42,7 @@ class ZLReportParameterizedParameter;
 // values they depend on, the checks of submit and the parameterized report request it sends and
 // answers itself.
 class ParametrizedScreenViewController : public kit::ViewController,
-                                         public kit::TableViewDataSource,
-                                         public kit::TableViewDelegate,
+                                         public ParameterTableSource,
                                          public DataCellModelDelegate,
                                          public ParametrizedScreenInput,
                                          public PickerBaseViewControllerDelegate,
@@ -113,14 +112,8 @@ public:
     // --- Table ---
     kit::Ref<DataCellModel> dataCellModelForIndex(unsigned index) const;
     void updateParameterValuesChangedForIndex(unsigned index);
-    void updateMandatoryHeaderForSection(int section);
     void reloadTableSection(int section);
-    int numberOfSectionsInTableView(kit::TableView *table) override;
     int numberOfRowsInSection(kit::TableView *table, int section) override;
-    int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
-    QWidget *viewForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForFooterInSection(kit::TableView *table, int section) override;
     kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void dataCellModel(DataCellModel *model, const platform::store::Ref<ZLParameter> &didChangeWithParameter) override;
@@ -198,6 +191,12 @@ public:
     // Whether a list reply is still being written to the store.
     bool listsBeingStored() const { return m_table.listImports() > 0; }
 
+protected:
+    ZLParameter *tableParameter(int section) const override;
+    kit::Ref<DataCellModel> tableModel(int section) const override { return dataCellModelForIndex(unsigned(section)); }
+    int tableParameterCount() const override { return int(m_parameters.size()); }
+    int tableModelCount() const override { return int(m_displayViewModels.size()); }
+
 private:
     std::weak_ptr<ParametrizedScreenViewController> weakSelf();
     int sectionOfParameter(const ZLReportParameter *parameter) const;
@@ -239,9 +238,6 @@ private:
     QDateTime m_startBuildDate;
     QList<platform::store::Ref<ZLReportParameter>> m_notYetPrefilledParameters;
     QHash<QString, quint64> m_listGenerations;
-    // The table, with the lists asked for and those received and still being stored: Submit
-    // waits for both.
-    ParameterTable m_table;
     // An inline list's value texts, read once when the table asks for the section's rows rather
     // than once for every row it draws.
     QHash<int, QStringList> m_inlineValues;

@@ -269,9 +269,9 @@ kit::Ref<DataCellModel> ActionViewController::modelAt(int section) const
     return m_displayViewModels[size_t(section)];
 }
 
-int ActionViewController::numberOfSectionsInTableView(kit::TableView *)
+ZLParameter *ActionViewController::tableParameter(int section) const
 {
-    return int(std::min<size_t>(size_t(m_parameters.size()), m_displayViewModels.size()));
+    return section >= 0 && section < m_parameters.size() ? m_parameters[section].get() : nullptr;
 }
 
 int ActionViewController::numberOfRowsInSection(kit::TableView *, int section)
@@ -285,39 +285,6 @@ int ActionViewController::numberOfRowsInSection(kit::TableView *, int section)
     if (isInlineList(*parameter) && (!model || model->allParameterStringsValues().isEmpty()) && !(model && model->showsValuesAhead()))
         return 1;
     return model ? int(model->rowsCount()) : 1;
-}
-
-int ActionViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
-{
-    if (indexPath.section < 0 || indexPath.section >= m_parameters.size())
-        return int(SkinManager::defaultManager().dimensions().generalRowHeight());
-    return ParameterTable::rowHeight(*m_parameters[indexPath.section], modelAt(indexPath.section).get());
-}
-
-QWidget *ActionViewController::viewForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size())
-        return nullptr;
-    return m_table.header(section, *m_parameters[section], modelAt(section));
-}
-
-void ActionViewController::updateMandatoryHeaderForSection(int section)
-{
-    if (section < 0 || section >= m_parameters.size())
-        return;
-    m_table.updateMandatoryHeader(section, *m_parameters[section], modelAt(section));
-}
-
-double ActionViewController::heightForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size())
-        return 0.01;
-    return ParameterTable::headerHeight(*m_parameters[section]);
-}
-
-double ActionViewController::heightForFooterInSection(kit::TableView *, int)
-{
-    return 0.01;
 }
 
 kit::TableViewCell *ActionViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)

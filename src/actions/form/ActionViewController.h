@@ -48,8 +48,7 @@ class BarButtonItem;
 // through the parameter's picker, with the mandatory marks of the section headers. The same
 // screen edits one item of a table parameter (`isDummyAction`).
 class ActionViewController : public kit::ViewController,
-                             public kit::TableViewDataSource,
-                             public kit::TableViewDelegate,
+                             public ParameterTableSource,
                              public DataCellModelDelegate,
                              public PickerBaseViewControllerDelegate,
                              public SignatureViewControllerDelegate,
@@ -124,13 +123,7 @@ public:
     void updateSubmitForLists();
 
     // --- Table ---
-    void updateMandatoryHeaderForSection(int section);
-    int numberOfSectionsInTableView(kit::TableView *table) override;
     int numberOfRowsInSection(kit::TableView *table, int section) override;
-    int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
-    QWidget *viewForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForFooterInSection(kit::TableView *table, int section) override;
     kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void dataCellModel(DataCellModel *model, const platform::store::Ref<ZLParameter> &didChangeWithParameter) override;
@@ -219,6 +212,12 @@ public:
     void galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,
                        const platform::store::Ref<ZLParameter> &forParameter) override;
 
+protected:
+    ZLParameter *tableParameter(int section) const override;
+    kit::Ref<DataCellModel> tableModel(int section) const override { return modelAt(section); }
+    int tableParameterCount() const override { return int(m_parameters.size()); }
+    int tableModelCount() const override { return int(m_displayViewModels.size()); }
+
 private:
     std::weak_ptr<ActionViewController> weakSelf();
     void setSubmitEnabled(bool enabled);
@@ -268,9 +267,6 @@ private:
     // The newest request of each parameterized list; a reply of an older one is void.
     QHash<QString, quint64> m_listGeneration;
     quint64 m_nextGeneration = 0;
-    // The table, with the lists asked for and those received and still being stored: Submit
-    // waits for both.
-    ParameterTable m_table;
     // The refill of one change visits each parameter once, so a cycle of sources ends.
     QSet<QString> m_refilled;
     int m_refillDepth = 0;
