@@ -20,6 +20,7 @@
 #include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLReportSimleListParameter.h"
 #include "server/ServerManager.h"
+#include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/SkinColors.h"
 #include "Model/SkinDimensions.h"
@@ -91,6 +92,14 @@ bool ParameterTable::isInlineList(const ZLParameter &parameter)
 bool ParameterTable::hasHeader(const ZLParameter &parameter)
 {
     return parameter.disclosureType() == 6 || parameter.disclosureType() == 7 || isInlineList(parameter);
+}
+
+kit::Ref<ZLActivityIndicatorViewController> ParameterTable::waitScreen()
+{
+    kit::Ref<ZLActivityIndicatorViewController> wait = ZLActivityIndicatorViewController::createFromStoryBoard();
+    if (wait)
+        wait->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
+    return wait;
 }
 
 void ParameterTable::configure(kit::TableView *table, kit::TableViewDataSource *source, kit::TableViewDelegate *delegate)

@@ -19,6 +19,7 @@
 
 class PickerBaseViewController;
 class QDateTime;
+class ZLActivityIndicatorViewController;
 class ZLDataEntryHeaderView;
 class ZLParameter;
 class ZLReportParameter;
@@ -42,6 +43,9 @@ public:
     static bool isInlineList(const ZLParameter &parameter);
     // The list of a section that has a header: inline lists, signatures and photos.
     static bool hasHeader(const ZLParameter &parameter);
+
+    // The wait screen of a submit: its Cancel stops every request of the server client.
+    static kit::Ref<ZLActivityIndicatorViewController> waitScreen();
 
     // The table's look and the cells it makes; the screen answers as its data source and delegate.
     static void configure(kit::TableView *table, kit::TableViewDataSource *source, kit::TableViewDelegate *delegate);

@@ -85,11 +85,8 @@ ZLMainDelegate *ParametrizedScreenViewController::mainDelegate() const
 
 kit::Ref<ZLActivityIndicatorViewController> ParametrizedScreenViewController::indicationViewController()
 {
-    if (!m_indicationViewController) {
-        m_indicationViewController = ZLActivityIndicatorViewController::createFromStoryBoard();
-        if (m_indicationViewController)
-            m_indicationViewController->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
-    }
+    if (!m_indicationViewController)
+        m_indicationViewController = ParameterTable::waitScreen();
     return m_indicationViewController;
 }
 

@@ -127,11 +127,8 @@ void ActionViewController::setBarItems(const kit::Ref<kit::BarButtonItem> &cance
 
 kit::Ref<ZLActivityIndicatorViewController> ActionViewController::indicationViewController()
 {
-    if (!m_indicationViewController) {
-        m_indicationViewController = ZLActivityIndicatorViewController::createFromStoryBoard();
-        if (m_indicationViewController)
-            m_indicationViewController->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
-    }
+    if (!m_indicationViewController)
+        m_indicationViewController = ParameterTable::waitScreen();
     return m_indicationViewController;
 }
 
