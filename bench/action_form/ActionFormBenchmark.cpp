@@ -2,13 +2,18 @@
 // priorities and the sites of the visit's region) hold 10,000 rows each. Its first appearance
 // with every default filled; a parameterized list's reply of 10,000 contacts applied as the
 // reply handling applies it (the import runs on the main thread); and the sites collection
-// refilled as a change of its source refills it. Goals: first appearance at most 150 ms, the
-// reply at most 150 ms of main thread, the refill at most 50 ms.
+// refilled as a change of its source refills it; the same reply handed to the form as its list
+// request's answer, until the list is usable (rows drawn, Submit on) while the store may still be
+// writing it. Goals: first appearance at most 150 ms, the reply at most 150 ms of main thread,
+// the refill at most 50 ms, the reply to a usable list at most 150 ms.
 
 #include "actions/form/ActionViewController.h"
 #include "actions/form/ActionsFormRegistration.h"
 #include "import/ZLCoreDataImport.h"
 #include "ui/UiRegistration.h"
+
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationItem.h"
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLAction.h"
@@ -276,6 +281,42 @@ void parameterizedReply(benchmark::State &state)
     state.counters["contacts"] = form->tableView() ? double(sample().contactsReply.value(QLatin1String("Rows")).toArray().size()) : 0;
 }
 
+bool formSubmitOn(ActionViewController &form)
+{
+    const kit::Ref<kit::BarButtonItem> submit = form.navigationItem().rightBarButtonItem();
+    return !submit || submit->isEnabled();
+}
+
+// The contacts list's request answered with the grown reply, from its arrival until the form
+// shows its rows with Submit on. The store's write that may still go on behind is waited for
+// out of the clock, so one run's write does not slow the next.
+void listReplyToUsableList(benchmark::State &state)
+{
+    kit::Ref<ActionViewController> form = showForm();
+    ActionViewController::ListReplyHandler answer;
+    form->setListRequester([&answer](const QJsonObject &, ActionViewController::ListReplyHandler handler) { answer = std::move(handler); });
+    const Ref<ZLActionParameter> contact = parameterOf(form, "AP_PRM_CONTACT");
+    const QJsonObject reply{{QStringLiteral("Status"), 1}, {QStringLiteral("Data"), sample().contactsReply}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        answer = {};
+        form->requestDataItemForParameterizedParameter(contact);
+        if (!answer) {
+            state.SkipWithError("no list request");
+            return;
+        }
+        flushFrame(form->view());
+        state.ResumeTiming();
+        answer(reply, platform::Error());
+        platform::dispatch::runMainUntil([&] { return !contact->isWaiting() && formSubmitOn(*form); }, 60000);
+        flushFrame(form->view());
+        state.PauseTiming();
+        platform::dispatch::runMainUntil([&] { return !form->listsBeingStored(); }, 60000);
+        state.ResumeTiming();
+    }
+    state.counters["failed"] = contact->isError();
+}
+
 // The sites collection cleared, filled again from the visit's region and its section redrawn,
 // with what follows it refilled: a change of its source does exactly this.
 void dynamicCollectionRefill(benchmark::State &state)
@@ -298,6 +339,8 @@ void dynamicCollectionRefill(benchmark::State &state)
 BENCHMARK(firstAppearance)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(parameterizedReply)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(dynamicCollectionRefill)->Unit(benchmark::kMillisecond)->Iterations(20);
+// One reply a run: every reply must be usable in time, so each is its own figure.
+BENCHMARK(listReplyToUsableList)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
@@ -321,7 +364,8 @@ int main(int argc, char **argv)
         return 1;
     bench::runAgainstGoals({{"firstAppearance", 150},
                             {"parameterizedReply", 150, bench::Measure::Cpu},
-                            {"dynamicCollectionRefill", 50}});
+                            {"dynamicCollectionRefill", 50},
+                            {"listReplyToUsableList", 150}});
     benchmark::Shutdown();
     sample() = Imported();
     ZLCoreData::stack().waitForBackgroundWork();

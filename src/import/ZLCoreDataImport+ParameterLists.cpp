@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <vector>
 
 using R = ZLImportReader;
@@ -353,6 +354,44 @@ void importParameterList(const QJsonObject &data, const ObjectID &parameterID, c
 }
 
 } // namespace
+
+std::optional<QStringList> ZLCoreDataImport::parameterListTexts(const QJsonObject &data)
+{
+    if (data.isEmpty() || !R::isText(data, QLatin1StringView("DataItemID")))
+        return std::nullopt;
+    if (R::text(data, QLatin1StringView("StructureType"), kSimpleList) != kSimpleList)
+        return QStringList();
+    const QString nameColumn = QStringLiteral("C2");
+    // A cell is kept under a column the reply names.
+    bool named = false;
+    if (const std::optional<QJsonArray> columns = R::array(data, QLatin1StringView("Columns")))
+        for (const QJsonValue &entry : *columns)
+            if (const QJsonObject column = entry.toObject(); R::isText(column, QLatin1StringView("DataItemColumnID"))
+                                                             && R::text(column, QLatin1StringView("DataItemColumnID")) == nameColumn)
+                named = true;
+    const std::optional<QJsonArray> rows = R::array(data, QLatin1StringView("Rows"));
+    if (!rows)
+        return QStringList();
+    // The stored rows are read in the order of their identifiers (as whole numbers), rows of one
+    // identifier in the reply's order.
+    std::vector<std::pair<int, QString>> keyed;
+    keyed.reserve(size_t(rows->size()));
+    for (const QJsonValue &entry : *rows) {
+        const QJsonObject row = entry.toObject();
+        int rowID = 0;
+        if (const QJsonValue id = row.value(QLatin1String("ID")); !id.isString())
+            if (const std::optional<qint64> number = ZLImportReader::number(id))
+                rowID = int(*number);
+        const QJsonValue name = row.value(nameColumn);
+        keyed.emplace_back(rowID, named && name.isString() ? name.toString() : QString());
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList texts;
+    texts.reserve(qsizetype(keyed.size()));
+    for (auto &[rowID, name] : keyed)
+        texts.append(name.isNull() ? QStringLiteral("") : name);
+    return texts;
+}
 
 void ZLCoreDataImport::saveDataItemForReportParameterizedParameter(const QJsonObject &data, const ObjectID &parameter,
                                                                    Completion completion)

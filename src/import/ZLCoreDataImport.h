@@ -193,6 +193,10 @@ public:
                                                             Completion completion);
     static void saveDataItemForParameterizedParameter(const QJsonObject &data, const platform::store::ObjectID &parameter,
                                                       Completion completion);
+    // The texts of a parameter list reply's rows as the stored list gives them once the reply is
+    // written (rows by their identifier, each one's "C2" text), for a screen to show before the
+    // write lands; nothing when the reply would not be stored as a list.
+    static std::optional<QStringList> parameterListTexts(const QJsonObject &data);
     // The list's identifier, or a null text on failure.
     using ListCompletion = std::function<void(const QString &)>;
     // A search reply for a report or action parameterized-list parameter, kept under the reply's

@@ -179,11 +179,30 @@ void DataCellModel::parameterValuesChanged()
     emit selectedParameterIndexesArrayChanged();
 }
 
+void DataCellModel::showValuesAhead(const QStringList &values)
+{
+    m_valuesAhead = values;
+    parameterValuesChanged();
+}
+
+void DataCellModel::endValuesAhead()
+{
+    if (!m_valuesAhead)
+        return;
+    m_valuesAhead.reset();
+    parameterValuesChanged();
+}
+
 void DataCellModel::readValuesIfNeeded() const
 {
     if (!m_valuesToRead)
         return;
     m_valuesToRead = false;
+    if (m_valuesAhead) {
+        m_allParamValues = *m_valuesAhead;
+        m_selectedParameterIndexesArray.clear();
+        return;
+    }
     // A parameter deleted since has no values left.
     if (!m_parameter || !m_parameter->isValid()) {
         m_allParamValues.clear();

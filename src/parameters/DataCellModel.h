@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class DataCellModel;
 
 // The screen that owns a row model: told when the user changed the value inside the row.
@@ -79,6 +81,12 @@ public:
     // shown inline, whose rows count them): a row drawn again, or a list only shown as its
     // chosen value, walks none of its values.
     void parameterValuesChanged();
+    // A list whose reply has come but is still being stored: its rows are the reply's, none
+    // chosen, until `endValuesAhead` reads them from the store again. A recompute meanwhile keeps
+    // them.
+    void showValuesAhead(const QStringList &values);
+    void endValuesAhead();
+    bool showsValuesAhead() const { return m_valuesAhead.has_value(); }
     // 4 for date and time rows, else 1.
     static unsigned expandedHeightMultiplierForParameter(const platform::store::Ref<ZLParameter> &parameter);
 
@@ -180,6 +188,7 @@ private:
     mutable QStringList m_allParamValues;
     mutable QList<qint64> m_selectedParameterIndexesArray;
     mutable bool m_valuesToRead = false;
+    std::optional<QStringList> m_valuesAhead;
     int m_inputType = 0;
     bool m_expand = false;
     bool m_demandRequired = false;

@@ -2,6 +2,7 @@
 // each picker's value lands in the parameter.
 
 #include "parameters/ParametrizedScreenViewController.h"
+#include "parameters/ParameterTable.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "pickers/ZLParametersHelper.h"
 #include "ui/ZLModalViewController.h"
@@ -29,8 +30,6 @@ using platform::store::ref_cast;
 
 namespace {
 
-const QString kPhotoComment = QStringLiteral("No Comment");
-
 // The report parameter a picker was opened for, or nothing for any other callback object.
 Ref<ZLReportParameter> reportParameterOf(const PickerCallbackObject &object)
 {
@@ -39,13 +38,6 @@ Ref<ZLReportParameter> reportParameterOf(const PickerCallbackObject &object)
     if (const auto *parameter = std::any_cast<Ref<ZLReportParameter>>(&object))
         return *parameter;
     return {};
-}
-
-void deletePhoto(const Ref<ZLPhoto> &photo)
-{
-    if (photo)
-        if (platform::store::Context *context = photo->managedObjectContext())
-            context->deleteObject(photo.get());
 }
 
 } // namespace
@@ -129,14 +121,7 @@ void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLRep
                 sheet->setContentInitialOffset(picker->datePickerHeight());
             } else {
                 navigation->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-                if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController()) {
-                    popover->setBackgroundColor(Qt::white);
-                    popover->setSourceView(anchor);
-                    if (auto *row = dynamic_cast<ZLDataEntryTableViewCell *>(anchor.data()))
-                        popover->setSourceRect(row->frameForPickerPopup());
-                    popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
-                    popover->setPopoverDelegate(picker);
-                }
+                ParameterTable::anchorPopover(*navigation, picker, anchor);
             }
             picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(screen.get()));
             screen->presentLater(navigation, true);
@@ -145,17 +130,7 @@ void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLRep
 
 void ParametrizedScreenViewController::dismissPickersViewController(kit::ViewController *picker, std::function<void()> then)
 {
-    if (!picker)
-        return;
-    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
-    picker->dismiss(true, [weak, then = std::move(then)] {
-        auto screen = weak.lock();
-        if (!screen)
-            return;
-        screen->setTransitioningDelegate(static_cast<kit::TransitioningDelegate *>(nullptr));
-        if (then)
-            then();
-    });
+    ParameterTable::dismissPicker(*this, picker, std::move(then));
 }
 
 void ParametrizedScreenViewController::applyPickerResult(PickerBaseViewController *picker, const PickerCallbackObject &callbackObject,
@@ -193,9 +168,7 @@ void ParametrizedScreenViewController::pickerViewControllerDidSelectDate(PickerB
                                                                          const PickerCallbackObject &callbackObject)
 {
     applyPickerResult(picker, callbackObject, [date](const Ref<ZLReportParameter> &parameter) {
-        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-        formatter.setDateFormat(ZLParametersHelper::setDateParameterFormat(parameter->visualization()));
-        parameter->setSelectedValue(formatter.stringFromDate(date));
+        parameter->setSelectedValue(ParameterTable::pickedDateText(*parameter, date));
     });
 }
 
@@ -203,9 +176,7 @@ void ParametrizedScreenViewController::pickerViewControllerDidSelectTime(PickerB
                                                                          const PickerCallbackObject &callbackObject)
 {
     applyPickerResult(picker, callbackObject, [time](const Ref<ZLReportParameter> &parameter) {
-        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-        formatter.setDateFormat(QStringLiteral("HH:mm:ss"));
-        parameter->setSelectedValue(formatter.stringFromDate(time));
+        parameter->setSelectedValue(ParameterTable::pickedTimeText(time));
     });
 }
 
@@ -249,17 +220,8 @@ void ParametrizedScreenViewController::signatureControllerDidMadeSignatureImage(
     dismissPickersViewController(controller);
     if (index >= unsigned(m_parameters.size()) || image.isNull())
         return;
-    const Ref<ZLReportParameter> parameter = m_parameters[qsizetype(index)];
-    // The earlier signature goes from the store with its image, not only from the parameter.
-    const Ref<ZLPhoto> earlier = parameter->signaturePhoto();
-    const Ref<ZLPhoto> photo = parameter->newPhoto();
-    if (!photo)
+    if (!ParameterTable::replaceSignature(m_parameters[qsizetype(index)], image))
         return;
-    photo->setImage(image);
-    photo->setDate(QDateTime::currentDateTime());
-    photo->setComment(kPhotoComment);
-    parameter->setSignaturePhoto(photo);
-    deletePhoto(earlier);
     updateParameterValuesChangedForIndex(index);
     reloadTableSection(int(index));
 }
@@ -271,22 +233,7 @@ void ParametrizedScreenViewController::galleryPickerDidCancel(GalleryImagePicker
 
 void ParametrizedScreenViewController::replacePhotos(const Ref<ZLParameter> &parameter, const QList<QImage> &images)
 {
-    // Replaced photos go from the store, images and all: unattached rows would pile up with
-    // every choice.
-    for (const Ref<ZLPhoto> &photo : parameter->photos()) {
-        parameter->removePhotosObject(photo.get());
-        deletePhoto(photo);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QImage &image : images) {
-        const Ref<ZLPhoto> photo = parameter->newPhoto();
-        if (!photo)
-            continue;
-        photo->setImage(image);
-        photo->setDate(now);
-        photo->setComment(kPhotoComment);
-        parameter->addPhotosObject(photo.get());
-    }
+    ParameterTable::replacePhotos(parameter, images);
 }
 
 void ParametrizedScreenViewController::galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,

@@ -43,15 +43,6 @@ using platform::store::ref_cast;
 
 namespace {
 
-const QString kFullDateFormat = QStringLiteral("MMM-dd-yyyy HH:mm:ss");
-
-QDateTime parsed(const QString &text, const QString &pattern)
-{
-    ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-    formatter.setDateFormat(pattern);
-    return formatter.dateFromString(text);
-}
-
 template <class Parameter, class Row>
 void selectOnly(Parameter &parameter, const Ref<Row> &row)
 {
@@ -59,18 +50,6 @@ void selectOnly(Parameter &parameter, const Ref<Row> &row)
         parameter.removeSelectedRowsObject(selected.get());
     parameter.addSelectedRowsObject(row.get());
     parameter.setSelectedValue(parameter.selectedItemNamesString());
-}
-
-template <class Parameter, class Row, class Item>
-void fillRowList(Parameter &parameter, const Ref<Item> &item, const QString &value)
-{
-    if (!item || item->rowsCount() == 0) {
-        parameter.setIsEnabled(false);
-        return;
-    }
-    parameter.setIsEnabled(true);
-    if (const Ref<Row> row = ref_cast<Row>(item->firstRowWithItemName(value)))
-        selectOnly(parameter, row);
 }
 
 template <class Kind>
@@ -149,61 +128,8 @@ void ParametrizedScreenViewController::applySourcePrefill()
 
 void ParametrizedScreenViewController::fillValue(const QString &value, const Ref<ZLReportParameter> &parameter)
 {
-    if (!parameter || value.isEmpty())
+    if (!fillCarriedValue(value, parameter))
         return;
-    switch (parameter->typePriority()) {
-    case 0:
-        if (parameter->type() == QLatin1String("List")) {
-            auto *list = dynamic_cast<ZLReportListParameter *>(parameter.get());
-            if (!list)
-                break;
-            if (list->allowedMembersCount() == 0) {
-                list->setIsEnabled(false);
-                break;
-            }
-            list->setIsEnabled(true);
-            if (const Ref<ZLReportAllowedMember> member = list->firstMemberWithValue(value)) {
-                for (const Ref<ZLReportAllowedMember> &selected : list->selectedMembers())
-                    list->removeSelectedMembersObject(selected.get());
-                list->addSelectedMembersObject(member.get());
-                list->setSelectedValue(list->selectedValuesString());
-            }
-        } else if (parameter->dataType() == QLatin1String("System.DateTime")) {
-            // Written in the parameter's own display format: a date and time keeps its time,
-            // and the value sent is the one carried over.
-            const QDateTime date = parsed(value, kFullDateFormat);
-            if (date.isValid()) {
-                ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-                formatter.setDateFormat(ZLParametersHelper::setDateParameterFormat(parameter->visualization()));
-                parameter->setSelectedValue(formatter.stringFromDate(date));
-            }
-        } else if (parameter->dataType() == QLatin1String("System.TimeSpan") || parameter->dataType() == QLatin1String("time")) {
-            if (parsed(value, QStringLiteral("HH:mm:ss")).isValid())
-                parameter->setSelectedValue(value);
-        } else {
-            parameter->setSelectedValue(value);
-        }
-        break;
-    case 1:
-        if (auto *simple = dynamic_cast<ZLReportSimleListParameter *>(parameter.get()))
-            fillRowList<ZLReportSimleListParameter, ZLDIRowSL>(*simple, simple->dataItem(), value);
-        else if (auto *colour = dynamic_cast<ZLReportColorParameter *>(parameter.get()))
-            fillRowList<ZLReportColorParameter, ZLDIRowColor>(*colour, colour->dataItem(), value);
-        break;
-    case 2:
-        if (auto *collection = dynamic_cast<ZLReportDynamicCollectionParameter *>(parameter.get())) {
-            if (collection->filteredRowsCount() == 0) {
-                collection->setIsEnabled(false);
-                break;
-            }
-            collection->setIsEnabled(true);
-            if (const Ref<ZLDIRowDC> row = ref_cast<ZLDIRowDC>(collection->firstRowInFilteredArrayWithItemName(value)))
-                selectOnly(*collection, row);
-        }
-        break;
-    default:
-        return;
-    }
     const int section = sectionOfParameter(parameter.get());
     if (section >= 0)
         updateParameterValuesChangedForIndex(unsigned(section));
@@ -577,22 +503,40 @@ void ParametrizedScreenViewController::handleListReply(const Ref<ZLReportParamet
     const QJsonValue data = answer.value(QLatin1String("Data"));
     std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
     const QString failure = replyMessage(answer, ErrorReceivingData);
-    // The list is written on the store's queue; Submit waits until it lands.
-    ++m_listImports;
+    const QJsonObject list = data.isObject() ? data.toObject() : QJsonObject();
+    // The list is written on the store's queue, which takes a while for a long one: its rows are
+    // shown from the reply meanwhile and Submit turns on, while a tap on them or a submit waits
+    // for the write. Without rows to show, the list stays waiting until it lands.
+    m_table.listImportStarted();
+    const int shownSection = sectionOfParameter(parameter.get());
+    if (shownSection >= 0)
+        if (const std::optional<QStringList> texts = ZLCoreDataImport::parameterListTexts(list); texts && !texts->isEmpty()) {
+            parameter->setIsWaiting(false);
+            parameter->setIsError(false);
+            parameter->setIsEnabled(true);
+            m_table.showListAhead(shownSection, generation, dataCellModelForIndex(unsigned(shownSection)), *texts);
+            reloadTableSection(shownSection);
+        }
     updateSubmitForLists();
     ZLCoreDataImport::saveDataItemForReportParameterizedParameter(
-        data.isObject() ? data.toObject() : QJsonObject(), parameter->objectID(), [weak, parameter, generation, failure](bool saved) {
-            platform::dispatch::Queue::main()->async([weak, parameter, generation, failure, saved] {
+        list, parameter->objectID(), [weak, parameter, generation, failure, shownSection](bool saved) {
+            platform::dispatch::Queue::main()->async([weak, parameter, generation, failure, saved, shownSection] {
                 auto screen = weak.lock();
                 if (!screen)
                     return;
-                if (screen->m_listImports > 0)
-                    --screen->m_listImports;
+                screen->m_table.listImportEnded();
+                const bool current = isStillStored(parameter.get())
+                                     && screen->m_listGenerations.value(parameter->parameterID()) == generation;
+                if (current && !saved)
+                    // What waited for these rows has nothing to act on.
+                    screen->m_table.dropWaitingWork();
+                if (shownSection >= 0)
+                    screen->m_table.endListAhead(shownSection, generation, screen->dataCellModelForIndex(unsigned(shownSection)));
                 screen->updateSubmitForLists();
-                if (!isStillStored(parameter.get()))
+                if (!current) {
+                    screen->m_table.runStoredWork();
                     return;
-                if (screen->m_listGenerations.value(parameter->parameterID()) != generation)
-                    return;
+                }
                 if (!saved) {
                     screen->alert(QString(), failure);
                     screen->listFailed(parameter);
@@ -607,6 +551,7 @@ void ParametrizedScreenViewController::handleListReply(const Ref<ZLReportParamet
                 if (section >= 0)
                     screen->updateParameterValuesChangedForIndex(unsigned(section));
                 screen->fillParametersforSourceParameter(parameter);
+                screen->m_table.runStoredWork();
                 // The carried-over value of a list waits for its first list; steps run one at a
                 // time in the order the lists arrived, on the main queue with the table.
                 platform::dispatch::Queue::main()->async([weak, parameter] {

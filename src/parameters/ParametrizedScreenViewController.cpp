@@ -1,11 +1,10 @@
 #include "parameters/ParametrizedScreenViewController.h"
 
-#include "parameters/ZLDataEntryHeaderView.h"
-#include "parameters/ZLDataEntryTableViewCell.h"
-#include "parameters/ZLDataListTableViewCell.h"
+#include "parameters/ParameterTable.h"
 #include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/CoreData/ZLPhoto.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLReportParameterizedParameter.h"
@@ -23,6 +22,7 @@
 #include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
@@ -41,7 +41,7 @@ namespace {
 
 bool isInlineList(const ZLReportParameter &parameter)
 {
-    return parameter.inputType() == 0 && parameter.disclosureType() == 2;
+    return ParameterTable::isInlineList(parameter);
 }
 
 } // namespace
@@ -85,11 +85,8 @@ ZLMainDelegate *ParametrizedScreenViewController::mainDelegate() const
 
 kit::Ref<ZLActivityIndicatorViewController> ParametrizedScreenViewController::indicationViewController()
 {
-    if (!m_indicationViewController) {
-        m_indicationViewController = ZLActivityIndicatorViewController::createFromStoryBoard();
-        if (m_indicationViewController)
-            m_indicationViewController->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
-    }
+    if (!m_indicationViewController)
+        m_indicationViewController = ParameterTable::waitScreen();
     return m_indicationViewController;
 }
 
@@ -98,7 +95,6 @@ kit::Ref<ZLActivityIndicatorViewController> ParametrizedScreenViewController::in
 void ParametrizedScreenViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    SkinColors &colors = SkinManager::defaultManager().colors();
     m_startBuildDate = QDateTime::currentDateTime();
     m_isFirstLoad = true;
     m_report = ZLCoreData::reportWithID(m_reportID);
@@ -110,35 +106,12 @@ void ParametrizedScreenViewController::viewDidLoad()
     for (const Ref<ZLReportParameter> &parameter : m_parameters) {
         if (const auto context = ZLCoreData::mainContext())
             context->refreshObject(parameter.get(), true);
-        kit::Ref<DataCellModel> model = DataCellModel::initWithParameter(parameter);
-        if (!model)
-            continue;
-        // Free text that other values follow is chosen in a picker: a value typed in place
-        // would refresh its dependents on every key.
-        if (parameter->disclosureType() == 3 && hasParameterforSourceParameter(parameter)) {
-            model->setDisplayDataEntryInline(false);
-            model->setHeightMultiplier(1);
-            parameter->setLabelStyle(2);
-        }
-        model->setDelegate(static_cast<DataCellModelDelegate *>(this));
-        m_displayViewModels.push_back(model);
+        if (kit::Ref<DataCellModel> model = ParameterTable::rowModel(parameter, hasParameterforSourceParameter(parameter),
+                                                                     static_cast<DataCellModelDelegate *>(this)))
+            m_displayViewModels.push_back(model);
     }
     if (kit::TableView *table = m_tableView) {
-        QPalette palette = table->palette();
-        palette.setColor(QPalette::Base, colors.containerBackgroundColor());
-        palette.setColor(QPalette::Window, colors.containerBackgroundColor());
-        table->setPalette(palette);
-        table->setAutoFillBackground(true);
-        table->setSeparatorColor(colors.cellSeparatorColor());
-        table->setAllowsMultipleSelection(false);
-        table->setTableFooterView(new QWidget());
-        ZLDataEntryTableViewCell::registerAllCellsForTable(table);
-        table->registerNib(ZLDataListTableViewCell::NibName, ListCellIdentifier);
-        table->registerCellClass(PlaceHolderCellIdentifier, [] {
-            return new kit::TableViewCell(kit::TableViewCell::Style::Default, PlaceHolderCellIdentifier);
-        });
-        table->setDataSource(static_cast<kit::TableViewDataSource *>(this));
-        table->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
+        ParameterTable::configure(table, static_cast<kit::TableViewDataSource *>(this), static_cast<kit::TableViewDelegate *>(this));
         table->reloadData();
     }
     setTitle(m_report ? m_report->name() : QString());
@@ -189,30 +162,22 @@ kit::Ref<DataCellModel> ParametrizedScreenViewController::dataCellModelForIndex(
 
 int ParametrizedScreenViewController::sectionOfParameter(const ZLReportParameter *parameter) const
 {
-    for (int i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].get() == parameter)
-            return i;
-    return -1;
+    return ParameterTable::sectionOf(m_parameters, parameter);
 }
 
 void ParametrizedScreenViewController::updateParameterValuesChangedForIndex(unsigned index)
 {
-    if (kit::Ref<DataCellModel> model = dataCellModelForIndex(index))
-        model->parameterValuesChanged();
-    reloadTableSection(int(index));
+    ParameterTable::refreshSection(m_tableView, int(index), dataCellModelForIndex(index));
 }
 
 void ParametrizedScreenViewController::reloadTableSection(int section)
 {
-    kit::TableView *table = m_tableView;
-    if (!table || section < 0 || section >= table->numberOfSections())
-        return;
-    table->reloadSections({section}, kit::TableView::RowAnimation::Fade);
+    ParameterTable::reloadSection(m_tableView, section);
 }
 
-int ParametrizedScreenViewController::numberOfSectionsInTableView(kit::TableView *)
+ZLParameter *ParametrizedScreenViewController::tableParameter(int section) const
 {
-    return int(std::min<size_t>(m_parameters.size(), m_displayViewModels.size()));
+    return section >= 0 && section < m_parameters.size() ? m_parameters[section].get() : nullptr;
 }
 
 int ParametrizedScreenViewController::numberOfRowsInSection(kit::TableView *, int section)
@@ -222,38 +187,13 @@ int ParametrizedScreenViewController::numberOfRowsInSection(kit::TableView *, in
     const Ref<ZLReportParameter> &parameter = m_parameters[section];
     // The table asks for the count whenever it reloads the section: its texts are read anew.
     m_inlineValues.remove(section);
+    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
+    if (model && model->showsValuesAhead())
+        return std::max(1, int(model->rowsCount()));
     if (isInlineList(*parameter) && ZLParametersHelper::allValuesCountForParameter(parameter) == 0)
         return 1;
-    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
     return model ? int(model->rowsCount()) : 0;
 }
-
-int ParametrizedScreenViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
-{
-    const SkinDimensions &dimensions = SkinManager::defaultManager().dimensions();
-    if (indexPath.section < 0 || indexPath.section >= m_parameters.size())
-        return int(dimensions.generalRowHeight());
-    const Ref<ZLReportParameter> &parameter = m_parameters[indexPath.section];
-    if (isInlineList(*parameter))
-        return int(dimensions.listPickerRowHeight());
-    if (parameter->disclosureType() == 7 || parameter->disclosureType() == 6)
-        return int(dimensions.parameterImageRowHeight());
-    if (parameter->inputType() == 0 && parameter->disclosureType() == 0) {
-        const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(indexPath.section));
-        const unsigned multiplier = model ? std::max(1u, model->heightMultiplier()) : 1u;
-        return int(multiplier * dimensions.generalRowHeight());
-    }
-    return int(dimensions.generalRowHeight());
-}
-
-namespace {
-
-bool hasHeader(const ZLReportParameter &parameter)
-{
-    return parameter.disclosureType() == 6 || parameter.disclosureType() == 7 || isInlineList(parameter);
-}
-
-} // namespace
 
 bool ParametrizedScreenViewController::isFilled(const Ref<ZLReportParameter> &parameter)
 {
@@ -264,66 +204,6 @@ bool ParametrizedScreenViewController::isFilled(const Ref<ZLReportParameter> &pa
     if (parameter->type() == QLatin1String("Signature"))
         return bool(parameter->signaturePhoto());
     return !parameter->selectedValue().isEmpty();
-}
-
-QWidget *ParametrizedScreenViewController::viewForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size() || !hasHeader(*m_parameters[section]))
-        return nullptr;
-    const Ref<ZLReportParameter> &parameter = m_parameters[section];
-    auto *header = kit::Nib::loadFirst<ZLDataEntryHeaderView>(ZLDataEntryHeaderView::NibName);
-    if (!header)
-        return nullptr;
-    if (header->headerLabel())
-        header->headerLabel()->setText(parameter->name());
-    if (parameter->isWaiting())
-        header->animateWaiting();
-    else
-        header->endAnimateWaiting();
-    m_headers[section] = header;
-    updateMandatoryHeaderForSection(section);
-    return header;
-}
-
-void ParametrizedScreenViewController::updateMandatoryHeaderForSection(int section)
-{
-    const QPointer<ZLDataEntryHeaderView> header = m_headers.value(section);
-    if (!header || section < 0 || section >= m_parameters.size())
-        return;
-    SkinColors &colors = SkinManager::defaultManager().colors();
-    const Ref<ZLReportParameter> &parameter = m_parameters[section];
-    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
-    kit::Label *label = header->headerLabel();
-    kit::Label *star = header->mandatoryStarLabel();
-    QColor colour = colors.cellGeneralTextColor();
-    if (!parameter->isMandatory()) {
-        if (star)
-            star->setHidden(true);
-    } else {
-        if (star)
-            star->setHidden(false);
-        const bool filled = !parameter->selectedValue().isEmpty() || parameter->photosCount() > 0 || parameter->signaturePhoto();
-        if (filled) {
-            if (model)
-                model->setDemandRequired(false);
-        } else if (model && model->demandRequired()) {
-            colour = colors.mandatoryBackground();
-        }
-    }
-    if (label)
-        label->setTextColor(colour);
-}
-
-double ParametrizedScreenViewController::heightForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size() || !hasHeader(*m_parameters[section]))
-        return 0.01;
-    return SkinManager::defaultManager().dimensions().listPickerRowHeight();
-}
-
-double ParametrizedScreenViewController::heightForFooterInSection(kit::TableView *, int)
-{
-    return 0.01;
 }
 
 kit::TableViewCell *ParametrizedScreenViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
@@ -337,116 +217,34 @@ kit::TableViewCell *ParametrizedScreenViewController::cellForRowAtIndexPath(kit:
         auto cached = m_inlineValues.find(section);
         if (cached == m_inlineValues.end())
             cached = m_inlineValues.insert(section, model ? model->allParameterStringsValues() : QStringList());
-        const QStringList &values = cached.value();
-        if (values.isEmpty()) {
-            kit::TableViewCell *cell = table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
-            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-            if (QLabel *text = cell->textLabel()) {
-                text->setTextFormat(Qt::PlainText);
-                QPalette palette = text->palette();
-                // The skin's placeholder grey: the row must still read on the white table.
-                palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().cellPlaceholderColor());
-                text->setPalette(palette);
-                text->setText(parameter->isWaiting()
-                                  ? QStringLiteral("Loading...")
-                                  : QStringLiteral("Choose %1").arg(ZLParametersHelper::sourceParametersNamesForParameter(parameter)));
-            }
-            return cell;
-        }
-        auto *cell = static_cast<ZLDataListTableViewCell *>(table->dequeueReusableCell(ListCellIdentifier, indexPath));
-        const int row = indexPath.row;
-        if (cell->valueLabel())
-            cell->valueLabel()->setText(row >= 0 && row < values.size() ? values[row] : QString());
-        if (model && model->selectedParameterIndexes().contains(row))
-            cell->showSelectedAnimated(false);
-        else
-            cell->showUnselectedAnimated(false);
-        return cell;
+        const QString placeholder = parameter->isWaiting()
+                                        ? QStringLiteral("Loading...")
+                                        : QStringLiteral("Choose %1").arg(ZLParametersHelper::sourceParametersNamesForParameter(parameter));
+        return ParameterTable::listCell(table, indexPath, cached.value(), model.get(), placeholder);
     }
-    const QString identifier =
-        ZLDataEntryTableViewCell::reuseIdentifierForType(parameter->labelStyle()).value_or(QStringLiteral("Default"));
-    auto *cell = dynamic_cast<ZLDataEntryTableViewCell *>(table->dequeueReusableCell(identifier, indexPath));
-    if (cell && model)
-        cell->setModel(model);
-    return cell ? static_cast<kit::TableViewCell *>(cell) : table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
+    return ParameterTable::entryCell(table, indexPath, *parameter, model);
 }
 
 void ParametrizedScreenViewController::didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
 {
-    table->deselectRow(indexPath, true);
-    table->setSeparatorStyleNone(true);
-    table->setSeparatorStyleNone(false);
     const int section = indexPath.section;
-    if (section < 0 || section >= m_parameters.size())
-        return;
-    const Ref<ZLReportParameter> parameter = m_parameters[section];
-    if (!parameter->isEnabled() || parameter->isWaiting())
-        return;
-    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
-    if (!model)
-        return;
-    if (!model->displayDataEntryInline()) {
+    const Ref<ZLReportParameter> parameter = section >= 0 && section < m_parameters.size() ? m_parameters[section] : Ref<ZLReportParameter>();
+    std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    QPointer<kit::TableView> shown = table;
+    switch (m_table.tap(table, indexPath, parameter, m_displayViewModels, [weak, shown, indexPath] {
+        if (auto screen = weak.lock(); screen && shown)
+            screen->didSelectRowAtIndexPath(shown, indexPath);
+    })) {
+    case ParameterTable::Tap::Picker:
         openPickerForRow(parameter, section, table->cellForRowAtIndexPath(indexPath));
-        return;
+        break;
+    case ParameterTable::Tap::ListValue:
+        updateMandatoryHeaderForSection(section);
+        fillParametersforSourceParameter(parameter);
+        break;
+    case ParameterTable::Tap::Nothing:
+        break;
     }
-    if (isInlineList(*parameter)) {
-        if (ZLParametersHelper::allValuesCountForParameter(parameter) > 0)
-            toggleInlineValue(section, indexPath.row);
-        return;
-    }
-    if (model->isExpandable())
-        toggleExpansion(section);
-}
-
-void ParametrizedScreenViewController::toggleInlineValue(int section, int row)
-{
-    const Ref<ZLReportParameter> parameter = m_parameters[section];
-    const kit::Ref<DataCellModel> model = dataCellModelForIndex(unsigned(section));
-    kit::TableView *table = m_tableView;
-    if (!table || row < 0 || row >= int(ZLParametersHelper::allValuesCountForParameter(parameter)))
-        return;
-    auto *cell = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({section, row}));
-    const bool selected = cell ? cell->showsSelection() : model->selectedParameterIndexes().contains(row);
-    if (selected) {
-        ZLParametersHelper::removeSelectedIndex(row, parameter);
-        if (cell)
-            cell->showUnselectedAnimated(true);
-    } else {
-        if (!parameter->isMultiSelect()) {
-            const QList<qint64> chosen = model->selectedParameterIndexes();
-            if (!chosen.isEmpty())
-                if (auto *last = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({section, int(chosen.last())})))
-                    last->showUnselectedAnimated(true);
-        }
-        ZLParametersHelper::addSelectedIndex(row, parameter);
-        if (cell)
-            cell->showSelectedAnimated(true);
-    }
-    model->parameterValuesChanged();
-    updateMandatoryHeaderForSection(section);
-    fillParametersforSourceParameter(parameter);
-}
-
-void ParametrizedScreenViewController::toggleExpansion(int section)
-{
-    const kit::Ref<DataCellModel> tapped = dataCellModelForIndex(unsigned(section));
-    std::vector<int> sections{section};
-    std::vector<kit::Ref<DataCellModel>> expanded;
-    for (const kit::Ref<DataCellModel> &model : m_displayViewModels)
-        if (model->expand())
-            expanded.push_back(model);
-    const bool wasExpanded = std::find(expanded.begin(), expanded.end(), tapped) != expanded.end();
-    tapped->setExpand(!wasExpanded);
-    for (const kit::Ref<DataCellModel> &model : expanded) {
-        if (model == tapped)
-            continue;
-        model->setExpand(false);
-        for (size_t i = 0; i < m_displayViewModels.size(); ++i)
-            if (m_displayViewModels[i] == model)
-                sections.push_back(int(i));
-    }
-    if (kit::TableView *table = m_tableView)
-        table->reloadSections(sections, kit::TableView::RowAnimation::Automatic);
 }
 
 void ParametrizedScreenViewController::dataCellModel(DataCellModel *, const Ref<ZLParameter> &didChangeWithParameter)
@@ -519,6 +317,14 @@ void ParametrizedScreenViewController::markMissingParameters()
 void ParametrizedScreenViewController::submitButtonPressed()
 {
     std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();
+    if (m_table.anyAhead()) {
+        // A list shown ahead of the store: the values sent are those stored.
+        m_table.whenStored([weak] {
+            if (auto screen = weak.lock())
+                screen->submitButtonPressed();
+        });
+        return;
+    }
     auto mark = [weak] {
         if (auto screen = weak.lock())
             screen->markMissingParameters();
@@ -569,15 +375,12 @@ void ParametrizedScreenViewController::cancelButtonPressed()
 
 void ParametrizedScreenViewController::updateOperations(const QVariantMap &userInfo)
 {
-    const std::optional<bool> active = ServerManager::parametersActiveIn(userInfo);
-    if (!active)
-        return;
-    m_listRequestsActive = *active;
-    updateSubmitForLists();
+    if (m_table.noteListActivity(userInfo))
+        updateSubmitForLists();
 }
 
 void ParametrizedScreenViewController::updateSubmitForLists()
 {
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(!m_listRequestsActive && m_listImports == 0);
+        submit->setEnabled(m_table.listsSettled());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/DataCellModel.h"
+#include "parameters/ParameterTable.h"
 #include "pickers/CollectionPickerViewController.h"
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickerBaseViewController.h"
@@ -41,8 +42,7 @@ class ZLReportParameterizedParameter;
 // values they depend on, the checks of submit and the parameterized report request it sends and
 // answers itself.
 class ParametrizedScreenViewController : public kit::ViewController,
-                                         public kit::TableViewDataSource,
-                                         public kit::TableViewDelegate,
+                                         public ParameterTableSource,
                                          public DataCellModelDelegate,
                                          public ParametrizedScreenInput,
                                          public PickerBaseViewControllerDelegate,
@@ -112,14 +112,8 @@ public:
     // --- Table ---
     kit::Ref<DataCellModel> dataCellModelForIndex(unsigned index) const;
     void updateParameterValuesChangedForIndex(unsigned index);
-    void updateMandatoryHeaderForSection(int section);
     void reloadTableSection(int section);
-    int numberOfSectionsInTableView(kit::TableView *table) override;
     int numberOfRowsInSection(kit::TableView *table, int section) override;
-    int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
-    QWidget *viewForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForFooterInSection(kit::TableView *table, int section) override;
     kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void dataCellModel(DataCellModel *model, const platform::store::Ref<ZLParameter> &didChangeWithParameter) override;
@@ -194,6 +188,14 @@ public:
     void setListRequester(ListRequester requester) { m_listRequester = std::move(requester); }
 
     static bool isFilled(const platform::store::Ref<ZLReportParameter> &parameter);
+    // Whether a list reply is still being written to the store.
+    bool listsBeingStored() const { return m_table.listImports() > 0; }
+
+protected:
+    ZLParameter *tableParameter(int section) const override;
+    kit::Ref<DataCellModel> tableModel(int section) const override { return dataCellModelForIndex(unsigned(section)); }
+    int tableParameterCount() const override { return int(m_parameters.size()); }
+    int tableModelCount() const override { return int(m_displayViewModels.size()); }
 
 private:
     std::weak_ptr<ParametrizedScreenViewController> weakSelf();
@@ -210,7 +212,6 @@ private:
                          const std::optional<QJsonObject> &reply, const platform::Error &error, int renewals);
     void requestList(const platform::store::Ref<ZLReportParameterizedParameter> &parameter, int renewals);
     void listFailed(const platform::store::Ref<ZLReportParameterizedParameter> &parameter);
-    void toggleInlineValue(int section, int row);
     void openPickerForRow(const platform::store::Ref<ZLReportParameter> &parameter, int section, QWidget *row);
     void presentSignatureScreen(int section);
     // The photo gallery over the parameter's photos, as a form sheet.
@@ -219,7 +220,6 @@ private:
     void applyPickerResult(PickerBaseViewController *picker, const PickerCallbackObject &callbackObject,
                            std::function<void(const platform::store::Ref<ZLReportParameter> &)> store, bool submitsScan = false);
     void replacePhotos(const platform::store::Ref<ZLParameter> &parameter, const QList<QImage> &images);
-    void toggleExpansion(int section);
     QJsonArray credentialsOrNothing(bool *missing) const;
 
     QString m_reportID;
@@ -236,13 +236,8 @@ private:
     bool m_isFirstLoad = true;
     bool m_didSubmit = false;
     QDateTime m_startBuildDate;
-    QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QList<platform::store::Ref<ZLReportParameter>> m_notYetPrefilledParameters;
     QHash<QString, quint64> m_listGenerations;
-    // Lists received and still being stored, and whether the server client has list requests
-    // in flight: Submit waits for both.
-    int m_listImports = 0;
-    bool m_listRequestsActive = false;
     // An inline list's value texts, read once when the table asks for the section's rows rather
     // than once for every row it draws.
     QHash<int, QStringList> m_inlineValues;

@@ -15,6 +15,8 @@
 
 #include "report/TemplatesViewController.h"
 
+#include "parameters/ParameterTable.h"
+
 #include "templates/base/ParametrizedScreenInput.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
@@ -65,14 +67,6 @@ const QString kNoLocationAccess =
 const QString kNoLocation = QStringLiteral("Your location is not available.\nPlease try again later.");
 const QString kDateTimeFormat = QStringLiteral("MMM-dd-yyyy HH:mm:ss");
 
-// Whether the whole text reads with the pattern (the shared formatter, as every user sets it).
-QDateTime parsed(const QString &text, const QString &pattern)
-{
-    ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-    formatter.setDateFormat(pattern);
-    return formatter.dateFromString(text);
-}
-
 // The rows of a collection under one parent, as the data item's own lookup answers them (a row
 // counts only with a single parent cell), found through the parent column's cells: a lookup by
 // row would index every row's cells again after each change to the store.
@@ -101,29 +95,6 @@ QList<Ref<ZLDIRowDC>> rowsUnderParent(const Ref<ZLDataItemDC> &item, const QStri
     for (auto &[rowID, row] : keyed)
         result.append(std::move(row));
     return result;
-}
-
-// Makes `rows` the whole selection of a row-choice parameter.
-template <class Parameter, class Row>
-void selectOnly(Parameter &parameter, const Ref<Row> &row)
-{
-    for (const Ref<Row> &selected : parameter.selectedRows())
-        parameter.removeSelectedRowsObject(selected.get());
-    parameter.addSelectedRowsObject(row.get());
-    parameter.setSelectedValue(parameter.selectedItemNamesString());
-}
-
-// A simple or colour list: the first row of that name becomes the selection.
-template <class Parameter, class Row, class Item>
-void fillRowList(Parameter &parameter, const Ref<Item> &item, const QString &value)
-{
-    if (!item || item->rowsCount() == 0) {
-        parameter.setIsEnabled(false);
-        return;
-    }
-    parameter.setIsEnabled(true);
-    if (const Ref<Row> row = ref_cast<Row>(item->firstRowWithItemName(value)))
-        selectOnly(parameter, row);
 }
 
 // The value a dependent list is filtered by when it comes from the device or the user.
@@ -176,62 +147,9 @@ QString sourceValueOf(const Ref<ZLReportDynamicCollectionSource> &source, const 
 
 void TemplatesViewController::fillValue(const QString &value, const Ref<ZLReportParameter> &parameter)
 {
-    if (!parameter || value.isEmpty())
-        return;
-    switch (parameter->typePriority()) {
-    case 0:
-        if (parameter->type() == QLatin1String("List")) {
-            auto *list = dynamic_cast<ZLReportListParameter *>(parameter.get());
-            if (!list)
-                return;
-            if (list->allowedMembersCount() == 0) {
-                list->setIsEnabled(false);
-                return;
-            }
-            list->setIsEnabled(true);
-            if (const Ref<ZLReportAllowedMember> member = list->firstMemberWithValue(value)) {
-                for (const Ref<ZLReportAllowedMember> &selected : list->selectedMembers())
-                    list->removeSelectedMembersObject(selected.get());
-                list->addSelectedMembersObject(member.get());
-                list->setSelectedValue(list->selectedValuesString());
-            }
-        } else if (parameter->dataType() == QLatin1String("System.DateTime")) {
-            const QDateTime date = parsed(value, kDateTimeFormat);
-            if (!date.isValid())
-                return;
-            ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-            formatter.setDateFormat(QStringLiteral("MMM-dd-yyyy"));
-            parameter->setSelectedValue(formatter.stringFromDate(date));
-        } else if (parameter->dataType() == QLatin1String("System.TimeSpan") || parameter->dataType() == QLatin1String("time")) {
-            if (parsed(value, QStringLiteral("HH:mm:ss")).isValid())
-                parameter->setSelectedValue(value);
-        } else {
-            parameter->setSelectedValue(value);
-        }
-        return;
-    case 1:
-        if (auto *simple = dynamic_cast<ZLReportSimleListParameter *>(parameter.get()))
-            fillRowList<ZLReportSimleListParameter, ZLDIRowSL>(*simple, simple->dataItem(), value);
-        else if (auto *colour = dynamic_cast<ZLReportColorParameter *>(parameter.get()))
-            fillRowList<ZLReportColorParameter, ZLDIRowColor>(*colour, colour->dataItem(), value);
-        return;
-    case 2: {
-        auto *collection = dynamic_cast<ZLReportDynamicCollectionParameter *>(parameter.get());
-        if (!collection)
-            return;
-        if (collection->filteredRowsCount() == 0) {
-            collection->setIsEnabled(false);
-            return;
-        }
-        collection->setIsEnabled(true);
-        if (const Ref<ZLDIRowDC> row = collection->firstRowInFilteredArrayWithItemName(value))
-            selectOnly(*collection, row);
-        return;
-    }
-    default:
-        // A parameterized list takes no prefilled value; other priorities are unknown.
-        return;
-    }
+    // The same value filling as the parameter screen's, so a date and time keeps its time here
+    // too.
+    (void)fillCarriedValue(value, parameter);
 }
 
 void TemplatesViewController::fillParametersforSourceParameter(const Ref<ZLReportParameter> &source, const Ref<ZLReport> &report)

@@ -188,7 +188,7 @@ TEST_F(ItemsCompositorServerTest, NewItemsSupplierList_AskedForInTheNameOfLogVis
             if (p->name() == QLatin1String("Supplier"))
                 supplier = p;
         ASSERT_TRUE(supplier);
-        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !supplier->isWaiting(); }, 20000));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !supplier->isWaiting() && !editor->listsBeingStored(); }, 20000));
         harness->flush();
         EXPECT_FALSE(supplier->isError()) << harness->alertMessage().toStdString();
 

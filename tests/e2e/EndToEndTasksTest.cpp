@@ -365,7 +365,7 @@ TEST_F(EndToEndParametersForm, SiteVisits_LogAVisit_PartsUsedComposedItemByItem_
             supplier = p;
     }
     ASSERT_TRUE(part && supplier);
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !supplier->isWaiting(); }, 15000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !supplier->isWaiting() && !editor->listsBeingStored(); }, 15000));
     EXPECT_FALSE(supplier->isError());
     EXPECT_EQ(ZLParametersHelper::stringsArrayOfAllValuesOfActionParameter(supplier),
               (QStringList{QStringLiteral("Harbour Marine Supply"), QStringLiteral("Nordic Bearings AB")}));

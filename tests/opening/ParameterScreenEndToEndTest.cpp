@@ -259,7 +259,7 @@ TEST_F(ParameterScreenEndToEndTest, ListRequest_Outcomes_LoadedOrFailed_RenewalA
             publisher.stop();
         screen->requestDataItemForParameterizedParameter(contact);
         EXPECT_TRUE(contact->isWaiting());
-        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !contact->isWaiting(); }, 20000));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !contact->isWaiting() && !screen->listsBeingStored(); }, 20000));
         if (!c.message.isEmpty())
             dispatch::runMainUntil([&] { return harness.currentAlert() != nullptr; }, 20000);
         dispatch::runMainFor(200);

@@ -194,7 +194,9 @@ protected:
 
     bool waitUntilAnswered(int timeoutMs = 15000)
     {
-        const bool done = dispatch::runMainUntil([&] { harness.flush(20); return !contact->isWaiting(); }, timeoutMs);
+        // Answered and stored: the rows a reply shows at once are written behind it.
+        const bool done = dispatch::runMainUntil([&] { harness.flush(20); return !contact->isWaiting() && !form->listsBeingStored(); },
+                                                 timeoutMs);
         harness.flush();
         return done;
     }
@@ -333,9 +335,10 @@ TEST_F(ActionFormLists, SourceEmptiedWhileAsked_CancelsTheRequestSilently_AndClo
     EXPECT_TRUE(form->isSubmitEnabled()) << "no list is asked for any more";
 }
 
-// The store's queue is busy when the contacts arrive: the list stays loading and Submit off
-// until they are stored. A newer request made meanwhile voids the answer being stored.
-TEST_F(ActionFormLists, AnswerStillBeingStored_KeepsTheListLoadingAndSubmitOff)
+// The store's queue is busy when the contacts arrive: the list shows the answer's rows and Submit
+// is on while they are stored, and the stored rows are the same once written. A newer request
+// made meanwhile voids the answer being stored.
+TEST_F(ActionFormLists, AnswerStillBeingStored_ShowsItsRowsWithSubmitOn_TheStoredRowsAgreeOnceWritten)
 {
     auto gate = std::make_shared<QSemaphore>(0);
     struct Release
@@ -349,13 +352,19 @@ TEST_F(ActionFormLists, AnswerStillBeingStored_KeepsTheListLoadingAndSubmitOff)
     holdTheStore();
     pickSite(QStringLiteral("Riverside Store"));
     ASSERT_TRUE(dispatch::runMainUntil([&] { return listRequests().size() == 1; }, 20000));
-    dispatch::runMainFor(300);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return !contact->isWaiting(); }, 20000));
     harness.flush();
-    EXPECT_TRUE(contact->isWaiting()) << "answered, not yet stored";
-    EXPECT_FALSE(form->isSubmitEnabled());
+    const QStringList river = contactsAt(QStringLiteral("RIVER"), QStringLiteral("a"));
+    const int section = form->sectionOfParameter(contact.get());
+    ASSERT_GE(section, 0);
+    EXPECT_TRUE(form->listsBeingStored()) << "answered, not yet stored";
+    EXPECT_TRUE(contactNames().isEmpty()) << "the store does not hold them yet";
+    EXPECT_EQ(form->dataCellModelForIndex(section)->allParameterStringsValues(), river) << "shown from the answer";
+    EXPECT_TRUE(form->isSubmitEnabled());
     gate->release();
     ASSERT_TRUE(waitUntilAnswered());
-    EXPECT_EQ(contactNames(), contactsAt(QStringLiteral("RIVER"), QStringLiteral("a")));
+    EXPECT_EQ(contactNames(), river);
+    EXPECT_EQ(form->dataCellModelForIndex(section)->allParameterStringsValues(), river);
     EXPECT_TRUE(form->isSubmitEnabled());
 
     // Answered and queued for the store, then overtaken by another site.

@@ -137,6 +137,16 @@ TEST_F(ParameterPrefillTest, FillValue_ScalarKinds_TakeOnlyWhatTheyRead)
     }
 }
 
+// A date and time parameter shows its time: the carried-over value keeps it, as on the
+// parameter screen.
+TEST_F(ParameterPrefillTest, FillValue_DateAndTimeParameter_KeepsTheTime)
+{
+    Ref<ZLReportParameter> p = parameter(QStringLiteral("P"), QStringLiteral("Date"), 0, QStringLiteral("System.DateTime"));
+    p->setVisualization(QStringLiteral("DateAndTime"));
+    screen->fillValue(QStringLiteral("Mar-05-2018 14:30:00"), p);
+    EXPECT_EQ(p->selectedValue(), QStringLiteral("Mar-05-2018 14:30"));
+}
+
 TEST_F(ParameterPrefillTest, FillValue_List_MatchesAMemberByValueOrKeepsItsSelection)
 {
     Ref<ZLReportListParameter> list = regionList(QStringLiteral("South"));

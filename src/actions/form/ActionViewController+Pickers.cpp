@@ -5,6 +5,7 @@
 #include "actions/form/ActionViewController.h"
 #include "actions/form/ItemsCompositorViewController.h"
 
+#include "parameters/ParameterTable.h"
 #include "parameters/ZLDataEntryTableViewCell.h"
 #include "pickers/DatePickerViewController.h"
 #include "pickers/SearchPickerViewController.h"
@@ -35,8 +36,6 @@ using platform::store::ref_cast;
 
 namespace {
 
-const QString kPhotoComment = QStringLiteral("No Comment");
-
 // The action parameter a picker was opened for; nothing for a callback object of another kind.
 Ref<ZLActionParameter> actionParameterOf(const PickerCallbackObject &object)
 {
@@ -45,24 +44,6 @@ Ref<ZLActionParameter> actionParameterOf(const PickerCallbackObject &object)
     if (const auto *parameter = std::any_cast<Ref<ZLActionParameter>>(&object))
         return *parameter;
     return {};
-}
-
-void deletePhoto(const Ref<ZLPhoto> &photo)
-{
-    if (photo)
-        if (platform::store::Context *context = photo->managedObjectContext())
-            context->deleteObject(photo.get());
-}
-
-Ref<ZLPhoto> photoWithImage(const Ref<ZLActionParameter> &parameter, const QImage &image, const QDateTime &now)
-{
-    const Ref<ZLPhoto> photo = parameter->newPhoto();
-    if (!photo)
-        return {};
-    photo->setImage(image);
-    photo->setDate(now);
-    photo->setComment(kPhotoComment);
-    return photo;
 }
 
 Ref<ZLApplication> applicationOf(const Ref<ZLAction> &action)
@@ -78,12 +59,7 @@ Ref<ZLApplication> applicationOf(const Ref<ZLAction> &action)
 
 int ActionViewController::sectionOfParameter(const ZLParameter *parameter) const
 {
-    if (!parameter)
-        return -1;
-    for (int i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].get() == parameter)
-            return i;
-    return -1;
+    return ParameterTable::sectionOf(m_parameters, parameter);
 }
 
 // --- Opening ---
@@ -131,14 +107,7 @@ void ActionViewController::presentPickerForParameter(const Ref<ZLActionParameter
                                                           ? kit::ModalPresentationStyle::FormSheet
                                                           : kit::ModalPresentationStyle::Popover);
             // Only a popover has these settings to take.
-            if (kit::PopoverPresentationController *popover = navigation->popoverPresentationController()) {
-                popover->setBackgroundColor(Qt::white);
-                popover->setSourceView(anchor);
-                if (auto *row = dynamic_cast<ZLDataEntryTableViewCell *>(anchor.data()))
-                    popover->setSourceRect(row->frameForPickerPopup());
-                popover->setPermittedArrowDirections(kit::PopoverArrowDirectionUp | kit::PopoverArrowDirectionDown);
-                popover->setPopoverDelegate(picker);
-            }
+            ParameterTable::anchorPopover(*navigation, picker, anchor);
             picker->setDelegate(static_cast<PickerBaseViewControllerDelegate *>(form.get()));
             form->presentLater(navigation, true);
         });
@@ -195,17 +164,7 @@ void ActionViewController::launchTableComposer(const QString &title, const Ref<Z
 
 void ActionViewController::dismissPickersViewController(kit::ViewController *picker, std::function<void()> completion)
 {
-    if (!picker)
-        return;
-    std::weak_ptr<ActionViewController> weak = weakSelf();
-    picker->dismiss(true, [weak, completion = std::move(completion)] {
-        auto form = weak.lock();
-        if (!form)
-            return;
-        form->setTransitioningDelegate(static_cast<kit::TransitioningDelegate *>(nullptr));
-        if (completion)
-            completion();
-    });
+    ParameterTable::dismissPicker(*this, picker, std::move(completion));
 }
 
 // --- Value picker results ---
@@ -245,10 +204,7 @@ void ActionViewController::pickerViewControllerDidSelectDate(PickerBaseViewContr
                                                              const PickerCallbackObject &callbackObject)
 {
     applyPickerResult(picker, actionParameterOf(callbackObject), [date](const Ref<ZLActionParameter> &parameter) {
-        // Each value names its pattern: the shared formatter keeps whatever the last caller set.
-        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-        formatter.setDateFormat(ZLParametersHelper::setDateParameterFormat(parameter->visualization()));
-        parameter->setSelectedValue(formatter.stringFromDate(date));
+        parameter->setSelectedValue(ParameterTable::pickedDateText(*parameter, date));
     });
 }
 
@@ -256,9 +212,7 @@ void ActionViewController::pickerViewControllerDidSelectTime(PickerBaseViewContr
                                                              const PickerCallbackObject &callbackObject)
 {
     applyPickerResult(picker, actionParameterOf(callbackObject), [time](const Ref<ZLActionParameter> &parameter) {
-        ZLDateFormatter &formatter = ZLFormats::defaultDateFormatter();
-        formatter.setDateFormat(QStringLiteral("HH:mm:ss"));
-        parameter->setSelectedValue(formatter.stringFromDate(time));
+        parameter->setSelectedValue(ParameterTable::pickedTimeText(time));
     });
 }
 
@@ -309,14 +263,8 @@ void ActionViewController::signatureControllerDidMadeSignatureImage(SignatureVie
     const Ref<ZLActionParameter> parameter = m_parameters[qsizetype(index)];
     if (!parameter->isValid())
         return;
-    // The earlier signature goes from the store with its image, not only from the parameter.
-    const Ref<ZLPhoto> earlier = parameter->signaturePhoto();
-    const Ref<ZLPhoto> photo = photoWithImage(parameter, image, QDateTime::currentDateTime());
-    if (!photo)
+    if (!ParameterTable::replaceSignature(parameter, image))
         return;
-    parameter->setSignaturePhoto(photo);
-    if (earlier != photo)
-        deletePhoto(earlier);
     updateParameterValuesChangedForIndex(int(index));
     reloadTableSection(int(index));
 }
@@ -334,16 +282,7 @@ void ActionViewController::galleryPicker(GalleryImagePickerViewController *picke
     const int section = parameter ? sectionOfParameter(parameter.get()) : -1;
     if (section < 0 || !parameter->isValid())
         return;
-    // Replaced photos go from the store, images and all: unattached rows would pile up with
-    // every choice.
-    for (const Ref<ZLPhoto> &photo : parameter->photos()) {
-        parameter->removePhotosObject(photo.get());
-        deletePhoto(photo);
-    }
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QImage &image : didselect)
-        if (const Ref<ZLPhoto> photo = photoWithImage(parameter, image, now))
-            parameter->addPhotosObject(photo.get());
+    ParameterTable::replacePhotos(parameter, didselect);
     updateParameterValuesChangedForIndex(section);
     reloadTableSection(section);
 }

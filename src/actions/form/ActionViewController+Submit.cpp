@@ -109,17 +109,12 @@ void ActionViewController::setSalesforceForTesting(SignInStarter signIn, TokenRe
 
 void ActionViewController::updateParameterValuesChangedForIndex(int index)
 {
-    if (const kit::Ref<DataCellModel> model = modelAt(index))
-        model->parameterValuesChanged();
-    reloadTableSection(index);
+    ParameterTable::refreshSection(m_tableView, index, modelAt(index));
 }
 
 void ActionViewController::reloadTableSection(int index)
 {
-    kit::TableView *table = m_tableView;
-    if (!table || index < 0 || index >= table->numberOfSections())
-        return;
-    table->reloadSections({index}, kit::TableView::RowAnimation::Fade);
+    ParameterTable::reloadSection(m_tableView, index);
 }
 
 // --- Buttons ---
@@ -213,6 +208,15 @@ void ActionViewController::submitButtonPressed()
     // One tap sends one write-back: the button stays off until the form is back to editing.
     if (m_submitting)
         return;
+    if (m_table.anyAhead()) {
+        // A list shown ahead of the store: the values sent are those stored.
+        std::weak_ptr<ActionViewController> weak = weakSelf();
+        m_table.whenStored([weak] {
+            if (auto form = weak.lock())
+                form->submitButtonPressed();
+        });
+        return;
+    }
     setSubmitEnabled(false);
     const QString missing = mandatoryMissingText();
     if (!missing.isEmpty()) {

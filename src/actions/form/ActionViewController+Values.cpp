@@ -243,8 +243,7 @@ void ActionViewController::requestDataItemForParameterizedParameter(const Ref<ZL
     const QJsonObject body = QJsonObject::fromVariantMap(requestDictForParameter(parameter));
     kit::Ref<ActionViewController> self = std::static_pointer_cast<ActionViewController>(shared_from_this());
     // A cancel ends the wait without a word.
-    ServerManager::defaultManager().requestForPurpose(
-        ServerPurpose::ParameterizedParameterDataItem, body,
+    auto answered =
         [self, parameter, parameterID, generation, sentIndex](const std::optional<QJsonObject> &reply,
                                                               const std::optional<platform::net::Response> &,
                                                               const platform::Error &error) {
@@ -282,21 +281,40 @@ void ActionViewController::requestDataItemForParameterizedParameter(const Ref<ZL
             const QJsonValue data = answer.value(QLatin1String("Data"));
             const QJsonObject item = data.isObject() ? data.toObject() : QJsonObject();
             const QString failure = replyText(answer, QStringLiteral("Msg"), kReceiveError);
-            // The list is written on the store's queue; until it lands the parameter stays
-            // waiting and Submit stays off. The generation stays too, so a request made meanwhile
-            // (or a cancel) voids this list.
+            // The list is written on the store's queue, which takes a while for a long one: its
+            // rows are shown from the reply meanwhile and Submit turns on, while a tap on them or
+            // a submit waits for the write. Without rows to show, the parameter stays waiting
+            // until it lands. The generation stays, so a request made meanwhile (or a cancel)
+            // voids this list.
             self->listImportStarted();
+            const int shownSection = self->sectionOfParameter(parameter.get());
+            if (shownSection >= 0)
+                if (const std::optional<QStringList> texts = ZLCoreDataImport::parameterListTexts(item); texts && !texts->isEmpty()) {
+                    parameter->setIsWaiting(false);
+                    parameter->setIsError(false);
+                    parameter->setIsEnabled(true);
+                    self->m_table.showListAhead(shownSection, generation, self->modelAt(shownSection), *texts);
+                    self->reloadTableSection(shownSection);
+                    self->updateSubmitForLists();
+                }
             std::weak_ptr<ActionViewController> weak = self;
             ZLCoreDataImport::saveDataItemForParameterizedParameter(
-                item, parameter->objectID(), [weak, parameter, parameterID, generation, sentIndex, failure](bool imported) {
+                item, parameter->objectID(), [weak, parameter, parameterID, generation, sentIndex, failure, shownSection](bool imported) {
                     const auto form = weak.lock();
                     if (!form)
                         return;
+                    const bool current = parameter->isValid() && parameter->managedObjectContext()
+                                         && form->m_listGeneration.value(parameterID) == generation;
+                    if (current && !imported)
+                        // What waited for these rows has nothing to act on.
+                        form->m_table.dropWaitingWork();
+                    if (shownSection >= 0)
+                        form->m_table.endListAhead(shownSection, generation, form->modelAt(shownSection));
                     form->listImportEnded();
-                    if (!parameter->isValid() || !parameter->managedObjectContext())
+                    if (!current) {
+                        form->m_table.runStoredWork();
                         return;
-                    if (form->m_listGeneration.value(parameterID) != generation)
-                        return;
+                    }
                     form->m_listGeneration.remove(parameterID);
                     if (!imported) {
                         form->listFailed(parameter, sentIndex, failure);
@@ -309,8 +327,16 @@ void ActionViewController::requestDataItemForParameterizedParameter(const Ref<ZL
                     form->fillDefaultValueForParameter(parameter);
                     form->updateParameterValuesChangedForIndex(int(form->m_parameters.indexOf(parameter)));
                     form->refillDependents(parameter);
+                    form->m_table.runStoredWork();
                 });
+        };
+    if (m_listRequester) {
+        m_listRequester(body, [answered](const std::optional<QJsonObject> &reply, const platform::Error &error) {
+            answered(reply, std::nullopt, error);
         });
+        return;
+    }
+    ServerManager::defaultManager().requestForPurpose(ServerPurpose::ParameterizedParameterDataItem, body, std::move(answered));
 }
 
 void ActionViewController::listFailed(const Ref<ZLActionParameter> &parameter, int index, const std::optional<QString> &alert)

@@ -1,8 +1,6 @@
 #include "actions/form/ActionViewController.h"
 
-#include "parameters/ZLDataEntryHeaderView.h"
-#include "parameters/ZLDataEntryTableViewCell.h"
-#include "parameters/ZLDataListTableViewCell.h"
+#include "parameters/ParameterTable.h"
 #include "pickers/ZLParametersHelper.h"
 #include "server/ServerManager.h"
 #include "templates/base/ZLTemplateDelegate.h"
@@ -45,20 +43,9 @@ using platform::store::ref_cast;
 
 namespace {
 
-bool isInline(const ZLActionParameter &parameter)
-{
-    return parameter.inputType() == 0;
-}
-
 bool isInlineList(const ZLActionParameter &parameter)
 {
-    return isInline(parameter) && parameter.disclosureType() == 2;
-}
-
-bool formHasHeader(const ZLActionParameter &parameter)
-{
-    const int kind = parameter.disclosureType();
-    return (isInline(parameter) || kind == 6 || kind == 7) && (kind == 2 || kind == 6 || kind == 7);
+    return ParameterTable::isInlineList(parameter);
 }
 
 std::function<void(const QString &)> &screenLogger()
@@ -140,11 +127,8 @@ void ActionViewController::setBarItems(const kit::Ref<kit::BarButtonItem> &cance
 
 kit::Ref<ZLActivityIndicatorViewController> ActionViewController::indicationViewController()
 {
-    if (!m_indicationViewController) {
-        m_indicationViewController = ZLActivityIndicatorViewController::createFromStoryBoard();
-        if (m_indicationViewController)
-            m_indicationViewController->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
-    }
+    if (!m_indicationViewController)
+        m_indicationViewController = ParameterTable::waitScreen();
     return m_indicationViewController;
 }
 
@@ -153,7 +137,6 @@ kit::Ref<ZLActivityIndicatorViewController> ActionViewController::indicationView
 void ActionViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
-    SkinColors &colors = SkinManager::defaultManager().colors();
     const bool usable = m_action && m_action->isValid();
     setTitle(usable ? m_action->name() : QString());
     m_submitTitle = QStringLiteral("Submit");
@@ -174,39 +157,18 @@ void ActionViewController::viewDidLoad()
     for (const Ref<ZLActionParameter> &parameter : std::as_const(m_parameters)) {
         if (!m_isDummyAction && context)
             context->refreshObject(parameter.get(), true);
-        kit::Ref<DataCellModel> model = DataCellModel::initWithParameter(parameter);
-        if (!model)
+        kit::Ref<DataCellModel> model =
+            ParameterTable::rowModel(parameter, hasParameterforSourceParameter(parameter), static_cast<DataCellModelDelegate *>(this));
+        if (!model) {
             model = std::make_shared<DataCellModel>();
-        // Free text that other values follow is chosen in a picker: a value typed in place would
-        // refill its dependents at every key.
-        if (parameter->disclosureType() == 3 && hasParameterforSourceParameter(parameter)) {
-            model->setDisplayDataEntryInline(false);
-            model->setHeightMultiplier(1);
-            parameter->setLabelStyle(2);
+            model->setDelegate(static_cast<DataCellModelDelegate *>(this));
         }
-        model->setDelegate(static_cast<DataCellModelDelegate *>(this));
         m_displayViewModels.push_back(model);
     }
     if (usable)
         for (const Ref<ZLActionParameter> &parameter : m_action->parametersArrayWithSourceType())
             m_listParameterIDs.append(parameter->parameterID());
-    if (kit::TableView *table = m_tableView) {
-        QPalette palette = table->palette();
-        palette.setColor(QPalette::Base, colors.containerBackgroundColor());
-        palette.setColor(QPalette::Window, colors.containerBackgroundColor());
-        table->setPalette(palette);
-        table->setAutoFillBackground(true);
-        table->setSeparatorColor(colors.cellSeparatorColor());
-        table->setAllowsMultipleSelection(false);
-        table->setTableFooterView(new QWidget());
-        ZLDataEntryTableViewCell::registerAllCellsForTable(table);
-        table->registerNib(ZLDataListTableViewCell::NibName, ListCellIdentifier);
-        table->registerCellClass(PlaceHolderCellIdentifier, [] {
-            return new kit::TableViewCell(kit::TableViewCell::Style::Default, PlaceHolderCellIdentifier);
-        });
-        table->setDataSource(static_cast<kit::TableViewDataSource *>(this));
-        table->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
-    }
+    ParameterTable::configure(m_tableView, static_cast<kit::TableViewDataSource *>(this), static_cast<kit::TableViewDelegate *>(this));
     if (!m_isDummyAction && usable) {
         const QString name = m_action->name();
         const QStringList placeholders = ZLFormats::contentsInParenthesis(name);
@@ -273,29 +235,25 @@ void ActionViewController::dissmisSelfWithCompletion(std::function<void()> compl
 
 void ActionViewController::updateOperations(const QVariantMap &userInfo)
 {
-    const std::optional<bool> active = ServerManager::parametersActiveIn(userInfo);
-    if (!active)
-        return;
-    m_listRequestsActive = *active;
-    updateSubmitForLists();
+    if (m_table.noteListActivity(userInfo))
+        updateSubmitForLists();
 }
 
 void ActionViewController::updateSubmitForLists()
 {
     if (kit::Ref<kit::BarButtonItem> submit = navigationItem().rightBarButtonItem())
-        submit->setEnabled(!m_listRequestsActive && m_listImports == 0 && !m_submitting);
+        submit->setEnabled(m_table.listsSettled() && !m_submitting);
 }
 
 void ActionViewController::listImportStarted()
 {
-    ++m_listImports;
+    m_table.listImportStarted();
     updateSubmitForLists();
 }
 
 void ActionViewController::listImportEnded()
 {
-    if (m_listImports > 0)
-        --m_listImports;
+    m_table.listImportEnded();
     updateSubmitForLists();
 }
 
@@ -308,9 +266,9 @@ kit::Ref<DataCellModel> ActionViewController::modelAt(int section) const
     return m_displayViewModels[size_t(section)];
 }
 
-int ActionViewController::numberOfSectionsInTableView(kit::TableView *)
+ZLParameter *ActionViewController::tableParameter(int section) const
 {
-    return int(std::min<size_t>(size_t(m_parameters.size()), m_displayViewModels.size()));
+    return section >= 0 && section < m_parameters.size() ? m_parameters[section].get() : nullptr;
 }
 
 int ActionViewController::numberOfRowsInSection(kit::TableView *, int section)
@@ -321,98 +279,9 @@ int ActionViewController::numberOfRowsInSection(kit::TableView *, int section)
     const kit::Ref<DataCellModel> model = modelAt(section);
     // The row model holds the list's values already: counting them again from the store at
     // every question of the table costs a walk over every value.
-    if (isInlineList(*parameter) && (!model || model->allParameterStringsValues().isEmpty()))
+    if (isInlineList(*parameter) && (!model || model->allParameterStringsValues().isEmpty()) && !(model && model->showsValuesAhead()))
         return 1;
     return model ? int(model->rowsCount()) : 1;
-}
-
-int ActionViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)
-{
-    const SkinDimensions &dimensions = SkinManager::defaultManager().dimensions();
-    if (indexPath.section < 0 || indexPath.section >= m_parameters.size())
-        return int(dimensions.generalRowHeight());
-    const Ref<ZLActionParameter> &parameter = m_parameters[indexPath.section];
-    if (isInlineList(*parameter))
-        return int(dimensions.listPickerRowHeight());
-    if (parameter->disclosureType() == 7 || parameter->disclosureType() == 6)
-        return int(dimensions.parameterImageRowHeight());
-    if (isInline(*parameter) && parameter->disclosureType() == 0) {
-        const kit::Ref<DataCellModel> model = modelAt(indexPath.section);
-        return int(std::max(1u, model ? model->heightMultiplier() : 1u) * dimensions.generalRowHeight());
-    }
-    return int(dimensions.generalRowHeight());
-}
-
-QWidget *ActionViewController::viewForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size() || !formHasHeader(*m_parameters[section]))
-        return nullptr;
-    const Ref<ZLActionParameter> &parameter = m_parameters[section];
-    auto *header = kit::Nib::loadFirst<ZLDataEntryHeaderView>(ZLDataEntryHeaderView::NibName);
-    if (!header)
-        return nullptr;
-    if (header->headerLabel())
-        header->headerLabel()->setText(parameter->name());
-    if (parameter->isWaiting())
-        header->animateWaiting();
-    else
-        header->endAnimateWaiting();
-    m_headers[section] = header;
-    SkinColors &colors = SkinManager::defaultManager().colors();
-    const kit::Ref<DataCellModel> model = modelAt(section);
-    QColor colour = colors.cellGeneralTextColor();
-    if (kit::Label *star = header->mandatoryStarLabel())
-        star->setHidden(!parameter->isMandatory());
-    if (parameter->isMandatory()) {
-        const int kind = parameter->disclosureType();
-        const bool filled = !parameter->selectedValue().isEmpty() || (kind == 7 && parameter->photosCount() > 0)
-                            || (kind == 6 && parameter->signaturePhoto());
-        if (filled) {
-            if (model)
-                model->setDemandRequired(false);
-        } else if (model && model->demandRequired()) {
-            colour = colors.mandatoryBackground();
-        }
-    }
-    if (kit::Label *label = header->headerLabel())
-        label->setTextColor(colour);
-    return header;
-}
-
-void ActionViewController::updateMandatoryHeaderForSection(int section)
-{
-    const QPointer<ZLDataEntryHeaderView> header = m_headers.value(section);
-    if (!header || section < 0 || section >= m_parameters.size())
-        return;
-    SkinColors &colors = SkinManager::defaultManager().colors();
-    const Ref<ZLActionParameter> &parameter = m_parameters[section];
-    const kit::Ref<DataCellModel> model = modelAt(section);
-    QColor colour = colors.cellGeneralTextColor();
-    if (kit::Label *star = header->mandatoryStarLabel())
-        star->setHidden(!parameter->isMandatory());
-    if (parameter->isMandatory()) {
-        const bool filled = !parameter->selectedValue().isEmpty() || parameter->photosCount() > 0 || parameter->signaturePhoto();
-        if (filled) {
-            if (model)
-                model->setDemandRequired(false);
-        } else if (model && model->demandRequired()) {
-            colour = colors.mandatoryBackground();
-        }
-    }
-    if (kit::Label *label = header->headerLabel())
-        label->setTextColor(colour);
-}
-
-double ActionViewController::heightForHeaderInSection(kit::TableView *, int section)
-{
-    if (section < 0 || section >= m_parameters.size() || !formHasHeader(*m_parameters[section]))
-        return 0.01;
-    return SkinManager::defaultManager().dimensions().listPickerRowHeight();
-}
-
-double ActionViewController::heightForFooterInSection(kit::TableView *, int)
-{
-    return 0.01;
 }
 
 kit::TableViewCell *ActionViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
@@ -426,65 +295,32 @@ kit::TableViewCell *ActionViewController::cellForRowAtIndexPath(kit::TableView *
         if (model)
             model->setDisplayDataEntryInline(true);
         const QStringList values = model ? model->allParameterStringsValues() : QStringList();
-        if (values.isEmpty()) {
-            kit::TableViewCell *cell = table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
-            cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
-            if (QLabel *text = cell->textLabel()) {
-                text->setTextFormat(Qt::PlainText);
-                text->setAutoFillBackground(false);
-                QPalette palette = text->palette();
-                // The skin's placeholder grey: the row must still read on the white table.
-                palette.setColor(QPalette::WindowText, SkinManager::defaultManager().colors().cellPlaceholderColor());
-                text->setPalette(palette);
-                text->setText(QStringLiteral("Choose %1").arg(ZLParametersHelper::sourceParametersNamesForParameter(parameter)));
-            }
-            return cell;
-        }
-        auto *cell = dynamic_cast<ZLDataListTableViewCell *>(table->dequeueReusableCell(ListCellIdentifier, indexPath));
-        if (!cell)
-            return table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
-        const int row = indexPath.row;
-        if (cell->valueLabel())
-            cell->valueLabel()->setText(row >= 0 && row < values.size() ? values[row] : QString());
-        if (model && model->selectedParameterIndexes().contains(row))
-            cell->showSelectedAnimated(false);
-        else
-            cell->showUnselectedAnimated(false);
-        return cell;
+        return ParameterTable::listCell(table, indexPath, values, model.get(),
+                                        QStringLiteral("Choose %1").arg(ZLParametersHelper::sourceParametersNamesForParameter(parameter)));
     }
-    const QString identifier =
-        ZLDataEntryTableViewCell::reuseIdentifierForType(parameter->labelStyle()).value_or(QStringLiteral("Default"));
-    auto *cell = dynamic_cast<ZLDataEntryTableViewCell *>(table->dequeueReusableCell(identifier, indexPath));
-    if (cell && model)
-        cell->setModel(model);
-    return cell ? static_cast<kit::TableViewCell *>(cell) : table->dequeueReusableCell(PlaceHolderCellIdentifier, indexPath);
+    return ParameterTable::entryCell(table, indexPath, *parameter, model);
 }
 
 void ActionViewController::didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
 {
-    table->deselectRow(indexPath, true);
-    table->setSeparatorStyleNone(true);
-    table->setSeparatorStyleNone(false);
     const int section = indexPath.section;
-    if (section < 0 || section >= m_parameters.size())
-        return;
-    const Ref<ZLActionParameter> parameter = m_parameters[section];
-    if (!parameter->isEnabled() || parameter->isWaiting())
-        return;
-    const kit::Ref<DataCellModel> model = modelAt(section);
-    if (!model)
-        return;
-    if (model->displayDataEntryInline()) {
-        if (isInlineList(*parameter)) {
-            if (ZLParametersHelper::allValuesCountForParameter(parameter) > 0)
-                toggleInlineValue(section, indexPath.row);
-            return;
-        }
-        if (model->isExpandable())
-            toggleExpansion(section);
-        return;
+    const Ref<ZLActionParameter> parameter = section >= 0 && section < m_parameters.size() ? m_parameters[section] : Ref<ZLActionParameter>();
+    std::weak_ptr<ActionViewController> weak = weakSelf();
+    QPointer<kit::TableView> shown = table;
+    switch (m_table.tap(table, indexPath, parameter, m_displayViewModels, [weak, shown, indexPath] {
+        if (auto form = weak.lock(); form && shown)
+            form->didSelectRowAtIndexPath(shown, indexPath);
+    })) {
+    case ParameterTable::Tap::Picker:
+        openPicker(section, table->cellForRowAtIndexPath(indexPath));
+        break;
+    case ParameterTable::Tap::ListValue:
+        updateMandatoryHeaderForSection(section);
+        fillParametersforSourceParameter(parameter);
+        break;
+    case ParameterTable::Tap::Nothing:
+        break;
     }
-    openPicker(section, table->cellForRowAtIndexPath(indexPath));
 }
 
 void ActionViewController::openPicker(int section, QWidget *cell)
@@ -509,56 +345,6 @@ void ActionViewController::openPicker(int section, QWidget *cell)
         presentPickerForParameter(parameter, cell);
         break;
     }
-}
-
-void ActionViewController::toggleInlineValue(int section, int row)
-{
-    const Ref<ZLActionParameter> parameter = m_parameters[section];
-    const kit::Ref<DataCellModel> model = modelAt(section);
-    kit::TableView *table = m_tableView;
-    if (!table || !model || row < 0 || row >= int(ZLParametersHelper::allValuesCountForParameter(parameter)))
-        return;
-    auto *cell = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({section, row}));
-    const bool selected = cell ? cell->showsSelection() : model->selectedParameterIndexes().contains(row);
-    if (selected) {
-        ZLParametersHelper::removeSelectedIndex(row, parameter);
-        if (cell)
-            cell->showUnselectedAnimated(true);
-    } else {
-        if (!parameter->isMultiSelect()) {
-            const ZLParametersHelper::Positions chosen = ZLParametersHelper::selectedValuesArrayForParameter(parameter);
-            if (!chosen.isEmpty())
-                if (auto *last = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({section, int(chosen.last())})))
-                    last->showUnselectedAnimated(true);
-        }
-        ZLParametersHelper::addSelectedIndex(row, parameter);
-        if (cell)
-            cell->showSelectedAnimated(true);
-    }
-    model->parameterValuesChanged();
-    updateMandatoryHeaderForSection(section);
-    fillParametersforSourceParameter(parameter);
-}
-
-void ActionViewController::toggleExpansion(int section)
-{
-    const kit::Ref<DataCellModel> tapped = modelAt(section);
-    std::vector<int> sections{section};
-    const bool wasExpanded = tapped->expand();
-    if (!wasExpanded)
-        tapped->setExpand(true);
-    for (size_t i = 0; i < m_displayViewModels.size(); ++i) {
-        const kit::Ref<DataCellModel> &model = m_displayViewModels[i];
-        if (model == tapped && !wasExpanded)
-            continue;
-        if (model->expand()) {
-            model->setExpand(false);
-            if (int(i) != section)
-                sections.push_back(int(i));
-        }
-    }
-    if (kit::TableView *table = m_tableView)
-        table->reloadSections(sections, kit::TableView::RowAnimation::Automatic);
 }
 
 void ActionViewController::dataCellModel(DataCellModel *, const Ref<ZLParameter> &didChangeWithParameter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/DataCellModel.h"
+#include "parameters/ParameterTable.h"
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickerBaseViewController.h"
 #include "pickers/SignatureViewController.h"
@@ -15,6 +16,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -46,8 +48,7 @@ class BarButtonItem;
 // through the parameter's picker, with the mandatory marks of the section headers. The same
 // screen edits one item of a table parameter (`isDummyAction`).
 class ActionViewController : public kit::ViewController,
-                             public kit::TableViewDataSource,
-                             public kit::TableViewDelegate,
+                             public ParameterTableSource,
                              public DataCellModelDelegate,
                              public PickerBaseViewControllerDelegate,
                              public SignatureViewControllerDelegate,
@@ -122,13 +123,7 @@ public:
     void updateSubmitForLists();
 
     // --- Table ---
-    void updateMandatoryHeaderForSection(int section);
-    int numberOfSectionsInTableView(kit::TableView *table) override;
     int numberOfRowsInSection(kit::TableView *table, int section) override;
-    int heightForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
-    QWidget *viewForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForHeaderInSection(kit::TableView *table, int section) override;
-    double heightForFooterInSection(kit::TableView *table, int section) override;
     kit::TableViewCell *cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void dataCellModel(DataCellModel *model, const platform::store::Ref<ZLParameter> &didChangeWithParameter) override;
@@ -153,6 +148,8 @@ public:
     void listFailed(const platform::store::Ref<ZLActionParameter> &parameter, int index, const std::optional<QString> &alert);
     void listImportStarted();
     void listImportEnded();
+    // Whether a list reply is still being written to the store.
+    bool listsBeingStored() const { return m_table.listImports() > 0; }
 
     // --- Table refresh ---
     kit::Ref<DataCellModel> dataCellModelForIndex(int index) const { return modelAt(index); }
@@ -181,6 +178,11 @@ public:
     using SignInStarter = std::function<void(ActionViewController &form, std::function<void(int status)> done)>;
     using TokenRenewal = std::function<void(std::function<void(int status, const QString &message)> done)>;
     static void setSalesforceForTesting(SignInStarter signIn, TokenRenewal renewal);
+    // Who answers a parameterized list's request (the publisher unless replaced); the answer is
+    // handed back on the main thread.
+    using ListReplyHandler = std::function<void(const std::optional<QJsonObject> &reply, const platform::Error &error)>;
+    using ListRequester = std::function<void(const QJsonObject &body, ListReplyHandler answer)>;
+    void setListRequester(ListRequester requester) { m_listRequester = std::move(requester); }
 
     // --- Pickers ---
     using TableItems = QList<platform::store::Ref<ZLTableParameterItem>>;
@@ -210,6 +212,12 @@ public:
     void galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,
                        const platform::store::Ref<ZLParameter> &forParameter) override;
 
+protected:
+    ZLParameter *tableParameter(int section) const override;
+    kit::Ref<DataCellModel> tableModel(int section) const override { return modelAt(section); }
+    int tableParameterCount() const override { return int(m_parameters.size()); }
+    int tableModelCount() const override { return int(m_displayViewModels.size()); }
+
 private:
     std::weak_ptr<ActionViewController> weakSelf();
     void setSubmitEnabled(bool enabled);
@@ -221,8 +229,6 @@ private:
     void writeBackDidEnd(const platform::Error &alert, bool offline, bool isSync, bool mailOn, const QString &mailText);
     void refillDependents(const platform::store::Ref<ZLActionParameter> &parameter);
     kit::Ref<DataCellModel> modelAt(int section) const;
-    void toggleInlineValue(int section, int row);
-    void toggleExpansion(int section);
     void recordBuild();
     void openPicker(int section, QWidget *cell);
     void presentSignatureScreen(int section);
@@ -253,7 +259,6 @@ private:
     QString m_cancelTitle = QStringLiteral("Cancel");
     std::weak_ptr<kit::BarButtonItem> m_cancelBarItem;
     std::weak_ptr<kit::BarButtonItem> m_submitBarItem;
-    QHash<int, QPointer<ZLDataEntryHeaderView>> m_headers;
     QPointer<kit::TableView> m_tableView;
     std::unique_ptr<QObject> m_observer;
     platform::store::Ref<ZLAction> m_owningAction;
@@ -262,10 +267,6 @@ private:
     // The newest request of each parameterized list; a reply of an older one is void.
     QHash<QString, quint64> m_listGeneration;
     quint64 m_nextGeneration = 0;
-    // Lists received and still being stored, and whether the server client has list requests
-    // in flight: Submit waits for both.
-    int m_listImports = 0;
-    bool m_listRequestsActive = false;
     // The refill of one change visits each parameter once, so a cycle of sources ends.
     QSet<QString> m_refilled;
     int m_refillDepth = 0;
@@ -273,4 +274,5 @@ private:
     // From the tap on Submit until the form is back to editing: the list activity does not turn
     // the button on meanwhile.
     bool m_submitting = false;
+    ListRequester m_listRequester;
 };
