@@ -91,6 +91,7 @@ constexpr int kPieStripHeight = 56;
 // Tall enough for a turned title of some twenty characters.
 constexpr int kPieLegendHeight = 88;
 constexpr int kPieNameHeight = 40;
+constexpr int kPieGlyphBox = 30;
 constexpr int kPieValueHeight = 64;
 constexpr int kPiePercentageHeight = 44;
 
@@ -135,7 +136,18 @@ protected:
         const int h = height();
         strip->setGeometry(0, 0, w, kPieStripHeight);
         const int top = kPieStripHeight + 8;
-        const int nameWidth = std::min(w - 24, std::max(120, name->sizeHint().width() + 8));
+        // The name ends in blanks meant as room for the navigation glyph laid over its end, but a
+        // centred line is placed without its trailing blanks, so they reserve nothing: the room
+        // is the name box's right inset instead, and the glyph stands in it.
+        const QString nameText = name->text();
+        qsizetype lettersLength = nameText.size();
+        while (lettersLength > 0 && nameText.at(lettersLength - 1).isSpace())
+            --lettersLength;
+        const int glyphRoom = nav->text().isEmpty() ? 0 : kPieGlyphBox + 4;
+        if (name->textInsets().right() != glyphRoom)
+            name->setTextInsets(QMargins(0, 0, glyphRoom, 0));
+        const int lettersWidth = QFontMetrics(name->font()).horizontalAdvance(nameText.left(lettersLength));
+        const int nameWidth = std::min(w - 24, std::max(120, lettersWidth + 16 + glyphRoom));
         if (h >= w) {
             name->setGeometry((w - nameWidth) / 2, top, std::max(0, nameWidth), kPieNameHeight);
             value->setGeometry(12, top + kPieNameHeight + 4, std::max(0, w - 24), kPieValueHeight);
@@ -153,7 +165,7 @@ protected:
             const int legendTop = top + kPieNameHeight + kPieValueHeight + kPiePercentageHeight + 12;
             legend->setGeometry(pane + 12, legendTop, right, std::max(0, h - legendTop - 8));
         }
-        nav->setGeometry(name->x() + name->width() - 34, name->y(), 30, name->height());
+        nav->setGeometry(name->x() + name->width() - glyphRoom, name->y(), kPieGlyphBox, name->height());
         nav->raise();
         if (auto screen = controller.lock())
             screen->viewDidLayoutSubviews();

@@ -389,6 +389,47 @@ TEST_F(PieChartScreenTest, AClickOnTheNavigationGlyphNavigatesAsTheNameDoes)
     EXPECT_EQ(reportScreen.navigations.front().value(QStringLiteral("openReportID")).toString(), QStringLiteral("R_TASKS"));
 }
 
+TEST_F(PieChartScreenTest, TheNavigationGlyphStandsAfterTheNameNotOverIt)
+{
+    measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
+    categoryRows({"Emergency call-out", "Inspection"}, {4, 9});
+    Ref<ZLNavigation> navigation = main()->insert<ZLNavigation>();
+    navigation->setOpenReportID(QStringLiteral("R_TASKS"));
+    chart->setNavigation(navigation);
+    for (const kit::DeviceProfile &profile : {kit::DeviceProfile::tablet(), kit::DeviceProfile::phone()}) {
+        pie.reset();
+        show(profile);
+        kit::Label *nameLabel = pie->selectedSliceNameLabel();
+        kit::Label *glyph = pie->navLabel();
+        ASSERT_FALSE(glyph->text().isEmpty());
+        // Where ink is drawn: the name's letters (inside its rounded border) and the glyph.
+        auto inkColumns = [](QWidget *widget, int margin) {
+            QImage picture(widget->size(), QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+            const QColor paper = Qt::white;
+            int first = -1, last = -1;
+            for (int x = margin; x < picture.width() - margin; ++x)
+                for (int y = margin; y < picture.height() - margin; ++y) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (std::abs(c.red() - paper.red()) + std::abs(c.green() - paper.green()) + std::abs(c.blue() - paper.blue()) > 120) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                        break;
+                    }
+                }
+            return std::pair(first + widget->x(), last + widget->x());
+        };
+        const auto [nameFirst, nameLast] = inkColumns(nameLabel, 3);
+        const auto [glyphFirst, glyphLast] = inkColumns(glyph, 0);
+        ASSERT_GE(nameFirst, nameLabel->x()) << "no letters drawn";
+        ASSERT_GE(glyphFirst, glyph->x()) << "no glyph drawn";
+        EXPECT_GT(glyphFirst, nameLast + 2) << "the glyph covers the end of the name";
+        EXPECT_LE(glyph->x() + glyph->width(), nameLabel->x() + nameLabel->width()) << "the glyph leaves the name's box";
+    }
+}
+
 TEST_F(PieChartScreenTest, AMouseWheelMovesALegendRowSideways)
 {
     measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
