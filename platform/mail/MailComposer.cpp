@@ -1,6 +1,7 @@
 #include "platform/mail/MailComposer.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ObserverList.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,27 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QProcess>
 #include <QSaveFile>
 #include <QUuid>
 
-#include <map>
 
 namespace platform::mail {
 
 namespace {
 
-struct Observers
+ObserverList<MailComposer::Observer> &observers()
 {
-    QMutex mutex;
-    int next = 1;
-    std::map<int, MailComposer::Observer> observers;
-};
-
-Observers &observers()
-{
-    static Observers all;
+    static ObserverList<MailComposer::Observer> all;
     return all;
 }
 
@@ -199,14 +191,7 @@ QByteArray MailComposer::emlBytes(const Message &message)
 
 void MailComposer::compose(const Message &message, Completion completion)
 {
-    std::vector<Observer> told;
-    {
-        Observers &all = observers();
-        QMutexLocker lock(&all.mutex);
-        for (const auto &[token, observer] : all.observers)
-            told.push_back(observer);
-    }
-    for (const Observer &observer : told)
+    for (const Observer &observer : observers().snapshot())
         observer(message);
     Result result = Result::Sent;
     Error error;
@@ -225,18 +210,12 @@ void MailComposer::compose(const Message &message, Completion completion)
 
 int MailComposer::addObserver(Observer observer)
 {
-    Observers &all = observers();
-    QMutexLocker lock(&all.mutex);
-    const int token = all.next++;
-    all.observers.emplace(token, std::move(observer));
-    return token;
+    return observers().add(std::move(observer));
 }
 
 void MailComposer::removeObserver(int token)
 {
-    Observers &all = observers();
-    QMutexLocker lock(&all.mutex);
-    all.observers.erase(token);
+    observers().remove(token);
 }
 
 } // namespace platform::mail
