@@ -217,6 +217,11 @@ public:
     void openBoxBrowserForModel(const CellViewModelRef &model);
     void openCameraForBoxForModel(const CellViewModelRef &model);
     void openGalleryForBoxForModel(const CellViewModelRef &model);
+    // The system's answer for the camera or the photo library: without access an alert says
+    // `denied`; with it the cell's folder and credential are kept and, once signed in to Box,
+    // the picker opens.
+    static void openBoxPickerOnceAuthorized(const std::weak_ptr<kit::ViewController> &weak, const CellViewModelRef &model,
+                                            bool granted, const QString &denied, bool isCamera);
     // Signs in to Box with the column's credential; `completion` runs only on success.
     void authenticateBoxModel(const CellViewModelRef &model, std::function<void()> completion);
     // Records what a picked image is for (1: an upload to Box) and shows the picker.
