@@ -405,9 +405,6 @@ public:
     const kit::Ref<PopupViewControllerTransitioning> &popupTransitioningDelegate() const { return m_transitioningDelegate; }
     std::optional<QRect> frameForPopupViewController(PopupViewController *popup, const kit::TraitCollection &traits) override;
     void popupViewControllerDidCancel(PopupViewController *popup) override;
-    std::optional<QColor> backgroundColorForPopup(kit::ViewController *popup) override;
-    double animationDurationForPopup(kit::ViewController *popup) override;
-    unsigned animationTypeForPopup(kit::ViewController *popup) override;
     std::optional<QRect> popupViewPresentationControllerRectForPopupForTraitCollection(
         kit::PresentationController *controller, const kit::TraitCollection &traits) override;
     void clearPopupTransitioningDelegate() override { m_transitioningDelegate.reset(); }
@@ -423,8 +420,6 @@ public:
     };
     static QRect popupFrame(QWidget *screenView, PopupViewController *popup, const kit::TraitCollection &traits,
                             PopupPlacement placement);
-    // Anchor at the originating view zooms from it, anchor along it slides in, others zoom.
-    static unsigned popupAnimationTypeForAnchor(unsigned anchor);
 
 private:
     bool m_facilityAlerted = false;
