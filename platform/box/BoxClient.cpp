@@ -19,6 +19,19 @@ namespace platform::box {
 
 namespace {
 
+// `completion` made into a call that answers on a later turn of the main queue (and not at all
+// when it is empty), with copies of what it is given.
+template <class... Args>
+std::function<void(Args...)> onMainQueue(std::function<void(Args...)> completion)
+{
+    return [completion = std::move(completion)](Args... args) {
+        dispatch::Queue::main()->async([completion, ... values = std::decay_t<Args>(args)] {
+            if (completion)
+                completion(values...);
+        });
+    };
+}
+
 constexpr int kTimeoutMs = 60000;
 
 QUrl resolved(const QUrl &base, const QString &relative)
@@ -489,12 +502,7 @@ void BoxClient::folderInfo(const QString &folderID, FolderCompletion completion)
 
 void BoxClient::folderRequest(const QUrl &url, bool mayRefresh, FolderCompletion completion)
 {
-    auto done = [completion](const std::optional<BoxItem> &folder, const Error &failure) {
-        dispatch::Queue::main()->async([completion, folder, failure] {
-            if (completion)
-                completion(folder, failure);
-        });
-    };
+    const auto done = onMainQueue(std::move(completion));
     apiRequest(url, mayRefresh, ApiVerb::Get, [done](const ApiAnswer &answer) {
         if (answer.status == 200 && answer.clean) {
             BoxItem folder;
@@ -559,12 +567,7 @@ void BoxClient::search(const QString &query, const QString &ancestorFolderID, qi
 
 void BoxClient::itemsRequest(const QUrl &url, bool mayRefresh, ItemsCompletion completion)
 {
-    auto done = [completion](const std::optional<BoxItemsPage> &page, const Error &failure) {
-        dispatch::Queue::main()->async([completion, page, failure] {
-            if (completion)
-                completion(page, failure);
-        });
-    };
+    const auto done = onMainQueue(std::move(completion));
     apiRequest(url, mayRefresh, ApiVerb::Get, [done](const ApiAnswer &answer) {
         if (answer.status == 200 && answer.clean && answer.body.value(QLatin1String("entries")).isArray()) {
             BoxItemsPage page;
@@ -607,12 +610,7 @@ void BoxClient::deleteItem(const BoxItem &item, DeleteCompletion completion)
 
 void BoxClient::deleteRequest(const QUrl &url, bool mayRefresh, DeleteCompletion completion)
 {
-    auto done = [completion](const Error &failure) {
-        dispatch::Queue::main()->async([completion, failure] {
-            if (completion)
-                completion(failure);
-        });
-    };
+    const auto done = onMainQueue(std::move(completion));
     apiRequest(url, mayRefresh, ApiVerb::Delete, [done](const ApiAnswer &answer) {
         done(answer.status == 204 || answer.status == 200 ? Error() : answer.failure);
     }, done);
