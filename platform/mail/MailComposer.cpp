@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUuid>
 
 
@@ -80,22 +79,6 @@ QString safeFileName(const QString &name)
     return base.isEmpty() ? QStringLiteral("attachment") : base;
 }
 
-bool writePrivate(const QString &path, const QByteArray &bytes, QString *problem)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *problem = file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    if (!file.commit()) {
-        *problem = file.errorString();
-        return false;
-    }
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 Error failure(const QString &message)
 {
     return Error(MailComposer::ErrorDomain, 1, message);
@@ -118,7 +101,7 @@ Error deliver(const Message &message)
         int index = 0;
         for (const Attachment &attachment : message.attachments) {
             const QString path = QDir(outbox).filePath(stem + QStringLiteral("-%1-").arg(index++) + safeFileName(attachment.fileName));
-            if (!writePrivate(path, attachment.data, &problem))
+            if (!FileLocations::writePrivately(path, attachment.data, &problem))
                 return failure(problem);
             arguments << QStringLiteral("--attach") << path;
         }
@@ -131,7 +114,7 @@ Error deliver(const Message &message)
             return failure(QStringLiteral("The mail program cannot be started."));
         return {};
     }
-    if (!writePrivate(QDir(outbox).filePath(stem + QStringLiteral(".eml")), MailComposer::emlBytes(message), &problem))
+    if (!FileLocations::writePrivately(QDir(outbox).filePath(stem + QStringLiteral(".eml")), MailComposer::emlBytes(message), &problem))
         return failure(problem);
     return {};
 }
