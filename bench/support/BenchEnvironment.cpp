@@ -11,18 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace tests {
-
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
-} // namespace tests
-
 namespace bench {
 
 Application::Application(int &argc, char **argv)

@@ -19,6 +19,19 @@ namespace platform::box {
 
 namespace {
 
+// `completion` made into a call that answers on a later turn of the main queue (and not at all
+// when it is empty), with copies of what it is given.
+template <class... Args>
+std::function<void(Args...)> onMainQueue(std::function<void(Args...)> completion)
+{
+    return [completion = std::move(completion)](Args... args) {
+        dispatch::Queue::main()->async([completion, ... values = std::decay_t<Args>(args)] {
+            if (completion)
+                completion(values...);
+        });
+    };
+}
+
 constexpr int kTimeoutMs = 60000;
 
 QUrl resolved(const QUrl &base, const QString &relative)
@@ -489,48 +502,54 @@ void BoxClient::folderInfo(const QString &folderID, FolderCompletion completion)
 
 void BoxClient::folderRequest(const QUrl &url, bool mayRefresh, FolderCompletion completion)
 {
-    auto done = [completion](const std::optional<BoxItem> &folder, const Error &failure) {
-        dispatch::Queue::main()->async([completion, folder, failure] {
-            if (completion)
-                completion(folder, failure);
-        });
-    };
-    if (m_clientID.isEmpty())
-        return done(std::nullopt, error(NoClient, QStringLiteral("No Box client is registered.")));
-    if (!isWebAddress(url))
-        return done(std::nullopt, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
-    QNetworkRequest request = jsonRequest(url);
-    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
-    QNetworkReply *reply = network().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, completion, done] {
-        reply->deleteLater();
-        const QJsonObject body = jsonOf(reply->readAll());
-        const int status = statusOf(reply);
-        if (status == 200 && reply->error() == QNetworkReply::NoError) {
+    const auto done = onMainQueue(std::move(completion));
+    apiRequest(url, mayRefresh, ApiVerb::Get, [done](const ApiAnswer &answer) {
+        if (answer.status == 200 && answer.clean) {
             BoxItem folder;
-            folder.identifier = identifierOf(body.value(QLatin1String("id")));
-            folder.type = itemTypeOf(body.value(QLatin1String("type")).toString());
-            const QJsonValue name = body.value(QLatin1String("name"));
+            folder.identifier = identifierOf(answer.body.value(QLatin1String("id")));
+            folder.type = itemTypeOf(answer.body.value(QLatin1String("type")).toString());
+            const QJsonValue name = answer.body.value(QLatin1String("name"));
             folder.name = name.isString() ? name.toString() : QString();
             if (folder.identifier.isEmpty() || !folder.isFolder())
                 return done(std::nullopt, error(ServiceError, QStringLiteral("The Box service's answer could not be read.")));
             return done(folder, {});
         }
-        if (status == 401 && mayRefresh) {
-            refreshTokens([this, url, completion, done](const Error &failure) {
+        done(std::nullopt, answer.failure);
+    }, [done](const Error &failure) { done(std::nullopt, failure); });
+}
+
+void BoxClient::apiRequest(const QUrl &url, bool mayRefresh, ApiVerb verb, std::function<void(const ApiAnswer &)> answered,
+                           std::function<void(const Error &)> failed)
+{
+    if (m_clientID.isEmpty())
+        return failed(error(NoClient, QStringLiteral("No Box client is registered.")));
+    if (!isWebAddress(url))
+        return failed(error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
+    QNetworkRequest request = jsonRequest(url);
+    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
+    QNetworkReply *reply = verb == ApiVerb::Delete ? network().deleteResource(request) : network().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, verb, answered, failed] {
+        reply->deleteLater();
+        ApiAnswer answer;
+        answer.body = jsonOf(reply->readAll());
+        answer.status = statusOf(reply);
+        answer.clean = reply->error() == QNetworkReply::NoError;
+        if (answer.status == 401 && mayRefresh) {
+            refreshTokens([this, url, verb, answered, failed](const Error &failure) {
                 if (failure)
-                    done(std::nullopt, failure);
+                    failed(failure);
                 else
-                    folderRequest(url, false, completion);
+                    apiRequest(url, false, verb, answered, failed);
             });
             return;
         }
-        ErrorCode code = status > 0 ? ServiceError : NetworkError;
-        if (status == 401)
+        ErrorCode code = answer.status > 0 ? ServiceError : NetworkError;
+        if (answer.status == 401)
             code = Unauthorized;
-        else if (status == 404)
+        else if (answer.status == 404)
             code = NotFound;
-        done(std::nullopt, error(code, reasonOf(reply, body)));
+        answer.failure = error(code, reasonOf(reply, answer.body));
+        answered(answer);
     });
 }
 
@@ -548,28 +567,12 @@ void BoxClient::search(const QString &query, const QString &ancestorFolderID, qi
 
 void BoxClient::itemsRequest(const QUrl &url, bool mayRefresh, ItemsCompletion completion)
 {
-    auto done = [completion](const std::optional<BoxItemsPage> &page, const Error &failure) {
-        dispatch::Queue::main()->async([completion, page, failure] {
-            if (completion)
-                completion(page, failure);
-        });
-    };
-    if (m_clientID.isEmpty())
-        return done(std::nullopt, error(NoClient, QStringLiteral("No Box client is registered.")));
-    if (!isWebAddress(url))
-        return done(std::nullopt, error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
-    QNetworkRequest request = jsonRequest(url);
-    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
-    QNetworkReply *reply = network().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, completion, done] {
-        reply->deleteLater();
-        const QByteArray bytes = reply->readAll();
-        const QJsonObject body = jsonOf(bytes);
-        const int status = statusOf(reply);
-        if (status == 200 && reply->error() == QNetworkReply::NoError && body.value(QLatin1String("entries")).isArray()) {
+    const auto done = onMainQueue(std::move(completion));
+    apiRequest(url, mayRefresh, ApiVerb::Get, [done](const ApiAnswer &answer) {
+        if (answer.status == 200 && answer.clean && answer.body.value(QLatin1String("entries")).isArray()) {
             BoxItemsPage page;
-            page.offset = qint64(body.value(QLatin1String("offset")).toDouble());
-            for (const QJsonValue &value : body.value(QLatin1String("entries")).toArray()) {
+            page.offset = qint64(answer.body.value(QLatin1String("offset")).toDouble());
+            for (const QJsonValue &value : answer.body.value(QLatin1String("entries")).toArray()) {
                 const QJsonObject entry = value.toObject();
                 BoxItem item;
                 item.identifier = identifierOf(entry.value(QLatin1String("id")));
@@ -582,27 +585,13 @@ void BoxClient::itemsRequest(const QUrl &url, bool mayRefresh, ItemsCompletion c
                 item.size = std::max<qint64>(0, qint64(entry.value(QLatin1String("size")).toDouble()));
                 page.items.append(item);
             }
-            page.totalCount = std::max<qint64>(qint64(body.value(QLatin1String("total_count")).toDouble()), page.offset + page.items.size());
+            page.totalCount = std::max<qint64>(qint64(answer.body.value(QLatin1String("total_count")).toDouble()), page.offset + page.items.size());
             return done(page, {});
         }
-        if (status == 200)
+        if (answer.status == 200)
             return done(std::nullopt, error(ServiceError, QStringLiteral("The Box service's answer could not be read.")));
-        if (status == 401 && mayRefresh) {
-            refreshTokens([this, url, completion, done](const Error &failure) {
-                if (failure)
-                    done(std::nullopt, failure);
-                else
-                    itemsRequest(url, false, completion);
-            });
-            return;
-        }
-        ErrorCode code = status > 0 ? ServiceError : NetworkError;
-        if (status == 401)
-            code = Unauthorized;
-        else if (status == 404)
-            code = NotFound;
-        done(std::nullopt, error(code, reasonOf(reply, body)));
-    });
+        done(std::nullopt, answer.failure);
+    }, [done](const Error &failure) { done(std::nullopt, failure); });
 }
 
 void BoxClient::deleteItem(const BoxItem &item, DeleteCompletion completion)
@@ -621,41 +610,10 @@ void BoxClient::deleteItem(const BoxItem &item, DeleteCompletion completion)
 
 void BoxClient::deleteRequest(const QUrl &url, bool mayRefresh, DeleteCompletion completion)
 {
-    auto done = [completion](const Error &failure) {
-        dispatch::Queue::main()->async([completion, failure] {
-            if (completion)
-                completion(failure);
-        });
-    };
-    if (m_clientID.isEmpty())
-        return done(error(NoClient, QStringLiteral("No Box client is registered.")));
-    if (!isWebAddress(url))
-        return done(error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
-    QNetworkRequest request = jsonRequest(url);
-    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
-    QNetworkReply *reply = network().deleteResource(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, completion, done] {
-        reply->deleteLater();
-        const QJsonObject body = jsonOf(reply->readAll());
-        const int status = statusOf(reply);
-        if (status == 204 || status == 200)
-            return done({});
-        if (status == 401 && mayRefresh) {
-            refreshTokens([this, url, completion, done](const Error &failure) {
-                if (failure)
-                    done(failure);
-                else
-                    deleteRequest(url, false, completion);
-            });
-            return;
-        }
-        ErrorCode code = status > 0 ? ServiceError : NetworkError;
-        if (status == 401)
-            code = Unauthorized;
-        else if (status == 404)
-            code = NotFound;
-        done(error(code, reasonOf(reply, body)));
-    });
+    const auto done = onMainQueue(std::move(completion));
+    apiRequest(url, mayRefresh, ApiVerb::Delete, [done](const ApiAnswer &answer) {
+        done(answer.status == 204 || answer.status == 200 ? Error() : answer.failure);
+    }, done);
 }
 
 BoxFileDownloadRequestRef BoxClient::fileDownloadRequest(const QString &fileID, const QString &destinationPath) const

@@ -3,6 +3,7 @@
 #include "platform/foundation/Error.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -227,6 +228,21 @@ private:
     void itemsRequest(const QUrl &url, bool mayRefresh, ItemsCompletion completion);
     void deleteRequest(const QUrl &url, bool mayRefresh, DeleteCompletion completion);
     void folderRequest(const QUrl &url, bool mayRefresh, FolderCompletion completion);
+    enum class ApiVerb { Get, Delete };
+    // An answer of the API: its status, whether the network reported no error, its JSON body,
+    // and the error it stands for when it is not the one asked for.
+    struct ApiAnswer
+    {
+        int status = 0;
+        bool clean = false;
+        QJsonObject body;
+        Error failure;
+    };
+    // A call to the API with the stored access token. A 401 refreshes the tokens and makes the
+    // call once more; every other answer goes to `answered`. A call that cannot be made (no
+    // client, an address that is not the web's, a failed refresh) goes to `failed`.
+    void apiRequest(const QUrl &url, bool mayRefresh, ApiVerb verb, std::function<void(const ApiAnswer &)> answered,
+                    std::function<void(const Error &)> failed);
     void fetch(const BoxFileDownloadRequestRef &request, const QUrl &url);
     void finish(const BoxFileDownloadRequestRef &request, const Error &error);
 

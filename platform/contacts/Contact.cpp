@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace platform::contacts {
@@ -71,22 +70,6 @@ QByteArray folded(const QString &line)
     return out + "\r\n";
 }
 
-bool writePrivate(const QString &path, const QByteArray &bytes, QString *problem)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *problem = file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    if (!file.commit()) {
-        *problem = file.errorString();
-        return false;
-    }
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 } // namespace
 
 QByteArray ContactStore::vCardBytes(const Contact &contact)
@@ -147,7 +130,7 @@ QString AddressBook::addContact(const Contact &contact, Error *error) const
     // The name is ours, never the person's: nothing of the data reaches the path.
     const QString path = QDir(m_folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".vcf"));
     QString problem;
-    if (writePrivate(path, ContactStore::vCardBytes(contact), &problem))
+    if (FileLocations::writePrivately(path, ContactStore::vCardBytes(contact), &problem))
         return path;
     if (error)
         *error = Error(ContactStore::ErrorDomain, 1, problem);

@@ -24,6 +24,9 @@ public:
     // crash report) is what the last start wrote, and each replacement costs a flush to disk.
     // `errorText` says why a write failed.
     [[nodiscard]] static bool writeAtomically(const QString &path, const QByteArray &data, QString *errorText = nullptr);
+    // Writes `data` to `path` in one step as a file only its owner may read and write (an
+    // outgoing mail, a saved contact). `errorText` says why a write failed.
+    [[nodiscard]] static bool writePrivately(const QString &path, const QByteArray &data, QString *errorText = nullptr);
 };
 
 } // namespace platform

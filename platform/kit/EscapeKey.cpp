@@ -158,6 +158,10 @@ protected:
             if (alert->preferredStyle() == AlertController::Style::Alert)
                 return true;
         }
+        if (presented->closeOnEscape()) {
+            focusBelowOnceClosing(presentation, presenter);
+            return true;
+        }
         // A sheet or a full-screen screen has no outside that closes it: its Cancel button does.
         if (presentation->style != ModalPresentationStyle::Popover) {
             ViewController *top = presented.get();

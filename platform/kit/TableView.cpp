@@ -94,24 +94,19 @@ TableViewCell *TableView::dequeueReusableCell(const QString &reuseIdentifier, co
 
 void TableView::setTableHeaderView(QWidget *view)
 {
-    if (m_headerView && m_headerView != view)
-        delete m_headerView;
-    m_headerView = view;
-    if (view) {
-        view->setParent(contentView());
-        view->show();
-    }
-    if (m_loaded) {
-        placeSections();
-        layoutRows();
-    }
+    replaceTableEndView(m_headerView, view);
 }
 
 void TableView::setTableFooterView(QWidget *view)
 {
-    if (m_footerView && m_footerView != view)
-        delete m_footerView;
-    m_footerView = view;
+    replaceTableEndView(m_footerView, view);
+}
+
+void TableView::replaceTableEndView(QWidget *&slot, QWidget *view)
+{
+    if (slot && slot != view)
+        delete slot;
+    slot = view;
     if (view) {
         view->setParent(contentView());
         view->show();

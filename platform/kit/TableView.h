@@ -288,6 +288,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The table's header or footer view `slot` becomes `view` (the old one goes), in the rows' content.
+    void replaceTableEndView(QWidget *&slot, QWidget *view);
     struct Section
     {
         int rows = 0;

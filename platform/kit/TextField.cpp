@@ -61,15 +61,20 @@ QString TextField::text() const
     return m_asking ? m_text : QLineEdit::text();
 }
 
-void TextField::setKeyboardType(KeyboardType type)
+Qt::InputMethodHints inputMethodHintsFor(KeyboardType type, Qt::InputMethodHints hints)
 {
-    m_keyboardType = type;
-    Qt::InputMethodHints hints = inputMethodHints() & ~(Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly);
+    hints &= ~(Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly);
     if (type == KeyboardType::NumberPad)
         hints |= Qt::ImhDigitsOnly;
     else if (type == KeyboardType::DecimalPad)
         hints |= Qt::ImhFormattedNumbersOnly;
-    setInputMethodHints(hints);
+    return hints;
+}
+
+void TextField::setKeyboardType(KeyboardType type)
+{
+    m_keyboardType = type;
+    setInputMethodHints(inputMethodHintsFor(type, inputMethodHints()));
 }
 
 void TextField::setInputAccessoryView(QWidget *view)

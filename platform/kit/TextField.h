@@ -19,6 +19,8 @@ enum class KeyboardType : int {
     NumberPad = 4,
     DecimalPad = 8,
 };
+// `hints` with the number hints of `type` in place of any it had.
+Qt::InputMethodHints inputMethodHintsFor(KeyboardType type, Qt::InputMethodHints hints);
 
 // A span of a text in UTF-16 units, as QString counts them.
 struct TextRange

@@ -66,12 +66,7 @@ void TextView::setTextColor(const QColor &color)
 void TextView::setKeyboardType(KeyboardType type)
 {
     m_keyboardType = type;
-    Qt::InputMethodHints hints = inputMethodHints() & ~(Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly);
-    if (type == KeyboardType::NumberPad)
-        hints |= Qt::ImhDigitsOnly;
-    else if (type == KeyboardType::DecimalPad)
-        hints |= Qt::ImhFormattedNumbersOnly;
-    setInputMethodHints(hints);
+    setInputMethodHints(inputMethodHintsFor(type, inputMethodHints()));
 }
 
 // The accessory may live in the window while shown: it goes with the text view.

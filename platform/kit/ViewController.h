@@ -109,6 +109,12 @@ public:
     bool isMovingToParentViewController() const { return m_movingToParent; }
     bool isMovingFromParentViewController() const { return m_movingFromParent; }
 
+    // Escape while this screen is presented on top. A screen whose outside is its own (a panel
+    // with its catcher, a popup over its dimming) closes itself here, as a tap there would, and
+    // answers true; the default answers false and leaves Escape to the kit (an alert's cancel
+    // button, a Cancel bar button, a tap outside).
+    virtual bool closeOnEscape() { return false; }
+
     ModalPresentationStyle modalPresentationStyle() const { return m_modalPresentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_modalPresentationStyle = style; }
     ModalTransitionStyle modalTransitionStyle() const { return m_modalTransitionStyle; }

@@ -1,6 +1,7 @@
 #include "platform/mail/MailComposer.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ObserverList.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,27 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUuid>
 
-#include <map>
 
 namespace platform::mail {
 
 namespace {
 
-struct Observers
+ObserverList<MailComposer::Observer> &observers()
 {
-    QMutex mutex;
-    int next = 1;
-    std::map<int, MailComposer::Observer> observers;
-};
-
-Observers &observers()
-{
-    static Observers all;
+    static ObserverList<MailComposer::Observer> all;
     return all;
 }
 
@@ -88,22 +79,6 @@ QString safeFileName(const QString &name)
     return base.isEmpty() ? QStringLiteral("attachment") : base;
 }
 
-bool writePrivate(const QString &path, const QByteArray &bytes, QString *problem)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *problem = file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    if (!file.commit()) {
-        *problem = file.errorString();
-        return false;
-    }
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 Error failure(const QString &message)
 {
     return Error(MailComposer::ErrorDomain, 1, message);
@@ -126,7 +101,7 @@ Error deliver(const Message &message)
         int index = 0;
         for (const Attachment &attachment : message.attachments) {
             const QString path = QDir(outbox).filePath(stem + QStringLiteral("-%1-").arg(index++) + safeFileName(attachment.fileName));
-            if (!writePrivate(path, attachment.data, &problem))
+            if (!FileLocations::writePrivately(path, attachment.data, &problem))
                 return failure(problem);
             arguments << QStringLiteral("--attach") << path;
         }
@@ -139,7 +114,7 @@ Error deliver(const Message &message)
             return failure(QStringLiteral("The mail program cannot be started."));
         return {};
     }
-    if (!writePrivate(QDir(outbox).filePath(stem + QStringLiteral(".eml")), MailComposer::emlBytes(message), &problem))
+    if (!FileLocations::writePrivately(QDir(outbox).filePath(stem + QStringLiteral(".eml")), MailComposer::emlBytes(message), &problem))
         return failure(problem);
     return {};
 }
@@ -199,14 +174,7 @@ QByteArray MailComposer::emlBytes(const Message &message)
 
 void MailComposer::compose(const Message &message, Completion completion)
 {
-    std::vector<Observer> told;
-    {
-        Observers &all = observers();
-        QMutexLocker lock(&all.mutex);
-        for (const auto &[token, observer] : all.observers)
-            told.push_back(observer);
-    }
-    for (const Observer &observer : told)
+    for (const Observer &observer : observers().snapshot())
         observer(message);
     Result result = Result::Sent;
     Error error;
@@ -225,18 +193,12 @@ void MailComposer::compose(const Message &message, Completion completion)
 
 int MailComposer::addObserver(Observer observer)
 {
-    Observers &all = observers();
-    QMutexLocker lock(&all.mutex);
-    const int token = all.next++;
-    all.observers.emplace(token, std::move(observer));
-    return token;
+    return observers().add(std::move(observer));
 }
 
 void MailComposer::removeObserver(int token)
 {
-    Observers &all = observers();
-    QMutexLocker lock(&all.mutex);
-    all.observers.erase(token);
+    observers().remove(token);
 }
 
 } // namespace platform::mail

@@ -1,32 +1,21 @@
 #include "platform/messages/MessageComposer.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ObserverList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Application.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 
-#include <map>
-#include <vector>
 
 namespace platform::messages {
 
 namespace {
 
-struct Observers
+ObserverList<MessageComposer::Observer> &observers()
 {
-    QMutex mutex;
-    int next = 1;
-    std::map<int, MessageComposer::Observer> observers;
-};
-
-Observers &observers()
-{
-    static Observers all;
+    static ObserverList<MessageComposer::Observer> all;
     return all;
 }
-
 
 } // namespace
 
@@ -53,14 +42,7 @@ QUrl MessageComposer::smsURL(const Message &message)
 
 void MessageComposer::compose(const Message &message, Completion completion)
 {
-    std::vector<Observer> told;
-    {
-        Observers &all = observers();
-        QMutexLocker lock(&all.mutex);
-        for (const auto &[token, observer] : all.observers)
-            told.push_back(observer);
-    }
-    for (const Observer &observer : told)
+    for (const Observer &observer : observers().snapshot())
         observer(message);
     Result result = Result::Failed;
     kit::Application &application = kit::Application::shared();
@@ -75,18 +57,12 @@ void MessageComposer::compose(const Message &message, Completion completion)
 
 int MessageComposer::addObserver(Observer observer)
 {
-    Observers &all = observers();
-    QMutexLocker lock(&all.mutex);
-    const int token = all.next++;
-    all.observers.emplace(token, std::move(observer));
-    return token;
+    return observers().add(std::move(observer));
 }
 
 void MessageComposer::removeObserver(int token)
 {
-    Observers &all = observers();
-    QMutexLocker lock(&all.mutex);
-    all.observers.erase(token);
+    observers().remove(token);
 }
 
 } // namespace platform::messages

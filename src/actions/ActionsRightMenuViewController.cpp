@@ -24,16 +24,6 @@ using platform::store::Ref;
 
 namespace {
 
-int rowHeight()
-{
-    return int(SkinManager::defaultManager().dimensions().listPickerRowHeight());
-}
-
-int headerHeight()
-{
-    return int(SkinManager::defaultManager().dimensions().standardHeaderHeight());
-}
-
 int standardRowHeight()
 {
     return int(SkinManager::defaultManager().dimensions().standardRowHeight());
@@ -44,13 +34,8 @@ int standardRowHeight()
 void ActionsRightMenuViewController::reloadWithActions(const QList<Ref<ZLAction>> &actions)
 {
     m_dataSourceArray = actions;
-    if (m_actionsTableView)
-        m_actionsTableView->reloadData();
-}
-
-void ActionsRightMenuViewController::done()
-{
-    dismiss(true);
+    if (kit::TableView *table = menuTable())
+        table->reloadData();
 }
 
 QString ActionsRightMenuViewController::titleForActionAt(int index) const
@@ -83,40 +68,10 @@ void ActionsRightMenuViewController::takeScreenShot()
     });
 }
 
-void ActionsRightMenuViewController::applyiPhone6PlusFixForHeader(ZLMenuTableHeaderFooterView *header)
-{
-    if (!header)
-        return;
-    const kit::TraitCollection traits = traitCollection();
-    const bool show = traits.horizontalSizeClass == kit::SizeClass::Compact && traits.verticalSizeClass == kit::SizeClass::Compact
-                      && traits.displayScale == 3.0;
-    header->showDoneButton(show);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    QObject::connect(header->doneButton(), &QPushButton::clicked, header->doneButton(), [weak] {
-        if (auto menu = std::static_pointer_cast<ActionsRightMenuViewController>(weak.lock()))
-            menu->done();
-    });
-}
-
-void ActionsRightMenuViewController::loadView()
-{
-    auto *table = new kit::TableView(kit::TableView::Style::Plain);
-    m_actionsTableView = table;
-    setView(table);
-}
-
 void ActionsRightMenuViewController::viewDidLoad()
 {
-    kit::ViewController::viewDidLoad();
-    SkinColors &colors = SkinManager::defaultManager().colors();
-    kit::TableView *table = m_actionsTableView;
-    table->setDataSource(static_cast<kit::TableViewDataSource *>(this));
-    table->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
-    table->setScrollEnabled(true);
-    table->setBounces(false);
-    table->setSeparatorColor(colors.cellSeparatorColor());
-    kit::view::setBackgroundColor(table, colors.containerBackgroundColor());
-    table->setTableFooterView(new QWidget);
+    RightMenuViewController::viewDidLoad();
+    kit::TableView *table = menuTable();
     table->registerCellClass(ActionCellIdentifier, [] {
         return new kit::TableViewCell(kit::TableViewCell::Style::Default, ActionCellIdentifier);
     });
@@ -126,29 +81,9 @@ void ActionsRightMenuViewController::viewDidLoad()
     table->reloadData();
 }
 
-void ActionsRightMenuViewController::viewWillAppear(bool animated)
+std::optional<int> ActionsRightMenuViewController::popoverHeight() const
 {
-    kit::ViewController::viewWillAppear(animated);
-    if (modalPresentationStyle() != kit::ModalPresentationStyle::Popover)
-        return;
-    if (m_actionsTableView)
-        m_actionsTableView->setBounces(false);
-    if (kit::PopoverPresentationController *popover = popoverPresentationController())
-        popover->setBackgroundColor(SkinManager::defaultManager().colors().containerBackgroundColor());
-    // The size asked for counts the rows at the standard height; the rows are taller and the
-    // table scrolls for the rest.
-    setPreferredContentSize(QSize(PopoverWidth, headerHeight() + standardRowHeight() * int(m_dataSourceArray.size() + 1)));
-}
-
-void ActionsRightMenuViewController::viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator)
-{
-    kit::ViewController::viewWillTransitionToSize(size, coordinator);
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    coordinator.animateAlongsideTransition({}, [weak](kit::TransitionContext &) {
-        if (auto menu = std::static_pointer_cast<ActionsRightMenuViewController>(weak.lock()))
-            if (menu->m_actionsTableView)
-                menu->m_actionsTableView->reloadData();
-    });
+    return headerHeight() + standardRowHeight() * int(m_dataSourceArray.size() + 1);
 }
 
 int ActionsRightMenuViewController::numberOfSectionsInTableView(kit::TableView *)
@@ -168,38 +103,17 @@ kit::TableViewCell *ActionsRightMenuViewController::cellForRowAtIndexPath(kit::T
     if (row >= m_dataSourceArray.size()) {
         auto *cell = static_cast<MenuItemTableViewCell *>(table->dequeueReusableCell(ExportCellIdentifier, indexPath));
         const ExportMenuItem item;
-        if (cell->itemNameLabel())
-            cell->itemNameLabel()->setText(item.itemName());
-        if (cell->glyphLabel())
-            cell->glyphLabel()->setText(item.itemGlyph());
-        kit::view::setAccessibilityIdentifier(cell, QStringLiteral("menu-Export"));
+        fillMenuCell(cell, item.itemName(), item.itemGlyph());
         return cell;
     }
     kit::TableViewCell *cell = table->dequeueReusableCell(ActionCellIdentifier, indexPath);
     kit::view::setBackgroundColor(cell, skin.colors().cellBackgroundColor());
     cell->setSelectionStyle(kit::TableViewCell::SelectionStyle::None);
     cell->setAccessoryType(kit::TableViewCell::AccessoryType::DisclosureIndicator);
-    QLabel *label = cell->textLabel();
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, skin.colors().cellGeneralTextColor());
-    label->setPalette(palette);
-    if (const std::optional<QFont> font = skin.fonts().generalCellTitle())
-        label->setFont(*font);
     const QString title = titleForActionAt(row);
-    label->setText(title);
+    styleActionLabel(cell->textLabel(), title);
     kit::view::setAccessibilityIdentifier(cell, QStringLiteral("action-") + title);
     return cell;
-}
-
-int ActionsRightMenuViewController::heightForRowAtIndexPath(kit::TableView *, const kit::IndexPath &)
-{
-    return rowHeight();
-}
-
-double ActionsRightMenuViewController::heightForHeaderInSection(kit::TableView *, int)
-{
-    return headerHeight();
 }
 
 double ActionsRightMenuViewController::heightForFooterInSection(kit::TableView *, int)
@@ -209,10 +123,7 @@ double ActionsRightMenuViewController::heightForFooterInSection(kit::TableView *
 
 QWidget *ActionsRightMenuViewController::viewForHeaderInSection(kit::TableView *, int)
 {
-    auto *header = new ZLMenuTableHeaderFooterView(HeaderIdentifier);
-    header->textLabel()->setText(QStringLiteral("Actions").toUpper());
-    applyiPhone6PlusFixForHeader(header);
-    return header;
+    return makeHeader(QStringLiteral("Actions"));
 }
 
 void ActionsRightMenuViewController::didSelectRowAtIndexPath(kit::TableView *, const kit::IndexPath &indexPath)

@@ -2,10 +2,18 @@
 
 #include "actions/ActionsRightMenuViewController.h"
 
+#include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
+
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/kit/View.h"
 
+#include <QPushButton>
 #include <QVariant>
 
 kit::Ref<ActionsRightMenuViewController> DetailActionsMenu::open(kit::ViewController &screen) const
@@ -27,4 +35,31 @@ kit::Ref<ActionsRightMenuViewController> DetailActionsMenu::open(kit::ViewContro
     segue.permittedArrowDirections = kit::PopoverArrowDirectionUp;
     kit::Storyboard::performSegue(screen, segue, menu, QVariant());
     return menu;
+}
+
+kit::Ref<kit::BarButtonItem> DetailActionsMenu::placeMenuButton(kit::ViewController &screen, const QString &identifier,
+                                                               std::function<void(kit::ViewController &)> open)
+{
+    SkinManager &skin = SkinManager::defaultManager();
+    auto *button = new QPushButton;
+    button->setFlat(true);
+    button->setFixedSize(35, 35);
+    QFont font(skin.fonts().ZLSymbols().fontName());
+    kit::setFontSize(font, 35);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());
+    button->setPalette(palette);
+    button->setText(skin.fonts().ZLSymbols().menu());
+    kit::view::setAccessibilityIdentifier(button, identifier);
+    std::weak_ptr<kit::ViewController> weak = screen.weak_from_this();
+    QObject::connect(button, &QPushButton::clicked, button, [weak, open = std::move(open)] {
+        if (const auto self = weak.lock())
+            open(*self);
+    });
+    kit::Ref<kit::BarButtonItem> item = kit::BarButtonItem::withCustomView(button);
+    item->setAccessibilityIdentifier(identifier);
+    // The negative space pulls the button towards the screen's edge.
+    screen.navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), item});
+    return item;
 }

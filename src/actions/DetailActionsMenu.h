@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class ActionsRightMenuViewController;
 class ZLAction;
 class ZLDIRow;
@@ -37,4 +39,9 @@ struct DetailActionsMenu
     // Performs the segue from `screen`: the menu is prepared with the above, the screen's
     // prepareForSegue sees it, and it is presented, animated. Answers the menu.
     kit::Ref<ActionsRightMenuViewController> open(kit::ViewController &screen) const;
+
+    // The screen's menu button, at the right of its navigation bar: the skin's menu glyph in the
+    // bar button colour, named `identifier`. A tap runs `open` with the screen while it lives.
+    static kit::Ref<kit::BarButtonItem> placeMenuButton(kit::ViewController &screen, const QString &identifier,
+                                                        std::function<void(kit::ViewController &)> open);
 };

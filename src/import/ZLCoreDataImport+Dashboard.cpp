@@ -11,6 +11,7 @@
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
+#include "import/LeadingInteger_p.h"
 #include "import/ZLImportReader.h"
 #include "platform/foundation/Log.h"
 #include "platform/store/Context.h"
@@ -26,29 +27,7 @@ using platform::store::Key;
 
 namespace {
 
-// The leading decimal integer of a text, as C's atoi reads it: leading spaces, an optional
-// sign, then digits up to the first other character; 0 when no digit leads. Bounded to 32 bits.
-qint64 leadingInteger(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t' || text.at(i) == u'\n' || text.at(i) == u'\r'
-                               || text.at(i) == u'\v' || text.at(i) == u'\f'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        value = value * 10 + (text.at(i).unicode() - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
-            break;
-    }
-    if (negative)
-        value = -value;
-    return std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-}
+using importnumbers::leadingInteger;
 
 bool isUnsetOrDifferent(const QString &stored, const QString &announced)
 {

@@ -124,177 +124,89 @@ void paintTitle(kit::Label *label, const QString &title)
 
 } // namespace
 
-// --- DatePickerViewController ---
+DateWheelPickerViewController::DateWheelPickerViewController(Wheel wheel, Form form) : m_wheelKind(wheel), m_form(form) {}
+DateWheelPickerViewController::~DateWheelPickerViewController() = default;
 
-DatePickerViewController::DatePickerViewController() = default;
-DatePickerViewController::~DatePickerViewController() = default;
+void DateWheelPickerViewController::setWheel(kit::DatePicker *picker)
+{
+    m_wheel = picker;
+    if (!picker)
+        return;
+    picker->setDatePickerMode(m_wheelKind == Wheel::time ? kit::DatePicker::Mode::Time : kit::DatePicker::Mode::Date);
+    if (m_form == Form::sheet)
+        paintPanel(picker);
+    if (m_wheelKind == Wheel::time)
+        applyTimeStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
+    else
+        applyDateStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
+}
+
+void DateWheelPickerViewController::setBackView(QWidget *view)
+{
+    m_backView = view;
+    paintPanel(view);
+}
+
+void DateWheelPickerViewController::setTitleLabel(kit::Label *label)
+{
+    m_titleLabel = label;
+    paintTitle(label, title());
+}
+
+void DateWheelPickerViewController::dismiss()
+{
+    cancel(kit::BarButtonItem::withTitle(QString()));
+}
+
+void DateWheelPickerViewController::dataSourceParameterDidSet()
+{
+    if (m_form == Form::popover)
+        setPreferredContentSize(QSize(320, 162));
+}
+
+kit::ModalPresentationStyle DateWheelPickerViewController::adaptivePresentationStyle() const
+{
+    return m_form == Form::popover ? kit::ModalPresentationStyle::None : kit::ModalPresentationStyle::Custom;
+}
+
+void DateWheelPickerViewController::viewDidLoad()
+{
+    PickerBaseViewController::viewDidLoad();
+    if (m_form == Form::sheet)
+        kit::view::setBackgroundColor(view(), Qt::transparent);
+}
+
+void DateWheelPickerViewController::didEndSelecting()
+{
+    if (!m_wheel)
+        return;
+    const QDateTime picked = m_wheel->date();
+    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
+        if (m_wheelKind == Wheel::time)
+            receiver.pickerViewControllerDidSelectTime(this, picked, callbackObject());
+        else
+            receiver.pickerViewControllerDidSelectDate(this, picked, callbackObject());
+    });
+}
 
 kit::Ref<kit::NavigationController> DatePickerViewController::createFormNib()
 {
     return PickerBaseViewController::createFormNib(PickerViewType::date);
 }
 
-void DatePickerViewController::setActionDatePicker(kit::DatePicker *picker)
-{
-    m_actionDatePicker = picker;
-    if (!picker)
-        return;
-    picker->setDatePickerMode(kit::DatePicker::Mode::Date);
-    applyDateStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
-}
-
-void DatePickerViewController::dataSourceParameterDidSet()
-{
-    setPreferredContentSize(QSize(320, 162));
-}
-
-void DatePickerViewController::didEndSelecting()
-{
-    if (!m_actionDatePicker)
-        return;
-    const QDateTime picked = m_actionDatePicker->date();
-    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
-        receiver.pickerViewControllerDidSelectDate(this, picked, callbackObject());
-    });
-}
-
-// --- CompactDatePickerViewController ---
-
-CompactDatePickerViewController::CompactDatePickerViewController() = default;
-CompactDatePickerViewController::~CompactDatePickerViewController() = default;
-
 kit::Ref<kit::NavigationController> CompactDatePickerViewController::createFormNib()
 {
     return PickerBaseViewController::createFormNib(PickerViewType::compactDate);
 }
-
-void CompactDatePickerViewController::dismiss()
-{
-    cancel(kit::BarButtonItem::withTitle(QString()));
-}
-
-void CompactDatePickerViewController::setBackView(QWidget *view)
-{
-    m_backView = view;
-    paintPanel(view);
-}
-
-void CompactDatePickerViewController::setTitleLabel(kit::Label *label)
-{
-    m_titleLabel = label;
-    paintTitle(label, title());
-}
-
-void CompactDatePickerViewController::setActionDatePicker(kit::DatePicker *picker)
-{
-    m_actionDatePicker = picker;
-    if (!picker)
-        return;
-    paintPanel(picker);
-    applyDateStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
-}
-
-void CompactDatePickerViewController::viewDidLoad()
-{
-    PickerBaseViewController::viewDidLoad();
-    kit::view::setBackgroundColor(view(), Qt::transparent);
-}
-
-void CompactDatePickerViewController::didEndSelecting()
-{
-    if (!m_actionDatePicker)
-        return;
-    const QDateTime picked = m_actionDatePicker->date();
-    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
-        receiver.pickerViewControllerDidSelectDate(this, picked, callbackObject());
-    });
-}
-
-// --- TimePickerViewController ---
-
-TimePickerViewController::TimePickerViewController() = default;
-TimePickerViewController::~TimePickerViewController() = default;
 
 kit::Ref<kit::NavigationController> TimePickerViewController::createFormNib()
 {
     return PickerBaseViewController::createFormNib(PickerViewType::time);
 }
 
-void TimePickerViewController::setActionTimePicker(kit::DatePicker *picker)
-{
-    m_actionTimePicker = picker;
-    if (!picker)
-        return;
-    picker->setDatePickerMode(kit::DatePicker::Mode::Time);
-    applyTimeStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
-}
-
-void TimePickerViewController::dataSourceParameterDidSet()
-{
-    setPreferredContentSize(QSize(320, 162));
-}
-
-void TimePickerViewController::didEndSelecting()
-{
-    if (!m_actionTimePicker)
-        return;
-    const QDateTime picked = m_actionTimePicker->date();
-    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
-        receiver.pickerViewControllerDidSelectTime(this, picked, callbackObject());
-    });
-}
-
-// --- CompactTimePickerViewController ---
-
-CompactTimePickerViewController::CompactTimePickerViewController() = default;
-CompactTimePickerViewController::~CompactTimePickerViewController() = default;
-
 kit::Ref<kit::NavigationController> CompactTimePickerViewController::createFormNib()
 {
     return PickerBaseViewController::createFormNib(PickerViewType::compactTime);
-}
-
-void CompactTimePickerViewController::dismiss()
-{
-    cancel(kit::BarButtonItem::withTitle(QString()));
-}
-
-void CompactTimePickerViewController::setBackView(QWidget *view)
-{
-    m_backView = view;
-    paintPanel(view);
-}
-
-void CompactTimePickerViewController::setTitleLabel(kit::Label *label)
-{
-    m_titleLabel = label;
-    paintTitle(label, title());
-}
-
-void CompactTimePickerViewController::setActionTimePicker(kit::DatePicker *picker)
-{
-    m_actionTimePicker = picker;
-    if (!picker)
-        return;
-    picker->setDatePickerMode(kit::DatePicker::Mode::Time);
-    paintPanel(picker);
-    applyTimeStart(picker, dataSourceParameter(), initialValue(), m_originalDate);
-}
-
-void CompactTimePickerViewController::viewDidLoad()
-{
-    PickerBaseViewController::viewDidLoad();
-    kit::view::setBackgroundColor(view(), Qt::transparent);
-}
-
-void CompactTimePickerViewController::didEndSelecting()
-{
-    if (!m_actionTimePicker)
-        return;
-    const QDateTime picked = m_actionTimePicker->date();
-    datepickers::finish(*this, picked, m_originalDate, [this, picked](PickerBaseViewControllerDelegate &receiver) {
-        receiver.pickerViewControllerDidSelectTime(this, picked, callbackObject());
-    });
 }
 
 bool prepareCompactPickerSheet(kit::NavigationController &navigation, const kit::Ref<PickerBaseViewController> &picker)

@@ -36,132 +36,108 @@ void finish(PickerBaseViewController &picker, const QDateTime &picked, const std
 
 } // namespace datepickers
 
-// The date picker in a popover (tablet idiom): a 320 × 162 date or date-and-time wheel that stays
-// a popover in every size class and closes by a tap outside.
-class DatePickerViewController : public PickerBaseViewController
+// What the four date and time pickers share: one wheel, in date or time mode, that starts at the
+// parameter's value; Done sends the picked date or time unless it is the start. The popover
+// form is 320 × 162 and stays a popover in every size class; the sheet form rises over the
+// dimmed screen with a bar (Cancel, the title, Done) over the wheel.
+class DateWheelPickerViewController : public PickerBaseViewController
+{
+public:
+    enum class Wheel { date, time };
+    enum class Form { popover, sheet };
+
+    DateWheelPickerViewController(Wheel wheel, Form form);
+    ~DateWheelPickerViewController() override;
+
+    const std::optional<QDateTime> &originalDate() const { return m_originalDate; }
+
+    // The sheet's outlets.
+    QWidget *backView() const { return m_backView; }
+    void setBackView(QWidget *view);
+    kit::Label *titleLabel() const { return m_titleLabel; }
+    void setTitleLabel(kit::Label *label);
+    QWidget *toolBar() const { return m_toolBar; }
+    void setToolBar(QWidget *bar) { m_toolBar = bar; }
+    // Cancel on the sheet: closes it and sends nothing.
+    void dismiss();
+    using PickerBaseViewController::dismiss;
+
+    void dataSourceParameterDidSet() override;
+    void didEndSelecting() override;
+    using PickerBaseViewController::adaptivePresentationStyle;
+    kit::ModalPresentationStyle adaptivePresentationStyle() const override;
+    void viewDidLoad() override;
+
+protected:
+    kit::DatePicker *wheel() const { return m_wheel; }
+    // Assigning the wheel sets its mode and starting date for the parameter.
+    void setWheel(kit::DatePicker *picker);
+
+private:
+    const Wheel m_wheelKind;
+    const Form m_form;
+    std::optional<QDateTime> m_originalDate;
+    QPointer<kit::DatePicker> m_wheel;
+    QPointer<QWidget> m_backView;
+    QPointer<kit::Label> m_titleLabel;
+    QPointer<QWidget> m_toolBar;
+};
+
+// The date picker in a popover (tablet idiom): a date or date-and-time wheel that closes by a
+// tap outside.
+class DatePickerViewController : public DateWheelPickerViewController
 {
 public:
     static inline const QString Identifier = QStringLiteral("DatePickerViewController");
 
-    DatePickerViewController();
-    ~DatePickerViewController() override;
+    DatePickerViewController() : DateWheelPickerViewController(Wheel::date, Form::popover) {}
 
     static kit::Ref<kit::NavigationController> createFormNib();
 
-    const std::optional<QDateTime> &originalDate() const { return m_originalDate; }
-    kit::DatePicker *actionDatePicker() const { return m_actionDatePicker; }
-    // Assigning the wheel sets its mode and starting date for the parameter.
-    void setActionDatePicker(kit::DatePicker *picker);
-
-    void dataSourceParameterDidSet() override;
-    void didEndSelecting() override;
-    using PickerBaseViewController::adaptivePresentationStyle;
-    kit::ModalPresentationStyle adaptivePresentationStyle() const override { return kit::ModalPresentationStyle::None; }
-
-private:
-    std::optional<QDateTime> m_originalDate;
-    QPointer<kit::DatePicker> m_actionDatePicker;
+    kit::DatePicker *actionDatePicker() const { return wheel(); }
+    void setActionDatePicker(kit::DatePicker *picker) { setWheel(picker); }
 };
 
-// The date picker as a sheet over the dimmed screen (every other idiom): a panel with a bar
-// (Cancel, the title, Done) over the wheel.
-class CompactDatePickerViewController : public PickerBaseViewController
+// The date picker as a sheet over the dimmed screen (every other idiom).
+class CompactDatePickerViewController : public DateWheelPickerViewController
 {
 public:
     static inline const QString Identifier = QStringLiteral("CompactDatePickerViewController");
 
-    CompactDatePickerViewController();
-    ~CompactDatePickerViewController() override;
+    CompactDatePickerViewController() : DateWheelPickerViewController(Wheel::date, Form::sheet) {}
 
     static kit::Ref<kit::NavigationController> createFormNib();
 
-    // Cancel: closes the sheet and sends nothing.
-    void dismiss();
-    using PickerBaseViewController::dismiss;
-
-    const std::optional<QDateTime> &originalDate() const { return m_originalDate; }
-    QWidget *backView() const { return m_backView; }
-    void setBackView(QWidget *view);
-    kit::Label *titleLabel() const { return m_titleLabel; }
-    void setTitleLabel(kit::Label *label);
-    QWidget *toolBar() const { return m_toolBar; }
-    void setToolBar(QWidget *bar) { m_toolBar = bar; }
-    kit::DatePicker *actionDatePicker() const { return m_actionDatePicker; }
-    void setActionDatePicker(kit::DatePicker *picker);
-
-    void didEndSelecting() override;
-    using PickerBaseViewController::adaptivePresentationStyle;
-    kit::ModalPresentationStyle adaptivePresentationStyle() const override { return kit::ModalPresentationStyle::Custom; }
-    void viewDidLoad() override;
-
-private:
-    std::optional<QDateTime> m_originalDate;
-    QPointer<QWidget> m_backView;
-    QPointer<kit::Label> m_titleLabel;
-    QPointer<QWidget> m_toolBar;
-    QPointer<kit::DatePicker> m_actionDatePicker;
+    kit::DatePicker *actionDatePicker() const { return wheel(); }
+    void setActionDatePicker(kit::DatePicker *picker) { setWheel(picker); }
 };
 
-// The time picker in a popover (tablet idiom): a 320 × 162 time wheel.
-class TimePickerViewController : public PickerBaseViewController
+// The time picker in a popover (tablet idiom).
+class TimePickerViewController : public DateWheelPickerViewController
 {
 public:
     static inline const QString Identifier = QStringLiteral("TimePickerViewController");
 
-    TimePickerViewController();
-    ~TimePickerViewController() override;
+    TimePickerViewController() : DateWheelPickerViewController(Wheel::time, Form::popover) {}
 
     static kit::Ref<kit::NavigationController> createFormNib();
 
-    const std::optional<QDateTime> &originalDate() const { return m_originalDate; }
-    kit::DatePicker *actionTimePicker() const { return m_actionTimePicker; }
-    void setActionTimePicker(kit::DatePicker *picker);
-
-    void dataSourceParameterDidSet() override;
-    void didEndSelecting() override;
-    using PickerBaseViewController::adaptivePresentationStyle;
-    kit::ModalPresentationStyle adaptivePresentationStyle() const override { return kit::ModalPresentationStyle::None; }
-
-private:
-    std::optional<QDateTime> m_originalDate;
-    QPointer<kit::DatePicker> m_actionTimePicker;
+    kit::DatePicker *actionTimePicker() const { return wheel(); }
+    void setActionTimePicker(kit::DatePicker *picker) { setWheel(picker); }
 };
 
 // The time picker as a sheet over the dimmed screen (every other idiom).
-class CompactTimePickerViewController : public PickerBaseViewController
+class CompactTimePickerViewController : public DateWheelPickerViewController
 {
 public:
     static inline const QString Identifier = QStringLiteral("CompactTimePickerViewController");
 
-    CompactTimePickerViewController();
-    ~CompactTimePickerViewController() override;
+    CompactTimePickerViewController() : DateWheelPickerViewController(Wheel::time, Form::sheet) {}
 
     static kit::Ref<kit::NavigationController> createFormNib();
 
-    void dismiss();
-    using PickerBaseViewController::dismiss;
-
-    const std::optional<QDateTime> &originalDate() const { return m_originalDate; }
-    QWidget *backView() const { return m_backView; }
-    void setBackView(QWidget *view);
-    kit::Label *titleLabel() const { return m_titleLabel; }
-    void setTitleLabel(kit::Label *label);
-    QWidget *toolBar() const { return m_toolBar; }
-    void setToolBar(QWidget *bar) { m_toolBar = bar; }
-    kit::DatePicker *actionTimePicker() const { return m_actionTimePicker; }
-    void setActionTimePicker(kit::DatePicker *picker);
-
-    void didEndSelecting() override;
-    using PickerBaseViewController::adaptivePresentationStyle;
-    kit::ModalPresentationStyle adaptivePresentationStyle() const override { return kit::ModalPresentationStyle::Custom; }
-    void viewDidLoad() override;
-
-private:
-    std::optional<QDateTime> m_originalDate;
-    QPointer<QWidget> m_backView;
-    QPointer<kit::Label> m_titleLabel;
-    QPointer<QWidget> m_toolBar;
-    QPointer<kit::DatePicker> m_actionTimePicker;
+    kit::DatePicker *actionTimePicker() const { return wheel(); }
+    void setActionTimePicker(kit::DatePicker *picker) { setWheel(picker); }
 };
 
 // The compact date and time pickers come on a sheet of their own, whatever screen opens them:

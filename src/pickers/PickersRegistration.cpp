@@ -1,4 +1,5 @@
 #include "pickers/PickersRegistration.h"
+#include "pickers/PickerDoneButton_p.h"
 
 #include "pickers/CollectionPickerCell.h"
 #include "pickers/PickerTableHeaderView.h"
@@ -394,13 +395,7 @@ void buildListPicker(kit::ViewController &controller)
 kit::Ref<kit::ViewController> makeTablePicker()
 {
     auto picker = std::make_shared<TablePickerViewController>();
-    std::weak_ptr<kit::ViewController> weak = picker;
-    auto done = kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [weak](kit::BarButtonItem &item) {
-        if (auto self = std::dynamic_pointer_cast<PickerBaseViewController>(weak.lock()))
-            self->done(item.shared_from_this());
-    });
-    done->setAccessibilityIdentifier(QStringLiteral("picker.done"));
-    picker->navigationItem().setRightBarButtonItem(done);
+    addPickerDoneButton(picker);
     return picker;
 }
 
@@ -470,4 +465,15 @@ void registerPickersInterfaceFiles()
                                              PickerViewType(PickerViewType::table).sceneIdentifier(), TablePickerViewController::Identifier);
     SearchPickerViewController::registerScene();
     registerValuePickerScenes();
+}
+
+void addPickerDoneButton(const kit::Ref<PickerBaseViewController> &picker)
+{
+    std::weak_ptr<kit::ViewController> weak = picker;
+    auto done = kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [weak](kit::BarButtonItem &item) {
+        if (auto self = std::dynamic_pointer_cast<PickerBaseViewController>(weak.lock()))
+            self->done(item.shared_from_this());
+    });
+    done->setAccessibilityIdentifier(QStringLiteral("picker.done"));
+    picker->navigationItem().setRightBarButtonItem(done);
 }

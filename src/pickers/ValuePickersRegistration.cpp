@@ -1,4 +1,5 @@
 #include "pickers/PickersRegistration.h"
+#include "pickers/PickerDoneButton_p.h"
 
 #include "pickers/DatePickerViewController.h"
 #include "pickers/QRPickerViewController.h"
@@ -33,13 +34,7 @@ template <class Picker>
 kit::Ref<kit::ViewController> makeWithDone()
 {
     auto picker = std::make_shared<Picker>();
-    std::weak_ptr<kit::ViewController> weak = picker;
-    auto done = kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [weak](kit::BarButtonItem &item) {
-        if (auto self = std::dynamic_pointer_cast<PickerBaseViewController>(weak.lock()))
-            self->done(item.shared_from_this());
-    });
-    done->setAccessibilityIdentifier(QStringLiteral("picker.done"));
-    picker->navigationItem().setRightBarButtonItem(done);
+    addPickerDoneButton(picker);
     return picker;
 }
 

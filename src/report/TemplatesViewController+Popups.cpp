@@ -55,25 +55,6 @@ void TemplatesViewController::popupPlaneTableViewControllerDidSelectResultsArray
         moveAnimatedToPage(index);
 }
 
-std::optional<QColor> TemplatesViewController::backgroundColorForPopup(kit::ViewController *popup)
-{
-    if (auto *shown = dynamic_cast<PopupViewController *>(popup))
-        return shown->preferredBackgroundColor();
-    return SkinManager::defaultManager().colors().popupBackgroundColor();
-}
-
-double TemplatesViewController::animationDurationForPopup(kit::ViewController *popup)
-{
-    auto *shown = dynamic_cast<PopupViewController *>(popup);
-    return shown ? shown->preferredAnimationDuration() : 0;
-}
-
-unsigned TemplatesViewController::animationTypeForPopup(kit::ViewController *popup)
-{
-    auto *shown = dynamic_cast<PopupViewController *>(popup);
-    return TabContainerViewController::popupAnimationTypeForAnchor(shown ? shown->anchorType() : PopupAnchorCentered);
-}
-
 std::optional<QRect> TemplatesViewController::popupViewPresentationControllerRectForPopupForTraitCollection(
     kit::PresentationController *controller, const kit::TraitCollection &traits)
 {

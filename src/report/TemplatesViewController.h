@@ -257,9 +257,6 @@ public:
     void popupViewControllerDidCancel(PopupViewController *popup) override;
     // The tab list's pick: the popup closes and the screen moves to the picked page.
     void popupPlaneTableViewControllerDidSelectResultsArray(PopupViewController *popup, const QList<int> &results) override;
-    std::optional<QColor> backgroundColorForPopup(kit::ViewController *popup) override;
-    double animationDurationForPopup(kit::ViewController *popup) override;
-    unsigned animationTypeForPopup(kit::ViewController *popup) override;
     std::optional<QRect> popupViewPresentationControllerRectForPopupForTraitCollection(
         kit::PresentationController *controller, const kit::TraitCollection &traits) override;
     void clearPopupTransitioningDelegate() override { m_transitioningDelegate.reset(); }

@@ -1,8 +1,6 @@
 #include "shell/ApplicationsContainerViewController.h"
 
 #include "platform/kit/Font.h"
-#include "shell/SideInteractivePresentationAnimationController.h"
-#include "shell/SidePresentationAnimationController.h"
 
 #include "Model/CoreData/ZLAppIcon.h"
 #include "Model/CoreData/ZLApplication.h"
@@ -17,9 +15,8 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
-#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -27,66 +24,30 @@ using platform::store::Ref;
 
 namespace {
 
-constexpr int PanelStripWidth = 310;
-
-// The panel's view fills the container; the visible strip is its left part.
-class ApplicationsPanelView : public QWidget
-{
-public:
-    explicit ApplicationsPanelView(ApplicationsContainerViewController &panel) : m_panel(panel)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    QPointer<QWidget> strip;
-    QPointer<QWidget> overlay;
-    QPointer<QWidget> outside;
-    QPointer<QWidget> glyph, name, description, close;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        const int stripWidth = std::min(PanelStripWidth, width());
-        if (strip)
-            strip->setGeometry(0, 0, stripWidth, height());
-        if (outside)
-            outside->setGeometry(stripWidth, 0, std::max(0, width() - stripWidth), height());
-        if (overlay)
-            overlay->setGeometry(0, 0, stripWidth, height());
-        const int inner = std::max(0, stripWidth - 40);
-        if (glyph)
-            glyph->setGeometry(20, 90, inner, 60);
-        if (name)
-            name->setGeometry(20, 160, inner, 30);
-        if (description)
-            description->setGeometry(20, 200, inner, 160);
-        if (close)
-            close->setGeometry(stripWidth - 52, 24, 40, 40);
-    }
-    // Escape closes the panel as a tap beside it does.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-            m_panel.done();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    ApplicationsContainerViewController &m_panel;
-};
-
 void buildApplicationsPanel(kit::ViewController &controller)
 {
     auto &panel = static_cast<ApplicationsContainerViewController &>(controller);
-    auto *root = new ApplicationsPanelView(panel);
-    auto *outside = new QPushButton(root);
-    outside->setFlat(true);
-    outside->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    kit::view::setAccessibilityIdentifier(outside, QStringLiteral("appsPanelOutside"));
-    auto *strip = new QWidget(root);
-    kit::view::setAccessibilityIdentifier(strip, QStringLiteral("appsContainer"));
+    // What lies over the strip is placed with it, below.
+    struct OverStrip
+    {
+        QPointer<QWidget> overlay, glyph, name, description, close;
+    };
+    auto over = std::make_shared<OverStrip>();
+    SidePanelViewController::loadPanelView(panel, QStringLiteral("appsContainer"), QStringLiteral("appsPanelOutside"),
+                                           [over](const QRect &strip) {
+                                               if (over->overlay)
+                                                   over->overlay->setGeometry(strip);
+                                               const int inner = std::max(0, strip.width() - 40);
+                                               if (over->glyph)
+                                                   over->glyph->setGeometry(20, 90, inner, 60);
+                                               if (over->name)
+                                                   over->name->setGeometry(20, 160, inner, 30);
+                                               if (over->description)
+                                                   over->description->setGeometry(20, 200, inner, 160);
+                                               if (over->close)
+                                                   over->close->setGeometry(strip.width() - 52, 24, 40, 40);
+                                           });
+    QWidget *root = panel.view();
     auto *overlay = new kit::BlurView(kit::BlurView::Style::Dark, root);
     kit::view::setAccessibilityIdentifier(overlay, QStringLiteral("descBlurView"));
     auto *glyph = new kit::Label(QString(), overlay->contentView());
@@ -110,25 +71,14 @@ void buildApplicationsPanel(kit::ViewController &controller)
     if (const std::optional<QFont> font = SkinFonts::fontWithName(ZLSymbolsFont::kFontName, 22))
         close->setFont(*font);
     kit::view::setAccessibilityIdentifier(close, QStringLiteral("closeDescButton"));
-    root->strip = strip;
-    root->outside = outside;
-    root->overlay = overlay;
-    root->glyph = glyph;
-    root->name = name;
-    root->description = description;
-    root->close = close;
+    *over = {overlay, glyph, name, description, close};
     // The overlay starts closed and empty.
     overlay->hide();
-    panel.setView(root);
     panel.setDescBlurView(overlay);
     panel.setDescGlyphLabel(glyph);
     panel.setDescAppNameLabel(name);
     panel.setDescLabel(description);
     const std::weak_ptr<kit::ViewController> weak = panel.weak_from_this();
-    QObject::connect(outside, &QPushButton::clicked, outside, [weak] {
-        if (const auto self = std::static_pointer_cast<ApplicationsContainerViewController>(weak.lock()))
-            self->done();
-    });
     QObject::connect(close, &QPushButton::clicked, close, [weak] {
         if (const auto self = std::static_pointer_cast<ApplicationsContainerViewController>(weak.lock()))
             self->closeDescView();
@@ -137,7 +87,11 @@ void buildApplicationsPanel(kit::ViewController &controller)
 
 } // namespace
 
-ApplicationsContainerViewController::ApplicationsContainerViewController() = default;
+ApplicationsContainerViewController::ApplicationsContainerViewController()
+    : SidePanelViewController(SideDirection::left, SlideDistance, SlideDistance)
+{
+}
+
 ApplicationsContainerViewController::~ApplicationsContainerViewController() = default;
 
 void ApplicationsContainerViewController::registerInterfaceFile()
@@ -168,34 +122,6 @@ void ApplicationsContainerViewController::registerInterfaceFile()
     kit::Storyboard::registerScene(StoryboardName, std::move(panel));
 }
 
-kit::PanGestureRecognizer &ApplicationsContainerViewController::panGesture()
-{
-    if (!m_panGesture) {
-        const std::weak_ptr<kit::ViewController> weak = weak_from_this();
-        m_panGesture = std::make_shared<kit::PanGestureRecognizer>([weak](kit::GestureRecognizer &recognizer) {
-            if (const auto self = std::static_pointer_cast<ApplicationsContainerViewController>(weak.lock()))
-                self->handlePan(recognizer);
-        });
-    }
-    return *m_panGesture;
-}
-
-void ApplicationsContainerViewController::viewDidLoad()
-{
-    ZLAlertBaseViewController::viewDidLoad();
-    kit::view::setBackgroundColor(view(), Qt::transparent);
-    panGesture();
-    kit::addGestureRecognizer(view(), m_panGesture);
-}
-
-void ApplicationsContainerViewController::viewDidAppear(bool animated)
-{
-    ZLAlertBaseViewController::viewDidAppear(animated);
-    // Escape reaches the panel's view.
-    if (QWidget *root = viewIfLoaded())
-        root->setFocus(Qt::OtherFocusReason);
-}
-
 void ApplicationsContainerViewController::prepareForSegue(kit::StoryboardSegue &segue, const QVariant &)
 {
     if (segue.identifier() != EmbedSegue)
@@ -215,16 +141,7 @@ void ApplicationsContainerViewController::prepareForSegue(kit::StoryboardSegue &
 
 AppsMenuViewController *ApplicationsContainerViewController::appsMenu() const
 {
-    for (const kit::Ref<kit::ViewController> &child : childViewControllers())
-        if (auto *navigation = dynamic_cast<kit::NavigationController *>(child.get()))
-            if (!navigation->viewControllers().empty())
-                return dynamic_cast<AppsMenuViewController *>(navigation->viewControllers().front().get());
-    return nullptr;
-}
-
-void ApplicationsContainerViewController::done()
-{
-    dismiss(true);
+    return dynamic_cast<AppsMenuViewController *>(stripMenu());
 }
 
 void ApplicationsContainerViewController::appMenu(AppsMenuViewController *, const Ref<ZLApplication> &application)
@@ -316,95 +233,4 @@ void ApplicationsContainerViewController::fadeOutDescView(kit::AnimationOptions 
         panel->m_descAppNameLabel->setText(QString(""));
         panel->m_descGlyphLabel->setText(QString(""));
     });
-}
-
-double ApplicationsContainerViewController::dismissalProgress(double translationX)
-{
-    return std::clamp(-translationX / PanTravel, 0.0, 1.0);
-}
-
-SideInteractivePresentationAnimationController *ApplicationsContainerViewController::sideController() const
-{
-    return dynamic_cast<SideInteractivePresentationAnimationController *>(interactiveTransitionController().get());
-}
-
-void ApplicationsContainerViewController::handlePan(kit::GestureRecognizer &recognizer)
-{
-    auto *pan = dynamic_cast<kit::PanGestureRecognizer *>(&recognizer);
-    QWidget *reference = recognizer.view();
-    if (!pan || !reference)
-        return;
-    handlePanState(recognizer.state(), pan->translationInView(reference).x(), pan->velocityInView(reference).x());
-}
-
-void ApplicationsContainerViewController::handlePanState(kit::GestureRecognizer::State state, double translationX,
-                                                        double velocityX)
-{
-    const double progress = dismissalProgress(translationX);
-    kit::PercentDrivenInteractiveTransition *controller = interactiveTransitionController().get();
-    switch (state) {
-    case kit::GestureRecognizer::State::Began:
-        // A pan that starts rightwards is not a slide-out, whatever it does later.
-        if (velocityX > 0)
-            return;
-        setInteractiveTransitionController(std::make_shared<SideInteractivePresentationAnimationController>());
-        dismiss(true);
-        break;
-    case kit::GestureRecognizer::State::Changed:
-        if (controller)
-            controller->updateInteractiveTransition(progress);
-        break;
-    case kit::GestureRecognizer::State::Ended:
-    case kit::GestureRecognizer::State::Cancelled:
-        if (!controller)
-            return;
-        if (velocityX < 0)
-            controller->finishInteractiveTransition();
-        else if (velocityX > SideInteractivePresentationAnimationController::CancelVelocity)
-            controller->cancelInteractiveTransition();
-        else if (progress >= 0.5)
-            controller->finishInteractiveTransition();
-        else
-            controller->cancelInteractiveTransition();
-        break;
-    default:
-        break;
-    }
-}
-
-kit::Ref<kit::AnimatedTransitioning> ApplicationsContainerViewController::makeAnimator(bool presenting)
-{
-    auto animator = std::make_shared<SidePresentationAnimationController>(presenting, SideDirection::left, SlideDistance,
-                                                                          SlideDistance);
-    const std::shared_ptr<kit::ViewController> self = shared_from_this();
-    animator->setDelegate(std::shared_ptr<SidePresentationAnimationControllerDelegate>(
-        self, static_cast<SidePresentationAnimationControllerDelegate *>(this)));
-    return animator;
-}
-
-kit::Ref<kit::AnimatedTransitioning> ApplicationsContainerViewController::animatorForPresent()
-{
-    return makeAnimator(true);
-}
-
-kit::Ref<kit::AnimatedTransitioning> ApplicationsContainerViewController::animatorForDismiss()
-{
-    return makeAnimator(false);
-}
-
-kit::Ref<kit::InteractiveTransitioning> ApplicationsContainerViewController::interactionControllerForPresentation(
-    kit::AnimatedTransitioning *)
-{
-    return interactiveTransitionController();
-}
-
-kit::Ref<kit::InteractiveTransitioning> ApplicationsContainerViewController::interactionControllerForDismissal(
-    kit::AnimatedTransitioning *)
-{
-    return interactiveTransitionController();
-}
-
-std::shared_ptr<SideInteractivePresentationAnimationController> ApplicationsContainerViewController::presentationInteractionController()
-{
-    return std::make_shared<SideInteractivePresentationAnimationController>();
 }

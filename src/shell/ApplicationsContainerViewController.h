@@ -2,10 +2,9 @@
 
 #include "shell/AppsMenuViewController.h"
 
-#include "ui/ZLAlertBaseViewController.h"
+#include "shell/SidePanelViewController.h"
 
 #include "platform/kit/BlurView.h"
-#include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/View.h"
 
@@ -13,12 +12,10 @@
 
 #include <memory>
 
-class SideInteractivePresentationAnimationController;
-
 // The applications panel: a strip at the left that slides in over the main screen and holds
 // the applications menu. A pan anywhere on it drags it back out; an application's description
 // opens in a blurred overlay over the strip.
-class ApplicationsContainerViewController : public ZLAlertBaseViewController, public AppsMenuDescDelegate
+class ApplicationsContainerViewController : public SidePanelViewController, public AppsMenuDescDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("Main");
@@ -27,6 +24,7 @@ public:
     // How far the panel travels: its strip is never wider.
     static constexpr double SlideDistance = -310;
     static constexpr double PanTravel = 310;
+    double travelWidth() const override { return PanTravel; }
     static constexpr double DescriptionFadeDuration = 0.3;
 
     ApplicationsContainerViewController();
@@ -46,13 +44,9 @@ public:
 
     // The embedded menu, once the panel's view has loaded.
     AppsMenuViewController *appsMenu() const;
-    kit::PanGestureRecognizer &panGesture();
 
-    void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
     void prepareForSegue(kit::StoryboardSegue &segue, const QVariant &sender) override;
 
-    void done();
     void appMenu(AppsMenuViewController *menu, const platform::store::Ref<ZLApplication> &application) override;
     void openDescView();
     void closeDescView();
@@ -62,32 +56,15 @@ public:
     void closeDescViewiOS8();
     bool isDescViewOpen() const;
 
-    void handlePan(kit::GestureRecognizer &recognizer);
-    // The pan's steps with the values the recognizer reports (horizontal translation and
-    // velocity in the panel's view).
-    void handlePanState(kit::GestureRecognizer::State state, double translationX, double velocityX);
-    static double dismissalProgress(double translationX);
-
-    kit::Ref<kit::AnimatedTransitioning> animatorForPresent() override;
-    kit::Ref<kit::AnimatedTransitioning> animatorForDismiss() override;
-    kit::Ref<kit::InteractiveTransitioning> interactionControllerForPresentation(kit::AnimatedTransitioning *animator) override;
-    kit::Ref<kit::InteractiveTransitioning> interactionControllerForDismissal(kit::AnimatedTransitioning *animator) override;
-
-    // A fresh edge-pan controller for the presenter to register on the left edge.
-    static std::shared_ptr<SideInteractivePresentationAnimationController> presentationInteractionController();
-
     // The panel's interface file: its scene, the embedded navigation with the menu, the segue.
     static void registerInterfaceFile();
 
 private:
-    kit::Ref<kit::AnimatedTransitioning> makeAnimator(bool presenting);
-    SideInteractivePresentationAnimationController *sideController() const;
     // The overlay and its three labels fade together; only the curve differs between callers.
     void setDescViewAlpha(double alpha);
     void fadeInDescView(kit::AnimationOptions curve);
     void fadeOutDescView(kit::AnimationOptions curve);
 
-    kit::Ref<kit::PanGestureRecognizer> m_panGesture;
     std::weak_ptr<AppsMenuViewControllerDelegate> m_delegate;
     QPointer<kit::BlurView> m_descBlurView;
     QPointer<kit::Label> m_descGlyphLabel;

@@ -3,8 +3,9 @@
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 
-CustomPresentationController::CustomPresentationController(kit::ViewController *presented, kit::ViewController *presenting)
-    : kit::PresentationController(presented, presenting)
+CustomPresentationController::CustomPresentationController(kit::ViewController *presented, kit::ViewController *presenting,
+                                                           double dimming)
+    : kit::PresentationController(presented, presenting), m_dimming(dimming)
 {
 }
 
@@ -16,7 +17,7 @@ CustomPresentationController::~CustomPresentationController()
 kit::DimmingView *CustomPresentationController::dimmingView()
 {
     if (!m_dimmingView) {
-        m_dimmingView = new kit::DimmingView(QColor::fromRgbF(0, 0, 0, 0.3));
+        m_dimmingView = new kit::DimmingView(QColor::fromRgbF(0, 0, 0, m_dimming));
         m_dimmingView->setGeometry(containerView() ? containerView()->rect() : QRect());
         kit::view::setAlpha(m_dimmingView, 0);
     }

@@ -9,11 +9,12 @@
 class CustomPresentationController : public kit::PresentationController
 {
 public:
-    CustomPresentationController(kit::ViewController *presented, kit::ViewController *presenting);
+    // `dimming` is how black the dimming is, 0 to 1.
+    CustomPresentationController(kit::ViewController *presented, kit::ViewController *presenting, double dimming = 0.3);
     ~CustomPresentationController() override;
 
-    // Made on first read with the container's bounds at that moment, 30 % black, fully
-    // transparent; kept for the controller's lifetime.
+    // Made on first read with the container's bounds at that moment, fully transparent; kept for
+    // the controller's lifetime.
     kit::DimmingView *dimmingView();
     void setDimmingView(kit::DimmingView *view);
 
@@ -25,5 +26,6 @@ public:
     void viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator) override;
 
 private:
+    const double m_dimming;
     QPointer<kit::DimmingView> m_dimmingView;
 };

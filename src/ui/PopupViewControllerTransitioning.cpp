@@ -11,6 +11,37 @@
 
 #include <QTransform>
 
+std::optional<QColor> PopupViewPresentationControllerDelegate::backgroundColorForPopup(kit::ViewController *popup)
+{
+    if (auto *shown = dynamic_cast<PopupViewController *>(popup))
+        return shown->preferredBackgroundColor();
+    return SkinManager::defaultManager().colors().popupBackgroundColor();
+}
+
+double PopupViewPresentationControllerDelegate::animationDurationForPopup(kit::ViewController *popup)
+{
+    auto *shown = dynamic_cast<PopupViewController *>(popup);
+    return shown ? shown->preferredAnimationDuration() : 0;
+}
+
+unsigned PopupViewPresentationControllerDelegate::animationTypeForPopup(kit::ViewController *popup)
+{
+    auto *shown = dynamic_cast<PopupViewController *>(popup);
+    return popupAnimationTypeForAnchor(shown ? shown->anchorType() : PopupAnchorCentered);
+}
+
+unsigned PopupViewPresentationControllerDelegate::popupAnimationTypeForAnchor(unsigned anchor)
+{
+    switch (anchor) {
+    case PopupAnchorAtOriginatingView:
+        return PopupAnimationZoomFromStartPoint;
+    case PopupAnchorAlongOriginatingView:
+        return PopupAnimationSlideFromRight;
+    default:
+        return PopupAnimationZoom;
+    }
+}
+
 namespace {
 
 QPoint g_popupStartPoint;

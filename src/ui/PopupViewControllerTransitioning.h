@@ -29,9 +29,14 @@ class PopupViewPresentationControllerDelegate
 public:
     virtual ~PopupViewPresentationControllerDelegate() = default;
     // Nothing leaves the dimming without a colour (fully transparent; it still takes the tap).
-    virtual std::optional<QColor> backgroundColorForPopup(kit::ViewController *popup) = 0;
-    virtual double animationDurationForPopup(kit::ViewController *popup) = 0;
-    virtual unsigned animationTypeForPopup(kit::ViewController *popup) = 0;
+    // By default what the popup asks for, else the skin's popup background.
+    virtual std::optional<QColor> backgroundColorForPopup(kit::ViewController *popup);
+    // By default the popup's own; none for another screen.
+    virtual double animationDurationForPopup(kit::ViewController *popup);
+    // By default the one of the popup's anchor (a centred popup's for another screen).
+    virtual unsigned animationTypeForPopup(kit::ViewController *popup);
+    // Anchor at the originating view zooms from it, anchor along it slides in, others zoom.
+    static unsigned popupAnimationTypeForAnchor(unsigned anchor);
     // The popup's frame in the container for `traits`; nothing keeps the frame computed before
     // presenting.
     virtual std::optional<QRect> popupViewPresentationControllerRectForPopupForTraitCollection(

@@ -78,9 +78,10 @@ TEST(SideSlide, EdgePanProgressAndReleaseRules)
                             Release{kit::RectEdgeRight, 60, 0.9, false}, Release{kit::RectEdgeRight, 40, 0.2, false}})
         EXPECT_EQ(C::finishesOnRelease(r.edge, r.velocity, r.progress), r.finishes) << r.velocity << " " << r.progress;
 
-    EXPECT_DOUBLE_EQ(ApplicationsContainerViewController::dismissalProgress(-155), 0.5);
-    EXPECT_DOUBLE_EQ(ApplicationsContainerViewController::dismissalProgress(-400), 1.0);
-    EXPECT_DOUBLE_EQ(ApplicationsContainerViewController::dismissalProgress(80), 0.0);
+    const auto panel = std::make_shared<ApplicationsContainerViewController>();
+    EXPECT_DOUBLE_EQ(panel->dismissalProgress(-155), 0.5);
+    EXPECT_DOUBLE_EQ(panel->dismissalProgress(-400), 1.0);
+    EXPECT_DOUBLE_EQ(panel->dismissalProgress(80), 0.0);
 }
 
 // ---- The panel over a stand-in for the main screen.

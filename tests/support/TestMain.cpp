@@ -21,14 +21,6 @@ QString dataRoot()
     return g_root ? g_root->path() : QString();
 }
 
-QString sourcePath(const QString &relative)
-{
-    QString root = qEnvironmentVariable("ZENLARK_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QStringLiteral(ZENLARK_SOURCE_DIR);
-    return root + QLatin1Char('/') + relative;
-}
-
 } // namespace tests
 
 int main(int argc, char **argv)

@@ -173,20 +173,27 @@ void TabContainerViewController::openCameraForBoxForModel(const CellViewModelRef
     }
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     ZLService::authorizeMediaType(platform::privacy::MediaTypeVideo, [weak, model](bool granted) {
-        auto page = boxPageOf(weak);
-        if (!page)
-            return;
-        if (!granted) {
-            page->showAlert(QString(), QStringLiteral("Zenlark does not have access to your camera.\nYou can enable access in Privacy Settings."));
-            return;
-        }
-        page->m_boxFolderID = BoxFolderLinks::boxFolderID(boxCellValue(model));
-        page->m_currentBoxCredID = boxCredentialID(model);
-        page->authenticateBoxModel(model, [weak] {
-            platform::dispatch::Queue::main()->async([weak] {
-                if (auto shown = boxPageOf(weak))
-                    shown->openImagePickerisCamera(true, 1);
-            });
+        openBoxPickerOnceAuthorized(weak, model, granted, QStringLiteral("Zenlark does not have access to your camera.\nYou can enable access in Privacy Settings."), true);
+    });
+}
+
+void TabContainerViewController::openBoxPickerOnceAuthorized(const std::weak_ptr<kit::ViewController> &weak,
+                                                             const CellViewModelRef &model, bool granted, const QString &denied,
+                                                             bool isCamera)
+{
+    auto page = boxPageOf(weak);
+    if (!page)
+        return;
+    if (!granted) {
+        page->showAlert(QString(), denied);
+        return;
+    }
+    page->m_boxFolderID = BoxFolderLinks::boxFolderID(boxCellValue(model));
+    page->m_currentBoxCredID = boxCredentialID(model);
+    page->authenticateBoxModel(model, [weak, isCamera] {
+        platform::dispatch::Queue::main()->async([weak, isCamera] {
+            if (auto shown = boxPageOf(weak))
+                shown->openImagePickerisCamera(isCamera, 1);
         });
     });
 }
@@ -199,21 +206,7 @@ void TabContainerViewController::openGalleryForBoxForModel(const CellViewModelRe
     }
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     ZLService::authorizePhotoLibrary([weak, model](bool granted) {
-        auto page = boxPageOf(weak);
-        if (!page)
-            return;
-        if (!granted) {
-            page->showAlert(QString(), QStringLiteral("Zenlark does not have access to your photos.\nYou can enable access in Privacy Settings."));
-            return;
-        }
-        page->m_boxFolderID = BoxFolderLinks::boxFolderID(boxCellValue(model));
-        page->m_currentBoxCredID = boxCredentialID(model);
-        page->authenticateBoxModel(model, [weak] {
-            platform::dispatch::Queue::main()->async([weak] {
-                if (auto shown = boxPageOf(weak))
-                    shown->openImagePickerisCamera(false, 1);
-            });
-        });
+        openBoxPickerOnceAuthorized(weak, model, granted, QStringLiteral("Zenlark does not have access to your photos.\nYou can enable access in Privacy Settings."), false);
     });
 }
 

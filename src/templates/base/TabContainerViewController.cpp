@@ -283,18 +283,6 @@ QRect TabContainerViewController::popupFrame(QWidget *screenView, PopupViewContr
     }
 }
 
-unsigned TabContainerViewController::popupAnimationTypeForAnchor(unsigned anchor)
-{
-    switch (anchor) {
-    case PopupAnchorAtOriginatingView:
-        return PopupAnimationZoomFromStartPoint;
-    case PopupAnchorAlongOriginatingView:
-        return PopupAnimationSlideFromRight;
-    default:
-        return PopupAnimationZoom;
-    }
-}
-
 void TabContainerViewController::presentPopup(const kit::Ref<PopupViewController> &popup)
 {
     if (!popup)
@@ -332,25 +320,6 @@ std::optional<QRect> TabContainerViewController::frameForPopupViewController(Pop
 void TabContainerViewController::popupViewControllerDidCancel(PopupViewController *popup)
 {
     dismissPickersViewController(popup);
-}
-
-std::optional<QColor> TabContainerViewController::backgroundColorForPopup(kit::ViewController *popup)
-{
-    if (auto *shown = dynamic_cast<PopupViewController *>(popup))
-        return shown->preferredBackgroundColor();
-    return SkinManager::defaultManager().colors().popupBackgroundColor();
-}
-
-double TabContainerViewController::animationDurationForPopup(kit::ViewController *popup)
-{
-    auto *shown = dynamic_cast<PopupViewController *>(popup);
-    return shown ? shown->preferredAnimationDuration() : 0;
-}
-
-unsigned TabContainerViewController::animationTypeForPopup(kit::ViewController *popup)
-{
-    auto *shown = dynamic_cast<PopupViewController *>(popup);
-    return popupAnimationTypeForAnchor(shown ? shown->anchorType() : PopupAnchorCentered);
 }
 
 std::optional<QRect> TabContainerViewController::popupViewPresentationControllerRectForPopupForTraitCollection(

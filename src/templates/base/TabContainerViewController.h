@@ -217,6 +217,11 @@ public:
     void openBoxBrowserForModel(const CellViewModelRef &model);
     void openCameraForBoxForModel(const CellViewModelRef &model);
     void openGalleryForBoxForModel(const CellViewModelRef &model);
+    // The system's answer for the camera or the photo library: without access an alert says
+    // `denied`; with it the cell's folder and credential are kept and, once signed in to Box,
+    // the picker opens.
+    static void openBoxPickerOnceAuthorized(const std::weak_ptr<kit::ViewController> &weak, const CellViewModelRef &model,
+                                            bool granted, const QString &denied, bool isCamera);
     // Signs in to Box with the column's credential; `completion` runs only on success.
     void authenticateBoxModel(const CellViewModelRef &model, std::function<void()> completion);
     // Records what a picked image is for (1: an upload to Box) and shows the picker.
@@ -400,9 +405,6 @@ public:
     const kit::Ref<PopupViewControllerTransitioning> &popupTransitioningDelegate() const { return m_transitioningDelegate; }
     std::optional<QRect> frameForPopupViewController(PopupViewController *popup, const kit::TraitCollection &traits) override;
     void popupViewControllerDidCancel(PopupViewController *popup) override;
-    std::optional<QColor> backgroundColorForPopup(kit::ViewController *popup) override;
-    double animationDurationForPopup(kit::ViewController *popup) override;
-    unsigned animationTypeForPopup(kit::ViewController *popup) override;
     std::optional<QRect> popupViewPresentationControllerRectForPopupForTraitCollection(
         kit::PresentationController *controller, const kit::TraitCollection &traits) override;
     void clearPopupTransitioningDelegate() override { m_transitioningDelegate.reset(); }
@@ -418,8 +420,6 @@ public:
     };
     static QRect popupFrame(QWidget *screenView, PopupViewController *popup, const kit::TraitCollection &traits,
                             PopupPlacement placement);
-    // Anchor at the originating view zooms from it, anchor along it slides in, others zoom.
-    static unsigned popupAnimationTypeForAnchor(unsigned anchor);
 
 private:
     bool m_facilityAlerted = false;

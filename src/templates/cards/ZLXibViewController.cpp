@@ -33,8 +33,6 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QPalette>
-#include <QPushButton>
 
 #include <cmath>
 #include <functional>
@@ -293,27 +291,9 @@ void ZLXibViewController::updateDataItemID(const QString &dataItemID)
 
 void ZLXibViewController::setMenuButton()
 {
-    SkinManager &skin = SkinManager::defaultManager();
-    auto *button = new QPushButton;
-    button->setFlat(true);
-    button->setFixedSize(35, 35);
-    QFont font(skin.fonts().ZLSymbols().fontName());
-    kit::setFontSize(font, 35);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());
-    button->setPalette(palette);
-    button->setText(skin.fonts().ZLSymbols().menu());
-    kit::view::setAccessibilityIdentifier(button, QStringLiteral("xibMenuButton"));
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    QObject::connect(button, &QPushButton::clicked, button, [weak] {
-        if (auto self = std::dynamic_pointer_cast<ZLXibViewController>(weak.lock()))
-            self->openMenu();
+    m_menuButton = DetailActionsMenu::placeMenuButton(*this, QStringLiteral("xibMenuButton"), [](kit::ViewController &screen) {
+        static_cast<ZLXibViewController &>(screen).openMenu();
     });
-    m_menuButton = kit::BarButtonItem::withCustomView(button);
-    m_menuButton->setAccessibilityIdentifier(QStringLiteral("xibMenuButton"));
-    // The negative space pulls the button towards the screen's edge.
-    navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), m_menuButton});
 }
 
 void ZLXibViewController::openMenu()

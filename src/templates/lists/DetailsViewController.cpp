@@ -10,7 +10,6 @@
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLGrid.h"
 #include "Model/SkinColors.h"
-#include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
 #include "platform/foundation/Log.h"
@@ -20,7 +19,6 @@
 #include "platform/kit/Transition.h"
 #include "platform/kit/View.h"
 
-#include <QPalette>
 
 DetailsViewController::DetailsViewController() = default;
 
@@ -89,27 +87,9 @@ void DetailsViewController::updateDataItemID(const QString &)
 
 void DetailsViewController::setMenuButton()
 {
-    SkinManager &skin = SkinManager::defaultManager();
-    auto *button = new QPushButton;
-    button->setFlat(true);
-    button->setFixedSize(35, 35);
-    QFont font(skin.fonts().ZLSymbols().fontName());
-    kit::setFontSize(font, 35);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());
-    button->setPalette(palette);
-    button->setText(skin.fonts().ZLSymbols().menu());
-    kit::view::setAccessibilityIdentifier(button, QStringLiteral("detailsMenuButton"));
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    QObject::connect(button, &QPushButton::clicked, button, [weak] {
-        if (auto self = std::static_pointer_cast<DetailsViewController>(weak.lock()))
-            self->openMenu();
+    m_menuButton = DetailActionsMenu::placeMenuButton(*this, QStringLiteral("detailsMenuButton"), [](kit::ViewController &screen) {
+        static_cast<DetailsViewController &>(screen).openMenu();
     });
-    m_menuButton = kit::BarButtonItem::withCustomView(button);
-    m_menuButton->setAccessibilityIdentifier(QStringLiteral("detailsMenuButton"));
-    // The negative space pulls the button towards the screen's edge.
-    navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), m_menuButton});
 }
 
 void DetailsViewController::openMenu()

@@ -18,7 +18,7 @@
 #include <algorithm>
 
 ZLTemplatesActionTableViewCell::ZLTemplatesActionTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : ZLTemplatesBaseTableViewCell(reuseIdentifier, parent)
+    : ZLGroupedRowTableViewCell(reuseIdentifier, parent)
 {
 }
 
@@ -50,16 +50,9 @@ void ZLTemplatesActionTableViewCell::setArrowIcon(kit::ImageView *view)
                                              SkinManager::defaultManager().colors().cellGeneralActionColor()));
 }
 
-void ZLTemplatesActionTableViewCell::setFrameRoot(RowFrameRootView *root)
-{
-    m_frameRoot = root;
-    if (root)
-        root->setLayout([this](const QSize &size) { layOutContent(size); });
-}
-
 void ZLTemplatesActionTableViewCell::draw()
 {
-    m_frame.adjustSeparator(*this);
+    adjustSeparator();
     const CellViewModelRef &model = cellModel();
     if (!model)
         return;
@@ -88,13 +81,7 @@ void ZLTemplatesActionTableViewCell::draw()
         if (m_statusLabel)
             m_statusLabel->setAttributedText(glyph);
     }
-    if (m_frameRoot)
-        m_frameRoot->setNeedsLayout();
-}
-
-void ZLTemplatesActionTableViewCell::configureForList()
-{
-    m_frame.configureForList(*this, {.clipsMasterContainer = false, .rasterizesMasterContainer = false});
+    setNeedsContentLayout();
 }
 
 QRect ZLTemplatesActionTableViewCell::popUpSourceRect() const
@@ -109,7 +96,7 @@ QRect ZLTemplatesActionTableViewCell::popUpSourceRect() const
 
 void ZLTemplatesActionTableViewCell::prepareForReuse()
 {
-    ZLTemplatesBaseTableViewCell::prepareForReuse();
+    ZLGroupedRowTableViewCell::prepareForReuse();
     if (kit::Label *title = titleLabel())
         title->setText(QLatin1String(""));
     if (m_subTitleLabel)
@@ -123,16 +110,8 @@ int ZLTemplatesActionTableViewCell::heightForWidth(int) const
     return int(SkinManager::defaultManager().dimensions().generalRowHeight());
 }
 
-void ZLTemplatesActionTableViewCell::layoutSubviews()
+void ZLTemplatesActionTableViewCell::layOutContainer(const QSize &)
 {
-    ZLTemplatesBaseTableViewCell::layoutSubviews();
-    if (m_frameRoot)
-        kit::view::setFrame(m_frameRoot, contentView()->rect());
-}
-
-void ZLTemplatesActionTableViewCell::layOutContent(const QSize &size)
-{
-    m_frame.layOut(size);
     QWidget *container = containerView();
     if (!container)
         return;

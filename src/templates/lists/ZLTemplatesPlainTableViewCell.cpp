@@ -34,7 +34,7 @@ AttributedRun rightAngleIcon(const QColor &color)
 } // namespace
 
 ZLTemplatesPlainTableViewCell::ZLTemplatesPlainTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : ZLTemplatesBaseTableViewCell(reuseIdentifier, parent), m_testLabel(std::make_unique<kit::Label>())
+    : ZLGroupedRowTableViewCell(reuseIdentifier, parent), m_testLabel(std::make_unique<kit::Label>())
 {
 }
 
@@ -69,13 +69,6 @@ void ZLTemplatesPlainTableViewCell::setHelperViewTop(const kit::Ref<kit::LayoutC
         c->setConstant(11.5);
 }
 
-void ZLTemplatesPlainTableViewCell::setFrameRoot(RowFrameRootView *root)
-{
-    m_frameRoot = root;
-    if (root)
-        root->setLayout([this](const QSize &size) { layOutContent(size); });
-}
-
 TextAttributes ZLTemplatesPlainTableViewCell::subTitleAttrs() const
 {
     SkinManager &skin = SkinManager::defaultManager();
@@ -97,7 +90,7 @@ bool ZLTemplatesPlainTableViewCell::runTruncationTest()
 
 void ZLTemplatesPlainTableViewCell::draw()
 {
-    m_frame.adjustSeparator(*this);
+    adjustSeparator();
     const CellViewModelRef &model = cellModel();
     if (!model)
         return;
@@ -117,19 +110,13 @@ void ZLTemplatesPlainTableViewCell::draw()
     }
     if (m_subTitleLabel)
         m_subTitleLabel->setAttributedText(text, subTitleAttrs());
-    if (m_frameRoot)
-        m_frameRoot->setNeedsLayout();
+    setNeedsContentLayout();
     updateGeometry();
-}
-
-void ZLTemplatesPlainTableViewCell::configureForList()
-{
-    m_frame.configureForList(*this, {.clipsMasterContainer = false, .rasterizesMasterContainer = true});
 }
 
 void ZLTemplatesPlainTableViewCell::prepareForReuse()
 {
-    ZLTemplatesBaseTableViewCell::prepareForReuse();
+    ZLGroupedRowTableViewCell::prepareForReuse();
     if (kit::Label *title = titleLabel())
         title->setText(QLatin1String(""));
     if (m_subTitleLabel) {
@@ -138,31 +125,17 @@ void ZLTemplatesPlainTableViewCell::prepareForReuse()
     }
 }
 
-int ZLTemplatesPlainTableViewCell::titleHeight() const
-{
-    const kit::Label *title = titleLabel();
-    return title ? QFontMetrics(title->font()).lineSpacing() : 0;
-}
-
 int ZLTemplatesPlainTableViewCell::heightForWidth(int width) const
 {
-    const int textWidth = std::max(1, m_frame.containerWidthForRowWidth(width) - 2 * TextInset);
+    const int textWidth = std::max(1, frame().containerWidthForRowWidth(width) - 2 * TextInset);
     const int top = int(std::lround(constantOf(m_helperViewTop)));
     const int spacing = int(std::lround(constantOf(m_textSpacingConstraint)));
     const int value = m_subTitleLabel ? m_subTitleLabel->heightForWidth(textWidth) : 0;
-    return m_frame.rowHeightForContainerHeight(top + titleHeight() + spacing + value + BottomPadding);
+    return frame().rowHeightForContainerHeight(top + titleHeight() + spacing + value + BottomPadding);
 }
 
-void ZLTemplatesPlainTableViewCell::layoutSubviews()
+void ZLTemplatesPlainTableViewCell::layOutContainer(const QSize &)
 {
-    ZLTemplatesBaseTableViewCell::layoutSubviews();
-    if (m_frameRoot)
-        kit::view::setFrame(m_frameRoot, contentView()->rect());
-}
-
-void ZLTemplatesPlainTableViewCell::layOutContent(const QSize &size)
-{
-    m_frame.layOut(size);
     QWidget *container = containerView();
     if (!container)
         return;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "templates/lists/AttributedLabel.h"
-#include "templates/lists/ZLGroupedRowFrame.h"
-#include "templates/lists/ZLTemplatesBaseTableViewCell.h"
+#include "templates/lists/ZLGroupedRowTableViewCell.h"
 
 #include <QPointer>
 
@@ -12,7 +11,7 @@
 // formatted for the column, in a label that ends a value too long for its lines with "...More"
 // and an arrow. A tap on a row whose value is cut opens the full text instead of the cell
 // action; the row answers whether it is cut. Loaded from the interface file of its name.
-class ZLTemplatesPlainTableViewCell : public ZLTemplatesBaseTableViewCell
+class ZLTemplatesPlainTableViewCell : public ZLGroupedRowTableViewCell
 {
 public:
     static inline const QString NibName = QStringLiteral("ZLTemplatesPlainTableViewCell");
@@ -23,30 +22,6 @@ public:
     ~ZLTemplatesPlainTableViewCell() override;
 
     // Outlets, connected by the interface file; their connection applies the skin's styling.
-    kit::LayoutConstraint *lowwerRound() const { return m_frame.lowwerRound(); }
-    void setLowwerRound(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setLowwerRound(c); }
-    kit::LayoutConstraint *upperRound() const { return m_frame.upperRound(); }
-    void setUpperRound(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setUpperRound(c); }
-    kit::LayoutConstraint *innerUper() const { return m_frame.innerUper(); }
-    void setInnerUper(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setInnerUper(c); }
-    kit::LayoutConstraint *innerLowwer() const { return m_frame.innerLowwer(); }
-    void setInnerLowwer(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setInnerLowwer(c); }
-    RowLayerView *masterContainer() const { return m_frame.masterContainer(); }
-    void setMasterContainer(RowLayerView *view) { m_frame.setMasterContainer(view); }
-    RowLayerView *backView() const { return m_frame.backView(); }
-    void setBackView(RowLayerView *view) { m_frame.setBackView(view); }
-    kit::LayoutConstraint *separatorHeight() const { return m_frame.separatorHeight(); }
-    void setSeparatorHeight(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setSeparatorHeight(c); }
-    HairlineView *seperatorView() const { return m_frame.seperatorView(); }
-    void setSeperatorView(HairlineView *view) { m_frame.setSeperatorView(view); }
-    kit::LayoutConstraint *containerLeft() const { return m_frame.containerLeft(); }
-    void setContainerLeft(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setContainerLeft(c); }
-    kit::LayoutConstraint *containerRight() const { return m_frame.containerRight(); }
-    void setContainerRight(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setContainerRight(c); }
-    QWidget *containerView() const { return m_frame.containerView(); }
-    void setContainerView(QWidget *view) { m_frame.setContainerView(view); }
-    kit::Label *titleLabel() const { return m_frame.titleLabel(); }
-    void setTitleLabel(kit::Label *label) { m_frame.setTitleLabel(label, titleTextColor()); }
     AttributedLabel *subTitleLabel() const { return m_subTitleLabel; }
     // Installs the "...More" token.
     void setSubTitleLabel(AttributedLabel *label);
@@ -58,9 +33,6 @@ public:
     void setHelperViewTop(const kit::Ref<kit::LayoutConstraint> &c);
     // Made with the row, never shown: the truncation test measures with it.
     kit::Label *testLabel() const { return m_testLabel.get(); }
-    // The root of the card inside the content view, holding the named constraints.
-    RowFrameRootView *frameRoot() const { return m_frameRoot; }
-    void setFrameRoot(RowFrameRootView *root);
 
     // The value's attributes, built anew at each read.
     TextAttributes subTitleAttrs() const;
@@ -70,11 +42,6 @@ public:
     bool runTruncationTest();
 
     void draw() override;
-    void configureForList() override;
-    void configureFirst() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::First); }
-    void configureMiddle() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Middle); }
-    void configureLast() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Last); }
-    void configureSingle() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Single); }
     void prepareForReuse() override;
 
     int heightForWidth(int width) const override;
@@ -84,16 +51,12 @@ public:
     static constexpr int TextInset = 16;
 
 protected:
-    void layoutSubviews() override;
+    ZLGroupedRowFrame::ListLook listLook() const override { return {.clipsMasterContainer = false, .rasterizesMasterContainer = true}; }
+    void layOutContainer(const QSize &size) override;
 
 private:
-    void layOutContent(const QSize &size);
-    int titleHeight() const;
-
-    ZLGroupedRowFrame m_frame;
     QPointer<AttributedLabel> m_subTitleLabel;
     std::weak_ptr<kit::LayoutConstraint> m_textSpacingConstraint;
     std::weak_ptr<kit::LayoutConstraint> m_helperViewTop;
-    QPointer<RowFrameRootView> m_frameRoot;
     std::unique_ptr<kit::Label> m_testLabel;
 };

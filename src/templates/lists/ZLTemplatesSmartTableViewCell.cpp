@@ -39,7 +39,7 @@ double smartConstantOf(const std::weak_ptr<kit::LayoutConstraint> &c)
 } // namespace
 
 ZLTemplatesSmartTableViewCell::ZLTemplatesSmartTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : ZLTemplatesBaseTableViewCell(reuseIdentifier, parent)
+    : ZLGroupedRowTableViewCell(reuseIdentifier, parent)
 {
 }
 
@@ -60,7 +60,7 @@ bool ZLTemplatesSmartTableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_cellContainerView && event->type() == QEvent::Resize)
         layOutInsideContent();
-    return ZLTemplatesBaseTableViewCell::eventFilter(watched, event);
+    return ZLGroupedRowTableViewCell::eventFilter(watched, event);
 }
 
 void ZLTemplatesSmartTableViewCell::setSubTitleLabel(kit::Label *label)
@@ -102,13 +102,6 @@ void ZLTemplatesSmartTableViewCell::setHelperViewTop(const kit::Ref<kit::LayoutC
         c->setConstant(11.5);
 }
 
-void ZLTemplatesSmartTableViewCell::setFrameRoot(RowFrameRootView *root)
-{
-    m_frameRoot = root;
-    if (root)
-        root->setLayout([this](const QSize &size) { layOutContent(size); });
-}
-
 KOVPanContainer *ZLTemplatesSmartTableViewCell::panContainer() const
 {
     return dynamic_cast<KOVPanContainer *>(kit::view::viewWithTag(containerView(), PanTag));
@@ -148,7 +141,7 @@ void ZLTemplatesSmartTableViewCell::setSwipeGesturesEnabled(bool enabled)
 
 void ZLTemplatesSmartTableViewCell::draw()
 {
-    m_frame.adjustSeparator(*this);
+    adjustSeparator();
     const CellViewModelRef &model = cellModel();
     if (!model)
         return;
@@ -159,8 +152,7 @@ void ZLTemplatesSmartTableViewCell::draw()
         title->setText(column ? column->columnFriendlyName() : QString());
     if (m_subTitleLabel)
         m_subTitleLabel->setText(value);
-    if (m_frameRoot)
-        m_frameRoot->setNeedsLayout();
+    setNeedsContentLayout();
     if (!column || column->columnType().isNull())
         return;
     const QString type = column->columnType();
@@ -249,11 +241,6 @@ void ZLTemplatesSmartTableViewCell::startCompanyIcon(const QString &rawValue)
     });
 }
 
-void ZLTemplatesSmartTableViewCell::configureForList()
-{
-    m_frame.configureForList(*this, {.clipsMasterContainer = false, .rasterizesMasterContainer = false});
-}
-
 QRect ZLTemplatesSmartTableViewCell::popUpSourceRect() const
 {
     if (!m_iconImageView)
@@ -265,7 +252,7 @@ QRect ZLTemplatesSmartTableViewCell::popUpSourceRect() const
 
 void ZLTemplatesSmartTableViewCell::prepareForReuse()
 {
-    ZLTemplatesBaseTableViewCell::prepareForReuse();
+    ZLGroupedRowTableViewCell::prepareForReuse();
     if (kit::Label *title = titleLabel())
         title->setText(QLatin1String(""));
     if (m_subTitleLabel)
@@ -298,9 +285,9 @@ void ZLTemplatesSmartTableViewCell::addPanView()
     kit::view::setAutoresizingMask(panel, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     kit::view::setTag(panel, PanTag);
     kit::view::addSubview(container, panel);
-    if (m_frameRoot) {
-        m_frameRoot->setNeedsLayout();
-        m_frameRoot->layoutIfNeeded();
+    if (RowFrameRootView *root = frameRoot()) {
+        root->setNeedsLayout();
+        root->layoutIfNeeded();
     }
 }
 
@@ -384,12 +371,6 @@ void ZLTemplatesSmartTableViewCell::didTapItem(KOVPanContainer *container, const
         owner->ZLTemplateCell(this, model, item.itemType);
 }
 
-int ZLTemplatesSmartTableViewCell::titleHeight() const
-{
-    const kit::Label *title = titleLabel();
-    return title ? QFontMetrics(title->font()).lineSpacing() : 0;
-}
-
 int ZLTemplatesSmartTableViewCell::subtitleHeight() const
 {
     return m_subTitleLabel ? QFontMetrics(m_subTitleLabel->font()).lineSpacing() : 0;
@@ -400,19 +381,11 @@ int ZLTemplatesSmartTableViewCell::heightForWidth(int) const
     const int top = int(std::lround(smartConstantOf(m_helperViewTop)));
     const int spacing = int(std::lround(smartConstantOf(m_textSpacingConstraint)));
     const int content = top + titleHeight() + spacing + subtitleHeight() + BottomPadding;
-    return m_frame.rowHeightForContainerHeight(std::max(MinimumContentHeight, content));
+    return frame().rowHeightForContainerHeight(std::max(MinimumContentHeight, content));
 }
 
-void ZLTemplatesSmartTableViewCell::layoutSubviews()
+void ZLTemplatesSmartTableViewCell::layOutContainer(const QSize &)
 {
-    ZLTemplatesBaseTableViewCell::layoutSubviews();
-    if (m_frameRoot)
-        kit::view::setFrame(m_frameRoot, contentView()->rect());
-}
-
-void ZLTemplatesSmartTableViewCell::layOutContent(const QSize &size)
-{
-    m_frame.layOut(size);
     QWidget *container = containerView();
     if (!container || !m_cellContainerView)
         return;

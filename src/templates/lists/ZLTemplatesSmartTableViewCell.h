@@ -1,7 +1,6 @@
 #pragma once
 
-#include "templates/lists/ZLGroupedRowFrame.h"
-#include "templates/lists/ZLTemplatesBaseTableViewCell.h"
+#include "templates/lists/ZLGroupedRowTableViewCell.h"
 
 #include "ui/KOVPanContainer.h"
 
@@ -19,7 +18,7 @@ class SmartPanItemView;
 // from it, an icon for the column type and the navigation arrow. Phone, address and Box rows
 // carry a swipe panel of actions whose taps go to the row's owner. Loaded from the interface
 // file of its name.
-class ZLTemplatesSmartTableViewCell : public ZLTemplatesBaseTableViewCell,
+class ZLTemplatesSmartTableViewCell : public ZLGroupedRowTableViewCell,
                                       public KOVPanContainerViewDataSource,
                                       public KOVPanContainerViewDelegate
 {
@@ -35,33 +34,9 @@ public:
     // Outlets, connected by the interface file; their connection applies the skin's styling.
     kit::ImageView *navImageView() const { return m_navImageView; }
     void setNavImageView(kit::ImageView *view) { m_navImageView = view; }
-    kit::LayoutConstraint *lowwerRound() const { return m_frame.lowwerRound(); }
-    void setLowwerRound(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setLowwerRound(c); }
-    kit::LayoutConstraint *upperRound() const { return m_frame.upperRound(); }
-    void setUpperRound(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setUpperRound(c); }
-    kit::LayoutConstraint *innerUper() const { return m_frame.innerUper(); }
-    void setInnerUper(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setInnerUper(c); }
-    kit::LayoutConstraint *innerLowwer() const { return m_frame.innerLowwer(); }
-    void setInnerLowwer(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setInnerLowwer(c); }
-    RowLayerView *masterContainer() const { return m_frame.masterContainer(); }
-    void setMasterContainer(RowLayerView *view) { m_frame.setMasterContainer(view); }
-    RowLayerView *backView() const { return m_frame.backView(); }
-    void setBackView(RowLayerView *view) { m_frame.setBackView(view); }
-    kit::LayoutConstraint *separatorHeight() const { return m_frame.separatorHeight(); }
-    void setSeparatorHeight(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setSeparatorHeight(c); }
-    HairlineView *seperatorView() const { return m_frame.seperatorView(); }
-    void setSeperatorView(HairlineView *view) { m_frame.setSeperatorView(view); }
-    kit::LayoutConstraint *containerLeft() const { return m_frame.containerLeft(); }
-    void setContainerLeft(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setContainerLeft(c); }
-    kit::LayoutConstraint *containerRight() const { return m_frame.containerRight(); }
-    void setContainerRight(const kit::Ref<kit::LayoutConstraint> &c) { m_frame.setContainerRight(c); }
     // The row's content, which the swipe panel slides; the skin's cell background.
     QWidget *cellContainerView() const { return m_cellContainerView; }
     void setCellContainerView(QWidget *view);
-    QWidget *containerView() const { return m_frame.containerView(); }
-    void setContainerView(QWidget *view) { m_frame.setContainerView(view); }
-    kit::Label *titleLabel() const { return m_frame.titleLabel(); }
-    void setTitleLabel(kit::Label *label) { m_frame.setTitleLabel(label, titleTextColor()); }
     kit::Label *subTitleLabel() const { return m_subTitleLabel; }
     // The skin's subtitle font and general text colour.
     void setSubTitleLabel(kit::Label *label);
@@ -78,18 +53,11 @@ public:
     kit::LayoutConstraint *helperViewTop() const { return m_helperViewTop.lock().get(); }
     // 11.5 in the second appearance.
     void setHelperViewTop(const kit::Ref<kit::LayoutConstraint> &c);
-    RowFrameRootView *frameRoot() const { return m_frameRoot; }
-    void setFrameRoot(RowFrameRootView *root);
     bool hasPan() const { return m_hasPan; }
     // The swipe panel, once built.
     KOVPanContainer *panContainer() const;
 
     void draw() override;
-    void configureForList() override;
-    void configureFirst() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::First); }
-    void configureMiddle() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Middle); }
-    void configureLast() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Last); }
-    void configureSingle() override { m_frame.configurePosition(ZLGroupedRowFrame::Position::Single); }
     // The icon's frame, in the cell's coordinates.
     QRect popUpSourceRect() const override;
     void prepareForReuse() override;
@@ -115,7 +83,8 @@ public:
     static constexpr int MinimumContentHeight = 60;
 
 protected:
-    void layoutSubviews() override;
+    ZLGroupedRowFrame::ListLook listLook() const override { return {.clipsMasterContainer = false, .rasterizesMasterContainer = false}; }
+    void layOutContainer(const QSize &size) override;
 
 private:
     // maskedImage(_:isEmpty:) of the name, kept once made. Main thread.
@@ -123,16 +92,13 @@ private:
     void typeIcon(const QString &name, bool isEmpty);
     void setSwipeGesturesEnabled(bool enabled);
     void startCompanyIcon(const QString &rawValue);
-    void layOutContent(const QSize &size);
     // The icon, texts and arrow inside the content at its own width, which narrows while the
     // swipe strip is uncovered.
     void layOutInsideContent();
     bool eventFilter(QObject *watched, QEvent *event) override;
-    int titleHeight() const;
     int subtitleHeight() const;
 
     QPointer<kit::ImageView> m_navImageView;
-    ZLGroupedRowFrame m_frame;
     QPointer<QWidget> m_cellContainerView;
     QPointer<kit::Label> m_subTitleLabel;
     QPointer<kit::ImageView> m_iconImageView;
@@ -142,6 +108,5 @@ private:
     double m_loadedIconTrailing = 12;
     std::weak_ptr<kit::LayoutConstraint> m_textSpacingConstraint;
     std::weak_ptr<kit::LayoutConstraint> m_helperViewTop;
-    QPointer<RowFrameRootView> m_frameRoot;
     bool m_hasPan = false;
 };

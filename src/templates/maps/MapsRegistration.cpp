@@ -23,7 +23,6 @@
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -115,16 +114,6 @@ protected:
     {
         if (auto popup = std::static_pointer_cast<ZLMapDetailedViewController>(controller.lock()))
             popup->layoutPopup();
-    }
-    // Escape closes the popup as a tap on the space around its card does.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-            if (auto popup = std::static_pointer_cast<ZLMapDetailedViewController>(controller.lock()))
-                popup->close();
-            return;
-        }
-        kit::LayoutView::keyPressEvent(event);
     }
 };
 

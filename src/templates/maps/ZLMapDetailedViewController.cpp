@@ -120,9 +120,17 @@ void ZLMapDetailedViewController::viewWillAppear(bool animated)
 void ZLMapDetailedViewController::viewDidAppear(bool animated)
 {
     ZLAlertBaseViewController::viewDidAppear(animated);
-    // Escape reaches the popup's view.
+    // Keys go to the popup, not to the map it covers.
     if (QWidget *root = viewIfLoaded())
         root->setFocus(Qt::OtherFocusReason);
+}
+
+// The space around the card is the popup's own, so the kit finds no outside to tap: Escape
+// closes the popup as a tap there does.
+bool ZLMapDetailedViewController::closeOnEscape()
+{
+    close();
+    return true;
 }
 
 void ZLMapDetailedViewController::viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator)

@@ -110,6 +110,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    bool closeOnEscape() override;
     void viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator) override;
 
     int numberOfRowsInSection(kit::TableView *table, int section) override;

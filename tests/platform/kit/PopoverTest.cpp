@@ -361,3 +361,48 @@ TEST(Escape, AnAlertKeepsItForItsCancelButton_AndWithoutScreensItPassesOn)
     f.harness.pressKey(Qt::Key_Escape);
     EXPECT_EQ(seen.escapes, 1);
 }
+
+namespace popover_test {
+
+// A full-screen screen whose outside is its own, as the side panels are: only it knows that
+// Escape closes it.
+class ClosesOnEscape : public ViewController
+{
+public:
+    bool closes = true;
+    int asked = 0;
+    bool closeOnEscape() override
+    {
+        ++asked;
+        if (closes)
+            dismiss(true);
+        return closes;
+    }
+};
+
+} // namespace popover_test
+
+TEST(Escape, AScreenThatClosesOnEscapeIsAsked_AndTheFocusGoesBackBelow)
+{
+    EscapeFixture f;
+    auto screen = std::make_shared<ClosesOnEscape>();
+    auto *field = new QLineEdit(screen->view());
+    field->setGeometry(10, 10, 150, 30);
+
+    // One that answers false stays, and the key goes on to its focused field.
+    screen->closes = false;
+    f.root->present(screen, true);
+    f.harness.flush();
+    field->setFocus();
+    f.harness.pressKey(Qt::Key_Escape);
+    f.harness.flush();
+    EXPECT_GT(screen->asked, 0);
+    EXPECT_EQ(f.root->presentedViewController(), screen.get());
+    EXPECT_TRUE(field->hasFocus());
+
+    screen->closes = true;
+    const int askedBefore = screen->asked;
+    f.harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(screen->asked, askedBefore + 1) << "a screen that closes takes the key";
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { f.harness.flush(); return !f.root->presentedViewController() && f.focusBelow(); }, 20000));
+}

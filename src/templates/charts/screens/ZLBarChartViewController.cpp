@@ -1,5 +1,6 @@
 #include "templates/charts/screens/ZLBarChartViewController.h"
 
+#include "templates/charts/screens/ChartRows.h"
 #include "templates/charts/screens/ChartHeaderView.h"
 #include "templates/charts/screens/MeasuresCollectionViewCell.h"
 #include "templates/charts/small/ChartHelper.h"
@@ -34,11 +35,6 @@
 using platform::store::Ref;
 
 namespace {
-
-bool isFiniteNumber(double v)
-{
-    return std::isfinite(v);
-}
 
 bool isDigit(QChar c)
 {
@@ -197,22 +193,7 @@ void ZLBarChartViewController::initData()
 
 ZLSlicerValuesDict ZLBarChartViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const ZLChart *chart = m_chartManagedObject.get();
-    const Ref<ZLTab> tab = chart ? chart->tab() : nullptr;
-    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    const QString templateID = chart->templateID();
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        for (const Ref<ZLSlicerMappings> &mapping : slicer->slicerMappings())
-            if (mapping->tabID() == templateID)
-                result.insert(mapping->sourceColumnID(), it.value());
-    }
-    return result;
+    return chartrows::slicerValues(m_chartManagedObject.get(), slicersDict());
 }
 
 void ZLBarChartViewController::filter()
@@ -228,14 +209,7 @@ void ZLBarChartViewController::filter()
         m_selectedIndex = 0;
     const Ref<ZLDataItem> item = m_chartManagedObject->dataItem();
     const Ref<ZLChartXAxis> xAxis = m_chartManagedObject->xAxis();
-    Rows rows;
-    if (item && xAxis) {
-        rows = item->DIrowsWithSelectedSlicersDict(getDISlicersDict());
-        if (filterDict())
-            rows = item->filterRows(rows, *filterDict());
-        rows = item->sortRows(rows, xAxis->orderByDataItemColumnID(), true);
-    }
-    m_rowsArray = rows;
+    m_rowsArray = chartrows::rows(*m_chartManagedObject, getDISlicersDict(), filterDict());
     m_measuresValuesDictionary = getXAxisArrayWithUniqueValuesSortedBy(xAxis ? xAxis->orderByDataItemColumnID() : QString());
     if (m_selectedIndex >= quint64(m_measuresValuesDictionary.uniqueValuesArray.size()))
         m_selectedIndex = 0;
@@ -412,7 +386,7 @@ double ZLBarChartViewController::getMeasureMaxValue() const
         if (!m_selectedMeasuresIds.contains(it.key()))
             continue;
         for (double v : it.value())
-            if (isFiniteNumber(v))
+            if (std::isfinite(v))
                 result = std::max(result, v);
     }
     return result;
@@ -425,7 +399,7 @@ double ZLBarChartViewController::getMeasureMinValue() const
         if (!m_selectedMeasuresIds.contains(it.key()))
             continue;
         for (double v : it.value())
-            if (isFiniteNumber(v))
+            if (std::isfinite(v))
                 result = std::min(result, v);
     }
     return result;
@@ -441,7 +415,7 @@ std::optional<double> chartBound(const ZLChart *chart, const QString &key)
     if (!value.isValid())
         return std::nullopt;
     const double v = value.toDouble();
-    return isFiniteNumber(v) ? std::optional<double>(v) : std::nullopt;
+    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 } // namespace
@@ -476,8 +450,8 @@ double ZLBarChartViewController::getInterval() const
     const double span = getYmaximum() - getYminimum();
     // A bound just below the data's top gives a sliver of an interval over a whole axis: ticks
     // without end. Then, and for an empty range, a quarter of the axis.
-    if (!(hi > lo) || !isFiniteNumber(interval) || interval <= 0 || span / interval > ZLVXCahrt::MaximumTicks)
-        return (isFiniteNumber(span) && span > 0) ? span / ZLVXCahrt::FallbackTickIntervals : 0.0;
+    if (!(hi > lo) || !std::isfinite(interval) || interval <= 0 || span / interval > ZLVXCahrt::MaximumTicks)
+        return (std::isfinite(span) && span > 0) ? span / ZLVXCahrt::FallbackTickIntervals : 0.0;
     return interval;
 }
 

@@ -1,5 +1,6 @@
 #include "templates/charts/screens/ZLPieChartViewController.h"
 
+#include "templates/charts/screens/ChartRows.h"
 #include "templates/charts/screens/PieMeasureCollectionViewCell.h"
 
 #include "Model/CoreData/ZLChart.h"
@@ -177,22 +178,7 @@ void ZLPieChartViewController::configureChart()
 
 ZLSlicerValuesDict ZLPieChartViewController::getDISlicersDict() const
 {
-    ZLSlicerValuesDict result;
-    const ZLChart *chartModel = m_chartManagedObject.get();
-    const Ref<ZLTab> tab = chartModel ? chartModel->tab() : nullptr;
-    const Ref<ZLReport> report = tab ? tab->report() : nullptr;
-    if (!report)
-        return result;
-    const QString templateID = chartModel->templateID();
-    for (auto it = slicersDict().constBegin(); it != slicersDict().constEnd(); ++it) {
-        const Ref<ZLSlicer> slicer = report->slicerByID(it.key());
-        if (!slicer)
-            continue;
-        for (const Ref<ZLSlicerMappings> &mapping : slicer->slicerMappings())
-            if (mapping && mapping->tabID() == templateID)
-                result.insert(mapping->sourceColumnID(), it.value());
-    }
-    return result;
+    return chartrows::slicerValues(m_chartManagedObject.get(), slicersDict());
 }
 
 bool ZLPieChartViewController::anyNegativeValue(const QString &columnID) const
@@ -217,14 +203,7 @@ void ZLPieChartViewController::filter()
     QWidget *root = view();
     const Ref<ZLDataItem> item = m_chartManagedObject->dataItem();
     const Ref<ZLChartXAxis> xAxis = m_chartManagedObject->xAxis();
-    Rows rows;
-    if (item && xAxis) {
-        rows = item->DIrowsWithSelectedSlicersDict(getDISlicersDict());
-        if (filterDict())
-            rows = item->filterRows(rows, *filterDict());
-        rows = item->sortRows(rows, xAxis->orderByDataItemColumnID(), true);
-    }
-    m_rowsArray = rows;
+    m_rowsArray = chartrows::rows(*m_chartManagedObject, getDISlicersDict(), filterDict());
     const QString measureColumn = m_selectedMeasure ? m_selectedMeasure->dataItemColumnID() : QString();
     m_slicesValuesDictionary = item && xAxis && m_selectedMeasure
                                    ? item->distictValuesForRows(m_rowsArray, xAxis->dataItemColumnID(), measureColumn)

@@ -24,11 +24,6 @@ constexpr double kGroupShare = 0.8;
 // An x label shows at most this many lines.
 constexpr int kMaximumLabelLines = 4;
 
-bool isFiniteNumber(double v)
-{
-    return std::isfinite(v);
-}
-
 } // namespace
 
 ZLVXCahrt::ZLVXCahrt(QWidget *parent) : QWidget(parent)
@@ -74,13 +69,13 @@ void ZLVXCahrt::reloadData()
 
 void ZLVXCahrt::setValueAxis(double minimum, double maximum, double interval)
 {
-    if (!isFiniteNumber(minimum))
+    if (!std::isfinite(minimum))
         minimum = 0;
-    if (!isFiniteNumber(maximum))
+    if (!std::isfinite(maximum))
         maximum = minimum + 1;
     if (minimum > maximum)
         std::swap(minimum, maximum);
-    if (!(maximum - minimum > 0) || !isFiniteNumber(maximum - minimum)) {
+    if (!(maximum - minimum > 0) || !std::isfinite(maximum - minimum)) {
         if (minimum == 0) {
             maximum = 1;
         } else {
@@ -88,13 +83,13 @@ void ZLVXCahrt::setValueAxis(double minimum, double maximum, double interval)
             minimum -= d;
             maximum += d;
         }
-        if (!isFiniteNumber(maximum - minimum)) {
+        if (!std::isfinite(maximum - minimum)) {
             minimum = 0;
             maximum = 1;
         }
     }
     const double span = maximum - minimum;
-    if (!isFiniteNumber(interval) || interval <= 0 || span / interval > MaximumTicks)
+    if (!std::isfinite(interval) || interval <= 0 || span / interval > MaximumTicks)
         interval = span / FallbackTickIntervals;
     m_yMin = minimum;
     m_yMax = maximum;
@@ -130,7 +125,7 @@ double ZLVXCahrt::maximumStart() const
 
 void ZLVXCahrt::setZoom(double zoom)
 {
-    m_zoom = (isFiniteNumber(zoom) && zoom > 1) ? zoom : 1.0;
+    m_zoom = (std::isfinite(zoom) && zoom > 1) ? zoom : 1.0;
     setRangeStart(m_rangeStart);
     m_marginsValid = false;
     update();
@@ -138,7 +133,7 @@ void ZLVXCahrt::setZoom(double zoom)
 
 void ZLVXCahrt::setRangeStart(double start)
 {
-    if (!isFiniteNumber(start))
+    if (!std::isfinite(start))
         start = 0;
     m_rangeStart = std::clamp(start, 0.0, maximumStart());
     m_marginsValid = false;
@@ -314,7 +309,7 @@ QRectF ZLVXCahrt::columnRect(int seriesIndex, int pointIndex) const
     const double left = categoryCentre(pointIndex) - columnWidth * m_columnCount / 2 + position * columnWidth;
     const double base = valueToY(std::clamp(0.0, m_yMin, m_yMax));
     const double y = series.points.at(pointIndex).y;
-    const double top = valueToY(isFiniteNumber(y) ? y : 0.0);
+    const double top = valueToY(std::isfinite(y) ? y : 0.0);
     const double gap = columnWidth > 8 ? 1 : 0;
     return QRectF(QPointF(left + gap, std::min(top, base)), QPointF(left + columnWidth - gap, std::max(top, base)));
 }
@@ -333,7 +328,7 @@ std::optional<QPointF> ZLVXCahrt::mapToPosition(int seriesIndex, int pointIndex)
         position = QPointF(rect.center().x(), rect.height() > 8 ? rect.center().y() : rect.top());
     } else {
         const double y = series.points.at(pointIndex).y;
-        position = QPointF(categoryCentre(pointIndex), valueToY(isFiniteNumber(y) ? y : 0.0));
+        position = QPointF(categoryCentre(pointIndex), valueToY(std::isfinite(y) ? y : 0.0));
     }
     if (!plotArea().adjusted(-1, -1, 1, 1).contains(position))
         return std::nullopt;
@@ -355,7 +350,7 @@ std::optional<ZLVXCahrt::Selection> ZLVXCahrt::hitTest(const QPointF &point) con
         const double margin = std::max(series.hitMargin, series.pointSize.width() / 2);
         for (int i = first; i <= std::min(last, int(series.points.size()) - 1); ++i) {
             const double y = series.points.at(i).y;
-            const QPointF dot(categoryCentre(i), valueToY(isFiniteNumber(y) ? y : 0.0));
+            const QPointF dot(categoryCentre(i), valueToY(std::isfinite(y) ? y : 0.0));
             const double distance = std::hypot(point.x() - dot.x(), point.y() - dot.y());
             if (distance <= margin && (!best || distance < bestDistance)) {
                 best = Selection{s, i};
@@ -476,7 +471,7 @@ void ZLVXCahrt::paintEvent(QPaintEvent *)
         const double left = plot.left() - m_rangeStart * slot;
         const double span = m_yMax - m_yMin;
         const auto yOf = [&](double v) {
-            const double value = isFiniteNumber(v) ? std::clamp(v, m_yMin, m_yMax) : std::clamp(0.0, m_yMin, m_yMax);
+            const double value = std::isfinite(v) ? std::clamp(v, m_yMin, m_yMax) : std::clamp(0.0, m_yMin, m_yMax);
             return plot.bottom() - (span > 0 ? (value - m_yMin) / span : 0) * plot.height();
         };
         for (int s = 0; s < m_series.size(); ++s) {
@@ -501,7 +496,7 @@ void ZLVXCahrt::paintEvent(QPaintEvent *)
             };
             for (int i = first; i <= end; ++i) {
                 const int at = int(std::floor(left + (i + 0.5) * slot));
-                const double y = isFiniteNumber(series.points.at(i).y) ? series.points.at(i).y : 0.0;
+                const double y = std::isfinite(series.points.at(i).y) ? series.points.at(i).y : 0.0;
                 if (at != pixel) {
                     flush();
                     pixel = at;
@@ -550,7 +545,7 @@ void ZLVXCahrt::paintEvent(QPaintEvent *)
                 double last = 0;
                 for (int i = first; i <= end; ++i) {
                     const int at = int(std::floor(left + (i + 0.5) * slot));
-                    const double y = isFiniteNumber(series.points.at(i).y) ? series.points.at(i).y : 0.0;
+                    const double y = std::isfinite(series.points.at(i).y) ? series.points.at(i).y : 0.0;
                     if (at != pixel) {
                         flush();
                         if (pixel != std::numeric_limits<int>::min())

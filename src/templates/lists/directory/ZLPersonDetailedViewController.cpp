@@ -27,7 +27,6 @@
 #include "platform/kit/Transition.h"
 #include "platform/kit/View.h"
 
-#include <QPalette>
 #include <QPushButton>
 
 #include <optional>
@@ -228,26 +227,9 @@ void ZLPersonDetailedViewController::setEmployeeProps()
 
 void ZLPersonDetailedViewController::setMenuButton()
 {
-    SkinManager &skin = SkinManager::defaultManager();
-    auto *button = new QPushButton;
-    button->setFlat(true);
-    button->setFixedSize(35, 35);
-    QFont font(skin.fonts().ZLSymbols().fontName());
-    kit::setFontSize(font, 35);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());
-    button->setPalette(palette);
-    button->setText(skin.fonts().ZLSymbols().menu());
-    kit::view::setAccessibilityIdentifier(button, QStringLiteral("personMenuButton"));
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    QObject::connect(button, &QPushButton::clicked, button, [weak] {
-        if (auto self = std::static_pointer_cast<ZLPersonDetailedViewController>(weak.lock()))
-            self->openMenu();
+    m_menuButton = DetailActionsMenu::placeMenuButton(*this, QStringLiteral("personMenuButton"), [](kit::ViewController &screen) {
+        static_cast<ZLPersonDetailedViewController &>(screen).openMenu();
     });
-    m_menuButton = kit::BarButtonItem::withCustomView(button);
-    m_menuButton->setAccessibilityIdentifier(QStringLiteral("personMenuButton"));
-    navigationItem().setRightBarButtonItems({kit::BarButtonItem::fixedSpace(-11), m_menuButton});
 }
 
 bool ZLPersonDetailedViewController::isDefaultAppearance() const
