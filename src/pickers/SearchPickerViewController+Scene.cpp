@@ -3,6 +3,8 @@
 
 #include "pickers/SearchPickerViewController.h"
 
+#include "pickers/PickerDoneButton_p.h"
+
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
@@ -55,13 +57,7 @@ protected:
 kit::Ref<kit::ViewController> makeSearchPicker()
 {
     auto picker = std::make_shared<SearchPickerViewController>();
-    std::weak_ptr<kit::ViewController> weak = picker;
-    auto done = kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [weak](kit::BarButtonItem &item) {
-        if (auto self = std::dynamic_pointer_cast<PickerBaseViewController>(weak.lock()))
-            self->done(item.shared_from_this());
-    });
-    done->setAccessibilityIdentifier(QStringLiteral("picker.done"));
-    picker->navigationItem().setRightBarButtonItem(done);
+    addPickerDoneButton(picker);
     return picker;
 }
 

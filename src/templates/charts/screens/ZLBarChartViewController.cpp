@@ -1,5 +1,6 @@
 #include "templates/charts/screens/ZLBarChartViewController.h"
 
+#include "templates/charts/screens/ChartEmbedding.h"
 #include "templates/charts/screens/ChartRows.h"
 #include "templates/charts/screens/ChartHeaderView.h"
 #include "templates/charts/screens/MeasuresCollectionViewCell.h"
@@ -87,12 +88,7 @@ ZLVXCahrt *ZLBarChartViewController::chart()
         m_chart = m_ownedChart.get();
         m_chart->setDelegate(this);
         kit::view::setAccessibilityIdentifier(m_chart, QStringLiteral("chart.view"));
-        if (m_graphContainerView) {
-            m_chart->setParent(m_graphContainerView);
-            m_ownedChart.release();
-            m_chart->setGeometry(m_graphContainerView->rect());
-            m_chart->show();
-        }
+        embedInContainer(m_ownedChart, m_graphContainerView);
     }
     return m_chart;
 }

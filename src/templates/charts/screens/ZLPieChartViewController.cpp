@@ -1,5 +1,6 @@
 #include "templates/charts/screens/ZLPieChartViewController.h"
 
+#include "templates/charts/screens/ChartEmbedding.h"
 #include "templates/charts/screens/ChartRows.h"
 #include "templates/charts/screens/PieMeasureCollectionViewCell.h"
 
@@ -94,12 +95,7 @@ ZLPieChartView *ZLPieChartViewController::chart()
         m_ownedChart = std::make_unique<ZLPieChartView>();
         m_chart = m_ownedChart.get();
         kit::view::setAccessibilityIdentifier(m_chart, QStringLiteral("pie.chart"));
-        if (m_graphContainerView) {
-            m_chart->setParent(m_graphContainerView);
-            m_ownedChart.release();
-            m_chart->setGeometry(m_graphContainerView->rect());
-            m_chart->show();
-        }
+        embedInContainer(m_ownedChart, m_graphContainerView);
     }
     return m_chart;
 }
