@@ -1,6 +1,7 @@
 #include "platform/kit/Layout.h"
 
 #include "platform/kit/MainTurn.h"
+#include "platform/kit/ViewController.h"
 
 namespace kit {
 
@@ -43,6 +44,8 @@ void LayoutView::layoutIfNeeded()
         return;
     m_needsLayout = false;
     layoutSubviews();
+    // The root view of a screen: the screen's own pass follows.
+    detail::viewDidLayout(this);
 }
 
 void LayoutView::addConstraint(const Ref<LayoutConstraint> &constraint)

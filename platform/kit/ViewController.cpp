@@ -1,6 +1,7 @@
 #include "platform/kit/ViewController.h"
 
 #include "platform/kit/Application.h"
+#include "platform/kit/Layout.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Nib.h"
@@ -20,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -38,7 +40,50 @@ QWidget *createDefaultView()
     return view;
 }
 
+// Runs the layout pass of a root view that lays out through Qt's resize (a plain widget): after
+// the autoresizing filter has placed its subviews. A LayoutView root reports its own passes.
+class LayoutPassWatcher : public QObject
+{
+public:
+    explicit LayoutPassWatcher(QWidget *view) : QObject(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parent() && !dynamic_cast<LayoutView *>(watched))
+            detail::viewDidLayout(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
 } // namespace
+
+void detail::viewDidLayout(QWidget *view)
+{
+    if (ViewController *controller = ViewController::controllerForView(view))
+        controller->runLayoutPass();
+}
+
+void ViewController::runLayoutPass()
+{
+    if (m_inLayoutPass) {
+        m_layoutAgain = true;
+        return;
+    }
+    // Held for the pass: a pass may close the screen.
+    const std::shared_ptr<ViewController> self = weak_from_this().lock();
+    if (!self)
+        return;
+    m_inLayoutPass = true;
+    // A view resized while hidden gets its resize event only when next shown: the size is
+    // compared as well.
+    const QSize size = m_view ? m_view->size() : QSize();
+    viewDidLayoutSubviews();
+    if (std::exchange(m_layoutAgain, false) || (m_view && m_view->size() != size))
+        viewDidLayoutSubviews();
+    m_layoutAgain = false;
+    m_inLayoutPass = false;
+}
 
 ViewController::ViewController() = default;
 
@@ -89,8 +134,14 @@ void ViewController::setView(QWidget *newView)
             delete m_view.data();
     }
     m_view = newView;
-    if (m_view)
+    if (m_view) {
         m_view->setProperty(ControllerProperty, QVariant::fromValue(quintptr(this)));
+        new LayoutPassWatcher(m_view);
+        // The autoresizing filter, installed again, acts before the watcher: the pass sees the
+        // subviews already placed for the new size.
+        if (const int mask = view::autoresizingMask(m_view); mask != view::None)
+            view::setAutoresizingMask(m_view, mask);
+    }
 }
 
 void ViewController::loadView()

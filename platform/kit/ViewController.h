@@ -31,6 +31,8 @@ enum class StatusBarStyle { Default = 0, LightContent = 1, DarkContent = 3 };
 namespace detail {
 struct Presentation;
 class Presenter;
+// Tells the controller whose root view `view` is that its view has been laid out.
+void viewDidLayout(QWidget *view);
 } // namespace detail
 
 // A screen: owns its view (loaded on first access), gets the lifecycle callbacks, holds child
@@ -61,6 +63,9 @@ public:
     virtual void viewDidAppear(bool /*animated*/) {}
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
+    // After every layout pass of the view: its resize (a rotation, a new window size), or a pass
+    // of a LayoutView root asked for by setNeedsLayout(); never for a mere repaint. A pass that
+    // changes the view's own size gets one more pass after it, not an endless run of them.
     virtual void viewDidLayoutSubviews() {}
     // Controllers loaded from a storyboard or interface file get this once created.
     virtual void awakeFromNib() {}
@@ -188,6 +193,8 @@ private:
     friend class Window;
 
     void forwardAppearance(bool begin, bool appearing, bool animated);
+    friend void detail::viewDidLayout(QWidget *view);
+    void runLayoutPass();
 
     QPointer<QWidget> m_view;
     bool m_loadingView = false;
@@ -222,6 +229,8 @@ private:
 
     Appearance m_appearance = Appearance::Disappeared;
     bool m_appearanceAnimated = false;
+    bool m_inLayoutPass = false;
+    bool m_layoutAgain = false;
 };
 
 namespace detail {

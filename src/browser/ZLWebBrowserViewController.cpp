@@ -51,20 +51,6 @@ namespace {
 
 constexpr int kToolbarHeight = 44;
 
-// The browser's view: lays the page out on every size change.
-class BrowserRootView : public kit::LayoutView
-{
-public:
-    std::function<void()> layout;
-
-protected:
-    void layoutSubviews() override
-    {
-        if (layout)
-            layout();
-    }
-};
-
 // The loading panel: its background drawn with the corner radius it is given, the content
 // clipped to it.
 class LoadingPanel : public QWidget
@@ -238,7 +224,7 @@ void ZLWebBrowserViewController::endTimeout()
 
 void ZLWebBrowserViewController::loadView()
 {
-    auto *root = new BrowserRootView;
+    auto *root = new kit::LayoutView;
     root->setAutoFillBackground(true);
 
     auto *mask = new MaskView(root);
@@ -302,7 +288,6 @@ void ZLWebBrowserViewController::loadView()
         webViewDidFailLoadWithError(QStringLiteral("The request timed out."));
     });
 
-    root->layout = [this] { layoutPage(); };
     setView(root);
 
     // The connections, as the scene makes them.

@@ -33,27 +33,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The picker's root view: every layout of it is a layout pass of the screen.
-class TilePickerRootView : public QWidget
-{
-public:
-    std::function<void()> laidOut;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (laidOut)
-            laidOut();
-    }
-};
 
 struct Look
 {
@@ -210,7 +194,7 @@ kit::Ref<kit::BarButtonItem> CollectionPickerViewController::toolbarSpace()
 
 void CollectionPickerViewController::loadView()
 {
-    auto *root = new TilePickerRootView;
+    auto *root = new QWidget;
     root->resize(768, 1024);
     setView(root);
 }
@@ -243,13 +227,6 @@ void CollectionPickerViewController::viewDidLoad()
     m_searchBar->hide();
 
     addKeyboardAccesories();
-
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    if (auto *rootView = dynamic_cast<TilePickerRootView *>(root))
-        rootView->laidOut = [weak] {
-            if (auto self = std::dynamic_pointer_cast<CollectionPickerViewController>(weak.lock()))
-                self->viewDidLayoutSubviews();
-        };
 }
 
 void CollectionPickerViewController::viewDidLayoutSubviews()

@@ -17,7 +17,6 @@
 #include "platform/kit/View.h"
 
 #include <QFileInfo>
-#include <QResizeEvent>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -25,25 +24,6 @@
 
 using platform::imagepicker::ImagePickerController;
 using platform::imagepicker::SourceType;
-
-namespace {
-
-// The picker's root view: every layout of it is a layout pass of the screen.
-class GalleryPickerRootView : public QWidget
-{
-public:
-    std::function<void()> laidOut;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (laidOut)
-            laidOut();
-    }
-};
-
-} // namespace
 
 kit::Ref<GalleryImagePickerViewController>
 GalleryImagePickerViewController::initWithParameter(const platform::store::Ref<ZLParameter> &parameter)
@@ -155,12 +135,6 @@ void GalleryImagePickerViewController::viewDidLoad()
         right.push_back(toolbarSpace());
     }
     navigationItem().setRightBarButtonItems(right);
-
-    if (auto *rootView = dynamic_cast<GalleryPickerRootView *>(root))
-        rootView->laidOut = [weak] {
-            if (auto self = std::dynamic_pointer_cast<GalleryImagePickerViewController>(weak.lock()))
-                self->viewDidLayoutSubviews();
-        };
 }
 
 void GalleryImagePickerViewController::viewDidLayoutSubviews()
@@ -177,7 +151,7 @@ void GalleryImagePickerViewController::viewDidLayoutSubviews()
 
 void GalleryImagePickerViewController::loadView()
 {
-    auto *root = new GalleryPickerRootView;
+    auto *root = new QWidget;
     root->resize(768, 1024);
     setView(root);
 }

@@ -28,15 +28,12 @@ class DashboardRootView : public kit::LayoutView
 {
 public:
     kit::CollectionView *collection = nullptr;
-    std::weak_ptr<kit::ViewController> screen;
 
 protected:
     void layoutSubviews() override
     {
         if (collection)
             collection->setGeometry(rect());
-        if (const auto controller = screen.lock())
-            controller->viewDidLayoutSubviews();
     }
 };
 
@@ -136,7 +133,6 @@ void buildDashboardScreenView(kit::ViewController &controller)
     auto *collection = new kit::CollectionView(layout, root);
     kit::view::setAccessibilityIdentifier(collection, QStringLiteral("dashboard.collection"));
     root->collection = collection;
-    root->screen = controller.weak_from_this();
     // The prototypes.
     for (const QString &identifier : {kDashTextCell, kDashIconCell, kDashChartCell, kDashCircleGaugetCell, kDashRadialGaugeCell,
                                       kDashSolidGaugeCell, kDashKPIGaugeCell})

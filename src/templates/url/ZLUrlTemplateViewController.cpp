@@ -117,7 +117,6 @@ void ZLUrlTemplateViewController::viewDidLoad()
     if (m_progress)
         m_progress->setValue(0);
     hideAllActions();
-    viewDidLayoutSubviews();
 
     const QString link = urlLink();
     if (link.isEmpty()) {
@@ -266,19 +265,6 @@ void ZLUrlTemplateViewController::webViewEstimatedProgressChanged(double progres
 
 namespace {
 
-class UrlScreenRootView : public kit::LayoutView
-{
-public:
-    std::weak_ptr<kit::ViewController> controller;
-
-protected:
-    void layoutSubviews() override
-    {
-        if (auto screen = controller.lock())
-            screen->viewDidLayoutSubviews();
-    }
-};
-
 QPushButton *toolbarButton(QWidget *parent, const QString &text, const QString &identifier)
 {
     auto *button = new QPushButton(text, parent);
@@ -293,8 +279,8 @@ QPushButton *toolbarButton(QWidget *parent, const QString &text, const QString &
 void buildUrlScreen(kit::ViewController &controller)
 {
     auto &screen = static_cast<ZLUrlTemplateViewController &>(controller);
-    auto *root = new UrlScreenRootView;
-    root->controller = screen.weak_from_this();
+    // A LayoutView, so the screen's pass also follows a pass asked for with setNeedsLayout().
+    auto *root = new kit::LayoutView;
     root->resize(768, 1024);
     auto *progress = new QProgressBar(root);
     progress->setRange(0, 100);

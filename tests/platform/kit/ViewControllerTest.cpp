@@ -1,12 +1,17 @@
 #include "Recorder.h"
 
+#include "platform/kit/Layout.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 #include "platform/kit/Window.h"
 #include "platform/kit/test/Harness.h"
+#include "platform/foundation/Dispatch.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -138,3 +143,126 @@ TEST(View, AutoresizingMask_ParentResize_MovesAndSizesChildAsMaskSays)
         EXPECT_EQ(child->geometry(), c.expected) << "mask " << c.mask;
     }
 }
+
+namespace {
+
+// Counts its layout passes and what each one saw: the view's size and its autoresized subview.
+class PassCounter : public ViewController
+{
+public:
+    explicit PassCounter(bool layoutViewRoot) : m_layoutViewRoot(layoutViewRoot) {}
+    int passes = 0;
+    bool offMainThread = false;
+    QSize lastSize;
+    int lastFillerWidth = -1;
+    QPointer<QWidget> filler;
+
+    void loadView() override
+    {
+        if (m_layoutViewRoot)
+            setView(new LayoutView);
+    }
+    void viewDidLoad() override
+    {
+        filler = new QWidget(view());
+        filler->setGeometry(view()->rect());
+        view::setAutoresizingMask(filler, view::FlexibleWidth | view::FlexibleHeight);
+    }
+    void viewDidLayoutSubviews() override
+    {
+        ++passes;
+        offMainThread = offMainThread || QThread::currentThread() != QCoreApplication::instance()->thread();
+        lastSize = view()->size();
+        lastFillerWidth = filler ? filler->width() : -1;
+    }
+
+private:
+    bool m_layoutViewRoot;
+};
+
+struct RootKind
+{
+    const char *name;
+    bool layoutView;
+};
+
+class LayoutPasses : public ::testing::TestWithParam<RootKind>
+{
+};
+
+} // namespace
+
+TEST_P(LayoutPasses, OncePerLayout_AfterARotation_NotForARepaint)
+{
+    test::Harness harness;
+    auto screen = std::make_shared<PassCounter>(GetParam().layoutView);
+    harness.setRootViewController(screen);
+    ASSERT_TRUE(harness.flush());
+    // The first layout, with the subviews already placed for the size.
+    EXPECT_EQ(screen->passes, 1);
+    EXPECT_EQ(screen->lastSize, screen->view()->size());
+    EXPECT_EQ(screen->lastFillerWidth, screen->view()->width());
+
+    screen->view()->update();
+    screen->view()->repaint();
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(screen->passes, 1) << "a repaint is no layout pass";
+
+    const QSize upright = screen->view()->size();
+    harness.rotate(Orientation::Landscape, false);
+    ASSERT_TRUE(harness.flush());
+    ASSERT_NE(screen->view()->size(), upright);
+    EXPECT_EQ(screen->passes, 2);
+    EXPECT_EQ(screen->lastSize, screen->view()->size());
+    EXPECT_EQ(screen->lastFillerWidth, screen->view()->width());
+
+    harness.setProfile(DeviceProfile::tablet(), Orientation::Portrait);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(screen->passes, 3);
+    EXPECT_EQ(screen->lastSize, screen->view()->size());
+    EXPECT_FALSE(screen->offMainThread);
+}
+
+TEST(ViewController, LayoutViewRoot_SetNeedsLayout_RunsOnePassForManyRequests)
+{
+    test::Harness harness;
+    auto screen = std::make_shared<PassCounter>(true);
+    harness.setRootViewController(screen);
+    ASSERT_TRUE(harness.flush());
+    const int before = screen->passes;
+    auto *root = static_cast<LayoutView *>(screen->view());
+    root->setNeedsLayout();
+    root->setNeedsLayout();
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return !root->needsLayout(); }, 10000));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(screen->passes, before + 1);
+}
+
+namespace {
+
+// Grows its own view in its first pass, as a screen fitting its content might.
+class SelfResizer : public ViewController
+{
+public:
+    int passes = 0;
+    void viewDidLayoutSubviews() override
+    {
+        if (++passes == 1)
+            view()->resize(view()->width(), view()->height() + 10);
+    }
+};
+
+} // namespace
+
+TEST(ViewController, LayoutPass_ThatResizesItsOwnView_GetsOneMorePassAndEnds)
+{
+    test::Harness harness;
+    auto screen = std::make_shared<SelfResizer>();
+    harness.setRootViewController(screen);
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(screen->passes, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewController, LayoutPasses,
+                         ::testing::Values(RootKind{"PlainRoot", false}, RootKind{"LayoutViewRoot", true}),
+                         [](const ::testing::TestParamInfo<RootKind> &info) { return std::string(info.param.name); });

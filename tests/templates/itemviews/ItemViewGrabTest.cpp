@@ -191,7 +191,7 @@ TEST_P(ItemViewGrab, EveryColumnKindAsCoverFlowAndGridItems)
 
     harness.setRootViewController(host);
     harness.flush();
-    // The kit lays out no subviews of its own: the host places its items once it has its size.
+    // The host places its items in its layout pass; once more here, after the flush, with its final size.
     host->viewDidLayoutSubviews();
     host->render();
     ASSERT_TRUE(runUntil([&] {

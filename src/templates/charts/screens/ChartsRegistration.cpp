@@ -38,7 +38,6 @@ constexpr int kHeaderHeight = 44;
 class BarChartRootView : public kit::LayoutView
 {
 public:
-    std::weak_ptr<kit::ViewController> controller;
     QWidget *header = nullptr;
     QWidget *strip = nullptr;
     QWidget *graph = nullptr;
@@ -53,8 +52,6 @@ protected:
             strip->setGeometry(0, kHeaderHeight, width(), stripHeight);
         if (graph)
             graph->setGeometry(0, kHeaderHeight + stripHeight, width(), std::max(0, height() - kHeaderHeight - stripHeight));
-        if (auto screen = controller.lock())
-            screen->viewDidLayoutSubviews();
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -67,7 +64,6 @@ void buildBarChartScreen(kit::ViewController &controller)
 {
     auto &screen = static_cast<ZLBarChartViewController &>(controller);
     auto *root = new BarChartRootView;
-    root->controller = screen.weak_from_this();
     root->resize(768, 1024);
     auto *header = new QWidget(root);
     auto layout = std::make_shared<kit::FlowLayout>();
@@ -120,7 +116,6 @@ protected:
 class PieChartRootView : public kit::LayoutView
 {
 public:
-    std::weak_ptr<kit::ViewController> controller;
     QWidget *strip = nullptr;
     QWidget *graph = nullptr;
     QWidget *legend = nullptr;
@@ -167,8 +162,6 @@ protected:
         }
         nav->setGeometry(name->x() + name->width() - glyphRoom, name->y(), kPieGlyphBox, name->height());
         nav->raise();
-        if (auto screen = controller.lock())
-            screen->viewDidLayoutSubviews();
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -181,7 +174,6 @@ void buildPieChartScreen(kit::ViewController &controller)
 {
     auto &screen = static_cast<ZLPieChartViewController &>(controller);
     auto *root = new PieChartRootView;
-    root->controller = screen.weak_from_this();
     root->resize(768, 1024);
     auto stripLayout = std::make_shared<kit::FlowLayout>();
     stripLayout->setScrollDirection(kit::FlowLayout::ScrollDirection::Horizontal);

@@ -133,11 +133,6 @@ void ZLCoverFlowViewController::viewDidLoad()
     carousel->reloadData();
 }
 
-void ZLCoverFlowViewController::carouselDidResize(kit::Carousel *)
-{
-    viewDidLayoutSubviews();
-}
-
 void ZLCoverFlowViewController::viewDidLayoutSubviews()
 {
     TabContainerViewController::viewDidLayoutSubviews();

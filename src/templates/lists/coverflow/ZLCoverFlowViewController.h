@@ -73,7 +73,6 @@ public:
     double valueForOption(kit::Carousel *carousel, kit::CarouselOption option, double value) override;
     void carouselItemDidMove(kit::Carousel *carousel, double offset, int index) override;
     // The page's layout pass: the carousel follows the page's size.
-    void carouselDidResize(kit::Carousel *carousel) override;
 
     void coverFlowViewDidSelectActionIndex(ZLContactsCoverFlowView *card, unsigned index, const RowRef &row) override;
     void coverFlowViewDidSelectMoreActionsWithStartIndex(ZLContactsCoverFlowView *card, unsigned startIndex,

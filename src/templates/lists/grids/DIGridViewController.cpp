@@ -1,6 +1,5 @@
 #include "templates/lists/grids/DIGridViewController.h"
 
-#include "templates/lists/grids/LayoutPassFilter.h"
 #include "templates/lists/grids/OLGridCell.h"
 #include "templates/lists/grids/ZLHeaderCell.h"
 
@@ -77,22 +76,25 @@ void DIGridViewController::viewDidLoad()
     m_gridView = grid;
     kit::view::setBackgroundColor(root, skin.colors().containerBackgroundColor());
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    // A new width (a rotation, a resized window) measures the columns again.
-    new LayoutPassFilter(root, [weak, width = std::make_shared<int>(-1)] {
-        auto self = std::static_pointer_cast<DIGridViewController>(weak.lock());
-        if (!self || self->view()->width() == *width)
-            return;
-        *width = self->view()->width();
-        if (self->m_gridView)
-            self->m_gridView->setGeometry(self->view()->rect());
-        self->reload();
-    });
     platform::dispatch::Queue::main()->after(FirstReloadDelayMilliseconds, [weak] {
         if (auto self = std::static_pointer_cast<DIGridViewController>(weak.lock())) {
             self->filterButtonFix(false);
             self->reload();
         }
     });
+}
+
+// A new width (a rotation, a resized window) measures the columns again; a pass at the same
+// width changes nothing.
+void DIGridViewController::viewDidLayoutSubviews()
+{
+    TabContainerViewController::viewDidLayoutSubviews();
+    if (view()->width() == m_laidOutWidth)
+        return;
+    m_laidOutWidth = view()->width();
+    if (m_gridView)
+        m_gridView->setGeometry(view()->rect());
+    reload();
 }
 
 void DIGridViewController::viewWillAppear(bool animated)

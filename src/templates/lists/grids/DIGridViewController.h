@@ -80,6 +80,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewDidAppear(bool animated) override;
     void viewWillTransitionToSize(const QSize &size, kit::TransitionCoordinator &coordinator) override;
 
@@ -111,6 +112,8 @@ private:
     double m_tableWidth = 0;
     QString m_showDataFilterForColumnID;
     QPointer<kit::FrozenGridView> m_gridView;
+    // The width the columns were last measured for.
+    int m_laidOutWidth = -1;
     QPointer<QLabel> m_noDataLabel;
     // The history request in flight; a cancel or a newer request moves it on, so an earlier
     // answer is let go.

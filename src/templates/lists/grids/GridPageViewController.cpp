@@ -1,6 +1,5 @@
 #include "templates/lists/grids/GridPageViewController.h"
 
-#include "templates/lists/grids/LayoutPassFilter.h"
 #include "templates/lists/grids/OLGridCell.h"
 #include "templates/lists/grids/ZLHeaderCell.h"
 
@@ -162,11 +161,6 @@ void GridPageViewController::viewDidLoad()
     kit::view::addSubview(root, grid);
     m_gridView = grid;
     grid->setRefreshControl(reportRefreshControl());
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    new LayoutPassFilter(root, [weak] {
-        if (auto self = weak.lock())
-            self->viewDidLayoutSubviews();
-    });
 }
 
 void GridPageViewController::viewDidLayoutSubviews()
