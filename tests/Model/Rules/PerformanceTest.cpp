@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -638,6 +639,43 @@ TEST_F(PerformanceBatchTest, StoreStackThatGoes_WritesItsWaitingRecordsFirst)
     EXPECT_EQ(storedElementIDs(), (QStringList{"r1", "r2"}));
     platform::dispatch::runMainFor(300);
     EXPECT_EQ(ZLCoreData::performanceCount(), 2u) << "written once";
+}
+
+// A burst of replies fills batches back to back while earlier ones are still being written:
+// every record is stored once, and reads back in the order the events began.
+TEST_F(PerformanceBatchTest, BurstOfRecords_AllStoredOnce_ReadBackInOrder)
+{
+    platform::UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("exec-burst"));
+    const QDateTime base = QDateTime::currentDateTime().addSecs(-1000);
+    constexpr int kRecords = 130; // two full batches and part of a third
+    QStringList expected;
+    for (int i = 0; i < kRecords; ++i) {
+        const QString id = QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0'));
+        recordInBatch(id, base.addSecs(i));
+        expected.append(id);
+    }
+    bool done = false;
+    bool outcome = false;
+    ZLPerformanceBatch::savePendingPerformance([&](bool ok) {
+        done = true;
+        outcome = ok;
+    });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return done; }));
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(ZLCoreData::performanceCount(), quint64(kRecords));
+
+    QStringList oldestFirst;
+    for (const Ref<ZLPerformance> &r : ZLCoreData::performanceItemsArrayWithExecID(QStringLiteral("exec-burst")))
+        oldestFirst.append(r->elementID());
+    EXPECT_EQ(oldestFirst, expected);
+    QStringList newestFirst;
+    for (const Ref<ZLPerformance> &r : ZLCoreData::performanceItemsArray())
+        newestFirst.append(r->elementID());
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(newestFirst, expected);
+    // The batches' timers find nothing left: no record is written twice.
+    platform::dispatch::runMainFor(300);
+    EXPECT_EQ(ZLCoreData::performanceCount(), quint64(kRecords));
 }
 
 } // namespace

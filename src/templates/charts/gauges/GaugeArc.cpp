@@ -1,8 +1,8 @@
 #include "GaugeArc.h"
 
-#include <QRectF>
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 
 double GaugeArc::sweep() const
@@ -20,19 +20,37 @@ double GaugeArc::sweep() const
     return wrapped;
 }
 
+void GaugeArc::addPoints(QPainterPath &path, double r, double swept, bool backwards) const
+{
+    const double start = std::fmod(startAngle, twoPi);
+    auto at = [this, r, start](double angle) {
+        return QPointF(center.x() + r * std::cos(start + angle), center.y() + r * std::sin(start + angle));
+    };
+    // Whole steps short of the end; the end itself when a step lands on it.
+    const int steps = int(std::ceil(swept / step - 1e-9)) - 1;
+    if (backwards) {
+        path.lineTo(at(swept));
+        for (int k = steps; k >= 1; --k)
+            path.lineTo(at(k * step));
+        path.lineTo(at(0));
+    } else {
+        // The start is where the path already stands.
+        for (int k = 1; k <= steps; ++k)
+            path.lineTo(at(k * step));
+        path.lineTo(at(swept));
+    }
+}
+
 QPainterPath GaugeArc::path(double fraction) const
 {
     QPainterPath path;
     const double swept = sweep() * std::clamp(fraction, 0.0, 1.0);
     if (!std::isfinite(swept) || !std::isfinite(fraction) || !std::isfinite(radius) || radius < 0
-        || !std::isfinite(center.x()) || !std::isfinite(center.y()))
+        || !std::isfinite(center.x()) || !std::isfinite(center.y()) || !std::isfinite(std::fmod(startAngle, twoPi)))
         return path;
-    // Qt counts degrees counter-clockwise on screen: both angles change sign.
     const double start = std::fmod(startAngle, twoPi);
-    const double toDegrees = 180.0 / std::numbers::pi;
-    const QRectF rect(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
-    path.arcMoveTo(rect, -start * toDegrees);
-    path.arcTo(rect, -start * toDegrees, -swept * toDegrees);
+    path.moveTo(center.x() + radius * std::cos(start), center.y() + radius * std::sin(start));
+    addPoints(path, radius, swept, false);
     return path;
 }
 
@@ -43,20 +61,59 @@ QPainterPath GaugeArc::strokedArea(double width, double fraction) const
     const double inner = radius - width / 2;
     const double outer = radius + width / 2;
     if (!std::isfinite(swept) || !std::isfinite(fraction) || !std::isfinite(inner) || !std::isfinite(outer)
-        || inner < -1e-9 || !(width > 0) || !std::isfinite(center.x()) || !std::isfinite(center.y()))
+        || inner < -1e-9 || !(width > 0) || !std::isfinite(center.x()) || !std::isfinite(center.y())
+        || !std::isfinite(std::fmod(startAngle, twoPi)))
         return area;
-    const double toDegrees = 180.0 / std::numbers::pi;
-    const double start = -std::fmod(startAngle, twoPi) * toDegrees;
-    const double span = -swept * toDegrees;
-    const QRectF outerRect(center.x() - outer, center.y() - outer, 2 * outer, 2 * outer);
-    area.arcMoveTo(outerRect, start);
-    area.arcTo(outerRect, start, span);
-    if (inner > 1e-9) {
-        const QRectF innerRect(center.x() - inner, center.y() - inner, 2 * inner, 2 * inner);
-        area.arcTo(innerRect, start + span, -span);
-    } else {
+    const double start = std::fmod(startAngle, twoPi);
+    area.moveTo(center.x() + outer * std::cos(start), center.y() + outer * std::sin(start));
+    addPoints(area, outer, swept, false);
+    if (inner > 1e-9)
+        addPoints(area, inner, swept, true);
+    else
         area.lineTo(center);
+    area.closeSubpath();
+    return area;
+}
+
+void GaugeArc::addEnd(QPainterPath &path, double width, double swept, bool backwards) const
+{
+    const double angle = std::fmod(startAngle, twoPi) + swept;
+    const QPointF outward(std::cos(angle), std::sin(angle));
+    // The way the arc runs on, clockwise on screen.
+    const QPointF ahead(-outward.y(), outward.x());
+    const QPointF end = center + outward * radius;
+    const double half = width / 2;
+    constexpr int kPoints = 24;
+    for (int i = 1; i < kPoints; ++i) {
+        const double phi = std::numbers::pi * i / kPoints + (backwards ? std::numbers::pi : 0);
+        path.lineTo(end + (outward * std::cos(phi) + ahead * std::sin(phi)) * half);
     }
+}
+
+QPainterPath GaugeArc::roundEndedArea(double width, double fraction) const
+{
+    QPainterPath area;
+    const double swept = sweep() * std::clamp(fraction, 0.0, 1.0);
+    const double inner = radius - width / 2;
+    const double outer = radius + width / 2;
+    if (!std::isfinite(swept) || !std::isfinite(fraction) || !std::isfinite(inner) || !std::isfinite(outer)
+        || !(width > 0) || !std::isfinite(center.x()) || !std::isfinite(center.y())
+        || !std::isfinite(std::fmod(startAngle, twoPi)))
+        return area;
+    area.setFillRule(Qt::WindingFill);
+    // A whole ring as wide as its radius or wider is a disc (the point of a circle gauge).
+    if (inner <= 1e-9 && inner > -1e-9 && swept >= twoPi - 1e-9) {
+        area.addEllipse(center, outer, outer);
+        return area;
+    }
+    if (inner <= 1e-9)
+        return area;
+    const double start = std::fmod(startAngle, twoPi);
+    area.moveTo(center.x() + outer * std::cos(start), center.y() + outer * std::sin(start));
+    addPoints(area, outer, swept, false);
+    addEnd(area, width, swept, false);
+    addPoints(area, inner, swept, true);
+    addEnd(area, width, 0, true);
     area.closeSubpath();
     return area;
 }

@@ -1,11 +1,13 @@
 #include "GaugeLayer.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,55 @@ void GaugeLayer::updateHost() const
         m_host->update();
 }
 
+QList<QRectF> GaugeLayer::drawnAreas(double, double) const
+{
+    return {};
+}
+
+QTransform GaugeLayer::hostTransform(double turn) const
+{
+    const QPointF pivot(m_frame.width() * m_anchorPoint.x(), m_frame.height() * m_anchorPoint.y());
+    QTransform transform;
+    transform.translate(m_frame.x() + pivot.x(), m_frame.y() + pivot.y());
+    if (turn != 0 && std::isfinite(turn))
+        transform.rotate(std::fmod(turn, 2 * std::numbers::pi) * 180.0 / std::numbers::pi);
+    transform.translate(-pivot.x(), -pivot.y());
+    return transform;
+}
+
+void GaugeLayer::updateHostForStep(AnimatedValue value, double before, double after) const
+{
+    if (!m_host)
+        return;
+    QList<QRectF> drawn;
+    std::vector<QTransform> shown;
+    if (value == AnimatedValue::StrokeEnd) {
+        drawn = drawnAreas(std::min(before, after), std::max(before, after));
+        shown = {hostTransform(presentedRotation())};
+    } else {
+        drawn = drawnAreas(0, presentedStrokeEnd());
+        shown = {hostTransform(before), hostTransform(after)};
+    }
+    QRegion changed;
+    for (const QRectF &area : drawn) {
+        for (const QTransform &transform : shown) {
+            const QRectF r = transform.mapRect(area);
+            const bool known = !r.isEmpty() && std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right())
+                               && std::isfinite(r.bottom()) && r.width() < 1e6 && r.height() < 1e6;
+            if (!known) {
+                m_host->update();
+                return;
+            }
+            // Whole pixels round what an antialiased edge touches.
+            changed += r.toAlignedRect().adjusted(-2, -2, 2, 2);
+        }
+    }
+    if (changed.isEmpty())
+        m_host->update();
+    else
+        m_host->update(changed);
+}
+
 void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double from, double to, double duration)
 {
     if (auto old = m_running.find(key); old != m_running.end()) {
@@ -112,8 +163,9 @@ void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double fr
             auto r = m_running.find(key);
             if (r == m_running.end() || r->second.serial != serial)
                 return;
+            const double before = r->second.shown;
             r->second.shown = from + (to - from) * progress;
-            updateHost();
+            updateHostForStep(r->second.value, before, r->second.shown);
         },
         [this, alive, key, serial](bool) {
             if (alive.expired())

@@ -4,9 +4,11 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <map>
 #include <memory>
@@ -67,9 +69,19 @@ protected:
     void setNeedsDisplay();
     // Draws in the layer's own coordinates (its bounds).
     virtual void draw(QPainter &painter) const = 0;
+    // Rectangles that together hold what draw() covers, in the layer's own coordinates, while
+    // the stroke shows from `strokeFrom` to `strokeTo` of its length (0 to 1); none when the
+    // layer cannot tell, and then a step of an animation repaints the whole host.
+    virtual QList<QRectF> drawnAreas(double strokeFrom, double strokeTo) const;
 
 private:
     void updateHost() const;
+    // Repaints in the host only what a step of an animation of `value` from `before` to `after`
+    // changes: a frame of a dashboard's animations then copies and blends a small part of each
+    // gauge rather than all of it.
+    void updateHostForStep(AnimatedValue value, double before, double after) const;
+    // From the layer's own coordinates to the host's, turned by `turn`, as paint() maps them.
+    QTransform hostTransform(double turn) const;
 
     struct Running
     {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 void GaugeShapeLayer::setPath(const QPainterPath &path)
 {
@@ -61,9 +62,11 @@ void GaugeShapeLayer::draw(QPainter &painter) const
         painter.fillPath(shown, m_fillColor);
     if (m_strokeColor.alpha() == 0 || !(m_lineWidth > 0) || !std::isfinite(m_lineWidth))
         return;
-    // A wide arc with flat ends is a ring sector: filling it costs a fraction of stroking it.
-    if (m_arc && m_lineCap == Qt::FlatCap && m_lineDashPattern.isEmpty()) {
-        const QPainterPath area = m_arc->strokedArea(m_lineWidth, std::min(end, 1.0));
+    // A wide arc with flat ends is a ring sector, and with round ends one with a half circle at
+    // each end: filling it costs a fraction of stroking it.
+    if (m_arc && (m_lineCap == Qt::FlatCap || m_lineCap == Qt::RoundCap) && m_lineDashPattern.isEmpty()) {
+        const QPainterPath area = m_lineCap == Qt::FlatCap ? m_arc->strokedArea(m_lineWidth, std::min(end, 1.0))
+                                                           : m_arc->roundEndedArea(m_lineWidth, std::min(end, 1.0));
         if (!area.isEmpty()) {
             painter.fillPath(area, m_strokeColor);
             return;
@@ -78,4 +81,62 @@ void GaugeShapeLayer::draw(QPainter &painter) const
         pen.setDashPattern(dashes);
     }
     painter.strokePath(shown, pen);
+}
+
+QList<QRectF> GaugeShapeLayer::drawnAreas(double strokeFrom, double strokeTo) const
+{
+    // A filled arc covers the chord's segment, which a step of its end changes far from the end.
+    if (m_path.isEmpty() || m_fillColor.alpha() > 0 || !std::isfinite(strokeFrom) || !std::isfinite(strokeTo))
+        return {};
+    const double width = std::isfinite(m_lineWidth) && m_lineWidth > 0 ? m_lineWidth : 0;
+    // Half the line on each side, and the corner of a square end.
+    const double endPad = 0.75 * width + 1;
+    QList<QRectF> areas;
+    if (!m_arc) {
+        // Any other path shows whole once begun.
+        areas.append(m_path.controlPointRect().adjusted(-endPad, -endPad, endPad, endPad));
+        return areas;
+    }
+    const GaugeArc &arc = *m_arc;
+    const double sweep = arc.sweep();
+    if (!std::isfinite(sweep) || !std::isfinite(arc.radius) || arc.radius < 0 || !std::isfinite(arc.startAngle)
+        || !std::isfinite(arc.center.x()) || !std::isfinite(arc.center.y()))
+        return {};
+    // From two points before the old end: the line's join at the last point before the end turns
+    // with the end.
+    const double swept = sweep * std::clamp(strokeFrom, 0.0, 1.0);
+    const double from = arc.startAngle + std::max(0.0, (std::floor(swept / GaugeArc::step) - 2) * GaugeArc::step);
+    const double to = arc.startAngle + sweep * std::clamp(strokeTo, 0.0, 1.0);
+    const double inner = std::max(arc.radius - width / 2, 0.0);
+    const double outer = arc.radius + width / 2;
+    // Points along both edges of the stroke, with room for how far the outer edge bows out
+    // between two of them. One rectangle: a region of several costs more to paint through than
+    // the pixels it spares.
+    const int steps = std::clamp(int(std::ceil((to - from) / (std::numbers::pi / 32))), 1, 64);
+    const double step = (to - from) / steps;
+    const double pad = outer * (1 - std::cos(step / 2)) + 1;
+    double left = arc.center.x() + inner * std::cos(from);
+    double right = left;
+    double top = arc.center.y() + inner * std::sin(from);
+    double bottom = top;
+    for (int i = 0; i <= steps; ++i) {
+        const double angle = from + step * i;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        for (const double r : {inner, outer}) {
+            const QPointF p = arc.center + direction * r;
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+    }
+    areas.append(QRectF(QPointF(left - pad, top - pad), QPointF(right + pad, bottom + pad)));
+    if (m_lineCap != Qt::FlatCap || !m_lineDashPattern.isEmpty()) {
+        // Round and square ends reach past the ends by up to the line's width.
+        for (const double angle : {from, to}) {
+            const QPointF end = arc.center + QPointF(std::cos(angle), std::sin(angle)) * arc.radius;
+            areas.append(QRectF(end, end).adjusted(-endPad, -endPad, endPad, endPad));
+        }
+    }
+    return areas;
 }

@@ -38,6 +38,7 @@ public:
 
 protected:
     void draw(QPainter &painter) const override;
+    QList<QRectF> drawnAreas(double strokeFrom, double strokeTo) const override;
 
 private:
     QPainterPath m_path;

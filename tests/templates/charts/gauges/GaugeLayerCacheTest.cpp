@@ -7,7 +7,13 @@
 #include "templates/charts/gauges/GaugeLayerCache.h"
 #include "templates/charts/gauges/UIColor.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/kit/test/Harness.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QWindow>
 
 #include <functional>
 
@@ -250,6 +256,80 @@ TEST(GaugePictureReuse, ATurnedPainterPaintsTheLayersDirectly)
     painter.rotate(30);
     gauge.render(&painter);
     EXPECT_EQ(A::cache(gauge).picturesShown(), 0);
+}
+
+// Painting into a shown window: what the window's backing store holds now, or null.
+QImage windowPixels(QWidget &page)
+{
+    QPaintDevice *device = page.backingStore() ? page.backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    QImage pixels = static_cast<const QImage *>(device)->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(1);
+    return pixels;
+}
+
+// Collects the regions the gauges were asked to paint.
+struct PaintRegions : QObject
+{
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+// An animation step repaints only the part of a gauge that it changes; the window then shows,
+// pixel for pixel, what a whole paint of the page shows, at every step of the animations.
+TEST(GaugeFrames, StepsRepaintOnlyWhatTheyChangeAndShowWhatAWholePaintShows)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped);
+    QWidget page;
+    page.resize(400, 160);
+    auto *needle = new ZLRadialGaugeView(&page);
+    needleTile(*needle);
+    needle->move(0, 0);
+    auto *circle = new ZLCircleGaugeView(&page);
+    circleTile(*circle);
+    circle->move(240, 0);
+    PaintRegions painted;
+    needle->installEventFilter(&painted);
+    circle->installEventFilter(&painted);
+    page.show();
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return page.windowHandle() && page.windowHandle()->isExposed(); }, 20000));
+    page.repaint();
+    ASSERT_FALSE(windowPixels(page).isNull());
+
+    auto repaintChanged = [&page] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&page, &request);
+    };
+    auto wholePaint = [&page](const QImage &like) {
+        QImage image(like.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(like.width() / double(page.width()));
+        image.fill(Qt::transparent);
+        page.render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    needle->animate();
+    circle->animate();
+    repaintChanged();
+    int partial = 0;
+    // Past the animations' end (0.6 s), when the gauges show their own state again.
+    for (int frame = 0; frame < 45; ++frame) {
+        painted.regions.clear();
+        harness.advance(1.0 / 60);
+        repaintChanged();
+        for (const QRegion &region : painted.regions)
+            if (!(QRegion(needle->rect()) - region).isEmpty() && !(QRegion(circle->rect()) - region).isEmpty())
+                ++partial;
+        const QImage shown = windowPixels(page);
+        EXPECT_TRUE(samePixels(shown, wholePaint(shown))) << "frame " << frame;
+    }
+    EXPECT_GT(partial, 20);
 }
 
 } // namespace
