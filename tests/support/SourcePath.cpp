@@ -1,4 +1,4 @@
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/SourcePath.h"
 
 namespace tests {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/SourcePath.h"
+
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -10,8 +12,6 @@ namespace tests {
 
 // The temporary folder that holds this run's data folder; removed when the run ends.
 QString dataRoot();
-// A path in the source tree, such as "tests/data/plist/settings.plist".
-QString sourcePath(const QString &relative);
 
 // The folder where this executable's grabs go, made on first use: ZENLARK_GRAB_DIR when set
 // (someone who wants to look at them), else grabs/<executable> inside the build tree.
