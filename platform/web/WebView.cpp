@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <utility>
@@ -31,6 +32,10 @@ void prepareEngineStart()
     static bool prepared = false;
     if (std::exchange(prepared, true))
         return;
+    // The engine describes its GL context and start switches at info level on every start: a
+    // screenful nobody acts on. A developer who wants it sets QT_LOGGING_RULES.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     const unsigned user = effectiveUserForTesting() ? effectiveUserForTesting()() : unsigned(::geteuid());
     if (user != 0)
         return;
