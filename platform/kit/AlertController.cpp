@@ -1,5 +1,6 @@
 #include "platform/kit/AlertController.h"
 
+#include "platform/kit/Contrast.h"
 #include "platform/kit/Font.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
@@ -25,22 +26,11 @@ namespace {
 constexpr QColor DefaultTint(0, 122, 255);
 constexpr QColor PanelColour(248, 248, 248);
 
-// The contrast of two colours as the ratio of their relative luminances (1 to 21).
-double contrast(const QColor &a, const QColor &b)
-{
-    auto luminance = [](const QColor &c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The panel is always drawn light: a tint nearly as light as the panel (a skin's white) would
 // leave the actions unreadable, so the kit's own tint draws them then.
 QColor readableTint(const QColor &tint)
 {
-    return tint.isValid() && contrast(tint, PanelColour) >= 1.5 ? tint : DefaultTint;
+    return tint.isValid() && contrastRatio(tint, PanelColour) >= 1.5 ? tint : DefaultTint;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/kit/Contrast.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/Layout.h"
@@ -371,14 +372,6 @@ TEST_F(LoginScreen, AfterSignInsAndOfflineEntries_NoPasswordOrTokenInAnyFileOrLo
             EXPECT_FALSE(line.contains(secret)) << "logged: " << qPrintable(line.left(80));
 }
 
-namespace {
-double relativeLuminance(const QColor &c)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-} // namespace
-
 TEST_F(LoginScreen, ForgotPassword_ReadsOnTheLoginBackground)
 {
     applySkin(packagedSkin());
@@ -390,15 +383,10 @@ TEST_F(LoginScreen, ForgotPassword_ReadsOnTheLoginBackground)
     const QImage picture = button->grab().toImage();
     ASSERT_FALSE(picture.isNull());
     // The strongest pixel of the drawn title against the background it stands on.
-    const double backgroundLuminance = relativeLuminance(background);
     double best = 1.0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const double l = relativeLuminance(picture.pixelColor(x, y));
-            const double ratio = (std::max(l, backgroundLuminance) + 0.05) / (std::min(l, backgroundLuminance) + 0.05);
-            best = std::max(best, ratio);
-        }
-    }
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            best = std::max(best, kit::contrastRatio(picture.pixelColor(x, y), background));
     EXPECT_GE(best, 4.5) << "\"Forgot password?\" is drawn too close to the login background";
 }
 

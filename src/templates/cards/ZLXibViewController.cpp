@@ -1,6 +1,5 @@
 #include "templates/cards/ZLXibViewController.h"
 
-#include "platform/kit/Font.h"
 #include "templates/cards/CardLabels.h"
 #include "templates/cards/ZLXibContainer.h"
 #include "templates/cards/ZLXibView.h"

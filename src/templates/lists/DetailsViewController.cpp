@@ -3,7 +3,6 @@
 #include "actions/ActionsRightMenuViewController.h"
 #include "actions/DetailActionsMenu.h"
 
-#include "platform/kit/Font.h"
 #include "ui/KOVPanContainer.h"
 
 #include "Model/CoreData/ZLAction.h"

@@ -4,6 +4,7 @@
 #include "Model/SkinColors.h"
 #include "config/ZLMDMManager.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/kit/Contrast.h"
 #include "platform/kit/TableView.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
@@ -13,25 +14,11 @@
 
 namespace {
 
-// WCAG 2 relative luminance of an sRGB colour.
-double luminance(const QColor &color)
-{
-    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST(SkinContrast, FormulaMeetsTheKnownEnds)
 {
-    EXPECT_NEAR(contrast(Qt::black, Qt::white), 21.0, 1e-9);
-    EXPECT_NEAR(contrast(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
-    EXPECT_NEAR(contrast(Qt::white, QColor(0x77, 0x77, 0x77)), contrast(QColor(0x77, 0x77, 0x77), Qt::white), 1e-12);
+    EXPECT_NEAR(kit::contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(kit::contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+    EXPECT_NEAR(kit::contrastRatio(Qt::white, QColor(0x77, 0x77, 0x77)), kit::contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 1e-12);
 }
 
 class SkinContrastTest : public ::testing::Test
@@ -128,7 +115,7 @@ TEST_F(SkinContrastTest, EveryTextOnItsBackgroundReadsAtAALevel)
     };
     for (const Pair &pair : pairs) {
         ASSERT_TRUE(pair.text.isValid() && pair.background.isValid()) << pair.where;
-        EXPECT_GE(contrast(pair.text, pair.background), 4.5)
+        EXPECT_GE(kit::contrastRatio(pair.text, pair.background), 4.5)
             << pair.where << ": " << pair.text.name().toStdString() << " on " << pair.background.name().toStdString();
     }
 }

@@ -24,6 +24,7 @@
 #include "Model/ZLFormats.h"
 #include "Model/ZLNumberFormatter.h"
 
+#include "platform/kit/Contrast.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Screen.h"
@@ -302,29 +303,12 @@ QString ZLPieChartViewController::percentageText(double value, double total)
     return QString::asprintf("%.2f%%", share);
 }
 
-namespace {
-
-double relativeLuminance(const QColor &color)
-{
-    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-double contrastRatio(const QColor &a, const QColor &b)
-{
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
-
 QColor ZLPieChartViewController::readableTextColor(const QColor &slice, const QColor &background)
 {
     constexpr double legible = 4.5;
-    if (!slice.isValid() || !background.isValid() || contrastRatio(slice, background) >= legible)
+    if (!slice.isValid() || !background.isValid() || kit::contrastRatio(slice, background) >= legible)
         return slice;
-    const bool darken = relativeLuminance(background) > 0.18;
+    const bool darken = kit::relativeLuminance(background) > 0.18;
     QColor hsl = slice.toHsl();
     const float hue = hsl.hslHueF();
     const float saturation = hsl.hslSaturationF();
@@ -333,7 +317,7 @@ QColor ZLPieChartViewController::readableTextColor(const QColor &slice, const QC
     for (int step = 0; step < 100; ++step) {
         lightness = std::clamp(lightness + (darken ? -0.01f : 0.01f), 0.0f, 1.0f);
         const QColor candidate(QColor::fromHslF(hue, saturation, lightness).rgb());
-        if (contrastRatio(candidate, background) >= legible)
+        if (kit::contrastRatio(candidate, background) >= legible)
             return candidate;
     }
     return darken ? QColor(Qt::black) : QColor(Qt::white);

@@ -1,6 +1,5 @@
 #include "templates/lists/directory/ZLPersonDetailedViewController.h"
 
-#include "platform/kit/Font.h"
 #include "templates/lists/directory/PersonImageView.h"
 #include "templates/lists/directory/PersonPictures.h"
 

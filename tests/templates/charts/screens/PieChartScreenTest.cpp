@@ -15,6 +15,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Contrast.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
@@ -160,17 +161,6 @@ TEST_F(PieChartScreenTest, ThePanelShowsNameValueAndPercentage)
     EXPECT_EQ(pie->selectedSlicePercentageLabel()->textColor(), pie->selectedSliceValueLabel()->textColor());
 }
 
-double luminance(const QColor &color)
-{
-    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    return (std::max(luminance(a), luminance(b)) + 0.05) / (std::min(luminance(a), luminance(b)) + 0.05);
-}
-
 TEST(PieValueColour, EverySliceColourGivesAValueThatReadsOnThePageInItsOwnHue)
 {
     struct Case
@@ -187,8 +177,8 @@ TEST(PieValueColour, EverySliceColourGivesAValueThatReadsOnThePageInItsOwnHue)
         cases.append({colour, QColor(0xF5, 0xF6, 0xF8)});
     for (const Case &c : cases) {
         const QColor text = ZLPieChartViewController::readableTextColor(c.slice, c.page);
-        EXPECT_GE(contrast(text, c.page), 4.5) << c.slice.name().toStdString();
-        if (contrast(c.slice, c.page) >= 4.5) {
+        EXPECT_GE(kit::contrastRatio(text, c.page), 4.5) << c.slice.name().toStdString();
+        if (kit::contrastRatio(c.slice, c.page) >= 4.5) {
             EXPECT_EQ(text, c.slice) << "a colour that reads already stays";
         } else if (c.slice.hslSaturationF() > 0.1f && text != QColor(Qt::black) && text != QColor(Qt::white)) {
             EXPECT_NEAR(text.hslHueF(), c.slice.hslHueF(), 0.02) << c.slice.name().toStdString();
