@@ -1,21 +1,12 @@
 #include "platform/web/SafariViewController.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/kit/View.h"
+#include "platform/web/WebPageScene.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace platform::web {
-
-namespace {
-
-constexpr int kBarHeight = 44;
-
-} // namespace
 
 SafariViewController::SafariViewController(const QUrl &url, bool entersReaderIfAvailable)
     : m_url(url)
@@ -39,59 +30,16 @@ bool SafariViewController::isWebAddress(const QUrl &url)
 
 void SafariViewController::loadView()
 {
-    auto *root = new QWidget;
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    root->setPalette(palette);
-    auto *column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *bar = new QWidget(root);
-    bar->setFixedHeight(kBarHeight);
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, QColor(0xf7, 0xf7, 0xf7));
-    bar->setPalette(barPalette);
-    // The host stands in the middle of the whole bar, the Done button over its left end.
-    auto *row = new QGridLayout(bar);
-    row->setContentsMargins(12, 0, 12, 0);
-    m_titleLabel = new QLabel(bar);
-    m_titleLabel->setTextFormat(Qt::PlainText);
-    m_titleLabel->setAlignment(Qt::AlignCenter);
-    kit::view::setAccessibilityIdentifier(m_titleLabel, QStringLiteral("safari.title"));
-    row->addWidget(m_titleLabel, 0, 0);
-    m_doneButton = new QPushButton(QStringLiteral("Done"), bar);
-    m_doneButton->setFlat(true);
-    kit::view::setAccessibilityIdentifier(m_doneButton, QStringLiteral("safari.done"));
+    WebPageScene scene = makeWebPageScene(QStringLiteral("Done"), QStringLiteral("safari"), QStringLiteral("done"));
+    m_titleLabel = scene.titleLabel;
+    m_doneButton = scene.button;
     QObject::connect(m_doneButton, &QPushButton::clicked, m_doneButton, [this] { done(); });
-    row->addWidget(m_doneButton, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    column->addWidget(bar);
-
-    m_progressView = new QProgressBar(root);
-    m_progressView->setFixedHeight(2);
-    m_progressView->setTextVisible(false);
-    m_progressView->setRange(0, 100);
-    m_progressView->setValue(0);
-    m_progressView->hide();
-    column->addWidget(m_progressView);
-
-    platform::Error error;
-    WebViewOptions options;
-    options.privateProfile = true;
-    m_webView = makeWebView(root, options, &error);
-    if (m_webView) {
+    m_progressView = scene.progressView;
+    m_problemLabel = scene.problemLabel;
+    m_webView = std::move(scene.webView);
+    if (m_webView)
         m_webView->setDelegate(this);
-        column->addWidget(m_webView->widget(), 1);
-    } else {
-        m_problemLabel = new QLabel(error.localizedDescription(), root);
-        m_problemLabel->setTextFormat(Qt::PlainText);
-        m_problemLabel->setAlignment(Qt::AlignCenter);
-        m_problemLabel->setWordWrap(true);
-        column->addWidget(m_problemLabel, 1);
-    }
-    setView(root);
+    setView(scene.root);
     applyTint();
 }
 

@@ -3,22 +3,13 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/Application.h"
-#include "platform/kit/View.h"
 #include "platform/web/SafariViewController.h"
+#include "platform/web/WebPageScene.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using platform::box::BoxClient;
-
-namespace {
-
-constexpr int kBoxSignInBarHeight = 44;
-
-} // namespace
 
 // The client's answer, given once: when the sheet has gone, or when the sheet goes without
 // having been dismissed (a presentation that was refused, a window that closed).
@@ -79,54 +70,17 @@ bool BoxSignInViewController::isRedirect(const QUrl &url, const QUrl &redirectUr
 
 void BoxSignInViewController::loadView()
 {
-    auto *root = new QWidget;
-    kit::view::setBackgroundColor(root, Qt::white);
-    auto *column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *bar = new QWidget(root);
-    bar->setFixedHeight(kBoxSignInBarHeight);
-    kit::view::setBackgroundColor(bar, QColor(0xf7, 0xf7, 0xf7));
-    // The host stands in the middle of the whole bar, Cancel over its left end.
-    auto *row = new QGridLayout(bar);
-    row->setContentsMargins(12, 0, 12, 0);
-    m_titleLabel = new QLabel(bar);
-    m_titleLabel->setTextFormat(Qt::PlainText);
-    m_titleLabel->setAlignment(Qt::AlignCenter);
-    kit::view::setAccessibilityIdentifier(m_titleLabel, QStringLiteral("box.signin.title"));
-    row->addWidget(m_titleLabel, 0, 0);
-    m_cancelButton = new QPushButton(CancelTitle, bar);
-    m_cancelButton->setFlat(true);
-    kit::view::setAccessibilityIdentifier(m_cancelButton, QStringLiteral("box.signin.cancel"));
+    platform::web::WebPageScene scene =
+        platform::web::makeWebPageScene(CancelTitle, QStringLiteral("box.signin"), QStringLiteral("cancel"));
+    m_titleLabel = scene.titleLabel;
+    m_cancelButton = scene.button;
     QObject::connect(m_cancelButton, &QPushButton::clicked, m_cancelButton, [this] { cancel(); });
-    row->addWidget(m_cancelButton, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    column->addWidget(bar);
-
-    m_progressView = new QProgressBar(root);
-    m_progressView->setFixedHeight(2);
-    m_progressView->setTextVisible(false);
-    m_progressView->setRange(0, 100);
-    m_progressView->hide();
-    column->addWidget(m_progressView);
-
-    platform::Error error;
-    platform::web::WebViewOptions options;
-    options.privateProfile = true;
-    m_webView = platform::web::makeWebView(root, options, &error);
-    if (m_webView) {
+    m_progressView = scene.progressView;
+    m_problemLabel = scene.problemLabel;
+    m_webView = std::move(scene.webView);
+    if (m_webView)
         m_webView->setDelegate(this);
-        column->addWidget(m_webView->widget(), 1);
-    } else {
-        // Where the page would be: why there is none. Cancel still ends the sign-in.
-        m_problemLabel = new QLabel(error.localizedDescription(), root);
-        m_problemLabel->setTextFormat(Qt::PlainText);
-        m_problemLabel->setAlignment(Qt::AlignCenter);
-        m_problemLabel->setWordWrap(true);
-        kit::view::setAccessibilityIdentifier(m_problemLabel, QStringLiteral("box.signin.problem"));
-        column->addWidget(m_problemLabel, 1);
-    }
-    setView(root);
+    setView(scene.root);
 }
 
 void BoxSignInViewController::viewDidLoad()
