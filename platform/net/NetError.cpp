@@ -73,6 +73,8 @@ QString URLError::descriptionFor(int code)
         return QStringLiteral("The Internet connection appears to be offline.");
     case BadServerResponse:
         return QStringLiteral("The server returned a response that could not be used.");
+    case DataLengthExceedsMaximum:
+        return QStringLiteral("The resource exceeds the maximum size.");
     case UserAuthenticationRequired:
         return QStringLiteral("The proxy asked for authentication.");
     case SecureConnectionFailed:

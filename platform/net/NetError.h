@@ -32,6 +32,7 @@ namespace platform::net {
 // | SslHandshakeFailedError                            | -1200 | SecureConnectionFailed  |
 // | a certificate the trust answer refused             | -1202 | ServerCertificateUntrusted |
 // | a request without a valid URL                      | -1000 | BadURL                  |
+// | a body longer than the request's maximum           | -1103 | DataLengthExceedsMaximum |
 // | anything else without an HTTP response             | -1    | Unknown                 |
 //
 // An HTTP response of any status (4xx and 5xx included) is a response, not an error: the
@@ -53,6 +54,7 @@ struct URLError
         HTTPTooManyRedirects = -1007,
         NotConnectedToInternet = -1009,
         BadServerResponse = -1011,
+        DataLengthExceedsMaximum = -1103,
         UserAuthenticationRequired = -1013,
         SecureConnectionFailed = -1200,
         ServerCertificateUntrusted = -1202,

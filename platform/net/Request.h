@@ -17,6 +17,18 @@ enum class CachePolicy {
     ReloadIgnoringLocalAndRemoteCacheData = 4,
 };
 
+// Which redirects a session follows by itself.
+enum class RedirectPolicy {
+    // The default: redirects on the request's own origin; one to another origin fails the task
+    // (-1011), so the request's headers (credentials among them) never leave their origin.
+    SameOrigin,
+    // Any origin, but never from https to plain http: for requests that carry no credentials
+    // (map tiles, a geocoder).
+    NoLessSafe,
+    // None: the redirect's own response (its 3xx status and Location header) is the answer.
+    Manual,
+};
+
 // A mutable URL request: address, method, headers, body, cache policy and time-out. Subclasses
 // add fields of their own; a task keeps the request it was made with, so a session's task list
 // hands it back.
@@ -44,6 +56,13 @@ public:
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds > 0 ? seconds : DefaultTimeoutInterval; }
 
+    RedirectPolicy redirectPolicy() const { return m_redirectPolicy; }
+    void setRedirectPolicy(RedirectPolicy policy) { m_redirectPolicy = policy; }
+    // The most bytes the response body may have; a longer one ends the transfer, which fails with
+    // DataLengthExceedsMaximum (-1103). Zero: no limit.
+    qint64 maximumBodyBytes() const { return m_maximumBodyBytes; }
+    void setMaximumBodyBytes(qint64 bytes) { m_maximumBodyBytes = qMax<qint64>(0, bytes); }
+
     // Header names match without regard to letter case; the name keeps the spelling it was
     // first given. The null text when the header is not set.
     QString valueForHTTPHeaderField(const QString &name) const;
@@ -61,6 +80,8 @@ private:
     QByteArray m_httpBody;
     CachePolicy m_cachePolicy;
     double m_timeoutInterval;
+    RedirectPolicy m_redirectPolicy = RedirectPolicy::SameOrigin;
+    qint64 m_maximumBodyBytes = 0;
     QList<QPair<QString, QString>> m_headers;
 };
 

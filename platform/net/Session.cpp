@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -268,6 +269,15 @@ private:
             lane.manager->setCookieJar(new StorageJar(m_cookies));
             // Keeps request headers (credentials among them) on the origin they were meant for.
             lane.manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+            if (!m_configuration.diskCacheFolder().isEmpty()) {
+                // One folder per lane: a disk cache is not shared between threads.
+                auto *disk = new QNetworkDiskCache(lane.manager);
+                disk->setCacheDirectory(QDir(m_configuration.diskCacheFolder())
+                                            .filePath(&lane == &m_mainLane ? QStringLiteral("main") : QStringLiteral("own")));
+                if (m_configuration.diskCacheMaximumBytes() > 0)
+                    disk->setMaximumCacheSize(m_configuration.diskCacheMaximumBytes());
+                lane.manager->setCache(disk);
+            }
         }
         return lane.manager;
     }
@@ -303,6 +313,16 @@ private:
             || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData)
             networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        switch (request.redirectPolicy()) {
+        case RedirectPolicy::SameOrigin:
+            break; // the manager's own policy
+        case RedirectPolicy::NoLessSafe:
+            networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+            break;
+        case RedirectPolicy::Manual:
+            networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+            break;
+        }
 
         const QByteArray body = task->m_kind == Task::Kind::Upload ? task->m_uploadBody : request.httpBody();
         const QByteArray verb = request.httpMethod().toLatin1().toUpper();
@@ -333,6 +353,15 @@ private:
         QObject::connect(reply, &QNetworkReply::readyRead, reply, activity);
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, activity);
+        if (const qint64 most = request.maximumBodyBytes(); most > 0) {
+            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weakTask, reply, most](qint64 received, qint64) {
+                const TaskRef t = weakTask.lock();
+                if (t && received > most && !t->m_tooLong) {
+                    t->m_tooLong = true;
+                    reply->abort();
+                }
+            });
+        }
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, activity);
         // Same-origin redirects keep the scheme, so only an https request meets a certificate.
         if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
@@ -552,6 +581,8 @@ private:
             error = URLError::make(URLError::TimedOut, reply->url());
         else if (task->m_trustRefused)
             error = URLError::make(URLError::ServerCertificateUntrusted, reply->url());
+        else if (task->m_tooLong)
+            error = URLError::make(URLError::DataLengthExceedsMaximum, reply->url());
         else if (networkError == QNetworkReply::OperationCanceledError)
             error = URLError::make(URLError::Cancelled, reply->url());
         else if (isTransportFailure(networkError) || (!response && networkError != QNetworkReply::NoError))

@@ -17,4 +17,10 @@ std::shared_ptr<CookieStorage> SessionConfiguration::cookieStorageForNewSession(
     return m_ephemeral ? std::make_shared<CookieStorage>() : CookieStorage::shared();
 }
 
+void SessionConfiguration::setDiskCache(const QString &folder, qint64 maximumBytes)
+{
+    m_diskCacheFolder = folder;
+    m_diskCacheMaximumBytes = qMax<qint64>(0, maximumBytes);
+}
+
 } // namespace platform::net

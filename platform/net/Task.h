@@ -99,6 +99,7 @@ private:
     bool m_finished = false;
     bool m_timedOut = false;
     bool m_trustRefused = false;
+    bool m_tooLong = false;
 };
 
 using TaskRef = std::shared_ptr<Task>;

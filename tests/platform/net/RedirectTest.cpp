@@ -1,12 +1,15 @@
 // Redirects: followed on the same origin, never to another one, where the request's headers
-// (credentials among them) would follow.
+// (credentials among them) would follow, unless the request says otherwise; and the other
+// per-request and per-session rules of a transfer: a body limit, a disk cache.
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
 #include "platform/net/Session.h"
 
+#include <QDir>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,10 @@ public:
                         ++withAuthorization;
                     if (head.startsWith("GET /start "))
                         socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+                    else if (head.startsWith("GET /big "))
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + QByteArray(200000, 'x'));
+                    else if (head.startsWith("GET /cacheable "))
+                        socket->write("HTTP/1.1 200 OK\r\nCache-Control: max-age=3600\r\nContent-Length: 4\r\n\r\ntile");
                     else
                         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone");
                 });
@@ -56,19 +63,26 @@ struct Result
     int calls = 0;
     int status = 0;
     QByteArray data;
+    QString location;
     platform::Error error;
 };
 
-Result get(const QByteArray &url)
+Result get(const QByteArray &url, RedirectPolicy policy = RedirectPolicy::SameOrigin, qint64 maximumBodyBytes = 0,
+           SessionRef session = nullptr, CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy)
 {
-    auto session = Session::create(SessionConfiguration::ephemeralSessionConfiguration(), nullptr, dispatch::Queue::main());
-    auto request = std::make_shared<Request>(QUrl(QString::fromLatin1(url)));
-    request->setValue(QStringLiteral("Bearer secret"), QStringLiteral("Authorization"));
+    if (!session)
+        session = Session::create(SessionConfiguration::ephemeralSessionConfiguration(), nullptr, dispatch::Queue::main());
+    auto request = std::make_shared<Request>(QUrl(QString::fromLatin1(url)), cachePolicy);
+    request->setRedirectPolicy(policy);
+    request->setMaximumBodyBytes(maximumBodyBytes);
+    if (policy == RedirectPolicy::SameOrigin)
+        request->setValue(QStringLiteral("Bearer secret"), QStringLiteral("Authorization"));
     auto result = std::make_shared<Result>();
     session->dataTask(request, [result](const QByteArray &data, const std::optional<Response> &response,
                                         const platform::Error &error) {
         ++result->calls;
         result->status = response ? response->statusCode : 0;
+        result->location = response ? response->valueForHTTPHeaderField(QStringLiteral("Location")) : QString();
         result->data = data;
         result->error = error;
     })->resume();
@@ -102,6 +116,67 @@ TEST(Redirects, AnotherOrigin_IsNotFollowed)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(other.requests, 0);
     EXPECT_EQ(other.withAuthorization, 0);
+}
+
+TEST(Redirects, NoLessSafe_FollowsAnotherOrigin)
+{
+    RedirectingPeer first;
+    RedirectingPeer other;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(other.start());
+    first.location = other.base() + "/next";
+    const Result result = get(first.base() + "/start", RedirectPolicy::NoLessSafe);
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.data, QByteArray("done"));
+    EXPECT_GE(other.requests, 1);
+}
+
+TEST(Redirects, Manual_AnswersWithTheRedirectItself)
+{
+    RedirectingPeer peer;
+    ASSERT_TRUE(peer.start());
+    peer.location = peer.base() + "/next";
+    const Result result = get(peer.base() + "/start", RedirectPolicy::Manual);
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
+    EXPECT_EQ(result.status, 302);
+    EXPECT_EQ(result.location, QString::fromLatin1(peer.location));
+    EXPECT_EQ(peer.requests, 1);
+}
+
+TEST(BodyLimit, ALongerBodyFailsOnceAndAShorterOneArrivesWhole)
+{
+    RedirectingPeer peer;
+    ASSERT_TRUE(peer.start());
+    const Result tooLong = get(peer.base() + "/big", RedirectPolicy::SameOrigin, 1000);
+    EXPECT_EQ(tooLong.calls, 1);
+    EXPECT_EQ(tooLong.error.code(), URLError::DataLengthExceedsMaximum);
+    EXPECT_TRUE(tooLong.data.isEmpty());
+    const Result within = get(peer.base() + "/big", RedirectPolicy::SameOrigin, 200000);
+    EXPECT_FALSE(within.error) << within.error.localizedDescription().toStdString();
+    EXPECT_EQ(within.data.size(), 200000);
+}
+
+TEST(DiskCache, ACacheableResponseIsReadBackWithoutTheNetwork)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    RedirectingPeer peer;
+    ASSERT_TRUE(peer.start());
+    SessionConfiguration configuration = SessionConfiguration::ephemeralSessionConfiguration();
+    configuration.setDiskCache(folder.filePath(QStringLiteral("cache")), 1 << 20);
+    const SessionRef session = Session::create(configuration, nullptr, dispatch::Queue::main());
+    const Result first = get(peer.base() + "/cacheable", RedirectPolicy::SameOrigin, 0, session,
+                             CachePolicy::ReturnCacheDataElseLoad);
+    ASSERT_EQ(first.data, QByteArray("tile"));
+    const int sent = peer.requests;
+    const Result second = get(peer.base() + "/cacheable", RedirectPolicy::SameOrigin, 0, session,
+                              CachePolicy::ReturnCacheDataElseLoad);
+    EXPECT_EQ(second.data, QByteArray("tile"));
+    EXPECT_EQ(peer.requests, sent);
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("cache"))).isEmpty());
 }
 
 } // namespace
