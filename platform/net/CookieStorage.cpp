@@ -1,82 +1,21 @@
 #include "platform/net/CookieStorage.h"
 
-#include <QDateTime>
-#include <QMutexLocker>
-#include <QNetworkCookieJar>
+#include "platform/net/SessionCore.h"
 
 namespace platform::net {
 
-namespace {
-
-// Qt's jar holds the rules for which cookie goes where; this one only lends them.
-class RuleJar : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::allCookies;
-    using QNetworkCookieJar::setAllCookies;
-};
-
-} // namespace
+CookieStorage::~CookieStorage() = default;
 
 std::shared_ptr<CookieStorage> CookieStorage::shared()
 {
-    static const std::shared_ptr<CookieStorage> storage = std::make_shared<CookieStorage>();
-    return storage;
+    NetworkModule *module = networkModule();
+    return module ? module->sharedCookieStorage() : nullptr;
 }
 
-QList<QNetworkCookie> CookieStorage::cookies() const
+std::shared_ptr<CookieStorage> CookieStorage::create()
 {
-    QMutexLocker lock(&m_mutex);
-    return m_cookies;
-}
-
-QList<QNetworkCookie> CookieStorage::cookiesForUrl(const QUrl &url) const
-{
-    RuleJar jar;
-    {
-        QMutexLocker lock(&m_mutex);
-        jar.setAllCookies(m_cookies);
-    }
-    return jar.cookiesForUrl(url);
-}
-
-void CookieStorage::setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url)
-{
-    QMutexLocker lock(&m_mutex);
-    RuleJar jar;
-    jar.setAllCookies(m_cookies);
-    jar.setCookiesFromUrl(cookies, url);
-    m_cookies = jar.allCookies();
-}
-
-void CookieStorage::deleteAllCookies()
-{
-    QMutexLocker lock(&m_mutex);
-    m_cookies.clear();
-}
-
-int CookieStorage::deleteCookiesForHost(const QString &host)
-{
-    const QString wanted = host.trimmed().toLower();
-    if (wanted.isEmpty())
-        return 0;
-    QMutexLocker lock(&m_mutex);
-    const qsizetype before = m_cookies.size();
-    m_cookies.removeIf([&wanted](const QNetworkCookie &cookie) {
-        QString domain = cookie.domain().toLower();
-        while (domain.startsWith(QLatin1Char('.')))
-            domain.remove(0, 1);
-        return !domain.isEmpty() && (wanted == domain || wanted.endsWith(QLatin1Char('.') + domain));
-    });
-    return int(before - m_cookies.size());
-}
-
-int CookieStorage::deleteCookiesWithDomain(const QString &domain)
-{
-    QMutexLocker lock(&m_mutex);
-    const qsizetype before = m_cookies.size();
-    m_cookies.removeIf([&domain](const QNetworkCookie &cookie) { return cookie.domain() == domain; });
-    return int(before - m_cookies.size());
+    NetworkModule *module = networkModule();
+    return module ? module->createCookieStorage() : nullptr;
 }
 
 } // namespace platform::net

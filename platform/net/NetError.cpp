@@ -10,46 +10,6 @@ Error URLError::make(int code, const QUrl &failingUrl)
     return Error(Domain, code, userInfo);
 }
 
-int URLError::codeFor(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::NoError:
-        return 0;
-    case QNetworkReply::OperationCanceledError:
-        return Cancelled;
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return TimedOut;
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyNotFoundError:
-        return CannotFindHost;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-        return CannotConnectToHost;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-        return NetworkConnectionLost;
-    case QNetworkReply::TooManyRedirectsError:
-        return HTTPTooManyRedirects;
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-        return NotConnectedToInternet;
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::ProtocolFailure:
-        return BadServerResponse;
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return UserAuthenticationRequired;
-    case QNetworkReply::ProtocolUnknownError:
-        return UnsupportedURL;
-    case QNetworkReply::SslHandshakeFailedError:
-        return SecureConnectionFailed;
-    default:
-        return Unknown;
-    }
-}
-
 QString URLError::descriptionFor(int code)
 {
     switch (code) {

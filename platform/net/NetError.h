@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Error.h"
 
-#include <QNetworkReply>
 #include <QUrl>
 
 namespace platform::net {
@@ -63,8 +62,6 @@ struct URLError
 
     // An error of the domain with the code's standard description.
     static Error make(int code, const QUrl &failingUrl = QUrl());
-    // The code for a Qt network error (table above).
-    static int codeFor(QNetworkReply::NetworkError error);
     static QString descriptionFor(int code);
     static bool isCancelled(const Error &error) { return error.domain() == Domain && error.code() == Cancelled; }
 };

@@ -1,27 +1,15 @@
 #include "platform/net/Session.h"
 
-#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/CookieStorage.h"
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
+#include "platform/net/SessionCore.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
 #include <QMutexLocker>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QTimer>
-#include <QUuid>
 
-#include <algorithm>
 #include <atomic>
-#include <vector>
 
 namespace platform::net {
 
@@ -29,668 +17,127 @@ namespace {
 
 std::atomic<quint64> g_nextSessionNumber{1};
 
-// Lends the session's cookie store to Qt's network layer.
-class StorageJar final : public QNetworkCookieJar
-{
-public:
-    explicit StorageJar(std::shared_ptr<CookieStorage> storage) : m_storage(std::move(storage)) {}
-
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const override { return m_storage->cookiesForUrl(url); }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &cookies, const QUrl &url) override
-    {
-        m_storage->setCookiesFromUrl(cookies, url);
-        return true;
-    }
-
-private:
-    std::shared_ptr<CookieStorage> m_storage;
-};
-
-QNetworkRequest::CacheLoadControl cacheControlFor(CachePolicy policy)
-{
-    switch (policy) {
-    case CachePolicy::ReloadIgnoringLocalCacheData:
-    case CachePolicy::ReloadIgnoringLocalAndRemoteCacheData:
-        return QNetworkRequest::AlwaysNetwork;
-    case CachePolicy::ReturnCacheDataElseLoad:
-        return QNetworkRequest::PreferCache;
-    case CachePolicy::ReturnCacheDataDontLoad:
-        return QNetworkRequest::AlwaysCache;
-    case CachePolicy::UseProtocolCachePolicy:
-        break;
-    }
-    return QNetworkRequest::PreferNetwork;
-}
-
-// Network-layer failures (codes below 100) mean no usable response; content, protocol and
-// server errors come with an HTTP status, which the caller judges.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    return error != QNetworkReply::NoError && int(error) < 100;
-}
-
-// Qt now and then ends a reply whose connection closed before the announced length without an
-// error; a body shorter than its Content-Length is a lost connection, never a complete reply.
-bool isCutShort(QNetworkReply *reply, qint64 received)
-{
-    if (reply->operation() == QNetworkAccessManager::HeadOperation)
-        return false;
-    bool known = false;
-    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    // A compressed body is measured before Qt inflates it.
-    if (!known || !(encoding.isEmpty() || encoding == "identity"))
-        return false;
-    return received < announced;
-}
-
-// A header that would change the shape of the request on the wire (a name that is not an HTTP
-// token, a value with a line break) is not sent.
-bool isSendableHeader(const QByteArray &name, const QByteArray &value)
-{
-    static const QByteArray kTokenPunctuation("!#$%&'*+-.^_`|~");
-    if (name.isEmpty())
-        return false;
-    for (const char c : name) {
-        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!alphanumeric && !kTokenPunctuation.contains(c))
-            return false;
-    }
-    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
-}
-
 } // namespace
 
-// Where tasks of a session run: a thread whose event loop owns one network access manager, the
-// time-out timer of the tasks there and their list. A session has two: the main thread's, for
-// the tasks that complete on the main queue, and its own serial queue's, for the others and the
-// synchronous ones. Everything but `queue` is touched on that thread only.
-struct NetworkLane
-{
-    dispatch::QueueRef queue;
-    QNetworkAccessManager *manager = nullptr;
-    QTimer *idleTimer = nullptr;
-    qint64 idleDue = 0;
-    std::vector<TaskRef> waiting;
-};
-
-// The shared state of a session and its tasks. Everything that touches Qt's network objects runs
-// on the thread of the task's lane, which owns them. Every job queued on the session's queues
-// holds the core: a serial queue ends with the core, and a job still waiting on an ended queue
-// would be lost.
-class SessionCore : public std::enable_shared_from_this<SessionCore>
+// The core of a session whose network module could not be loaded, or that was invalidated
+// before it ran anything: each task completes once with the reason (or -999 after a cancel).
+class UnavailableSessionCore final : public SessionCore
 {
 public:
-    SessionCore(const SessionConfiguration &configuration, std::shared_ptr<SessionDelegate> delegate,
-                dispatch::QueueRef delegateQueue)
-        : m_configuration(configuration)
-        , m_networkQueue(dispatch::Queue::createSerial(
-              QStringLiteral("net.session.%1").arg(g_nextSessionNumber.fetch_add(1))))
-        , m_delegateQueue(delegateQueue ? std::move(delegateQueue) : m_networkQueue)
-        , m_delegate(std::move(delegate))
-        , m_cookies(configuration.cookieStorageForNewSession())
+    UnavailableSessionCore(Error reason, dispatch::QueueRef delegateQueue, bool invalidated)
+        : m_reason(std::move(reason)), m_delegateQueue(std::move(delegateQueue)), m_invalidated(invalidated)
     {
-        m_ownLane.queue = m_networkQueue;
-        m_mainLane.queue = dispatch::Queue::main();
-        m_clock.start();
     }
 
-    ~SessionCore()
+    TaskRef makeTask(TaskSpec spec) override
     {
-        // Each manager belongs to its lane's thread; a deferred delete still runs when the
-        // session's own thread ends with its queue.
-        for (NetworkLane *lane : {&m_ownLane, &m_mainLane}) {
-            if (lane->manager)
-                lane->manager->deleteLater();
-        }
-    }
-
-    TaskRef makeTask(Task::Kind kind, std::shared_ptr<Request> request, QByteArray body, DataCompletion data,
-                     DownloadCompletion download, dispatch::QueueRef completionQueue = nullptr,
-                     bool synchronous = false)
-    {
-        auto task = TaskRef(new Task(shared_from_this(), m_nextTaskIdentifier.fetch_add(1), kind, std::move(request),
-                                     std::move(body)));
-        task->m_dataCompletion = std::move(data);
-        task->m_downloadCompletion = std::move(download);
-        task->m_synchronous = synchronous;
-        if (synchronous)
-            task->m_callbackQueue = m_networkQueue;
-        else
-            task->m_callbackQueue = completionQueue ? std::move(completionQueue) : m_delegateQueue;
-        task->m_onMainThread = !synchronous && task->m_callbackQueue->kind() == dispatch::Queue::Kind::Main;
-        if (task->m_onMainThread)
-            m_mainLaneUsed.store(true);
+        if (!spec.completionQueue || spec.synchronous)
+            spec.completionQueue = m_delegateQueue;
+        TaskRef task = newTask(m_nextTaskIdentifier.fetch_add(1), std::move(spec));
         QMutexLocker lock(&m_mutex);
         m_tasks.append(task);
         return task;
     }
 
-    void resume(const TaskRef &task)
+    void resume(const TaskRef &task) override
     {
         Task::State expected = Task::State::Suspended;
-        if (!task->m_state.compare_exchange_strong(expected, Task::State::Running))
-            return;
-        laneOf(task).queue->async([self = shared_from_this(), task] { self->start(task); });
+        if (task->m_state.compare_exchange_strong(expected, Task::State::Running))
+            complete(task, isInvalidated() ? URLError::make(URLError::Cancelled, task->m_request->url()) : m_reason);
     }
 
-    void cancel(const TaskRef &task)
-    {
-        Task::State state = task->m_state.load();
-        while (state == Task::State::Suspended || state == Task::State::Running) {
-            if (task->m_state.compare_exchange_weak(state, Task::State::Canceling))
-                break;
-        }
-        if (state == Task::State::Completed || state == Task::State::Canceling)
-            return;
-        laneOf(task).queue->async([self = shared_from_this(), task] { self->abort(task); });
-    }
+    void cancel(const TaskRef &task) override { complete(task, URLError::make(URLError::Cancelled, task->m_request->url())); }
 
-    void getTasks(std::function<void(const QList<TaskRef> &)> completion)
+    void getTasks(std::function<void(const QList<TaskRef> &)> completion) override
     {
         QList<TaskRef> tasks;
         {
             QMutexLocker lock(&m_mutex);
-            for (const TaskRef &task : m_tasks) {
-                if (task->m_state.load() != Task::State::Completed)
-                    tasks.append(task);
-            }
+            tasks = m_tasks;
         }
-        m_delegateQueue->async([self = shared_from_this(), tasks, completion = std::move(completion)] { completion(tasks); });
+        m_delegateQueue->async([tasks, completion = std::move(completion)] { completion(tasks); });
     }
 
-    void invalidate(bool cancelTasks, std::weak_ptr<Session> session)
+    void invalidate(bool cancelTasks) override
     {
         QList<TaskRef> tasks;
         {
             QMutexLocker lock(&m_mutex);
-            if (m_invalidated)
-                return;
             m_invalidated = true;
-            m_session = std::move(session);
             tasks = m_tasks;
         }
         if (cancelTasks) {
             for (const TaskRef &task : tasks)
                 cancel(task);
         }
-        // With tasks left, the last one to finish tells the delegate; without, this does.
-        notifyInvalidIfDone();
     }
 
-    bool isInvalidated() const
+    bool isInvalidated() const override
     {
         QMutexLocker lock(&m_mutex);
         return m_invalidated;
     }
 
-    void reset(std::function<void()> completion)
-    {
-        // Each lane forgets its connections on its own thread; the main thread's only when it
-        // ever held any.
-        const bool mainLane = m_mainLaneUsed.load();
-        m_networkQueue->async([self = shared_from_this(), mainLane, completion = std::move(completion)]() mutable {
-            self->m_cookies->deleteAllCookies();
-            clearCaches(self->m_ownLane);
-            auto answer = [self, completion = std::move(completion)]() mutable {
-                self->m_delegateQueue->async([self, completion = std::move(completion)] { completion(); });
-            };
-            if (!mainLane)
-                return answer();
-            self->m_mainLane.queue->async([self, answer = std::move(answer)]() mutable {
-                clearCaches(self->m_mainLane);
-                answer();
-            });
-        });
-    }
+    std::shared_ptr<CookieStorage> cookieStorage() const override { return nullptr; }
 
-    const SessionConfiguration m_configuration;
-    // The session's own serial queue: its network thread, and the default delegate queue.
-    const dispatch::QueueRef m_networkQueue;
-    const dispatch::QueueRef m_delegateQueue;
-    std::weak_ptr<Session> m_sessionForDelegate;
+    void reset(std::function<void()> completion) override { m_delegateQueue->async(std::move(completion)); }
 
 private:
-    NetworkLane &laneOf(const TaskRef &task) { return task->m_onMainThread ? m_mainLane : m_ownLane; }
-
-    static void clearCaches(NetworkLane &lane)
+    void complete(const TaskRef &task, const Error &error)
     {
-        if (lane.manager) {
-            lane.manager->clearAccessCache();
-            lane.manager->clearConnectionCache();
-        }
-    }
-
-    // Made on the lane's thread at its first task, and lives there.
-    QNetworkAccessManager *manager(NetworkLane &lane)
-    {
-        if (!lane.manager) {
-            lane.manager = new QNetworkAccessManager;
-            lane.manager->setCookieJar(new StorageJar(m_cookies));
-            // Keeps request headers (credentials among them) on the origin they were meant for.
-            lane.manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-            if (!m_configuration.diskCacheFolder().isEmpty()) {
-                // One folder per lane: a disk cache is not shared between threads.
-                auto *disk = new QNetworkDiskCache(lane.manager);
-                disk->setCacheDirectory(QDir(m_configuration.diskCacheFolder())
-                                            .filePath(&lane == &m_mainLane ? QStringLiteral("main") : QStringLiteral("own")));
-                if (m_configuration.diskCacheMaximumBytes() > 0)
-                    disk->setMaximumCacheSize(m_configuration.diskCacheMaximumBytes());
-                lane.manager->setCache(disk);
-            }
-        }
-        return lane.manager;
-    }
-
-    void start(const TaskRef &task)
-    {
-        if (task->m_finished || task->m_state.load() == Task::State::Canceling) {
-            finish(task, {}, std::nullopt, URLError::make(URLError::Cancelled, task->m_request->url()));
+        const Task::State was = task->m_state.exchange(Task::State::Completed);
+        if (was == Task::State::Completed)
             return;
-        }
-        if (isInvalidated()) {
-            finish(task, {}, std::nullopt, URLError::make(URLError::Cancelled, task->m_request->url()));
-            return;
-        }
-        const Request &request = *task->m_request;
-        if (!request.url().isValid() || request.url().scheme().isEmpty()) {
-            finish(task, {}, std::nullopt, URLError::make(URLError::BadURL, request.url()));
-            return;
-        }
-        NetworkLane &lane = laneOf(task);
-        task->m_started = true;
-        QNetworkRequest networkRequest(request.url());
-        for (const auto &[name, value] : request.allHTTPHeaderFields()) {
-            const QByteArray rawName = name.toUtf8();
-            const QByteArray rawValue = value.toUtf8();
-            if (isSendableHeader(rawName, rawValue))
-                networkRequest.setRawHeader(rawName, rawValue);
-            else
-                ZLOG_WARNING(QStringLiteral("header %1 left out: not sendable as given").arg(QString::fromUtf8(rawName.toPercentEncoding())));
-        }
-        networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, cacheControlFor(request.cachePolicy()));
-        if (request.cachePolicy() == CachePolicy::ReloadIgnoringLocalAndRemoteCacheData
-            || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData)
-            networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-        switch (request.redirectPolicy()) {
-        case RedirectPolicy::SameOrigin:
-            break; // the manager's own policy
-        case RedirectPolicy::NoLessSafe:
-            networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-            break;
-        case RedirectPolicy::Manual:
-            networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-            break;
-        }
-
-        const QByteArray body = task->m_kind == Task::Kind::Upload ? task->m_uploadBody : request.httpBody();
-        const QByteArray verb = request.httpMethod().toLatin1().toUpper();
-        QNetworkAccessManager *network = manager(lane);
-        QNetworkReply *reply = nullptr;
-        if (verb == "GET" && body.isEmpty())
-            reply = network->get(networkRequest);
-        else if (verb == "HEAD")
-            reply = network->head(networkRequest);
-        else
-            reply = network->sendCustomRequest(networkRequest, verb, body);
-        task->m_reply = reply;
-        if (task->m_kind == Task::Kind::Download)
-            startFile(task, reply);
-
-        // The time-out counts from the last sign of activity, as the platform's request time-out:
-        // a sign only moves the task's deadline, and the lane's one timer looks at it when due.
-        task->m_idleInterval = qint64(qMin(request.timeoutInterval() * 1000.0, 2.0e9));
-        task->m_idleDeadline = m_clock.elapsed() + task->m_idleInterval;
-        lane.waiting.push_back(task);
-        std::weak_ptr<Task> weakTask = task;
-        auto activity = [self = weak_from_this(), weakTask] {
-            const auto core = self.lock();
-            const TaskRef t = weakTask.lock();
-            if (core && t)
-                t->m_idleDeadline = core->m_clock.elapsed() + t->m_idleInterval;
-        };
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, activity);
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, activity);
-        if (const qint64 most = request.maximumBodyBytes(); most > 0) {
-            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weakTask, reply, most](qint64 received, qint64) {
-                const TaskRef t = weakTask.lock();
-                if (t && received > most && !t->m_tooLong) {
-                    t->m_tooLong = true;
-                    reply->abort();
-                }
-            });
-        }
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, activity);
-        // Same-origin redirects keep the scheme, so only an https request meets a certificate.
-        if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
-            QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                             [self = weak_from_this(), weakTask, reply](const QList<QSslError> &errors) {
-                                 const auto core = self.lock();
-                                 const TaskRef t = weakTask.lock();
-                                 if (core && t)
-                                     core->answerTrust(t, reply, errors);
-                             });
-        }
-        QObject::connect(reply, &QNetworkReply::finished, reply, [self = weak_from_this(), weakTask, reply] {
-            const auto core = self.lock();
-            const TaskRef t = weakTask.lock();
-            if (core && t)
-                core->replyFinished(t, reply);
-            reply->deleteLater();
-        });
-        armIdleTimer(lane, task->m_idleDeadline);
-    }
-
-    // A download writes its body into a file of the caches folder while it arrives: a body of
-    // hundreds of megabytes never sits in memory. The reply keeps at most one buffer's worth.
-    void startFile(const TaskRef &task, QNetworkReply *reply)
-    {
-        QDir().mkpath(FileLocations::cachesFolder());
-        const QString location = QDir(FileLocations::cachesFolder())
-                                     .filePath(QStringLiteral("download-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-        auto file = std::make_unique<QFile>(location);
-        if (!file->open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            return; // finish() reports the failure
-        task->m_file = std::move(file);
-        reply->setReadBufferSize(1 << 20);
-        std::weak_ptr<Task> weakTask = task;
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [self = weak_from_this(), weakTask, reply] {
-            const auto core = self.lock();
-            const TaskRef t = weakTask.lock();
-            if (core && t)
-                core->writeBody(t, reply);
-        });
-    }
-
-    void writeBody(const TaskRef &task, QNetworkReply *reply)
-    {
-        if (!task->m_file || !task->m_file->isOpen())
-            return;
-        const QByteArray chunk = reply->readAll();
-        if (chunk.isEmpty())
-            return;
-        if (task->m_file->write(chunk) != chunk.size()) {
-            task->m_file->close();
-            task->m_file->remove();
-            task->m_file.reset();
-            reply->abort();
-            return;
-        }
-        task->m_written += chunk.size();
-        if (!task->m_progress)
-            return;
-        bool known = false;
-        const qint64 expected = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        const qint64 total = known ? expected : -1;
-        // A report every half per cent (or 256 KB without a total) keeps the delegate queue calm.
-        const qint64 step = total > 0 ? std::max<qint64>(total / 200, 64 * 1024) : 256 * 1024;
-        if (task->m_written - task->m_reported < step && task->m_written != total)
-            return;
-        task->m_reported = task->m_written;
-        task->m_callbackQueue->async([self = shared_from_this(), progress = task->m_progress, written = task->m_written, total] {
-            progress(written, total);
-        });
-    }
-
-    // Keeps the lane's timer due at the earliest deadline of its running tasks.
-    void armIdleTimer(NetworkLane &lane, qint64 deadline)
-    {
-        if (!lane.idleTimer) {
-            // Made on the lane's thread with its manager, and goes with it.
-            lane.idleTimer = new QTimer(manager(lane));
-            lane.idleTimer->setSingleShot(true);
-            NetworkLane *const owner = &lane;
-            QObject::connect(lane.idleTimer, &QTimer::timeout, lane.idleTimer, [self = weak_from_this(), owner] {
-                if (const auto core = self.lock())
-                    core->idleTimerDue(*owner);
-            });
-        }
-        if (lane.idleTimer->isActive() && lane.idleDue <= deadline)
-            return;
-        lane.idleDue = deadline;
-        lane.idleTimer->start(int(qBound<qint64>(0, deadline - m_clock.elapsed(), qint64(2.0e9))));
-    }
-
-    // Ends the lane's tasks whose deadline has passed; the others keep running, the timer set
-    // for the next deadline.
-    void idleTimerDue(NetworkLane &lane)
-    {
-        const qint64 now = m_clock.elapsed();
-        std::vector<TaskRef> expired;
-        for (const TaskRef &task : lane.waiting) {
-            if (task->m_idleDeadline <= now)
-                expired.push_back(task);
-        }
-        for (const TaskRef &task : expired) {
-            // Emits finished at once, which takes the task off the list.
-            if (QNetworkReply *reply = task->m_reply) {
-                task->m_timedOut = true;
-                reply->abort();
-            }
-        }
-        if (lane.waiting.empty())
-            return;
-        qint64 next = lane.waiting.front()->m_idleDeadline;
-        for (const TaskRef &task : lane.waiting)
-            next = std::min(next, task->m_idleDeadline);
-        armIdleTimer(lane, next);
-    }
-
-    void abort(const TaskRef &task)
-    {
-        if (task->m_finished)
-            return;
-        if (task->m_reply) {
-            // Emits finished at once, which completes the task as cancelled.
-            task->m_reply->abort();
-            return;
-        }
-        if (!task->m_started)
-            finish(task, {}, std::nullopt, URLError::make(URLError::Cancelled, task->m_request->url()));
-    }
-
-    void answerTrust(const TaskRef &task, QNetworkReply *reply, const QList<QSslError> &errors)
-    {
-        TrustChallenge challenge;
-        challenge.host = reply->url().host();
-        challenge.port = reply->url().port(reply->url().scheme() == QLatin1String("https") ? 443 : 80);
-        challenge.errors = errors;
-        challenge.certificateChain = reply->sslConfiguration().peerCertificateChain();
-        const ChallengeDisposition disposition = askDelegate(task, challenge);
-        if (disposition == ChallengeDisposition::UseCredential)
-            reply->ignoreSslErrors(errors);
-        else
-            task->m_trustRefused = true;
-    }
-
-    // Qt needs the answer before the signal returns. A task on the main thread asks there, where
-    // it completes, so the main thread never waits for another queue. On the session's own
-    // thread the delegate is asked inline when its queue is that thread, else on its queue while
-    // this thread waits.
-    ChallengeDisposition askDelegate(const TaskRef &task, const TrustChallenge &challenge)
-    {
-        const std::shared_ptr<SessionDelegate> delegate = currentDelegate();
-        const std::shared_ptr<Session> session = m_sessionForDelegate.lock();
-        if (!delegate || !session)
-            return ChallengeDisposition::PerformDefaultHandling;
-        // Reply signals do not run inside a job of the session's queue, so its thread is known by
-        // the queue's identity, not by asking which queue is current.
-        const dispatch::QueueRef &queue = task->m_onMainThread ? task->m_callbackQueue : m_delegateQueue;
-        if (task->m_onMainThread || queue == m_networkQueue) {
-            ChallengeDisposition answer = ChallengeDisposition::PerformDefaultHandling;
-            bool answered = false;
-            delegate->didReceiveChallenge(*session, challenge, [&answer, &answered](ChallengeDisposition d) {
-                if (answered)
-                    return;
-                answered = true;
-                answer = d;
-            });
-            return answer;
-        }
-        auto answer = std::make_shared<std::atomic<int>>(int(ChallengeDisposition::PerformDefaultHandling));
-        auto done = std::make_shared<dispatch::Semaphore>(0);
-        queue->async([delegate, session, challenge, answer, done] {
-            bool answered = false;
-            delegate->didReceiveChallenge(*session, challenge, [answer, done, &answered](ChallengeDisposition d) {
-                if (answered)
-                    return;
-                answered = true;
-                answer->store(int(d));
-                done->signal();
-            });
-            if (!answered) // an answer that never comes counts as the standard check
-                done->signal();
-        });
-        done->wait(30000);
-        return ChallengeDisposition(answer->load());
-    }
-
-    std::shared_ptr<SessionDelegate> currentDelegate() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_delegate;
-    }
-
-    void replyFinished(const TaskRef &task, QNetworkReply *reply)
-    {
-        task->m_reply = nullptr;
-        std::vector<TaskRef> &waiting = laneOf(task).waiting;
-        waiting.erase(std::remove(waiting.begin(), waiting.end(), task), waiting.end());
-        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        std::optional<Response> response;
-        if (statusAttribute.isValid()) {
-            Response head;
-            head.url = reply->url();
-            head.statusCode = statusAttribute.toInt();
-            for (const auto &pair : reply->rawHeaderPairs())
-                head.headers.append({pair.first, pair.second});
-            response = head;
-        }
-        const bool streamed = task->m_kind == Task::Kind::Download;
-        if (streamed && reply->isOpen())
-            writeBody(task, reply);
-        const QByteArray data = !streamed && reply->isOpen() ? reply->readAll() : QByteArray();
-        const qint64 received = streamed ? task->m_written : data.size();
-        const QNetworkReply::NetworkError networkError = reply->error();
-        Error error;
-        if (task->m_state.load() == Task::State::Canceling && !task->m_timedOut)
-            error = URLError::make(URLError::Cancelled, reply->url());
-        else if (task->m_timedOut)
-            error = URLError::make(URLError::TimedOut, reply->url());
-        else if (task->m_trustRefused)
-            error = URLError::make(URLError::ServerCertificateUntrusted, reply->url());
-        else if (task->m_tooLong)
-            error = URLError::make(URLError::DataLengthExceedsMaximum, reply->url());
-        else if (networkError == QNetworkReply::OperationCanceledError)
-            error = URLError::make(URLError::Cancelled, reply->url());
-        else if (isTransportFailure(networkError) || (!response && networkError != QNetworkReply::NoError))
-            error = URLError::make(URLError::codeFor(networkError), reply->url());
-        else if (streamed && !task->m_file)
-            error = URLError::make(URLError::CannotWriteToFile, reply->url());
-        else if (isCutShort(reply, received))
-            error = URLError::make(URLError::NetworkConnectionLost, reply->url());
-        if (error)
-            response.reset();
-        finish(task, error ? QByteArray() : data, response, error);
-    }
-
-    void finish(const TaskRef &task, const QByteArray &data, const std::optional<Response> &response,
-                const Error &error)
-    {
-        if (task->m_finished)
-            return;
-        task->m_finished = true;
-        task->m_state.store(Task::State::Completed);
         {
             QMutexLocker lock(&m_mutex);
             m_tasks.removeOne(task);
         }
-        DataCompletion dataCompletion = std::move(task->m_dataCompletion);
-        DownloadCompletion downloadCompletion = std::move(task->m_downloadCompletion);
-        task->m_dataCompletion = nullptr;
-        task->m_downloadCompletion = nullptr;
-        if (task->m_kind == Task::Kind::Download) {
-            QString location;
-            Error failure = error;
-            if (task->m_file) {
-                // Streamed: the body is in its file already.
-                std::unique_ptr<QFile> file = std::move(task->m_file);
-                const bool flushed = file->flush();
-                file->close();
-                if (!failure && flushed)
-                    location = file->fileName();
-                else
-                    file->remove();
-                if (!failure && !flushed)
-                    failure = URLError::make(URLError::CannotWriteToFile, task->m_request->url());
-            } else if (!failure) {
-                QDir().mkpath(FileLocations::cachesFolder());
-                location = QDir(FileLocations::cachesFolder())
-                               .filePath(QStringLiteral("download-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
-                QFile file(location);
-                if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
-                    location.clear();
-                    failure = URLError::make(URLError::Unknown, task->m_request->url());
-                }
-            }
-            task->m_callbackQueue->async([self = shared_from_this(), downloadCompletion, location, response, failure] {
-                if (downloadCompletion)
-                    downloadCompletion(location, failure ? std::nullopt : response, failure);
-                if (!location.isEmpty())
-                    QFile::remove(location);
-            });
-        } else {
-            task->m_callbackQueue->async([self = shared_from_this(), dataCompletion, data, response, error] {
-                if (dataCompletion)
-                    dataCompletion(data, response, error);
-            });
-        }
-        notifyInvalidIfDone();
-    }
-
-    void notifyInvalidIfDone()
-    {
-        std::shared_ptr<SessionDelegate> delegate;
-        std::weak_ptr<Session> session;
-        {
-            QMutexLocker lock(&m_mutex);
-            if (!m_invalidated || !m_tasks.isEmpty() || m_invalidNotified)
-                return;
-            m_invalidNotified = true;
-            // The delegate is let go once the session is invalid.
-            delegate = std::move(m_delegate);
-            m_delegate.reset();
-            session = m_session;
-        }
-        if (!delegate)
-            return;
-        m_delegateQueue->async([self = shared_from_this(), delegate, session] {
-            if (const auto s = session.lock())
-                delegate->didBecomeInvalid(*s);
+        DataCompletion data = std::move(task->m_dataCompletion);
+        DownloadCompletion download = std::move(task->m_downloadCompletion);
+        task->m_callbackQueue->async([data = std::move(data), download = std::move(download), error] {
+            if (data)
+                data({}, std::nullopt, error);
+            if (download)
+                download({}, std::nullopt, error);
         });
     }
 
-    std::shared_ptr<SessionDelegate> m_delegate;
-
-public:
-    const std::shared_ptr<CookieStorage> m_cookies;
-    // Monotonic milliseconds for the tasks' deadlines.
-    QElapsedTimer m_clock;
-
-private:
-    NetworkLane m_ownLane;
-    NetworkLane m_mainLane;
-    // Whether a task ever ran on the main thread's lane.
-    std::atomic<bool> m_mainLaneUsed{false};
+    const Error m_reason;
+    const dispatch::QueueRef m_delegateQueue;
     std::atomic<quint64> m_nextTaskIdentifier{1};
     mutable QMutex m_mutex;
     QList<TaskRef> m_tasks;
     bool m_invalidated = false;
-    bool m_invalidNotified = false;
-    std::weak_ptr<Session> m_session;
 };
+
+// --- SessionCore -------------------------------------------------------------------------------
+
+SessionCore::~SessionCore() = default;
+
+TaskRef SessionCore::newTask(quint64 identifier, TaskSpec spec)
+{
+    auto task = TaskRef(new Task(shared_from_this(), identifier, spec.kind, std::move(spec.request), std::move(spec.body)));
+    task->m_dataCompletion = std::move(spec.dataCompletion);
+    task->m_downloadCompletion = std::move(spec.downloadCompletion);
+    task->m_progress = std::move(spec.progress);
+    task->m_synchronous = spec.synchronous;
+    task->m_callbackQueue = std::move(spec.completionQueue);
+    return task;
+}
+
+NetworkModule *networkModule(Error *error)
+{
+    // Asked once: a module that failed to load does not load later.
+    static Error failure;
+    static NetworkModule *const module = [] {
+        NetworkModule *loaded = nullptr;
+        failure = modules::load(QStringLiteral("network"), QStringLiteral("network"), loaded);
+        return loaded;
+    }();
+    if (!module && error)
+        *error = failure;
+    return module;
+}
 
 // --- Task --------------------------------------------------------------------------------------
 
@@ -733,88 +180,180 @@ void SessionDelegate::didBecomeInvalid(Session &) {}
 std::shared_ptr<Session> Session::create(const SessionConfiguration &configuration,
                                          std::shared_ptr<SessionDelegate> delegate, dispatch::QueueRef delegateQueue)
 {
-    auto core = std::make_shared<SessionCore>(configuration, std::move(delegate), std::move(delegateQueue));
-    std::shared_ptr<Session> session(new Session(core));
-    core->m_sessionForDelegate = session;
+    std::shared_ptr<Session> session(new Session(configuration, std::move(delegate), std::move(delegateQueue)));
+    session->m_self = session;
     return session;
 }
 
-Session::Session(std::shared_ptr<SessionCore> core) : m_core(std::move(core)) {}
+Session::Session(const SessionConfiguration &configuration, std::shared_ptr<SessionDelegate> delegate,
+                 dispatch::QueueRef delegateQueue)
+    : m_configuration(configuration)
+    , m_networkQueue(dispatch::Queue::createSerial(QStringLiteral("net.session.%1").arg(g_nextSessionNumber.fetch_add(1))))
+    , m_delegateQueue(delegateQueue ? std::move(delegateQueue) : m_networkQueue)
+    , m_delegate(std::move(delegate))
+{
+}
 
 Session::~Session() = default;
 
+SessionCore &Session::core() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_core)
+        return *m_core;
+    if (m_invalidatedWithoutCore) {
+        m_core = std::make_shared<UnavailableSessionCore>(Error(), m_delegateQueue, true);
+        return *m_core;
+    }
+    Error error;
+    if (NetworkModule *module = networkModule(&error)) {
+        SessionCoreSpec spec;
+        spec.configuration = m_configuration;
+        spec.delegate = std::move(m_delegate);
+        spec.networkQueue = m_networkQueue;
+        spec.delegateQueue = m_delegateQueue;
+        spec.session = m_self;
+        m_core = module->createSessionCore(std::move(spec));
+    } else {
+        m_delegate.reset();
+        m_core = std::make_shared<UnavailableSessionCore>(error, m_delegateQueue, false);
+    }
+    return *m_core;
+}
+
 const SessionConfiguration &Session::configuration() const
 {
-    return m_core->m_configuration;
+    return m_configuration;
 }
 
 const dispatch::QueueRef &Session::delegateQueue() const
 {
-    return m_core->m_delegateQueue;
+    return m_delegateQueue;
+}
+
+TaskRef Session::makeTask(TaskSpec spec)
+{
+    return core().makeTask(std::move(spec));
 }
 
 TaskRef Session::dataTask(std::shared_ptr<Request> request, DataCompletion completion)
 {
-    return m_core->makeTask(Task::Kind::Data, std::move(request), {}, std::move(completion), nullptr);
+    return dataTask(std::move(request), nullptr, std::move(completion));
 }
 
 TaskRef Session::dataTask(std::shared_ptr<Request> request, dispatch::QueueRef completionQueue,
                           DataCompletion completion)
 {
-    return m_core->makeTask(Task::Kind::Data, std::move(request), {}, std::move(completion), nullptr,
-                            std::move(completionQueue));
+    TaskSpec spec;
+    spec.request = std::move(request);
+    spec.dataCompletion = std::move(completion);
+    spec.completionQueue = std::move(completionQueue);
+    return makeTask(std::move(spec));
 }
 
 TaskRef Session::synchronousDataTask(std::shared_ptr<Request> request, DataCompletion completion)
 {
-    return m_core->makeTask(Task::Kind::Data, std::move(request), {}, std::move(completion), nullptr, nullptr, true);
+    TaskSpec spec;
+    spec.request = std::move(request);
+    spec.dataCompletion = std::move(completion);
+    spec.synchronous = true;
+    return makeTask(std::move(spec));
 }
 
 TaskRef Session::uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion)
 {
-    return m_core->makeTask(Task::Kind::Upload, std::move(request), body, std::move(completion), nullptr);
+    TaskSpec spec;
+    spec.kind = Task::Kind::Upload;
+    spec.request = std::move(request);
+    spec.body = body;
+    spec.dataCompletion = std::move(completion);
+    return makeTask(std::move(spec));
 }
 
 TaskRef Session::downloadTask(std::shared_ptr<Request> request, DownloadCompletion completion)
 {
-    return m_core->makeTask(Task::Kind::Download, std::move(request), {}, nullptr, std::move(completion));
+    return downloadTask(std::move(request), nullptr, std::move(completion));
 }
 
 TaskRef Session::downloadTask(std::shared_ptr<Request> request, DownloadProgress progress, DownloadCompletion completion)
 {
-    TaskRef task = m_core->makeTask(Task::Kind::Download, std::move(request), {}, nullptr, std::move(completion));
-    task->m_progress = std::move(progress);
-    return task;
+    TaskSpec spec;
+    spec.kind = Task::Kind::Download;
+    spec.request = std::move(request);
+    spec.downloadCompletion = std::move(completion);
+    spec.progress = std::move(progress);
+    return makeTask(std::move(spec));
 }
 
 void Session::getTasks(std::function<void(const QList<TaskRef> &)> completion)
 {
-    m_core->getTasks(std::move(completion));
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_core) { // nothing ever ran
+            m_delegateQueue->async([completion = std::move(completion)] { completion({}); });
+            return;
+        }
+    }
+    core().getTasks(std::move(completion));
 }
 
 void Session::invalidateAndCancel()
 {
-    m_core->invalidate(true, m_core->m_sessionForDelegate);
+    std::shared_ptr<SessionCore> core;
+    std::shared_ptr<SessionDelegate> delegate;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_core) {
+            core = m_core;
+        } else if (!m_invalidatedWithoutCore) {
+            // Nothing ever ran: no module is loaded only to be told to stop.
+            m_invalidatedWithoutCore = true;
+            delegate = std::move(m_delegate);
+            m_delegate.reset();
+        }
+    }
+    if (core) {
+        core->invalidate(true);
+        return;
+    }
+    if (delegate) {
+        m_delegateQueue->async([delegate, session = m_self] {
+            if (const auto s = session.lock())
+                delegate->didBecomeInvalid(*s);
+        });
+    }
 }
 
 void Session::finishTasksAndInvalidate()
 {
-    m_core->invalidate(false, m_core->m_sessionForDelegate);
+    bool hasCore = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        hasCore = bool(m_core);
+    }
+    if (!hasCore)
+        return invalidateAndCancel();
+    core().invalidate(false);
 }
 
 bool Session::isInvalidated() const
 {
-    return m_core->isInvalidated();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_core)
+            return m_invalidatedWithoutCore;
+    }
+    return core().isInvalidated();
 }
 
 std::shared_ptr<CookieStorage> Session::cookieStorage() const
 {
-    return m_core->m_cookies;
+    return core().cookieStorage();
 }
 
 void Session::reset(std::function<void()> completion)
 {
-    m_core->reset(std::move(completion));
+    core().reset(std::move(completion));
 }
 
 } // namespace platform::net

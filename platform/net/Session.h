@@ -5,10 +5,11 @@
 #include "platform/net/SessionConfiguration.h"
 #include "platform/net/Task.h"
 
+#include <QByteArray>
 #include <QList>
-#include <QSslCertificate>
-#include <QSslError>
+#include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -19,14 +20,17 @@ class Request;
 class Session;
 class SessionCore;
 struct SynchronousResult;
+struct TaskSpec;
 
 // A server's certificate that did not pass the standard check.
 struct TrustChallenge
 {
     QString host;
     int port = 0;
-    QList<QSslError> errors;
-    QList<QSslCertificate> certificateChain;
+    // What the check found, one description per failure.
+    QStringList errors;
+    // The server's certificates, leaf first, each in DER.
+    QList<QByteArray> certificateChain;
 };
 
 enum class ChallengeDisposition {
@@ -55,6 +59,10 @@ public:
 // one or all. Completions and delegate calls run on its delegate queue, by default a serial
 // queue of its own (never the main thread), or the queue given; a data task may name a
 // completion queue of its own. Nothing here blocks the calling thread.
+//
+// Qt's network layer lives in a module loaded when a session first needs it (its first task, its
+// cookie store), never when a session is made; a session whose module cannot be loaded fails
+// each task with the reason.
 //
 // Threads: Qt's network layer moves the bytes on a thread of its own, and the session hands
 // each reply on from the thread that owns the task's network access manager. A task that
@@ -111,8 +119,21 @@ private:
     // and completes there, whatever queue the session's delegate uses.
     TaskRef synchronousDataTask(std::shared_ptr<Request> request, DataCompletion completion);
 
-    explicit Session(std::shared_ptr<SessionCore> core);
-    std::shared_ptr<SessionCore> m_core;
+    Session(const SessionConfiguration &configuration, std::shared_ptr<SessionDelegate> delegate,
+            dispatch::QueueRef delegateQueue);
+    // Made at the first call that needs it.
+    SessionCore &core() const;
+    TaskRef makeTask(TaskSpec spec);
+
+    const SessionConfiguration m_configuration;
+    const dispatch::QueueRef m_networkQueue;
+    const dispatch::QueueRef m_delegateQueue;
+    std::weak_ptr<Session> m_self;
+    mutable QMutex m_mutex;
+    // Given to the core when it is made; let go when the session is invalidated before it was.
+    mutable std::shared_ptr<SessionDelegate> m_delegate;
+    mutable std::shared_ptr<SessionCore> m_core;
+    bool m_invalidatedWithoutCore = false;
 };
 
 using SessionRef = std::shared_ptr<Session>;

@@ -14,7 +14,7 @@ SessionConfiguration SessionConfiguration::ephemeralSessionConfiguration()
 
 std::shared_ptr<CookieStorage> SessionConfiguration::cookieStorageForNewSession() const
 {
-    return m_ephemeral ? std::make_shared<CookieStorage>() : CookieStorage::shared();
+    return m_ephemeral ? CookieStorage::create() : CookieStorage::shared();
 }
 
 void SessionConfiguration::setDiskCache(const QString &folder, qint64 maximumBytes)

@@ -61,8 +61,10 @@ public:
     void cancel();
 
 private:
-    friend class Session;
+    // The cores run a task: its transfer state is theirs.
     friend class SessionCore;
+    friend class QtSessionCore;
+    friend class UnavailableSessionCore;
     Task(std::shared_ptr<SessionCore> core, quint64 identifier, Kind kind, std::shared_ptr<Request> request,
          QByteArray uploadBody);
 

@@ -225,7 +225,8 @@ void LoginViewController::killUser()
         QString host = QUrl(instance).host();
         if (host.isEmpty())
             host = QString(instance).remove(QStringLiteral("https://")).remove(QStringLiteral("http://")).section(QLatin1Char('/'), 0, 0);
-        platform::net::CookieStorage::shared()->deleteCookiesForHost(host);
+        if (const auto cookies = platform::net::CookieStorage::shared())
+            cookies->deleteCookiesForHost(host);
     }
     // The Salesforce sign-in, the Box client credentials and the gateway tokens: nothing of this
     // user may sign the next one in.

@@ -10,8 +10,10 @@ void ServerManager::registerCredentialClearing()
         // Answers fetched with the token may sit in any response cache (the sign-in's web
         // profile keeps its pages): all of them go, with or without a host.
         platform::net::URLCache::shared().removeAllCachedResponses();
-        if (!host.isEmpty())
-            platform::net::CookieStorage::shared()->deleteCookiesWithDomain(host);
+        if (!host.isEmpty()) {
+            if (const auto cookies = platform::net::CookieStorage::shared())
+                cookies->deleteCookiesWithDomain(host);
+        }
     });
 }
 

@@ -5,8 +5,10 @@
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
 #include "platform/net/Session.h"
+#include "platform/net/network/QtNetworkErrors.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
+#include <QNetworkCookie>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -662,7 +664,7 @@ TEST(URLErrors, QtFailuresMapToTheCodesCallersTestFor)
         {QNetworkReply::UnknownProxyError, -1},
     };
     for (const auto &[qtError, code] : cases)
-        EXPECT_EQ(URLError::codeFor(qtError), code) << int(qtError);
+        EXPECT_EQ(urlErrorCodeFor(qtError), code) << int(qtError);
     const platform::Error error = URLError::make(URLError::NotConnectedToInternet, QUrl(QStringLiteral("http://a/")));
     EXPECT_EQ(error.domain(), QLatin1String("NSURLErrorDomain"));
     EXPECT_EQ(error.code(), -1009);
