@@ -15,13 +15,33 @@
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/View.h"
 
-#include <QHostAddress>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace {
+
+// Whether `host`, as QUrl gives it (an IPv4 address in dotted decimal whatever form was typed, an
+// IPv6 one without its brackets and with any zone after '%'), is an address of this machine:
+// 127.0.0.0/8, ::1 or 127.0.0.0/8 mapped into IPv6 (::ffff:127.x.x.x).
+bool editIsLoopbackAddress(const QString &host)
+{
+    if (host.contains(QLatin1Char(':'))) {
+        const QByteArray address = host.left(host.indexOf(QLatin1Char('%'))).toLatin1();
+        in6_addr ip6;
+        if (::inet_pton(AF_INET6, address.constData(), &ip6) != 1)
+            return false;
+        if (IN6_IS_ADDR_LOOPBACK(&ip6))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&ip6) && ip6.s6_addr[12] == 127;
+    }
+    in_addr ip4;
+    return ::inet_pton(AF_INET, host.toLatin1().constData(), &ip4) == 1 && (ntohl(ip4.s_addr) >> 24) == 127;
+}
 
 ServerEditViewController::PlaceholderAttributes editMakePlaceholderAttributes()
 {
@@ -360,8 +380,7 @@ bool ServerEditViewController::isSecureAddress(const QString &url)
     const QString host = parsed.host();
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return editIsLoopbackAddress(host);
 }
 
 void ServerEditViewController::done(const kit::Ref<kit::BarButtonItem> &)

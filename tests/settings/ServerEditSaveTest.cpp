@@ -5,6 +5,9 @@
 
 #include "tests/settings/ServerEditTestSupport.h"
 
+#include <QHostAddress>
+#include <QUrl>
+
 namespace serveredittest {
 namespace savetests {
 
@@ -348,6 +351,85 @@ TEST_F(ServerEditSaveTest, FormGoneBeforeTheTurn_NoAlert)
     form.reset();
     harness.flush();
     EXPECT_EQ(harness.currentAlert(), nullptr);
+}
+
+
+struct AddressCase
+{
+    const char *url;
+    bool secure;
+};
+
+// Which addresses may carry credentials in the clear: http only to this machine, whatever form
+// the address is typed in. Each http case is also checked against QHostAddress, which made this
+// decision before and must agree with it.
+TEST(ServerEditSecureAddress, HttpOnlyToALoopbackAddress)
+{
+    const AddressCase cases[] = {
+        {"https://south.example/", true},
+        {"HTTPS://South.Example/api", true},
+        {"ftp://127.0.0.1/", false},
+        {"http://south.example/", false},
+        // IPv4: all of 127.0.0.0/8, in each form QUrl reads.
+        {"http://127.0.0.1/", true},
+        {"HTTP://127.0.0.1:8080/x", true},
+        {"http://user:secret@127.0.0.1/", true},
+        {"http://127.255.255.254:9/", true},
+        {"http://127.1/", true},
+        {"http://127.0.1/", true},
+        {"http://0x7f.1/", true},
+        {"http://0177.0.0.1/", true},
+        {"http://127.0.0.01/", true},
+        {"http://2130706433/", true},
+        {"http://0x7f000001/", true},
+        {"http://00000127.0.0.1/", false}, // octal: 87.0.0.1
+        {"http://126.255.255.255/", false},
+        {"http://128.0.0.1/", false},
+        {"http://0.0.0.0/", false},
+        {"http://127.0.0.1./", false},
+        {"http://127.0.0.256/", false},
+        {"http://1.2.3.4.5/", false},
+        {"http://127.0.0.1.example/", false},
+        {"http://127.0.0.1:99999/", false},
+        // Names: localhost only, in any case.
+        {"http://localhost:8080/", true},
+        {"http://LOCALHOST/", true},
+        {"http://localhost./", false},
+        {"http://localhost.localdomain/", false},
+        // IPv6 (QUrl drops the brackets): ::1, and 127.0.0.0/8 mapped to IPv6, with or without a zone.
+        {"http://[::1]:8080/", true},
+        {"http://[0:0:0:0:0:0:0:1]/", true},
+        {"http://[::0:1]/", true},
+        {"http://[::1%25lo]/", true},
+        {"http://[::ffff:127.0.0.1]/", true},
+        {"http://[::FFFF:7f01:0203]/", true},
+        {"http://[0:0:0:0:0:ffff:7f00:1]/", true},
+        {"http://[::ffff:7f00:1%25eth0]/", true},
+        {"http://[::ffff:128.0.0.1]/", false},
+        {"http://[::127.0.0.1]/", false},
+        {"http://[::ffff:0:127.0.0.1]/", false},
+        {"http://[64:ff9b::127.0.0.1]/", false},
+        {"http://[::2]/", false},
+        {"http://[::]/", false},
+        {"http://[::%25lo]/", false},
+        {"http://[1::]/", false},
+        {"http://[fe80::1%25eth0]/", false},
+        {"http://[v1.x]/", false},
+        {"http://[::1]x/", false},
+        {"http://[::ffff:127.1]/", false},
+    };
+    for (const AddressCase &c : cases) {
+        SCOPED_TRACE(c.url);
+        const QString url = QString::fromLatin1(c.url);
+        EXPECT_EQ(ServerEditViewController::isSecureAddress(url), c.secure);
+        const QUrl parsed(url, QUrl::StrictMode);
+        if (parsed.scheme().compare(QStringLiteral("http"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QHostAddress address(parsed.host());
+        const bool loopback = parsed.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
+            || (!address.isNull() && address.isLoopback());
+        EXPECT_EQ(loopback, c.secure);
+    }
 }
 
 } // namespace savetests
