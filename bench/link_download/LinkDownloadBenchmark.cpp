@@ -10,10 +10,10 @@
 // stretch is split by the main thread's own clocks: its time asleep in the loop's poll, its time
 // runnable but waiting for a core (the kernel's schedstat, where the kernel has one), its CPU
 // time. The goal judges the rest, the main thread's work: its CPU time and whatever it waited
-// for outside the loop (a file, a lock). The longest stretch in real time is printed beside it,
-// with its split, as a measure without a goal; `--trace` prints every stretch over the goal.
-// Without a poll of the loop's own to time (an event loop other than GLib's) the time asleep
-// counts as work.
+// for outside the loop (a file, a lock), and any time the host took its core meanwhile. The
+// longest stretch in real time is printed beside it, with its split, as a measure without a
+// goal; `--trace` prints every stretch over the goal. Where the loop's poll cannot be timed (an
+// event loop other than GLib's) its sleep counts as work.
 
 #include "templates/base/TabContainerViewController.h"
 
