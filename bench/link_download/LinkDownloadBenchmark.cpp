@@ -83,8 +83,10 @@ PollFunction g_loopPoll = nullptr;
 
 int timedLoopPoll(void *fds, unsigned int count, int timeout)
 {
-    const double wall = clockMs(CLOCK_MONOTONIC);
+    // The thread may wait for a core between two readings; in this order such a wait counts as
+    // waited asleep but not as time asleep, so it comes out as work, never hides any.
     const double waited = waitedForCoreMs();
+    const double wall = clockMs(CLOCK_MONOTONIC);
     const int result = g_loopPoll(fds, count, timeout);
     g_loopSleep.wall += clockMs(CLOCK_MONOTONIC) - wall;
     if (waited >= 0)
