@@ -35,6 +35,8 @@
 #include <QTimer>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -55,17 +57,27 @@ double clockMs(clockid_t clock)
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
-// The calling thread's time spent runnable and waiting for a core, in ms; negative where the
+// The main thread's scheduler statistics, opened on it in main(). The file stays open: one
+// read is one system call, and a wait for a core that the kernel lets happen on its way back
+// comes after the reading, never inside it.
+int g_mainThreadStats = -1;
+
+// The main thread's time spent runnable and waiting for a core, in ms; negative where the
 // kernel does not tell it.
 double waitedForCoreMs()
 {
-    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stats.open(QIODevice::ReadOnly))
+    if (g_mainThreadStats < 0)
         return -1;
-    const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
-    bool ok = false;
-    const double nanoseconds = fields.size() >= 2 ? fields.at(1).toDouble(&ok) : 0;
-    return ok ? nanoseconds / 1e6 : -1;
+    char text[128];
+    const ssize_t read = pread(g_mainThreadStats, text, sizeof text - 1, 0);
+    if (read <= 0)
+        return -1;
+    text[read] = '\0';
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2)
+        return -1;
+    return double(waiting) / 1e6;
 }
 
 // The main thread's time asleep in its event loop's poll until now, and the part of it it spent
@@ -83,10 +95,9 @@ PollFunction g_loopPoll = nullptr;
 
 int timedLoopPoll(void *fds, unsigned int count, int timeout)
 {
-    // The thread may wait for a core between two readings; in this order such a wait counts as
-    // waited asleep but not as time asleep, so it comes out as work, never hides any.
-    const double waited = waitedForCoreMs();
+    // The clock first: a wait for a core after the reading of the wait counts on both sides.
     const double wall = clockMs(CLOCK_MONOTONIC);
+    const double waited = waitedForCoreMs();
     const int result = g_loopPoll(fds, count, timeout);
     g_loopSleep.wall += clockMs(CLOCK_MONOTONIC) - wall;
     if (waited >= 0)
@@ -125,9 +136,15 @@ struct Clocks
     double waited = -1;
     LoopSleep asleep;
 
+    // In the poll's order: the clock, then the wait.
     static Clocks now()
     {
-        return {clockMs(CLOCK_MONOTONIC), clockMs(CLOCK_THREAD_CPUTIME_ID), waitedForCoreMs(), g_loopSleep};
+        Clocks clocks;
+        clocks.wall = clockMs(CLOCK_MONOTONIC);
+        clocks.waited = waitedForCoreMs();
+        clocks.cpu = clockMs(CLOCK_THREAD_CPUTIME_ID);
+        clocks.asleep = g_loopSleep;
+        return clocks;
     }
 };
 
@@ -174,6 +191,7 @@ int main(int argc, char **argv)
     bench::Application app(argc, argv);
     const int rounds = bench::countArgument("--rounds", 1);
     const bool trace = QCoreApplication::arguments().contains(QStringLiteral("--trace"));
+    g_mainThreadStats = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     if (!timeLoopSleep())
         std::printf("the main thread's loop has no poll to time: its sleep counts as work\n");
     bench::Runs runs;
