@@ -177,8 +177,9 @@ struct Stretch
         // The CPU time includes what the poll itself took, so it may come out a little above the work.
         const QByteArray waitedText = waited >= 0 ? QByteArray::number(waited, 'f', 1) + " ms" : QByteArrayLiteral("unknown");
         char text[240];
-        std::snprintf(text, sizeof text, "%.1f ms between ticks: asleep in the loop %.1f ms, waiting for a core %s, work %.1f ms; CPU %.1f ms",
-                      wall, asleep, waitedText.constData(), work(), cpu);
+        std::snprintf(text, sizeof text,
+                      "%.1f ms between ticks: asleep in the loop %.1f ms, waiting for a core %s, work %.1f ms; CPU %.1f ms", wall,
+                      asleep, waitedText.constData(), work(), cpu);
         return text;
     }
 };
