@@ -15,7 +15,7 @@ packages=(
   libsqlite3-dev libicu-dev libplist-dev libzxing-dev libsodium-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libexiv2-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # fonts (offscreen text) and the build-time font tool
   fonts-dejavu-core fonttools
   # the store's accessor generator runs at build time

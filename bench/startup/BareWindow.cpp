@@ -12,6 +12,12 @@
 
 #include <cstdio>
 
+// As the app's: where an instruction counter stops.
+extern "C" __attribute__((noinline, used)) void zenlark_first_frame_drawn()
+{
+    asm volatile("");
+}
+
 namespace {
 
 // The shared objects mapped now, each once, as the app counts them with --list-mapped-libraries.
@@ -40,6 +46,7 @@ public:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             QTimer::singleShot(0, qApp, [elapsed = m_sinceStart] {
+                zenlark_first_frame_drawn();
                 std::printf("first frame after %lld ms\n", static_cast<long long>(elapsed.elapsed()));
                 std::printf("mapped libraries: %lld\n", static_cast<long long>(mappedLibraryCount()));
                 std::fflush(stdout);

@@ -2,14 +2,20 @@
 // size with one label. Each is started ten times (after one unmeasured warm-up start), and the
 // time from starting the process to its "first frame" line is taken; the medians and their
 // ratio are printed, with the number of shared libraries each has mapped at its first frame.
-// The goal: the app at most 2.0 times the bare window in each run (1.5 the moonshot).
+// Then each is started once under callgrind, which counts the instructions run up to the first
+// frame (a measure the machine's load does not move).
+// The goal: the app at most 2.0 times the bare window in real time in each run (1.5 the
+// moonshot), and at most 1.8 times in instructions.
 //
 //     build/bench/startup/bench_startup            (QT_QPA_PLATFORM=offscreen without a display)
 
 #include "bench/support/Goals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -54,6 +60,44 @@ double timeToFirstFrame(const QString &program, const QStringList &arguments, co
         process.waitForFinished();
     }
     return seen ? elapsed : -1;
+}
+
+// Instructions from the start of `program` to its first frame, counted by callgrind up to where
+// the program leaves zenlark_first_frame_drawn(); negative when valgrind is missing or the count
+// did not come.
+double instructionsToFirstFrame(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    QTemporaryDir folder;
+    if (valgrind.isEmpty() || !folder.isValid())
+        return -1;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QDir(folder.path()).filePath(QStringLiteral("log")));
+    QStringList valgrindArguments{QStringLiteral("--tool=callgrind"),
+                                  QStringLiteral("--callgrind-out-file=%1/count").arg(folder.path()),
+                                  QStringLiteral("--dump-after=zenlark_first_frame_drawn"), program};
+    process.start(valgrind, valgrindArguments + arguments);
+    if (!process.waitForFinished(600000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    // The first dump ("count.1") holds the counts up to the first frame.
+    QFile dump(QDir(folder.path()).filePath(QStringLiteral("count.1")));
+    if (!dump.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QFile log(QDir(folder.path()).filePath(QStringLiteral("log")));
+        if (log.open(QIODevice::ReadOnly))
+            std::fprintf(stderr, "%s: no instruction count: %s\n", qPrintable(program), log.readAll().right(2000).constData());
+        return -1;
+    }
+    while (!dump.atEnd()) {
+        const QByteArray line = dump.readLine().trimmed();
+        if (line.startsWith("summary:") || line.startsWith("totals:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return -1;
 }
 
 double median(std::vector<double> values)
@@ -112,6 +156,15 @@ int main(int argc, char *argv[])
     bench::Runs runs;
     for (std::size_t run = 0; run < subjects[0].times.size() && run < subjects[1].times.size(); ++run)
         runs.add("login screen vs bare window", subjects[0].times[run] / subjects[1].times[run], 2.0, true);
+    const double appInstructions = instructionsToFirstFrame(subjects[0].program, subjects[0].arguments, environment);
+    const double bareInstructions = instructionsToFirstFrame(subjects[1].program, subjects[1].arguments, environment);
+    if (appInstructions > 0 && bareInstructions > 0) {
+        std::printf("instructions to the first frame: login screen %.1f M, bare window %.1f M\n", appInstructions / 1e6,
+                    bareInstructions / 1e6);
+        runs.add("login screen vs bare window, instructions", appInstructions / bareInstructions, 1.8, true);
+    } else {
+        std::printf("instructions to the first frame: not counted (valgrind missing or no count)\n");
+    }
     runs.print();
     return 0;
 }

@@ -182,6 +182,13 @@ QStringList mappedLibraries()
     return libraries;
 }
 
+// Called when the first frame is drawn, before anything is printed: an instruction counter
+// (bench/startup runs the app under callgrind with --dump-after of this name) stops here.
+extern "C" __attribute__((noinline, used)) void zenlark_first_frame_drawn()
+{
+    asm volatile("");
+}
+
 // Quits once the first screen has painted its first frame, printing the time it took (and, when
 // asked, the libraries mapped by then).
 class FirstFrameWatch : public QObject
@@ -201,6 +208,7 @@ public:
             m_seen = true;
             // After this paint has been delivered: the frame is drawn.
             QTimer::singleShot(0, qApp, [elapsed = m_sinceStart, list = m_listLibraries] {
+                zenlark_first_frame_drawn();
                 std::printf("first frame after %lld ms\n", static_cast<long long>(elapsed.elapsed()));
                 const kit::Screen &screen = kit::Screen::main();
                 std::printf("device: %s, %d x %d points\n",
