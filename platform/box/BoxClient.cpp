@@ -2,16 +2,19 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/Request.h"
+#include "platform/net/Response.h"
+#include "platform/net/Session.h"
 #include "platform/secure/SecureStore.h"
 
-#include <QHttpMultiPart>
+#include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThread>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -32,7 +35,10 @@ std::function<void(Args...)> onMainQueue(std::function<void(Args...)> completion
     };
 }
 
-constexpr int kTimeoutMs = 60000;
+namespace net = platform::net;
+
+// Seconds without activity before a request fails.
+constexpr double kTimeoutSeconds = 60.0;
 
 QUrl resolved(const QUrl &base, const QString &relative)
 {
@@ -42,32 +48,102 @@ QUrl resolved(const QUrl &base, const QString &relative)
     return root.resolved(QUrl(relative));
 }
 
-QNetworkRequest jsonRequest(const QUrl &url)
+// Redirects come back as answers, to be judged here; nothing is taken from a cache.
+std::shared_ptr<net::Request> jsonRequest(const QUrl &url, const char *method = "GET")
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(kTimeoutMs);
+    auto request = std::make_shared<net::Request>(url, net::CachePolicy::ReloadIgnoringLocalAndRemoteCacheData, kTimeoutSeconds);
+    request->setHTTPMethod(QLatin1String(method));
+    request->setRedirectPolicy(net::RedirectPolicy::Manual);
     return request;
 }
 
-int statusOf(QNetworkReply *reply)
+void setBearer(net::Request &request, const QString &token)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    request.setValue(QStringLiteral("Bearer ") + token, QStringLiteral("Authorization"));
 }
 
 // The service's own words for a refusal, else the transport's.
-QString reasonOf(QNetworkReply *reply, const QJsonObject &body)
+QString reasonOf(int status, const Error &transport, const QJsonObject &body)
 {
     for (const char *key : {"message", "error_description", "error"}) {
         const QString text = body.value(QLatin1String(key)).toString();
         if (!text.isEmpty())
             return text;
     }
-    const int status = statusOf(reply);
     if (status > 0)
         return QStringLiteral("The Box service answered %1.").arg(status);
-    return reply->errorString();
+    return transport.localizedDescription();
+}
+
+// The header's bytes as sent; empty when absent.
+QByteArray rawHeader(const net::Response &response, const QByteArray &name)
+{
+    for (const auto &[key, value] : response.headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+// The session's code for a body it could not write to its file.
+constexpr int kSessionCannotWriteToFile = -3003;
+
+bool isLocalWriteFailure(const Error &transport)
+{
+    return transport.domain() == QLatin1String("NSURLErrorDomain") && transport.code() == kSessionCannotWriteToFile;
+}
+
+// A multipart/form-data body of the upload's attributes and bytes, and its boundary: the shape
+// Qt's QHttpMultiPart gives it.
+struct UploadBody
+{
+    QByteArray boundary;
+    QByteArray bytes;
+};
+
+UploadBody uploadBody(const QByteArray &attributes, const QByteArray &data)
+{
+    // 24 random bytes, 32 characters in Base64: nothing a part holds by chance.
+    quint32 random[6];
+    QRandomGenerator::global()->fillRange(random);
+    UploadBody body;
+    body.boundary = "boundary_.oOo._" + QByteArray(reinterpret_cast<const char *>(random), sizeof(random)).toBase64();
+    const QByteArray delimiter = "--" + body.boundary + "\r\n";
+    body.bytes.reserve(data.size() + attributes.size() + 4 * body.boundary.size() + 256);
+    body.bytes += delimiter;
+    body.bytes += "Content-Disposition: form-data; name=\"attributes\"\r\n\r\n";
+    body.bytes += attributes;
+    body.bytes += "\r\n";
+    body.bytes += delimiter;
+    // The name travels in the attributes; the part's own stays plain, out of reach of quoting.
+    body.bytes += "Content-Disposition: form-data; name=\"file\"; filename=\"upload\"\r\n";
+    body.bytes += "Content-Type: application/octet-stream\r\n\r\n";
+    body.bytes += data;
+    body.bytes += "\r\n";
+    body.bytes += "--" + body.boundary + "--\r\n";
+    return body;
+}
+
+constexpr qint64 kMostRefusalBytes = 1 << 20;
+
+// Writes the body's file into a save file at `destination`, on the file queue; the save file
+// then belongs to the main thread, where the download ends.
+std::shared_ptr<QSaveFile> copyToDestination(const QString &location, const QString &destination)
+{
+    QFile source(location);
+    auto file = std::make_shared<QSaveFile>(destination);
+    if (!source.open(QIODevice::ReadOnly) || !file->open(QIODevice::WriteOnly))
+        return nullptr;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || file->write(chunk) != chunk.size()) {
+            file->cancelWriting();
+            return nullptr;
+        }
+    }
+    if (QCoreApplication *application = QCoreApplication::instance())
+        file->moveToThread(application->thread());
+    return file;
 }
 
 // An application/x-www-form-urlencoded body (or query) of the pairs, each part escaped.
@@ -122,6 +198,21 @@ QString identifierOf(const QJsonValue &value)
 
 } // namespace
 
+// What a download's hop answered, read on the client's file queue before the session removes
+// the body's file.
+struct BoxClient::Hop
+{
+    int status = 0;
+    Error transport;
+    QByteArray location;
+    // A refusal's words (its first megabyte), for any answer but the file.
+    QByteArray body;
+    qint64 size = 0;
+    // The file itself, written at the destination but not yet in its place (commit puts it
+    // there); none when it could not be written.
+    std::shared_ptr<QSaveFile> file;
+};
+
 bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -161,11 +252,27 @@ platform::secure::SecureStore &BoxClient::store() const
     return m_store ? *m_store : platform::secure::SecureStore::standard();
 }
 
-QNetworkAccessManager &BoxClient::network()
+net::Session &BoxClient::session()
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager;
-    return *m_network;
+    // Its own cookies, in memory. Calls to the API complete on the main queue; uploads and
+    // downloads run on the session's own thread and hand their answers to a serial queue of the
+    // client's, where a downloaded body is written to its destination away from the main thread.
+    if (!m_session)
+        m_session = net::Session::create(net::SessionConfiguration::ephemeralSessionConfiguration(), nullptr,
+                                         dispatch::Queue::createSerial(QStringLiteral("box.files")));
+    return *m_session;
+}
+
+void BoxClient::sendOnMain(std::shared_ptr<net::Request> request,
+                           std::function<void(int status, const QByteArray &body, const Error &transport)> answered)
+{
+    session()
+        .dataTask(std::move(request), dispatch::Queue::main(),
+                  [answered = std::move(answered)](const QByteArray &data, const std::optional<net::Response> &response,
+                                                   const Error &transport) {
+                      answered(response ? response->statusCode : 0, data, transport);
+                  })
+        ->resume();
 }
 
 void BoxClient::setClientID(const QString &clientID, const QString &clientSecret)
@@ -234,13 +341,10 @@ void BoxClient::authenticate(AuthenticateCompletion completion)
 
 void BoxClient::fetchUser(bool mayRefresh, AuthenticateCompletion completion)
 {
-    QNetworkRequest request = jsonRequest(resolved(m_addresses.apiUrl, QStringLiteral("users/me")));
-    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
-    QNetworkReply *reply = network().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, mayRefresh, completion] {
-        reply->deleteLater();
-        const QJsonObject body = jsonOf(reply->readAll());
-        const int status = statusOf(reply);
+    auto request = jsonRequest(resolved(m_addresses.apiUrl, QStringLiteral("users/me")));
+    setBearer(*request, storedToken(kAccessTokenKey));
+    sendOnMain(std::move(request), [this, mayRefresh, completion](int status, const QByteArray &data, const Error &transport) {
+        const QJsonObject body = jsonOf(data);
         if (status == 200) {
             completion(BoxUser{body.value(QLatin1String("id")).toString(), body.value(QLatin1String("name")).toString(),
                                body.value(QLatin1String("login")).toString()},
@@ -257,21 +361,19 @@ void BoxClient::fetchUser(bool mayRefresh, AuthenticateCompletion completion)
             return;
         }
         if (status == 401)
-            completion(std::nullopt, error(Unauthorized, reasonOf(reply, body)));
+            completion(std::nullopt, error(Unauthorized, reasonOf(status, transport, body)));
         else
-            completion(std::nullopt, error(status > 0 ? ServiceError : NetworkError, reasonOf(reply, body)));
+            completion(std::nullopt, error(status > 0 ? ServiceError : NetworkError, reasonOf(status, transport, body)));
     });
 }
 
 void BoxClient::tokenRequest(const QByteArray &form, std::function<void(const Error &)> completion)
 {
-    QNetworkRequest request = jsonRequest(m_addresses.tokenUrl);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply *reply = network().post(request, form);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, completion] {
-        reply->deleteLater();
-        const QJsonObject body = jsonOf(reply->readAll());
-        const int status = statusOf(reply);
+    auto request = jsonRequest(m_addresses.tokenUrl, "POST");
+    request->setValue(QStringLiteral("application/x-www-form-urlencoded"), QStringLiteral("Content-Type"));
+    request->setHTTPBody(form);
+    sendOnMain(std::move(request), [this, completion](int status, const QByteArray &data, const Error &transport) {
+        const QJsonObject body = jsonOf(data);
         const QString access = body.value(QLatin1String("access_token")).toString();
         if (status == 200 && !access.isEmpty()) {
             storeTokens(access, body.value(QLatin1String("refresh_token")).toString());
@@ -279,9 +381,9 @@ void BoxClient::tokenRequest(const QByteArray &form, std::function<void(const Er
             return;
         }
         if (status == 400 || status == 401)
-            completion(error(Unauthorized, reasonOf(reply, body)));
+            completion(error(Unauthorized, reasonOf(status, transport, body)));
         else
-            completion(error(status > 0 ? ServiceError : NetworkError, reasonOf(reply, body)));
+            completion(error(status > 0 ? ServiceError : NetworkError, reasonOf(status, transport, body)));
     });
 }
 
@@ -386,56 +488,33 @@ void BoxClient::perform(const BoxFileUploadRequestRef &request, UploadProgress p
 
 void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgress &progress)
 {
-    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart attributes;
-    attributes.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"attributes\""));
-    attributes.setBody(QJsonDocument(QJsonObject{{QStringLiteral("name"), request->m_fileName},
-                                                 {QStringLiteral("parent"), QJsonObject{{QStringLiteral("id"), request->m_folderID}}}})
-                           .toJson(QJsonDocument::Compact));
-    form->append(attributes);
-    QHttpPart file;
-    // The name travels in the attributes; the part's own stays plain, out of reach of quoting.
-    file.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"upload\""));
-    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    file.setBody(request->m_data);
-    form->append(file);
-
-    QNetworkRequest http = jsonRequest(resolved(m_addresses.uploadUrl, QStringLiteral("files/content")));
-    http.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
-    QNetworkReply *reply = network().post(http, form);
-    form->setParent(reply);
-    request->m_reply = reply;
-    request->m_lastSent = 0;
+    const QByteArray attributes =
+        QJsonDocument(QJsonObject{{QStringLiteral("name"), request->m_fileName},
+                                  {QStringLiteral("parent"), QJsonObject{{QStringLiteral("id"), request->m_folderID}}}})
+            .toJson(QJsonDocument::Compact);
+    // The photo is in memory already (the caller hands it over as bytes), so its body is too.
+    const UploadBody body = uploadBody(attributes, request->m_data);
+    auto http = jsonRequest(resolved(m_addresses.uploadUrl, QStringLiteral("files/content")), "POST");
+    setBearer(*http, storedToken(kAccessTokenKey));
+    http->setValue(QStringLiteral("multipart/form-data; boundary=\"%1\"").arg(QString::fromLatin1(body.boundary)),
+                   QStringLiteral("Content-Type"));
+    http->setValue(QStringLiteral("1.0"), QStringLiteral("MIME-Version"));
     std::weak_ptr<BoxFileUploadRequest> weak = request;
-    if (progress) {
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [weak, progress](qint64 sent, qint64 total) {
-            auto pending = weak.lock();
-            if (!pending || pending->m_cancelled || !pending->m_completion)
-                return;
-            // The network layer ends with (0, 0) once the body is gone: progress never goes back.
-            if (sent < pending->m_lastSent)
-                return;
-            pending->m_lastSent = sent;
-            progress(sent, total);
-        });
-    }
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak, reply, progress] {
-        reply->deleteLater();
+    const qint64 size = body.bytes.size();
+    auto answered = [this, weak, progress, size](int status, const QByteArray &data, const Error &transport) {
         auto pending = weak.lock();
         if (!pending || pending->m_cancelled || !pending->m_completion)
             return;
-        pending->m_reply = nullptr;
-        const QJsonObject body = jsonOf(reply->readAll());
-        const int status = statusOf(reply);
+        pending->m_task.reset();
+        const QJsonObject body = jsonOf(data);
         const QJsonObject entry = body.value(QLatin1String("entries")).toArray().at(0).toObject();
-        if ((status == 201 || status == 200) && (reply->error() != QNetworkReply::NoError || entry.isEmpty())) {
-            // A reply cut short is no stored file.
-            finish(pending, std::nullopt, error(NetworkError, reply->error() != QNetworkReply::NoError
-                                                                  ? reply->errorString()
-                                                                  : QStringLiteral("The Box service's answer could not be read.")));
+        if ((status == 201 || status == 200) && entry.isEmpty()) {
+            finish(pending, std::nullopt, error(NetworkError, QStringLiteral("The Box service's answer could not be read.")));
             return;
         }
         if (status == 201 || status == 200) {
+            if (progress)
+                progress(size, size);
             finish(pending,
                    BoxFile{entry.value(QLatin1String("id")).toString(), entry.value(QLatin1String("name")).toString(),
                            qint64(entry.value(QLatin1String("size")).toDouble())},
@@ -454,23 +533,30 @@ void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgres
             });
             return;
         }
+        // A reply cut short comes without a response: no stored file, and the transport's words.
         ErrorCode code = status > 0 ? ServiceError : NetworkError;
         if (status == 409)
             code = NameInUse;
         else if (status == 401)
             code = Unauthorized;
-        finish(pending, std::nullopt, error(code, reasonOf(reply, body)));
-    });
+        finish(pending, std::nullopt, error(code, reasonOf(status, transport, body)));
+    };
+    request->m_task = session().uploadTask(
+        std::move(http), body.bytes,
+        [answered = std::move(answered)](const QByteArray &data, const std::optional<net::Response> &response,
+                                         const Error &transport) {
+            const int status = response ? response->statusCode : 0;
+            dispatch::Queue::main()->async([answered, status, data, transport] { answered(status, data, transport); });
+        });
+    request->m_task->resume();
 }
 
 void BoxClient::cancel(const BoxFileUploadRequestRef &request)
 {
     if (!request || std::exchange(request->m_cancelled, true))
         return;
-    if (QNetworkReply *reply = request->m_reply) {
-        request->m_reply = nullptr;
-        reply->abort();
-    }
+    if (const auto task = std::exchange(request->m_task, nullptr))
+        task->cancel();
     if (request->m_performed)
         finish(request, std::nullopt, error(Cancelled, QStringLiteral("The upload was cancelled.")));
 }
@@ -525,15 +611,14 @@ void BoxClient::apiRequest(const QUrl &url, bool mayRefresh, ApiVerb verb, std::
         return failed(error(NoClient, QStringLiteral("No Box client is registered.")));
     if (!isWebAddress(url))
         return failed(error(UnsafeAddress, QStringLiteral("The Box service's address is not a web address.")));
-    QNetworkRequest request = jsonRequest(url);
-    request.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
-    QNetworkReply *reply = verb == ApiVerb::Delete ? network().deleteResource(request) : network().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, mayRefresh, verb, answered, failed] {
-        reply->deleteLater();
+    auto request = jsonRequest(url, verb == ApiVerb::Delete ? "DELETE" : "GET");
+    setBearer(*request, storedToken(kAccessTokenKey));
+    sendOnMain(std::move(request), [this, url, mayRefresh, verb, answered, failed](int status, const QByteArray &data,
+                                                                                  const Error &transport) {
         ApiAnswer answer;
-        answer.body = jsonOf(reply->readAll());
-        answer.status = statusOf(reply);
-        answer.clean = reply->error() == QNetworkReply::NoError;
+        answer.body = jsonOf(data);
+        answer.status = status;
+        answer.clean = !transport;
         if (answer.status == 401 && mayRefresh) {
             refreshTokens([this, url, verb, answered, failed](const Error &failure) {
                 if (failure)
@@ -548,7 +633,7 @@ void BoxClient::apiRequest(const QUrl &url, bool mayRefresh, ApiVerb verb, std::
             code = Unauthorized;
         else if (answer.status == 404)
             code = NotFound;
-        answer.failure = error(code, reasonOf(reply, answer.body));
+        answer.failure = error(code, reasonOf(status, transport, answer.body));
         answered(answer);
     });
 }
@@ -651,115 +736,111 @@ void BoxClient::perform(const BoxFileDownloadRequestRef &request, DownloadProgre
 
 void BoxClient::fetch(const BoxFileDownloadRequestRef &request, const QUrl &url)
 {
-    QNetworkRequest http = jsonRequest(url);
-    // Qt keeps a request's headers across a redirect it follows; these are followed here, so
-    // the token reaches the API's origin and nothing else.
+    auto http = jsonRequest(url);
+    // Redirects are followed here, one by one, so the token reaches the API's origin and
+    // nothing else.
     const bool toService = sameOrigin(url, m_addresses.apiUrl);
     if (toService)
-        http.setRawHeader("Authorization", "Bearer " + storedToken(kAccessTokenKey).toUtf8());
-    QNetworkReply *reply = network().get(http);
-    request->m_reply = reply;
+        setBearer(*http, storedToken(kAccessTokenKey));
     std::weak_ptr<BoxFileDownloadRequest> weak = request;
-    auto isContent = [reply] {
-        const int status = statusOf(reply);
-        return status == 200;
+    // On the file queue. A whole body may be a redirect's or a refusal's: the report that ends at
+    // the total waits until the answer is known to be the file.
+    auto progress = [weak](qint64 written, qint64 expected) {
+        if (expected >= 0 && written >= expected)
+            return;
+        dispatch::Queue::main()->async([weak, written, expected] {
+            auto pending = weak.lock();
+            if (pending && !pending->m_cancelled && pending->m_completion && pending->m_progress)
+                pending->m_progress(written, expected);
+        });
     };
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, reply, isContent] {
-        auto pending = weak.lock();
-        if (!pending || pending->m_cancelled || !isContent())
-            return;
-        if (!pending->m_file) {
-            pending->m_file = std::make_shared<QSaveFile>(pending->m_destinationPath);
-            if (!pending->m_file->open(QIODevice::WriteOnly)) {
-                reply->abort();
+    const QString destination = request->m_destinationPath;
+    auto answered = [this, weak, url, toService](const Hop &hop) { fetched(weak.lock(), url, toService, hop); };
+    request->m_task = session().downloadTask(
+        std::move(http), progress,
+        [destination, answered = std::move(answered)](const QString &location, const std::optional<net::Response> &response,
+                                                      const Error &transport) {
+            // On the file queue; the body's file is removed when this returns.
+            Hop hop;
+            hop.status = response ? response->statusCode : 0;
+            hop.transport = transport;
+            if (response)
+                hop.location = rawHeader(*response, "Location");
+            if (!location.isEmpty()) {
+                QFile body(location);
+                hop.size = body.size();
+                if (hop.status == 200)
+                    hop.file = copyToDestination(location, destination);
+                else if (body.open(QIODevice::ReadOnly))
+                    hop.body = body.read(kMostRefusalBytes);
+            }
+            dispatch::Queue::main()->async([answered, hop] { answered(hop); });
+        });
+    request->m_task->resume();
+}
+
+void BoxClient::fetched(const BoxFileDownloadRequestRef &pending, const QUrl &url, bool toService, const Hop &hop)
+{
+    // A cancelled download ended at the tap; a save file let go here leaves nothing behind.
+    if (!pending || pending->m_cancelled || !pending->m_completion)
+        return;
+    pending->m_task.reset();
+    const int status = hop.status;
+    if (status >= 300 && status < 400 && status != 304) {
+        const QUrl location = QUrl::fromEncoded(hop.location);
+        const QUrl next = url.resolved(location);
+        if (location.isEmpty() || ++pending->m_redirects > kMaxRedirects)
+            return finish(pending, error(ServiceError, QStringLiteral("The Box service sent the download nowhere.")));
+        if (!isWebAddress(next))
+            return finish(pending, error(UnsafeAddress, QStringLiteral("The download leads to an address that is not a web address.")));
+        if (url.scheme().toLower() == QLatin1String("https") && next.scheme().toLower() != QLatin1String("https"))
+            return finish(pending, error(UnsafeAddress, QStringLiteral("The download leads from a secure address to one that is not.")));
+        return fetch(pending, next);
+    }
+    if (status == 200) {
+        if (!hop.file || !hop.file->commit())
+            return finish(pending, error(WriteFailed, QStringLiteral("The downloaded file could not be written.")));
+        // An empty file has no progress to tell.
+        if (hop.size > 0 && pending->m_progress)
+            pending->m_progress(hop.size, hop.size);
+        return finish(pending, {});
+    }
+    if (status == 401 && toService && !std::exchange(pending->m_refreshed, true)) {
+        std::weak_ptr<BoxFileDownloadRequest> weak = pending;
+        refreshTokens([this, weak, url](const Error &failure) {
+            auto again = weak.lock();
+            if (!again || again->m_cancelled || !again->m_completion)
                 return;
-            }
-        }
-        const QByteArray bytes = reply->readAll();
-        if (pending->m_file->isOpen() && pending->m_file->write(bytes) != bytes.size())
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weak, isContent](qint64 received, qint64 total) {
-        auto pending = weak.lock();
-        if (!pending || pending->m_cancelled || !pending->m_completion || !isContent())
-            return;
-        if (pending->m_progress)
-            pending->m_progress(received, total);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, weak, reply, url, toService] {
-        reply->deleteLater();
-        auto pending = weak.lock();
-        if (!pending || pending->m_cancelled || !pending->m_completion)
-            return;
-        pending->m_reply = nullptr;
-        const int status = statusOf(reply);
-        if (status >= 300 && status < 400 && status != 304) {
-            const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-            const QUrl next = url.resolved(location);
-            if (location.isEmpty() || ++pending->m_redirects > kMaxRedirects)
-                return finish(pending, error(ServiceError, QStringLiteral("The Box service sent the download nowhere.")));
-            if (!isWebAddress(next))
-                return finish(pending, error(UnsafeAddress, QStringLiteral("The download leads to an address that is not a web address.")));
-            if (url.scheme().toLower() == QLatin1String("https") && next.scheme().toLower() != QLatin1String("https"))
-                return finish(pending, error(UnsafeAddress, QStringLiteral("The download leads from a secure address to one that is not.")));
-            return fetch(pending, next);
-        }
-        if (status == 200 && reply->error() == QNetworkReply::NoError) {
-            if (!pending->m_file) {
-                // An empty file sends nothing to read.
-                pending->m_file = std::make_shared<QSaveFile>(pending->m_destinationPath);
-                if (!pending->m_file->open(QIODevice::WriteOnly))
-                    return finish(pending, error(WriteFailed, QStringLiteral("The downloaded file could not be written.")));
-            }
-            const QByteArray rest = reply->readAll();
-            if (!pending->m_file->isOpen() || pending->m_file->write(rest) != rest.size() || !pending->m_file->commit())
-                return finish(pending, error(WriteFailed, QStringLiteral("The downloaded file could not be written.")));
-            pending->m_file.reset();
-            return finish(pending, {});
-        }
-        if (status == 401 && toService && !std::exchange(pending->m_refreshed, true)) {
-            refreshTokens([this, weak, url](const Error &failure) {
-                auto again = weak.lock();
-                if (!again || again->m_cancelled || !again->m_completion)
-                    return;
-                if (failure)
-                    finish(again, failure);
-                else
-                    fetch(again, url);
-            });
-            return;
-        }
-        const QJsonObject body = jsonOf(reply->readAll());
-        ErrorCode code = status > 0 ? ServiceError : NetworkError;
-        if (status == 200 && pending->m_file && !pending->m_file->isOpen())
-            code = WriteFailed;
-        else if (status == 401)
-            code = Unauthorized;
-        else if (status == 404)
-            code = NotFound;
-        finish(pending, error(code, status == 200 ? reply->errorString() : reasonOf(reply, body)));
-    });
+            if (failure)
+                finish(again, failure);
+            else
+                fetch(again, url);
+        });
+        return;
+    }
+    const QJsonObject body = jsonOf(hop.body);
+    ErrorCode code = status > 0 ? ServiceError : NetworkError;
+    if (isLocalWriteFailure(hop.transport))
+        code = WriteFailed;
+    else if (status == 401)
+        code = Unauthorized;
+    else if (status == 404)
+        code = NotFound;
+    finish(pending, error(code, reasonOf(status, hop.transport, body)));
 }
 
 void BoxClient::cancel(const BoxFileDownloadRequestRef &request)
 {
     if (!request || std::exchange(request->m_cancelled, true))
         return;
-    if (QNetworkReply *reply = request->m_reply) {
-        request->m_reply = nullptr;
-        reply->abort();
-    }
+    if (const auto task = std::exchange(request->m_task, nullptr))
+        task->cancel();
     if (request->m_performed)
         finish(request, error(Cancelled, QStringLiteral("The download was cancelled.")));
 }
 
 void BoxClient::finish(const BoxFileDownloadRequestRef &request, const Error &failure)
 {
-    // What arrived of a download that did not end is no file.
-    if (request->m_file) {
-        request->m_file->cancelWriting();
-        request->m_file.reset();
-    }
     DownloadCompletion completion = std::exchange(request->m_completion, nullptr);
     request->m_progress = nullptr;
     std::erase(m_downloads, request);

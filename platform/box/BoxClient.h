@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -14,9 +13,11 @@
 #include <optional>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QSaveFile;
+namespace platform::net {
+class Request;
+class Session;
+class Task;
+} // namespace platform::net
 
 namespace platform::secure {
 class SecureStore;
@@ -95,8 +96,7 @@ private:
     bool m_performed = false;
     bool m_refreshed = false;
     int m_redirects = 0;
-    QPointer<QNetworkReply> m_reply;
-    std::shared_ptr<QSaveFile> m_file;
+    std::shared_ptr<platform::net::Task> m_task;
     std::function<void(qint64, qint64)> m_progress;
     std::function<void(const Error &)> m_completion;
 };
@@ -119,8 +119,7 @@ private:
     bool m_cancelled = false;
     bool m_performed = false;
     bool m_refreshed = false;
-    qint64 m_lastSent = 0;
-    QPointer<QNetworkReply> m_reply;
+    std::shared_ptr<platform::net::Task> m_task;
     std::function<void(const std::optional<BoxFile> &, const Error &)> m_completion;
 };
 using BoxFileUploadRequestRef = std::shared_ptr<BoxFileUploadRequest>;
@@ -186,7 +185,9 @@ public:
 
     BoxFileUploadRequestRef fileUploadRequestToFolder(const QString &folderID, const QByteArray &data,
                                                       const QString &fileName) const;
-    // Sends the file; `progress` runs on the main queue. A refused access token is renewed once.
+    // Sends the file; `progress` runs on the main queue, and tells that all of it has gone once
+    // the service has it (the session reports no progress of a body it sends). A refused access
+    // token is renewed once.
     void perform(const BoxFileUploadRequestRef &request, UploadProgress progress, UploadCompletion completion);
     // The request ends at once with Cancelled.
     void cancel(const BoxFileUploadRequestRef &request);
@@ -215,7 +216,11 @@ public:
 private:
     BoxClient();
     platform::secure::SecureStore &store() const;
-    QNetworkAccessManager &network();
+    platform::net::Session &session();
+    // Sends the request; `answered` runs on the main queue with the status (0 when no response
+    // came), the body and the transport's failure.
+    void sendOnMain(std::shared_ptr<platform::net::Request> request,
+                    std::function<void(int status, const QByteArray &body, const Error &transport)> answered);
     QString storedToken(const QString &key) const;
     void storeTokens(const QString &access, const QString &refresh);
     void fetchUser(bool mayRefresh, AuthenticateCompletion completion);
@@ -244,6 +249,9 @@ private:
     void apiRequest(const QUrl &url, bool mayRefresh, ApiVerb verb, std::function<void(const ApiAnswer &)> answered,
                     std::function<void(const Error &)> failed);
     void fetch(const BoxFileDownloadRequestRef &request, const QUrl &url);
+    struct Hop;
+    // One hop of a download answered: a redirect leads to the next, the file ends it.
+    void fetched(const BoxFileDownloadRequestRef &request, const QUrl &url, bool toService, const Hop &hop);
     void finish(const BoxFileDownloadRequestRef &request, const Error &error);
 
     QString m_clientID;
@@ -251,7 +259,8 @@ private:
     BoxAddresses m_addresses;
     SignInPrompt m_prompt;
     platform::secure::SecureStore *m_store = nullptr;
-    QNetworkAccessManager *m_network = nullptr;
+    // Made at the first request, never before.
+    std::shared_ptr<platform::net::Session> m_session;
     // Downloads under way live here until they end, as a session keeps its running tasks.
     std::vector<BoxFileDownloadRequestRef> m_downloads;
 };

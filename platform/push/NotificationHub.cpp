@@ -2,13 +2,11 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/Request.h"
+#include "platform/net/Response.h"
+#include "platform/net/Session.h"
 
-#include <QHostAddress>
 #include <QMessageAuthenticationCode>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QStringList>
 #include <QUrlQuery>
 #include <QXmlStreamWriter>
@@ -25,20 +23,43 @@ std::atomic<int> s_timeoutMilliseconds{30000};
 
 constexpr const char *ApiVersion = "2015-01";
 
+// Four decimal parts of 0 to 255, the first 127.
+bool isLoopbackIPv4(QStringView text)
+{
+    const QList<QStringView> parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QStringView part : parts) {
+        bool ok = false;
+        if (part.isEmpty() || part.size() > 3 || part.toUInt(&ok) > 255 || !ok)
+            return false;
+    }
+    return parts.front().toUInt() == 127;
+}
+
+// A host as QUrl hands it back: an IPv4 address in four decimal parts (QUrl rewrites "127.1"
+// and the like), an IPv6 one compressed in lower case ("::1"; one that maps an IPv4 address
+// keeps its dotted tail, "::ffff:127.0.0.1").
 bool isLoopbackHost(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    if (host == QLatin1String("::1"))
+        return true;
+    const QStringView mappedPrefix = u"::ffff:";
+    if (host.startsWith(mappedPrefix, Qt::CaseInsensitive))
+        return isLoopbackIPv4(QStringView(host).mid(mappedPrefix.size()));
+    return isLoopbackIPv4(host);
 }
 
-QNetworkAccessManager &network()
+// Made at the first request, never before: registration may run at launch, and nothing of the
+// network is set up until a request needs it. Its own cookies, in memory, as the hub sets none
+// worth keeping. Used from the main thread only.
+platform::net::Session &session()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(); // lives as long as the process, on the main thread
-    return *manager;
+    static const platform::net::SessionRef shared =
+        platform::net::Session::create(platform::net::SessionConfiguration::ephemeralSessionConfiguration());
+    return *shared;
 }
 
 QByteArray registrationBody(const QByteArray &deviceToken, const QSet<QString> &tags)
@@ -164,32 +185,34 @@ void NotificationHub::send(const QByteArray &verb, const QUrl &url, const QByteA
 {
     QUrl resource = url;
     resource.setQuery(QString());
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization",
-                         sharedAccessSignature(resource.toString(), m_connection->keyName, m_connection->key,
-                                               QDateTime::currentDateTimeUtc().addSecs(3600)));
-    request.setRawHeader("x-ms-version", ApiVersion);
+    auto request = std::make_shared<platform::net::Request>(url);
+    request->setHTTPMethod(QString::fromLatin1(verb));
+    request->setValue(QString::fromLatin1(sharedAccessSignature(resource.toString(), m_connection->keyName, m_connection->key,
+                                                                QDateTime::currentDateTimeUtc().addSecs(3600))),
+                      QStringLiteral("Authorization"));
+    request->setValue(QLatin1String(ApiVersion), QStringLiteral("x-ms-version"));
     if (!body.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/atom+xml;type=entry;charset=utf-8"));
-    request.setTransferTimeout(s_timeoutMilliseconds);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request->setValue(QStringLiteral("application/atom+xml;type=entry;charset=utf-8"), QStringLiteral("Content-Type"));
+    request->setHTTPBody(body);
+    // Seconds without activity, as the transfer time-out it stands for.
+    request->setTimeoutInterval(s_timeoutMilliseconds / 1000.0);
+    // A redirect is the hub's answer, judged below as any other status outside 2xx.
+    request->setRedirectPolicy(platform::net::RedirectPolicy::Manual);
 
-    QNetworkReply *reply = network().sendCustomRequest(request, verb, body);
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion = std::move(completion), done] {
-        reply->deleteLater();
-        if (*done)
-            return;
-        *done = true;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        Error error;
-        if (reply->error() != QNetworkReply::NoError && status == 0)
-            error = Error(ErrorDomain, 3102, QStringLiteral("The notification hub could not be reached: %1").arg(reply->errorString()));
-        else if (status < 200 || status >= 300)
-            error = Error(ErrorDomain, status, QStringLiteral("The notification hub answered HTTP %1").arg(status));
-        if (completion)
-            completion(error);
-    });
+    const platform::net::TaskRef task = session().dataTask(
+        std::move(request), dispatch::Queue::main(),
+        [completion = std::move(completion)](const QByteArray &, const std::optional<platform::net::Response> &response,
+                                             const Error &failure) {
+            const int status = response ? response->statusCode : 0;
+            Error error;
+            if (failure || !response)
+                error = Error(ErrorDomain, 3102, QStringLiteral("The notification hub could not be reached: %1").arg(failure.localizedDescription()));
+            else if (status < 200 || status >= 300)
+                error = Error(ErrorDomain, status, QStringLiteral("The notification hub answered HTTP %1").arg(status));
+            if (completion)
+                completion(error);
+        });
+    task->resume();
 }
 
 } // namespace platform::push
