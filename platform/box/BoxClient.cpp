@@ -513,8 +513,10 @@ void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgres
             return;
         }
         if (status == 201 || status == 200) {
-            if (progress)
+            if (progress && pending->m_lastSent < size) {
+                pending->m_lastSent = size;
                 progress(size, size);
+            }
             finish(pending,
                    BoxFile{entry.value(QLatin1String("id")).toString(), entry.value(QLatin1String("name")).toString(),
                            qint64(entry.value(QLatin1String("size")).toDouble())},
@@ -541,8 +543,17 @@ void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgres
             code = Unauthorized;
         finish(pending, std::nullopt, error(code, reasonOf(status, transport, body)));
     };
+    auto sent = [weak, progress](qint64 count, qint64 total) {
+        dispatch::Queue::main()->async([weak, progress, count, total] {
+            auto pending = weak.lock();
+            if (!progress || !pending || pending->m_cancelled || !pending->m_completion || count <= pending->m_lastSent)
+                return;
+            pending->m_lastSent = count;
+            progress(count, total);
+        });
+    };
     request->m_task = session().uploadTask(
-        std::move(http), body.bytes,
+        std::move(http), body.bytes, std::move(sent),
         [answered = std::move(answered)](const QByteArray &data, const std::optional<net::Response> &response,
                                          const Error &transport) {
             const int status = response ? response->statusCode : 0;

@@ -119,6 +119,9 @@ private:
     bool m_cancelled = false;
     bool m_performed = false;
     bool m_refreshed = false;
+    // The most of the body reported sent: progress never goes back (a second try after a renewed
+    // token sends it again).
+    qint64 m_lastSent = 0;
     std::shared_ptr<platform::net::Task> m_task;
     std::function<void(const std::optional<BoxFile> &, const Error &)> m_completion;
 };

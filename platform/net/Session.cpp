@@ -120,6 +120,7 @@ TaskRef SessionCore::newTask(quint64 identifier, TaskSpec spec)
     task->m_dataCompletion = std::move(spec.dataCompletion);
     task->m_downloadCompletion = std::move(spec.downloadCompletion);
     task->m_progress = std::move(spec.progress);
+    task->m_uploadProgress = std::move(spec.uploadProgress);
     task->m_synchronous = spec.synchronous;
     task->m_callbackQueue = std::move(spec.completionQueue);
     return task;
@@ -262,7 +263,14 @@ TaskRef Session::synchronousDataTask(std::shared_ptr<Request> request, DataCompl
 
 TaskRef Session::uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion)
 {
+    return uploadTask(std::move(request), body, nullptr, std::move(completion));
+}
+
+TaskRef Session::uploadTask(std::shared_ptr<Request> request, const QByteArray &body, UploadProgress progress,
+                            DataCompletion completion)
+{
     TaskSpec spec;
+    spec.uploadProgress = std::move(progress);
     spec.kind = Task::Kind::Upload;
     spec.request = std::move(request);
     spec.body = body;

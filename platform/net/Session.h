@@ -92,6 +92,9 @@ public:
     TaskRef dataTask(std::shared_ptr<Request> request, dispatch::QueueRef completionQueue, DataCompletion completion);
     // Sends `body` in place of the request's own body.
     TaskRef uploadTask(std::shared_ptr<Request> request, const QByteArray &body, DataCompletion completion);
+    // The same; `progress` hears how much of the body has gone, on the completion's queue.
+    TaskRef uploadTask(std::shared_ptr<Request> request, const QByteArray &body, UploadProgress progress,
+                       DataCompletion completion);
     TaskRef downloadTask(std::shared_ptr<Request> request, DownloadCompletion completion);
     // The body is written to its file as it arrives; `progress` hears how far it got.
     TaskRef downloadTask(std::shared_ptr<Request> request, DownloadProgress progress, DownloadCompletion completion);

@@ -33,6 +33,7 @@ struct TaskSpec
     DataCompletion dataCompletion;
     DownloadCompletion downloadCompletion;
     DownloadProgress progress;
+    UploadProgress uploadProgress;
     // Null: the delegate queue.
     dispatch::QueueRef completionQueue;
     bool synchronous = false;

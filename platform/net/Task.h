@@ -35,6 +35,8 @@ using DownloadCompletion = std::function<void(const QString &location, const std
 // Bytes of the body written so far and the total the server announced (-1 when it announced
 // none). Called on the session's delegate queue, a few hundred times per transfer at most.
 using DownloadProgress = std::function<void(qint64 written, qint64 expected)>;
+// Bytes of an upload's body sent so far and its size; as often as a download's, never backwards.
+using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
 
 // One transfer of a session. Made suspended; resume() starts it. Its completion runs exactly
 // once on its completion queue (the session's delegate queue unless the task was made with one
@@ -92,6 +94,8 @@ private:
     qint64 m_written = 0;
     qint64 m_reported = 0;
     DownloadProgress m_progress;
+    UploadProgress m_uploadProgress;
+    qint64 m_sentReported = 0;
     QNetworkReply *m_reply = nullptr;
     // When the time-out falls: the last sign of activity plus the request's interval, in
     // milliseconds of the session's clock.

@@ -354,6 +354,19 @@ private:
         QObject::connect(reply, &QNetworkReply::readyRead, reply, activity);
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, activity);
+        if (task->m_uploadProgress) {
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [weakTask](qint64 sent, qint64 total) {
+                const TaskRef t = weakTask.lock();
+                // Qt ends with (0, 0) once the body is gone: progress never goes back.
+                if (!t || total <= 0 || sent <= t->m_sentReported)
+                    return;
+                const qint64 step = std::max<qint64>(total / 200, 64 * 1024);
+                if (sent - t->m_sentReported < step && sent != total)
+                    return;
+                t->m_sentReported = sent;
+                t->m_callbackQueue->async([progress = t->m_uploadProgress, sent, total] { progress(sent, total); });
+            });
+        }
         if (const qint64 most = request.maximumBodyBytes(); most > 0) {
             QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [weakTask, reply, most](qint64 received, qint64) {
                 const TaskRef t = weakTask.lock();

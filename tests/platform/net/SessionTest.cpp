@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -513,6 +514,42 @@ TEST_F(SessionTest, UploadTask_SendsItsBodyInPlaceOfTheRequestBody)
     ASSERT_TRUE(recorder.outcome().response);
     EXPECT_EQ(recorder.outcome().response->statusCode, 201);
     EXPECT_EQ(publisher.recordedRequests().at(0).toObject().value(QLatin1String("bodySize")).toInt(), 15);
+}
+
+TEST_F(SessionTest, UploadTask_WithProgress_ReportsGrowingCountsUpToTheWholeBodyBeforeItsCompletion)
+{
+    auto request = std::make_shared<Request>(publisher.url(QStringLiteral("File/Upload")));
+    request->setHTTPMethod(QStringLiteral("POST"));
+    request->setValue(QStringLiteral("image/jpeg"), QStringLiteral("Content-Type"));
+    request->setValue(QStringLiteral("large.jpg"), QStringLiteral("FileName"));
+    request->setValue(QStringLiteral("4c1d2e3f-5a6b-4c7d-8e9f-0a1b2c3d4e5f"), QStringLiteral("RequestID"));
+    const QByteArray body(2 * 1024 * 1024, 'j');
+    std::vector<std::pair<qint64, qint64>> reports;
+    bool reportAfterCompletion = false;
+    bool offMain = false;
+    Recorder recorder;
+    DataCompletion completion = recorder.completion();
+    session
+        ->uploadTask(request, body,
+                     [&](qint64 sent, qint64 total) {
+                         reportAfterCompletion = reportAfterCompletion || recorder.outcome().calls > 0;
+                         offMain = offMain || QThread::currentThread() != QCoreApplication::instance()->thread();
+                         reports.emplace_back(sent, total);
+                     },
+                     completion)
+        ->resume();
+    ASSERT_TRUE(recorder.waitForCompletion());
+    ASSERT_TRUE(recorder.outcome().response) << recorder.outcome().error.localizedDescription().toStdString();
+    ASSERT_FALSE(reports.empty());
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].second, body.size());
+        if (i)
+            EXPECT_GT(reports[i].first, reports[i - 1].first);
+    }
+    EXPECT_EQ(reports.back().first, body.size());
+    EXPECT_LE(reports.size(), 201u);
+    EXPECT_FALSE(reportAfterCompletion);
+    EXPECT_FALSE(offMain);
 }
 
 TEST(RequestHeaders, SetReplacesAddAppendsAndNamesIgnoreCase)
