@@ -2,16 +2,19 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/NetError.h"
+#include "platform/net/Request.h"
+#include "platform/net/Session.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <utility>
 
 namespace platform::location {
 
@@ -89,19 +92,35 @@ Geocoder &Geocoder::shared()
 
 Geocoder::Geocoder() = default;
 
-QNetworkAccessManager &Geocoder::network()
+net::Session &Geocoder::session()
 {
     // Made at the first look-up: the start of the app (which sets the service before the first
     // screen shows) starts nothing of the network layer.
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
-        // Answers are kept by this client alone; nothing of the service is remembered elsewhere.
-        m_network->setCookieJar(nullptr);
+    if (!m_session) {
+        // Answers are kept by this client alone; nothing of the service is remembered elsewhere,
+        // and it is sent no cookie.
+        net::SessionConfiguration configuration = net::SessionConfiguration::ephemeralSessionConfiguration();
+        configuration.setHTTPShouldSetCookies(false);
+        m_session = net::Session::create(configuration);
     }
-    return *m_network;
+    return *m_session;
 }
 
-Geocoder::~Geocoder() = default;
+Geocoder::~Geocoder()
+{
+    if (m_session)
+        m_session->invalidateAndCancel();
+    // Whoever still waits hears that the look-up ended.
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const std::vector<Completion> &completions : waiting) {
+        for (const Completion &completion : completions) {
+            if (completion)
+                dispatch::Queue::main()->async([completion] {
+                    completion({}, geocoderError(GeocodeCanceled, QStringLiteral("The look-up was cancelled.")));
+                });
+        }
+    }
+}
 
 QUrl Geocoder::serviceURL()
 {
@@ -197,34 +216,39 @@ void Geocoder::pump()
         m_lastSent = now;
         ++m_inFlight;
         ++m_sent;
-        QNetworkRequest request(pending.url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-        request.setTransferTimeout(m_limits.timeoutMilliseconds > 0 ? m_limits.timeoutMilliseconds : 15000);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zenlark"));
-        request.setRawHeader("Accept", "application/json");
-        QNetworkReply *reply = network().get(request);
+        const double timeout = (m_limits.timeoutMilliseconds > 0 ? m_limits.timeoutMilliseconds : 15000) / 1000.0;
+        auto request = std::make_shared<net::Request>(pending.url, net::CachePolicy::UseProtocolCachePolicy, timeout);
+        request->setRedirectPolicy(net::RedirectPolicy::NoLessSafe);
+        request->setMaximumBodyBytes(MaximumReplyBytes);
+        request->setValue(QStringLiteral("Zenlark"), QStringLiteral("User-Agent"));
+        request->setValue(QStringLiteral("application/json"), QStringLiteral("Accept"));
+        QPointer<Geocoder> self(this);
         const QString key = pending.cacheKey;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-            if (received > MaximumReplyBytes)
-                reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
-            reply->deleteLater();
-            --m_inFlight;
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
-                finish(key, {}, geocoderError(TimedOut, QStringLiteral("The geocoder did not answer in time.")), false);
-            } else if (reply->error() != QNetworkReply::NoError || status != 200) {
-                finish(key, {}, geocoderError(Network, QStringLiteral("The geocoder failed (%1).").arg(status)), false);
-            } else {
-                Error error;
-                const std::vector<Placemark> placemarks = placemarksFromReply(reply->read(MaximumReplyBytes), &error);
-                // A well-formed answer that found nothing is an answer too; garbage is not kept.
-                finish(key, placemarks, error, !error || error.code() == GeocodeFoundNoResult);
-            }
-            pump();
-        });
+        session()
+            .dataTask(request, dispatch::Queue::main(),
+                      [self, key](const QByteArray &data, const std::optional<net::Response> &response, const Error &error) {
+                          // A geocoder that went has told its callers already.
+                          if (!self)
+                              return;
+                          --self->m_inFlight;
+                          const int status = response ? response->statusCode : 0;
+                          if (error.domain() == net::URLError::Domain && error.code() == net::URLError::TimedOut) {
+                              self->finish(key, {}, geocoderError(TimedOut, QStringLiteral("The geocoder did not answer in time.")), false);
+                          } else if (error.domain() == net::URLError::Domain && error.code() == net::URLError::Cancelled) {
+                              self->finish(key, {}, geocoderError(GeocodeCanceled, QStringLiteral("The look-up was cancelled.")), false);
+                          } else if (error.domain() == net::URLError::Domain && error.code() == net::URLError::DataLengthExceedsMaximum) {
+                              self->finish(key, {}, geocoderError(Network, QStringLiteral("The geocoder's answer is too long.")), false);
+                          } else if (error || status != 200) {
+                              self->finish(key, {}, geocoderError(Network, QStringLiteral("The geocoder failed (%1).").arg(status)), false);
+                          } else {
+                              Error parseError;
+                              const std::vector<Placemark> placemarks = placemarksFromReply(data, &parseError);
+                              // A well-formed answer that found nothing is an answer too; garbage is not kept.
+                              self->finish(key, placemarks, parseError, !parseError || parseError.code() == GeocodeFoundNoResult);
+                          }
+                          self->pump();
+                      })
+            ->resume();
     }
 }
 

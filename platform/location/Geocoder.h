@@ -14,8 +14,9 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace platform::net {
+class Session;
+}
 
 namespace platform::location {
 
@@ -40,7 +41,7 @@ struct Placemark
 // sent. No credentials go with a request. A few requests run at a time, spaced by a rate
 // limit, each bounded by a time-out, and answers are kept for the session, so a public service's
 // limits do not lose places. Main thread only; every completion runs once on the main thread,
-// on a later turn.
+// on a later turn, also for the requests still open when the geocoder goes (GeocodeCanceled).
 class Geocoder : public QObject
 {
 public:
@@ -85,12 +86,12 @@ private:
     };
     void enqueue(const QString &cacheKey, const QUrl &url, Completion completion);
     void pump();
-    QNetworkAccessManager &network();
+    net::Session &session();
     void finish(const QString &cacheKey, const std::vector<Placemark> &placemarks, const Error &error, bool cache);
 
     QUrl m_url;
     Limits m_limits;
-    QNetworkAccessManager *m_network = nullptr;
+    std::shared_ptr<net::Session> m_session;
     std::deque<Pending> m_queue;
     QHash<QString, std::vector<Completion>> m_waiting; // one request per key, every caller told
     QHash<QString, std::vector<Placemark>> m_cache;

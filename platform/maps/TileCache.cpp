@@ -5,14 +5,13 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/Request.h"
+#include "platform/net/Session.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 
 namespace platform::maps {
 
@@ -41,22 +40,26 @@ TileCache &TileCache::shared()
 
 TileCache::TileCache() : m_memory(MemoryTiles) {}
 
-QNetworkAccessManager &TileCache::network()
+net::Session &TileCache::session()
 {
     // Made at the first tile asked for: the start of the app (which sets the templates before
     // the first screen shows) starts nothing of the network layer.
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
-        m_network->setCookieJar(nullptr);
-        auto *disk = new QNetworkDiskCache(m_network);
-        disk->setCacheDirectory(QDir(FileLocations::cachesFolder()).filePath(QStringLiteral("MapTiles")));
-        disk->setMaximumCacheSize(100 * 1024 * 1024);
-        m_network->setCache(disk);
+    if (!m_session) {
+        // Its own cookies and credentials, of which it keeps none: a tile server never sees any.
+        net::SessionConfiguration configuration = net::SessionConfiguration::ephemeralSessionConfiguration();
+        configuration.setHTTPShouldSetCookies(false);
+        configuration.setDiskCache(QDir(FileLocations::cachesFolder()).filePath(QStringLiteral("MapTiles")), 100 * 1024 * 1024);
+        m_session = net::Session::create(configuration);
     }
-    return *m_network;
+    return *m_session;
 }
 
-TileCache::~TileCache() = default;
+TileCache::~TileCache()
+{
+    // The tasks still running complete cancelled, and find this cache gone.
+    if (m_session)
+        m_session->invalidateAndCancel();
+}
 
 void TileCache::setTemplates(const QString &standard, const QString &flyover)
 {
@@ -132,32 +135,31 @@ void TileCache::pump()
         // The newest asks first: they are what the map shows now.
         const auto [key, url] = m_queue.back();
         m_queue.pop_back();
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-        request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setTransferTimeout(15000);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zenlark"));
-        QNetworkReply *reply = network().get(request);
+        auto request = std::make_shared<net::Request>(url, net::CachePolicy::ReturnCacheDataElseLoad, 15);
+        // Tile servers send their tiles from another host now and then; never to plain http.
+        request->setRedirectPolicy(net::RedirectPolicy::NoLessSafe);
+        request->setMaximumBodyBytes(MaximumTileBytes);
+        request->setValue(QStringLiteral("Zenlark"), QStringLiteral("User-Agent"));
         ++m_inFlight;
         ++m_sent;
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-            if (received > MaximumTileBytes)
-                reply->abort();
-        });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, key = key] {
-            reply->deleteLater();
-            --m_inFlight;
-            m_loading.remove(key);
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            QImage image;
-            if (reply->error() == QNetworkReply::NoError && status == 200 && acceptTile(reply->read(MaximumTileBytes + 1), &image))
-                m_memory.insert(key, new QImage(image));
-            else
-                m_failed.insert(key);
-            notify();
-            pump();
-        });
+        QPointer<TileCache> self(this);
+        session()
+            .dataTask(request, dispatch::Queue::main(),
+                      [self, key = key](const QByteArray &data, const std::optional<net::Response> &response, const Error &error) {
+                          if (!self)
+                              return;
+                          --self->m_inFlight;
+                          self->m_loading.remove(key);
+                          // A body past the limit fails the task (-1103), as any transport failure.
+                          QImage image;
+                          if (!error && response && response->statusCode == 200 && acceptTile(data, &image))
+                              self->m_memory.insert(key, new QImage(image));
+                          else
+                              self->m_failed.insert(key);
+                          self->notify();
+                          self->pump();
+                      })
+            ->resume();
     }
 }
 
@@ -167,9 +169,11 @@ void TileCache::notify()
         return;
     m_notifyScheduled = true;
     // Tiles arriving together repaint the map once.
-    dispatch::Queue::main()->async([this] {
-        m_notifyScheduled = false;
-        const auto listeners = m_listeners;
+    dispatch::Queue::main()->async([self = QPointer<TileCache>(this)] {
+        if (!self)
+            return;
+        self->m_notifyScheduled = false;
+        const auto listeners = self->m_listeners;
         for (const auto &[key, listener] : listeners)
             if (listener)
                 listener();

@@ -10,16 +10,20 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
+namespace platform::net {
+class Session;
+}
 
 namespace platform::maps {
 
-// The map tiles of the process: fetched from a `{z}/{x}/{y}` URL template over QtNetwork with
-// a disk cache under the caches folder, kept decoded in memory, never with credentials. A reply
-// that is not a 256 by 256 PNG (or is larger than any tile) counts as a failed tile, which the
-// map draws as plain ground, and is not asked for again in this session. Main thread only.
+// The map tiles of the process: fetched from a `{z}/{x}/{y}` URL template through a session of
+// their own with a disk cache under the caches folder, kept decoded in memory, never with
+// credentials or cookies. A reply that is not a 256 by 256 PNG (or is larger than any tile)
+// counts as a failed tile, which the map draws as plain ground, and is not asked for again in
+// this session. Main thread only.
 class TileCache : public QObject
 {
 public:
@@ -54,11 +58,11 @@ public:
 private:
     void pump();
     void notify();
-    QNetworkAccessManager &network();
+    net::Session &session();
 
     QString m_standard;
     QString m_flyover;
-    QNetworkAccessManager *m_network = nullptr;
+    std::shared_ptr<net::Session> m_session;
     QCache<QString, QImage> m_memory;
     QSet<QString> m_failed;
     QSet<QString> m_loading;

@@ -31,12 +31,19 @@ public:
     const QString &diskCacheFolder() const { return m_diskCacheFolder; }
     qint64 diskCacheMaximumBytes() const { return m_diskCacheMaximumBytes; }
 
+    // False: the session's requests carry no cookies, also after a redirect, and the cookies its
+    // responses set are dropped (for servers that must never see one, such as map tiles). True by
+    // default.
+    void setHTTPShouldSetCookies(bool should) { m_httpShouldSetCookies = should; }
+    bool httpShouldSetCookies() const { return m_httpShouldSetCookies; }
+
 private:
     explicit SessionConfiguration(bool ephemeral) : m_ephemeral(ephemeral) {}
 
     bool m_ephemeral = false;
     QString m_diskCacheFolder;
     qint64 m_diskCacheMaximumBytes = 0;
+    bool m_httpShouldSetCookies = true;
 };
 
 } // namespace platform::net

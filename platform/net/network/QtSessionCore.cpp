@@ -267,7 +267,8 @@ private:
     {
         if (!lane.manager) {
             lane.manager = new QNetworkAccessManager;
-            lane.manager->setCookieJar(new StorageJar(m_cookies));
+            // Without a jar (set, so none is made on demand) no cookie is sent or kept.
+            lane.manager->setCookieJar(m_configuration.httpShouldSetCookies() ? new StorageJar(m_cookies) : nullptr);
             // Keeps request headers (credentials among them) on the origin they were meant for.
             lane.manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
             if (!m_configuration.diskCacheFolder().isEmpty()) {

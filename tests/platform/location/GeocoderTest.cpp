@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -54,6 +56,49 @@ protected:
     tests::PublisherProcess publisher{tests::PublisherProcess::sampleDataFolder()};
     Geocoder geocoder;
 };
+
+// A geocoder on this machine that answers `body`, or redirects to `elsewhere`, or holds every
+// request unanswered.
+class GeocoderPeer
+{
+public:
+    bool start()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket] {
+                    if (!socket->peek(64 * 1024).contains("\r\n\r\n"))
+                        return;
+                    const QByteArray head = socket->readAll();
+                    ++requests;
+                    withCookie += head.toLower().contains("\r\ncookie:") ? 1 : 0;
+                    if (hold)
+                        return;
+                    if (!elsewhere.isEmpty())
+                        socket->write("HTTP/1.1 302 Found\r\nLocation: " + elsewhere + head.mid(4, head.indexOf(' ', 4) - 4)
+                                      + "\r\nContent-Length: 0\r\n\r\n");
+                    else
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nSet-Cookie: visitor=42; Path=/\r\n"
+                                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                });
+                QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QByteArray base() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+
+    QByteArray body;
+    QByteArray elsewhere;
+    bool hold = false;
+    int requests = 0;
+    int withCookie = 0;
+
+private:
+    QTcpServer m_server;
+};
+
+const QByteArray kSeattle = R"([{"lat":"47.6062","lon":"-122.3321","address":{"city":"Seattle"}}])";
 
 } // namespace
 
@@ -189,4 +234,66 @@ TEST(GeocoderReply, ReadsSearchArraysAndReverseObjects)
     platform::Error none;
     EXPECT_TRUE(Geocoder::placemarksFromReply(R"({"error":"Unable to geocode"})", &none).empty());
     EXPECT_EQ(none.code(), Geocoder::GeocodeFoundNoResult);
+}
+
+TEST(GeocoderTransfers, LongAnswersFail_RedirectsToAnotherOriginAreFollowed_AndNoCookieGoesAlong)
+{
+    // Blank space inside an array is well-formed JSON: unread, it would be an answer without a place.
+    const QByteArray tooLong = "[" + QByteArray(600 * 1024, ' ') + "]";
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        bool redirected;
+        int code; // 0: Seattle is found
+    } cases[] = {
+        {"an answer", kSeattle, false, 0},
+        {"too long", tooLong, false, Geocoder::Network},
+        {"from another origin", kSeattle, true, 0},
+    };
+    for (const auto &c : cases) {
+        GeocoderPeer service;
+        GeocoderPeer other;
+        ASSERT_TRUE(service.start() && other.start());
+        service.body = c.body;
+        other.body = c.body;
+        if (c.redirected)
+            service.elsewhere = other.base();
+        Geocoder geocoder;
+        geocoder.setServiceURL(QUrl(QString::fromLatin1(service.base() + "/")));
+        for (const QString &address : {QStringLiteral("Seattle"), QStringLiteral("Seattle, WA")}) {
+            Answer answer;
+            geocoder.geocodeAddressString(address, recordInto(answer));
+            ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.calls > 0; }, 10000)) << c.name;
+            platform::dispatch::runMainUntil([] { return false; }, 20);
+            EXPECT_EQ(answer.calls, 1) << c.name;
+            EXPECT_TRUE(answer.onMainThread) << c.name;
+            EXPECT_EQ(answer.error.code(), c.code) << c.name;
+            if (!c.code) {
+                ASSERT_EQ(answer.placemarks.size(), 1u) << c.name;
+                EXPECT_NEAR(answer.placemarks[0].coordinate.latitude, 47.6062, 1e-4) << c.name;
+            }
+        }
+        EXPECT_GE((c.redirected ? other : service).requests, 2) << c.name;
+        EXPECT_EQ(service.withCookie + other.withCookie, 0) << c.name;
+    }
+}
+
+TEST(GeocoderTransfers, AGeocoderThatGoesTellsItsWaitingCallersOnce)
+{
+    GeocoderPeer service;
+    ASSERT_TRUE(service.start());
+    service.hold = true;
+    Answer answer;
+    {
+        Geocoder geocoder;
+        geocoder.setServiceURL(QUrl(QString::fromLatin1(service.base() + "/")));
+        geocoder.geocodeAddressString(QStringLiteral("Seattle"), recordInto(answer));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return service.requests > 0; }, 10000));
+    }
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.calls > 0; }, 10000));
+    platform::dispatch::runMainUntil([] { return false; }, 50);
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_TRUE(answer.onMainThread);
+    EXPECT_EQ(answer.error.code(), Geocoder::GeocodeCanceled);
 }

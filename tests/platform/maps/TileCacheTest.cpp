@@ -7,6 +7,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,74 @@ QByteArray png(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A tile server on this machine: "/tiles/..." answers a tile that may be cached for a day and
+// sets a cookie, "/big/..." a PNG longer than any tile, "/moved/..." a redirect to `elsewhere`
+// with the same path under "/tiles". Counts what it was sent.
+class TilePeer
+{
+public:
+    bool start()
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket] {
+                    if (!socket->peek(64 * 1024).contains("\r\n\r\n"))
+                        return;
+                    answer(socket, socket->readAll());
+                });
+                QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    QString elsewhere;
+    int requests = 0;
+    int withCookie = 0;
+    int withAuthorization = 0;
+    int withOurAgent = 0;
+
+private:
+    void answer(QTcpSocket *socket, const QByteArray &head)
+    {
+        ++requests;
+        const QByteArray lower = head.toLower();
+        withCookie += lower.contains("\r\ncookie:") ? 1 : 0;
+        withAuthorization += lower.contains("\r\nauthorization:") ? 1 : 0;
+        withOurAgent += head.contains("\r\nUser-Agent: Zenlark\r\n") ? 1 : 0;
+        const QByteArray path = head.mid(4, head.indexOf(' ', 4) - 4);
+        if (path.startsWith("/tiles/")) {
+            const QByteArray body = png(256, 256);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=86400\r\n"
+                          "Set-Cookie: visitor=42; Path=/\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        } else if (path.startsWith("/big/")) {
+            const QByteArray body = png(256, 256) + QByteArray(int(TileCache::MaximumTileBytes), '\0');
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size())
+                          + "\r\n\r\n" + body);
+        } else if (path.startsWith("/moved/")) {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + elsewhere.toLatin1() + "/tiles/" + path.mid(7)
+                          + "\r\nContent-Length: 0\r\n\r\n");
+        } else {
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        }
+    }
+
+    QTcpServer m_server;
+};
+
+// Asks for a tile until it is ready or failed.
+TileCache::State settle(TileCache &cache, const QString &urlTemplate, int zoom, int x, int y)
+{
+    TileCache::State state = TileCache::State::Loading;
+    platform::dispatch::runMainUntil([&] {
+        cache.tile(urlTemplate, zoom, x, y, &state);
+        return state != TileCache::State::Loading;
+    }, 10000);
+    return state;
 }
 
 } // namespace
@@ -94,4 +166,61 @@ TEST(TileCache, FetchesTilesOfTheSamplePublisher_AndMarksMissingAndBrokenOnesFai
     cache.removeListener(key);
     cache.setTemplates(QString(), QString());
     cache.clearMemory();
+}
+
+TEST(TileCacheFetching, ATileLongerThanTheCapFailsAndIsNotAskedForAgain)
+{
+    TilePeer peer;
+    ASSERT_TRUE(peer.start());
+    TileCache cache;
+    const QString urlTemplate = peer.base() + QStringLiteral("/big/{z}/{x}/{y}.png");
+    EXPECT_EQ(settle(cache, urlTemplate, 2, 1, 1), TileCache::State::Failed);
+    const int sent = cache.requestsSent();
+    const int received = peer.requests;
+    EXPECT_EQ(settle(cache, urlTemplate, 2, 1, 1), TileCache::State::Failed);
+    EXPECT_EQ(cache.requestsSent(), sent);
+    EXPECT_EQ(peer.requests, received);
+}
+
+TEST(TileCacheFetching, ARedirectToAnotherOriginIsFollowed_AndNoCookieOrCredentialIsEverSent)
+{
+    TilePeer first;
+    TilePeer other;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(other.start());
+    first.elsewhere = other.base();
+    TileCache cache;
+    QString moved = first.base() + QStringLiteral("/moved/{z}/{x}/{y}.png");
+    moved.replace(QStringLiteral("http://"), QStringLiteral("http://user:secret@"));
+    EXPECT_EQ(settle(cache, moved, 3, 2, 1), TileCache::State::Ready);
+    EXPECT_GE(other.requests, 1);
+    // The other server set a cookie with its tile; the next tiles still go without one.
+    const QString direct = other.base() + QStringLiteral("/tiles/{z}/{x}/{y}.png");
+    EXPECT_EQ(settle(cache, direct, 3, 2, 2), TileCache::State::Ready);
+    EXPECT_EQ(settle(cache, moved, 3, 3, 3), TileCache::State::Ready);
+    EXPECT_GE(other.requests, 3);
+    for (const TilePeer *peer : {&first, &other}) {
+        EXPECT_EQ(peer->withCookie, 0);
+        EXPECT_EQ(peer->withAuthorization, 0);
+        EXPECT_EQ(peer->withOurAgent, peer->requests);
+    }
+}
+
+TEST(TileCacheFetching, ATileFetchedOnceIsServedFromTheDiskCacheToASecondCache)
+{
+    TilePeer peer;
+    ASSERT_TRUE(peer.start());
+    const QString urlTemplate = peer.base() + QStringLiteral("/tiles/{z}/{x}/{y}.png");
+    {
+        TileCache first;
+        ASSERT_EQ(settle(first, urlTemplate, 5, 10, 12), TileCache::State::Ready);
+    }
+    const int received = peer.requests;
+    ASSERT_GE(received, 1);
+    TileCache second;
+    EXPECT_EQ(settle(second, urlTemplate, 5, 10, 12), TileCache::State::Ready);
+    EXPECT_EQ(peer.requests, received) << "read back from the caches folder";
+    // A tile not fetched before still goes to the network.
+    EXPECT_EQ(settle(second, urlTemplate, 5, 10, 13), TileCache::State::Ready);
+    EXPECT_GT(peer.requests, received);
 }

@@ -1,6 +1,6 @@
 // Redirects: followed on the same origin, never to another one, where the request's headers
 // (credentials among them) would follow, unless the request says otherwise; and the other
-// per-request and per-session rules of a transfer: a body limit, a disk cache.
+// per-request and per-session rules of a transfer: a body limit, a disk cache, cookies.
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetError.h"
@@ -34,10 +34,14 @@ public:
                     ++requests;
                     if (head.contains("Authorization:"))
                         ++withAuthorization;
+                    if (head.contains("\r\nCookie:"))
+                        ++withCookie;
                     if (head.startsWith("GET /start "))
                         socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
                     else if (head.startsWith("GET /big "))
                         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + QByteArray(200000, 'x'));
+                    else if (head.startsWith("GET /cookie "))
+                        socket->write("HTTP/1.1 200 OK\r\nSet-Cookie: visitor=42; Path=/\r\nContent-Length: 4\r\n\r\ndone");
                     else if (head.startsWith("GET /cacheable "))
                         socket->write("HTTP/1.1 200 OK\r\nCache-Control: max-age=3600\r\nContent-Length: 4\r\n\r\ntile");
                     else
@@ -53,6 +57,7 @@ public:
     QByteArray location;
     int requests = 0;
     int withAuthorization = 0;
+    int withCookie = 0;
 
 private:
     QTcpServer m_server;
@@ -177,6 +182,23 @@ TEST(DiskCache, ACacheableResponseIsReadBackWithoutTheNetwork)
     EXPECT_EQ(second.data, QByteArray("tile"));
     EXPECT_EQ(peer.requests, sent);
     EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("cache"))).isEmpty());
+}
+
+TEST(Cookies, ASessionThatSetsNoCookiesSendsNoneAndKeepsNone)
+{
+    for (const bool setsCookies : {true, false}) {
+        RedirectingPeer peer;
+        ASSERT_TRUE(peer.start());
+        peer.location = peer.base() + "/cookie";
+        SessionConfiguration configuration = SessionConfiguration::ephemeralSessionConfiguration();
+        configuration.setHTTPShouldSetCookies(setsCookies);
+        const SessionRef session = Session::create(configuration, nullptr, dispatch::Queue::main());
+        // The cookie comes with a redirect's target; the redirect and a later request are asked.
+        ASSERT_EQ(get(peer.base() + "/start", RedirectPolicy::NoLessSafe, 0, session).data, QByteArray("done"));
+        ASSERT_EQ(get(peer.base() + "/start", RedirectPolicy::NoLessSafe, 0, session).data, QByteArray("done"));
+        EXPECT_EQ(peer.withCookie > 0, setsCookies) << setsCookies;
+        EXPECT_EQ(session->cookieStorage()->cookies().isEmpty(), !setsCookies) << setsCookies;
+    }
 }
 
 } // namespace
