@@ -1,5 +1,5 @@
 // The app started to its login screen's first frame maps none of the heavy facilities'
-// libraries: they come with their modules, at first use.
+// libraries, nor Qt's network layer: they come with their modules, at first use.
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +57,8 @@ const char *const kHeavyLibraries[] = {
     "libQt6Pdf", "libZXing",
     // The image metadata codec, and the interface documents' builder with Qt OpenGL behind it.
     "libexiv2", "libQt6UiTools", "libQt6OpenGL",
+    // Sessions' network layer (the module network) and what it pulls in.
+    "libQt6Network", "libgssapi_krb5", "libkrb5",
 };
 
 TEST(MappedLibraries, TheFirstFrameMapsNoHeavyFacility)

@@ -376,6 +376,18 @@ private:
                     reply->abort();
                 }
             });
+            // A body that stops short of what it announced must not wait for its time-out: what
+            // has arrived counts as soon as it arrives (a download's file is written first).
+            QObject::connect(reply, &QNetworkReply::readyRead, reply, [weakTask, reply, most] {
+                const TaskRef t = weakTask.lock();
+                if (!t || t->m_tooLong)
+                    return;
+                const qint64 held = t->m_kind == Task::Kind::Download ? t->m_written : reply->bytesAvailable();
+                if (held > most) {
+                    t->m_tooLong = true;
+                    reply->abort();
+                }
+            });
         }
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, activity);
         // Same-origin redirects keep the scheme, so only an https request meets a certificate.

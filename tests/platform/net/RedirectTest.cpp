@@ -42,6 +42,8 @@ public:
                         socket->write("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + QByteArray(200000, 'x'));
                     else if (head.startsWith("GET /cookie "))
                         socket->write("HTTP/1.1 200 OK\r\nSet-Cookie: visitor=42; Path=/\r\nContent-Length: 4\r\n\r\ndone");
+                    else if (head.startsWith("GET /stall "))
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 90000000\r\n\r\n" + QByteArray(5000, 'x'));
                     else if (head.startsWith("GET /cacheable "))
                         socket->write("HTTP/1.1 200 OK\r\nCache-Control: max-age=3600\r\nContent-Length: 4\r\n\r\ntile");
                     else
@@ -162,6 +164,17 @@ TEST(BodyLimit, ALongerBodyFailsOnceAndAShorterOneArrivesWhole)
     const Result within = get(peer.base() + "/big", RedirectPolicy::SameOrigin, 200000);
     EXPECT_FALSE(within.error) << within.error.localizedDescription().toStdString();
     EXPECT_EQ(within.data.size(), 200000);
+}
+
+// A server that announces a long body, sends past the limit and then stalls is cut at once, not
+// at the request's time-out.
+TEST(BodyLimit, ABodyThatStallsPastTheLimitFailsWithoutWaitingForTheTimeOut)
+{
+    RedirectingPeer peer;
+    ASSERT_TRUE(peer.start());
+    const Result stalled = get(peer.base() + "/stall", RedirectPolicy::SameOrigin, 1000);
+    EXPECT_EQ(stalled.calls, 1);
+    EXPECT_EQ(stalled.error.code(), URLError::DataLengthExceedsMaximum);
 }
 
 TEST(DiskCache, ACacheableResponseIsReadBackWithoutTheNetwork)
