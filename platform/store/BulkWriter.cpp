@@ -68,6 +68,8 @@ bool stepDone(sqlite3_stmt *statement)
 constexpr int kMostRowsPerStatement = 32;
 // The parameters a statement may have in every SQLite build.
 constexpr int kMostParameters = 999;
+// The texts of a statement's rows are written into blocks of this size (or of one text's own).
+constexpr size_t kTextBlockBytes = 16 * 1024;
 
 namespace {
 
@@ -85,15 +87,27 @@ int rowsForStatement(qsizetype rows, int most)
 // Given back to its connection's cache, reset, when the insert ends.
 BulkWriter::Insert::~Insert() = default;
 
+char *BulkWriter::Insert::textRoom(size_t bytes)
+{
+    while (m_textBlock < m_textBlocks.size()) {
+        if (m_textUsed + bytes <= m_textBlockSizes[m_textBlock])
+            return m_textBlocks[m_textBlock].get() + m_textUsed;
+        ++m_textBlock;
+        m_textUsed = 0;
+    }
+    const size_t size = std::max(kTextBlockBytes, bytes);
+    m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    m_textBlockSizes.push_back(size);
+    return m_textBlocks.back().get();
+}
+
 void BulkWriter::Insert::bindUtf8(int member, const QString &text)
 {
     // The store keeps UTF-8: bound as UTF-16, every text would be converted again in the step.
-    QByteArray &bytes = m_texts[size_t(m_rowInStatement) * size_t(m_memberCount) + size_t(member)];
-    bytes.resize(text.size() * 3);
-    const char *const end = writeStoredText(bytes.data(), text);
-    bytes.truncate(end - bytes.constData());
-    sqlite3_bind_text64(m_statement, parameter(member), bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC,
-                        SQLITE_UTF8);
+    char *const start = textRoom(size_t(text.size()) * 3);
+    const char *const end = writeStoredText(start, text);
+    m_textUsed += size_t(end - start);
+    sqlite3_bind_text64(m_statement, parameter(member), start, sqlite3_uint64(end - start), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void BulkWriter::Insert::bindText(int member, const QString &text)
@@ -164,6 +178,8 @@ bool BulkWriter::Insert::step(qint64 key, Error *error)
     const int rc = sqlite3_step(m_statement);
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_textBlock = 0;
+    m_textUsed = 0;
     if (rc != SQLITE_DONE) {
         m_keys.clear();
         startStatement();
@@ -266,7 +282,6 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
     insert->m_attributes = std::move(attributes);
     insert->m_rowsPerStatement = rowsPerStatement;
     insert->m_rowsToCome = rows;
-    insert->m_texts.resize(size_t(rowsPerStatement) * size_t(members.size()));
     insert->m_keys.reserve(size_t(rowsPerStatement));
     insert->startStatement();
     m_inserts.push_back(std::move(insert));

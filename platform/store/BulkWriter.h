@@ -67,9 +67,14 @@ public:
         // The statement for the rows that come next, at most `m_rowsPerStatement`.
         void startStatement();
         int parameter(int member) const { return m_rowInStatement * (m_memberCount + 2) + member + 3; }
-        // Per row of the statement and member: the bytes of the text bound last, kept until the
-        // step has used them.
-        std::vector<QByteArray> m_texts;
+        // Room for a text of `bytes` bytes, kept until the statement has run.
+        char *textRoom(size_t bytes);
+        // The bytes of the texts bound since the statement last ran, kept until it has used them:
+        // in blocks that never move, written again by the statements that follow.
+        std::vector<std::unique_ptr<char[]>> m_textBlocks;
+        std::vector<size_t> m_textBlockSizes;
+        size_t m_textBlock = 0;
+        size_t m_textUsed = 0;
         // Borrowed from the connection, so the next save's insert finds them compiled; given back
         // (their bindings cleared) before the texts they point at go. Fewest rows first.
         std::vector<Shape> m_shapes;
