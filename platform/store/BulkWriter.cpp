@@ -227,17 +227,34 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
         failWith(error, QStringLiteral("no entity named %1 in the model").arg(entityName));
         return nullptr;
     }
-    QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
-    std::vector<const AttributeDescription *> attributes;
-    for (const QString &member : members) {
-        attributes.push_back(entity->attribute(member));
-        const QString column = memberColumn(entity, member);
-        if (column.isEmpty()) {
-            failWith(error, QStringLiteral("%1 has no member %2 to write").arg(entityName, member));
-            return nullptr;
+    // The texts are made once per context, entity and members; only the statements' own
+    // number of rows is added to them.
+    std::vector<Context::BulkInsertTexts> &known = m_context.m_bulkInsertTexts[entity];
+    auto texts = std::find_if(known.begin(), known.end(),
+                              [&members](const Context::BulkInsertTexts &t) { return t.members == members; });
+    if (texts == known.end()) {
+        Context::BulkInsertTexts made;
+        made.members = members;
+        QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
+        for (const QString &member : members) {
+            made.attributes.push_back(entity->attribute(member));
+            const QString column = memberColumn(entity, member);
+            if (column.isEmpty()) {
+                failWith(error, QStringLiteral("%1 has no member %2 to write").arg(entityName, member));
+                return nullptr;
+            }
+            columns << quoted(column);
         }
-        columns << quoted(column);
+        made.head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')));
+        made.oneRow = QString((int(members.size()) + 2) * 2 + 1, QLatin1Char('?'));
+        made.oneRow[0] = QLatin1Char('(');
+        for (int i = 2; i < made.oneRow.size(); i += 2)
+            made.oneRow[i] = QLatin1Char(',');
+        made.oneRow[made.oneRow.size() - 1] = QLatin1Char(')');
+        known.push_back(std::move(made));
+        texts = std::prev(known.end());
     }
+
     const int parametersPerRow = int(members.size()) + 2;
     const int mostRows = std::max(1, std::min(kMostRowsPerStatement, kMostParameters / parametersPerRow));
     const int rowsPerStatement = rowsForStatement(std::max<qsizetype>(rows, 1), mostRows);
@@ -252,24 +269,23 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
     }
     std::sort(shapes.begin(), shapes.end());
 
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')));
-    QString oneRow(parametersPerRow * 2 + 1, QLatin1Char('?'));
-    oneRow[0] = QLatin1Char('(');
-    for (int i = 2; i < oneRow.size(); i += 2)
-        oneRow[i] = QLatin1Char(',');
-    oneRow[oneRow.size() - 1] = QLatin1Char(')');
-
     auto insert = std::make_unique<Insert>();
     for (const int shapeRows : shapes) {
-        QString sql;
-        sql.reserve(head.size() + shapeRows * (oneRow.size() + 1));
-        sql += head;
-        for (int row = 0; row < shapeRows; ++row) {
-            if (row > 0)
-                sql += QLatin1Char(',');
-            sql += oneRow;
+        auto sql = std::find_if(texts->byRows.begin(), texts->byRows.end(),
+                                [shapeRows](const std::pair<int, QString> &made) { return made.first == shapeRows; });
+        if (sql == texts->byRows.end()) {
+            QString text;
+            text.reserve(texts->head.size() + shapeRows * (texts->oneRow.size() + 1));
+            text += texts->head;
+            for (int row = 0; row < shapeRows; ++row) {
+                if (row > 0)
+                    text += QLatin1Char(',');
+                text += texts->oneRow;
+            }
+            texts->byRows.emplace_back(shapeRows, std::move(text));
+            sql = std::prev(texts->byRows.end());
         }
-        auto statement = std::make_unique<BorrowedStatement>(m_db.borrow(sql, error));
+        auto statement = std::make_unique<BorrowedStatement>(m_db.borrow(sql->second, error));
         if (!*statement)
             return nullptr;
         insert->m_shapes.push_back({shapeRows, std::move(statement)});
@@ -279,7 +295,7 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
     insert->m_changes = &m_changes;
     insert->m_db = &m_db;
     insert->m_memberCount = int(members.size());
-    insert->m_attributes = std::move(attributes);
+    insert->m_attributes = texts->attributes;
     insert->m_rowsPerStatement = rowsPerStatement;
     insert->m_rowsToCome = rows;
     insert->m_keys.reserve(size_t(rowsPerStatement));
