@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace platform::store {
@@ -59,18 +61,53 @@ bool stepDone(sqlite3_stmt *statement)
 
 } // namespace
 
+// Rows of one insert statement at most: a statement for several rows saves SQLite the opening
+// and closing of the table's and its indexes' cursors per row, most of what a row costs.
+// Statements go by powers of two (the last rows of a batch in ever smaller ones), so that an
+// insert compiles at most a handful, whatever the batches' sizes.
+constexpr int kMostRowsPerStatement = 32;
+// The parameters a statement may have in every SQLite build.
+constexpr int kMostParameters = 999;
+// The texts of a statement's rows are written into blocks of this size (or of one text's own).
+constexpr size_t kTextBlockBytes = 16 * 1024;
+
+namespace {
+
+// The power of two up to `most` that fits in `rows` (1 for none).
+int rowsForStatement(qsizetype rows, int most)
+{
+    int fit = 1;
+    while (fit * 2 <= most && fit * 2 <= rows)
+        fit *= 2;
+    return fit;
+}
+
+} // namespace
+
 // Given back to its connection's cache, reset, when the insert ends.
 BulkWriter::Insert::~Insert() = default;
+
+char *BulkWriter::Insert::textRoom(size_t bytes)
+{
+    while (m_textBlock < m_textBlocks.size()) {
+        if (m_textUsed + bytes <= m_textBlockSizes[m_textBlock])
+            return m_textBlocks[m_textBlock].get() + m_textUsed;
+        ++m_textBlock;
+        m_textUsed = 0;
+    }
+    const size_t size = std::max(kTextBlockBytes, bytes);
+    m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    m_textBlockSizes.push_back(size);
+    return m_textBlocks.back().get();
+}
 
 void BulkWriter::Insert::bindUtf8(int member, const QString &text)
 {
     // The store keeps UTF-8: bound as UTF-16, every text would be converted again in the step.
-    QByteArray &bytes = m_texts[size_t(member)];
-    bytes.resize(text.size() * 3);
-    const char *const end = writeStoredText(bytes.data(), text);
-    bytes.truncate(end - bytes.constData());
-    sqlite3_bind_text64(m_statement, member + 3, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC,
-                        SQLITE_UTF8);
+    char *const start = textRoom(size_t(text.size()) * 3);
+    const char *const end = writeStoredText(start, text);
+    m_textUsed += size_t(end - start);
+    sqlite3_bind_text64(m_statement, parameter(member), start, sqlite3_uint64(end - start), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void BulkWriter::Insert::bindText(int member, const QString &text)
@@ -78,7 +115,7 @@ void BulkWriter::Insert::bindText(int member, const QString &text)
     if (member < 0 || member >= m_memberCount)
         return;
     if (text.isNull())
-        sqlite3_bind_null(m_statement, member + 3);
+        sqlite3_bind_null(m_statement, parameter(member));
     else
         bindUtf8(member, text);
 }
@@ -86,13 +123,19 @@ void BulkWriter::Insert::bindText(int member, const QString &text)
 void BulkWriter::Insert::bindInteger(int member, qint64 value)
 {
     if (member >= 0 && member < m_memberCount)
-        sqlite3_bind_int64(m_statement, member + 3, value);
+        sqlite3_bind_int64(m_statement, parameter(member), value);
+}
+
+void BulkWriter::Insert::bindDouble(int member, double value)
+{
+    if (member >= 0 && member < m_memberCount)
+        sqlite3_bind_double(m_statement, parameter(member), value);
 }
 
 void BulkWriter::Insert::bindNull(int member)
 {
     if (member >= 0 && member < m_memberCount)
-        sqlite3_bind_null(m_statement, member + 3);
+        sqlite3_bind_null(m_statement, parameter(member));
 }
 
 void BulkWriter::Insert::bindValue(int member, const QVariant &value)
@@ -104,22 +147,50 @@ void BulkWriter::Insert::bindValue(int member, const QVariant &value)
         bindUtf8(member, *static_cast<const QString *>(value.constData()));
         return;
     }
-    bindAttribute(m_statement, member + 3, attribute, value);
+    bindAttribute(m_statement, parameter(member), attribute, value);
+}
+
+void BulkWriter::Insert::startStatement()
+{
+    m_statementRows = rowsForStatement(m_rowsToCome, m_rowsPerStatement);
+    m_rowInStatement = 0;
+    for (const Shape &shape : m_shapes) {
+        if (shape.rows == m_statementRows) {
+            m_statement = shape.borrowed->get();
+            return;
+        }
+    }
+    // Every shape the announced rows need was compiled with the insert; rows beyond them go one
+    // at a time, and the one-row shape is always there.
+    m_statementRows = 1;
+    m_statement = m_shapes.front().borrowed->get();
 }
 
 bool BulkWriter::Insert::step(qint64 key, Error *error)
 {
-    sqlite3_bind_int64(m_statement, 1, key);
-    sqlite3_bind_text(m_statement, 2, m_entityName.constData(), int(m_entityName.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(m_statement, parameter(-2), key);
+    sqlite3_bind_text(m_statement, parameter(-1), m_entityName.constData(), int(m_entityName.size()), SQLITE_STATIC);
+    m_keys.push_back(key);
+    if (m_rowsToCome > 0)
+        --m_rowsToCome;
+    if (++m_rowInStatement < m_statementRows)
+        return true;
     const int rc = sqlite3_step(m_statement);
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_textBlock = 0;
+    m_textUsed = 0;
     if (rc != SQLITE_DONE) {
+        m_keys.clear();
+        startStatement();
         if (error)
             *error = m_db->lastError(QStringLiteral("The insert of a %1 failed").arg(QString::fromUtf8(m_entityName)));
         return false;
     }
-    m_changes->inserted.push_back(ObjectID{m_entity->root(), key});
+    for (const qint64 written : m_keys)
+        m_changes->inserted.push_back(ObjectID{m_entity->root(), written});
+    m_keys.clear();
+    startStatement();
     return true;
 }
 
@@ -131,45 +202,104 @@ BulkWriter::Session::Session(Context &context, SqliteConnection &db, ChangeSet &
 BulkWriter::Session::~Session()
 {
     for (const std::unique_ptr<Insert> &insert : m_inserts)
-        sqlite3_reset(insert->m_statement);
+        for (const Insert::Shape &shape : insert->m_shapes)
+            sqlite3_reset(shape.borrowed->get());
 }
 
-BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const QStringList &members, Error *error)
+bool BulkWriter::Session::finish(Error *error)
+{
+    for (const std::unique_ptr<Insert> &insert : m_inserts) {
+        if (insert->m_rowInStatement > 0) {
+            failWith(error, QStringLiteral("%1 rows of a %2 were stepped but never written: fewer than announced")
+                                .arg(insert->m_rowInStatement)
+                                .arg(QString::fromUtf8(insert->m_entityName)));
+            return false;
+        }
+    }
+    return true;
+}
+
+BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const QStringList &members, Error *error,
+                                               qsizetype rows)
 {
     const EntityDescription *entity = m_context.model().entity(entityName);
     if (!entity) {
         failWith(error, QStringLiteral("no entity named %1 in the model").arg(entityName));
         return nullptr;
     }
-    QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
-    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-    std::vector<const AttributeDescription *> attributes;
-    for (const QString &member : members) {
-        attributes.push_back(entity->attribute(member));
-        const QString column = memberColumn(entity, member);
-        if (column.isEmpty()) {
-            failWith(error, QStringLiteral("%1 has no member %2 to write").arg(entityName, member));
-            return nullptr;
+    // The texts are made once per context, entity and members; only the statements' own
+    // number of rows is added to them.
+    std::vector<Context::BulkInsertTexts> &known = m_context.m_bulkInsertTexts[entity];
+    auto texts = std::find_if(known.begin(), known.end(),
+                              [&members](const Context::BulkInsertTexts &t) { return t.members == members; });
+    if (texts == known.end()) {
+        Context::BulkInsertTexts made;
+        made.members = members;
+        QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
+        for (const QString &member : members) {
+            made.attributes.push_back(entity->attribute(member));
+            const QString column = memberColumn(entity, member);
+            if (column.isEmpty()) {
+                failWith(error, QStringLiteral("%1 has no member %2 to write").arg(entityName, member));
+                return nullptr;
+            }
+            columns << quoted(column);
         }
-        columns << quoted(column);
-        marks << QStringLiteral("?");
+        made.head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')));
+        made.oneRow = QString((int(members.size()) + 2) * 2 + 1, QLatin1Char('?'));
+        made.oneRow[0] = QLatin1Char('(');
+        for (int i = 2; i < made.oneRow.size(); i += 2)
+            made.oneRow[i] = QLatin1Char(',');
+        made.oneRow[made.oneRow.size() - 1] = QLatin1Char(')');
+        known.push_back(std::move(made));
+        texts = std::prev(known.end());
     }
-    auto statement = std::make_unique<BorrowedStatement>(
-        m_db.borrow(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                    error));
-    if (!*statement)
-        return nullptr;
+
+    const int parametersPerRow = int(members.size()) + 2;
+    const int mostRows = std::max(1, std::min(kMostRowsPerStatement, kMostParameters / parametersPerRow));
+    const int rowsPerStatement = rowsForStatement(std::max<qsizetype>(rows, 1), mostRows);
+    // The shapes the announced rows take: full statements, then ever smaller ones for the rest;
+    // and always the one for a single row.
+    std::vector<int> shapes{1};
+    for (qsizetype left = rows; left > 1;) {
+        const int taken = rowsForStatement(left, rowsPerStatement);
+        if (std::find(shapes.begin(), shapes.end(), taken) == shapes.end())
+            shapes.push_back(taken);
+        left -= taken;
+    }
+    std::sort(shapes.begin(), shapes.end());
+
     auto insert = std::make_unique<Insert>();
-    insert->m_statement = statement->get();
-    insert->m_borrowed = std::move(statement);
+    for (const int shapeRows : shapes) {
+        auto sql = std::find_if(texts->byRows.begin(), texts->byRows.end(),
+                                [shapeRows](const std::pair<int, QString> &made) { return made.first == shapeRows; });
+        if (sql == texts->byRows.end()) {
+            QString text;
+            text.reserve(texts->head.size() + shapeRows * (texts->oneRow.size() + 1));
+            text += texts->head;
+            for (int row = 0; row < shapeRows; ++row) {
+                if (row > 0)
+                    text += QLatin1Char(',');
+                text += texts->oneRow;
+            }
+            texts->byRows.emplace_back(shapeRows, std::move(text));
+            sql = std::prev(texts->byRows.end());
+        }
+        auto statement = std::make_unique<BorrowedStatement>(m_db.borrow(sql->second, error));
+        if (!*statement)
+            return nullptr;
+        insert->m_shapes.push_back({shapeRows, std::move(statement)});
+    }
     insert->m_entity = entity;
     insert->m_entityName = entityName.toUtf8();
     insert->m_changes = &m_changes;
     insert->m_db = &m_db;
     insert->m_memberCount = int(members.size());
-    insert->m_attributes = std::move(attributes);
-    insert->m_texts.resize(size_t(members.size()));
+    insert->m_attributes = texts->attributes;
+    insert->m_rowsPerStatement = rowsPerStatement;
+    insert->m_rowsToCome = rows;
+    insert->m_keys.reserve(size_t(rowsPerStatement));
+    insert->startStatement();
     m_inserts.push_back(std::move(insert));
     return m_inserts.back().get();
 }
@@ -364,7 +494,7 @@ void BulkWriter::addWrite(Context &context, const ObjectID &owner, Write write)
     context.addStoreWrite(
         [target, write = std::move(write)](SqliteConnection &db, ChangeSet &changes, Error *error) {
             Session session(*target, db, changes);
-            return write(session, error);
+            return write(session, error) && session.finish(error);
         },
         owner);
 }

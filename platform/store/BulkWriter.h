@@ -44,23 +44,40 @@ public:
         Insert &operator=(const Insert &) = delete;
         void bindText(int member, const QString &text);
         void bindInteger(int member, qint64 value);
+        void bindDouble(int member, double value);
         void bindNull(int member);
         // Binds an attribute member's value in the form the store keeps it (as a save of the
         // object would); a relationship member is left unbound.
         void bindValue(int member, const QVariant &value);
-        // Writes the row under `key` (from newKey) with the bound members; the members not
-        // bound since the last step are null.
+        // Ends the row under `key` (from newKey) with the bound members; the members not bound
+        // since the last step are null. The row is written now, or, by an insert of several rows
+        // a statement, with the last row of its statement (an error then stands for all of them).
         [[nodiscard]] bool step(qint64 key, Error *error);
 
     private:
         friend class BulkWriter;
+        // One compiled statement for `rows` rows at a time.
+        struct Shape
+        {
+            int rows = 0;
+            std::unique_ptr<BorrowedStatement> borrowed;
+        };
         // The text as UTF-8 in the member's own buffer, bound without a copy until the step.
         void bindUtf8(int member, const QString &text);
-        // Per member: the bytes of the text bound last, kept until the step has used them.
-        std::vector<QByteArray> m_texts;
-        // Borrowed from the connection, so the next save's insert finds it compiled; given back
-        // (its bindings cleared) before the texts they point at go.
-        std::unique_ptr<BorrowedStatement> m_borrowed;
+        // The statement for the rows that come next, at most `m_rowsPerStatement`.
+        void startStatement();
+        int parameter(int member) const { return m_rowInStatement * (m_memberCount + 2) + member + 3; }
+        // Room for a text of `bytes` bytes, kept until the statement has run.
+        char *textRoom(size_t bytes);
+        // The bytes of the texts bound since the statement last ran, kept until it has used them:
+        // in blocks that never move, written again by the statements that follow.
+        std::vector<std::unique_ptr<char[]>> m_textBlocks;
+        std::vector<size_t> m_textBlockSizes;
+        size_t m_textBlock = 0;
+        size_t m_textUsed = 0;
+        // Borrowed from the connection, so the next save's insert finds them compiled; given back
+        // (their bindings cleared) before the texts they point at go. Fewest rows first.
+        std::vector<Shape> m_shapes;
         sqlite3_stmt *m_statement = nullptr;
         const EntityDescription *m_entity = nullptr;
         QByteArray m_entityName;
@@ -69,6 +86,13 @@ public:
         int m_memberCount = 0;
         // Per member: its attribute, or null for a to-one relationship.
         std::vector<const AttributeDescription *> m_attributes;
+        int m_rowsPerStatement = 1;
+        // The rows announced and not yet stepped.
+        qsizetype m_rowsToCome = 0;
+        // The current statement's rows, and the keys of those stepped into it so far.
+        int m_statementRows = 1;
+        int m_rowInStatement = 0;
+        std::vector<qint64> m_keys;
     };
 
     // What a write works with inside the save.
@@ -76,8 +100,12 @@ public:
     {
     public:
         ~Session();
-        // Nothing, with `error` set, when the entity or a member is not in the model.
-        Insert *insert(const QString &entityName, const QStringList &members, Error *error);
+        // Nothing, with `error` set, when the entity or a member is not in the model. With
+        // `rows`, the number of rows the caller is about to step, those go into the store
+        // several in one statement (a statement per row costs SQLite more than the row itself);
+        // rows stepped beyond them go one per statement. A write that announced rows steps
+        // them all: rows of a statement left unfinished fail the save.
+        Insert *insert(const QString &entityName, const QStringList &members, Error *error, qsizetype rows = 1);
         // Deletes every stored object of the entity (and its subentities) whose to-one
         // `relationship` holds `ownerKey`, with what the model's delete rules take along
         // (cascades, nullified references, join-table entries).
@@ -89,6 +117,8 @@ public:
     private:
         friend class BulkWriter;
         Session(Context &context, SqliteConnection &db, ChangeSet &changes);
+        // Whether every insert has written the rows stepped into it; `error` set when not.
+        bool finish(Error *error);
         bool deleteLevel(const EntityDescription *root, int level, Error *error);
         // Fills the level's key table with the keys `select` gives.
         bool fillKeys(int level, const QString &select, Error *error, qint64 key = 0, bool bindKey = false);

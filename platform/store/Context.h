@@ -327,6 +327,17 @@ private:
     };
     const EntityMaking &makingOf(const EntityDescription *entity);
     std::unordered_map<const EntityDescription *, EntityMaking> m_making;
+    // The bulk writer's insert texts for this context's saves, by entity and members: a save
+    // of performance records made them again each time, for as many rows as the whole batch.
+    struct BulkInsertTexts
+    {
+        QStringList members;
+        std::vector<const AttributeDescription *> attributes;
+        QString head;   // "INSERT INTO table (columns) VALUES "
+        QString oneRow; // "(?,...,?)"
+        std::vector<std::pair<int, QString>> byRows;
+    };
+    std::unordered_map<const EntityDescription *, std::vector<BulkInsertTexts>> m_bulkInsertTexts;
     std::vector<StoreWrite> m_storeWrites;
     std::vector<ObjectID> m_storeWriteOwners;
     ChangeSet m_storeChanges; // what the store writes of the running save wrote

@@ -39,9 +39,18 @@ void textMatch(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 QString quoted(const QString &name)
 {
-    QString escaped = name;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    QString result;
+    result.reserve(name.size() + 2);
+    result += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"'))) {
+        QString escaped = name;
+        escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        result += escaped;
+    } else {
+        result += name;
+    }
+    result += QLatin1Char('"');
+    return result;
 }
 
 const QString &storeErrorDomain()

@@ -86,7 +86,9 @@ QString ServerManager::baseUrlFrom(const QVariantMap &settings) const
     }
     QString address = organizationAddress();
     const QVariant server = settings.value(PlistHandler::ServerKey);
-    if (server.typeId() == QMetaType::QString && server.toString().toLower() == QLatin1String("zl qa")) {
+    // Compared without a lowered copy: this runs for every request.
+    if (server.typeId() == QMetaType::QString
+        && server.toString().compare(QLatin1String("zl qa"), Qt::CaseInsensitive) == 0) {
         const QString qa = SkinManager::defaultManager().urls().qaUrl();
         address = qa.isNull() ? QStringLiteral("") : qa;
     }

@@ -373,27 +373,42 @@ const QStringList &recordMembers()
     return members;
 }
 
-QVariant textOrNull(const QString &text) { return text.isNull() ? QVariant() : QVariant(text); }
-
 // Writes the rows in the save's own transaction, without an object per record: what a batch of
-// server replies costs is then the rows themselves.
+// server replies costs is then the rows themselves. Each member is bound as its type is stored
+// (a date as its milliseconds, a flag as 0 or 1); the texts a record always has are stored as
+// texts, empty when they are, and those it may lack as null.
 bool writeRows(platform::store::BulkWriter::Session &session, const std::vector<RecordValues> &rows, qint64 userKey,
                platform::store::Context &context, Error *error)
 {
+    // The whole batch announced, so it goes in a few statements of many rows each.
     platform::store::BulkWriter::Insert *insert =
-        session.insert(ZLPerformance::entityName(), recordMembers(), error);
+        session.insert(ZLPerformance::entityName(), recordMembers(), error, qsizetype(rows.size()));
     if (!insert)
         return false;
+    static const QString empty = QString(QLatin1String(""));
+    const auto text = [](const QString &value) -> const QString & { return value.isNull() ? empty : value; };
     for (const RecordValues &v : rows) {
-        const QVariant values[] = {v.eventStartDate, v.eventName,   v.eventType,    v.elementName,  v.elementID,
-                                   v.eventTime,      v.elementSize, v.isOnline,     v.transferRate,
-                                   v.quality ? QVariant(*v.quality) : QVariant(),  textOrNull(v.network),
-                                   textOrNull(v.lines), textOrNull(v.columns), textOrNull(v.cells),
-                                   v.executionID,    v.methodName,  v.eventCategory, QString(QLatin1String(""))};
-        for (int i = 0; i < int(std::size(values)); ++i)
-            insert->bindValue(i, values[i]);
+        insert->bindInteger(0, v.eventStartDate.toMSecsSinceEpoch());
+        insert->bindText(1, text(v.eventName));
+        insert->bindInteger(2, v.eventType);
+        insert->bindText(3, text(v.elementName));
+        insert->bindText(4, text(v.elementID));
+        insert->bindDouble(5, v.eventTime);
+        insert->bindDouble(6, double(v.elementSize));
+        insert->bindInteger(7, v.isOnline ? 1 : 0);
+        insert->bindDouble(8, double(v.transferRate));
+        if (v.quality)
+            insert->bindInteger(9, *v.quality);
+        insert->bindText(10, v.network);
+        insert->bindText(11, v.lines);
+        insert->bindText(12, v.columns);
+        insert->bindText(13, v.cells);
+        insert->bindText(14, text(v.executionID));
+        insert->bindText(15, text(v.methodName));
+        insert->bindText(16, text(v.eventCategory));
+        insert->bindText(17, empty);
         if (userKey)
-            insert->bindInteger(int(std::size(values)), userKey);
+            insert->bindInteger(18, userKey);
         const qint64 key = platform::store::BulkWriter::newKey(context, ZLPerformance::entityName());
         if (!key || !insert->step(key, error))
             return false;

@@ -13,11 +13,15 @@
 #include "Model/CoreData/ZLUser.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -676,6 +680,51 @@ TEST_F(PerformanceBatchTest, BurstOfRecords_AllStoredOnce_ReadBackInOrder)
     // The batches' timers find nothing left: no record is written twice.
     platform::dispatch::runMainFor(300);
     EXPECT_EQ(ZLCoreData::performanceCount(), quint64(kRecords));
+}
+
+// A batch the store refuses (one of its records, in the second of its inserts) is reported as a
+// failure to who waits for it, and none of its records stay; the batch after it is written
+// whole.
+TEST_F(PerformanceBatchTest, BatchTheStoreRefuses_IsReportedFailed_AndNoneOfItStays)
+{
+    const platform::store::EntityDescription *entity = main()->model().entity(ZLPerformance::entityName());
+    ASSERT_TRUE(entity);
+    const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+    auto exec = [&path](const QString &sql) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    exec(QStringLiteral("CREATE TRIGGER refuse_record BEFORE INSERT ON \"%1\" WHEN NEW.\"%2\" = 'r40' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+             .arg(entity->tableName(), entity->attribute(QStringLiteral("elementID"))->columnName));
+
+    for (int i = 0; i < 45; ++i)
+        recordInBatch(QStringLiteral("r%1").arg(i));
+    int calls = 0;
+    bool outcome = true;
+    ZLPerformanceBatch::savePendingPerformance([&](bool ok) {
+        ++calls;
+        outcome = ok;
+    });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }));
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(ZLCoreData::performanceCount(), 0u);
+
+    exec(QStringLiteral("DROP TRIGGER refuse_record"));
+    for (int i = 0; i < 45; ++i)
+        recordInBatch(QStringLiteral("s%1").arg(i));
+    calls = 0;
+    ZLPerformanceBatch::savePendingPerformance([&](bool ok) {
+        ++calls;
+        outcome = ok;
+    });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }));
+    platform::dispatch::runMainFor(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(ZLCoreData::performanceCount(), 45u);
 }
 
 } // namespace

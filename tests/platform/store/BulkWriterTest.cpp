@@ -172,6 +172,135 @@ TEST(BulkWriter, AFailingWrite_RollsTheWholeSaveBack)
     EXPECT_FALSE(BulkWriter::hasPendingWrites(*stack.main, library->objectID()));
 }
 
+// Rows announced to the insert go several to a statement, the last of a batch in smaller ones,
+// and rows stepped beyond those announced one to a statement: however the batch divides, every
+// row lands once, with its own members (texts of any length, a null one, numbers), in the order
+// stepped, and the save's change set names each.
+TEST(BulkWriter, AnnouncedRows_AllLandWithTheirOwnMembers_HoweverTheBatchDivides)
+{
+    struct Case
+    {
+        const char *name;
+        int announced;
+        int stepped;
+    };
+    const Case cases[] = {
+        {"none announced", 0, 3},  {"one", 1, 1},          {"a full statement", 32, 32},
+        {"fifty", 50, 50},         {"seventy-one", 71, 71}, {"more stepped than announced", 5, 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BulkStack stack;
+        Ref<Library> library = stack.main->insert<Library>();
+        library->setName(QStringLiteral("City"));
+        ASSERT_TRUE(stack.main->save());
+        const ObjectID id = library->objectID();
+        Context *context = stack.main.get();
+        std::vector<qint64> keys;
+        BulkWriter::addWrite(*stack.main, id, [&](BulkWriter::Session &session, platform::Error *error) {
+            BulkWriter::Insert *insert = session.insert(
+                QStringLiteral("Book"), {QStringLiteral("title"), QStringLiteral("pages"), QStringLiteral("library")},
+                error, c.announced);
+            if (!insert)
+                return false;
+            for (int i = 0; i < c.stepped; ++i) {
+                // Row 3 has no title; the others' lengths vary, one runs past a text block.
+                if (i != 3)
+                    insert->bindText(0, QStringLiteral("\u00c9t\u00e9 %1 ").arg(i) + QString(i == 20 ? 6000 : i, QLatin1Char('x')));
+                insert->bindInteger(1, 1000 + i);
+                insert->bindInteger(2, id.key);
+                keys.push_back(BulkWriter::newKey(*context, QStringLiteral("Book")));
+                if (!insert->step(keys.back(), error))
+                    return false;
+            }
+            session.noteToManyChanged(id, library->entity(), {QStringLiteral("books")});
+            return true;
+        });
+        platform::Error error;
+        ASSERT_TRUE(stack.main->save(&error)) << error.localizedDescription().toStdString();
+        ASSERT_TRUE(stack.changes);
+        std::vector<qint64> inserted;
+        for (const ObjectID &object : stack.changes->inserted)
+            inserted.push_back(object.key);
+        EXPECT_EQ(inserted, keys);
+
+        auto fresh = stack.newContext();
+        const QList<Ref<Book>> books = fresh->fetch<Book>(FetchRequest(Book::entityName()).sortedBy(QStringLiteral("pages")));
+        ASSERT_EQ(books.size(), c.stepped);
+        for (int i = 0; i < c.stepped; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(books.at(i)->objectID().key, keys.at(size_t(i)));
+            EXPECT_EQ(books.at(i)->pages(), 1000 + i);
+            if (i == 3) {
+                EXPECT_TRUE(books.at(i)->title().isNull());
+            } else {
+                EXPECT_EQ(books.at(i)->title(), QStringLiteral("\u00c9t\u00e9 %1 ").arg(i) + QString(i == 20 ? 6000 : i, QLatin1Char('x')));
+            }
+        }
+        EXPECT_EQ(library->booksCount(), c.stepped);
+    }
+}
+
+// Rows of a statement are written with its last row: a write that steps fewer rows than it
+// announced, or whose statement the store refuses, fails the save, and none of its rows stay.
+TEST(BulkWriter, AnnouncedRowsLeftUnwrittenOrRefused_FailTheWholeSave)
+{
+    struct Case
+    {
+        const char *name;
+        int announced;
+        int stepped;
+        int refused; // the row the store refuses, or -1
+    };
+    const Case cases[] = {
+        {"fewer stepped than announced", 40, 35, -1},
+        {"a row of the first statement refused", 50, 50, 7},
+        {"a row of the last statement refused", 50, 50, 49},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BulkStack stack;
+        Ref<Library> library = stack.main->insert<Library>();
+        library->setName(QStringLiteral("City"));
+        ASSERT_TRUE(stack.main->save());
+        RawConnection raw(stack.path);
+        if (c.refused >= 0) {
+            ASSERT_EQ(raw.exec(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON Book WHEN NEW.title = 'Book %1' "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused row'); END")
+                                   .arg(c.refused)),
+                      SQLITE_OK);
+        }
+        const ObjectID id = library->objectID();
+        Context *context = stack.main.get();
+        bool stepFailed = false;
+        BulkWriter::addWrite(*stack.main, id, [&](BulkWriter::Session &session, platform::Error *error) {
+            BulkWriter::Insert *insert =
+                session.insert(QStringLiteral("Book"), {QStringLiteral("title"), QStringLiteral("library")}, error, c.announced);
+            if (!insert)
+                return false;
+            for (int i = 0; i < c.stepped; ++i) {
+                insert->bindText(0, QStringLiteral("Book %1").arg(i));
+                insert->bindInteger(1, id.key);
+                if (!insert->step(BulkWriter::newKey(*context, QStringLiteral("Book")), error)) {
+                    stepFailed = true;
+                    return false;
+                }
+            }
+            return true;
+        });
+        platform::Error error;
+        EXPECT_FALSE(stack.main->save(&error));
+        EXPECT_TRUE(error);
+        EXPECT_EQ(stepFailed, c.refused >= 0);
+        if (c.refused >= 0) {
+            EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("refused row")))
+                << error.localizedDescription().toStdString();
+        }
+        EXPECT_EQ(raw.number(QStringLiteral("SELECT COUNT(*) FROM Book")), 0);
+        stack.main->rollback();
+    }
+}
+
 TEST(BulkWriter, ReadMembers_ReadsTheStoredRowsDirectlyOrThroughAnOwner)
 {
     BulkStack stack;
