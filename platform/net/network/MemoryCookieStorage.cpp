@@ -29,6 +29,9 @@ QList<QNetworkCookie> MemoryCookieStorage::cookiesForUrl(const QUrl &url) const
     RuleJar jar;
     {
         QMutexLocker lock(&m_mutex);
+        // Most requests meet an empty store: no jar's rules to run.
+        if (m_cookies.isEmpty())
+            return {};
         jar.setAllCookies(m_cookies);
     }
     return jar.cookiesForUrl(url);
