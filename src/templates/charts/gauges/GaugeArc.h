@@ -6,7 +6,6 @@
 #include <QRectF>
 
 #include <numbers>
-#include <vector>
 
 // One arc of a gauge in the screen's convention: radians, 0 at 3 o'clock, growing clockwise on
 // screen (y points down), so 3π/2 is 12 o'clock. The arc runs clockwise from its start to its end;
@@ -38,10 +37,10 @@ struct GaugeArc
     // most ringWidth from its inner edge to its outer (one ring for round ends), and its radial
     // edges run through the rings' corners. With `needed`, only the pieces whose bounds, grown
     // by `margin`, meet one of its rectangles are given, closed along the edges of the pieces
-    // left out. The rasterizer works out a pixel's cover from the edges that cross it and the
-    // rows beside it, so wherever no left-out piece comes within a pixel such an area paints,
-    // pixel for pixel, what the whole area paints: a repaint of a few small rectangles then
-    // fills a few pieces instead of the whole length of the arc.
+    // left out. The rasterizer works out a pixel's cover from the edges that cross it and from
+    // how often the outline crosses its row to its left, so wherever no left-out piece comes
+    // within a pixel such an area paints, pixel for pixel, what the whole area paints: a repaint
+    // of a few small rectangles fills a few pieces instead of the whole length of the arc.
     QPainterPath strokedArea(double width, double fraction = 1, const QList<QRectF> *needed = nullptr,
                              double margin = 0) const;
     // The same with round ends (half circles of the width about the two ends), as the stroke with
@@ -52,6 +51,7 @@ struct GaugeArc
                                 double margin = 0) const;
     // Whether strokedArea() (or with round ends roundEndedArea()) gives an area at all.
     bool hasArea(double width, bool roundEnds, double fraction = 1) const;
+
     static constexpr int pieceSteps = 8;
     static constexpr double ringWidth = 16;
 
