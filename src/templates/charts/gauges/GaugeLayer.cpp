@@ -142,6 +142,8 @@ void GaugeLayer::updateHostForStep(AnimatedValue value, double before, double af
     }
     if (changed.isEmpty())
         m_host->update();
+    else if (auto *gathering = dynamic_cast<GaugeStepHost *>(m_host.data()))
+        gathering->updateForStep(m_host, changed.boundingRect());
     else
         m_host->update(changed);
 }
@@ -182,7 +184,12 @@ void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double fr
     updateHost();
 }
 
-void GaugeLayer::paint(QPainter &painter) const
+void GaugeLayer::drawVisible(QPainter &painter, const QList<QRectF> &) const
+{
+    draw(painter);
+}
+
+void GaugeLayer::paint(QPainter &painter, const QRegion *visible) const
 {
     if (m_frame.isEmpty())
         return;
@@ -193,8 +200,28 @@ void GaugeLayer::paint(QPainter &painter) const
     if (turn != 0 && std::isfinite(turn))
         painter.rotate(std::fmod(turn, 2 * std::numbers::pi) * 180.0 / std::numbers::pi);
     painter.translate(-pivot);
+    if (visible) {
+        // Each rectangle's bounds in the layer's own coordinates.
+        bool invertible = false;
+        const QTransform toLayer = hostTransform(turn).inverted(&invertible);
+        if (invertible) {
+            QList<QRectF> shown;
+            shown.reserve(visible->rectCount());
+            for (const QRect &r : *visible)
+                shown.append(toLayer.mapRect(QRectF(r)));
+            drawVisible(painter, shown);
+            painter.restore();
+            return;
+        }
+    }
     draw(painter);
     painter.restore();
+}
+
+void GaugeStepHost::updateForStep(QWidget *host, const QRect &changed)
+{
+    m_pending |= changed;
+    host->update(m_pending);
 }
 
 void GaugeLayerGroup::addSublayer(const std::shared_ptr<GaugeLayer> &layer)

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QPainter;
+class QRegion;
 class QWidget;
 
 // What the gauges draw with in place of the platform's layers: a rectangle in its view, an anchor
@@ -56,8 +58,10 @@ public:
     void setHost(QWidget *host);
     QWidget *host() const { return m_host; }
 
-    // Paints the layer at its frame, turned as shown now.
-    void paint(QPainter &painter) const;
+    // Paints the layer at its frame, turned as shown now. With `visible` (in the host's
+    // coordinates, where the painter is clipped to it), the layer may leave out what lies
+    // outside it.
+    void paint(QPainter &painter, const QRegion *visible = nullptr) const;
 
 protected:
     enum class AnimatedValue { StrokeEnd, Rotation };
@@ -69,6 +73,9 @@ protected:
     void setNeedsDisplay();
     // Draws in the layer's own coordinates (its bounds).
     virtual void draw(QPainter &painter) const = 0;
+    // The same where only `visible` (rectangles in the layer's own coordinates) shows: the
+    // pixels there as draw() paints them. By default draw().
+    virtual void drawVisible(QPainter &painter, const QList<QRectF> &visible) const;
     // Rectangles that together hold what draw() covers, in the layer's own coordinates, while
     // the stroke shows from `strokeFrom` to `strokeTo` of its length (0 to 1); none when the
     // layer cannot tell, and then a step of an animation repaints the whole host.
@@ -100,6 +107,26 @@ private:
     quint64 m_stamp;
     // Animations reach the layer only while this lives.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+// A view hosting gauge layers that repaints what their animation steps change between two of its
+// paints as one rectangle: each step asks for the bounds of all the steps so far, so the window's
+// dirty region holds one rectangle per gauge. Through a clip of one rectangle the painter copies
+// and fills the fastest; a region of many pieces (the boxes of a dashboard's worth of bands and
+// needles) costs every later step of a repaint far more than the pixels it spares.
+class GaugeStepHost
+{
+public:
+    virtual ~GaugeStepHost() = default;
+    // Asks `host` to repaint `changed` and what the steps before it changed since the last paint.
+    void updateForStep(QWidget *host, const QRect &changed);
+
+protected:
+    // The view paints: the steps so far are shown.
+    void stepsPainted() { m_pending = QRect(); }
+
+private:
+    QRect m_pending;
 };
 
 // The layer of a container view: its sublayers, bottom to top, painted in that order.

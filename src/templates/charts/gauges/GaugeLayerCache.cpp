@@ -39,7 +39,8 @@ void GaugeLayerCache::clear()
     m_spares.clear();
 }
 
-void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers)
+void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers,
+                            const QRegion *visible)
 {
     m_shown = 0;
     m_drawn = 0;
@@ -79,12 +80,13 @@ void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initi
         m_dpiY = dpiY;
     }
     m_origin = QPoint(int(wholeX), int(wholeY));
-
+    // What each layer paints from: itself (an index of -1) or its picture in `kept`.
+    std::vector<std::pair<const GaugeLayer *, int>> steps;
     std::vector<Picture> kept;
     size_t i = 0;
     while (i < layers.size()) {
         if (layers[i]->isAnimating()) {
-            layers[i]->paint(painter);
+            steps.emplace_back(layers[i], -1);
             ++i;
             continue;
         }
@@ -111,7 +113,7 @@ void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initi
             kept.push_back(draw(run, painter));
             ++m_drawn;
         }
-        show(painter, kept.back());
+        steps.emplace_back(layers[i], int(kept.size()) - 1);
         ++m_shown;
         i = end;
     }
@@ -127,6 +129,23 @@ void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initi
     };
     m_spares.erase(std::remove_if(m_spares.begin(), m_spares.end(), [&current](const Picture &p) { return !current(p); }), m_spares.end());
     m_pictures = std::move(kept);
+
+    // Bottom to top over what `shown` holds; `pixels` is its bounds in device pixels, a pixel
+    // wider all round for rounding.
+    auto paintSteps = [&](const QRegion *shown, const QRect *pixels) {
+        for (const auto &[layer, picture] : steps) {
+            if (picture < 0)
+                layer->paint(painter, shown);
+            else
+                show(painter, m_pictures[size_t(picture)], pixels);
+        }
+    };
+    if (!visible) {
+        paintSteps(nullptr, nullptr);
+        return;
+    }
+    const QRect shownPixels = device.mapRect(QRectF(visible->boundingRect())).toAlignedRect().adjusted(-1, -1, 1, 1);
+    paintSteps(visible, &shownPixels);
 }
 
 GaugeLayerCache::Picture GaugeLayerCache::draw(const std::vector<const GaugeLayer *> &run, const QPainter &painter) const
@@ -205,7 +224,7 @@ std::vector<GaugeLayerCache::Piece> GaugeLayerCache::cutIntoPieces(const QImage 
     return pieces;
 }
 
-void GaugeLayerCache::show(QPainter &painter, const Picture &picture) const
+void GaugeLayerCache::show(QPainter &painter, const Picture &picture, const QRect *visible) const
 {
     if (picture.pieces.empty())
         return;
@@ -215,6 +234,7 @@ void GaugeLayerCache::show(QPainter &painter, const Picture &picture) const
     const QTransform toDevice = painter.deviceTransform().inverted();
     painter.setWorldTransform(QTransform::fromTranslate(m_origin.x(), m_origin.y()) * toDevice * painter.worldTransform());
     for (const Piece &piece : picture.pieces)
-        painter.drawImage(piece.at, piece.image);
+        if (!visible || visible->intersects(QRect(m_origin + piece.at, piece.image.size())))
+            painter.drawImage(piece.at, piece.image);
     painter.restore();
 }

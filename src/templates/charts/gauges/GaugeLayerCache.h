@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QPointF>
+#include <QRegion>
 #include <QSize>
 
 #include <initializer_list>
@@ -20,10 +21,15 @@
 // ended), or when the view's size, the pixel scale or the offset within a pixel does. A painter
 // that turns, shears, scales unevenly, fades or composes other than source-over paints every
 // layer directly.
+//
+// With `visible` (the part of the view a repaint shows, in its coordinates, where the painter is
+// clipped to it) the layers that paint directly leave out what lies away from it, and only the
+// parts of the pictures that reach it are copied.
 class GaugeLayerCache
 {
 public:
-    void paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers);
+    void paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers,
+               const QRegion *visible = nullptr);
     // Drops every picture.
     void clear();
 
@@ -46,7 +52,8 @@ private:
 
     Picture draw(const std::vector<const GaugeLayer *> &run, const QPainter &painter) const;
     static std::vector<Piece> cutIntoPieces(const QImage &image);
-    void show(QPainter &painter, const Picture &picture) const;
+    // Copies the pieces of the picture that reach `visible` (in device pixels), or all of them.
+    void show(QPainter &painter, const Picture &picture, const QRect *visible) const;
 
     // The pictures the last paint copied from, and those of the runs before an animation began
     // or ended.

@@ -53,24 +53,43 @@ void GaugeShapeLayer::setLineDashPattern(const QList<qreal> &pattern)
 
 void GaugeShapeLayer::draw(QPainter &painter) const
 {
+    drawShown(painter, nullptr);
+}
+
+void GaugeShapeLayer::drawVisible(QPainter &painter, const QList<QRectF> &visible) const
+{
+    drawShown(painter, &visible);
+}
+
+void GaugeShapeLayer::drawShown(QPainter &painter, const QList<QRectF> *visible) const
+{
     const double end = presentedStrokeEnd();
     if (m_path.isEmpty() || !(end > 0))
         return;
     // Only an arc can be shown in part; any other path shows whole once it has begun.
-    const QPainterPath shown = m_arc && end < 1 ? m_arc->path(end) : m_path;
+    auto shown = [this, end] { return m_arc && end < 1 ? m_arc->path(end) : m_path; };
     if (m_fillColor.alpha() > 0)
-        painter.fillPath(shown, m_fillColor);
+        painter.fillPath(shown(), m_fillColor);
     if (m_strokeColor.alpha() == 0 || !(m_lineWidth > 0) || !std::isfinite(m_lineWidth))
         return;
     // A wide arc with flat ends is a ring sector, and with round ends one with a half circle at
-    // each end: filling it costs a fraction of stroking it.
+    // each end: filling it costs a fraction of stroking it. Where only part of the layer shows,
+    // only the pieces of the area that come within two pixels of it are filled.
     if (m_arc && (m_lineCap == Qt::FlatCap || m_lineCap == Qt::RoundCap) && m_lineDashPattern.isEmpty()) {
-        const QPainterPath area = m_lineCap == Qt::FlatCap ? m_arc->strokedArea(m_lineWidth, std::min(end, 1.0))
-                                                           : m_arc->roundEndedArea(m_lineWidth, std::min(end, 1.0));
+        const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+        const bool cull = visible && std::isfinite(scale) && scale > 1e-6;
+        const QList<QRectF> *needed = cull ? visible : nullptr;
+        const double margin = cull ? 2 / scale : 0;
+        const double shownEnd = std::min(end, 1.0);
+        const QPainterPath area = m_lineCap == Qt::FlatCap ? m_arc->strokedArea(m_lineWidth, shownEnd, needed, margin)
+                                                           : m_arc->roundEndedArea(m_lineWidth, shownEnd, needed, margin);
         if (!area.isEmpty()) {
             painter.fillPath(area, m_strokeColor);
             return;
         }
+        // Nothing of it near what shows, where the whole area is not empty.
+        if (needed && m_arc->hasArea(m_lineWidth, m_lineCap == Qt::RoundCap, shownEnd))
+            return;
     }
     QPen pen(m_strokeColor, m_lineWidth, Qt::SolidLine, m_lineCap, Qt::MiterJoin);
     if (!m_lineDashPattern.isEmpty()) {
@@ -80,7 +99,7 @@ void GaugeShapeLayer::draw(QPainter &painter) const
             dashes.append(length / m_lineWidth);
         pen.setDashPattern(dashes);
     }
-    painter.strokePath(shown, pen);
+    painter.strokePath(shown(), pen);
 }
 
 QList<QRectF> GaugeShapeLayer::drawnAreas(double strokeFrom, double strokeTo) const

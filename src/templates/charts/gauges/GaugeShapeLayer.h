@@ -38,9 +38,13 @@ public:
 
 protected:
     void draw(QPainter &painter) const override;
+    void drawVisible(QPainter &painter, const QList<QRectF> &visible) const override;
     QList<QRectF> drawnAreas(double strokeFrom, double strokeTo) const override;
 
 private:
+    // Draws all of the layer, or with `visible` only the pieces of an arc's area near it.
+    void drawShown(QPainter &painter, const QList<QRectF> *visible) const;
+
     QPainterPath m_path;
     std::optional<GaugeArc> m_arc;
     QColor m_strokeColor = Qt::black;

@@ -4,6 +4,7 @@
 #include "ZLGaugePointLayer.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 ZLCircleGaugeView::ZLCircleGaugeView(QWidget *parent)
@@ -118,11 +119,12 @@ void ZLCircleGaugeView::changeEvent(QEvent *event)
         reDrawLayers();
 }
 
-void ZLCircleGaugeView::paintEvent(QPaintEvent *)
+void ZLCircleGaugeView::paintEvent(QPaintEvent *event)
 {
+    stepsPainted();
     if (contentsRect().width() <= 0 || contentsRect().height() <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_paintCache.paint(painter, size(), {&m_layers, &m_pointView});
+    m_paintCache.paint(painter, size(), {&m_layers, &m_pointView}, &event->region());
 }

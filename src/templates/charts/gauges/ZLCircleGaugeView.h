@@ -18,7 +18,7 @@ struct ZLGaugeTestAccess;
 // point at the value arc's end; on request the arc draws itself while the point sweeps along.
 // Made only by the tile's form; every layout pass and every value redraws it. It lays out on its
 // contents rectangle, so margins can leave room for the point where it reaches past the ring.
-class ZLCircleGaugeView : public kit::LayoutView
+class ZLCircleGaugeView : public kit::LayoutView, public GaugeStepHost
 {
 public:
     // The form's constructor; creation from a frame alone is not offered.

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QLocale>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -280,11 +281,12 @@ void ZLRadialGaugeView::changeEvent(QEvent *event)
         reDraw();
 }
 
-void ZLRadialGaugeView::paintEvent(QPaintEvent *)
+void ZLRadialGaugeView::paintEvent(QPaintEvent *event)
 {
+    stepsPainted();
     if (contentsRect().width() <= 0 || contentsRect().height() <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_paintCache.paint(painter, size(), {&m_rangesView, &m_tickLinesView, &m_captionsView, &m_needleView});
+    m_paintCache.paint(painter, size(), {&m_rangesView, &m_tickLinesView, &m_captionsView, &m_needleView}, &event->region());
 }

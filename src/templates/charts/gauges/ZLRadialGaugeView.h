@@ -26,7 +26,7 @@ struct ZLGaugeTestAccess;
 // (0 its start, 1 its end). Made only by the tile's form; every layout pass redraws it.
 // The gauge lays out on its contents rectangle: a form that wants the end captions and the hub
 // whole, where they reach past the arc's bounds, gives the view contents margins for them.
-class ZLRadialGaugeView : public kit::LayoutView
+class ZLRadialGaugeView : public kit::LayoutView, public GaugeStepHost
 {
 public:
     // The form's constructor; creation from a frame alone is not offered.

@@ -4,8 +4,11 @@
 
 #include "templates/charts/gauges/GaugeArc.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPainterPathStroker>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -113,5 +116,95 @@ TEST(GaugeArc, StrokedAreaCoversWhatTheFlatEndedStrokeCovers)
     EXPECT_TRUE((GaugeArc{{0, 0}, 10, 0, pi}.strokedArea(30).isEmpty()));
     EXPECT_TRUE((GaugeArc{{0, 0}, 10, kNaN, pi}.strokedArea(3).isEmpty()));
 }
+
+// A repaint of a few rectangles fills only the pieces of an area near them: within each
+// rectangle, pixel for pixel what the whole area paints, at each scale and wherever the
+// rectangle lies, also where it cuts the area's pieces in two.
+struct PiecesCase
+{
+    const char *name;
+    GaugeArc arc;
+    double width;
+    bool roundEnds;
+    double fraction;
+};
+
+const PiecesCase kPiecesCases[] = {
+    {"sector from the centre", {{150, 110}, 50, pi, 2 * pi}, 100, false, 1},
+    {"sector partly shown", {{150, 110}, 50, pi + 0.3, pi + 1.9}, 100, false, 0.37},
+    {"flat ring", {{120, 120}, 97, 3 * pi / 2, 7 * pi / 2}, 3, false, 1},
+    {"round-ended arc", {{120, 120}, 72, 3 * pi / 2, 3 * pi / 2 + 5.1}, 3, true, 0.81},
+    {"round-ended full ring", {{120, 120}, 72, 3 * pi / 2, 7 * pi / 2}, 6, true, 1},
+};
+
+class GaugeArcPieces : public ::testing::TestWithParam<PiecesCase>
+{
+};
+
+TEST_P(GaugeArcPieces, AreaNearTheRepaintedRectanglesPaintsWhatTheWholeAreaPaints)
+{
+    const PiecesCase &c = GetParam();
+    auto area = [&c](const QList<QRectF> *needed, double margin) {
+        return c.roundEnds ? c.arc.roundEndedArea(c.width, c.fraction, needed, margin)
+                           : c.arc.strokedArea(c.width, c.fraction, needed, margin);
+    };
+    const QPainterPath whole = area(nullptr, 0);
+    ASSERT_FALSE(whole.isEmpty());
+    const QRectF bounds = whole.boundingRect();
+    // Everything needed gives the whole outline.
+    const QList<QRectF> everything{bounds.adjusted(-5, -5, 5, 5)};
+    EXPECT_EQ(area(&everything, 1).boundingRect(), bounds);
+    // Nothing near: nothing to fill.
+    const QList<QRectF> away{QRectF(bounds.right() + 20, bounds.bottom() + 20, 10, 10)};
+    EXPECT_TRUE(area(&away, 1).isEmpty());
+
+    for (const double scale : {1.0, 2.0, 1.5}) {
+        const QSize size(int(std::ceil((bounds.right() + 10) * scale)), int(std::ceil((bounds.bottom() + 10) * scale)));
+        // Rectangles in whole device pixels, as a repaint's are: over an end, across the
+        // middle, a corner of the outline, two at once.
+        const QList<QList<QRectF>> repaints = {
+            {QRectF(bounds.center(), QSizeF(9, 7))},
+            {QRectF(bounds.left() - 2, bounds.center().y() - 3, 13, 6)},
+            {QRectF(bounds.right() - 8, bounds.top() - 1, 10, 12)},
+            {QRectF(bounds.left() + 1, bounds.top() + 1, 6, 30), QRectF(bounds.center().x() - 3, bounds.top() - 2, 30, 8)},
+        };
+        for (const QList<QRectF> &rects : repaints) {
+            QList<QRectF> needed;
+            QRegion clip;
+            for (const QRectF &r : rects) {
+                const QRect pixels = QRectF(r.topLeft() * scale, r.size() * scale).toAlignedRect();
+                clip += pixels;
+                needed.append(QRectF(QPointF(pixels.topLeft()) / scale, QSizeF(pixels.size()) / scale));
+            }
+            const QPainterPath pieces = area(&needed, 2 / scale);
+            EXPECT_TRUE(pieces.isEmpty() || bounds.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(pieces.boundingRect()));
+            auto paint = [&](const QPainterPath &path) {
+                QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setClipRegion(clip);
+                painter.scale(scale, scale);
+                painter.fillPath(path, QColor(0xd9, 0x53, 0x4f));
+                return image;
+            };
+            const QImage expected = paint(whole);
+            const QImage actual = paint(pieces);
+            int differing = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    differing += expected.pixel(x, y) != actual.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "scale " << scale << ", first rectangle at " << rects.front().x() << ", "
+                                    << rects.front().y();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, GaugeArcPieces, ::testing::ValuesIn(kPiecesCases), [](const ::testing::TestParamInfo<PiecesCase> &info) {
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
 
 } // namespace

@@ -332,4 +332,68 @@ TEST(GaugeFrames, StepsRepaintOnlyWhatTheyChangeAndShowWhatAWholePaintShows)
     EXPECT_GT(partial, 20);
 }
 
+// The steps of one frame repaint one rectangle per gauge, the bounds of what they change, not the
+// whole gauge; a value set while the gauges animate shows in the very next frame as a whole paint
+// of the page shows it, and a new size redraws the pictures.
+TEST(GaugeFrames, AFramesStepsRepaintOneRectanglePerGaugeAndChangesShowInTheNextFrame)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped);
+    QWidget page;
+    page.resize(400, 160);
+    auto *needle = new ZLRadialGaugeView(&page);
+    needleTile(*needle);
+    needle->move(0, 0);
+    auto *circle = new ZLCircleGaugeView(&page);
+    circleTile(*circle);
+    circle->move(240, 0);
+    PaintRegions painted;
+    needle->installEventFilter(&painted);
+    circle->installEventFilter(&painted);
+    page.show();
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return page.windowHandle() && page.windowHandle()->isExposed(); }, 20000));
+    page.repaint();
+    ASSERT_FALSE(windowPixels(page).isNull());
+    auto repaintChanged = [&page] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&page, &request);
+    };
+    auto wholePaint = [&page](const QImage &like) {
+        QImage image(like.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(like.width() / double(page.width()));
+        image.fill(Qt::transparent);
+        page.render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    needle->animate();
+    circle->animate();
+    repaintChanged();
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            needle->setValue(0.2);
+            needle->reDraw();
+        },
+        [&] { circle->setValue(0.3); },
+        [&] { A::bands(*needle)[2]->setArcColor(Qt::darkBlue); },
+        [&] { needle->resize(260, 160); },
+    };
+    int steps = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        painted.regions.clear();
+        harness.advance(1.0 / 60);
+        if (frame % 6 == 3)
+            changes[size_t(frame / 6) % std::size(changes)]();
+        repaintChanged();
+        for (const QRegion &region : painted.regions) {
+            EXPECT_EQ(region.rectCount(), 1) << "frame " << frame;
+            if (!(QRegion(needle->rect()) - region).isEmpty() && !(QRegion(circle->rect()) - region).isEmpty())
+                ++steps;
+        }
+        const QImage shown = windowPixels(page);
+        EXPECT_TRUE(samePixels(shown, wholePaint(shown))) << "frame " << frame;
+    }
+    EXPECT_GT(steps, 10);
+}
+
 } // namespace
