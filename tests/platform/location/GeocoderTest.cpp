@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 
 #include "tests/tools/sample-publisher/PublisherProcess.h"
+#include "tests/support/HttpPeer.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -59,43 +60,28 @@ protected:
 
 // A geocoder on this machine that answers `body`, or redirects to `elsewhere`, or holds every
 // request unanswered.
-class GeocoderPeer
+class GeocoderPeer : public tests::HttpPeer
 {
 public:
-    bool start()
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket] {
-                    if (!socket->peek(64 * 1024).contains("\r\n\r\n"))
-                        return;
-                    const QByteArray head = socket->readAll();
-                    ++requests;
-                    withCookie += head.toLower().contains("\r\ncookie:") ? 1 : 0;
-                    if (hold)
-                        return;
-                    if (!elsewhere.isEmpty())
-                        socket->write("HTTP/1.1 302 Found\r\nLocation: " + elsewhere + head.mid(4, head.indexOf(' ', 4) - 4)
-                                      + "\r\nContent-Length: 0\r\n\r\n");
-                    else
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nSet-Cookie: visitor=42; Path=/\r\n"
-                                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                });
-                QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QByteArray base() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+    GeocoderPeer() : HttpPeer([this](QTcpSocket *socket, const QByteArray &head) { answer(socket, head); }) {}
 
     QByteArray body;
     QByteArray elsewhere;
     bool hold = false;
-    int requests = 0;
     int withCookie = 0;
 
 private:
-    QTcpServer m_server;
+    void answer(QTcpSocket *socket, const QByteArray &head)
+    {
+        withCookie += hasHeader(head, "cookie") ? 1 : 0;
+        if (hold)
+            return;
+        if (!elsewhere.isEmpty())
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + elsewhere + pathOf(head) + "\r\nContent-Length: 0\r\n\r\n");
+        else
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nSet-Cookie: visitor=42; Path=/\r\n"
+                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
 };
 
 const QByteArray kSeattle = R"([{"lat":"47.6062","lon":"-122.3321","address":{"city":"Seattle"}}])";

@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 
 #include "tests/tools/sample-publisher/PublisherProcess.h"
+#include "tests/support/HttpPeer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -32,27 +33,13 @@ QByteArray png(int width, int height)
 // A tile server on this machine: "/tiles/..." answers a tile that may be cached for a day and
 // sets a cookie, "/big/..." a PNG longer than any tile, "/moved/..." a redirect to `elsewhere`
 // with the same path under "/tiles". Counts what it was sent.
-class TilePeer
+class TilePeer : public tests::HttpPeer
 {
 public:
-    bool start()
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket] {
-                    if (!socket->peek(64 * 1024).contains("\r\n\r\n"))
-                        return;
-                    answer(socket, socket->readAll());
-                });
-                QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    TilePeer() : HttpPeer([this](QTcpSocket *socket, const QByteArray &head) { answer(socket, head); }) {}
+    QString base() const { return QString::fromLatin1(HttpPeer::base()); }
 
     QString elsewhere;
-    int requests = 0;
     int withCookie = 0;
     int withAuthorization = 0;
     int withOurAgent = 0;
@@ -60,12 +47,10 @@ public:
 private:
     void answer(QTcpSocket *socket, const QByteArray &head)
     {
-        ++requests;
-        const QByteArray lower = head.toLower();
-        withCookie += lower.contains("\r\ncookie:") ? 1 : 0;
-        withAuthorization += lower.contains("\r\nauthorization:") ? 1 : 0;
+        withCookie += hasHeader(head, "cookie") ? 1 : 0;
+        withAuthorization += hasHeader(head, "authorization") ? 1 : 0;
         withOurAgent += head.contains("\r\nUser-Agent: Zenlark\r\n") ? 1 : 0;
-        const QByteArray path = head.mid(4, head.indexOf(' ', 4) - 4);
+        const QByteArray path = pathOf(head);
         if (path.startsWith("/tiles/")) {
             const QByteArray body = png(256, 256);
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=86400\r\n"
@@ -82,8 +67,6 @@ private:
             socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
         }
     }
-
-    QTcpServer m_server;
 };
 
 // Asks for a tile until it is ready or failed.

@@ -6,11 +6,10 @@
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
 #include "platform/net/Session.h"
+#include "tests/support/HttpPeer.h"
 
 #include <QDir>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -20,49 +19,35 @@ using namespace platform::net;
 namespace dispatch = platform::dispatch;
 
 // Answers "/start" with a redirect to `location` and anything else with "done"; counts requests.
-class RedirectingPeer
+class RedirectingPeer : public tests::HttpPeer
 {
 public:
-    bool start()
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket] {
-                    if (!socket->peek(64 * 1024).contains("\r\n\r\n"))
-                        return;
-                    const QByteArray head = socket->readAll();
-                    ++requests;
-                    if (head.contains("Authorization:"))
-                        ++withAuthorization;
-                    if (head.contains("\r\nCookie:"))
-                        ++withCookie;
-                    if (head.startsWith("GET /start "))
-                        socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
-                    else if (head.startsWith("GET /big "))
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + QByteArray(200000, 'x'));
-                    else if (head.startsWith("GET /cookie "))
-                        socket->write("HTTP/1.1 200 OK\r\nSet-Cookie: visitor=42; Path=/\r\nContent-Length: 4\r\n\r\ndone");
-                    else if (head.startsWith("GET /stall "))
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 90000000\r\n\r\n" + QByteArray(5000, 'x'));
-                    else if (head.startsWith("GET /cacheable "))
-                        socket->write("HTTP/1.1 200 OK\r\nCache-Control: max-age=3600\r\nContent-Length: 4\r\n\r\ntile");
-                    else
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone");
-                });
-                QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QByteArray base() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+    RedirectingPeer() : HttpPeer([this](QTcpSocket *socket, const QByteArray &head) { answer(socket, head); }) {}
 
     QByteArray location;
-    int requests = 0;
     int withAuthorization = 0;
     int withCookie = 0;
 
 private:
-    QTcpServer m_server;
+    void answer(QTcpSocket *socket, const QByteArray &head)
+    {
+        if (hasHeader(head, "authorization"))
+            ++withAuthorization;
+        if (hasHeader(head, "cookie"))
+            ++withCookie;
+        if (head.startsWith("GET /start "))
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+        else if (head.startsWith("GET /big "))
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + QByteArray(200000, 'x'));
+        else if (head.startsWith("GET /cookie "))
+            socket->write("HTTP/1.1 200 OK\r\nSet-Cookie: visitor=42; Path=/\r\nContent-Length: 4\r\n\r\ndone");
+        else if (head.startsWith("GET /stall "))
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 90000000\r\n\r\n" + QByteArray(5000, 'x'));
+        else if (head.startsWith("GET /cacheable "))
+            socket->write("HTTP/1.1 200 OK\r\nCache-Control: max-age=3600\r\nContent-Length: 4\r\n\r\ntile");
+        else
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndone");
+    }
 };
 
 struct Result
