@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#include <atomic>
+#include <mutex>
+
 namespace platform::dispatch {
 
 namespace {
@@ -91,6 +94,8 @@ public:
 class SerialQueue final : public Queue
 {
 public:
+    // The thread starts with the queue's first work: a queue made and never given any (a session
+    // that runs no task) costs no thread.
     explicit SerialQueue(const QString &label) : Queue(Kind::Serial, label)
     {
         m_thread = new QThread;
@@ -98,11 +103,16 @@ public:
         m_receiver = new QObject;
         m_receiver->moveToThread(m_thread);
         QObject::connect(m_thread, &QThread::finished, m_receiver, &QObject::deleteLater);
-        m_thread->start();
     }
 
     ~SerialQueue() override
     {
+        if (!m_started.load()) {
+            // Never started: nothing runs on the thread, and its receiver goes here.
+            delete m_receiver;
+            delete m_thread;
+            return;
+        }
         m_thread->quit();
         if (QThread::currentThread() == m_thread) {
             // The last reference went from inside the queue's own work: let the thread end by itself.
@@ -116,17 +126,22 @@ public:
     void async(Work work) override
     {
         std::weak_ptr<Queue> self = weak_from_this();
+        // Posted before the thread runs, the work waits in its queue for the event loop.
         postTo(m_receiver, [self, work = std::move(work)] {
             CurrentQueueScope scope(self);
             work();
         });
+        std::call_once(m_start, [this] {
+            m_thread->start();
+            m_started.store(true);
+        });
     }
-
-    QThread *thread() const { return m_thread; }
 
 private:
     QThread *m_thread = nullptr;
     QObject *m_receiver = nullptr;
+    std::once_flag m_start;
+    std::atomic<bool> m_started{false};
 };
 
 class ConcurrentQueue final : public Queue
