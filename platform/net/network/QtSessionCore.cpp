@@ -334,12 +334,6 @@ private:
             reply = network->get(networkRequest);
         else if (verb == "HEAD")
             reply = network->head(networkRequest);
-        // POST and PUT through their own calls, which cost less than a custom verb; only with a
-        // content type given, since without one Qt would add a content type of its own.
-        else if (verb == "POST" && networkRequest.hasRawHeader("Content-Type"))
-            reply = network->post(networkRequest, body);
-        else if (verb == "PUT" && networkRequest.hasRawHeader("Content-Type"))
-            reply = network->put(networkRequest, body);
         else
             reply = network->sendCustomRequest(networkRequest, verb, body);
         task->m_reply = reply;
