@@ -31,8 +31,6 @@ public:
 
     TaskRef makeTask(TaskSpec spec) override
     {
-        if (!spec.completionQueue || spec.synchronous)
-            spec.completionQueue = m_delegateQueue;
         TaskRef task = newTask(m_nextTaskIdentifier.fetch_add(1), std::move(spec));
         QMutexLocker lock(&m_mutex);
         m_tasks.append(task);
@@ -119,7 +117,7 @@ TaskRef SessionCore::newTask(quint64 identifier, TaskSpec spec)
     auto task = TaskRef(new Task(shared_from_this(), identifier, spec.kind, std::move(spec.request), std::move(spec.body)));
     task->m_dataCompletion = std::move(spec.dataCompletion);
     task->m_downloadCompletion = std::move(spec.downloadCompletion);
-    task->m_progress = std::move(spec.progress);
+    task->m_progress = std::move(spec.downloadProgress);
     task->m_uploadProgress = std::move(spec.uploadProgress);
     task->m_synchronous = spec.synchronous;
     task->m_callbackQueue = std::move(spec.completionQueue);
@@ -234,6 +232,12 @@ const dispatch::QueueRef &Session::delegateQueue() const
 
 TaskRef Session::makeTask(TaskSpec spec)
 {
+    // A synchronous task answers on the session's own thread, which its waiting worker never
+    // depends on; any other on the queue it names, else the delegate's.
+    if (spec.synchronous)
+        spec.completionQueue = m_networkQueue;
+    else if (!spec.completionQueue)
+        spec.completionQueue = m_delegateQueue;
     return core().makeTask(std::move(spec));
 }
 
@@ -289,7 +293,7 @@ TaskRef Session::downloadTask(std::shared_ptr<Request> request, DownloadProgress
     spec.kind = Task::Kind::Download;
     spec.request = std::move(request);
     spec.downloadCompletion = std::move(completion);
-    spec.progress = std::move(progress);
+    spec.downloadProgress = std::move(progress);
     return makeTask(std::move(spec));
 }
 

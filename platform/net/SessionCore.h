@@ -32,9 +32,9 @@ struct TaskSpec
     QByteArray body;
     DataCompletion dataCompletion;
     DownloadCompletion downloadCompletion;
-    DownloadProgress progress;
+    DownloadProgress downloadProgress;
     UploadProgress uploadProgress;
-    // Null: the delegate queue.
+    // Where the completion runs; the session sets it before the core sees the spec.
     dispatch::QueueRef completionQueue;
     bool synchronous = false;
 };

@@ -149,10 +149,6 @@ public:
 
     TaskRef makeTask(TaskSpec spec) override
     {
-        if (spec.synchronous)
-            spec.completionQueue = m_networkQueue;
-        else if (!spec.completionQueue)
-            spec.completionQueue = m_delegateQueue;
         const bool synchronous = spec.synchronous;
         TaskRef task = newTask(m_nextTaskIdentifier.fetch_add(1), std::move(spec));
         task->m_onMainThread = !synchronous && task->m_callbackQueue->kind() == dispatch::Queue::Kind::Main;
