@@ -9,6 +9,9 @@ publisher="$2"
 samples="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/zenlark-smoke-XXXXXX")"
 cp -R "$samples" "$work/data"
+# The file exists before the publisher starts: the shell opens the redirection only once the
+# child runs, and a busy machine can read the file before that.
+: >"$work/address"
 "$publisher" --data "$work/data" --port 0 >"$work/address" 2>"$work/publisher.log" &
 publisher_pid=$!
 cleanup() {
