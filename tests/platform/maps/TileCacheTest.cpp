@@ -130,20 +130,12 @@ TEST(TileCache, FetchesTilesOfTheSamplePublisher_AndMarksMissingAndBrokenOnesFai
     cache.clearMemory();
     int heard = 0;
     const int key = cache.addListener([&] { ++heard; });
-    const auto settle = [&](int zoom, int x, int y) {
-        TileCache::State state = TileCache::State::Loading;
-        platform::dispatch::runMainUntil([&] {
-            cache.tile(urlTemplate, zoom, x, y, &state);
-            return state != TileCache::State::Loading;
-        }, 10000);
-        return state;
-    };
-    EXPECT_EQ(settle(10, 163, 357), TileCache::State::Ready);
-    EXPECT_EQ(settle(3, 9, 0), TileCache::State::Failed) << "404: outside the world at zoom 3";
+    EXPECT_EQ(settle(cache, urlTemplate, 10, 163, 357), TileCache::State::Ready);
+    EXPECT_EQ(settle(cache, urlTemplate, 3, 9, 0), TileCache::State::Failed) << "404: outside the world at zoom 3";
     ASSERT_TRUE(publisher.injectFault({{"path", "tiles/4/2/5.png"}, {"fault", "malformed"}, {"body", "garbage"}, {"count", 1}}));
-    EXPECT_EQ(settle(4, 2, 5), TileCache::State::Failed);
+    EXPECT_EQ(settle(cache, urlTemplate, 4, 2, 5), TileCache::State::Failed);
     const int sent = cache.requestsSent();
-    EXPECT_EQ(settle(4, 2, 5), TileCache::State::Failed);
+    EXPECT_EQ(settle(cache, urlTemplate, 4, 2, 5), TileCache::State::Failed);
     EXPECT_EQ(cache.requestsSent(), sent) << "a failed tile is not asked for again in the session";
     EXPECT_GT(heard, 0);
     cache.removeListener(key);
