@@ -279,3 +279,28 @@ function(zenlark_write_layer_manifest path)
   endforeach()
   file(GENERATE OUTPUT ${path} CONTENT "${lines}")
 endfunction()
+
+# zenlark_link_archive(<imported target> <pkg-config prefix>): links the outside library as its
+# archive (lib<name>.a) where the system ships one, with the libraries its pkg-config file names
+# for static linking; otherwise the shared library stays. Every shared library in a process's
+# start-up adds a probe to each of the dynamic linker's symbol lookups (about a million
+# instructions a library, before the first frame), and the ones the first frame needs (the store's
+# SQLite, the secure store's libsodium) need not be apart. The target must be GLOBAL and made once,
+# so that no executable gets the archive and the shared library both (two copies of one library's
+# state in a process).
+function(zenlark_link_archive target prefix)
+  set(own "${${prefix}_LIBRARIES}")
+  list(GET own 0 own)
+  find_library(ZENLARK_ARCHIVE_${prefix} NAMES lib${own}.a HINTS ${${prefix}_STATIC_LIBRARY_DIRS} ${${prefix}_LIBRARY_DIRS})
+  if(NOT ZENLARK_ARCHIVE_${prefix})
+    message(STATUS "${own}: no archive, linking the shared library")
+    return()
+  endif()
+  set(libraries ${ZENLARK_ARCHIVE_${prefix}})
+  foreach(name IN LISTS ${prefix}_STATIC_LIBRARIES)
+    if(NOT name STREQUAL own)
+      list(APPEND libraries ${name})
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${libraries})
+endfunction()
