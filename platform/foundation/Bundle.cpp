@@ -5,12 +5,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef ZENLARK_SOURCE_RESOURCES
 #define ZENLARK_SOURCE_RESOURCES ""
@@ -47,6 +57,64 @@ QString findResources()
         if (!c.isEmpty() && QFileInfo::exists(c + QStringLiteral("/Info.plist")))
             return QDir::cleanPath(c);
     return QStringLiteral(ZENLARK_SOURCE_RESOURCES);
+}
+
+// The package's files by name, in every folder below `root`. A package may lend folders as links
+// (a development tree's resources): they are followed, as the platform's bundle lookup does, and
+// a folder reached again (a link that loops) is read once. Hidden entries are left out. Where
+// two folders hold one name, the shallower file answers, and among folders of one depth the
+// first by name. Read with the system's directory calls: a start looks a package up before its
+// first frame, and building file-information objects for each entry cost more than the rest.
+QHash<QString, QString> filesBelow(const QString &root)
+{
+    QHash<QString, QString> files;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    std::vector<QString> level{root};
+    while (!level.empty()) {
+        std::vector<QString> next;
+        for (const QString &folder : level) {
+            const QByteArray encoded = QFile::encodeName(folder);
+            const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat folderInfo{};
+            if (::fstat(fd, &folderInfo) != 0 || !seen.emplace(folderInfo.st_dev, folderInfo.st_ino).second) {
+                ::close(fd);
+                continue;
+            }
+            DIR *entries = ::fdopendir(fd);
+            if (!entries) {
+                ::close(fd);
+                continue;
+            }
+            std::vector<std::pair<QString, bool>> found; // name, is a folder
+            while (const dirent *entry = ::readdir(entries)) {
+                if (entry->d_name[0] == '.')
+                    continue;
+                bool isFolder = entry->d_type == DT_DIR;
+                if (entry->d_type != DT_REG && !isFolder) {
+                    // A link (followed; a dangling one is no file) or a file system that does not
+                    // tell the type.
+                    struct stat info{};
+                    if (::fstatat(fd, entry->d_name, &info, 0) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+                        continue;
+                    isFolder = S_ISDIR(info.st_mode);
+                }
+                found.emplace_back(QFile::decodeName(entry->d_name), isFolder);
+            }
+            ::closedir(entries);
+            std::sort(found.begin(), found.end());
+            for (const auto &[name, isFolder] : found) {
+                const QString path = folder + QLatin1Char('/') + name;
+                if (isFolder)
+                    next.push_back(path);
+                else if (!files.contains(name))
+                    files.insert(name, path);
+            }
+        }
+        level = std::move(next);
+    }
+    return files;
 }
 
 } // namespace
@@ -102,18 +170,8 @@ QString Bundle::pathForResource(const QString &name, const QString &extension, c
     if (QFileInfo(top).isFile())
         return top;
     QMutexLocker lock(&m_index->mutex);
-    if (!m_index->filesByName) {
-        QHash<QString, QString> files;
-        // A package may lend folders as links (a development tree's resources): follow them, as
-        // the platform's bundle lookup does; the iterator skips links that loop.
-        QDirIterator it(m_path, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!files.contains(it.fileName()))
-                files.insert(it.fileName(), path);
-        }
-        m_index->filesByName = std::move(files);
-    }
+    if (!m_index->filesByName)
+        m_index->filesByName = filesBelow(m_path);
     return m_index->filesByName->value(fileName);
 }
 

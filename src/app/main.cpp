@@ -424,7 +424,7 @@ int main(int argc, char *argv[])
     // opens the store at its step.
     platform::app::Application &application = platform::app::Application::shared();
     auto delegate = std::make_shared<AppDelegate>();
-    delegate->setWritesDefaultsAfterFirstFrame(true);
+    delegate->setWaitsForFirstFrame(true);
     application.setDelegate(delegate);
     delegate.reset();
     application.followWindowActivation();

@@ -180,7 +180,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptio
     platform::UserDefaults &defaults = platform::UserDefaults::standard();
     // The steps below set several defaults; they reach the file in one write.
     const platform::UserDefaults::SaveBatch oneWrite(defaults);
-    if (m_writesDefaultsAfterFirstFrame && !m_launchWrite) {
+    if (m_waitsForFirstFrame && !m_launchWrite) {
         // A flush to disk that the first frame need not wait for.
         m_launchWrite = std::make_shared<std::unique_ptr<platform::UserDefaults::SaveBatch>>(
             std::make_unique<platform::UserDefaults::SaveBatch>(defaults));
@@ -311,8 +311,14 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
 
 void AppDelegate::didRegisterUserNotificationSettings(int)
 {
-    if (PushNotifHandler::defaultHandler().enablePush())
-        platform::app::Application::shared().registerForRemoteNotifications();
+    const auto registerForRemote = [] {
+        if (PushNotifHandler::defaultHandler().enablePush())
+            platform::app::Application::shared().registerForRemoteNotifications();
+    };
+    if (m_waitsForFirstFrame)
+        kit::Screen::main().afterFirstFrame(registerForRemote);
+    else
+        registerForRemote();
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)

@@ -35,10 +35,11 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    // The launch sets several defaults; they reach the file in one write at its end, or, when
-    // this is set, once the screen has painted its first frame (with what else was set by then),
-    // and at the latest when the delegate goes.
-    void setWritesDefaultsAfterFirstFrame(bool afterFirstFrame) { m_writesDefaultsAfterFirstFrame = afterFirstFrame; }
+    // When this is set, the launch's work that the first frame does not need waits for the
+    // screen to paint it. The launch sets several defaults: they reach the file in one write at
+    // its end, or, when set, once the first frame is painted (with what else was set by then) and
+    // at the latest when the delegate goes. The device token is asked for then, too.
+    void setWaitsForFirstFrame(bool waits) { m_waitsForFirstFrame = waits; }
 
     bool didFinishLaunchingWithOptions(const platform::app::LaunchOptions &options) override;
     void configurePlist();
@@ -66,7 +67,7 @@ private:
 
     std::unique_ptr<StoreStack> m_store;
     bool m_didEnterForground = false;
-    bool m_writesDefaultsAfterFirstFrame = false;
+    bool m_waitsForFirstFrame = false;
     // The launch's write of the defaults while it waits for the first frame.
     std::shared_ptr<std::unique_ptr<platform::UserDefaults::SaveBatch>> m_launchWrite;
 };

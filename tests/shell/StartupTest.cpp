@@ -116,7 +116,7 @@ TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenThe
             delegate = std::make_shared<AppDelegate>();
             platform::app::Application::shared().setDelegate(delegate);
         }
-        delegate->setWritesDefaultsAfterFirstFrame(true);
+        delegate->setWaitsForFirstFrame(true);
         launch();
         const QString execID = platform::UserDefaults::standard().string(AppDelegate::ExecIDKey);
         ASSERT_FALSE(execID.isEmpty());

@@ -95,6 +95,26 @@ TEST(Bundle, PathForResource_FindsFilesInsideLinkedFolders)
     EXPECT_TRUE(bundle.pathForResource(QStringLiteral("missing"), QStringLiteral("png")).isEmpty());
 }
 
+// One name in several folders answers one file, the same on every machine: the shallower, and
+// among folders of one depth the first by name. Hidden entries and links to nothing are no files.
+TEST(Bundle, PathForResource_OneNameInSeveralFolders_TheShallowerThenTheFirstByName)
+{
+    const QString root = tests::dataRoot() + QStringLiteral("/duplicates");
+    writeFile(root + QStringLiteral("/b/deep/shared.png"), "deep");
+    writeFile(root + QStringLiteral("/c/shared.png"), "c");
+    writeFile(root + QStringLiteral("/a/shared.png"), "a");
+    writeFile(root + QStringLiteral("/a/deep/only-deep.png"), "x");
+    writeFile(root + QStringLiteral("/.hidden/secret.png"), "x");
+    writeFile(root + QStringLiteral("/images/.dotted.png"), "x");
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/nowhere.png"), root + QStringLiteral("/images/dangling.png")));
+
+    const Bundle bundle(root);
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("shared"), QStringLiteral("png")), root + QStringLiteral("/a/shared.png"));
+    EXPECT_EQ(bundle.pathForResource(QStringLiteral("only-deep.png")), root + QStringLiteral("/a/deep/only-deep.png"));
+    for (const char *name : {"secret.png", ".dotted.png", "dangling.png"})
+        EXPECT_TRUE(bundle.pathForResource(QString::fromLatin1(name)).isEmpty()) << name;
+}
+
 TEST(Bundle, MalformedInformationList_GivesAnEmptyDictionary)
 {
     const QString root = tests::dataRoot() + QStringLiteral("/broken-bundle");
