@@ -123,8 +123,11 @@ public:
         }
     }
 
+    bool hasBeenGivenWork() const override { return m_givenWork.load(); }
+
     void async(Work work) override
     {
+        m_givenWork.store(true);
         std::weak_ptr<Queue> self = weak_from_this();
         // Posted before the thread runs, the work waits in its queue for the event loop.
         postTo(m_receiver, [self, work = std::move(work)] {
@@ -142,6 +145,7 @@ private:
     QObject *m_receiver = nullptr;
     std::once_flag m_start;
     std::atomic<bool> m_started{false};
+    std::atomic<bool> m_givenWork{false};
 };
 
 class ConcurrentQueue final : public Queue

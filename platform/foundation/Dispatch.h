@@ -40,6 +40,10 @@ public:
     void after(int milliseconds, Work work);
 
     bool isCurrent() const;
+    // False only while no work was ever given to this queue, so that none can have run or be
+    // waiting (a serial queue answers so until its first async(); the others always answer true).
+    // Lets a caller that would wait for the queue's work skip the hand-off when there is none.
+    virtual bool hasBeenGivenWork() const { return true; }
 
 protected:
     Queue(Kind kind, QString label);

@@ -3,6 +3,7 @@
 
 #include "login/LoginViewController.h"
 
+#include "login/DrawnImageCache.h"
 #include "login/LoginRootView_p.h"
 #include "ui/InfiniteImageView.h"
 
@@ -29,9 +30,15 @@ namespace {
 
 // Drawn at twice the point size, white on transparent: the screen recolours them. The logo's
 // wing turns by `wingDegrees` about its centre (the frames of the sign-in animation).
-QImage drawLoginImage(const QString &name, double wingDegrees)
+QSize loginImagePixels(const QString &name)
 {
     const int side = name == QLatin1String("LoginLogo") ? 220 : 44;
+    return {side, side};
+}
+
+QImage drawLoginImage(const QString &name, double wingDegrees)
+{
+    const int side = loginImagePixels(name).width();
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(2.0);
@@ -102,7 +109,8 @@ QImage drawLoginImage(const QString &name, double wingDegrees)
 }
 
 // Each picture is drawn once: the screen asks again for a field's icon whenever it recolours
-// it. Copies share the pixels until a caller paints into its own.
+// it. Copies share the pixels until a caller paints into its own. What an earlier start drew is
+// read back from the caches folder rather than drawn again.
 QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
 {
     static QMutex mutex;
@@ -110,8 +118,14 @@ QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
     const QString key = name + QLatin1Char('@') + QString::number(wingDegrees);
     QMutexLocker lock(&mutex);
     auto found = drawn.constFind(key);
-    if (found == drawn.constEnd())
-        found = drawn.insert(key, drawLoginImage(name, wingDegrees));
+    if (found == drawn.constEnd()) {
+        QImage image = drawnimagecache::read(key, loginImagePixels(name));
+        if (image.isNull()) {
+            image = drawLoginImage(name, wingDegrees);
+            drawnimagecache::write(key, image);
+        }
+        found = drawn.insert(key, image);
+    }
     return found.value();
 }
 

@@ -199,7 +199,9 @@ void StoreStack::waitForBackgroundWork()
         QMutexLocker lock(&m_mutex);
         background = m_backgroundContext;
     }
-    if (background && !background->queue()->isCurrent())
+    // A queue never given work has none to finish: no hand-off (at start-up it would start the
+    // queue's thread only to wait for it).
+    if (background && background->queue()->hasBeenGivenWork() && !background->queue()->isCurrent())
         background->performAndWait([] {});
 }
 

@@ -202,8 +202,10 @@ bool holdsNothingToWipe(StoreStack &s)
     const std::shared_ptr<const platform::store::Model> model = s.managedObjectModel();
     if (!main || !background || !model || main->hasChanges())
         return false;
-    bool backgroundChanged = true;
-    background->performAndWait([&] { backgroundChanged = background->hasChanges(); });
+    // A background context whose queue was never given work has changed nothing.
+    bool backgroundChanged = false;
+    if (background->queue()->hasBeenGivenWork())
+        background->performAndWait([&] { backgroundChanged = background->hasChanges(); });
     if (backgroundChanged)
         return false;
     const std::shared_ptr<platform::store::Coordinator> &coordinator = main->coordinator();

@@ -90,6 +90,28 @@ TEST(Dispatch, SerialQueue_KnowsWhenItIsCurrentAndSyncRunsInline)
     EXPECT_EQ(Queue::current(), Queue::main());
 }
 
+// Whether a queue was ever given work, for callers that skip waiting for a queue with none: a
+// serial queue says no until its first work (sync included), and yes from then on; the other
+// kinds cannot tell, so they say yes.
+TEST(Dispatch, HasBeenGivenWork_NoOnlyForASerialQueueNeverGivenAny)
+{
+    for (const bool bySync : {false, true}) {
+        SCOPED_TRACE(bySync ? "sync" : "async");
+        QueueRef queue = Queue::createSerial(QStringLiteral("test.given"));
+        EXPECT_FALSE(queue->hasBeenGivenWork());
+        std::atomic<bool> ran = false;
+        if (bySync)
+            queue->sync([&] { ran = true; });
+        else
+            queue->async([&] { ran = true; });
+        EXPECT_TRUE(queue->hasBeenGivenWork());
+        ASSERT_TRUE(runMainUntil([&] { return ran.load(); }));
+        EXPECT_TRUE(queue->hasBeenGivenWork());
+    }
+    EXPECT_TRUE(Queue::main()->hasBeenGivenWork());
+    EXPECT_TRUE(Queue::createConcurrent(QStringLiteral("test.given.pool"))->hasBeenGivenWork());
+}
+
 TEST(Dispatch, ConcurrentQueue_RunsWorkInParallel)
 {
     QueueRef queue = Queue::createConcurrent(QStringLiteral("test.concurrent"), 4);
