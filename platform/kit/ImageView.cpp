@@ -2,10 +2,20 @@
 
 #include "platform/kit/AnimationClock.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace kit {
+
+namespace {
+
+// Fewer rows than a blend the raster engine divides among its threads (96 and more).
+constexpr int kBandDeviceRows = 64;
+
+} // namespace
 
 ImageView::ImageView(const QImage &image, QWidget *parent) : QWidget(parent), m_image(image)
 {
@@ -122,8 +132,25 @@ void ImageView::paintEvent(QPaintEvent *)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipRect(rect());
-    painter.drawImage(imageRect(), image);
+    const QRectF target = imageRect();
+    // The density of what is painted into (a window's store, or an image a grab renders into).
+    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal ratio = device ? device->devicePixelRatioF() : devicePixelRatioF();
+    // A scaled picture is drawn in bands of fewer device rows than the raster engine hands to
+    // its thread pool: it splits a blend of many rows across the pool and waits for the pool,
+    // which at every paint makes the main thread wait for other threads (long on a busy
+    // machine). The bands meet on whole device rows, so each pixel is computed as in one draw.
+    const bool scaled = target.size() * ratio != QSizeF(image.size());
+    const int bandRows = kBandDeviceRows / int(ratio);
+    if (!scaled || ratio != int(ratio) || bandRows < 1 || height() <= bandRows) {
+        painter.setClipRect(rect());
+        painter.drawImage(target, image);
+        return;
+    }
+    for (int top = 0; top < height(); top += bandRows) {
+        painter.setClipRect(QRect(0, top, width(), std::min(bandRows, height() - top)));
+        painter.drawImage(target, image);
+    }
 }
 
 } // namespace kit

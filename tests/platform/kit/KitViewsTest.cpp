@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,40 @@ TEST_F(ViewsFixture, ImageView_PlacesTheImageByContentMode)
     for (const Case &c : cases) {
         view.setContentMode(c.mode);
         EXPECT_EQ(view.imageRect(), c.rect) << int(c.mode);
+    }
+}
+
+// A tall scaled picture is drawn in bands of device rows; every pixel comes out as one draw of
+// the whole picture makes it, at each density and content mode (fractional offsets included).
+TEST_F(ViewsFixture, ImageView_ScaledPictureInBands_PaintsAsOneDraw)
+{
+    QImage picture(QSize(173, 611), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor((x * 7 + y) % 256, (y * 3) % 256, (x ^ y) % 256, 128 + (x + y) % 128));
+    ImageView view(picture, screen->canvas);
+    view.resize(157, 403);
+    for (const qreal ratio : {1.0, 2.0, 3.0, 1.5}) {
+        for (const ImageView::ContentMode mode : {ImageView::ContentMode::ScaleToFill, ImageView::ContentMode::ScaleAspectFit,
+                                                  ImageView::ContentMode::ScaleAspectFill}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", mode " << int(mode));
+            view.setContentMode(mode);
+            const QSize pixels = (QSizeF(view.size()) * ratio).toSize();
+            QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
+            shown.setDevicePixelRatio(ratio);
+            shown.fill(Qt::transparent);
+            view.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+            QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
+            expected.setDevicePixelRatio(ratio);
+            expected.fill(Qt::transparent);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setClipRect(view.rect());
+                p.drawImage(view.imageRect(), picture);
+            }
+            EXPECT_TRUE(shown == expected);
+        }
     }
 }
 
