@@ -66,7 +66,7 @@ function(zenlark_executable target)
   if(ARG_MODULE_HOST)
     zenlark_host_modules(${target})
   else()
-    _zenlark_host_network_when_linked(${target})
+    _zenlark_host_linked_modules(${target})
   endif()
 endfunction()
 
@@ -80,7 +80,7 @@ function(zenlark_test target)
   if(ARG_MODULES)
     zenlark_host_modules(${target} ${ARG_MODULES})
   else()
-    _zenlark_host_network_when_linked(${target})
+    _zenlark_host_linked_modules(${target})
   endif()
   target_link_libraries(${target} PRIVATE zenlark_test_support ${ARG_LINKS})
   target_precompile_headers(${target} REUSE_FROM zenlark_pch_test)
@@ -109,7 +109,10 @@ endfunction()
 # thus keeps one copy of every singleton and every type's identity, and a module built for
 # another executable fails at load time (RTLD_NOW), not in a screen.
 # The app hosts every module (zenlark_executable(... MODULE_HOST)); a test executable hosts the
-# modules it names (zenlark_test(... MODULES <names>)) and works the same way. A test that
+# modules it names (zenlark_test(... MODULES <names>)) and works the same way. A module that a
+# library of ours needs wherever it runs (zenlark_module(... WITH <library>): sessions' network
+# layer, the secure store's secret service) is hosted by every executable that links that library,
+# whether it names the module or not. A test that
 # wants the facility's classes themselves links the module's object library (zenlark_module_<name>)
 # instead of loading it.
 #
@@ -123,16 +126,18 @@ endfunction()
 #   3. Where it is used: platform::modules::load<Iface>("<name>", "<facility>", iface); on an
 #      Error, show an alert naming the facility and carry on without it.
 #   4. Add the facility's libraries to the heavy list of tests/app (MappedLibrariesTest), and
-#      the module to the MODULES of the tests that load it.
+#      the module to the MODULES of the tests that load it (or, when a library of ours loads it
+#      for whoever links it, name that library with WITH).
 # Cost: exporting the executable's symbols and linking whole archives make the executable's
 # symbol table larger (measure a start with bench/startup); a module's libraries are mapped only
 # when it is first used.
 set(ZENLARK_MODULE_DIR ${PROJECT_BINARY_DIR}/modules)
 
-# zenlark_module(<name> SOURCES ... USES ... [QT <modules>] [LINKS ...] [FOR_TESTS])
+# zenlark_module(<name> SOURCES ... USES ... [QT <modules>] [LINKS ...] [FOR_TESTS] [WITH <library>])
 # FOR_TESTS: a module only tests load; the app does not host it.
+# WITH: the library of ours that loads the module; every executable linking it hosts the module.
 function(zenlark_module name)
-  cmake_parse_arguments(ARG "FOR_TESTS" "" "SOURCES;USES;QT;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "FOR_TESTS" "WITH" "SOURCES;USES;QT;LINKS" ${ARGN})
   if(NOT name MATCHES "^[a-z0-9-]+$")
     message(FATAL_ERROR "module names are lower-case letters, digits and -: ${name}")
   endif()
@@ -160,6 +165,10 @@ function(zenlark_module name)
   if(NOT ARG_FOR_TESTS)
     set_property(GLOBAL APPEND PROPERTY ZENLARK_MODULES ${name})
   endif()
+  if(ARG_WITH)
+    set_property(TARGET ${objects} PROPERTY ZENLARK_MODULE_WITH ${ARG_WITH})
+    set_property(GLOBAL APPEND PROPERTY ZENLARK_LINKED_MODULES ${name})
+  endif()
 endfunction()
 
 # zenlark_host_modules(<target> [<names>]): the executable `target` loads these modules (all
@@ -172,11 +181,10 @@ endfunction()
 function(_zenlark_host_modules_now target names)
   if(NOT names)
     get_property(names GLOBAL PROPERTY ZENLARK_MODULES)
-  elseif(NOT "network" IN_LIST names)
-    _zenlark_links(${target} platform_net links_net)
-    if(links_net)
-      list(APPEND names network)
-    endif()
+  else()
+    _zenlark_linked_modules(${target} linked)
+    list(APPEND names ${linked})
+    list(REMOVE_DUPLICATES names)
   endif()
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   set(hosted "")
@@ -196,34 +204,45 @@ function(_zenlark_host_modules_now target names)
   endforeach()
 endfunction()
 
-# Sessions (platform_net) run their tasks in the module "network": every executable that links
-# them hosts it, the app among all its modules.
-function(_zenlark_host_network_when_linked target)
-  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _zenlark_host_network_now [[${target}]])")
+# The modules made WITH a library that `target` links, directly or through others, are hosted by
+# it (the app hosts them among all its modules).
+function(_zenlark_host_linked_modules target)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _zenlark_host_linked_modules_now [[${target}]])")
 endfunction()
 
-function(_zenlark_host_network_now target)
-  _zenlark_links(${target} platform_net links_net)
-  if(links_net)
-    _zenlark_host_modules_now(${target} network)
+function(_zenlark_host_linked_modules_now target)
+  _zenlark_linked_modules(${target} linked)
+  if(linked)
+    _zenlark_host_modules_now(${target} "${linked}")
   endif()
 endfunction()
 
-# Whether `target` links `wanted`, directly or through the libraries it links.
-function(_zenlark_links target wanted out)
+# The names of the modules made WITH a library that `target` links.
+function(_zenlark_linked_modules target out)
+  get_property(candidates GLOBAL PROPERTY ZENLARK_LINKED_MODULES)
+  set(found "")
+  if(candidates)
+    _zenlark_reachable(${target} reached)
+    foreach(name IN LISTS candidates)
+      get_target_property(library zenlark_module_${name} ZENLARK_MODULE_WITH)
+      if(library IN_LIST reached)
+        list(APPEND found ${name})
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The targets of ours that `target` links, directly or through the libraries it links.
+function(_zenlark_reachable target out)
   set(seen "")
   set(todo ${target})
-  set(found FALSE)
   while(todo)
     list(POP_FRONT todo current)
     if(current IN_LIST seen OR NOT TARGET ${current})
       continue()
     endif()
     list(APPEND seen ${current})
-    if(current STREQUAL wanted)
-      set(found TRUE)
-      break()
-    endif()
     get_target_property(imported ${current} IMPORTED)
     if(imported)
       continue()
@@ -247,7 +266,7 @@ function(_zenlark_links target wanted out)
       endif()
     endforeach()
   endwhile()
-  set(${out} ${found} PARENT_SCOPE)
+  set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
 # Adds every folder below the current one that has a CMakeLists.txt, in name order, so a new

@@ -56,7 +56,7 @@ int readSecureStoreFile(const uint8_t *data, size_t size)
     platform::secure::FileSecureBackend backend(folder.path());
     if (!writeFile(backend.keyPath(), storeKey()) || !writeFile(backend.dataPath(), data[0] & 1 ? sealed(rest) : rest))
         __builtin_trap();
-    const QStringList keys = backend.keys();
+    const QStringList keys = backend.keys(nullptr);
     platform::Error error;
     const std::optional<QByteArray> value = backend.value(keys.isEmpty() ? QStringLiteral("k") : keys.first(), &error);
     if (error || (!keys.isEmpty() && !value))

@@ -214,10 +214,10 @@ Error FileSecureBackend::removeAll()
     return save({});
 }
 
-QStringList FileSecureBackend::keys()
+QStringList FileSecureBackend::keys(Error *error)
 {
     QMutexLocker lock(&m_mutex);
-    return load(nullptr).keys();
+    return load(error).keys();
 }
 
 } // namespace platform::secure

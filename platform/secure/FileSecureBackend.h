@@ -20,7 +20,7 @@ public:
     std::optional<QByteArray> value(const QString &key, Error *error) override;
     Error remove(const QString &key) override;
     Error removeAll() override;
-    QStringList keys() override;
+    QStringList keys(Error *error) override;
 
     QString dataPath() const;
     QString keyPath() const;

@@ -4,7 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/secure/FileSecureBackend.h"
-#include "platform/secure/SecretServiceBackend.h"
+#include "platform/secure/SecretServiceModule.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -29,7 +29,49 @@ bool fileBackendForced()
             == 0;
 }
 
+// The secret-service backend of a process whose module could not be loaded: every call fails with
+// the reason, so an entry kept in the secret service never reads as missing.
+class UnavailableSecretService final : public SecureBackend
+{
+public:
+    explicit UnavailableSecretService(Error reason) : m_reason(std::move(reason)) {}
+
+    QString name() const override { return QStringLiteral("secret-service"); }
+    Error set(const QString &, const QByteArray &) override { return m_reason; }
+    std::optional<QByteArray> value(const QString &, Error *error) override
+    {
+        setError(error, m_reason);
+        return std::nullopt;
+    }
+    Error remove(const QString &) override { return m_reason; }
+    Error removeAll() override { return m_reason; }
+    QStringList keys(Error *error) override
+    {
+        setError(error, m_reason);
+        return {};
+    }
+
+private:
+    const Error m_reason;
+};
+
 } // namespace
+
+SecretServiceModule::~SecretServiceModule() = default;
+
+SecretServiceModule *secretServiceModule(Error *error)
+{
+    // Asked once: a module that failed to load does not load later.
+    static Error failure;
+    static SecretServiceModule *const module = [] {
+        SecretServiceModule *loaded = nullptr;
+        failure = modules::load(QStringLiteral("secret-service"), SecretServiceFacility, loaded);
+        return loaded;
+    }();
+    if (!module && error)
+        *error = failure;
+    return module;
+}
 
 SecureStore &SecureStore::standard()
 {
@@ -43,12 +85,19 @@ SecureStore &SecureStore::standard()
         if (instance)
             retired.push_back(std::move(instance));
         instanceFolder = folder;
-        if (!fileBackendForced() && SecretServiceBackend::isAvailable(kService)) {
-            instance = std::make_unique<SecureStore>(std::make_unique<SecretServiceBackend>(kService));
+        Error unavailable;
+        SecretServiceModule *secretService = fileBackendForced() ? nullptr : secretServiceModule(&unavailable);
+        if (unavailable) {
+            instance = std::make_unique<SecureStore>(std::make_unique<UnavailableSecretService>(unavailable));
+            ZLOG_ERROR(QStringLiteral("secure store on the %1 backend, which cannot be reached: %2")
+                               .arg(instance->backendName(), unavailable.localizedDescription()));
         } else {
-            instance = std::make_unique<SecureStore>(std::make_unique<FileSecureBackend>(folder));
+            if (secretService && secretService->isAvailable(kService))
+                instance = std::make_unique<SecureStore>(secretService->createBackend(kService));
+            else
+                instance = std::make_unique<SecureStore>(std::make_unique<FileSecureBackend>(folder));
+            ZLOG(QStringLiteral("secure store on the %1 backend").arg(instance->backendName()));
         }
-        ZLOG(QStringLiteral("secure store on the %1 backend").arg(instance->backendName()));
     }
     return *instance;
 }
@@ -102,9 +151,9 @@ Error SecureStore::removeAll()
     return m_backend->removeAll();
 }
 
-QStringList SecureStore::keys()
+QStringList SecureStore::keys(Error *error)
 {
-    return m_backend->keys();
+    return m_backend->keys(error);
 }
 
 } // namespace platform::secure

@@ -21,13 +21,15 @@ public:
     virtual std::optional<QByteArray> value(const QString &key, Error *error) = 0;
     virtual Error remove(const QString &key) = 0;
     virtual Error removeAll() = 0;
-    virtual QStringList keys() = 0;
+    virtual QStringList keys(Error *error) = 0;
 };
 
 // The keychain: secret bytes under text keys. Backed by the system secret service when one
 // answers, else by an encrypted file in the app's data folder ("Keychain/"). The file backend is
 // forced by the environment variable ZENLARK_SECURE_STORE=file or the user-defaults key
-// "ZLSecureStoreBackend" = "file".
+// "ZLSecureStoreBackend" = "file". The secret service is reached through the module
+// "secret-service"; where that cannot be loaded, every call of the store fails with the reason
+// (its domain modules::ErrorDomain), so nothing kept there reads as missing.
 class SecureStore
 {
 public:
@@ -54,7 +56,8 @@ public:
     // Removing a missing key is no error.
     Error remove(const QString &key);
     Error removeAll();
-    QStringList keys();
+    // Empty on an error, which `error` then carries.
+    QStringList keys(Error *error = nullptr);
 
 private:
     std::unique_ptr<SecureBackend> m_backend;

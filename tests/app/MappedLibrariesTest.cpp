@@ -1,5 +1,6 @@
 // The app started to its login screen's first frame maps none of the heavy facilities'
-// libraries, nor Qt's network layer: they come with their modules, at first use.
+// libraries, nor Qt's network layer, nor the secret service of a store kept in its file: they
+// come with their modules, at first use.
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +60,9 @@ const char *const kHeavyLibraries[] = {
     "libexiv2", "libQt6UiTools", "libQt6OpenGL",
     // Sessions' network layer (the module network) and what it pulls in.
     "libQt6Network", "libgssapi_krb5", "libkrb5",
+    // The secure store's secret service (the module secret-service), on a start whose store is
+    // the file.
+    "libqt6keychain",
 };
 
 TEST(MappedLibraries, TheFirstFrameMapsNoHeavyFacility)

@@ -43,7 +43,7 @@ public:
     }
     platform::Error remove(const QString &key) override { return m_inner.remove(key); }
     platform::Error removeAll() override { return m_inner.removeAll(); }
-    QStringList keys() override { return m_inner.keys(); }
+    QStringList keys(platform::Error *error) override { return m_inner.keys(error); }
 
 private:
     platform::secure::FileSecureBackend m_inner;

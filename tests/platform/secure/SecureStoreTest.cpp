@@ -1,4 +1,5 @@
 #include "platform/secure/FileSecureBackend.h"
+#include "platform/secure/SecretServiceModule.h"
 #include "platform/secure/SecureStore.h"
 
 #include "platform/foundation/Log.h"
@@ -155,4 +156,16 @@ TEST(SecureStore, EmptyKey_IsRefused)
     auto store = SecureStore::fileStore(tests::dataRoot() + QStringLiteral("/keychain-empty-key"));
     EXPECT_TRUE(bool(store->set(QString(), "x")));
     EXPECT_FALSE(store->value(QString()).has_value());
+}
+
+// Every executable that links the store hosts its secret-service module, which then loads (no
+// secret service is asked for that).
+TEST(SecureStore, TheSecretServiceModuleLoadsWhereTheStoreIsLinked)
+{
+    platform::Error error;
+    platform::secure::SecretServiceModule *module = platform::secure::secretServiceModule(&error);
+    ASSERT_NE(module, nullptr) << error.localizedDescription().toStdString();
+    EXPECT_FALSE(error);
+    EXPECT_EQ(module->createBackend(QStringLiteral("zenlark-test"))->name(), QStringLiteral("secret-service"));
+    EXPECT_EQ(platform::secure::secretServiceModule(), module);
 }

@@ -1,6 +1,7 @@
-#include "platform/secure/SecretServiceBackend.h"
+#include "platform/secure/secret-service/SecretServiceBackend.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/secure/SecretServiceModule.h"
 
 #include <QEventLoop>
 #include <QMutexLocker>
@@ -56,13 +57,16 @@ bool SecretServiceBackend::isAvailable(const QString &service)
     return outcome.code == QKeychain::NoError || outcome.code == QKeychain::EntryNotFound;
 }
 
-QStringList SecretServiceBackend::readIndex()
+QStringList SecretServiceBackend::readIndex(Error *error)
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(kIndexKey);
     const Outcome outcome = run(job);
-    if (outcome.code != QKeychain::NoError)
+    if (outcome.code != QKeychain::NoError) {
+        if (outcome.code != QKeychain::EntryNotFound)
+            setError(error, backendError(outcome));
         return {};
+    }
     return QString::fromUtf8(outcome.data).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -123,17 +127,29 @@ Error SecretServiceBackend::remove(const QString &key)
 
 Error SecretServiceBackend::removeAll()
 {
-    const QStringList all = keys();
+    const QStringList all = keys(nullptr);
     for (const QString &key : all)
         if (Error error = remove(key))
             return error;
     return {};
 }
 
-QStringList SecretServiceBackend::keys()
+QStringList SecretServiceBackend::keys(Error *error)
 {
     QMutexLocker lock(&m_mutex);
-    return readIndex();
+    return readIndex(error);
 }
 
+class KeychainModule final : public SecretServiceModule
+{
+public:
+    bool isAvailable(const QString &service) override { return SecretServiceBackend::isAvailable(service); }
+    std::unique_ptr<SecureBackend> createBackend(const QString &service) override
+    {
+        return std::make_unique<SecretServiceBackend>(service);
+    }
+};
+
 } // namespace platform::secure
+
+ZENLARK_MODULE(secret_service, platform::secure::KeychainModule)

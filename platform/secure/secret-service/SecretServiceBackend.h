@@ -6,7 +6,8 @@
 
 namespace platform::secure {
 
-// Entries in the desktop's secret service (through QtKeychain), under one service name.
+// Entries in the desktop's secret service (through QtKeychain), under one service name. Part of
+// the module "secret-service": the store reaches it through SecretServiceModule.
 // The service cannot list entries, so an index entry keeps the keys for removeAll().
 class SecretServiceBackend final : public SecureBackend
 {
@@ -21,10 +22,10 @@ public:
     std::optional<QByteArray> value(const QString &key, Error *error) override;
     Error remove(const QString &key) override;
     Error removeAll() override;
-    QStringList keys() override;
+    QStringList keys(Error *error) override;
 
 private:
-    QStringList readIndex();
+    QStringList readIndex(Error *error = nullptr);
     Error writeIndex(const QStringList &keys);
 
     QString m_service;
