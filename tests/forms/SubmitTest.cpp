@@ -393,6 +393,9 @@ TEST_F(SubmissionTest, ATimedOutSubmission_AlertsAndRestores_AndTheNextSubmitIsS
     EXPECT_EQ(screen->executionID(), executionID);
 
     ASSERT_TRUE(publisher.clearFaults());
+    // The next submission (the survey and its three photos) gets the usual time-out: a second
+    // is what the held request needed to time out, not what a busy machine needs to answer.
+    setSettings({});
     submitAndWait(sheet);
     EXPECT_FALSE(harness->currentAlert());
     EXPECT_TRUE(runMainUntil([&] { return !confirmation(); }, 20000));
