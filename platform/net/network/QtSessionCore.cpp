@@ -164,7 +164,15 @@ public:
         Task::State expected = Task::State::Suspended;
         if (!task->m_state.compare_exchange_strong(expected, Task::State::Running))
             return;
-        laneOf(task).queue->async([self = strongSelf(), task] { self->start(task); });
+        // Resumed on its lane's own thread (a task that completes on the main queue, resumed
+        // there), the task goes out at once: a trip through the queue would only come back to
+        // this thread, one turn of its loop later. Its completion still goes through its queue.
+        NetworkLane &lane = laneOf(task);
+        if (lane.queue->isCurrent()) {
+            start(task);
+            return;
+        }
+        lane.queue->async([self = strongSelf(), task] { self->start(task); });
     }
 
     void cancel(const TaskRef &task) override
