@@ -314,9 +314,12 @@ private:
             else
                 ZLOG_WARNING(QStringLiteral("header %1 left out: not sendable as given").arg(QString::fromUtf8(rawName.toPercentEncoding())));
         }
+        QNetworkAccessManager *network = manager(lane);
         networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, cacheControlFor(request.cachePolicy()));
-        if (request.cachePolicy() == CachePolicy::ReloadIgnoringLocalAndRemoteCacheData
-            || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData)
+        // Only a lane with a disk cache could keep the response.
+        if (network->cache()
+            && (request.cachePolicy() == CachePolicy::ReloadIgnoringLocalAndRemoteCacheData
+                || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData))
             networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         switch (request.redirectPolicy()) {
@@ -332,7 +335,6 @@ private:
 
         const QByteArray body = task->m_kind == Task::Kind::Upload ? task->m_uploadBody : request.httpBody();
         const QByteArray verb = request.httpMethod().toLatin1().toUpper();
-        QNetworkAccessManager *network = manager(lane);
         QNetworkReply *reply = nullptr;
         if (verb == "GET" && body.isEmpty())
             reply = network->get(networkRequest);
