@@ -358,9 +358,11 @@ private:
             if (core && t)
                 t->m_idleDeadline = core->m_clock.elapsed() + t->m_idleInterval;
         };
+        // Every piece of the body that arrives is announced by readyRead (Qt's download progress
+        // only ever follows one, held back to a few a second), and one of the body that goes out
+        // by the upload progress.
         QObject::connect(reply, &QNetworkReply::readyRead, reply, activity);
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, activity);
         if (task->m_uploadProgress) {
             QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [weakTask](qint64 sent, qint64 total) {
                 const TaskRef t = weakTask.lock();
@@ -596,12 +598,11 @@ private:
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         std::optional<Response> response;
         if (statusAttribute.isValid()) {
-            Response head;
-            head.url = reply->url();
-            head.statusCode = statusAttribute.toInt();
-            for (const auto &pair : reply->rawHeaderPairs())
-                head.headers.append({pair.first, pair.second});
-            response = head;
+            // The reply's own list of headers, shared rather than copied pair by pair.
+            response.emplace();
+            response->url = reply->url();
+            response->statusCode = statusAttribute.toInt();
+            response->headers = reply->rawHeaderPairs();
         }
         const bool streamed = task->m_kind == Task::Kind::Download;
         if (streamed && reply->isOpen())
@@ -670,14 +671,15 @@ private:
                     failure = URLError::make(URLError::Unknown, task->m_request->url());
                 }
             }
-            task->m_callbackQueue->async([self = strongSelf(), downloadCompletion, location, response, failure] {
+            task->m_callbackQueue->async([self = strongSelf(), downloadCompletion = std::move(downloadCompletion), location,
+                                          response, failure] {
                 if (downloadCompletion)
                     downloadCompletion(location, failure ? std::nullopt : response, failure);
                 if (!location.isEmpty())
                     QFile::remove(location);
             });
         } else {
-            task->m_callbackQueue->async([self = strongSelf(), dataCompletion, data, response, error] {
+            task->m_callbackQueue->async([self = strongSelf(), dataCompletion = std::move(dataCompletion), data, response, error] {
                 if (dataCompletion)
                     dataCompletion(data, response, error);
             });
