@@ -629,11 +629,17 @@ private:
             error = URLError::make(URLError::NetworkConnectionLost, reply->url());
         if (error)
             response.reset();
-        finish(task, error ? QByteArray() : data, response, error);
+        // The reply ends in a signal of Qt's own, never inside a caller's call: a task that
+        // completes on the main queue, whose reply ends on the main thread, hears it there and
+        // then, without another turn of the loop.
+        finish(task, error ? QByteArray() : data, response, error,
+               task->m_onMainThread && task->m_callbackQueue->isCurrent());
     }
 
+    // `deliverNow`: the completion runs here, on its queue's own thread, rather than being queued
+    // there; only for an ending that no caller's call is waiting to return from.
     void finish(const TaskRef &task, const QByteArray &data, const std::optional<Response> &response,
-                const Error &error)
+                const Error &error, bool deliverNow = false)
     {
         if (task->m_finished)
             return;
@@ -678,6 +684,9 @@ private:
                 if (!location.isEmpty())
                     QFile::remove(location);
             });
+        } else if (deliverNow) {
+            if (dataCompletion)
+                dataCompletion(data, response, error);
         } else {
             task->m_callbackQueue->async([self = strongSelf(), dataCompletion = std::move(dataCompletion), data, response, error] {
                 if (dataCompletion)
