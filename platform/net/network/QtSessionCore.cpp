@@ -80,7 +80,8 @@ bool isCutShort(QNetworkReply *reply, qint64 received)
         return false;
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    static const QByteArray kContentEncoding("Content-Encoding");
+    const QByteArray encoding = reply->rawHeader(kContentEncoding).trimmed().toLower();
     // A compressed body is measured before Qt inflates it.
     if (!known || !(encoding.isEmpty() || encoding == "identity"))
         return false;
