@@ -3,7 +3,9 @@
 // posts the same body with the same headers and decodes the same JSON reply; one at a time and
 // 8 at a time. Prints the wall time and the CPU time per request of both, and the larger of the
 // two cases' ratios as "wall ratio X" and "cpu ratio Y" (of the medians); then every round's CPU
-// ratio goes against the goal of 1.2, the worst round of both cases on the last line. A round
+// ratio goes against the goal of 1.2, the worst round of both cases on the last line. Each round
+// also shows the context switches per request of the whole process (voluntary+involuntary), as
+// getrusage counts them: a hand-off to a thread that sleeps shows there. A round
 // runs the two clients in turns of 100 requests each; the engine's CPU of a turn takes in the
 // writing of that turn's performance records.
 //
