@@ -3,7 +3,9 @@
 // posts the same body with the same headers and decodes the same JSON reply; one at a time and
 // 8 at a time. Prints the wall time and the CPU time per request of both, and the larger of the
 // two cases' ratios as "wall ratio X" and "cpu ratio Y" (of the medians); then every round's CPU
-// ratio goes against the goal of 1.2, the worst round of both cases on the last line. A round
+// ratio goes against the goal of 1.2, the worst round of both cases on the last line. Each round
+// also shows the context switches per request of the whole process (voluntary+involuntary), as
+// getrusage counts them: a hand-off to a thread that sleeps shows there. A round
 // runs the two clients in turns of 100 requests each; the engine's CPU of a turn takes in the
 // writing of that turn's performance records.
 //
@@ -52,10 +54,21 @@ double cpuSeconds()
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Voluntary and involuntary context switches of all this process's threads so far: each
+// hand-off to a sleeping thread shows as one, and costs more on a busy machine.
+std::pair<long, long> contextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
 struct Timing
 {
     double seconds = -1;
     double cpu = 0;
+    double voluntarySwitches = 0;
+    double involuntarySwitches = 0;
 };
 
 // Runs `count` requests with at most `parallel` in flight; `send(done)` starts one and calls
@@ -79,6 +92,7 @@ Timing run(int count, int parallel, const std::function<void(std::function<void(
         });
     };
     const double cpuBefore = cpuSeconds();
+    const auto switchesBefore = contextSwitches();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < std::min(parallel, count); ++i)
@@ -90,7 +104,9 @@ Timing run(int count, int parallel, const std::function<void(std::function<void(
         settle([&settled] { settled = true; });
         platform::dispatch::runMainUntil([&settled] { return settled; }, 600000);
     }
-    return {failed || finished != count ? -1.0 : seconds, cpuSeconds() - cpuBefore};
+    const auto switchesAfter = contextSwitches();
+    return {failed || finished != count ? -1.0 : seconds, cpuSeconds() - cpuBefore,
+            double(switchesAfter.first - switchesBefore.first), double(switchesAfter.second - switchesBefore.second)};
 }
 
 // The engine's performance records of the replies so far, written.
@@ -193,8 +209,10 @@ int main(int argc, char **argv)
         for (const int parallel : {1, 8}) {
             const Timing timing = run(requests, parallel, send);
             ok = ok && timing.seconds >= 0;
-            std::printf("%s, %d at a time: wall per request %.0f us, CPU per request %.0f us\n", qPrintable(only),
-                        parallel, timing.seconds / requests * 1e6, timing.cpu / requests * 1e6);
+            std::printf("%s, %d at a time: wall per request %.0f us, CPU per request %.0f us, context switches per "
+                        "request %.2f voluntary, %.2f involuntary\n",
+                        qPrintable(only), parallel, timing.seconds / requests * 1e6, timing.cpu / requests * 1e6,
+                        timing.voluntarySwitches / requests, timing.involuntarySwitches / requests);
         }
         platform::dispatch::runMainFor(500);
         client.cancelAllTasks();
@@ -225,8 +243,14 @@ int main(int argc, char **argv)
                 const int turn = std::min(kTurn, requests - done);
                 const Timing engineTurn = run(turn, parallel, engineSend, settleEngine);
                 const Timing plainTurn = run(turn, parallel, bareSend);
-                engine = engineTurn.seconds < 0 ? engineTurn : Timing{engine.seconds + engineTurn.seconds, engine.cpu + engineTurn.cpu};
-                plain = plainTurn.seconds < 0 ? plainTurn : Timing{plain.seconds + plainTurn.seconds, plain.cpu + plainTurn.cpu};
+                const auto add = [](const Timing &sum, const Timing &turn) {
+                    return turn.seconds < 0 ? turn
+                                            : Timing{sum.seconds + turn.seconds, sum.cpu + turn.cpu,
+                                                     sum.voluntarySwitches + turn.voluntarySwitches,
+                                                     sum.involuntarySwitches + turn.involuntarySwitches};
+                };
+                engine = add(engine, engineTurn);
+                plain = add(plain, plainTurn);
             }
             if (engine.seconds < 0 || plain.seconds < 0) {
                 std::fprintf(stderr, "a request failed (%d at a time)\n", parallel);
@@ -238,8 +262,11 @@ int main(int argc, char **argv)
             engineCpu.push_back(engine.cpu);
             bareCpu.push_back(plain.cpu);
             if (plain.cpu > 0) {
-                std::printf("%d at a time, round %d: CPU ratio %.2f, wall ratio %.2f\n", parallel, r + 1, engine.cpu / plain.cpu,
-                            engine.seconds / plain.seconds);
+                std::printf("%d at a time, round %d: CPU ratio %.2f, wall ratio %.2f, context switches per request "
+                            "%.2f+%.2f (engine) vs %.2f+%.2f (bare, voluntary+involuntary)\n",
+                            parallel, r + 1, engine.cpu / plain.cpu, engine.seconds / plain.seconds,
+                            engine.voluntarySwitches / requests, engine.involuntarySwitches / requests,
+                            plain.voluntarySwitches / requests, plain.involuntarySwitches / requests);
                 runs.add(std::to_string(parallel) + " at a time, CPU vs bare client", engine.cpu / plain.cpu, 1.2, true);
             }
         }

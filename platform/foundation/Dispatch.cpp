@@ -42,18 +42,22 @@ void postTo(QObject *receiver, Work work)
     QMetaObject::invokeMethod(receiver, std::move(work), Qt::QueuedConnection);
 }
 
-// Work on its way to the main queue. Work the application never ran is let go, not destroyed,
-// once the application object is going: it goes with the application's pending events, under
-// the lock of their list, and a screen it held would reach for that lock as it is destroyed
-// (the process hung there). The process is ending; what the work held goes with it. (A worker
-// that holds a screen hands it to the main queue to be let go: at the end that is this.)
-class MainWork
+// Work on its way to the main queue, as one posted event: the event holds the work itself, so a
+// hop to the main queue costs one allocation besides the work's own, and its delivery no slot
+// call. It goes as a meta-call, so whoever delivers the pending meta-calls (a frame that waits
+// for work of earlier turns) delivers it too, in the order it was posted among them. Work the
+// application never ran is let go, not destroyed, once the application object is going: it goes
+// with the application's pending events, under the lock of their list, and a screen it held would
+// reach for that lock as it is destroyed (the process hung there). The process is ending; what
+// the work held goes with it. (A worker that holds a screen hands it to the main queue to be let
+// go: at the end that is this.)
+class MainWorkEvent final : public QEvent
 {
 public:
-    explicit MainWork(Work work) : m_work(std::move(work)) {}
-    MainWork(const MainWork &) = delete;
-    MainWork &operator=(const MainWork &) = delete;
-    ~MainWork()
+    explicit MainWorkEvent(Work work) : QEvent(QEvent::MetaCall), m_work(std::move(work)) {}
+    MainWorkEvent(const MainWorkEvent &) = delete;
+    MainWorkEvent &operator=(const MainWorkEvent &) = delete;
+    ~MainWorkEvent() override
     {
         if (m_work && QCoreApplication::closingDown())
             new Work(std::move(m_work));
@@ -71,6 +75,34 @@ private:
     Work m_work;
 };
 
+// Receives the main queue's work on the main thread. Made once, on first use, and never
+// destroyed: work may be posted to it until the very end of the process.
+class MainWorkReceiver final : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall) {
+            if (auto *work = dynamic_cast<MainWorkEvent *>(event)) {
+                work->run();
+                return true;
+            }
+        }
+        return QObject::event(event);
+    }
+};
+
+QObject *mainWorkReceiver(QCoreApplication *app)
+{
+    static QObject *const receiver = [app] {
+        auto *made = new MainWorkReceiver;
+        if (made->thread() != app->thread())
+            made->moveToThread(app->thread());
+        return made;
+    }();
+    return receiver;
+}
+
 class MainQueue final : public Queue
 {
 public:
@@ -86,8 +118,7 @@ public:
             new Work(std::move(work));
             return;
         }
-        auto pending = std::make_shared<MainWork>(std::move(work));
-        postTo(app, [pending] { pending->run(); });
+        QCoreApplication::postEvent(mainWorkReceiver(app), new MainWorkEvent(std::move(work)));
     }
 };
 

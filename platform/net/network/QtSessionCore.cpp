@@ -80,7 +80,8 @@ bool isCutShort(QNetworkReply *reply, qint64 received)
         return false;
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    static const QByteArray kContentEncoding("Content-Encoding");
+    const QByteArray encoding = reply->rawHeader(kContentEncoding).trimmed().toLower();
     // A compressed body is measured before Qt inflates it.
     if (!known || !(encoding.isEmpty() || encoding == "identity"))
         return false;
@@ -164,7 +165,15 @@ public:
         Task::State expected = Task::State::Suspended;
         if (!task->m_state.compare_exchange_strong(expected, Task::State::Running))
             return;
-        laneOf(task).queue->async([self = strongSelf(), task] { self->start(task); });
+        // Resumed on its lane's own thread (a task that completes on the main queue, resumed
+        // there), the task goes out at once: a trip through the queue would only come back to
+        // this thread, one turn of its loop later. Its completion still goes through its queue.
+        NetworkLane &lane = laneOf(task);
+        if (lane.queue->isCurrent()) {
+            start(task);
+            return;
+        }
+        lane.queue->async([self = strongSelf(), task] { self->start(task); });
     }
 
     void cancel(const TaskRef &task) override
@@ -306,9 +315,12 @@ private:
             else
                 ZLOG_WARNING(QStringLiteral("header %1 left out: not sendable as given").arg(QString::fromUtf8(rawName.toPercentEncoding())));
         }
+        QNetworkAccessManager *network = manager(lane);
         networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, cacheControlFor(request.cachePolicy()));
-        if (request.cachePolicy() == CachePolicy::ReloadIgnoringLocalAndRemoteCacheData
-            || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData)
+        // Only a lane with a disk cache could keep the response.
+        if (network->cache()
+            && (request.cachePolicy() == CachePolicy::ReloadIgnoringLocalAndRemoteCacheData
+                || request.cachePolicy() == CachePolicy::ReloadIgnoringLocalCacheData))
             networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         switch (request.redirectPolicy()) {
@@ -324,7 +336,6 @@ private:
 
         const QByteArray body = task->m_kind == Task::Kind::Upload ? task->m_uploadBody : request.httpBody();
         const QByteArray verb = request.httpMethod().toLatin1().toUpper();
-        QNetworkAccessManager *network = manager(lane);
         QNetworkReply *reply = nullptr;
         if (verb == "GET" && body.isEmpty())
             reply = network->get(networkRequest);
@@ -348,9 +359,11 @@ private:
             if (core && t)
                 t->m_idleDeadline = core->m_clock.elapsed() + t->m_idleInterval;
         };
+        // Every piece of the body that arrives is announced by readyRead (Qt's download progress
+        // only ever follows one, held back to a few a second), and one of the body that goes out
+        // by the upload progress.
         QObject::connect(reply, &QNetworkReply::readyRead, reply, activity);
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, activity);
         if (task->m_uploadProgress) {
             QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [weakTask](qint64 sent, qint64 total) {
                 const TaskRef t = weakTask.lock();
@@ -586,12 +599,11 @@ private:
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         std::optional<Response> response;
         if (statusAttribute.isValid()) {
-            Response head;
-            head.url = reply->url();
-            head.statusCode = statusAttribute.toInt();
-            for (const auto &pair : reply->rawHeaderPairs())
-                head.headers.append({pair.first, pair.second});
-            response = head;
+            // The reply's own list of headers, shared rather than copied pair by pair.
+            response.emplace();
+            response->url = reply->url();
+            response->statusCode = statusAttribute.toInt();
+            response->headers = reply->rawHeaderPairs();
         }
         const bool streamed = task->m_kind == Task::Kind::Download;
         if (streamed && reply->isOpen())
@@ -618,11 +630,17 @@ private:
             error = URLError::make(URLError::NetworkConnectionLost, reply->url());
         if (error)
             response.reset();
-        finish(task, error ? QByteArray() : data, response, error);
+        // The reply ends in a signal of Qt's own, never inside a caller's call: a task that
+        // completes on the main queue, whose reply ends on the main thread, hears it there and
+        // then, without another turn of the loop.
+        finish(task, error ? QByteArray() : data, response, error,
+               task->m_onMainThread && task->m_callbackQueue->isCurrent());
     }
 
+    // `deliverNow`: the completion runs here, on its queue's own thread, rather than being queued
+    // there; only for an ending that no caller's call is waiting to return from.
     void finish(const TaskRef &task, const QByteArray &data, const std::optional<Response> &response,
-                const Error &error)
+                const Error &error, bool deliverNow = false)
     {
         if (task->m_finished)
             return;
@@ -660,14 +678,18 @@ private:
                     failure = URLError::make(URLError::Unknown, task->m_request->url());
                 }
             }
-            task->m_callbackQueue->async([self = strongSelf(), downloadCompletion, location, response, failure] {
+            task->m_callbackQueue->async([self = strongSelf(), downloadCompletion = std::move(downloadCompletion), location,
+                                          response, failure] {
                 if (downloadCompletion)
                     downloadCompletion(location, failure ? std::nullopt : response, failure);
                 if (!location.isEmpty())
                     QFile::remove(location);
             });
+        } else if (deliverNow) {
+            if (dataCompletion)
+                dataCompletion(data, response, error);
         } else {
-            task->m_callbackQueue->async([self = strongSelf(), dataCompletion, data, response, error] {
+            task->m_callbackQueue->async([self = strongSelf(), dataCompletion = std::move(dataCompletion), data, response, error] {
                 if (dataCompletion)
                     dataCompletion(data, response, error);
             });

@@ -64,7 +64,7 @@ QString countText(qint64 number) { return QString::number(number); }
 
 // A save of its own for every server reply, with the main context's save after it, cost the
 // app more CPU than the request itself: the reply records wait here and are written together.
-constexpr int kBatchedRecordsPerSave = 50;
+constexpr int kBatchedRecordsPerSave = ZLPerformanceBatch::kRecordsPerSave;
 constexpr int kBatchSaveDelayMilliseconds = 250;
 
 using WeakStoreContext = std::weak_ptr<platform::store::Context>;

@@ -16,13 +16,18 @@ class ZLUser;
 
 // Performance records of events that come often (one per server reply), where a save each would
 // cost the app more than the event itself: timed when recorded, kept with others and written in
-// one background save per 250 ms or per 50 records, into the store they were made for. A crash
-// loses at most the records not written yet; a clean exit none: savePendingPerformance runs
-// before the performance-log upload, at sign-out and at quit, and a store stack writes them as
-// it goes.
+// one background save per 250 ms or per kRecordsPerSave records, into the store they were made
+// for. A crash loses at most the records not written yet; a clean exit none:
+// savePendingPerformance runs before the performance-log upload, at sign-out and at quit, and a
+// store stack writes them as it goes.
 class ZLPerformanceBatch
 {
 public:
+    // A save's fixed part (its transaction, the user's lookup, the wake-up of the store's queue
+    // and the main context's save after it) costs as much as tens of rows: a burst of replies
+    // fills a batch this large before its timer ends it.
+    static constexpr int kRecordsPerSave = 200;
+
     // One timed event as ZLCoreData::createPerformance records it.
     struct Event
     {

@@ -498,15 +498,16 @@ TEST_F(PerformanceBatchTest, RecordsWait_ThenOneSaveWritesThemTimedAndIdentified
     EXPECT_FLOAT_EQ(older->transferRate(), float(older->elementSize() / older->eventTime()));
 }
 
-TEST_F(PerformanceBatchTest, FiftiethRecord_SavesTheBatchAtOnce)
+TEST_F(PerformanceBatchTest, RecordThatFillsTheBatch_SavesTheBatchAtOnce)
 {
-    for (int i = 0; i < 49; ++i)
+    constexpr int kFull = ZLPerformanceBatch::kRecordsPerSave;
+    for (int i = 0; i < kFull - 1; ++i)
         recordInBatch(QStringLiteral("r%1").arg(i));
     drainBackground();
     EXPECT_EQ(ZLCoreData::performanceCount(), 0u);
-    recordInBatch(QStringLiteral("r49"));
+    recordInBatch(QStringLiteral("r%1").arg(kFull - 1));
     drainBackground();
-    EXPECT_EQ(ZLCoreData::performanceCount(), 50u);
+    EXPECT_EQ(ZLCoreData::performanceCount(), quint64(kFull));
     // The save ends on the main queue, once the main context has the records.
     platform::dispatch::runMainFor(50);
 }
@@ -617,7 +618,7 @@ TEST_F(PerformanceBatchTest, BatchRows_ReadBackAsRecordsWrittenAsObjects_AndBelo
 // who asks for the pending records is answered once that save has reached the main context.
 TEST_F(PerformanceBatchTest, SavePendingPerformance_WhileATakenBatchIsOnItsWay_AnswersAfterIt)
 {
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < ZLPerformanceBatch::kRecordsPerSave; ++i)
         recordInBatch(QStringLiteral("r%1").arg(i));
     int calls = 0;
     quint64 countAtCompletion = 0;
@@ -629,7 +630,7 @@ TEST_F(PerformanceBatchTest, SavePendingPerformance_WhileATakenBatchIsOnItsWay_A
     ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return calls > 0; }));
     platform::dispatch::runMainFor(50);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(countAtCompletion, 50u);
+    EXPECT_EQ(countAtCompletion, quint64(ZLPerformanceBatch::kRecordsPerSave));
 }
 
 TEST_F(PerformanceBatchTest, StoreStackThatGoes_WritesItsWaitingRecordsFirst)
@@ -651,7 +652,7 @@ TEST_F(PerformanceBatchTest, BurstOfRecords_AllStoredOnce_ReadBackInOrder)
 {
     platform::UserDefaults::standard().setValue(QStringLiteral("execid"), QStringLiteral("exec-burst"));
     const QDateTime base = QDateTime::currentDateTime().addSecs(-1000);
-    constexpr int kRecords = 130; // two full batches and part of a third
+    constexpr int kRecords = 2 * ZLPerformanceBatch::kRecordsPerSave + 30; // two full batches and part of a third
     QStringList expected;
     for (int i = 0; i < kRecords; ++i) {
         const QString id = QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0'));

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,39 @@ TEST(Dispatch, MainAsync_RunsOnTheMainThreadOnALaterTurn)
     ASSERT_TRUE(runMainUntil([&] { return ran; }));
     EXPECT_EQ(thread, QCoreApplication::instance()->thread());
     EXPECT_TRUE(Queue::main()->isCurrent());
+}
+
+// Work from the main thread and from other threads runs once each, in the order it was queued
+// (per thread), and among the other pending meta-calls: whoever delivers those (a frame that
+// waits for the work of earlier turns) delivers the queued work too.
+TEST(Dispatch, MainAsync_RunsOnceInOrderAmongThePendingMetaCalls)
+{
+    QObject receiver;
+    std::vector<QString> order;
+    const auto note = [&order](const QString &what) { return [&order, what] { order.push_back(what); }; };
+    Queue::main()->async(note(QStringLiteral("main 1")));
+    QMetaObject::invokeMethod(&receiver, note(QStringLiteral("meta-call")), Qt::QueuedConnection);
+    Queue::main()->async(note(QStringLiteral("main 2")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(order, (std::vector<QString>{"main 1", "meta-call", "main 2"}));
+
+    constexpr int kFromWorker = 200;
+    std::vector<int> fromWorker;
+    std::atomic<bool> posted{false};
+    QThread *worker = QThread::create([&] {
+        for (int i = 0; i < kFromWorker; ++i)
+            Queue::main()->async([&fromWorker, i] { fromWorker.push_back(i); });
+        posted = true;
+    });
+    worker->start();
+    ASSERT_TRUE(runMainUntil([&] { return posted.load() && int(fromWorker.size()) == kFromWorker; }));
+    worker->wait();
+    delete worker;
+    runMainFor(20);
+    ASSERT_EQ(int(fromWorker.size()), kFromWorker) << "each ran once";
+    for (int i = 0; i < kFromWorker; ++i)
+        EXPECT_EQ(fromWorker[size_t(i)], i);
+    EXPECT_EQ(order.size(), 3u) << "nothing ran twice";
 }
 
 // A condition that takes what it waits for (a line from a queue) says yes once: the wait ends

@@ -649,6 +649,61 @@ TEST_F(SessionTest, TaskCompletingOnMain_EndsOnceOnTheMainThreadEveryWay)
     EXPECT_EQ(answered.outcome().response->statusCode, 200);
 }
 
+// A task that completes on the main queue, resumed on the main thread, goes out from inside
+// resume(); its completion still never runs there, nor inside a cancel or an invalidation that
+// follows at once, but later on the main queue, once, whichever way the task ends.
+TEST_F(SessionTest, TaskResumedOnMain_CompletesOnceLaterOnTheMainQueueEveryWay)
+{
+    enum class Then { Nothing, Cancel, InvalidateAndCancel, FinishAndInvalidate };
+    const struct
+    {
+        const char *name;
+        bool badAddress;
+        Then then;
+        int errorCode;
+    } cases[] = {
+        {"answered", false, Then::Nothing, 0},
+        {"bad address", true, Then::Nothing, URLError::BadURL},
+        {"cancelled at once", false, Then::Cancel, URLError::Cancelled},
+        {"session invalidated and cancelled at once", false, Then::InvalidateAndCancel, URLError::Cancelled},
+        {"session finishing its tasks", false, Then::FinishAndInvalidate, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        session = Session::create(SessionConfiguration::ephemeralSessionConfiguration());
+        auto request = post(QStringLiteral("Application"), applicationsBody());
+        if (c.badAddress)
+            request->setUrl(QUrl(QStringLiteral("no-scheme-here")));
+        Recorder recorder;
+        TaskRef task = session->dataTask(request, dispatch::Queue::main(), recorder.completion());
+        task->resume();
+        switch (c.then) {
+        case Then::Nothing:
+            break;
+        case Then::Cancel:
+            task->cancel();
+            break;
+        case Then::InvalidateAndCancel:
+            session->invalidateAndCancel();
+            break;
+        case Then::FinishAndInvalidate:
+            session->finishTasksAndInvalidate();
+            break;
+        }
+        EXPECT_EQ(recorder.outcome().calls, 0) << "never inside the caller's own call";
+        ASSERT_TRUE(recorder.waitForCompletion());
+        dispatch::runMainFor(50);
+        const Outcome outcome = recorder.outcome();
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_TRUE(outcome.onMainThread);
+        EXPECT_EQ(outcome.error.code(), c.errorCode);
+        EXPECT_EQ(outcome.response.has_value(), c.errorCode == 0);
+        if (c.errorCode == 0) {
+            EXPECT_EQ(QJsonDocument::fromJson(outcome.data).object().value(QLatin1String("Status")).toInt(), 1);
+        }
+    }
+}
+
 // Counts invalidations heard on any queue.
 class AnyQueueInvalidationDelegate : public SessionDelegate
 {
