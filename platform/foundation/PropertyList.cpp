@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <plist/plist.h>
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include <locale.h>
@@ -179,49 +181,66 @@ Screening screenBinary(const QByteArray &data)
 // finds them (it is laxer than XML: control characters pass), and the nesting is the list's and two
 // more (the <plist> element and the innermost value's own). An end tag never takes the count below
 // zero, so none can hide the start tags after it.
-Screening screenXml(const QByteArray &data)
+// The nesting from `at` on, `depth` elements being open there.
+Screening screenXmlFrom(const char *at, const char *const end, int depth)
 {
-    if (data.contains('\0'))
-        return Screening::HoldsNul;
-    const QByteArrayView text(data);
-    const auto skipPast = [&](qsizetype from, QByteArrayView marker) {
-        const qsizetype found = text.indexOf(marker, from);
-        return found < 0 ? text.size() : found + marker.size();
+    const auto skipPast = [end](const char *from, const char *marker, size_t length) {
+        const void *found = from < end ? memmem(from, size_t(end - from), marker, length) : nullptr;
+        return found ? static_cast<const char *>(found) + length : end;
     };
-    int depth = 0;
-    qsizetype at = 0;
-    while (at < text.size() && (at = text.indexOf('<', at)) >= 0) {
-        const QByteArrayView rest = text.sliced(at);
+    const auto skipPastChar = [end](const char *from, char c) {
+        const void *found = from < end ? memchr(from, c, size_t(end - from)) : nullptr;
+        return found ? static_cast<const char *>(found) + 1 : end;
+    };
+    while (at < end && (at = static_cast<const char *>(memchr(at, '<', size_t(end - at))))) {
         // Most are start tags, told by their second character alone.
-        const char second = rest.size() > 1 ? rest[1] : '\0';
-        const bool special = second == '!' || second == '?' || second == '/';
-        if (!special) {
+        const char second = end - at > 1 ? at[1] : '\0';
+        if (second != '!' && second != '?' && second != '/') {
             // A start tag ends at the first ">" outside double quotes (libplist knows no single ones).
-            qsizetype end = at + 1;
-            bool quoted = false;
-            for (; end < text.size() && (quoted || text[end] != '>'); ++end) {
-                if (text[end] == '"')
-                    quoted = !quoted;
+            const char *close = end;
+            for (const char *p = at + 1; p < end;) {
+                const char *gt = static_cast<const char *>(memchr(p, '>', size_t(end - p)));
+                const char *quote = static_cast<const char *>(memchr(p, '"', size_t((gt ? gt : end) - p)));
+                if (!quote) {
+                    close = gt ? gt : end;
+                    break;
+                }
+                const char *closing = static_cast<const char *>(memchr(quote + 1, '"', size_t(end - quote - 1)));
+                if (!closing)
+                    break;
+                p = closing + 1;
             }
-            const bool empty = end < text.size() && text[end - 1] == '/';
+            const bool empty = close < end && close[-1] == '/';
             if (!empty && ++depth > MaximumNesting + 2)
                 return Screening::TooDeep;
-            at = end + 1;
-        } else if (rest.startsWith("<!--")) {
-            at = skipPast(at + 4, "-->");
-        } else if (rest.startsWith("<![CDATA[")) {
-            at = skipPast(at + 9, "]]>");
-        } else if (rest.startsWith("<?")) {
+            at = close < end ? close + 1 : end;
+        } else if (second == '!' && end - at >= 4 && memcmp(at, "<!--", 4) == 0) {
+            at = skipPast(at + 4, "-->", 3);
+        } else if (second == '!' && end - at >= 9 && memcmp(at, "<![CDATA[", 9) == 0) {
+            at = skipPast(at + 9, "]]>", 3);
+        } else if (second == '?') {
             // libplist ends "<?>" at its own "?>": skipping less than it does only counts more.
-            at = skipPast(at + 1, "?>");
-        } else if (rest.startsWith("<!")) {
-            at = skipPast(at + 2, ">");
+            at = skipPast(at + 1, "?>", 2);
+        } else if (second == '!') {
+            at = skipPastChar(at + 2, '>');
         } else {
             depth = std::max(0, depth - 1);
-            at = skipPast(at + 2, ">");
+            at = skipPastChar(at + 2, '>');
         }
     }
     return Screening::Clean;
+}
+
+bool holdsNul(const QByteArray &data)
+{
+    return memchr(data.constData(), '\0', size_t(data.size())) != nullptr;
+}
+
+Screening screenXml(const QByteArray &data)
+{
+    if (holdsNul(data))
+        return Screening::HoldsNul;
+    return screenXmlFrom(data.constData(), data.constData() + data.size(), 0);
 }
 
 Screening screen(const QByteArray &data)
@@ -446,14 +465,20 @@ public:
     }
 
     // Where the reading stopped: past the top value's end when the list was read.
-    qsizetype offset(const QByteArray &data) const { return m_at - data.constData(); }
+    const char *position() const { return m_at; }
+    // The elements open at position(), counted as the screening counts them. It matches when
+    // the list was read and every tag, processing instruction and document type ended where the
+    // screening ends it: the screening then need only go on from position().
+    int nesting() const { return m_nesting; }
+    bool matchesScreening() const { return m_matchesScreening; }
 
     // An invalid QVariant and `refusal` set when the list is refused.
     QVariant read(Screening *refusal)
     {
         QVariant value;
         if (m_end - m_at < 8 || !readDocument(&value)) {
-            *refusal = m_openTooDeep ? Screening::TooDeep : Screening::Malformed;
+            m_matchesScreening = false;
+            *refusal = m_nestedTooDeep ? Screening::TooDeep : Screening::Malformed;
             return {};
         }
         // A list that is too deep and malformed below is refused as malformed, as before.
@@ -468,24 +493,24 @@ private:
     enum class Kind { Plist, Dict, Array, Key, String, Integer, Real, True, False, Date, Data };
     enum class Node { Element, Close, End, Failed };
 
-    struct Open
-    {
-        explicit Open(int *count) : m_count(count) { ++*m_count; }
-        ~Open() { --*m_count; }
-        Open(const Open &) = delete;
-        Open &operator=(const Open &) = delete;
-        int *m_count;
-    };
-
     struct Tag
     {
         Kind kind = Kind::Plist;
         bool empty = false;
     };
 
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    enum CharacterClass : uchar { Space = 1, EndsName = 2 };
+    static constexpr std::array<uchar, 256> classes = [] {
+        std::array<uchar, 256> table{};
+        for (const char c : {' ', '\t', '\r', '\n'})
+            table[uchar(c)] = Space | EndsName;
+        table[uchar('/')] = EndsName;
+        table[uchar('>')] = EndsName;
+        return table;
+    }();
+    static bool isSpace(char c) { return classes[uchar(c)] & Space; }
     // The characters that end a tag's name.
-    static bool endsName(char c) { return isSpace(c) || c == '/' || c == '>'; }
+    static bool endsName(char c) { return classes[uchar(c)] & EndsName; }
 
     bool startsWith(const char *at, QByteArrayView prefix) const
     {
@@ -500,23 +525,40 @@ private:
         return found < 0 ? nullptr : from + found;
     }
 
-    static bool kindOf(QByteArrayView name, Kind *kind)
+    static bool kindOf(const char *name, qsizetype size, Kind *kind)
     {
-        static constexpr struct
-        {
-            QByteArrayView name;
-            Kind kind;
-        } names[] = {{"key", Kind::Key},         {"string", Kind::String}, {"dict", Kind::Dict},
-                     {"array", Kind::Array},     {"integer", Kind::Integer}, {"real", Kind::Real},
-                     {"true", Kind::True},       {"false", Kind::False},   {"date", Kind::Date},
-                     {"data", Kind::Data},       {"plist", Kind::Plist}};
-        for (const auto &entry : names) {
-            if (entry.name == name) {
-                *kind = entry.kind;
-                return true;
+        const auto is = [name, size](const char *word, qsizetype length) {
+            return size == length && memcmp(name, word, size_t(length)) == 0;
+        };
+        switch (size) {
+        case 3:
+            *kind = Kind::Key;
+            return is("key", 3);
+        case 4:
+            switch (name[0]) {
+            case 't': *kind = Kind::True; return is("true", 4);
+            case 'r': *kind = Kind::Real; return is("real", 4);
+            case 'd':
+                *kind = is("dict", 4) ? Kind::Dict : is("date", 4) ? Kind::Date : Kind::Data;
+                return *kind != Kind::Data || is("data", 4);
+            default: return false;
             }
+        case 5:
+            switch (name[0]) {
+            case 'a': *kind = Kind::Array; return is("array", 5);
+            case 'f': *kind = Kind::False; return is("false", 5);
+            case 'p': *kind = Kind::Plist; return is("plist", 5);
+            default: return false;
+            }
+        case 6:
+            *kind = Kind::String;
+            return is("string", 6);
+        case 7:
+            *kind = Kind::Integer;
+            return is("integer", 7);
+        default:
+            return false;
         }
-        return false;
     }
 
     static QByteArrayView nameOf(Kind kind)
@@ -539,13 +581,14 @@ private:
 
     // Past the ">" of a tag whose name ended at m_at: double quotes hide a ">", a "<" outside them
     // is refused.
-    bool skipTagRest(bool *empty)
+    bool skipTagRest(bool *empty, bool *quotes)
     {
         bool quoted = false;
         for (const char *p = m_at; p < m_end; ++p) {
             const char c = *p;
             if (c == '"') {
                 quoted = !quoted;
+                *quotes = true;
             } else if (!quoted && c == '<') {
                 return false;
             } else if (!quoted && c == '>') {
@@ -580,6 +623,60 @@ private:
         return false;
     }
 
+    // Notes whether the screening ends a construct where this reader does (at `own`).
+    void matchScreening(const char *screening, const char *own)
+    {
+        if (screening != own)
+            m_matchesScreening = false;
+    }
+
+    // The tags as they are mostly written, without attributes or white space, told at once.
+    bool exactTag(Tag *tag, bool *closing)
+    {
+        const auto take = [&](Kind kind, bool empty, bool close) {
+            tag->kind = kind;
+            tag->empty = empty;
+            *closing = close;
+            return true;
+        };
+        switch (m_at[1]) {
+        case 'k':
+            return skipExactly("<key>") && take(Kind::Key, false, false);
+        case 's':
+            if (skipExactly("<string>"))
+                return take(Kind::String, false, false);
+            return skipExactly("<string/>") && take(Kind::String, true, false);
+        case 'i':
+            return skipExactly("<integer>") && take(Kind::Integer, false, false);
+        case 'r':
+            return skipExactly("<real>") && take(Kind::Real, false, false);
+        case 't':
+            return skipExactly("<true/>") && take(Kind::True, true, false);
+        case 'f':
+            return skipExactly("<false/>") && take(Kind::False, true, false);
+        case 'd':
+            if (skipExactly("<dict>"))
+                return take(Kind::Dict, false, false);
+            if (skipExactly("<dict/>"))
+                return take(Kind::Dict, true, false);
+            if (skipExactly("<date>"))
+                return take(Kind::Date, false, false);
+            return skipExactly("<data>") && take(Kind::Data, false, false);
+        case 'a':
+            if (skipExactly("<array>"))
+                return take(Kind::Array, false, false);
+            return skipExactly("<array/>") && take(Kind::Array, true, false);
+        case '/':
+            if (skipExactly("</dict>"))
+                return take(Kind::Dict, false, true);
+            if (skipExactly("</array>"))
+                return take(Kind::Array, false, true);
+            return skipExactly("</plist>") && take(Kind::Plist, false, true);
+        default:
+            return false;
+        }
+    }
+
     // The next element or end tag between values, past white space, comments, processing
     // instructions and document type declarations; any other text is refused.
     Node nextNode(Tag *tag)
@@ -603,6 +700,7 @@ private:
                 }
                 if (p + 1 >= m_end)
                     return Node::Failed;
+                matchScreening(find(m_at + 1, "?>"), p);
                 m_at = p + 2;
                 continue;
             }
@@ -615,26 +713,44 @@ private:
                     continue;
                 }
                 if (startsWith(m_at, "<!DOCTYPE")) {
+                    const char *start = m_at;
                     if (!skipDoctype())
                         return Node::Failed;
+                    matchScreening(static_cast<const char *>(memchr(start + 2, '>', size_t(m_end - start - 2))), m_at - 1);
                     continue;
                 }
                 return Node::Failed;
             }
-            const bool closing = second == '/';
-            const char *name = m_at + (closing ? 2 : 1);
-            const char *p = name;
-            while (p < m_end && !endsName(*p))
-                ++p;
-            if (p == m_end || !kindOf(QByteArrayView(name, p - name), &tag->kind))
+            bool closing = false;
+            if (!exactTag(tag, &closing)) {
+                closing = second == '/';
+                const char *name = m_at + (closing ? 2 : 1);
+                const char *p = name;
+                while (p < m_end && !endsName(*p))
+                    ++p;
+                if (p == m_end || !kindOf(name, p - name, &tag->kind))
+                    return Node::Failed;
+                // A "/" right after the name ends the tag.
+                if (*p == '/' && (p + 1 == m_end || p[1] != '>'))
+                    return Node::Failed;
+                const char *start = m_at;
+                m_at = p;
+                bool quotes = false;
+                if (!skipTagRest(&tag->empty, &quotes))
+                    return Node::Failed;
+                // The screening ends an end tag at its first ">", quoted or not.
+                if (closing && quotes)
+                    matchScreening(static_cast<const char *>(memchr(start + 2, '>', size_t(m_end - start - 2))), m_at - 1);
+            }
+            if (closing) {
+                --m_nesting;
+                return Node::Close;
+            }
+            if (!tag->empty && ++m_nesting > MaximumNesting + 2) {
+                m_nestedTooDeep = true;
                 return Node::Failed;
-            // A "/" right after the name ends the tag.
-            if (*p == '/' && (p + 1 == m_end || p[1] != '>'))
-                return Node::Failed;
-            m_at = p;
-            if (!skipTagRest(&tag->empty))
-                return Node::Failed;
-            return closing ? Node::Close : Node::Element;
+            }
+            return Node::Element;
         }
     }
 
@@ -667,12 +783,6 @@ private:
         }
     }
 
-    bool refuseTooDeep()
-    {
-        m_openTooDeep = true;
-        return false;
-    }
-
     bool readValue(const Tag &tag, int depth, QVariant *value)
     {
         if (depth > MaximumNesting)
@@ -688,10 +798,10 @@ private:
             return true;
         }
         case Kind::Dict: {
-            QVariantMap map;
+            std::map<QString, QVariant> map;
             if (!tag.empty && !readEntries(&map, depth))
                 return false;
-            *value = std::move(map);
+            *value = QVariantMap(std::move(map));
             return true;
         }
         case Kind::True:
@@ -703,7 +813,9 @@ private:
         case Kind::Key:
         case Kind::String: {
             QString text;
-            if (!tag.empty && !readString(tag.kind, &text))
+            if (tag.empty)
+                text = emptyText();
+            else if (!readString(tag.kind, &text))
                 return false;
             *value = std::move(text);
             return true;
@@ -759,9 +871,6 @@ private:
     // The values of an array up to its end tag.
     bool readItems(QVariantList *list, int depth)
     {
-        const Open open(&m_open);
-        if (m_open > MaximumNesting + 2)
-            return refuseTooDeep();
         Content content(this, Kind::Array);
         for (;;) {
             Tag tag;
@@ -777,11 +886,8 @@ private:
 
     // The keys and values of a dictionary up to its end tag; a key without a value is dropped,
     // a later value replaces an earlier one of the same key.
-    bool readEntries(QVariantMap *map, int depth)
+    bool readEntries(std::map<QString, QVariant> *map, int depth)
     {
-        const Open open(&m_open);
-        if (m_open > MaximumNesting + 2)
-            return refuseTooDeep();
         Content content(this, Kind::Dict);
         for (;;) {
             Tag tag;
@@ -799,23 +905,52 @@ private:
             QVariant value;
             if (!readValue(tag, depth + 1, &value))
                 return false;
-            map->insert(key, std::move(value));
+            // Lists are mostly written with their keys in order: each then goes at the end at once.
+            map->insert_or_assign(map->end(), std::move(key), std::move(value));
         }
     }
 
     // Past the end tag of `kind` at m_at ("</" seen): its name, white space, ">".
+    template<size_t N>
+    bool skipExactly(const char (&form)[N])
+    {
+        if (m_end - m_at < qsizetype(N - 1) || memcmp(m_at, form, N - 1) != 0)
+            return false;
+        m_at += N - 1;
+        return true;
+    }
+
     bool closeText(Kind kind)
     {
+        // Most end tags are written without white space.
+        bool exact = false;
+        switch (kind) {
+        case Kind::Key: exact = skipExactly("</key>"); break;
+        case Kind::String: exact = skipExactly("</string>"); break;
+        case Kind::Integer: exact = skipExactly("</integer>"); break;
+        case Kind::Real: exact = skipExactly("</real>"); break;
+        case Kind::Date: exact = skipExactly("</date>"); break;
+        case Kind::Data: exact = skipExactly("</data>"); break;
+        default: break;
+        }
+        if (exact) {
+            --m_nesting;
+            return true;
+        }
         const QByteArrayView name = nameOf(kind);
         const char *p = m_at + 2;
-        if (m_end - p < name.size() || memcmp(p, name.data(), size_t(name.size())) != 0)
+        if (m_end - p < name.size())
             return false;
-        p += name.size();
+        for (const char c : name) {
+            if (*p++ != c)
+                return false;
+        }
         while (p < m_end && isSpace(*p))
             ++p;
         if (p == m_end || *p != '>')
             return false;
         m_at = p + 1;
+        --m_nesting;
         return true;
     }
 
@@ -828,8 +963,9 @@ private:
         qsizetype size;
         bool cdata;
     };
+    using Parts = QVarLengthArray<Part, 4>;
 
-    bool readText(Kind kind, std::vector<Part> *parts)
+    bool readText(Kind kind, Parts *parts)
     {
         const char *run = m_at;
         for (;;) {
@@ -870,17 +1006,41 @@ private:
     // UTF-8 bytes turned into a QString once.
     bool readString(Kind kind, QString *text)
     {
-        // Most texts are one run without entities, read where they stand.
+        // Most texts are one run without entities, and many come again (keys of one dictionary in
+        // the next, colours): one read before is shared, others are widened while they are looked
+        // at when they are ASCII.
         const char *begin = m_at;
         const char *lt = static_cast<const char *>(memchr(begin, '<', size_t(m_end - begin)));
-        if (lt && m_end - lt > 1 && lt[1] == '/' && !memchr(begin, '&', size_t(lt - begin))) {
-            m_at = lt;
-            if (!closeText(kind))
-                return false;
-            *text = QString::fromUtf8(begin, lt - begin);
-            return true;
+        if (lt && m_end - lt > 1 && lt[1] == '/' && lt > begin) {
+            const qsizetype size = lt - begin;
+            CachedText &cached = m_texts[textSlot(begin, size)];
+            if (cached.size == size && memcmp(cached.raw, begin, size_t(size)) == 0) {
+                m_at = lt;
+                if (!closeText(kind))
+                    return false;
+                *text = cached.text;
+                return true;
+            }
+            QString wide(size, Qt::Uninitialized);
+            char16_t *out = reinterpret_cast<char16_t *>(wide.data());
+            uchar bits = 0;
+            bool entity = false;
+            for (qsizetype i = 0; i < size; ++i) {
+                const uchar c = uchar(begin[i]);
+                out[i] = c;
+                bits |= c;
+                entity |= c == '&';
+            }
+            if (!entity) {
+                m_at = lt;
+                if (!closeText(kind))
+                    return false;
+                *text = bits < 0x80 ? std::move(wide) : QString::fromUtf8(begin, size);
+                cached = {begin, size, *text};
+                return true;
+            }
         }
-        std::vector<Part> parts;
+        Parts parts;
         if (!readText(kind, &parts))
             return false;
         QByteArray bytes;
@@ -888,7 +1048,7 @@ private:
             if (part.cdata ? !(bytes.append(part.begin, part.size), true) : !appendDecoded(part, &bytes))
                 return false;
         }
-        *text = QString::fromUtf8(bytes);
+        *text = QString::fromUtf8(bytes.constData(), bytes.size());
         return true;
     }
 
@@ -967,7 +1127,7 @@ private:
     // CDATA section).
     bool readScalar(const Tag &tag, QVariant *value)
     {
-        std::vector<Part> parts;
+        Parts parts;
         if (!tag.empty) {
             while (m_at < m_end && isSpace(*m_at))
                 ++m_at;
@@ -1005,7 +1165,7 @@ private:
             return true;
         }
         case Kind::Data:
-            *value = parts.empty() ? QByteArray() : base64(parts[0].begin, parts[0].size);
+            *value = parts.empty() ? QByteArray("", 0) : base64(parts[0].begin, parts[0].size);
             return true;
         default:
             return false;
@@ -1053,7 +1213,7 @@ private:
             table[uchar('=')] = 64;
             return table;
         }();
-        QByteArray out;
+        QByteArray out("", 0);
         out.reserve(size / 4 * 3);
         int group[4];
         int count = 0;
@@ -1076,12 +1236,47 @@ private:
         return out;
     }
 
+    // Empty texts and data are empty, not null, as libplist's were.
+    static QString emptyText()
+    {
+        static const QString empty = QString::fromUtf8("", 0);
+        return empty;
+    }
+
+    // A text read before, by where its bytes stand.
+    struct CachedText
+    {
+        const char *raw = nullptr;
+        qsizetype size = -1;
+        QString text;
+    };
+
+    size_t textSlot(const char *raw, qsizetype size) const
+    {
+        quint64 head = 0;
+        quint64 tail = 0;
+        if (m_end - raw >= 8) {
+            memcpy(&head, raw, sizeof head);
+            if (size < 8)
+                head &= (quint64(1) << (8 * size)) - 1;
+        } else {
+            for (qsizetype i = 0; i < size; ++i)
+                head |= quint64(uchar(raw[i])) << (8 * i);
+        }
+        if (size > 8)
+            memcpy(&tail, raw + size - 8, sizeof tail);
+        const quint64 mixed = (head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ quint64(size)) * 0xc2b2ae3d27d4eb4fULL;
+        return size_t(mixed >> 56);
+    }
+
     const char *m_at;
     const char *m_end;
-    // Elements open around the one being read. The screening measured the nesting before, but by
-    // its own (laxer) rules: this bounds the recursion whatever they let through.
-    int m_open = 0;
-    bool m_openTooDeep = false;
+    std::array<CachedText, 256> m_texts;
+    // Elements open around m_at, beyond which the list is refused as too deep: this also bounds
+    // the recursion.
+    int m_nesting = 0;
+    bool m_nestedTooDeep = false;
+    bool m_matchesScreening = true;
     // A value deeper than MaximumNesting was read.
     bool m_tooDeep = false;
 };
@@ -1134,14 +1329,20 @@ QVariant propertylist::fromXml(const QByteArray &data, Error *error, qsizetype *
 {
     if (!acceptable(data, error))
         return {};
-    Screening refusal = screenXml(data);
-    QVariant value;
-    if (refusal == Screening::Clean) {
-        XmlReader reader(data);
-        value = reader.read(&refusal);
-        if (valueEnd)
-            *valueEnd = reader.offset(data);
-    }
+    if (holdsNul(data))
+        return refuse(error, Screening::HoldsNul);
+    // The screening, as before, has the first word; the reader counted the nesting of what it
+    // read, so that the screening goes on from where it stopped unless the two parted ways.
+    XmlReader reader(data);
+    Screening refusal = Screening::Clean;
+    const QVariant value = reader.read(&refusal);
+    if (valueEnd)
+        *valueEnd = reader.position() - data.constData();
+    const char *end = data.constData() + data.size();
+    const Screening screening = reader.matchesScreening() ? screenXmlFrom(reader.position(), end, reader.nesting())
+                                                          : screenXmlFrom(data.constData(), end, 0);
+    if (screening != Screening::Clean)
+        return refuse(error, screening);
     if (refusal != Screening::Clean)
         return refuse(error, refusal);
     return value;

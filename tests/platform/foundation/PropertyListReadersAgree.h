@@ -46,12 +46,16 @@ inline bool sameValue(const QVariant &a, const QVariant &b)
         const QVariantMap y = b.toMap();
         if (x.keys() != y.keys())
             return false;
-        for (auto it = x.cbegin(); it != x.cend(); ++it) {
-            if (!sameValue(it.value(), y.value(it.key())))
+        for (auto it = x.cbegin(), other = y.cbegin(); it != x.cend(); ++it, ++other) {
+            if (it.key().isNull() != other.key().isNull() || !sameValue(it.value(), other.value()))
                 return false;
         }
         return true;
     }
+    case QMetaType::QString:
+        return a == b && a.toString().isNull() == b.toString().isNull();
+    case QMetaType::QByteArray:
+        return a == b && a.toByteArray().isNull() == b.toByteArray().isNull();
     default:
         return a == b;
     }
