@@ -450,12 +450,13 @@ QString refusalDescription(Screening refusal)
 }
 
 // The XML form, read straight into QVariant in one pass over the bytes. It reads what libplist's
-// XML reader reads and refuses what it refuses, down to its laxness (a value's first element ends
-// the document, entities are recognised by their first letters, a date or a data value is only its
-// first run of text), so that a list reads the same as before; the tests and the fuzz target hold
-// it to the libplist path, which stays reachable through PropertyList_p.h. Reading the appearance
-// list through libplist took about 200 instructions per byte, most of them in building and freeing
-// its nodes.
+// XML reader reads and refuses what it refuses, down to its laxness (the top value's end ends the
+// list, entities are known by their first letters, a date or a data value is only its first run
+// of text), so that every list reads as before; the tests and the fuzz target hold it to the
+// libplist path, which PropertyList_p.h keeps reachable. The one difference: libplist reads what
+// follows a top <dict/> or <array/> into it. Measured on the appearance list every start-up reads
+// (17 KB): libplist took 2.9 M instructions, most of them building and freeing its nodes; this
+// reader 0.55 M, a third of which is QString's and std::map's allocations.
 class XmlReader
 {
 public:
@@ -910,7 +911,7 @@ private:
         }
     }
 
-    // Past the end tag of `kind` at m_at ("</" seen): its name, white space, ">".
+    // Past `form` when the bytes at m_at are exactly it.
     template<size_t N>
     bool skipExactly(const char (&form)[N])
     {
@@ -920,6 +921,7 @@ private:
         return true;
     }
 
+    // Past the end tag of `kind` at m_at ("</" seen): its name, white space, ">".
     bool closeText(Kind kind)
     {
         // Most end tags are written without white space.
@@ -1073,8 +1075,10 @@ private:
     }
 
     // A run of text with its entities replaced: the five named ones (known by their first
-    // letters up to the ";"), and characters by number, "&#" or "&#x" and at most six more
-    // characters before the ";", from 1 to U+10FFFF.
+    // letters, whatever follows up to the ";"), and characters by number from 1 to U+10FFFF,
+    // "&#" or "&#x" and what C's strtoll reads (white space, a sign, a "0x" in the hexadecimal
+    // form) in at most eight characters between the "&" and the ";". A "&" that ends a run (before
+    // a comment or CDATA section, or the end tag) stands for itself; any other refuses the list.
     static bool appendDecoded(const Part &part, QByteArray *bytes)
     {
         const char *p = part.begin;
