@@ -1,7 +1,8 @@
 // Reading the appearance list every start-up reads (resources/AppearancePlistDefault.plist, 17 KB
 // of XML) with PropertyList::fromData, against the same read through libplist as it was done
-// before the XML form had a reader of its own. Each round times a batch of reads of each; the
-// figure is the ratio of the two, goal at most 0.2 (five times cheaper). A plain executable:
+// before the XML form had a reader of its own. Each round times a batch of reads of each, in
+// turn, in the main thread's CPU time; the figure is the ratio of the two, goal at most 0.2 (five
+// times cheaper). A plain executable:
 // `--rounds R` (default 10), `--reads N` reads per batch (default 200).
 
 #include "bench/support/Goals.h"
@@ -10,12 +11,12 @@
 #include "tests/support/SourcePath.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -29,16 +30,36 @@ int countArgument(int argc, char **argv, const char *name, int fallback)
     return value;
 }
 
-template<typename Read>
-double batchMs(const QByteArray &data, int reads, Read read)
+double threadCpuMs()
 {
-    QElapsedTimer timer;
-    timer.start();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Batch
+{
+    double own = 0;
+    double libplist = 0;
+};
+
+// `reads` reads with each reader, one after the other in turn so that both meet the same load,
+// in the thread's CPU time: other work on the machine does not count, nor does freeing what was
+// read (the same values for both readers), which happens between the timed reads.
+Batch batch(const QByteArray &data, int reads)
+{
+    Batch times;
     for (int i = 0; i < reads; ++i) {
-        if (!read(data).isValid())
+        const double start = threadCpuMs();
+        const QVariant own = platform::PropertyList::fromData(data);
+        const double between = threadCpuMs();
+        const QVariant libplist = platform::propertylist::fromDataThroughLibplist(data);
+        times.own += between - start;
+        times.libplist += threadCpuMs() - between;
+        if (!own.isValid() || !libplist.isValid())
             std::abort();
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    return times;
 }
 
 } // namespace
@@ -58,19 +79,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the two readers disagree on %s\n", qPrintable(file.fileName()));
         return 1;
     }
-    const auto reader = [](const QByteArray &bytes) { return platform::PropertyList::fromData(bytes); };
-    const auto libplist = [](const QByteArray &bytes) { return platform::propertylist::fromDataThroughLibplist(bytes); };
-    // One batch of each first, so that neither pays for the first touches of the caches.
-    batchMs(data, reads, reader);
-    batchMs(data, reads, libplist);
+    // One batch first, so that neither pays for the first touches of the caches.
+    batch(data, reads);
     bench::Runs runs;
     for (int round = 0; round < rounds; ++round) {
-        const double own = batchMs(data, reads, reader);
-        const double before = batchMs(data, reads, libplist);
-        std::printf("round %d: %d reads of %lld bytes, %.3f ms per read (through libplist %.3f ms)\n", round + 1, reads,
-                    static_cast<long long>(data.size()), own / reads, before / reads);
-        runs.addWithoutGoal("read", own / reads);
-        runs.add("read vs libplist", own / before, 0.2, true);
+        const Batch times = batch(data, reads);
+        std::printf("round %d: %d reads of %lld bytes, %.3f ms CPU per read (through libplist %.3f ms)\n", round + 1, reads,
+                    static_cast<long long>(data.size()), times.own / reads, times.libplist / reads);
+        runs.addWithoutGoal("read", times.own / reads);
+        runs.add("read vs libplist", times.own / times.libplist, 0.2, true);
     }
     runs.print();
     return 0;
