@@ -10,7 +10,8 @@
 
 namespace fuzz {
 
-// PropertyList::fromData, then writing back what it read.
+// PropertyList::fromData, then writing back what it read; a list not in the binary form is read
+// through libplist too, and the two readers must agree.
 int readPropertyList(const uint8_t *data, size_t size);
 // InterfaceDocumentLoader::load, then laying out the card it built. Needs a QApplication.
 int loadInterfaceDocument(const uint8_t *data, size_t size);

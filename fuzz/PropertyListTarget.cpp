@@ -1,15 +1,19 @@
 #include "fuzz/FuzzTargets.h"
 
 #include "platform/foundation/PropertyList.h"
+#include "tests/platform/foundation/PropertyListReadersAgree.h"
 
 namespace fuzz {
 
 int readPropertyList(const uint8_t *data, size_t size)
 {
     using platform::PropertyList;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    // The XML form's own reader reads every list as libplist did, or refuses it as it did.
+    if (!bytes.startsWith("bplist00") && !tests::propertylist::readersDisagree(bytes).isEmpty())
+        __builtin_trap();
     platform::Error error;
-    const QVariant value =
-        PropertyList::fromData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &error);
+    const QVariant value = PropertyList::fromData(bytes, &error);
     if (value.isValid() == bool(error))
         __builtin_trap(); // a value together with an error, or neither
     if (!value.isValid())
