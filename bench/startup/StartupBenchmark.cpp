@@ -1,9 +1,12 @@
 // Start-up to the first painted frame: the app's login screen against a bare window of the same
-// size with one label. Each is started ten times (after one unmeasured warm-up start), and the
-// time from starting the process to its "first frame" line is taken; the medians and their
-// ratio are printed, with the number of shared libraries each has mapped at its first frame.
-// Then each is started once under callgrind, which counts the instructions run up to the first
-// frame (a measure the machine's load does not move).
+// size with one label. After one unmeasured warm-up start of each, the bench makes six runs; a
+// run is five starts of each, interleaved, and its figure is the ratio of the medians of its
+// starts (the time from starting the process to its "first frame" line). A single start is too
+// short to be a run of its own: on a busy machine the bare window alone takes 22 to 35 ms from one
+// start to the next. Every run's figure is printed, with every start and the ratio of the worst
+// pair of starts for the record; the goal holds for every run. Then each is started once under
+// callgrind, which counts the instructions run up to the first frame (a measure the machine's
+// load does not move), with the number of shared libraries each has mapped at its first frame.
 // The goal: the app at most 2.0 times the bare window in real time in each run (1.5 the
 // moonshot), and at most 1.8 times in instructions.
 //
@@ -26,7 +29,8 @@
 
 namespace {
 
-constexpr int kRuns = 10;
+constexpr int kRuns = 6;
+constexpr int kStartsPerRun = 5;
 
 // Milliseconds from starting `program` to its first-frame line; negative when it never came.
 // `libraries` gets the number of shared libraries it reports mapped at that frame.
@@ -134,28 +138,38 @@ int main(int argc, char *argv[])
         {"bare window", QStringLiteral(ZENLARK_BARE_WINDOW), {}, {}}};
     for (Subject &subject : subjects)
         timeToFirstFrame(subject.program, subject.arguments, environment); // warm-up: caches, the first store
-    // Interleaved, so that a change in the machine's load falls on both alike.
-    for (int run = 0; run < kRuns; ++run)
-        for (Subject &subject : subjects) {
-            const double ms = timeToFirstFrame(subject.program, subject.arguments, environment, &subject.libraries);
-            if (ms < 0) {
-                std::fprintf(stderr, "%s: no first frame\n", subject.name);
-                return 1;
+    bench::Runs runs;
+    double worstPair = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<double> app;
+        std::vector<double> bare;
+        // Interleaved, so that a change in the machine's load falls on both alike.
+        for (int start = 0; start < kStartsPerRun; ++start) {
+            for (Subject &subject : subjects) {
+                const double ms = timeToFirstFrame(subject.program, subject.arguments, environment, &subject.libraries);
+                if (ms < 0) {
+                    std::fprintf(stderr, "%s: no first frame\n", subject.name);
+                    return 1;
+                }
+                subject.times.push_back(ms);
+                (&subject == &subjects[0] ? app : bare).push_back(ms);
             }
-            subject.times.push_back(ms);
+            worstPair = std::max(worstPair, app.back() / bare.back());
         }
+        const double ratio = median(app) / median(bare);
+        std::printf("run %d: login screen %.1f ms, bare window %.1f ms (medians of %d starts), ratio %.2f\n", run + 1,
+                    median(app), median(bare), kStartsPerRun, ratio);
+        runs.add("login screen vs bare window", ratio, 2.0, true);
+    }
     for (const Subject &subject : subjects) {
-        std::printf("%-13s median %7.1f ms  (runs:", subject.name, median(subject.times));
+        std::printf("%-13s median %7.1f ms  (starts:", subject.name, median(subject.times));
         for (const double ms : subject.times)
             std::printf(" %.0f", ms);
         std::printf(")  %d shared libraries mapped\n", subject.libraries);
     }
-    const double ratio = median(subjects[0].times) / median(subjects[1].times);
-    std::printf("median ratio %.2f (goal: at most 2.00, moonshot 1.50)\n", ratio);
-    // A run is one start of each, side by side: the goal holds in each of them.
-    bench::Runs runs;
-    for (std::size_t run = 0; run < subjects[0].times.size() && run < subjects[1].times.size(); ++run)
-        runs.add("login screen vs bare window", subjects[0].times[run] / subjects[1].times[run], 2.0, true);
+    std::printf("all starts: median ratio %.2f; the worst pair of starts %.2f (no goal: one pair of starts is\n"
+                "            as much the machine's load as the program)\n",
+                median(subjects[0].times) / median(subjects[1].times), worstPair);
     const double appInstructions = instructionsToFirstFrame(subjects[0].program, subjects[0].arguments, environment);
     const double bareInstructions = instructionsToFirstFrame(subjects[1].program, subjects[1].arguments, environment);
     if (appInstructions > 0 && bareInstructions > 0) {
