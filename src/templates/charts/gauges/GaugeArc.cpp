@@ -220,7 +220,20 @@ QPainterPath GaugeArc::piecedArea(double inner, double outer, double swept, bool
             }
             return box;
         };
-        for (int k = 0; k < columns; ++k) {
+        // A needed rectangle that holds the whole area, with the margin round it, meets every
+        // piece: all are given, as they are without `needed`.
+        QRectF whole(at(0, outer), QSizeF(0, 0));
+        arcBounds(outer, 0, last, whole);
+        if (sector)
+            whole = pointsBox({center}, whole);
+        else
+            arcBounds(inner, 0, last, whole);
+        if (roundEnds)
+            whole = pointsBox(endCapPoints, pointsBox(startCapPoints, whole));
+        const QRectF grownWhole = whole.adjusted(-margin, -margin, margin, margin);
+        if (std::any_of(needed->begin(), needed->end(), [&grownWhole](const QRectF &r) { return r.contains(grownWhole); }))
+            needed = nullptr;
+        for (int k = 0; needed && k < columns; ++k) {
             const int i0 = firstPoint(k);
             const int i1 = firstPoint(k + 1);
             QRectF column(at(i0, outer), QSizeF(0, 0));
@@ -246,7 +259,7 @@ QPainterPath GaugeArc::piecedArea(double inner, double outer, double swept, bool
                 g = meets(box);
             }
         }
-        if (roundEnds) {
+        if (roundEnds && needed) {
             startCap = meets(pointsBox(startCapPoints, QRectF(at(0, outer), at(0, inner)).normalized()));
             endCap = meets(pointsBox(endCapPoints, QRectF(at(last, outer), at(last, inner)).normalized()));
         }

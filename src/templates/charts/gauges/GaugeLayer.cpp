@@ -113,9 +113,19 @@ QTransform GaugeLayer::hostTransform(double turn) const
     return transform;
 }
 
+double GaugeLayer::presented(AnimatedValue value) const
+{
+    return value == AnimatedValue::StrokeEnd ? presentedStrokeEnd() : presentedRotation();
+}
+
+bool GaugeLayer::animatedOnce(AnimatedValue value) const
+{
+    return std::count_if(m_running.begin(), m_running.end(), [value](const auto &r) { return r.second.value == value; }) == 1;
+}
+
 void GaugeLayer::updateHostForStep(AnimatedValue value, double before, double after) const
 {
-    if (!m_host)
+    if (!m_host || drawsNothing())
         return;
     QList<QRectF> drawn;
     std::vector<QTransform> shown;
@@ -150,6 +160,7 @@ void GaugeLayer::updateHostForStep(AnimatedValue value, double before, double af
 
 void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double from, double to, double duration)
 {
+    const double shownBefore = presented(value);
     if (auto old = m_running.find(key); old != m_running.end()) {
         const kit::Ref<kit::Animation> replaced = old->second.animation;
         m_running.erase(old);
@@ -175,13 +186,23 @@ void GaugeLayer::addAnimation(const QString &key, AnimatedValue value, double fr
             auto r = m_running.find(key);
             if (r == m_running.end() || r->second.serial != serial)
                 return;
-            // Removed when it ends: the layer shows its own state again.
+            // Removed when it ends: the layer shows its own state again, which the last step
+            // showed, or nearly.
+            const AnimatedValue ended = r->second.value;
+            const double last = r->second.shown;
             m_running.erase(r);
-            updateHost();
+            if (std::none_of(m_running.begin(), m_running.end(), [ended](const auto &o) { return o.second.value == ended; }))
+                updateHostForStep(ended, last, presented(ended));
+            else
+                updateHost();
         });
     m_running[key] = Running{animation, value, from, serial};
     kit::AnimationClock::shared().add(animation);
-    updateHost();
+    // The layer shows the animation's start in place of what it showed.
+    if (animatedOnce(value))
+        updateHostForStep(value, shownBefore, from);
+    else
+        updateHost();
 }
 
 void GaugeLayer::drawVisible(QPainter &painter, const QList<QRectF> &) const

@@ -80,6 +80,9 @@ protected:
     // the stroke shows from `strokeFrom` to `strokeTo` of its length (0 to 1); none when the
     // layer cannot tell, and then a step of an animation repaints the whole host.
     virtual QList<QRectF> drawnAreas(double strokeFrom, double strokeTo) const;
+    // Whether the layer shows nothing whatever its stroke end and turn: its animations then
+    // change nothing on screen.
+    virtual bool drawsNothing() const { return false; }
 
 private:
     void updateHost() const;
@@ -87,6 +90,9 @@ private:
     // changes: a frame of a dashboard's animations then copies and blends a small part of each
     // gauge rather than all of it.
     void updateHostForStep(AnimatedValue value, double before, double after) const;
+    // The value shown now, and whether one animation alone moves it.
+    double presented(AnimatedValue value) const;
+    bool animatedOnce(AnimatedValue value) const;
     // From the layer's own coordinates to the host's, turned by `turn`, as paint() maps them.
     QTransform hostTransform(double turn) const;
 

@@ -1,6 +1,7 @@
 #include "GaugeLayerCache.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QTransform>
 
 #include <algorithm>
@@ -13,6 +14,10 @@ namespace {
 // clear (a gauge's pictures are mostly clear round their arcs and captions).
 constexpr int kRowHeight = 64;
 constexpr int kClearGap = 48;
+// Runs of one opaque colour this many columns wide or more, over this many rows, are kept as a
+// colour rather than pixels.
+constexpr int kSolidColumns = 32;
+constexpr int kSolidRows = 16;
 // Larger views paint directly rather than keep pictures of this many pixels or more.
 constexpr qint64 kMostPixels = qint64(4096) * 4096;
 
@@ -32,6 +37,13 @@ double phaseOf(double offset, double &whole)
 }
 
 } // namespace
+
+QImage GaugeLayerCache::solidPixels(const Piece &piece)
+{
+    QImage pixels(piece.size, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(piece.solid);
+    return pixels;
+}
 
 void GaugeLayerCache::clear()
 {
@@ -216,12 +228,76 @@ std::vector<GaugeLayerCache::Piece> GaugeLayerCache::cutIntoPieces(const QImage 
                     last = y;
                 }
             }
-            const QRect area(left, first, right - left + 1, last - first + 1);
-            pieces.push_back(Piece{area.topLeft(), image.copy(area)});
+            addPiece(pieces, image, QRect(left, first, right - left + 1, last - first + 1));
             x = right + 1;
         }
     }
     return pieces;
+}
+
+void GaugeLayerCache::addPiece(std::vector<Piece> &pieces, const QImage &image, const QRect &area)
+{
+    // Columns of one opaque colour over kSolidRows rows; a run of kSolidColumns or more of them
+    // in one colour becomes a solid piece, and what lies between such runs an image piece.
+    auto add = [&pieces, &image](const QRect &r) {
+        if (!r.isEmpty())
+            pieces.push_back(Piece{r.topLeft(), image.copy(r), r.size(), 0});
+    };
+    if (area.width() < kSolidColumns) {
+        add(area);
+        return;
+    }
+    std::vector<QRgb> column(size_t(area.width()));
+    // The area's pieces; one piece of it all when it has no solid run.
+    std::vector<Piece> cut;
+    bool solid = false;
+    auto addCut = [&cut](const QRect &r) {
+        if (!r.isEmpty())
+            cut.push_back(Piece{r.topLeft(), QImage(), r.size(), 0});
+    };
+    for (int top = area.top(); top <= area.bottom(); top += kSolidRows) {
+        const int bottom = std::min(top + kSolidRows - 1, area.bottom());
+        // The colour of each column where all its pixels share one opaque colour, else 0.
+        const auto *first = reinterpret_cast<const QRgb *>(image.constScanLine(top));
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb p = first[area.left() + x];
+            column[size_t(x)] = qAlpha(p) == 255 ? p : 0;
+        }
+        for (int y = top + 1; y <= bottom; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < area.width(); ++x)
+                if (column[size_t(x)] != line[area.left() + x])
+                    column[size_t(x)] = 0;
+        }
+        int from = 0; // where the image part before the next run begins
+        int x = 0;
+        while (x < area.width()) {
+            const QRgb colour = column[size_t(x)];
+            int end = x + 1;
+            while (end < area.width() && colour != 0 && column[size_t(end)] == colour)
+                ++end;
+            if (colour == 0 || end - x < kSolidColumns) {
+                x = end;
+                continue;
+            }
+            addCut(QRect(area.left() + from, top, x - from, bottom - top + 1));
+            cut.push_back(Piece{QPoint(area.left() + x, top), QImage(), QSize(end - x, bottom - top + 1), colour});
+            solid = true;
+            from = end;
+            x = end;
+        }
+        addCut(QRect(area.left() + from, top, area.width() - from, bottom - top + 1));
+    }
+    if (!solid) {
+        add(area);
+        return;
+    }
+    for (Piece &piece : cut) {
+        if (piece.solid == 0)
+            add(QRect(piece.at, piece.size));
+        else
+            pieces.push_back(std::move(piece));
+    }
 }
 
 void GaugeLayerCache::show(QPainter &painter, const Picture &picture, const QRect *visible) const
@@ -233,8 +309,23 @@ void GaugeLayerCache::show(QPainter &painter, const Picture &picture, const QRec
     // the device, then a move to where the view's first pixel lands.
     const QTransform toDevice = painter.deviceTransform().inverted();
     painter.setWorldTransform(QTransform::fromTranslate(m_origin.x(), m_origin.y()) * toDevice * painter.worldTransform());
-    for (const Piece &piece : picture.pieces)
-        if (!visible || visible->intersects(QRect(m_origin + piece.at, piece.image.size())))
+    // An opaque pixel copied over another is the pixel itself: a device of 32-bit premultiplied
+    // or opaque pixels, which stores it as it is, is filled with it instead. The device painted
+    // on: a widget's painter paints on its window's backing store.
+    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = device && device->devType() == QInternal::Image ? static_cast<const QImage *>(device)->format()
+                                                                                  : QImage::Format_Invalid;
+    const bool fills = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Piece &piece : picture.pieces) {
+        if (visible && !visible->intersects(QRect(m_origin + piece.at, piece.size)))
+            continue;
+        if (piece.image.isNull() && fills)
+            painter.fillRect(QRect(piece.at, piece.size), QColor::fromRgba(piece.solid));
+        else if (piece.image.isNull())
+            painter.drawImage(piece.at, solidPixels(piece));
+        else
             painter.drawImage(piece.at, piece.image);
+    }
     painter.restore();
 }

@@ -38,11 +38,15 @@ public:
     int picturesDrawn() const { return m_drawn; }
 
 private:
-    // One piece of a picture: the part of a few rows of tiles that is not clear.
+    // One piece of a picture: the part of a few rows of tiles that is not clear, or a rectangle
+    // of one opaque colour (no image), which a device of 32-bit premultiplied or opaque pixels
+    // fills rather than blends: a dial's or a band's inside costs a fill, not a copy of pixels.
     struct Piece
     {
         QPoint at; // in device pixels from the picture's origin
         QImage image;
+        QSize size;
+        QRgb solid = 0;
     };
     struct Picture
     {
@@ -52,6 +56,10 @@ private:
 
     Picture draw(const std::vector<const GaugeLayer *> &run, const QPainter &painter) const;
     static std::vector<Piece> cutIntoPieces(const QImage &image);
+    // Adds the piece of `image` in `area`, its runs of one opaque colour as solid pieces.
+    static void addPiece(std::vector<Piece> &pieces, const QImage &image, const QRect &area);
+    // The pixels of a solid piece, for a device that is not filled with its colour.
+    static QImage solidPixels(const Piece &piece);
     // Copies the pieces of the picture that reach `visible` (in device pixels), or all of them.
     void show(QPainter &painter, const Picture &picture, const QRect *visible) const;
 

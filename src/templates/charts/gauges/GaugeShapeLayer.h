@@ -40,6 +40,7 @@ protected:
     void draw(QPainter &painter) const override;
     void drawVisible(QPainter &painter, const QList<QRectF> &visible) const override;
     QList<QRectF> drawnAreas(double strokeFrom, double strokeTo) const override;
+    bool drawsNothing() const override { return m_path.isEmpty(); }
 
 private:
     // Draws all of the layer, or with `visible` only the pieces of an arc's area near it.

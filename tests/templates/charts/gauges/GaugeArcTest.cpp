@@ -200,6 +200,33 @@ TEST_P(GaugeArcPieces, AreaNearTheRepaintedRectanglesPaintsWhatTheWholeAreaPaint
     }
 }
 
+// A repaint that holds all of the area, with the margin round it, gives the very outline the
+// whole area has, point for point; one that leaves a corner of it out still fills what it shows
+// as the whole area does (above).
+TEST_P(GaugeArcPieces, ARepaintHoldingTheWholeAreaGivesItsWholeOutline)
+{
+    const PiecesCase &c = GetParam();
+    auto area = [&c](const QList<QRectF> *needed, double margin) {
+        return c.roundEnds ? c.arc.roundEndedArea(c.width, c.fraction, needed, margin)
+                           : c.arc.strokedArea(c.width, c.fraction, needed, margin);
+    };
+    const QPainterPath whole = area(nullptr, 0);
+    ASSERT_FALSE(whole.isEmpty());
+    const QRectF bounds = whole.boundingRect();
+    const QList<QList<QRectF>> holding = {
+        {bounds.adjusted(-1.5, -1.5, 1.5, 1.5)},
+        {QRectF(bounds.right() + 40, bounds.top(), 5, 5), bounds.adjusted(-3, -2, 2, 3)},
+    };
+    for (const QList<QRectF> &needed : holding) {
+        const QPainterPath given = area(&needed, 1);
+        ASSERT_EQ(given.elementCount(), whole.elementCount());
+        for (int i = 0; i < whole.elementCount(); ++i) {
+            EXPECT_EQ(given.elementAt(i).type, whole.elementAt(i).type) << "element " << i;
+            EXPECT_EQ(QPointF(given.elementAt(i)), QPointF(whole.elementAt(i))) << "element " << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Areas, GaugeArcPieces, ::testing::ValuesIn(kPiecesCases), [](const ::testing::TestParamInfo<PiecesCase> &info) {
     std::string name;
     for (const char *c = info.param.name; *c; ++c)

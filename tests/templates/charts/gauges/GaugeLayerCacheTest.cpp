@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -145,6 +146,195 @@ INSTANTIATE_TEST_SUITE_P(Moments, GaugePictures, ::testing::ValuesIn(kMoments), 
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// A picture keeps a run of one opaque colour as that colour, and fills a device of 32-bit pixels
+// with it rather than copying pixels: on each such device the view shows, pixel for pixel, what
+// its layers paint directly, still and while it animates.
+struct Device
+{
+    const char *name;
+    QImage::Format format;
+    double scale;
+    double animatedFor; // seconds into the animation; none when negative
+};
+
+const Device kDevices[] = {
+    {"premultiplied at scale 2", QImage::Format_ARGB32_Premultiplied, 2, -1},
+    {"RGB32 at scale 2", QImage::Format_RGB32, 2, -1},
+    {"RGB32 at scale 1", QImage::Format_RGB32, 1, -1},
+    {"premultiplied at scale 1.5", QImage::Format_ARGB32_Premultiplied, 1.5, -1},
+    {"RGB32 animating at scale 2", QImage::Format_RGB32, 2, 0.25},
+    {"RGB32 animating at scale 3", QImage::Format_RGB32, 3, 0.4},
+};
+
+class GaugeDevices : public ::testing::TestWithParam<Device>
+{
+protected:
+    kit::test::Harness harness{kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped};
+
+    QImage canvas(const QSize &size) const
+    {
+        QImage image(size * GetParam().scale, GetParam().format);
+        image.setDevicePixelRatio(GetParam().scale);
+        image.fill(QColor(0xf4, 0xf1, 0xea));
+        return image;
+    }
+    template <class View>
+    void expectSamePixels(View &view)
+    {
+        if (GetParam().animatedFor >= 0) {
+            view.animate();
+            harness.advance(GetParam().animatedFor);
+        }
+        QImage expected = canvas(view.size());
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (const GaugeLayerGroup *group : A::containers(view))
+                group->paint(painter);
+        }
+        for (int round = 0; round < 2; ++round) {
+            QImage shown = canvas(view.size());
+            view.render(&shown);
+            EXPECT_TRUE(samePixels(shown, expected)) << "round " << round;
+        }
+    }
+};
+
+TEST_P(GaugeDevices, NeedleGaugeShowsWhatItsLayersPaint)
+{
+    ZLRadialGaugeView gauge(nullptr);
+    needleTile(gauge);
+    expectSamePixels(gauge);
+}
+
+TEST_P(GaugeDevices, CircleGaugeShowsWhatItsLayersPaint)
+{
+    ZLCircleGaugeView gauge(nullptr);
+    circleTile(gauge);
+    expectSamePixels(gauge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, GaugeDevices, ::testing::ValuesIn(kDevices), [](const ::testing::TestParamInfo<Device> &info) {
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+// A device of other pixels is given each solid run's own pixels: what a view shows on it is what
+// it shows on a device of 32-bit pixels, converted.
+TEST(GaugeDevices16, ASolidRunShowsOnADeviceOfOtherPixels)
+{
+    kit::test::Harness harness;
+    ZLRadialGaugeView gauge(nullptr);
+    needleTile(gauge);
+    QImage wide(gauge.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    wide.setDevicePixelRatio(2);
+    wide.fill(Qt::white);
+    gauge.render(&wide);
+    QImage narrow(gauge.size() * 2, QImage::Format_RGB16);
+    narrow.setDevicePixelRatio(2);
+    narrow.fill(Qt::white);
+    gauge.render(&narrow);
+    // The middle of the dial, well inside the solid run of the band at 12 o'clock.
+    const QPoint middle(gauge.width(), gauge.height() / 2);
+    EXPECT_EQ(QColor(wide.pixel(middle)), UIColor::rgba(QStringLiteral("f7e463")));
+    EXPECT_EQ(narrow.pixel(middle), wide.convertToFormat(QImage::Format_RGB16).pixel(middle));
+}
+
+// A gauge changed after frames painted from its pictures shows what a new gauge made in that
+// state shows: no picture, solid run or set-aside picture of the old state is copied.
+struct LaterChange
+{
+    const char *name;
+    std::function<void(ZLRadialGaugeView &)> make;
+};
+
+const LaterChange kLaterChanges[] = {
+    {"value", [](ZLRadialGaugeView &g) {
+         g.setValue(0.15);
+         g.reDraw();
+     }},
+    {"band colour", [](ZLRadialGaugeView &g) { A::bands(g)[2]->setArcColor(Qt::darkCyan); }},
+    {"background colour", [](ZLRadialGaugeView &g) { g.setBackgroundRadiusColor(UIColor::rgba(QStringLiteral("203040"))); }},
+    {"bands again", [](ZLRadialGaugeView &g) {
+         g.removeAllRanges();
+         g.addRangeFromStartValue(0.1, 0.9, UIColor::rgba(QStringLiteral("5cb85c")), true);
+         g.reDraw();
+     }},
+    {"maximum", [](ZLRadialGaugeView &g) { g.setMaxValue(4000000); }},
+    {"size", [](ZLRadialGaugeView &g) {
+         g.resize(260, 170);
+         g.reDraw();
+     }},
+};
+
+class NeedleGaugeLaterChanges : public ::testing::TestWithParam<LaterChange>
+{
+protected:
+    kit::test::Harness harness{kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped};
+};
+
+TEST_P(NeedleGaugeLaterChanges, AChangeAfterCachedFramesShowsAsInANewGauge)
+{
+    ZLRadialGaugeView gauge(nullptr);
+    needleTile(gauge);
+    (void)rendered(gauge, 2);
+    // Frames of an animation, and the still gauge after it.
+    gauge.animate();
+    for (int frame = 0; frame < 40; ++frame) {
+        harness.advance(1.0 / 60);
+        (void)rendered(gauge, 2);
+    }
+    ASSERT_GT(A::cache(gauge).picturesShown(), 0);
+    GetParam().make(gauge);
+    const QImage changed = rendered(gauge, 2);
+
+    ZLRadialGaugeView fresh(nullptr);
+    needleTile(fresh);
+    GetParam().make(fresh);
+    EXPECT_TRUE(samePixels(changed, rendered(fresh, 2)));
+    EXPECT_TRUE(samePixels(changed, direct(gauge, 2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, NeedleGaugeLaterChanges, ::testing::ValuesIn(kLaterChanges),
+                         [](const ::testing::TestParamInfo<LaterChange> &info) {
+                             std::string name;
+                             for (const char *c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST(CircleGaugeLaterChanges, ValueAndColoursAfterCachedFramesShowAsInANewGauge)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped);
+    const std::function<void(ZLCircleGaugeView &)> changes[] = {
+        [](ZLCircleGaugeView &g) { g.setValue(0.35); },
+        [](ZLCircleGaugeView &g) { g.setForegroundCircleColor(Qt::darkMagenta); },
+        [](ZLCircleGaugeView &g) { g.setBackgroundCircleColor(Qt::darkGray); },
+        [](ZLCircleGaugeView &g) { g.setValue(0); },
+    };
+    int index = 0;
+    for (const auto &change : changes) {
+        SCOPED_TRACE(::testing::Message() << "change " << index++);
+        ZLCircleGaugeView gauge(nullptr);
+        circleTile(gauge);
+        (void)rendered(gauge, 2);
+        gauge.animate();
+        for (int frame = 0; frame < 40; ++frame) {
+            harness.advance(1.0 / 60);
+            (void)rendered(gauge, 2);
+        }
+        change(gauge);
+        const QImage changed = rendered(gauge, 2);
+        ZLCircleGaugeView fresh(nullptr);
+        circleTile(fresh);
+        change(fresh);
+        EXPECT_TRUE(samePixels(changed, rendered(fresh, 2)));
+        EXPECT_TRUE(samePixels(changed, direct(gauge, 2)));
+    }
+}
 
 struct Change
 {
@@ -394,6 +584,71 @@ TEST(GaugeFrames, AFramesStepsRepaintOneRectanglePerGaugeAndChangesShowInTheNext
         EXPECT_TRUE(samePixels(shown, wholePaint(shown))) << "frame " << frame;
     }
     EXPECT_GT(steps, 10);
+}
+
+// A step of a layer that shows nothing (the value arc of a gauge at 0) repaints nothing, and when
+// the animations end and the gauges show their own state again, only what that changes is
+// repainted, not each whole gauge; the window shows what a whole paint of the page shows.
+TEST(GaugeFrames, StepsThatChangeNothingAndTheAnimationsEndRepaintLittle)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped);
+    QWidget page;
+    page.resize(400, 160);
+    auto *needle = new ZLRadialGaugeView(&page);
+    needleTile(*needle);
+    needle->move(0, 0);
+    auto *circle = new ZLCircleGaugeView(&page);
+    circleTile(*circle);
+    circle->setValue(0);
+    circle->move(240, 0);
+    PaintRegions needlePaints;
+    PaintRegions circlePaints;
+    needle->installEventFilter(&needlePaints);
+    circle->installEventFilter(&circlePaints);
+    page.show();
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return page.windowHandle() && page.windowHandle()->isExposed(); }, 20000));
+    page.repaint();
+    ASSERT_FALSE(windowPixels(page).isNull());
+    auto repaintChanged = [&page] {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&page, &request);
+    };
+    auto wholePaint = [&page](const QImage &like) {
+        QImage image(like.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(like.width() / double(page.width()));
+        image.fill(Qt::transparent);
+        page.render(&image);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    auto whole = [](const std::vector<QRegion> &regions, const QWidget *gauge) {
+        return std::count_if(regions.begin(), regions.end(), [gauge](const QRegion &r) { return (QRegion(gauge->rect()) - r).isEmpty(); });
+    };
+    needle->animate();
+    circle->animate();
+    repaintChanged();
+    needlePaints.regions.clear();
+    circlePaints.regions.clear();
+    // On past the animations' end (0.6 s).
+    // The frames' repaints, not the whole paints that check them.
+    std::vector<QRegion> needleFrames;
+    std::vector<QRegion> circleFrames;
+    for (int frame = 0; frame < 45; ++frame) {
+        harness.advance(1.0 / 60);
+        repaintChanged();
+        needleFrames.insert(needleFrames.end(), needlePaints.regions.begin(), needlePaints.regions.end());
+        circleFrames.insert(circleFrames.end(), circlePaints.regions.begin(), circlePaints.regions.end());
+        const QImage shown = windowPixels(page);
+        EXPECT_TRUE(samePixels(shown, wholePaint(shown))) << "frame " << frame;
+        needlePaints.regions.clear();
+        circlePaints.regions.clear();
+    }
+    EXPECT_GT(needleFrames.size(), 20u);
+    EXPECT_EQ(whole(needleFrames, needle), 0);
+    EXPECT_EQ(whole(circleFrames, circle), 0);
+    // The point at the top of the circle still turns in place, a small part of it.
+    for (const QRegion &r : circleFrames)
+        EXPECT_LT(r.boundingRect().width() * r.boundingRect().height(), circle->width() * circle->height() / 4);
 }
 
 } // namespace
