@@ -220,10 +220,6 @@ int main(int argc, char **argv)
         return ok ? 0 : 1;
     }
 
-    // Warm both up: connections open, code paths paged in.
-    run(50, 8, engineSend);
-    run(50, 8, bareSend);
-
     std::printf("%d requests of purpose %lld (%s), %d rounds, median of the rounds\n", requests,
                 qint64(ServerPurpose::Validation), qPrintable(bare.url.path()), rounds);
     bool allOk = true;
@@ -231,6 +227,11 @@ int main(int argc, char **argv)
     double wallRatio = 0;
     double cpuRatio = 0;
     for (const int parallel : {1, 8}) {
+        // Warm both up at this concurrency, right before its rounds: connections open (the ones the
+        // other concurrency left idle may have been closed by the publisher meanwhile), code paths
+        // paged in.
+        run(50, parallel, engineSend, settleEngine);
+        run(50, parallel, bareSend);
         std::vector<double> engineTimes;
         std::vector<double> bareTimes;
         std::vector<double> engineCpu;
