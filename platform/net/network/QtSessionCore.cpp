@@ -633,8 +633,10 @@ private:
         // The reply ends in a signal of Qt's own, never inside a caller's call: a task that
         // completes on the main queue, whose reply ends on the main thread, hears it there and
         // then, without another turn of the loop.
+        // A task that reports its upload's progress completes through its queue, behind the
+        // reports queued there: a report must never come after the completion.
         finish(task, error ? QByteArray() : data, response, error,
-               task->m_onMainThread && task->m_callbackQueue->isCurrent());
+               task->m_onMainThread && task->m_callbackQueue->isCurrent() && !task->m_uploadProgress);
     }
 
     // `deliverNow`: the completion runs here, on its queue's own thread, rather than being queued
