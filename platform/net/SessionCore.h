@@ -34,7 +34,7 @@ struct TaskSpec
     DownloadCompletion downloadCompletion;
     DownloadProgress downloadProgress;
     UploadProgress uploadProgress;
-    // Where the completion runs; the session sets it before the core sees the spec.
+    // Where the completion runs; the session sets it before it hands the task to the core.
     dispatch::QueueRef completionQueue;
     bool synchronous = false;
 };

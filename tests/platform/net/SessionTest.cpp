@@ -692,6 +692,7 @@ TEST_F(SessionTest, TaskResumedOnMain_CompletesOnceLaterOnTheMainQueueEveryWay)
         }
         EXPECT_EQ(recorder.outcome().calls, 0) << "never inside the caller's own call";
         ASSERT_TRUE(recorder.waitForCompletion());
+        // Once: nothing more comes.
         dispatch::runMainFor(50);
         const Outcome outcome = recorder.outcome();
         EXPECT_EQ(outcome.calls, 1);
