@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <cstring>
 
 namespace drawnimagecache {
@@ -107,8 +108,8 @@ void write(const QString &name, const QImage &image)
         QFile::remove(partial);
         return;
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path))
+    // rename(2) replaces an older entry in the same step (QFile::rename would not replace it).
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
         QFile::remove(partial);
 }
 
