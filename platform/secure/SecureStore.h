@@ -17,10 +17,10 @@ class SecureBackend
 public:
     virtual ~SecureBackend() = default;
     virtual QString name() const = 0;
-    virtual Error set(const QString &key, const QByteArray &value) = 0;
+    [[nodiscard]] virtual Error set(const QString &key, const QByteArray &value) = 0;
     virtual std::optional<QByteArray> value(const QString &key, Error *error) = 0;
-    virtual Error remove(const QString &key) = 0;
-    virtual Error removeAll() = 0;
+    [[nodiscard]] virtual Error remove(const QString &key) = 0;
+    [[nodiscard]] virtual Error removeAll() = 0;
     virtual QStringList keys(Error *error) = 0;
 };
 
@@ -48,14 +48,14 @@ public:
 
     QString backendName() const;
 
-    Error set(const QString &key, const QByteArray &value);
-    Error setString(const QString &key, const QString &value);
+    [[nodiscard]] Error set(const QString &key, const QByteArray &value);
+    [[nodiscard]] Error setString(const QString &key, const QString &value);
     // nullopt when the key has no value (or on an error, which `error` then carries).
     std::optional<QByteArray> value(const QString &key, Error *error = nullptr);
     QString string(const QString &key, Error *error = nullptr);
     // Removing a missing key is no error.
-    Error remove(const QString &key);
-    Error removeAll();
+    [[nodiscard]] Error remove(const QString &key);
+    [[nodiscard]] Error removeAll();
     // Empty on an error, which `error` then carries.
     QStringList keys(Error *error = nullptr);
 

@@ -16,8 +16,8 @@ namespace {
 class CofferTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SecureStore::standard().remove(kKey); }
-    void TearDown() override { SecureStore::standard().remove(kKey); }
+    void SetUp() override { EXPECT_FALSE(SecureStore::standard().remove(kKey)); }
+    void TearDown() override { EXPECT_FALSE(SecureStore::standard().remove(kKey)); }
 
     const QString kKey = QStringLiteral("CofferTestKey");
 };
@@ -151,13 +151,13 @@ TEST_F(CofferTest, EachKindReadsOnlyAsItself)
         {"dictionary", [this] { Coffer::setDict({{QStringLiteral("t"), 1}}, kKey); }, false, false, true},
         {"removed", [this] { Coffer::setString(QStringLiteral("t"), kKey); Coffer::removeValueForKey(kKey); },
          false, false, false},
-        {"bytes of no entry", [this] { SecureStore::standard().set(kKey, "not an entry"); }, false, false, false},
-        {"cut entry", [this] { SecureStore::standard().set(kKey, QByteArray("D\xa1", 2)); }, false, false, false},
-        {"text of no UTF-8", [this] { SecureStore::standard().set(kKey, QByteArray("T\x62\xff\xfe", 4)); },
+        {"bytes of no entry", [this] { EXPECT_FALSE(SecureStore::standard().set(kKey, "not an entry")); }, false, false, false},
+        {"cut entry", [this] { EXPECT_FALSE(SecureStore::standard().set(kKey, QByteArray("D\xa1", 2))); }, false, false, false},
+        {"text of no UTF-8", [this] { EXPECT_FALSE(SecureStore::standard().set(kKey, QByteArray("T\x62\xff\xfe", 4))); },
          false, false, false},
     };
     for (const Case &c : cases) {
-        SecureStore::standard().remove(kKey);
+        EXPECT_FALSE(SecureStore::standard().remove(kKey));
         c.store();
         EXPECT_EQ(!Coffer::loadStringForKey(kKey).isNull(), c.text) << c.name;
         EXPECT_EQ(Coffer::loadArrayForKey(kKey).has_value(), c.list) << c.name;

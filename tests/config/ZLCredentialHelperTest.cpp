@@ -22,7 +22,7 @@ protected:
 
     static void reset()
     {
-        platform::secure::SecureStore::standard().removeAll();
+        EXPECT_FALSE(platform::secure::SecureStore::standard().removeAll());
         Helper::setGatewayServerSettings({});
         Helper::setStoredBoxCredentials({});
         Helper::setSalesforceCookieClearer({});
@@ -116,8 +116,8 @@ TEST_F(ZLCredentialHelperTest, ClearGatewayCreds_EmptiesTheTokensAndKeepsTheRest
 
 TEST_F(ZLCredentialHelperTest, UnreadableTokenEntry_ReadsAsNoToken)
 {
-    platform::secure::SecureStore::standard().set(Helper::kGateTokenKey, QByteArray("T\x62\xff\xfe", 4));
-    platform::secure::SecureStore::standard().set(Helper::kGateLastUsernameKey, "garbage");
+    EXPECT_FALSE(platform::secure::SecureStore::standard().set(Helper::kGateTokenKey, QByteArray("T\x62\xff\xfe", 4)));
+    EXPECT_FALSE(platform::secure::SecureStore::standard().set(Helper::kGateLastUsernameKey, "garbage"));
     EXPECT_TRUE(Helper::tagAccessToken().isNull());
     EXPECT_TRUE(Helper::tagRefreshToken().isEmpty());
     EXPECT_FALSE(Helper::tagRefreshToken().isNull());

@@ -53,7 +53,7 @@ protected:
         platform::UserDefaults::standard().setVolatileValue(ZLMDMManager::kMDM_ConfigurationKey, QVariant());
         platform::UserDefaults::standard().remove(ZLMDMManager::kMDM_ConfigurationKey);
         EXPECT_TRUE(runMainUntil([this] { return !m_manager.isEnrolled(); }));
-        platform::secure::SecureStore::standard().remove(ZLMDMManager::kConfigColorsDict);
+        EXPECT_FALSE(platform::secure::SecureStore::standard().remove(ZLMDMManager::kConfigColorsDict));
         ZLCredentialHelper::clearGatewayCreds();
         m_manager.setUseAuth(false);
         m_manager.setAllowManualConfig(true);

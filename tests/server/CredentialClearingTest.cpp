@@ -42,7 +42,7 @@ class CredentialClearing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::secure::SecureStore::standard().removeAll();
+        EXPECT_FALSE(platform::secure::SecureStore::standard().removeAll());
         CookieStorage::shared()->deleteAllCookies();
         m_handle = URLCache::shared().addCache([this] { ++m_emptied; });
         ServerManager::registerCredentialClearing();
@@ -52,7 +52,7 @@ protected:
         URLCache::shared().removeCache(m_handle);
         ZLCredentialHelper::setSalesforceCookieClearer({});
         CookieStorage::shared()->deleteAllCookies();
-        platform::secure::SecureStore::standard().removeAll();
+        EXPECT_FALSE(platform::secure::SecureStore::standard().removeAll());
     }
 
     int m_emptied = 0;

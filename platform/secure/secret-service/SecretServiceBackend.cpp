@@ -88,7 +88,12 @@ Error SecretServiceBackend::set(const QString &key, const QByteArray &value)
     const Outcome outcome = run(job);
     if (outcome.code != QKeychain::NoError)
         return backendError(outcome);
-    QStringList index = readIndex();
+    // The index lists every key, so that removing them all misses none: one that cannot be read
+    // is not written over with this key alone.
+    Error indexError;
+    QStringList index = readIndex(&indexError);
+    if (indexError)
+        return indexError;
     if (!index.contains(key)) {
         index << key;
         return writeIndex(index);
@@ -119,7 +124,10 @@ Error SecretServiceBackend::remove(const QString &key)
     const Outcome outcome = run(job);
     if (outcome.code != QKeychain::NoError && outcome.code != QKeychain::EntryNotFound)
         return backendError(outcome);
-    QStringList index = readIndex();
+    Error indexError;
+    QStringList index = readIndex(&indexError);
+    if (indexError)
+        return indexError;
     if (index.removeAll(key) > 0)
         return writeIndex(index);
     return {};
@@ -127,7 +135,11 @@ Error SecretServiceBackend::remove(const QString &key)
 
 Error SecretServiceBackend::removeAll()
 {
-    const QStringList all = keys(nullptr);
+    // Keys that cannot be listed cannot be removed: that is a failure, not an empty store.
+    Error error;
+    const QStringList all = keys(&error);
+    if (error)
+        return error;
     for (const QString &key : all)
         if (Error error = remove(key))
             return error;

@@ -81,7 +81,7 @@ QMap<QString, QByteArray> filesBelow(const QString &root, const QString &except)
 TEST(SecretsAtRest, SignInRefreshAndClearing_LeaveNoSecretOutsideTheSecureStore)
 {
     platform::log::Capture capture;
-    platform::secure::SecureStore::standard().removeAll();
+    EXPECT_FALSE(platform::secure::SecureStore::standard().removeAll());
     StoreStack stack;
     StoreStack::setShared(&stack);
     stack.registerCoreDataMergeNotif();

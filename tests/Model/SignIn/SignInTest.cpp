@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         removeStoreFiles();
-        platform::secure::SecureStore::standard().removeAll();
+        EXPECT_FALSE(platform::secure::SecureStore::standard().removeAll());
         platform::UserDefaults::standard().remove(ZLTouchIDManager::kDidAskUserKey);
         platform::UserDefaults::standard().remove(kUserWantsKey);
         stack = std::make_unique<StoreStack>();
@@ -478,7 +478,7 @@ TEST_F(SignInTest, ClearAllCreds_SignsOutOfBoxThroughTheInstalledSource)
 
         EXPECT_EQ(BoxClient::defaultClient().clientID(), QStringLiteral("client"));
         EXPECT_EQ(secureKeys(), QStringList{ZLCredentialHelper::kGateTokenKey});
-        store.removeAll();
+        EXPECT_FALSE(store.removeAll());
     }
 }
 

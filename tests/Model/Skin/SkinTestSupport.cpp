@@ -72,8 +72,8 @@ void clearManagedState()
     platform::UserDefaults::standard().remove(ZLMDMManager::kMDM_ConfigurationKey);
     platform::UserDefaults::standard().remove(QStringLiteral("UseGateway"));
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !manager.isEnrolled(); }));
-    platform::secure::SecureStore::standard().remove(ZLMDMManager::kConfigColorsDict);
-    platform::secure::SecureStore::standard().remove(QStringLiteral("ZLGatewaySelected"));
+    EXPECT_FALSE(platform::secure::SecureStore::standard().remove(ZLMDMManager::kConfigColorsDict));
+    EXPECT_FALSE(platform::secure::SecureStore::standard().remove(QStringLiteral("ZLGatewaySelected")));
     manager.setUseManualDefaults(true);
     manager.setAllowManualConfig(true);
     manager.setUseAuth(false);

@@ -76,8 +76,8 @@ TEST_F(SecureStoreFile, RemovingAMissingKey_IsNoError)
 TEST_F(SecureStoreFile, RemoveAll_EmptiesTheStore)
 {
     auto store = open();
-    store->set(QStringLiteral("a"), "1");
-    store->set(QStringLiteral("b"), "2");
+    EXPECT_FALSE(store->set(QStringLiteral("a"), "1"));
+    EXPECT_FALSE(store->set(QStringLiteral("b"), "2"));
     EXPECT_FALSE(store->removeAll());
     EXPECT_TRUE(store->keys().isEmpty());
     EXPECT_TRUE(open()->keys().isEmpty());
@@ -86,7 +86,7 @@ TEST_F(SecureStoreFile, RemoveAll_EmptiesTheStore)
 TEST_F(SecureStoreFile, FilesAreOwnerOnlyAndHoldNoClearText)
 {
     auto store = open();
-    store->setString(QStringLiteral("password"), QStringLiteral("correct horse battery staple"));
+    EXPECT_FALSE(store->setString(QStringLiteral("password"), QStringLiteral("correct horse battery staple")));
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     for (const QString &path : {dataPath(), keyPath()}) {
         const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
