@@ -340,6 +340,18 @@ private:
     bool m_loaded = false;
     bool m_laying = false;
     std::map<IndexPath, TableViewCell *> m_visible;
+    // Rows an update took away, fading out where they stood until their animation ends; each
+    // with the serial its completion knows it by.
+    struct Leaving
+    {
+        QPointer<TableViewCell> cell;
+        IndexPath indexPath;
+        int serial = 0;
+    };
+    std::vector<Leaving> m_leaving;
+    int m_leavingSerial = 0;
+    // Ends the fades of rows earlier updates took away: they go back to the queue at once.
+    void finishLeaving();
     QHash<QString, std::vector<TableViewCell *>> m_queues;
     QHash<QString, CellFactory> m_factories;
     std::map<int, QWidget *> m_headers;

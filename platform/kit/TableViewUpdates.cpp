@@ -79,6 +79,20 @@ void TableView::reloadSections(const std::vector<int> &sections, RowAnimation an
     endUpdates();
 }
 
+void TableView::finishLeaving()
+{
+    // Rows still fading out from an earlier update would lie under this one's rows, each drawn
+    // through its own fade: in a search, one generation per keystroke. They go at once instead.
+    std::vector<Leaving> leaving = std::move(m_leaving);
+    m_leaving.clear();
+    for (const Leaving &l : leaving) {
+        if (!l.cell)
+            continue;
+        performWithoutAnimation([&] { view::setAlpha(l.cell, 1); });
+        enqueue(l.cell, l.indexPath);
+    }
+}
+
 void TableView::apply(Update &update)
 {
     if (!m_loaded || m_dataSource.hasGone()) {
@@ -86,6 +100,7 @@ void TableView::apply(Update &update)
         return;
     }
     closeSwipedRow();
+    finishLeaving();
     const std::vector<Section> old = m_sections;
     const auto dataSource = m_dataSource.lock();
     const int newCount = dataSource ? std::max(0, dataSource->numberOfSectionsInTableView(this)) : 0;
@@ -172,12 +187,21 @@ void TableView::apply(Update &update)
         }
         // Gone rows fade out where they stood, then go back to the queue.
         QPointer<TableViewCell> guard(cell);
-        const IndexPath at = p;
+        const int serial = ++m_leavingSerial;
+        m_leaving.push_back(Leaving{guard, p, serial});
         cell->raise();
         animate(tableview::RowAnimationTime, [cell] { view::setAlpha(cell, 0); },
-                [this, guard, at](bool) {
+                [this, guard, serial](bool) {
+                    // A cell lives in its table: with the cell gone, so may the table be.
                     if (!guard)
                         return;
+                    // Gone back already when a later update began.
+                    const auto found = std::find_if(m_leaving.begin(), m_leaving.end(),
+                                                    [serial](const Leaving &l) { return l.serial == serial; });
+                    if (found == m_leaving.end())
+                        return;
+                    const IndexPath at = found->indexPath;
+                    m_leaving.erase(found);
                     performWithoutAnimation([&] { view::setAlpha(guard, 1); });
                     enqueue(guard, at);
                 });

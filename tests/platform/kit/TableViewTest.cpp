@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <QContextMenuEvent>
+#include <set>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -477,4 +478,43 @@ TEST_F(TableFixture, Editing_ReachesTheCellsAndStopsSelection)
     table->setAllowsSelectionDuringEditing(true);
     harness.tap(table->cellForRowAtIndexPath({0, 1}));
     EXPECT_EQ(screen->selected.size(), 1u);
+}
+
+// Reloads that follow each other faster than rows fade (a search typed quickly): the rows the last
+// update took away fade out, but those of the updates before it have gone back to the queue, so
+// the rows drawn through a fade stay two screens' worth whatever the number of reloads. When the
+// fades end, every cell is shown once or queued once.
+TEST(TableViewFades, ReloadsInQuickSuccessionKeepOneGenerationOfRowsFadingOut)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    auto screen = std::make_shared<ListScreen>();
+    screen->rows = {40};
+    harness.setRootViewController(screen);
+    harness.flush();
+    TableView *table = screen->table;
+    const int shown = int(table->indexPathsForVisibleRows().size());
+    ASSERT_GT(shown, 5);
+    // Cells shown, fading or not (cells have no meta-object of their own).
+    auto drawn = [table] {
+        int count = 0;
+        for (QWidget *child : table->findChildren<QWidget *>())
+            count += dynamic_cast<TableViewCell *>(child) && child->isVisible();
+        return count;
+    };
+    const int atRest = drawn();
+    for (int reload = 0; reload < 6; ++reload) {
+        table->reloadSections({0}, TableView::RowAnimation::Automatic);
+        harness.advance(0.05);
+        EXPECT_LE(drawn(), 2 * atRest) << "reload " << reload;
+    }
+    harness.advance(1);
+    EXPECT_EQ(drawn(), atRest);
+    // A cell queued twice would serve two rows at once.
+    table->reloadSections({0}, TableView::RowAnimation::None);
+    harness.flush();
+    std::set<TableViewCell *> distinct;
+    for (const IndexPath &p : table->indexPathsForVisibleRows())
+        distinct.insert(table->cellForRowAtIndexPath(p));
+    EXPECT_EQ(int(distinct.size()), int(table->indexPathsForVisibleRows().size()));
+    EXPECT_EQ(drawn(), atRest);
 }
