@@ -448,6 +448,8 @@ TEST(Context, DetachedPrivateContextLeavesNoConnectionOnTheFile)
     ASSERT_TRUE(stack.main->save());
     auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
     saveLargeBooks(*background, 100);
+    // The copy has run, over its connection.
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return QFileInfo(stack.path).size() > 100 * 64 * 1024; }));
     background->performAndWait([&] { background->detachFromStore(); });
     stack.main->detachFromStore();
     EXPECT_FALSE(QFile::exists(stack.path + QStringLiteral("-wal")));
