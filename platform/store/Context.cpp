@@ -115,8 +115,8 @@ SqliteConnection *Context::connection(Error *error)
             return nullptr;
         }
         m_connection = m_coordinator->openConnection(error);
-        // A private context's queue is the one place its log is copied back; on the main queue
-        // the commit does it, as it always did.
+        // A private context's commits leave the copy of a long log back into the file to
+        // checkpointLater; on the main queue the commit makes it, as it always did.
         if (m_connection && m_type == ConcurrencyType::PrivateQueue)
             m_connection->deferCheckpoints();
     }
