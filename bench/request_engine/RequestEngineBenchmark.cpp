@@ -28,11 +28,13 @@
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -100,9 +102,20 @@ Timing run(int count, int parallel, const std::function<void(std::function<void(
     platform::dispatch::runMainUntil([&] { return finished == count; }, 600000);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (settle) {
+        // The main thread sleeps in its own event loop until the answer comes, as the app's does.
+        // A polling wait would wake every millisecond while the records' save waits for the
+        // disk (a busy one can take hundreds of milliseconds to sync the store's files), and
+        // count every wake-up against the engine.
         bool settled = false;
-        settle([&settled] { settled = true; });
-        platform::dispatch::runMainUntil([&settled] { return settled; }, 600000);
+        QEventLoop loop;
+        settle([&settled, &loop] {
+            settled = true;
+            loop.quit();
+        });
+        if (!settled) {
+            QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
     const auto switchesAfter = contextSwitches();
     return {failed || finished != count ? -1.0 : seconds, cpuSeconds() - cpuBefore,

@@ -115,8 +115,36 @@ SqliteConnection *Context::connection(Error *error)
             return nullptr;
         }
         m_connection = m_coordinator->openConnection(error);
+        // A private context's commits leave the copy of a long log back into the file to
+        // checkpointLater; on the main queue the commit makes it, as it always did.
+        if (m_connection && m_type == ConcurrencyType::PrivateQueue)
+            m_connection->deferCheckpoints();
     }
     return m_connection.get();
+}
+
+void Context::checkpointLater()
+{
+    if (m_type != ConcurrencyType::PrivateQueue || !m_connection || !m_connection->checkpointOwed())
+        return;
+    // One at a time: a commit while a copy runs asks again if the log is still long after it.
+    if (m_checkpointQueued.exchange(true))
+        return;
+    if (!m_checkpointQueue)
+        m_checkpointQueue = dispatch::Queue::createSerial(QStringLiteral("store.checkpoint"));
+    m_checkpointQueue->async([self = shared_from_this()] { self->checkpointNow(); });
+}
+
+void Context::checkpointNow()
+{
+    m_checkpointQueued.store(false);
+    if (m_checkpointsEnded.load())
+        return;
+    Error error;
+    if (!m_checkpointConnection && m_coordinator)
+        m_checkpointConnection = m_coordinator->openConnection(&error);
+    if (!m_checkpointConnection || !m_checkpointConnection->checkpoint(&error))
+        ZLOG_WARNING(QStringLiteral("the store's log was not copied back: %1").arg(error.localizedDescription()));
 }
 
 ManagedObject *Context::registered(const EntityDescription *root, qint64 key) const
@@ -815,6 +843,10 @@ void Context::detachFromStore()
     m_relationshipStatements.clear();
     m_connection.reset();
     m_detached = true;
+    // Closed here as well, after a copy that is under way: the file may go next.
+    m_checkpointsEnded.store(true);
+    if (m_checkpointQueue)
+        m_checkpointQueue->sync([this] { m_checkpointConnection.reset(); });
 }
 
 void Context::refreshObject(ManagedObject *object, bool mergeChanges)

@@ -54,7 +54,7 @@ using ChangeSetRef = std::shared_ptr<const ChangeSet>;
 // An object context: a scratch pad of objects over the store (or over a parent context), used
 // on its own queue only. It keeps one object per stored row, tracks inserts, per-attribute
 // updates and deletes, and writes them in one transaction when saved.
-class Context
+class Context : public std::enable_shared_from_this<Context>
 {
 public:
     enum class ConcurrencyType { MainQueue, PrivateQueue };
@@ -275,6 +275,12 @@ private:
     bool writeJoins(SqliteConnection &db, Error *error);
     ChangeSetRef makeChangeSet() const;
     void finishSave();
+    // A private context's save that left the store's write-ahead log long has it copied back
+    // into the file on a queue and over a connection of their own: the copy syncs the file
+    // twice, which a busy disk makes take hundreds of milliseconds, and neither what the saving
+    // job does next (a completion it sends on) nor the next job of this queue waits for that.
+    void checkpointLater();
+    void checkpointNow();
 
     ConcurrencyType m_type;
     dispatch::QueueRef m_queue;
@@ -338,6 +344,13 @@ private:
         std::vector<std::pair<int, QString>> byRows;
     };
     std::unordered_map<const EntityDescription *, std::vector<BulkInsertTexts>> m_bulkInsertTexts;
+    // The copies of the write-ahead log back into the file (see checkpointLater), made lazily;
+    // the connection is used on that queue only. Every job there holds the context.
+    dispatch::QueueRef m_checkpointQueue;
+    std::unique_ptr<SqliteConnection> m_checkpointConnection;
+    std::atomic<bool> m_checkpointQueued{false};
+    // Set once the context is detached: no copy starts any more.
+    std::atomic<bool> m_checkpointsEnded{false};
     std::vector<StoreWrite> m_storeWrites;
     std::vector<ObjectID> m_storeWriteOwners;
     ChangeSet m_storeChanges; // what the store writes of the running save wrote

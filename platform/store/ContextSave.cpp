@@ -588,6 +588,8 @@ bool Context::save(Error *error)
     }
     NotificationCenter::defaultCenter().post(DidSaveNotification, this,
                                              QVariantMap{{ChangesKey, QVariant::fromValue(changes)}});
+    if (!m_parent)
+        checkpointLater();
     return true;
 }
 

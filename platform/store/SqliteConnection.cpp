@@ -127,6 +127,24 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bo
     return connection;
 }
 
+void SqliteConnection::deferCheckpoints()
+{
+    // Takes the place of the automatic checkpoint, which is a hook of the same kind.
+    sqlite3_wal_hook(m_db, &SqliteConnection::noteLogFrames, this);
+}
+
+int SqliteConnection::noteLogFrames(void *connection, sqlite3 *, const char *, int frames)
+{
+    static_cast<SqliteConnection *>(connection)->m_logFrames = frames;
+    return SQLITE_OK;
+}
+
+bool SqliteConnection::checkpoint(Error *error)
+{
+    m_logFrames = 0;
+    return exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), error);
+}
+
 SqliteConnection::~SqliteConnection()
 {
     for (const Idle &idle : m_idle)

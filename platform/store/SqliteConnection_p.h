@@ -84,6 +84,19 @@ public:
     Error lastError(const QString &context) const;
     int idleStatementCount() const { return int(m_idle.size()); }
 
+    // The write-ahead log's size at which it is copied back into the file, as SQLite's own
+    // automatic checkpoint does.
+    static constexpr int CheckpointFrames = 1000;
+    // From now on a commit never copies the log back itself (a copy syncs the file twice, which
+    // a busy disk makes take hundreds of milliseconds, and the commit would return only then):
+    // one that leaves the log at CheckpointFrames or more marks a checkpoint owed, for the owner
+    // to run with checkpoint() once what it was doing is done.
+    void deferCheckpoints();
+    bool checkpointOwed() const { return m_logFrames >= CheckpointFrames; }
+    // Copies what it can of the log back into the file without waiting for anyone (a reader that
+    // still needs the log keeps its part); false with `error` set on failure.
+    [[nodiscard]] bool checkpoint(Error *error);
+
 private:
     friend class BorrowedStatement;
     struct Idle
@@ -93,7 +106,11 @@ private:
     };
     SqliteConnection() = default;
     void giveBack(QString sql, sqlite3_stmt *statement);
+    static int noteLogFrames(void *connection, sqlite3 *, const char *, int frames);
     sqlite3 *m_db = nullptr;
+    // Frames in the write-ahead log after this connection's last commit, once checkpoints are
+    // deferred.
+    int m_logFrames = 0;
     // Most recently given back last.
     std::vector<Idle> m_idle;
 };
