@@ -95,6 +95,15 @@ QIcon recolouredIcon(const QPushButton *button, const QColor &color)
 
 } // namespace
 
+void styleLoginFieldsBox(QWidget *box)
+{
+    LoginColors &login = SkinManager::defaultManager().colors().loginColors();
+    box->setObjectName(QStringLiteral("loginTextFieldsView"));
+    box->setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(box, QStringLiteral("QWidget#loginTextFieldsView { background-color: %1; border: 1px solid %2; border-radius: 4px; }")
+                           .arg(cssColor(login.textfiledsBackground()), cssColor(login.textfiledsBorder())));
+}
+
 void LoginViewController::colorScreen()
 {
     if (!isViewLoaded())
@@ -121,13 +130,8 @@ void LoginViewController::colorScreen()
     const QString userPlaceholder = skin.urls().usernameString();
     styleField(m_loginUserTextField, general, login.textfiledsText(), login.textfiledsPlaceHolder(), userPlaceholder);
     styleField(m_loginPasswordTextField, general, login.textfiledsText(), login.textfiledsPlaceHolder(), QStringLiteral("Password"));
-    // The box the fields sit in, as the interface file draws it.
-    if (m_loginTextFieldsView) {
-        m_loginTextFieldsView->setObjectName(QStringLiteral("loginTextFieldsView"));
-        m_loginTextFieldsView->setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(m_loginTextFieldsView, QStringLiteral("QWidget#loginTextFieldsView { background-color: %1; border: 1px solid %2; border-radius: 4px; }")
-                                                 .arg(cssColor(login.textfiledsBackground()), cssColor(login.textfiledsBorder())));
-    }
+    if (m_loginTextFieldsView)
+        styleLoginFieldsBox(m_loginTextFieldsView);
     for (QWidget *separator : {m_userSeparator.data(), m_passwordSeparator.data()})
         if (separator)
             kit::view::setBackgroundColor(separator, login.textfiledsPlaceHolder());

@@ -332,6 +332,7 @@ void LoginViewController::loadView()
     root->form = m_loginUserInteractionView.data();
     m_loginTextFieldsView = new QWidget(m_loginUserInteractionView);
     root->fieldsBox = m_loginTextFieldsView.data();
+    styleLoginFieldsBox(m_loginTextFieldsView);
 
     m_loginMailImage = new kit::ImageView(loginImageNamed(QStringLiteral("TextBoxMail")), m_loginTextFieldsView);
     m_loginMailImage->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
