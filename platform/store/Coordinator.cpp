@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace platform::store {
 
 namespace {
@@ -154,25 +156,55 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
     if (options.fileProtectionComplete)
         protect(path);
 
-    for (const EntityDescription *root : m_model->roots()) {
-        qint64 maxKey = 0;
-        const BorrowedStatement s = connection->borrow(QStringLiteral("SELECT MAX(Z_PK) FROM %1").arg(quoted(root->tableName())), error);
-        if (!s)
-            return false;
-        const int rc = sqlite3_step(s.get());
-        if (rc != SQLITE_ROW) {
-            setError(error, connection->lastError(QStringLiteral("The store's keys cannot be read")));
-            return false;
-        }
-        maxKey = sqlite3_column_int64(s.get(), 0);
-        m_keys[root]->store(maxKey);
-    }
+    if (!readMaxKeys(*connection, error))
+        return false;
     m_path = path;
     m_busyTimeout = options.busyTimeoutMilliseconds;
     QMutexLocker lock(&m_spareMutex);
     m_spareFile = fileIdentity(path);
     if (m_spareFile.second != 0)
         m_spareConnection = std::move(connection);
+    return true;
+}
+
+bool Coordinator::readMaxKeys(SqliteConnection &connection, Error *error)
+{
+    // Many roots per statement, one row each ("SELECT 0, MAX(Z_PK) FROM "A" NOT INDEXED UNION ALL
+    // SELECT 1, ..."): compiling a statement per root cost more than the reads. NOT INDEXED spares
+    // the planner weighing each index for a read that only the table's own key answers (it still
+    // goes straight to the table's last row).
+    constexpr size_t rootsPerStatement = 200;
+    const std::vector<const EntityDescription *> roots = m_model->roots();
+    for (size_t first = 0; first < roots.size(); first += rootsPerStatement) {
+        const size_t count = std::min(rootsPerStatement, roots.size() - first);
+        QString sql;
+        sql.reserve(qsizetype(count) * 64);
+        for (size_t i = 0; i < count; ++i) {
+            if (i)
+                sql += QLatin1StringView(" UNION ALL ");
+            sql += QLatin1StringView("SELECT ");
+            sql += QString::number(i);
+            sql += QLatin1StringView(", MAX(Z_PK) FROM ");
+            sql += quoted(roots[first + i]->tableName());
+            sql += QLatin1StringView(" NOT INDEXED");
+        }
+        const Statement s = connection.prepare(sql, error);
+        if (!s)
+            return false;
+        std::vector<bool> seen(count, false);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 i = sqlite3_column_int64(s.get(), 0);
+            if (i < 0 || i >= qint64(count))
+                break;
+            seen[size_t(i)] = true;
+            m_keys[roots[first + size_t(i)]]->store(sqlite3_column_int64(s.get(), 1));
+        }
+        if (rc != SQLITE_DONE || std::find(seen.begin(), seen.end(), false) != seen.end()) {
+            setError(error, connection.lastError(QStringLiteral("The store's keys cannot be read")));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -187,8 +219,8 @@ bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptio
         const Statement s = connection.prepare(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 2"), &ignored);
         if (s && sqlite3_step(s.get()) == SQLITE_ROW) {
             const char *stored = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0));
-            const QByteArray storedText(stored, stored ? sqlite3_column_bytes(s.get(), 0) : 0);
-            if (storedText == schemaText && sqlite3_step(s.get()) == SQLITE_DONE)
+            const QByteArrayView storedText(stored, stored ? sqlite3_column_bytes(s.get(), 0) : 0);
+            if (storedText == QByteArrayView(schemaText) && sqlite3_step(s.get()) == SQLITE_DONE)
                 return true;
         }
     }

@@ -65,6 +65,8 @@ public:
 
 private:
     bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);
+    // Sets every root's counter to the largest key its table holds (0 when it holds none).
+    bool readMaxKeys(SqliteConnection &connection, Error *error);
     std::shared_ptr<const Model> m_model;
     QString m_path;
     int m_busyTimeout = 10000;

@@ -4,7 +4,7 @@
 #include "platform/store/ValueTransformer.h"
 
 #include <algorithm>
-#include <ranges>
+#include <cstring>
 
 #include <QFile>
 #include <QJsonArray>
@@ -12,6 +12,10 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace platform::store {
 
@@ -189,8 +193,19 @@ std::shared_ptr<const Model> Model::fromJson(const QByteArray &json, Error *erro
 
 std::shared_ptr<const Model> Model::fromCompiled(const CompiledModel &compiled, Error *error)
 {
-    // Strings as UTF-8, as the JSON description holds them.
-    auto text = [](const char *s) { return s && *s ? QString::fromUtf8(s) : QString(); };
+    // Strings as UTF-8, as the JSON description holds them. The same text comes back many times
+    // (entity names as parents, classes and destinations, members repeated across entities),
+    // mostly as the very same literal of the generated tables: those share one string.
+    QHash<const char *, QString> made;
+    made.reserve(qsizetype(compiled.entityCount) * 8);
+    auto text = [&made](const char *s) {
+        if (!s || !*s)
+            return QString();
+        auto it = made.constFind(s);
+        if (it == made.constEnd())
+            it = made.insert(s, QString::fromUtf8(s));
+        return it.value();
+    };
     std::shared_ptr<Model> model(new Model);
     model->m_version = text(compiled.version);
     model->m_entities.reserve(compiled.entityCount);
@@ -281,9 +296,17 @@ bool Model::build(Error *error)
         std::vector<RelationshipDescription> ownRelationships = std::move(entity->m_relationships);
         entity->m_attributes.clear();
         entity->m_relationships.clear();
+        // Inherited members keep the parent's places (they come first, in its order), so the
+        // parent's name indexes are taken as they are and only the entity's own members added.
+        size_t inheritedAttributes = 0;
+        size_t inheritedRelationships = 0;
         if (const EntityDescription *parent = entity->m_parent) {
             entity->m_attributes = parent->m_attributes;
             entity->m_relationships = parent->m_relationships;
+            entity->m_attributeIndex = parent->m_attributeIndex;
+            entity->m_relationshipIndex = parent->m_relationshipIndex;
+            inheritedAttributes = parent->m_attributes.size();
+            inheritedRelationships = parent->m_relationships.size();
             entity->m_root = parent->m_root;
         } else {
             entity->m_root = entity;
@@ -301,7 +324,7 @@ bool Model::build(Error *error)
         }
         for (const RelationshipDescription &r : entity->m_relationships)
             entity->m_hasToMany = entity->m_hasToMany || r.toMany;
-        for (size_t i = 0; i < entity->m_attributes.size(); ++i) {
+        for (size_t i = inheritedAttributes; i < entity->m_attributes.size(); ++i) {
             AttributeDescription &a = entity->m_attributes[i];
             a.index = int(i);
             if (entity->m_attributeIndex.contains(a.name)) {
@@ -319,7 +342,15 @@ bool Model::build(Error *error)
                 }
             }
         }
-        for (size_t i = 0; i < entity->m_relationships.size(); ++i) {
+        // An inherited relationship may still clash with an attribute of the entity's own.
+        for (size_t i = 0; i < inheritedRelationships; ++i) {
+            const RelationshipDescription &r = entity->m_relationships[i];
+            if (entity->m_attributeIndex.contains(r.name)) {
+                setError(error, modelError(QStringLiteral("%1.%2 is declared twice").arg(entity->m_name, r.name)));
+                return false;
+            }
+        }
+        for (size_t i = inheritedRelationships; i < entity->m_relationships.size(); ++i) {
             RelationshipDescription &r = entity->m_relationships[i];
             r.index = int(i);
             if (entity->m_relationshipIndex.contains(r.name) || entity->m_attributeIndex.contains(r.name)) {
@@ -464,105 +495,205 @@ QVariantMap Model::schema() const
 
 namespace {
 
-// Appends `text` as a JSON string; false when it holds a character that the compact writer of
-// QJsonDocument would escape or encode, so the caller takes that writer instead.
-// Characters that JSON writes as they are, appended in place; false at any other.
-bool appendPlainChars(QByteArray &out, QStringView text)
+// Writes the schema record into a buffer sized beforehand for the whole text, so each piece is
+// copied in place without a capacity check or a call per character. Names are checked as they
+// are copied: one with a character that the compact writer of QJsonDocument would escape or
+// encode makes the writer fail, and the caller takes that writer instead.
+class SchemaWriter
 {
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *at = out.data() + start;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u >= 0x7f || u == u'"' || u == u'\\') {
-            out.truncate(start);
-            return false;
-        }
-        *at++ = char(u);
+public:
+    explicit SchemaWriter(qsizetype capacity)
+    {
+        m_bytes.resize(capacity);
+        m_at = m_bytes.data();
+        m_end = m_at + capacity;
     }
-    return true;
+
+    bool failed() const { return m_failed; }
+
+    template<size_t N>
+    void put(const char (&text)[N])
+    {
+        putBytes(text, N - 1);
+    }
+    void putBytes(const char *text, size_t size)
+    {
+        if (m_failed || qsizetype(size) > m_end - m_at) {
+            m_failed = true;
+            return;
+        }
+        std::memcpy(m_at, text, size);
+        m_at += size;
+    }
+    // Characters that JSON writes as they are, copied as they stand.
+    void putPlain(QStringView text)
+    {
+        if (m_failed || text.size() > m_end - m_at) {
+            m_failed = true;
+            return;
+        }
+        const char16_t *from = text.utf16();
+        const char16_t *const end = from + text.size();
+        char *at = m_at;
+#ifdef __SSE2__
+        // Eight characters at a time: each above 0x1f and below 0x7f (compared as signed 16-bit
+        // numbers, so everything from 0x8000 up fails too), and neither a quote nor a backslash.
+        for (; end - from >= 8; from += 8, at += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+            const __m128i inRange = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1f)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x7f)));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\\')));
+            if (_mm_movemask_epi8(_mm_andnot_si128(special, inRange)) != 0xffff) {
+                m_failed = true;
+                return;
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(at), _mm_packus_epi16(v, v));
+        }
+#endif
+        for (; from != end; ++from) {
+            const char16_t u = *from;
+            // Below 0x20 and from 0x7f up, the subtraction wraps or exceeds the range.
+            if (char16_t(u - 0x20) >= 0x5f || u == u'"' || u == u'\\') {
+                m_failed = true;
+                return;
+            }
+            *at++ = char(u);
+        }
+        m_at = at;
+    }
+    void putString(QStringView text)
+    {
+        put("\"");
+        putPlain(text);
+        put("\"");
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_at - m_bytes.constData());
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
+    bool m_failed = false;
+};
+
+// attributeTypeName() as the record spells it.
+QLatin1StringView storedTypeName(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::String: return QLatin1StringView("string");
+    case AttributeType::Integer16: return QLatin1StringView("int16");
+    case AttributeType::Integer32: return QLatin1StringView("int32");
+    case AttributeType::Integer64: return QLatin1StringView("int64");
+    case AttributeType::Double: return QLatin1StringView("double");
+    case AttributeType::Float: return QLatin1StringView("float");
+    case AttributeType::Boolean: return QLatin1StringView("bool");
+    case AttributeType::Date: return QLatin1StringView("date");
+    case AttributeType::Binary: return QLatin1StringView("binary");
+    case AttributeType::Transformable: return QLatin1StringView("transformable");
+    }
+    return {};
 }
 
-bool appendPlainString(QByteArray &out, const QString &text)
+// QString's order (UTF-16 units, then length), written out: these names are short and mostly
+// differ early, where the library's comparison costs a call and its set-up each time.
+bool nameBefore(const QString &a, const QString &b)
 {
-    // Written in place: appending character by character was half the cost of this text.
-    out += '"';
-    if (!appendPlainChars(out, text))
-        return false;
-    out += '"';
-    return true;
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t *x = QStringView(a).utf16();
+    const char16_t *y = QStringView(b).utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return x[i] < y[i];
+    return a.size() < b.size();
 }
 
-// storedAttributeForm() as a JSON string, without making the text first.
-bool appendStoredAttributeForm(QByteArray &out, const AttributeDescription &attribute)
+// The items of `range`, in `sorted` (kept between calls, so its storage is reused), in the order
+// QVariantMap (and so the JSON object) keeps its keys. Insertion sort: stable, and no buffer of
+// its own for these short lists, which are mostly declared in order already.
+template<typename Item, typename Range, typename NameOf>
+void sortByName(std::vector<const Item *> &sorted, const Range &range, NameOf nameOf)
 {
-    out += '"';
-    if (!appendPlainChars(out, attributeTypeName(attribute.type)))
-        return false;
-    out += ' ';
-    if (!appendPlainChars(out, attribute.columnName))
-        return false;
-    out += '"';
-    return true;
-}
-
-// Names in the order QVariantMap (and so the JSON object) keeps its keys.
-template<typename Range, typename NameOf>
-std::vector<const std::ranges::range_value_t<Range> *> sortedByName(const Range &range, NameOf nameOf)
-{
-    std::vector<const std::ranges::range_value_t<Range> *> sorted;
+    sorted.clear();
     for (const auto &item : range)
         sorted.push_back(&item);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](auto *a, auto *b) { return nameOf(*a) < nameOf(*b); });
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        const Item *item = sorted[i];
+        size_t j = i;
+        for (; j > 0 && nameBefore(nameOf(*item), nameOf(*sorted[j - 1])); --j)
+            sorted[j] = sorted[j - 1];
+        sorted[j] = item;
+    }
     // A later duplicate replaces an earlier one in a map: keep the last of each name.
-    std::vector<const std::ranges::range_value_t<Range> *> unique;
+    size_t kept = 0;
     for (size_t i = 0; i < sorted.size(); ++i)
         if (i + 1 == sorted.size() || nameOf(*sorted[i]) != nameOf(*sorted[i + 1]))
-            unique.push_back(sorted[i]);
-    return unique;
+            sorted[kept++] = sorted[i];
+    sorted.resize(kept);
 }
 
 } // namespace
 
 QByteArray Model::schemaText() const
 {
-    QByteArray out;
-    out.reserve(64 * 1024);
-    bool plain = true;
-    out += "{\"entities\":{";
-    const auto entities = sortedByName(m_entities, [](const auto &e) -> const QString & { return e->name(); });
-    for (size_t i = 0; plain && i < entities.size(); ++i) {
+    // Room for the whole record: every name and fixed piece at its longest (a longer text fails
+    // the writer and takes the document writer, so this need not be exact).
+    qsizetype capacity = 32;
+    for (const auto &e : m_entities) {
+        capacity += 2 * e->name().size() + e->root()->name().size() + 64;
+        for (const AttributeDescription &a : e->attributes())
+            capacity += a.name.size() + a.columnName.size() + 24;
+        for (const RelationshipDescription &r : e->relationships())
+            capacity += r.name.size() + r.destinationName.size() + 48;
+    }
+    SchemaWriter out(capacity);
+    out.put("{\"entities\":{");
+    std::vector<const std::unique_ptr<EntityDescription> *> entities;
+    sortByName(entities, m_entities, [](const std::unique_ptr<EntityDescription> &e) -> const QString & { return e->name(); });
+    std::vector<const AttributeDescription *> attributes;
+    std::vector<const RelationshipDescription *> relationships;
+    for (size_t i = 0; i < entities.size() && !out.failed(); ++i) {
         const EntityDescription &e = **entities[i];
         if (i)
-            out += ',';
-        plain = appendPlainString(out, e.name());
-        out += ":{\"attributes\":{";
-        const auto attributes = sortedByName(e.attributes(), [](const AttributeDescription &a) -> const QString & { return a.name; });
-        for (size_t j = 0; plain && j < attributes.size(); ++j) {
+            out.put(",");
+        out.putString(e.name());
+        out.put(":{\"attributes\":{");
+        sortByName(attributes, e.attributes(), [](const AttributeDescription &a) -> const QString & { return a.name; });
+        for (size_t j = 0; j < attributes.size(); ++j) {
             if (j)
-                out += ',';
-            plain = appendPlainString(out, attributes[j]->name);
-            out += ':';
-            plain = plain && appendStoredAttributeForm(out, *attributes[j]);
+                out.put(",");
+            out.putString(attributes[j]->name);
+            // storedAttributeForm(), without making the text first.
+            out.put(":\"");
+            const QLatin1StringView type = storedTypeName(attributes[j]->type);
+            out.putBytes(type.data(), size_t(type.size()));
+            out.put(" ");
+            out.putPlain(attributes[j]->columnName);
+            out.put("\"");
         }
-        out += "},\"relationships\":{";
-        const auto relationships = sortedByName(e.relationships(), [](const RelationshipDescription &r) -> const QString & { return r.name; });
-        for (size_t j = 0; plain && j < relationships.size(); ++j) {
+        out.put("},\"relationships\":{");
+        sortByName(relationships, e.relationships(), [](const RelationshipDescription &r) -> const QString & { return r.name; });
+        for (size_t j = 0; j < relationships.size(); ++j) {
             if (j)
-                out += ',';
-            plain = appendPlainString(out, relationships[j]->name);
-            out += ":{\"destination\":";
-            plain = plain && appendPlainString(out, relationships[j]->destinationName);
-            out += relationships[j]->toMany ? ",\"toMany\":true}" : ",\"toMany\":false}";
+                out.put(",");
+            out.putString(relationships[j]->name);
+            out.put(":{\"destination\":");
+            out.putString(relationships[j]->destinationName);
+            if (relationships[j]->toMany)
+                out.put(",\"toMany\":true}");
+            else
+                out.put(",\"toMany\":false}");
         }
-        out += "},\"root\":";
-        plain = plain && appendPlainString(out, e.root()->name());
-        out += '}';
+        out.put("},\"root\":");
+        out.putString(e.root()->name());
+        out.put("}");
     }
-    out += "}}";
-    if (!plain)
+    out.put("}}");
+    if (out.failed())
         return QJsonDocument::fromVariant(schema()).toJson(QJsonDocument::Compact);
-    return out;
+    return out.take();
 }
 
 void ClassRegistry::add(const QString &entityName, Entry entry)

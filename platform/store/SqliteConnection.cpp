@@ -93,8 +93,27 @@ void Coordinator::setStatementTrace(std::function<void(const QString &sql)> trac
     statementTrace() = std::move(trace);
 }
 
+namespace {
+
+// SQLite's process-wide settings, made before its first use. Nothing reads its memory
+// statistics (sqlite3_memory_used(), sqlite3_status()), and keeping them takes a global lock
+// and a count at every allocation and release: opening the store parses its whole schema, one
+// allocation after another. Where SQLite was already started (a test that opened a file by
+// itself first) the call is refused and the defaults stay, which changes nothing else.
+void configureSqliteOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+} // namespace
+
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, bool create, int busyTimeoutMilliseconds, Error *error)
 {
+    configureSqliteOnce();
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &connection->m_db, flags, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <vector>
 
 #include <locale.h>
 
@@ -497,7 +499,37 @@ bool ZLFormats::isValidUrl(const QString &string)
 
 QImage ZLFormats::maskedIcon(const QImage &image, const QColor &color)
 {
-    return zlformats::recoloured(image, color, QPainter::CompositionMode_SourceIn);
+    // Screens recolour the same icon in the same colour again and again (the login screen at
+    // each appearance, a field's icon at each change of focus): the last few results are kept.
+    // An image's cache key names its pixels as they are now (any change to them gives another
+    // key); its scale and colour space may change under the same key, so they are compared too.
+    // A kept result is then the very picture the masking would draw again.
+    struct Kept
+    {
+        qint64 key;
+        qreal ratio;
+        QColorSpace colorSpace;
+        QColor color;
+        QImage masked;
+    };
+    static constexpr size_t keptAtMost = 16;
+    static QMutex mutex;
+    static std::vector<Kept> kept;
+    if (image.isNull())
+        return zlformats::recoloured(image, color, QPainter::CompositionMode_SourceIn);
+    const qint64 key = image.cacheKey();
+    {
+        QMutexLocker lock(&mutex);
+        for (const Kept &k : kept)
+            if (k.key == key && k.ratio == image.devicePixelRatio() && k.color == color && k.colorSpace == image.colorSpace())
+                return k.masked;
+    }
+    QImage masked = zlformats::recoloured(image, color, QPainter::CompositionMode_SourceIn);
+    QMutexLocker lock(&mutex);
+    if (kept.size() >= keptAtMost)
+        kept.erase(kept.begin());
+    kept.push_back({key, image.devicePixelRatio(), image.colorSpace(), color, masked});
+    return masked;
 }
 
 QImage ZLFormats::imageWithColor(const QColor &color)

@@ -55,3 +55,8 @@ QImage loginImageNamed(const QString &name);
 // A frame of the logo's sign-in animation by name: the package's image, else the frame this
 // screen draws for the names it ships ("LoginLogo_00" ...); none for other names.
 QImage loginAnimationFrameNamed(const QString &name);
+
+// Gives the box the fields sit in its look from the skin, as the interface file draws it. The
+// screen's view does so before it makes the fields, so they are made inside the styled box
+// rather than polished again when the box takes its style sheet.
+void styleLoginFieldsBox(QWidget *box);

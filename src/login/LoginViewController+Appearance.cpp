@@ -16,8 +16,10 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/View.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPalette>
 #include <QPushButton>
 
@@ -65,12 +67,42 @@ void setLabelColor(QLabel *label, const QColor &color)
 
 QIcon recolouredIcon(const QPushButton *button, const QColor &color)
 {
-    const QImage image = button->icon().pixmap(button->iconSize() * 2).toImage();
+    // An icon this made in an opaque colour, recoloured in that colour again, comes out as it
+    // is (each pixel keeps its coverage and takes the colour): the screen recolours at each
+    // appearance, so such an icon is kept rather than drawn again.
+    static QMutex mutex;
+    static QHash<qint64, QRgb> madeOpaque;
+    const QIcon current = button->icon();
+    if (color.isValid() && color.alpha() == 255) {
+        QMutexLocker lock(&mutex);
+        const auto made = madeOpaque.constFind(current.cacheKey());
+        if (made != madeOpaque.constEnd() && made.value() == color.rgba())
+            return current;
+    }
+    const QImage image = current.pixmap(button->iconSize() * 2).toImage();
     const QImage masked = ZLFormats::maskedIcon(image, color);
-    return masked.isNull() ? button->icon() : QIcon(QPixmap::fromImage(masked));
+    if (masked.isNull())
+        return current;
+    const QIcon icon(QPixmap::fromImage(masked));
+    if (color.alpha() == 255) {
+        QMutexLocker lock(&mutex);
+        if (madeOpaque.size() >= 64)
+            madeOpaque.clear();
+        madeOpaque.insert(icon.cacheKey(), color.rgba());
+    }
+    return icon;
 }
 
 } // namespace
+
+void styleLoginFieldsBox(QWidget *box)
+{
+    LoginColors &login = SkinManager::defaultManager().colors().loginColors();
+    box->setObjectName(QStringLiteral("loginTextFieldsView"));
+    box->setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(box, QStringLiteral("QWidget#loginTextFieldsView { background-color: %1; border: 1px solid %2; border-radius: 4px; }")
+                           .arg(cssColor(login.textfiledsBackground()), cssColor(login.textfiledsBorder())));
+}
 
 void LoginViewController::colorScreen()
 {
@@ -98,13 +130,8 @@ void LoginViewController::colorScreen()
     const QString userPlaceholder = skin.urls().usernameString();
     styleField(m_loginUserTextField, general, login.textfiledsText(), login.textfiledsPlaceHolder(), userPlaceholder);
     styleField(m_loginPasswordTextField, general, login.textfiledsText(), login.textfiledsPlaceHolder(), QStringLiteral("Password"));
-    // The box the fields sit in, as the interface file draws it.
-    if (m_loginTextFieldsView) {
-        m_loginTextFieldsView->setObjectName(QStringLiteral("loginTextFieldsView"));
-        m_loginTextFieldsView->setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(m_loginTextFieldsView, QStringLiteral("QWidget#loginTextFieldsView { background-color: %1; border: 1px solid %2; border-radius: 4px; }")
-                                                 .arg(cssColor(login.textfiledsBackground()), cssColor(login.textfiledsBorder())));
-    }
+    if (m_loginTextFieldsView)
+        styleLoginFieldsBox(m_loginTextFieldsView);
     for (QWidget *separator : {m_userSeparator.data(), m_passwordSeparator.data()})
         if (separator)
             kit::view::setBackgroundColor(separator, login.textfiledsPlaceHolder());
@@ -149,9 +176,12 @@ void LoginViewController::colorScreen()
         m_loginVersionLabel->setFont(fonts.loginDetails().value_or(QFont()));
     // The fields' text colour is chosen for the white fields; this button stands on the login
     // background beside the version, so it takes the version's colour to stay readable.
-    if (m_resetPasswordButton)
-        setStyleSheet(m_resetPasswordButton, QStringLiteral("QPushButton { color: %1; background: transparent; border: none; }")
-                                                 .arg(cssColor(login.infoLabels())));
+    // It draws only its title (see titleOnlyButton), in the palette's button text.
+    if (m_resetPasswordButton) {
+        QPalette palette = m_resetPasswordButton->palette();
+        palette.setColor(QPalette::ButtonText, login.infoLabels());
+        m_resetPasswordButton->setPalette(palette);
+    }
 }
 
 void LoginViewController::setTakesTouches(QWidget *view, bool take)

@@ -23,6 +23,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -139,12 +141,55 @@ QPushButton *plainButton(QWidget *parent, const QString &identifier)
     return button;
 }
 
-// A button that only takes taps (closing the keyboard): drawn as nothing.
+// A button that only takes taps (closing the keyboard): it draws nothing, in any state. It
+// needs no style sheet for that, which would have the style polish it and draw it through the
+// sheet's rules.
+class TapOnlyButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+// A button drawn as its title alone, in every state: what a flat button with a transparent
+// ground and no border draws, without a style sheet (which has the style polish the button and
+// draw it through the sheet's rules) and without the panel the style gives a flat button while it
+// is held down.
+class TitleOnlyButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.drawControl(QStyle::CE_PushButtonLabel, option);
+    }
+};
+
+QPushButton *titleOnlyButton(QWidget *parent, const QString &identifier)
+{
+    auto *button = new TitleOnlyButton(parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    kit::view::setAccessibilityIdentifier(button, identifier);
+    return button;
+}
+
 QPushButton *transparentButton(QWidget *parent, const QString &identifier)
 {
-    QPushButton *button = plainButton(parent, identifier);
+    auto *button = new TapOnlyButton(parent);
+    button->setFlat(true);
     button->setCursor(Qt::ArrowCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    button->setFocusPolicy(Qt::NoFocus);
+    kit::view::setAccessibilityIdentifier(button, identifier);
     return button;
 }
 
@@ -287,6 +332,7 @@ void LoginViewController::loadView()
     root->form = m_loginUserInteractionView.data();
     m_loginTextFieldsView = new QWidget(m_loginUserInteractionView);
     root->fieldsBox = m_loginTextFieldsView.data();
+    styleLoginFieldsBox(m_loginTextFieldsView);
 
     m_loginMailImage = new kit::ImageView(loginImageNamed(QStringLiteral("TextBoxMail")), m_loginTextFieldsView);
     m_loginMailImage->setContentMode(kit::ImageView::ContentMode::ScaleAspectFit);
@@ -320,7 +366,7 @@ void LoginViewController::loadView()
 
     m_loginSampleAccountButton = plainButton(m_loginView, QStringLiteral("loginSampleAccountButton"));
     root->sampleButton = m_loginSampleAccountButton.data();
-    m_resetPasswordButton = plainButton(m_loginView, QStringLiteral("resetPasswordButton"));
+    m_resetPasswordButton = titleOnlyButton(m_loginView, QStringLiteral("resetPasswordButton"));
     m_resetPasswordButton->setText(QStringLiteral("Forgot password?"));
     root->resetButton = m_resetPasswordButton.data();
 
@@ -337,6 +383,10 @@ void LoginViewController::loadView()
     m_serverButton = plainButton(root, QStringLiteral("serverButton"));
     m_serverButton->setIcon(QIcon(QPixmap::fromImage(loginImageNamed(QStringLiteral("LoginServer")))));
     m_serverButton->setIconSize(QSize(26, 26));
+    // The layout gives it its frame. Given its size now, it is not measured for a size of its
+    // own when the screen shows it before the first layout: that measure shapes a sample text in
+    // a font that nothing on the screen draws with.
+    m_serverButton->resize(34, 34);
     root->serverButton = m_serverButton.data();
 
     m_powerByImageView = new kit::ImageView(loginImageNamed(QStringLiteral("LoginPowerBy")), root);

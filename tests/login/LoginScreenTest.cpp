@@ -390,6 +390,24 @@ TEST_F(LoginScreen, ForgotPassword_ReadsOnTheLoginBackground)
     EXPECT_GE(best, 4.5) << "\"Forgot password?\" is drawn too close to the login background";
 }
 
+// Held down, the buttons that show only a title (or nothing) look as they do at rest: no panel
+// comes up under them and the title does not move.
+TEST_F(LoginScreen, TitleAndDismissButtons_HeldDown_LookAsAtRest)
+{
+    applySkin(packagedSkin());
+    SkinManager::defaultManager().resetColors();
+    showLogin();
+    const QImage rest = harness.grab();
+    ASSERT_FALSE(rest.isNull());
+    for (QPushButton *button : {screen->resetPasswordButton(), screen->loginDismissButton(), screen->loginUIDismissButton()}) {
+        ASSERT_TRUE(button && button->isVisible());
+        SCOPED_TRACE(button->objectName().toStdString() + " " + button->text().toStdString());
+        button->setDown(true);
+        EXPECT_EQ(harness.grab(), rest);
+        button->setDown(false);
+    }
+}
+
 TEST_F(LoginScreen, GrabAtTabletProfile_EmptyFormAndSigningIn)
 {
     applySkin(packagedSkin());

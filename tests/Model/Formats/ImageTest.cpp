@@ -54,6 +54,32 @@ TEST(MaskedIcon, KeepsScale)
     EXPECT_EQ(result.size(), image.size());
 }
 
+// The same picture masked again, in another colour, after a change to its pixels or to its
+// scale: each answer is what masking that picture as it is now draws.
+TEST(MaskedIcon, AnswersThePictureAsItIsNow)
+{
+    QImage image = coverageImage();
+    expectRecolouredCoverage(ZLFormats::maskedIcon(image, Qt::blue), Qt::blue);
+    expectRecolouredCoverage(ZLFormats::maskedIcon(image, Qt::blue), Qt::blue);
+    expectRecolouredCoverage(ZLFormats::maskedIcon(image, Qt::green), Qt::green);
+    expectRecolouredCoverage(ZLFormats::maskedIcon(image, QColor(0, 0, 255, 255)), QColor(0, 0, 255));
+
+    image.setPixel(2, 0, qRgba(255, 0, 0, 255));
+    const QImage changed = ZLFormats::maskedIcon(image, Qt::blue).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(changed.pixel(2, 0)), 255) << "the pixel drawn since";
+    EXPECT_EQ(QColor(changed.pixel(2, 0)).rgb(), QColor(Qt::blue).rgb());
+
+    image.setDevicePixelRatio(2.0);
+    EXPECT_EQ(ZLFormats::maskedIcon(image, Qt::blue).devicePixelRatio(), 2.0);
+    // More pictures than are kept, then the first again.
+    for (int i = 0; i < 40; ++i) {
+        QImage other = coverageImage();
+        other.setPixel(2, 0, qRgba(0, 0, 0, i));
+        EXPECT_NEAR(qAlpha(ZLFormats::maskedIcon(other, Qt::red).convertToFormat(QImage::Format_ARGB32).pixel(2, 0)), i, 1);
+    }
+    EXPECT_EQ(ZLFormats::maskedIcon(image, Qt::blue).devicePixelRatio(), 2.0);
+}
+
 TEST(MaskedIcon, MissingImageOrColourGivesNothing)
 {
     EXPECT_TRUE(ZLFormats::maskedIcon(QImage(), Qt::red).isNull());

@@ -163,6 +163,15 @@ TEST(Model, RejectsDescriptionsThatCannotWork)
         R"({"entities": [{"name": "A", "attributes": [{"name": "x", "type": "decimal-ish"}]}]})",
         R"({"entities": [{"name": "A", "relationships": [{"name": "b", "destination": "A", "toMany": true}]}]})",
         R"({"entities": [{"name": "A"}, {"name": "A"}]})",
+        // An entity's own member under the name of one it inherits.
+        R"({"entities": [{"name": "P", "attributes": [{"name": "x", "type": "string"}]},
+                         {"name": "C", "parent": "P", "attributes": [{"name": "x", "type": "int32"}]}]})",
+        R"({"entities": [{"name": "P", "relationships": [{"name": "r", "destination": "P"}]},
+                         {"name": "C", "parent": "P", "attributes": [{"name": "r", "type": "string"}]}]})",
+        R"({"entities": [{"name": "P", "relationships": [{"name": "r", "destination": "P"}]},
+                         {"name": "C", "parent": "P", "relationships": [{"name": "r", "destination": "C"}]}]})",
+        R"({"entities": [{"name": "P", "attributes": [{"name": "r", "type": "string"}]},
+                         {"name": "C", "parent": "P", "relationships": [{"name": "r", "destination": "P"}]}]})",
         "not json",
     };
     for (const char *json : bad) {
@@ -326,6 +335,20 @@ TEST(Model, SchemaTextIsTheCompactDocumentOfTheSchema)
     ASSERT_TRUE(models.back()) << error.localizedDescription().toStdString();
     models.push_back(Model::fromJson(oddNames, &error));
     ASSERT_TRUE(models.back()) << error.localizedDescription().toStdString();
+    // A character the writer must not copy as it stands, at the start, the end and the middle of
+    // a run of eight characters and in the tail after it, in the name of an entity, an attribute
+    // and a relationship's destination.
+    for (const char *odd : {"\\\"", "\\\\", "\\u007f", "\\u001f", "\\u00e9", "\\u4e2d", "\\ud83d\\ude00"}) {
+        for (const int at : {0, 7, 8, 12}) {
+            const QString name = QStringLiteral("abcdefghijklmnop").insert(at, QString::fromLatin1(odd));
+            const QString json = QStringLiteral(R"({"entities": [
+              {"name": "E%1", "attributes": [{"name": "%1", "type": "string"}],
+               "relationships": [{"name": "r", "destination": "F%1"}]},
+              {"name": "F%1"}]})").arg(name);
+            models.push_back(Model::fromJson(json.toUtf8(), &error));
+            ASSERT_TRUE(models.back()) << json.toStdString() << ": " << error.localizedDescription().toStdString();
+        }
+    }
     for (size_t i = 0; i < models.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(models[i]);
@@ -418,5 +441,89 @@ TEST(Model, SiblingMembersShareOrGetColumnsOfTheirOwn)
         const std::shared_ptr<const Model> m = Model::fromJson(json.toUtf8(), &error);
         ASSERT_TRUE(m) << error.localizedDescription().toStdString();
         EXPECT_EQ(m->entity(QStringLiteral("Root"))->tableColumns(), c.columns) << m->entity(QStringLiteral("Root"))->tableColumns().join(QLatin1Char(',')).toStdString();
+    }
+}
+
+// A subentity finds what it inherits at the places its parent has them, then its own members;
+// the parent does not see its children's members.
+TEST(Model, SubentitiesFindInheritedMembersAtTheirParentsPlacesThenTheirOwn)
+{
+    const std::shared_ptr<const Model> m = model(R"({"entities": [
+      {"name": "P", "attributes": [{"name": "a", "type": "string"}, {"name": "b", "type": "int32"}],
+       "relationships": [{"name": "link", "destination": "P"}]},
+      {"name": "C", "parent": "P", "attributes": [{"name": "c", "type": "bool"}],
+       "relationships": [{"name": "other", "destination": "P"}]},
+      {"name": "G", "parent": "C", "attributes": [{"name": "d", "type": "double"}]}
+    ]})");
+    ASSERT_TRUE(m);
+    struct Case
+    {
+        const char *entity;
+        QStringList attributes;
+        QStringList relationships;
+    };
+    const Case cases[] = {
+        {"P", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("link")}},
+        {"C", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {QStringLiteral("link"), QStringLiteral("other")}},
+        {"G", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, {QStringLiteral("link"), QStringLiteral("other")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entity);
+        const EntityDescription *e = m->entity(QString::fromLatin1(c.entity));
+        ASSERT_TRUE(e);
+        ASSERT_EQ(e->attributes().size(), size_t(c.attributes.size()));
+        for (int i = 0; i < c.attributes.size(); ++i) {
+            EXPECT_EQ(e->attributeIndex(c.attributes[i]), i) << c.attributes[i].toStdString();
+            EXPECT_EQ(e->attributes()[size_t(i)].index, i);
+            EXPECT_EQ(e->relationshipIndex(c.attributes[i]), -1);
+        }
+        for (int i = 0; i < c.relationships.size(); ++i) {
+            EXPECT_EQ(e->relationshipIndex(c.relationships[i]), i) << c.relationships[i].toStdString();
+            EXPECT_EQ(e->relationship(c.relationships[i])->index, i);
+        }
+        EXPECT_EQ(e->attributeIndex(QStringLiteral("d")), QString::fromLatin1(c.entity) == QLatin1String("G") ? 3 : -1);
+        EXPECT_EQ(e->relationshipIndex(QStringLiteral("other")), QString::fromLatin1(c.entity) == QLatin1String("P") ? -1 : 1);
+    }
+}
+
+// Every root's counter starts after the largest key its table holds at open, however many roots
+// the model has (the keys are read many tables per statement), and only a table that holds rows
+// may hold rows.
+TEST(Coordinator, KeysOfEveryRootContinueAfterTheLargestStoredOne)
+{
+    for (const int roots : {1, 3, 230}) {
+        SCOPED_TRACE(roots);
+        QStringList entities;
+        for (int i = 0; i < roots; ++i)
+            entities << QStringLiteral(R"({"name": "T%1", "attributes": [{"name": "v", "type": "int32", "indexed": true}]})").arg(i);
+        const QByteArray json = QStringLiteral(R"({"entities": [%1]})").arg(entities.join(QLatin1Char(','))).toUtf8();
+        const QString path = freshStorePath();
+        Error error;
+        std::shared_ptr<Coordinator> coordinator = std::make_shared<Coordinator>(model(json.constData()));
+        ASSERT_TRUE(coordinator->addSQLiteStore(path, {}, &error)) << error.localizedDescription().toStdString();
+        coordinator.reset();
+
+        // Rows written by an earlier run: a table's largest key, after deleted ones, in some tables.
+        auto largestKey = [](int table) -> qint64 { return table % 3 == 0 ? 0 : qint64(table) * 1000 + 7; };
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        for (int i = 0; i < roots; ++i) {
+            if (largestKey(i) == 0)
+                continue;
+            const QByteArray sql = QStringLiteral(R"(INSERT INTO "T%1" (Z_PK, Z_ENT, v) VALUES (1, 'T%1', 1), (%2, 'T%1', 2), (%3, 'T%1', 3);
+                                                     DELETE FROM "T%1" WHERE Z_PK = %3)")
+                                       .arg(i).arg(largestKey(i)).arg(largestKey(i) + 5).toUtf8();
+            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+
+        coordinator = std::make_shared<Coordinator>(model(json.constData()));
+        ASSERT_TRUE(coordinator->addSQLiteStore(path, {}, &error)) << error.localizedDescription().toStdString();
+        for (int i = 0; i < roots; ++i) {
+            const EntityDescription *root = coordinator->model()->entity(QStringLiteral("T%1").arg(i));
+            ASSERT_TRUE(root);
+            EXPECT_EQ(coordinator->mayHoldRows(root), largestKey(i) > 0) << i;
+            EXPECT_EQ(coordinator->nextPrimaryKey(root), largestKey(i) + 1) << i;
+        }
     }
 }
