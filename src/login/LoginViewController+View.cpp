@@ -131,14 +131,21 @@ QImage drawnLoginImage(const QString &name, double wingDegrees = 0)
     return found.value();
 }
 
-QPushButton *plainButton(QWidget *parent, const QString &identifier)
+// A flat button of the login screen: it takes no keyboard focus.
+template <class Button>
+QPushButton *loginButton(QWidget *parent, const QString &identifier, Qt::CursorShape cursor)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new Button(parent);
     button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
+    button->setCursor(cursor);
     button->setFocusPolicy(Qt::NoFocus);
     kit::view::setAccessibilityIdentifier(button, identifier);
     return button;
+}
+
+QPushButton *plainButton(QWidget *parent, const QString &identifier)
+{
+    return loginButton<QPushButton>(parent, identifier, Qt::PointingHandCursor);
 }
 
 // A button that only takes taps (closing the keyboard): it draws nothing, in any state. It
@@ -175,22 +182,12 @@ protected:
 
 QPushButton *titleOnlyButton(QWidget *parent, const QString &identifier)
 {
-    auto *button = new TitleOnlyButton(parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    kit::view::setAccessibilityIdentifier(button, identifier);
-    return button;
+    return loginButton<TitleOnlyButton>(parent, identifier, Qt::PointingHandCursor);
 }
 
 QPushButton *transparentButton(QWidget *parent, const QString &identifier)
 {
-    auto *button = new TapOnlyButton(parent);
-    button->setFlat(true);
-    button->setCursor(Qt::ArrowCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    kit::view::setAccessibilityIdentifier(button, identifier);
-    return button;
+    return loginButton<TapOnlyButton>(parent, identifier, Qt::ArrowCursor);
 }
 
 QLineEdit *loginField(QWidget *parent, const QString &identifier)
