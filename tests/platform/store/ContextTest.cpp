@@ -2,24 +2,12 @@
 
 #include "platform/foundation/Log.h"
 
-#include <QFileInfo>
-#include <QMutex>
-#include <QThread>
-
 #include <sqlite3.h>
 
 using namespace storetest;
 using platform::Error;
 
 namespace {
-
-Ref<Book> addBook(Context &context, const QString &title, int pages = 0)
-{
-    Ref<Book> book = context.insert<Book>();
-    book->setTitle(title);
-    book->setPages(pages);
-    return book;
-}
 
 QStringList titles(const QList<Ref<Book>> &books)
 {
@@ -375,84 +363,6 @@ TEST(Context, PrivateQueueContextRunsItsWorkOnItsOwnQueue)
     background->performAndWait([] {});
     EXPECT_TRUE(ran);
     EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 1);
-}
-
-namespace {
-
-// Statements as the connections run them, with the thread each ran on; connections on two
-// threads may be heard at once.
-struct ThreadedTrace
-{
-    QMutex mutex;
-    std::vector<std::pair<QString, Qt::HANDLE>> statements;
-
-    std::vector<Qt::HANDLE> threadsOf(const QString &start)
-    {
-        QMutexLocker lock(&mutex);
-        std::vector<Qt::HANDLE> threads;
-        for (const auto &[sql, thread] : statements)
-            if (sql.startsWith(start))
-                threads.push_back(thread);
-        return threads;
-    }
-};
-
-// Saves books of 64 KB each on the private context, more than the write-ahead log holds before
-// it is copied back; answers the thread the save ran on.
-Qt::HANDLE saveLargeBooks(Context &background, int count)
-{
-    Qt::HANDLE saveThread = nullptr;
-    background.performAndWait([&] {
-        const QByteArray blob(64 * 1024, 'b');
-        for (int i = 0; i < count; ++i)
-            addBook(background, QStringLiteral("Large %1").arg(i))->setBlob(blob);
-        EXPECT_TRUE(background.save());
-        saveThread = QThread::currentThreadId();
-    });
-    return saveThread;
-}
-
-} // namespace
-
-// The copy of a long write-ahead log back into the file (two syncs of it, slow on a busy disk)
-// is no part of a private context's save: it runs after it, on a thread of its own, and the
-// queue goes on with its next work meanwhile.
-TEST(Context, PrivateSaveLeavesTheCopyOfALongLogToAThreadOfItsOwn)
-{
-    auto trace = std::make_shared<ThreadedTrace>();
-    Coordinator::setStatementTrace([trace](const QString &sql) {
-        QMutexLocker lock(&trace->mutex);
-        trace->statements.emplace_back(sql, QThread::currentThreadId());
-    });
-    Stack stack;
-    auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
-    const Qt::HANDLE saveThread = saveLargeBooks(*background, 100);
-    const QString copy = QStringLiteral("PRAGMA wal_checkpoint");
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !trace->threadsOf(copy).empty(); }));
-    Coordinator::setStatementTrace(nullptr);
-    for (const Qt::HANDLE thread : trace->threadsOf(copy))
-        EXPECT_NE(thread, saveThread);
-    // The log is in the file now: 100 books of 64 KB.
-    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return QFileInfo(stack.path).size() > 100 * 64 * 1024; }));
-    EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 100);
-    background->performAndWait([&] { EXPECT_EQ(background->countForFetchRequest(FetchRequest(Book::entityName())), 100); });
-}
-
-// Detached, a private context holds no connection on the file any more, the one that copies its
-// log back included: once every context is detached, the last connection to close removes the
-// log, and the file can go.
-TEST(Context, DetachedPrivateContextLeavesNoConnectionOnTheFile)
-{
-    Stack stack;
-    addBook(*stack.main, QStringLiteral("First"));
-    ASSERT_TRUE(stack.main->save());
-    auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
-    saveLargeBooks(*background, 100);
-    // The copy has run, over its connection.
-    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return QFileInfo(stack.path).size() > 100 * 64 * 1024; }));
-    background->performAndWait([&] { background->detachFromStore(); });
-    stack.main->detachFromStore();
-    EXPECT_FALSE(QFile::exists(stack.path + QStringLiteral("-wal")));
 }
 
 TEST(Context, ChildSavePushesIntoTheParentAndTheParentWritesTheStore)

@@ -43,6 +43,15 @@ inline QString freshStorePath()
 }
 
 // A coordinator over a new file and a main-queue context on it.
+// A book in `context`, not yet saved.
+inline Ref<Book> addBook(Context &context, const QString &title, int pages = 0)
+{
+    Ref<Book> book = context.insert<Book>();
+    book->setTitle(title);
+    book->setPages(pages);
+    return book;
+}
+
 struct Stack
 {
     explicit Stack(QString storePath = freshStorePath(), std::shared_ptr<const Model> model = testModel())
