@@ -2,6 +2,7 @@
 
 #include "GaugeArc.h"
 #include "GaugeLayer.h"
+#include "GaugeSweepPicture.h"
 
 #include <QColor>
 #include <QList>
@@ -53,4 +54,6 @@ private:
     double m_lineWidth = 1;
     Qt::PenCapStyle m_lineCap = Qt::FlatCap;
     QList<qreal> m_lineDashPattern;
+    // While a stroke-end animation runs, the picture its frames are composed from.
+    mutable GaugeSweepPicture m_sweep;
 };
