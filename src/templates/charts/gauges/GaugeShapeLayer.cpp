@@ -73,11 +73,9 @@ void GaugeShapeLayer::drawShown(QPainter &painter, const QList<QRectF> *visible)
     if (m_strokeColor.alpha() == 0 || !(m_lineWidth > 0) || !std::isfinite(m_lineWidth))
         return;
     // Part of the way through a stroke-end animation, a flat-ended arc is composed from one
-    // picture of its whole area, kept until the animation has ended.
-    if (end >= 1)
-        m_sweep.clear();
-    else if (m_arc && m_lineCap == Qt::FlatCap && m_lineDashPattern.isEmpty()
-             && m_sweep.paint(painter, *m_arc, m_lineWidth, end, m_strokeColor, stamp()))
+    // picture of its whole area, kept for the layer's next animations while it stays as it is.
+    if (end < 1 && m_arc && m_lineCap == Qt::FlatCap && m_lineDashPattern.isEmpty()
+        && m_sweep.paint(painter, *m_arc, m_lineWidth, end, m_strokeColor, stamp()))
         return;
     // A wide arc with flat ends is a ring sector, and with round ends one with a half circle at
     // each end: filling it costs a fraction of stroking it. Where only part of the layer shows,

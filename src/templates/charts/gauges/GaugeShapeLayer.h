@@ -54,6 +54,7 @@ private:
     double m_lineWidth = 1;
     Qt::PenCapStyle m_lineCap = Qt::FlatCap;
     QList<qreal> m_lineDashPattern;
-    // While a stroke-end animation runs, the picture its frames are composed from.
+    // The picture a stroke-end animation's frames are composed from, kept while the layer stays
+    // as it is.
     mutable GaugeSweepPicture m_sweep;
 };

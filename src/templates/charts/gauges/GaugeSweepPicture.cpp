@@ -104,20 +104,26 @@ bool GaugeSweepPicture::build(const GaugeArc &arc, double width, const QColor &c
     }
     m_solid = qPremultiply(color.rgba());
     const bool opaque = qAlpha(m_solid) == 255;
+    const int columns = picture.width();
     m_rowStart.assign(size_t(picture.height()) + 1, 0);
     for (int y = 0; y < picture.height(); ++y) {
         m_rowStart[size_t(y)] = int(m_runs.size());
         const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         int x = 0;
-        while (x < picture.width()) {
-            if (line[x] == 0) {
+        while (x < columns) {
+            while (x < columns && line[x] == 0)
                 ++x;
-                continue;
-            }
+            if (x == columns)
+                break;
             const bool solid = opaque && line[x] == m_solid;
             const int from = x;
-            while (x < picture.width() && line[x] != 0 && (opaque && line[x] == m_solid) == solid)
-                ++x;
+            if (solid) {
+                while (x < columns && line[x] == m_solid)
+                    ++x;
+            } else {
+                while (x < columns && line[x] != 0 && !(opaque && line[x] == m_solid))
+                    ++x;
+            }
             m_runs.push_back(Run{from, x, solid, solid ? 0 : int(m_pixels.size())});
             if (!solid)
                 m_pixels.insert(m_pixels.end(), line + from, line + x);
@@ -152,10 +158,20 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
     const QImage::Format format = image->format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
         return false;
-    if (m_size.isEmpty() || stamp != m_stamp || device != m_device) {
+    // A device that is only whole pixels away from the one the picture was made for (a window's
+    // backing store and an image the view renders into) shows the same picture, moved.
+    const double moveX = device.dx() - m_device.dx();
+    const double moveY = device.dy() - m_device.dy();
+    const bool moved = !m_size.isEmpty() && device.m11() == m_device.m11() && device.m22() == m_device.m22()
+                       && moveX == std::round(moveX) && moveY == std::round(moveY) && std::abs(moveX) < 1e6 && std::abs(moveY) < 1e6;
+    if (m_size.isEmpty() || stamp != m_stamp || !moved || color.rgba() != m_color) {
         if (!build(arc, width, color, device))
             return false;
         m_stamp = stamp;
+        m_color = color.rgba();
+    } else if (moveX != 0 || moveY != 0) {
+        m_origin += QPoint(int(moveX), int(moveY));
+        m_device = device;
     }
 
     // The end's ray in the picture's pixels: `after` is its line's normal towards the part of the

@@ -65,4 +65,5 @@ private:
     // The arc's centre in the picture's pixels, and the colour of a pixel inside the area.
     QPointF m_center;
     QRgb m_solid = 0;
+    QRgb m_color = 0;
 };
