@@ -176,6 +176,21 @@ TEST(GaugeSweepPicture, APictureKeptFromFrameToFrameShowsWhatAFreshOneShows)
     }
 }
 
+TEST(GaugeSweepPicture, APictureFollowsADeviceMovedByWholePixelsAndIsMadeAgainForAnyOtherMove)
+{
+    const QColor color(0xf0, 0xad, 0x4e);
+    const QSize size(540, 500);
+    GaugeSweepPicture kept;
+    const Placement moves[] = {{2, {0, 0}}, {2, {3, 5}}, {2, {-7, 2}}, {2, {0.5, 0.25}}, {2, {1.5, 1.25}}, {3, {1.5, 1.25}}};
+    for (const Placement &p : moves) {
+        SCOPED_TRACE(::testing::Message() << "scale " << p.scale << " at " << p.offset.x() << ", " << p.offset.y());
+        GaugeSweepPicture fresh;
+        const auto [largest, differing] = difference(cut(kept, kArcs[1].arc, kArcs[1].width, 0.4, color, p, size),
+                                                     cut(fresh, kArcs[1].arc, kArcs[1].width, 0.4, color, p, size));
+        ASSERT_EQ(differing, 0);
+    }
+}
+
 TEST(GaugeSweepPicture, LeavesToTheCallerWhatItCannotShowExactly)
 {
     const GaugeArc band{{130, 120}, 54, pi, 1.2 * pi};
