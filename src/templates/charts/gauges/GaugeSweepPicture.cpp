@@ -205,7 +205,8 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
             const int last = m_rowStart[size_t(y) + 1];
             if (first == last)
                 continue;
-            auto *into = reinterpret_cast<QRgb *>(bits + (y + m_origin.y()) * bytesPerLine) + m_origin.x();
+            // The device's row, from the area's first column.
+            QRgb *into = reinterpret_cast<QRgb *>(bits + (y + m_origin.y()) * bytesPerLine) + m_origin.x() + left;
             // The distance of the row's pixel centres across the line: across0 + x * after.x().
             const double across0 = (0.5 - m_center.x()) * after.x() + (y + 0.5 - m_center.y()) * after.y();
             // The columns wholly before the line, and those the line may cross; the rest lie
@@ -234,16 +235,16 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
             }
             for (int r = first; r < last; ++r) {
                 const Run &run = m_runs[size_t(r)];
-                // The run's pixels, indexed by column.
-                const QRgb *from = run.solid ? nullptr : m_pixels.data() + run.pixels - run.from;
+                // The run's pixels, from its first column.
+                const QRgb *from = run.solid ? nullptr : m_pixels.data() + run.pixels;
                 const int runFrom = std::max(run.from, beforeFrom);
                 const int runTo = std::min(run.to, beforeTo);
                 if (runFrom < runTo) {
                     if (run.solid) {
-                        std::fill(into + runFrom, into + runTo, m_solid);
+                        std::fill(into + (runFrom - left), into + (runTo - left), m_solid);
                     } else {
                         for (int x = runFrom; x < runTo; ++x)
-                            into[x] = over(from[x], into[x], opaque);
+                            into[x - left] = over(from[x - run.from], into[x - left], opaque);
                     }
                 }
                 const int cutFrom = std::max(run.from, crossFrom);
@@ -252,14 +253,15 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
                     const double distance = across0 + x * after.x();
                     if (distance >= reach)
                         continue;
-                    const QRgb pixel = run.solid ? m_solid : from[x];
+                    const QRgb pixel = run.solid ? m_solid : from[x - run.from];
+                    QRgb &at = into[x - left];
                     if (distance <= -reach) {
-                        into[x] = over(pixel, into[x], opaque);
+                        at = over(pixel, at, opaque);
                         continue;
                     }
                     const uint part = uint(partOfPixelBefore(distance, larger, smaller) * 255 + 0.5);
                     if (part > 0)
-                        into[x] = over(part >= 255 ? pixel : timesAlpha(pixel, part), into[x], opaque);
+                        at = over(part >= 255 ? pixel : timesAlpha(pixel, part), at, opaque);
                 }
             }
         }
