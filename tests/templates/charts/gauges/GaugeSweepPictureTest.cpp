@@ -61,6 +61,13 @@ QImage cut(GaugeSweepPicture &sweep, const GaugeArc &arc, double width, double f
     return image;
 }
 
+// The largest difference of any channel of two pixels.
+int channelDifference(QRgb p, QRgb q)
+{
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+                     std::abs(qAlpha(p) - qAlpha(q))});
+}
+
 // The largest difference of any channel of any pixel, and how many pixels differ at all.
 std::pair<int, int> difference(const QImage &a, const QImage &b)
 {
@@ -68,10 +75,7 @@ std::pair<int, int> difference(const QImage &a, const QImage &b)
     int differing = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                                    std::abs(qAlpha(p) - qAlpha(q))});
+            const int d = channelDifference(a.pixel(x, y), b.pixel(x, y));
             largest = std::max(largest, d);
             differing += d > 0;
         }
@@ -121,10 +125,7 @@ TEST(GaugeSweepPicture, ShowsWhatFillingThePartialAreaPaintsSaveALittleCoverAlon
                 int largest = 0;
                 for (int y = 0; y < size.height(); ++y)
                     for (int x = 0; x < size.width(); ++x) {
-                        const QRgb a = shown.pixel(x, y);
-                        const QRgb b = expected.pixel(x, y);
-                        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                                std::abs(qBlue(a) - qBlue(b))});
+                        const int d = channelDifference(shown.pixel(x, y), expected.pixel(x, y));
                         if (d == 0)
                             continue;
                         // The pixel's centre across the end's line, and from the end's outer corner:
