@@ -32,8 +32,6 @@ public:
     bool paint(QPainter &painter, const GaugeArc &arc, double width, double fraction, const QColor &color, quint64 stamp);
     // Drops the picture.
     void clear();
-    // Whether a picture is kept.
-    bool isKept() const { return !m_size.isEmpty(); }
 
     // The part of a pixel (a unit square) before a straight edge whose normal towards the far
     // side is `normal` (a unit vector), the pixel's centre lying `distance` along it from the edge.
