@@ -72,9 +72,10 @@ void GaugeShapeLayer::drawShown(QPainter &painter, const QList<QRectF> *visible)
         painter.fillPath(shown(), m_fillColor);
     if (m_strokeColor.alpha() == 0 || !(m_lineWidth > 0) || !std::isfinite(m_lineWidth))
         return;
-    // Part of the way through a stroke-end animation, a flat-ended arc is composed from one
-    // picture of its whole area, kept for the layer's next animations while it stays as it is.
-    if (end < 1 && m_arc && m_lineCap == Qt::FlatCap && m_lineDashPattern.isEmpty()
+    // While a stroke-end animation runs (its last step shows the whole arc), a flat-ended arc is
+    // composed from one picture of its whole area, kept for the layer's next animations while it
+    // stays as it is.
+    if ((end < 1 || isAnimating()) && m_arc && m_lineCap == Qt::FlatCap && m_lineDashPattern.isEmpty()
         && m_sweep.paint(painter, *m_arc, m_lineWidth, end, m_strokeColor, stamp()))
         return;
     // A wide arc with flat ends is a ring sector, and with round ends one with a half circle at

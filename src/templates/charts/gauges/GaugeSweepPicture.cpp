@@ -147,7 +147,7 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
                        && painter.compositionMode() == QPainter::CompositionMode_SourceOver
                        && painter.testRenderHint(QPainter::Antialiasing) && !painter.hasClipping();
     const double sweep = arc.sweep();
-    if (!plain || !(sweep <= std::numbers::pi) || !(fraction > 0) || !(fraction < 1))
+    if (!plain || !(sweep <= std::numbers::pi) || !(fraction > 0) || !(fraction <= 1))
         return false;
     // The device painted on: a widget's painter paints on its window's backing store.
     QPaintEngine *engine = painter.paintEngine();
@@ -178,6 +178,7 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
     // area not shown yet (clockwise on screen). A pixel lies wholly before the line where its
     // centre is `reach` or more before it.
     const double end = arc.startAngle + sweep * fraction;
+    const bool whole = fraction >= 1;
     const QPointF after(-std::sin(end), std::cos(end));
     const double reach = (std::abs(after.x()) + std::abs(after.y())) / 2;
     const double larger = std::max(std::abs(after.x()), std::abs(after.y()));
@@ -215,7 +216,9 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
             int beforeTo = right;
             int crossFrom = right;
             int crossTo = right;
-            if (std::abs(after.x()) > 1e-12) {
+            if (whole) {
+                // The last step of an animation shows the whole area: nothing is cut.
+            } else if (std::abs(after.x()) > 1e-12) {
                 const double a = (-reach - across0) / after.x();
                 const double b = (reach - across0) / after.x();
                 const int low = int(std::clamp(std::floor(std::min(a, b)), double(left), double(right)));

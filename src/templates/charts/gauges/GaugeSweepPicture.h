@@ -12,8 +12,8 @@
 
 class QPainter;
 
-// A flat-ended arc's area part of the way through a stroke-end animation, composed on the device
-// from one picture of the whole area. The part shown is the whole area on the start's side of the
+// A flat-ended arc's area during a stroke-end animation, composed on the device from one picture
+// of the whole area (which the animation's last step shows as it is). The part shown is the whole area on the start's side of the
 // line through the end's ray (for arcs of at most half a turn that is exactly the arc up to its
 // end); a pixel that line crosses takes the whole area's pixel times the part of it before the
 // line. Each row of the picture is kept as runs of one opaque colour, written as they are, and
@@ -27,7 +27,7 @@ class QPainter;
 class GaugeSweepPicture
 {
 public:
-    // Paints `arc`'s area `width` wide in `color` up to `fraction` (between 0 and 1) of its sweep.
+    // Paints `arc`'s area `width` wide in `color` up to `fraction` (above 0, at most 1) of its sweep.
     // `stamp` names the layer's state that the picture shows. False where it cannot.
     bool paint(QPainter &painter, const GaugeArc &arc, double width, double fraction, const QColor &color, quint64 stamp);
     // Drops the picture.

@@ -151,6 +151,21 @@ TEST(GaugeSweepPicture, ShowsWhatFillingThePartialAreaPaintsSaveALittleCoverAlon
             }
 }
 
+TEST(GaugeSweepPicture, AtItsLastStepShowsWhatFillingTheWholeAreaPaints)
+{
+    const QColor color(0xa3, 0xd9, 0x77);
+    for (const ArcCase &c : kArcs)
+        for (const Placement &p : kPlacements) {
+            SCOPED_TRACE(::testing::Message() << c.name << " at scale " << p.scale);
+            const QSize size(int(260 * p.scale) + 2, int(240 * p.scale) + 2);
+            GaugeSweepPicture sweep;
+            bool painted = false;
+            const QImage shown = cut(sweep, c.arc, c.width, 1, color, p, size, &painted);
+            ASSERT_TRUE(painted);
+            EXPECT_EQ(difference(shown, filled(c.arc, c.width, 1, color, p, size)).second, 0);
+        }
+}
+
 TEST(GaugeSweepPicture, APictureKeptFromFrameToFrameShowsWhatAFreshOneShows)
 {
     const QColor color(0x5c, 0xb8, 0x5c);
@@ -212,11 +227,12 @@ TEST(GaugeSweepPicture, LeavesToTheCallerWhatItCannotShowExactly)
     EXPECT_FALSE(paints([](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Plus); }, band, 0.5));
     EXPECT_FALSE(paints([](QPainter &p) { p.setRenderHint(QPainter::Antialiasing, false); }, band, 0.5));
     EXPECT_FALSE(paints([](QPainter &p) { p.setClipRect(QRect(0, 0, 100, 100)); }, band, 0.5));
-    // More than half a turn, a whole ring, the ends of the animation.
+    // More than half a turn, a whole ring, the animation's start (its last step, the whole area,
+    // it paints).
     EXPECT_FALSE(paints(plain, GaugeArc{{150, 150}, 80, 0, 1.2 * pi}, 0.5));
     EXPECT_FALSE(paints(plain, GaugeArc{{150, 150}, 80, 0, 2 * pi}, 0.5));
     EXPECT_FALSE(paints(plain, band, 0));
-    EXPECT_FALSE(paints(plain, band, 1));
+    EXPECT_TRUE(paints(plain, band, 1));
     EXPECT_FALSE(paints(plain, band, kNaN));
 }
 
