@@ -30,14 +30,13 @@ public:
     // Paints `arc`'s area `width` wide in `color` up to `fraction` (above 0, at most 1) of its sweep.
     // `stamp` names the layer's state that the picture shows. False where it cannot.
     bool paint(QPainter &painter, const GaugeArc &arc, double width, double fraction, const QColor &color, quint64 stamp);
-    // Drops the picture.
-    void clear();
-
     // The part of a pixel (a unit square) before a straight edge whose normal towards the far
     // side is `normal` (a unit vector), the pixel's centre lying `distance` along it from the edge.
     static double partBefore(double distance, const QPointF &normal);
 
 private:
+    // Drops the picture.
+    void clear();
     bool build(const GaugeArc &arc, double width, const QColor &color, const QTransform &device);
 
     // Columns [from, to) of a row of the picture that are not clear: all of the opaque colour, or
