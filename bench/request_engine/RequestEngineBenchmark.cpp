@@ -1,4 +1,4 @@
-// 1,000 small requests of one purpose (the version rules) to the sample publisher on loopback,
+// 3,000 small requests of one purpose (the version rules) to the sample publisher on loopback,
 // through the server client's request engine and through a bare QNetworkAccessManager that
 // posts the same body with the same headers and decodes the same JSON reply; one at a time and
 // 8 at a time. Prints the wall time and the CPU time per request of both, and the larger of the
@@ -6,7 +6,7 @@
 // ratio goes against the goal of 1.2, the worst round of both cases on the last line. Each round
 // also shows the context switches per request of the whole process (voluntary+involuntary), as
 // getrusage counts them: a hand-off to a thread that sleeps shows there. A round
-// runs the two clients in turns of 100 requests each; the engine's CPU of a turn takes in the
+// runs the two clients in turns of 50 requests each; the engine's CPU of a turn takes in the
 // writing of that turn's performance records.
 //
 //     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R] [--only engine|bare]
@@ -130,7 +130,10 @@ void settleEngine(std::function<void()> done)
 
 // Requests of a round go in turns of this many, each client's turn after the other's: a change
 // in the machine's load (a busy machine's load changes within a second) then falls on both.
-constexpr int kTurn = 100;
+// A turn's CPU time varies by some 15% even on an idle machine, so a round takes many turns of
+// each. A short turn asks the engine for more saves of its records than the app makes (one per
+// 250 ms or 200 records), which counts against the engine, not for it.
+constexpr int kTurn = 50;
 
 void engineSend(std::function<void(bool)> done)
 {
@@ -189,7 +192,7 @@ int main(int argc, char **argv)
     // None that this machine's administrator installed; ZLMDMManager reads it on first use.
     qputenv("ZENLARK_MANAGED_CONFIG", (app.root().path() + QStringLiteral("/Managed/managed.plist")).toUtf8());
 
-    const int requests = bench::countArgument("--requests", 1000);
+    const int requests = bench::countArgument("--requests", 3000);
     const int rounds = bench::countArgument("--rounds", 3);
     const QString only = bench::argument("--only");
 
