@@ -1,13 +1,16 @@
-// 3,000 small requests of one purpose (the version rules) to the sample publisher on loopback,
+// Small requests of one purpose (the version rules) to the sample publisher on loopback,
 // through the server client's request engine and through a bare QNetworkAccessManager that
-// posts the same body with the same headers and decodes the same JSON reply; one at a time and
-// 8 at a time. Prints the wall time and the CPU time per request of both, and the larger of the
-// two cases' ratios as "wall ratio X" and "cpu ratio Y" (of the medians); then every round's CPU
-// ratio goes against the goal of 1.2, the worst round of both cases on the last line. Each round
-// also shows the context switches per request of the whole process (voluntary+involuntary), as
-// getrusage counts them: a hand-off to a thread that sleeps shows there. A round
-// runs the two clients in turns of 50 requests each; the engine's CPU of a turn takes in the
-// writing of that turn's performance records.
+// posts the same body with the same headers and decodes the same JSON reply: 3,000 one at a
+// time, and 8 times as many 8 at a time, so that a round of either lasts about as long. Prints
+// the wall time and the CPU time per request of both, and the larger of the two cases' ratios
+// as "wall ratio X" and "cpu ratio Y" (of the medians); then every round's CPU ratio goes
+// against the goal of 1.2, the worst round of both cases on the last line. Each round also
+// shows the context switches per request of the whole process (voluntary+involuntary), as
+// getrusage counts them: a hand-off to a thread that sleeps shows there. A round runs the two
+// clients in turns of 50 requests each; the engine's CPU of a turn takes in the writing of that
+// turn's performance records. On a machine with more threads to run than cores, each client's
+// own network thread can sit on a busier or a quieter core for half a second or more at a time,
+// so a round is made long enough (some 15 s) to span many such spells.
 //
 //     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R] [--only engine|bare]
 //
@@ -236,13 +239,16 @@ int main(int argc, char **argv)
         return ok ? 0 : 1;
     }
 
-    std::printf("%d requests of purpose %lld (%s), %d rounds, median of the rounds\n", requests,
-                qint64(ServerPurpose::Validation), qPrintable(bare.url.path()), rounds);
+    std::printf("%d requests one at a time and %d eight at a time, of purpose %lld (%s), %d rounds, median of the "
+                "rounds\n",
+                requests, requests * 8, qint64(ServerPurpose::Validation), qPrintable(bare.url.path()), rounds);
     bool allOk = true;
     bench::Runs runs;
     double wallRatio = 0;
     double cpuRatio = 0;
     for (const int parallel : {1, 8}) {
+        // As many requests in flight make a round as many times as long.
+        const int perRound = requests * parallel;
         // Warm both up at this concurrency, right before its rounds: connections open (the ones the
         // other concurrency left idle may have been closed by the publisher meanwhile), code paths
         // paged in.
@@ -256,8 +262,8 @@ int main(int argc, char **argv)
             // Alternated in turns, so a slow patch of the machine hits both.
             Timing engine{0, 0};
             Timing plain{0, 0};
-            for (int done = 0; done < requests && engine.seconds >= 0 && plain.seconds >= 0; done += kTurn) {
-                const int turn = std::min(kTurn, requests - done);
+            for (int done = 0; done < perRound && engine.seconds >= 0 && plain.seconds >= 0; done += kTurn) {
+                const int turn = std::min(kTurn, perRound - done);
                 const Timing engineTurn = run(turn, parallel, engineSend, settleEngine);
                 const Timing plainTurn = run(turn, parallel, bareSend);
                 const auto add = [](const Timing &sum, const Timing &turn) {
@@ -282,8 +288,8 @@ int main(int argc, char **argv)
                 std::printf("%d at a time, round %d: CPU ratio %.2f, wall ratio %.2f, context switches per request "
                             "%.2f+%.2f (engine) vs %.2f+%.2f (bare, voluntary+involuntary)\n",
                             parallel, r + 1, engine.cpu / plain.cpu, engine.seconds / plain.seconds,
-                            engine.voluntarySwitches / requests, engine.involuntarySwitches / requests,
-                            plain.voluntarySwitches / requests, plain.involuntarySwitches / requests);
+                            engine.voluntarySwitches / perRound, engine.involuntarySwitches / perRound,
+                            plain.voluntarySwitches / perRound, plain.involuntarySwitches / perRound);
                 runs.add(std::to_string(parallel) + " at a time, CPU vs bare client", engine.cpu / plain.cpu, 1.2, true);
             }
         }
@@ -295,9 +301,9 @@ int main(int argc, char **argv)
         const double cpuEngine = median(engineCpu);
         const double cpuPlain = median(bareCpu);
         std::printf("%d at a time: wall per request %.0f us (engine) vs %.0f us (bare), ratio %.2fx\n", parallel,
-                    engine / requests * 1e6, plain / requests * 1e6, engine / plain);
+                    engine / perRound * 1e6, plain / perRound * 1e6, engine / plain);
         std::printf("%d at a time: CPU per request %.0f us (engine) vs %.0f us (bare), ratio %.2fx\n", parallel,
-                    cpuEngine / requests * 1e6, cpuPlain / requests * 1e6, cpuPlain > 0 ? cpuEngine / cpuPlain : 0.0);
+                    cpuEngine / perRound * 1e6, cpuPlain / perRound * 1e6, cpuPlain > 0 ? cpuEngine / cpuPlain : 0.0);
         wallRatio = std::max(wallRatio, engine / plain);
         if (cpuPlain > 0)
             cpuRatio = std::max(cpuRatio, cpuEngine / cpuPlain);
