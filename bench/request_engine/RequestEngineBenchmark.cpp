@@ -14,7 +14,7 @@
 //
 //     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R] [--only engine|bare]
 //
-// N is the requests of a round one at a time (8 N eight at a time).
+// N is the requests of a round one at a time (8 N eight at a time); --only runs N of each.
 // --only runs one of the two clients, for a profiler (valgrind --tool=callgrind) to see it alone.
 
 #include "bench/support/Goals.h"
