@@ -1,6 +1,10 @@
 // The committed pictures are what the artwork generator draws: a picture changed by hand, or a
 // drawing changed without writing its pictures again, shows here by name. Pixels are compared,
-// not files: the drawing is deterministic, the PNG encoder's bytes need not be.
+// not files: the drawing is deterministic, the PNG encoder's bytes need not be. They are compared
+// premultiplied, as the drawing made them and as a screen blends them: a PNG holds colours divided
+// by their alpha, and Qt's division rounds a half either way depending on which of its code paths
+// the processor runs (127 or 128 for a premultiplied 3 at alpha 6), where both give the drawing's
+// pixel back.
 
 #include "tests/support/TestEnvironment.h"
 #include "tools/images/Artwork.h"
@@ -23,8 +27,8 @@ QString difference(const QImage &drawn, const QImage &committed)
             .arg(committed.height())
             .arg(drawn.width())
             .arg(drawn.height());
-    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
-    const QImage b = committed.convertToFormat(QImage::Format_ARGB32);
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = committed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int differing = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
