@@ -250,6 +250,8 @@ TEST_F(ParametersFormOpening, ReplyBranches)
         sqlite3_close(db);
         return ::testing::AssertionFailure() << "cannot open " << path.toStdString();
     }
+    // The app's own connection may be writing (a save behind): wait for its lock.
+    sqlite3_busy_timeout(db, 5000);
     char *message = nullptr;
     const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     const std::string text = message ? message : "";

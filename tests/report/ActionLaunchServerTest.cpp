@@ -420,6 +420,8 @@ TEST_F(ActionLauncherServerTest, ImportThatCannotBeSaved_IsTheNoDataError)
         const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        // The app's own connection may be writing (a save behind): wait for its lock.
+        sqlite3_busy_timeout(db, 5000);
         const QString sql = QStringLiteral("CREATE TRIGGER refuse_items BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table);
         EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);

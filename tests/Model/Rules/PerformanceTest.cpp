@@ -694,6 +694,8 @@ TEST_F(PerformanceBatchTest, BatchTheStoreRefuses_IsReportedFailed_AndNoneOfItSt
     auto exec = [&path](const QString &sql) {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        // The app's own connection may be writing (a save behind): wait for its lock.
+        sqlite3_busy_timeout(db, 5000);
         EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     };
