@@ -136,7 +136,10 @@ void GaugeLayer::updateHostForStep(AnimatedValue value, double before, double af
         drawn = drawnAreas(0, presentedStrokeEnd());
         shown = {hostTransform(before), hostTransform(after)};
     }
+    // A host that gathers the steps takes their bounds, which need no region.
+    auto *gathering = dynamic_cast<GaugeStepHost *>(m_host.data());
     QRegion changed;
+    QRect bounds;
     for (const QRectF &area : drawn) {
         for (const QTransform &transform : shown) {
             const QRectF r = transform.mapRect(area);
@@ -147,13 +150,17 @@ void GaugeLayer::updateHostForStep(AnimatedValue value, double before, double af
                 return;
             }
             // Whole pixels round what an antialiased edge touches.
-            changed += r.toAlignedRect().adjusted(-2, -2, 2, 2);
+            const QRect pixels = r.toAlignedRect().adjusted(-2, -2, 2, 2);
+            if (gathering)
+                bounds |= pixels;
+            else
+                changed += pixels;
         }
     }
-    if (changed.isEmpty())
+    if (gathering ? bounds.isEmpty() : changed.isEmpty())
         m_host->update();
-    else if (auto *gathering = dynamic_cast<GaugeStepHost *>(m_host.data()))
-        gathering->updateForStep(m_host, changed.boundingRect());
+    else if (gathering)
+        gathering->updateForStep(m_host, bounds);
     else
         m_host->update(changed);
 }

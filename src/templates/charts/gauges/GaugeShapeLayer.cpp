@@ -110,6 +110,17 @@ void GaugeShapeLayer::drawShown(QPainter &painter, const QList<QRectF> *visible)
 
 QList<QRectF> GaugeShapeLayer::drawnAreas(double strokeFrom, double strokeTo) const
 {
+    // Every property the areas depend on gives the layer a new stamp when it changes.
+    const DrawnAreas &last = m_drawnAreas;
+    if (last.valid && last.stamp == stamp() && last.strokeFrom == strokeFrom && last.strokeTo == strokeTo)
+        return last.areas;
+    QList<QRectF> areas = areasDrawn(strokeFrom, strokeTo);
+    m_drawnAreas = DrawnAreas{true, stamp(), strokeFrom, strokeTo, areas};
+    return areas;
+}
+
+QList<QRectF> GaugeShapeLayer::areasDrawn(double strokeFrom, double strokeTo) const
+{
     // A filled arc covers the chord's segment, which a step of its end changes far from the end.
     if (m_path.isEmpty() || m_fillColor.alpha() > 0 || !std::isfinite(strokeFrom) || !std::isfinite(strokeTo))
         return {};

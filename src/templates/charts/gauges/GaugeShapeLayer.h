@@ -46,6 +46,19 @@ protected:
 private:
     // Draws all of the layer, or with `visible` only the pieces of an arc's area near it.
     void drawShown(QPainter &painter, const QList<QRectF> *visible) const;
+    // What drawnAreas() answers, worked out anew.
+    QList<QRectF> areasDrawn(double strokeFrom, double strokeTo) const;
+
+    // The last answer of drawnAreas(): every step of a rotation asks for the same stroke of the
+    // same path, whose bounds take a few dozen sines and cosines to find.
+    struct DrawnAreas
+    {
+        bool valid = false;
+        quint64 stamp = 0;
+        double strokeFrom = 0;
+        double strokeTo = 0;
+        QList<QRectF> areas;
+    };
 
     QPainterPath m_path;
     std::optional<GaugeArc> m_arc;
@@ -57,4 +70,5 @@ private:
     // The picture a stroke-end animation's frames are composed from, kept while the layer stays
     // as it is.
     mutable GaugeSweepPicture m_sweep;
+    mutable DrawnAreas m_drawnAreas;
 };
