@@ -3,19 +3,17 @@
 // save that the caller hears of. Also the store gateway's lookups the center stands on.
 
 #include "tests/Model/SharedStoreTest.h"
+#include "tests/support/StoreFile.h"
 
 #include "actions/ZLActionsDispatchCenter.h"
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLActionDispatch.h"
-#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QThread>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -63,15 +61,9 @@ protected:
     void failWrites(const char *operation)
     {
         const QString table = main()->model().entity(ZLActionDispatch::entityName())->tableName();
-        const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        // The app's own connection may be writing (a save behind): wait for its lock.
-        sqlite3_busy_timeout(db, 5000);
-        const QString sql = QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                .arg(QLatin1String(operation), table);
-        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
+        ASSERT_TRUE(tests::runOnStoreFile(
+            QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(QLatin1String(operation), table)));
     }
 
     int updates = 0;

@@ -4,6 +4,7 @@
 // while its form was open, and cancel. Bodies are read from the publisher's request journal.
 
 #include "tests/opening/OpeningTestSupport.h"
+#include "tests/support/StoreFile.h"
 
 #include "parameters/ParametersRegistration.h"
 #include "parameters/ParametrizedScreenViewController.h"
@@ -14,11 +15,8 @@
 #include "platform/kit/NavigationItem.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLExternalCredential.h"
-#include "platform/foundation/FileLocations.h"
 
-#include <QDir>
 
-#include <sqlite3.h>
 
 namespace openingtest {
 namespace {
@@ -241,27 +239,6 @@ TEST_F(ParametersFormOpening, ReplyBranches)
     }
 }
 
-// Runs SQL on the store's file beside the app's own connection.
-::testing::AssertionResult runOnStoreFile(const QString &sql)
-{
-    const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return ::testing::AssertionFailure() << "cannot open " << path.toStdString();
-    }
-    // The app's own connection may be writing (a save behind): wait for its lock.
-    sqlite3_busy_timeout(db, 5000);
-    char *message = nullptr;
-    const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (result != SQLITE_OK)
-        return ::testing::AssertionFailure() << sql.toStdString() << ": " << text;
-    return ::testing::AssertionSuccess();
-}
-
 // A reply the store cannot take, its data or its tabs: the failure is told over the form, which
 // stays for another try, and no wait screen is left up.
 TEST_F(ParametersFormOpening, ImportThatCannotBeSaved_IsTold_NoWaitScreenLeft)
@@ -279,7 +256,7 @@ TEST_F(ParametersFormOpening, ImportThatCannotBeSaved_IsTold_NoWaitScreenLeft)
         SCOPED_TRACE(c.name);
         openToTheForm();
         // From here on the store file refuses every new or changed row of the table.
-        ASSERT_TRUE(runOnStoreFile(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        ASSERT_TRUE(tests::runOnStoreFile(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;"
                                                   "CREATE TRIGGER refuse_update BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
                                        .arg(c.table)));
         {
@@ -292,7 +269,7 @@ TEST_F(ParametersFormOpening, ImportThatCannotBeSaved_IsTold_NoWaitScreenLeft)
         EXPECT_EQ(harness.alertMessage(), c.message);
         EXPECT_NE(form(), nullptr) << "the form stays for another try";
         EXPECT_EQ(reportScreen(), nullptr);
-        ASSERT_TRUE(runOnStoreFile(QStringLiteral("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;")));
+        ASSERT_TRUE(tests::runOnStoreFile(QStringLiteral("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;")));
         if (harness.currentAlert())
             harness.triggerAlertAction(QStringLiteral("OK"));
         harness.flush();

@@ -5,6 +5,7 @@
 
 #include "tests/report/ReportTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/StoreFile.h"
 
 #include "actions/ZLActionsDispatchCenter.h"
 #include "actions/form/ActionViewController.h"
@@ -26,16 +27,13 @@
 #include "platform/net/NetError.h"
 #include "Model/CoreData/ZLActionSimpleListParameter.h"
 #include "Model/CoreData/ZLDataItem.h"
-#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationController.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
-#include <QDir>
 #include <QJsonDocument>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -417,14 +415,8 @@ TEST_F(ActionLauncherServerTest, ImportThatCannotBeSaved_IsTheNoDataError)
     {
         // Every new data item is refused by the store file from here on.
         const QString table = SharedStoreTest::main()->model().entity(ZLDataItem::entityName())->tableName();
-        const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        // The app's own connection may be writing (a save behind): wait for its lock.
-        sqlite3_busy_timeout(db, 5000);
-        const QString sql = QStringLiteral("CREATE TRIGGER refuse_items BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table);
-        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        ASSERT_TRUE(tests::runOnStoreFile(
+            QStringLiteral("CREATE TRIGGER refuse_items BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
     }
     platform::log::Capture quiet;
     std::shared_ptr<Answer> answer = launch(action);

@@ -5,16 +5,14 @@
 
 #include "tests/report/ReportTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/StoreFile.h"
 
 #include "Model/CoreData/ZLActionDispatch.h"
 #include "actions/ZLActionsDispatchCenter.h"
-#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "ui/ZLActivityIndicatorViewController.h"
 
-#include <QDir>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -314,15 +312,8 @@ TEST_F(ReportWriteBackTest, Offline_ARecordThatCannotBeKeptIsToldNotHidden)
     {
         // Every new record is refused by the store file from here on.
         const QString table = SharedStoreTest::main()->model().entity(ZLActionDispatch::entityName())->tableName();
-        const QString path =
-            QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        // The app's own connection may be writing (a save behind): wait for its lock.
-        sqlite3_busy_timeout(db, 5000);
-        const QString sql = QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table);
-        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        ASSERT_TRUE(tests::runOnStoreFile(
+            QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table)));
     }
     platform::log::Capture quiet;
     platform::Error told;

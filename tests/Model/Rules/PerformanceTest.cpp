@@ -1,4 +1,5 @@
 #include "RulesTestSupport.h"
+#include "tests/support/StoreFile.h"
 
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDICell.h"
@@ -13,15 +14,12 @@
 #include "Model/CoreData/ZLUser.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -690,18 +688,9 @@ TEST_F(PerformanceBatchTest, BatchTheStoreRefuses_IsReportedFailed_AndNoneOfItSt
 {
     const platform::store::EntityDescription *entity = main()->model().entity(ZLPerformance::entityName());
     ASSERT_TRUE(entity);
-    const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
-    auto exec = [&path](const QString &sql) {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        // The app's own connection may be writing (a save behind): wait for its lock.
-        sqlite3_busy_timeout(db, 5000);
-        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
-    exec(QStringLiteral("CREATE TRIGGER refuse_record BEFORE INSERT ON \"%1\" WHEN NEW.\"%2\" = 'r40' "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-             .arg(entity->tableName(), entity->attribute(QStringLiteral("elementID"))->columnName));
+    ASSERT_TRUE(tests::runOnStoreFile(QStringLiteral("CREATE TRIGGER refuse_record BEFORE INSERT ON \"%1\" WHEN NEW.\"%2\" = 'r40' "
+                                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                          .arg(entity->tableName(), entity->attribute(QStringLiteral("elementID"))->columnName)));
 
     for (int i = 0; i < 45; ++i)
         recordInBatch(QStringLiteral("r%1").arg(i));
@@ -715,7 +704,7 @@ TEST_F(PerformanceBatchTest, BatchTheStoreRefuses_IsReportedFailed_AndNoneOfItSt
     EXPECT_FALSE(outcome);
     EXPECT_EQ(ZLCoreData::performanceCount(), 0u);
 
-    exec(QStringLiteral("DROP TRIGGER refuse_record"));
+    ASSERT_TRUE(tests::runOnStoreFile(QStringLiteral("DROP TRIGGER refuse_record")));
     for (int i = 0; i < 45; ++i)
         recordInBatch(QStringLiteral("s%1").arg(i));
     calls = 0;
