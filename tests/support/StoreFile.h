@@ -4,6 +4,7 @@
 // test makes the file refuse writes (a trigger) or changes rows under the app. The app's own
 // connection may be writing at that moment (a save behind), so the statement waits for its lock.
 
+#include "Model/CoreData/StoreStack.h"
 #include "platform/foundation/FileLocations.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ namespace tests {
 
 inline ::testing::AssertionResult runOnStoreFile(const QString &sql)
 {
-    const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+    const QString path = QDir(platform::FileLocations::documentsFolder()).filePath(StoreStack::ModelName + QStringLiteral(".sqlite"));
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
         sqlite3_close(db);
