@@ -62,6 +62,18 @@ inline double partOfPixelBefore(double distance, double a, double b)
     return 0.5 - distance / a;
 }
 
+// The whole number at or below `value`, kept within [low, high].
+inline int floorWithin(double value, int low, int high)
+{
+    if (!(value > low))
+        return low;
+    if (!(value < high))
+        return high;
+    // Within (low, high): the truncation is the floor, or one above it below 0.
+    const int whole = int(value);
+    return whole > value ? whole - 1 : whole;
+}
+
 } // namespace
 
 double GaugeSweepPicture::partBefore(double distance, const QPointF &normal)
@@ -183,6 +195,10 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
     const double reach = (std::abs(after.x()) + std::abs(after.y())) / 2;
     const double larger = std::max(std::abs(after.x()), std::abs(after.y()));
     const double smaller = std::min(std::abs(after.x()), std::abs(after.y()));
+    // Along a row the distance across the line grows by after.x() a column: the columns within
+    // `reach` of the line take a multiplication a row to find rather than a division.
+    const bool acrossRows = std::abs(after.x()) > 1e-12;
+    const double perColumn = acrossRows ? 1 / after.x() : 0;
 
     // Where the painter may paint: its system clip (in device pixels), else the whole device.
     const QRect deviceRect = image->rect();
@@ -218,11 +234,14 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
             int crossTo = right;
             if (whole) {
                 // The last step of an animation shows the whole area: nothing is cut.
-            } else if (std::abs(after.x()) > 1e-12) {
-                const double a = (-reach - across0) / after.x();
-                const double b = (reach - across0) / after.x();
-                const int low = int(std::clamp(std::floor(std::min(a, b)), double(left), double(right)));
-                const int high = int(std::clamp(std::ceil(std::max(a, b)) + 1, double(low), double(right)));
+            } else if (acrossRows) {
+                // A column the rounding here moves across the bounds lies within a rounding of
+                // `reach` from the line, where its part before the line rounds to all or none of
+                // it: it is painted as it would be either side.
+                const double a = (-reach - across0) * perColumn;
+                const double b = (reach - across0) * perColumn;
+                const int low = floorWithin(std::min(a, b), left, right);
+                const int high = floorWithin(std::max(a, b), low - 2, right - 2) + 2;
                 crossFrom = low;
                 crossTo = high;
                 if (after.x() > 0) {
@@ -236,6 +255,9 @@ bool GaugeSweepPicture::paint(QPainter &painter, const GaugeArc &arc, double wid
                 crossFrom = left;
                 crossTo = across0 < reach ? right : left;
             }
+            // A row wholly after the line shows none of the area.
+            if (beforeFrom >= beforeTo && crossFrom >= crossTo)
+                continue;
             for (int r = first; r < last; ++r) {
                 const Run &run = m_runs[size_t(r)];
                 // The run's pixels, from its first column.
