@@ -1,4 +1,5 @@
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/RefusedPort.h"
 
 #include "server/salesforce/SFHandler.h"
 #include "server/salesforce/signin/SalesForcePopUp.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTcpServer>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -348,14 +348,10 @@ TEST_F(SalesforcePopUpTest, F5ReloadsThePageAndTheControlGoesBack)
 
 TEST_F(SalesforcePopUpTest, AFailedLoadIsLoggedWithItsDescriptionAndThePopUpStays)
 {
-    // A loopback port that nothing listens on any more.
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
-    ASSERT_TRUE(Coffer::setString(QStringLiteral("http://127.0.0.1:%1").arg(port), Keys::kSFAuthUrlKey));
+    // A loopback port that refuses connections.
+    const tests::RefusedPort refused;
+    ASSERT_TRUE(refused.isValid());
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("http://127.0.0.1:%1").arg(refused.port()), Keys::kSFAuthUrlKey));
     platform::log::Capture log;
     SalesForcePopUp *popUp = open();
     bool failed = false;

@@ -6,6 +6,7 @@
 #include "platform/net/Request.h"
 #include "platform/net/Session.h"
 #include "platform/net/network/QtNetworkErrors.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/tools/sample-publisher/PublisherProcess.h"
 
 #include <QNetworkCookie>
@@ -16,7 +17,6 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTcpServer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -307,12 +307,9 @@ TEST_F(SessionTest, KeptAliveConnection_ServerRestarted_NextRequestIsAnsweredOrF
 
 TEST_F(SessionTest, DataTask_RefusedConnection_FailsWithCannotConnect)
 {
-    // A port that was just free and is closed again: nothing listens there.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    auto request = std::make_shared<Request>(QUrl(QStringLiteral("http://127.0.0.1:%1/Report").arg(port)));
+    const tests::RefusedPort refused;
+    ASSERT_TRUE(refused.isValid());
+    auto request = std::make_shared<Request>(QUrl(QStringLiteral("http://127.0.0.1:%1/Report").arg(refused.port())));
     request->setHTTPMethod(QStringLiteral("POST"));
     Recorder recorder;
     start(request, recorder);
