@@ -13,7 +13,7 @@ packages=(
   libgl-dev libxkbcommon-dev gstreamer1.0-plugins-base
   # libraries
   libsqlite3-dev libicu-dev libplist-dev libzxing-dev libsodium-dev
-  qtkeychain-qt6-dev libcpp-httplib-dev libexiv2-dev
+  qtkeychain-qt6-dev libcpp-httplib-dev libexiv2-dev libfontconfig-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # fonts (offscreen text) and the build-time font tool

@@ -5,10 +5,10 @@
 // short to be a run of its own: on a busy machine the bare window alone takes 22 to 35 ms from one
 // start to the next. Every run's figure is printed, with every start and the ratio of the worst
 // pair of starts for the record; the goal holds for every run. Then each is started once under
-// callgrind, which counts the instructions run up to the first frame (a measure the machine's
-// load does not move), with the number of shared libraries each has mapped at its first frame.
-// The goal: the app at most 2.0 times the bare window in real time in each run (1.5 the
-// moonshot), and at most 1.8 times in instructions.
+// callgrind, which counts the instructions of all its threads up to the first frame (a measure
+// the machine's load does not move), with the number of shared libraries each has mapped at its
+// first frame. The goal: the app at most 2.0 times the bare window in real time in each run (1.5
+// the moonshot), and at most 1.8 times in instructions.
 //
 //     build/bench/startup/bench_startup            (QT_QPA_PLATFORM=offscreen without a display)
 

@@ -26,6 +26,7 @@
 #include "platform/maps/TileCache.h"
 #include "platform/privacy/Privacy.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/LocalTime.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/Screen.h"
@@ -49,6 +50,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -313,6 +316,12 @@ int main(int argc, char *argv[])
     // must be said before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Fontconfig reads its configuration and lists the installed fonts the first time any text is
+    // laid out: on the login screen, about a third of the work before its first frame. It runs
+    // beside the launch, on a thread of its own, and the first screen is made once it is done,
+    // through the main queue, so that neither thread waits for the other.
+    platform::dispatch::Group fontSetUp;
+    fontSetUp.async(platform::dispatch::Queue::global(), [] { FcInit(); });
     const QString version = describeApplication();
     QCommandLineParser parser;
     options.addTo(parser);
@@ -415,11 +424,6 @@ int main(int argc, char *argv[])
     kit::Screen::main().setProfile(profile);
     const QVariantMap info = platform::Bundle::main().infoDictionary();
     kit::Screen::main().widget()->setWindowTitle(info.value(QStringLiteral("CFBundleDisplayName"), QStringLiteral("Zenlark")).toString());
-    // A tablet upright (1,024 points high) does not fit many displays: the window takes the
-    // display's free area into account, and again once the window manager's frame is known.
-    kit::Screen::main().fitToDisplay();
-    kit::Screen::main().show();
-    QTimer::singleShot(200, &app, [] { kit::Screen::main().fitToDisplay(); });
     // The delegate first: it owns the store. The first screen comes after the launch, which
     // opens the store at its step.
     platform::app::Application &application = platform::app::Application::shared();
@@ -438,11 +442,24 @@ int main(int argc, char *argv[])
                              qEnvironmentVariable("ZENLARK_GATEWAY_CLIENT_SECRET"));
     if (parser.isSet(options.sampleSignIn))
         signInWithSampleAccountAtStart();
-    kit::Ref<kit::ViewController> first = ShellServices::shared().callMakeFirstScreen();
-    if (parser.isSet(options.quitAfterFirstFrame) && first)
-        qApp->installEventFilter(new FirstFrameWatch(sinceStart, first->view(), parser.isSet(options.listMappedLibraries)));
-    window->setRootViewController(first);
-    window->makeKeyAndVisible();
+    // The window shows with its first screen, so that no frame comes before it.
+    bool running = true;
+    const bool watchFirstFrame = parser.isSet(options.quitAfterFirstFrame);
+    const bool listLibraries = parser.isSet(options.listMappedLibraries);
+    fontSetUp.notify(platform::dispatch::Queue::main(), [&running, &app, &window, &sinceStart, watchFirstFrame, listLibraries] {
+        if (!running)
+            return;
+        // A tablet upright (1,024 points high) does not fit many displays: the window takes the
+        // display's free area into account, and again once the window manager's frame is known.
+        kit::Screen::main().fitToDisplay();
+        kit::Screen::main().show();
+        QTimer::singleShot(200, &app, [] { kit::Screen::main().fitToDisplay(); });
+        kit::Ref<kit::ViewController> first = ShellServices::shared().callMakeFirstScreen();
+        if (watchFirstFrame && first)
+            qApp->installEventFilter(new FirstFrameWatch(sinceStart, first->view(), listLibraries));
+        window->setRootViewController(first);
+        window->makeKeyAndVisible();
+    });
 
     if (parser.isSet(options.exitWhenMainScreen)) {
         auto *watch = new QTimer(&app);
@@ -463,6 +480,7 @@ int main(int argc, char *argv[])
 
     ZLOG(QStringLiteral("started, version %1").arg(version));
     const int status = app.exec();
+    running = false;
     instance.close();
     // Screens first, then the delegate with the store, while the application object still runs
     // the queues they finish their work on.
