@@ -234,7 +234,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptio
     SkinManager::updateUIAppearance();
 
     launchStep(11, "crash and usage reporting");
-    ZLAnalyticsManager::defaultManager().startPlinth();
+    // Its report is written and flushed to disk as it starts: the first frame does not wait for
+    // that (on a busy disk a flush takes many milliseconds).
+    if (m_waitsForFirstFrame)
+        kit::Screen::main().afterFirstFrame([] { ZLAnalyticsManager::defaultManager().startPlinth(); });
+    else
+        ZLAnalyticsManager::defaultManager().startPlinth();
 
     launchStep(12, "home-screen shortcuts");
     if (!ZLQuickActionsManager::isQuickActionsAvailable())

@@ -105,8 +105,8 @@ QString storedDefault(const QString &key)
 }
 
 // The app's start: the launch's defaults wait for the screen's first frame (here long painted, so
-// a later turn), with the device token's date that comes meanwhile; a delegate that goes before
-// then still writes them, so nothing set at launch is lost.
+// a later turn), with the device token's date that comes meanwhile, and so does crash reporting; a
+// delegate that goes before then still writes the defaults, so nothing set at launch is lost.
 TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenTheDelegateGoes)
 {
     for (const bool delegateGoesFirst : {false, true}) {
@@ -129,6 +129,9 @@ TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenThe
         ASSERT_TRUE(runUntil([&] { return storedDefault(AppDelegate::ExecIDKey) == execID; }));
         EXPECT_EQ(storedDefault(PushNotifHandler::APNSRegisterDateKey),
                   platform::UserDefaults::standard().string(PushNotifHandler::APNSRegisterDateKey));
+        // Crash reporting, whose report is flushed to disk as it starts, also waits for the frame.
+        EXPECT_TRUE(runUntil([] { return platform::crash::CrashReporter::shared().isStarted(); }));
+        EXPECT_TRUE(QFile::exists(platform::crash::CrashReporter::reportPath()));
     }
 }
 
