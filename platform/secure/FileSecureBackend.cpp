@@ -178,6 +178,10 @@ Error FileSecureBackend::set(const QString &key, const QByteArray &value)
     QMap<QString, QByteArray> entries = load(&error);
     if (error)
         return error;
+    // Held already: the file stays as it is. Every write is flushed to disk, and a start sets
+    // the gateway client's entries again each time.
+    if (const auto held = entries.constFind(key); held != entries.cend() && held.value() == value)
+        return {};
     entries.insert(key, value);
     return save(entries);
 }

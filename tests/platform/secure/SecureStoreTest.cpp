@@ -73,6 +73,24 @@ TEST_F(SecureStoreFile, RemovingAMissingKey_IsNoError)
     EXPECT_EQ(store->value(QStringLiteral("a")), QByteArray("1"));
 }
 
+// Each write seals the entries with a new nonce, so a file written again differs in every byte.
+TEST_F(SecureStoreFile, SettingTheValueHeld_LeavesTheFile_ADifferentValueIsWritten)
+{
+    auto store = open();
+    EXPECT_FALSE(store->set(QStringLiteral("a"), "1"));
+    EXPECT_FALSE(store->set(QStringLiteral("b"), "2"));
+    const QByteArray written = readFile(dataPath());
+    ASSERT_FALSE(written.isEmpty());
+
+    EXPECT_FALSE(store->set(QStringLiteral("a"), "1"));
+    EXPECT_EQ(readFile(dataPath()), written);
+
+    EXPECT_FALSE(store->set(QStringLiteral("a"), "3"));
+    EXPECT_NE(readFile(dataPath()), written);
+    EXPECT_EQ(open()->value(QStringLiteral("a")), QByteArray("3"));
+    EXPECT_EQ(open()->value(QStringLiteral("b")), QByteArray("2"));
+}
+
 TEST_F(SecureStoreFile, RemoveAll_EmptiesTheStore)
 {
     auto store = open();
