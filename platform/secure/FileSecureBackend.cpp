@@ -208,6 +208,19 @@ Error FileSecureBackend::remove(const QString &key)
     return save(entries);
 }
 
+Error FileSecureBackend::removeKeys(const QStringList &keys)
+{
+    QMutexLocker lock(&m_mutex);
+    Error error;
+    QMap<QString, QByteArray> entries = load(&error);
+    if (error)
+        return error;
+    bool removed = false;
+    for (const QString &key : keys)
+        removed = entries.remove(key) > 0 || removed;
+    return removed ? save(entries) : Error();
+}
+
 Error FileSecureBackend::removeAll()
 {
     QMutexLocker lock(&m_mutex);

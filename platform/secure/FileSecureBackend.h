@@ -21,6 +21,7 @@ public:
     Error remove(const QString &key) override;
     Error removeAll() override;
     QStringList keys(Error *error) override;
+    Error removeKeys(const QStringList &keys) override;
 
     QString dataPath() const;
     QString keyPath() const;

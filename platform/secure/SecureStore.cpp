@@ -146,6 +146,26 @@ Error SecureStore::remove(const QString &key)
     return m_backend->remove(key);
 }
 
+Error SecureBackend::removeKeys(const QStringList &keys)
+{
+    Error first;
+    for (const QString &key : keys) {
+        Error error = remove(key);
+        if (error && !first)
+            first = std::move(error);
+    }
+    return first;
+}
+
+Error SecureStore::removeKeys(const QStringList &keys)
+{
+    QStringList named;
+    for (const QString &key : keys)
+        if (!key.isEmpty())
+            named.append(key);
+    return named.isEmpty() ? Error() : m_backend->removeKeys(named);
+}
+
 Error SecureStore::removeAll()
 {
     return m_backend->removeAll();

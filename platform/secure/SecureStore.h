@@ -22,6 +22,9 @@ public:
     [[nodiscard]] virtual Error remove(const QString &key) = 0;
     [[nodiscard]] virtual Error removeAll() = 0;
     virtual QStringList keys(Error *error) = 0;
+    // Removes each key in turn, those after one that fails too, and answers the first failure; a
+    // backend that writes all its entries at once does it in one write.
+    [[nodiscard]] virtual Error removeKeys(const QStringList &keys);
 };
 
 // The keychain: secret bytes under text keys. Backed by the system secret service when one
@@ -55,6 +58,8 @@ public:
     QString string(const QString &key, Error *error = nullptr);
     // Removing a missing key is no error.
     [[nodiscard]] Error remove(const QString &key);
+    // The keys given (empty ones left out), on the file backend in one write.
+    [[nodiscard]] Error removeKeys(const QStringList &keys);
     [[nodiscard]] Error removeAll();
     // Empty on an error, which `error` then carries.
     QStringList keys(Error *error = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/store/Coordinator.h"
 
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Log.h"
 #include "platform/store/SqliteConnection_p.h"
 
@@ -103,6 +104,40 @@ void protect(const QString &path)
     }
 }
 
+// An empty file at `path`, so SQLite gives its companions the same owner-only mode.
+bool createEmptyFile(const QString &path, Error *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, Error(storeErrorDomain(), FileWriteError, QStringLiteral("The store file %1 cannot be created").arg(path)));
+        return false;
+    }
+    return true;
+}
+
+void removeStoreFiles(const QString &path)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+// Keeps the store as the connection sees it (its log included) at `copy`, written whole or not at
+// all; a failure costs the next new store only its speed.
+void keepEmptyCopy(SqliteConnection &connection, const QString &copy)
+{
+    sqlite3_int64 size = 0;
+    unsigned char *bytes = sqlite3_serialize(connection.handle(), "main", &size, 0);
+    if (!bytes) {
+        ZLOG_WARNING(QStringLiteral("the empty store is not kept for the next one: %1").arg(connection.lastError(QString()).localizedDescription()));
+        return;
+    }
+    const QByteArray data(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    QString why;
+    if (!FileLocations::writeAtomically(copy, data, &why))
+        ZLOG_WARNING(QStringLiteral("the empty store is not kept for the next one: %1").arg(why));
+}
+
 } // namespace
 
 Coordinator::Coordinator(std::shared_ptr<const Model> model) : m_model(std::move(model))
@@ -139,20 +174,30 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
         return false;
     }
     const bool existed = QFileInfo::exists(path);
-    if (!existed) {
-        // Created empty first, so SQLite gives its companions the same owner-only mode.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            setError(error, Error(storeErrorDomain(), FileWriteError, QStringLiteral("The store file %1 cannot be created").arg(path)));
-            return false;
-        }
-        file.close();
-    }
+    // A new store starts as the copy of an empty one when there is one.
+    bool copied = !existed && !options.emptyStoreCopy.isEmpty() && QFile::copy(options.emptyStoreCopy, path);
+    if (!existed && !copied && !createEmptyFile(path, error))
+        return false;
     if (options.fileProtectionComplete)
         protect(path);
     std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, false, options.busyTimeoutMilliseconds, error);
+    if (copied && (!connection || !recordsThisModel(*connection))) {
+        ZLOG_WARNING(QStringLiteral("the kept empty store is not one of this model: the store is created anew"));
+        connection.reset();
+        removeStoreFiles(path);
+        QFile::remove(options.emptyStoreCopy);
+        copied = false;
+        if (!createEmptyFile(path, error))
+            return false;
+        if (options.fileProtectionComplete)
+            protect(path);
+        connection = SqliteConnection::open(path, false, options.busyTimeoutMilliseconds, error);
+    }
     if (!connection || !createOrMigrate(*connection, options, error))
         return false;
+    // Nothing but the schema is in the file yet.
+    if (!existed && !copied && !options.emptyStoreCopy.isEmpty())
+        keepEmptyCopy(*connection, options.emptyStoreCopy);
     if (options.fileProtectionComplete)
         protect(path);
 
@@ -208,22 +253,25 @@ bool Coordinator::readMaxKeys(SqliteConnection &connection, Error *error)
     return true;
 }
 
+bool Coordinator::recordsThisModel(SqliteConnection &connection) const
+{
+    Error ignored;
+    const Statement s = connection.prepare(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 2"), &ignored);
+    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+        return false;
+    const char *stored = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0));
+    const QByteArrayView storedText(stored, stored ? sqlite3_column_bytes(s.get(), 0) : 0);
+    return storedText == QByteArrayView(m_model->schemaText()) && sqlite3_step(s.get()) == SQLITE_DONE;
+}
+
 bool Coordinator::createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error)
 {
     // A file whose model record is the model's own, byte for byte, needs nothing created or
     // migrated: one read instead of inspecting every table and index at each start. Any doubt
     // (no record, another record, a failed read) takes the full check below.
+    if (recordsThisModel(connection))
+        return true;
     const QByteArray schemaText = m_model->schemaText();
-    {
-        Error ignored;
-        const Statement s = connection.prepare(QStringLiteral("SELECT Z_SCHEMA FROM Z_METADATA LIMIT 2"), &ignored);
-        if (s && sqlite3_step(s.get()) == SQLITE_ROW) {
-            const char *stored = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0));
-            const QByteArrayView storedText(stored, stored ? sqlite3_column_bytes(s.get(), 0) : 0);
-            if (storedText == QByteArrayView(schemaText) && sqlite3_step(s.get()) == SQLITE_DONE)
-                return true;
-        }
-    }
 
     const QVariantMap schema = m_model->schema();
 

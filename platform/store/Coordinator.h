@@ -26,6 +26,11 @@ struct StoreOptions
     bool fileProtectionComplete = true;
     // How long a statement waits for another connection's lock before it fails as busy.
     int busyTimeoutMilliseconds = 10000;
+    // Where a copy of a newly created store is kept, empty but for its tables and indexes (none
+    // kept when empty). A store created later starts as a copy of it: creating a large model's
+    // schema one statement after another takes tens of milliseconds. A copy that is not of this
+    // model, or no database at all, is set aside and made again.
+    QString emptyStoreCopy;
 };
 
 // The persistent store coordinator: one model over one SQLite file. Opening the file creates or
@@ -65,6 +70,8 @@ public:
 
 private:
     bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);
+    // Whether the file's model record is this model's own, byte for byte (and the only one).
+    bool recordsThisModel(SqliteConnection &connection) const;
     // Sets every root's counter to the largest key its table holds (0 when it holds none).
     bool readMaxKeys(SqliteConnection &connection, Error *error);
     std::shared_ptr<const Model> m_model;

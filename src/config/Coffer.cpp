@@ -143,6 +143,16 @@ bool Coffer::removeValueForKey(const QString &key)
     return true;
 }
 
+bool Coffer::removeValuesForKeys(const QStringList &keys)
+{
+    const platform::Error error = store().removeKeys(keys);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("cannot remove secure entries %1: %2").arg(keys.join(QStringLiteral(", ")), error.localizedDescription()));
+        return false;
+    }
+    return true;
+}
+
 QVariantMap Coffer::roundTripDict(const QVariantMap &dict)
 {
     const std::optional<QCborValue> value =

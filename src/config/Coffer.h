@@ -37,6 +37,8 @@ public:
     // Removes the entry under `key`, whatever it holds; a missing entry is no error. Answers
     // whether the entry is gone.
     static bool removeValueForKey(const QString &key);
+    // The same for several keys, in one write of the store where it can.
+    static bool removeValuesForKeys(const QStringList &keys);
 
     // What storing `dict` and loading it back would give, without touching the store.
     static QVariantMap roundTripDict(const QVariantMap &dict);

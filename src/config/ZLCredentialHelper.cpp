@@ -130,8 +130,7 @@ void removeBoxEntries(const ZLCredentialHelper::StoredCredential &credential)
     const QString &credentialID = credential.credentialID;
     if (credentialID.isEmpty())
         return;
-    Coffer::removeValueForKey(ZLCredentialHelper::boxClientIDKey(credentialID));
-    Coffer::removeValueForKey(ZLCredentialHelper::boxClientSecretKey(credentialID));
+    Coffer::removeValuesForKeys({ZLCredentialHelper::boxClientIDKey(credentialID), ZLCredentialHelper::boxClientSecretKey(credentialID)});
 }
 
 } // namespace
@@ -167,8 +166,7 @@ QString ZLCredentialHelper::tagRefreshToken()
 
 void ZLCredentialHelper::clearGatewayCreds()
 {
-    Coffer::removeValueForKey(kGateTokenKey);
-    Coffer::removeValueForKey(kGateRefreshKey);
+    Coffer::removeValuesForKeys({kGateTokenKey, kGateRefreshKey});
 }
 
 // --- Settings of the selected authentication server ---
@@ -289,16 +287,13 @@ void ZLCredentialHelper::clearSFToken()
 {
     // The cookies are found by the instance address, so they go while it is still stored.
     clearSFCookies();
-    for (const QString &key : {kSFTokenKey, kSFRefreshTokenKey, kSFInstanceUrlKey})
-        Coffer::removeValueForKey(key);
+    Coffer::removeValuesForKeys({kSFTokenKey, kSFRefreshTokenKey, kSFInstanceUrlKey});
 }
 
 void ZLCredentialHelper::clearSFCreds()
 {
     clearSFCookies();
-    for (const QString &key :
-         {kSFAuthUrlKey, kSFRedirectUrlKey, kSFClientIDKey, kSFRefreshTokenKey, kSFTokenKey, kSFInstanceUrlKey})
-        Coffer::removeValueForKey(key);
+    Coffer::removeValuesForKeys({kSFAuthUrlKey, kSFRedirectUrlKey, kSFClientIDKey, kSFRefreshTokenKey, kSFTokenKey, kSFInstanceUrlKey});
 }
 
 // --- Box ---
@@ -352,8 +347,7 @@ void ZLCredentialHelper::clearBoxCreds()
         if (const BoxSignOut signOut = installedHook(&CredentialHooks::signOutBox))
             signOut(adoptedID, adoptedSecret);
     }
-    Coffer::removeValueForKey(kBoxClientIDSuffix);
-    Coffer::removeValueForKey(kBoxClientSecretSuffix);
+    Coffer::removeValuesForKeys({kBoxClientIDSuffix, kBoxClientSecretSuffix});
 }
 
 void ZLCredentialHelper::clearAllCreds()

@@ -67,8 +67,7 @@ void ZLKeptPassword::forget(const QString &userName)
     ++keptPasswordGeneration();
     if (userName.isEmpty())
         return;
-    (void)Coffer::removeValueForKey(userName);
-    (void)Coffer::removeValueForKey(checkKey(userName));
+    (void)Coffer::removeValuesForKeys({userName, checkKey(userName)});
 }
 
 void ZLKeptPassword::check(const QString &userName, const QString &password, std::function<void(bool)> completion)

@@ -115,6 +115,9 @@ std::shared_ptr<Coordinator> StoreStack::openCoordinator(const std::shared_ptr<c
     options.migrateAutomatically = true;
     options.inferMappingAutomatically = true;
     options.fileProtectionComplete = true;
+    // A user who is not remembered leaves a store that the next start rebuilds before the login
+    // screen shows: a copy of an empty store spares creating its tables and indexes again.
+    options.emptyStoreCopy = QDir(platform::FileLocations::cachesFolder()).filePath(ModelName + QStringLiteral(".empty.sqlite"));
     Error error;
     if (!coordinator->addSQLiteStore(url, options, &error)) {
         ZLOG_ERROR(QStringLiteral("Unresolved error %1, %2").arg(error.localizedDescription(), describe(error.userInfo())));

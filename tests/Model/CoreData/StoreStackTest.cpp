@@ -272,7 +272,12 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
     const Ref<ZLUser> heldUser = ZLCoreData::currentUser();
     ASSERT_TRUE(heldUser);
 
+    // The new store is a copy of the empty one kept when the first was made: it creates nothing.
+    auto statements = std::make_shared<QStringList>();
+    platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
     ZLCoreData::reCreateDataBase();
+    platform::store::Coordinator::setStatementTrace(nullptr);
+    EXPECT_FALSE(statements->join(QLatin1Char('\n')).contains(QLatin1String("CREATE"))) << statements->join(QStringLiteral("; ")).toStdString();
 
     const Ref<ZLOrganization> organization = ZLCoreData::currentOrganization();
     ASSERT_TRUE(organization);

@@ -91,6 +91,65 @@ TEST_F(SecureStoreFile, SettingTheValueHeld_LeavesTheFile_ADifferentValueIsWritt
     EXPECT_EQ(open()->value(QStringLiteral("b")), QByteArray("2"));
 }
 
+// Several keys go in one write of the file; keys it does not hold are no error, and when it holds
+// none of them the file stays as it was.
+TEST_F(SecureStoreFile, RemoveKeys_TakesThoseGiven_KeepsTheRest_NoneHeldLeavesTheFile)
+{
+    auto store = open();
+    for (const char *key : {"a", "b", "c"})
+        ASSERT_FALSE(store->set(QString::fromLatin1(key), key));
+    EXPECT_FALSE(store->removeKeys({QStringLiteral("a"), QStringLiteral("missing"), QString(), QStringLiteral("c")}));
+    EXPECT_EQ(store->keys(), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(open()->keys(), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(open()->value(QStringLiteral("b")), QByteArray("b"));
+
+    const QByteArray written = readFile(dataPath());
+    EXPECT_FALSE(store->removeKeys({QStringLiteral("a"), QStringLiteral("missing")}));
+    EXPECT_EQ(readFile(dataPath()), written);
+    EXPECT_FALSE(store->removeKeys({}));
+}
+
+namespace {
+
+// A backend that hears each removal and refuses one key.
+class RemovalLog final : public platform::secure::SecureBackend
+{
+public:
+    QStringList removed;
+    QString refused;
+
+    QString name() const override { return QStringLiteral("log"); }
+    platform::Error set(const QString &, const QByteArray &) override { return {}; }
+    std::optional<QByteArray> value(const QString &, platform::Error *) override { return std::nullopt; }
+    platform::Error remove(const QString &key) override
+    {
+        if (key == refused)
+            return platform::Error(SecureStore::ErrorDomain, SecureStore::BackendError, QStringLiteral("refused"));
+        removed.append(key);
+        return {};
+    }
+    platform::Error removeAll() override { return {}; }
+    QStringList keys(platform::Error *) override { return {}; }
+};
+
+} // namespace
+
+// A backend without a write of its own for several keys removes them one by one; one it cannot
+// remove leaves none of the others behind, and the failure is told.
+TEST(SecureStore, RemoveKeys_OnABackendOfSingleRemovals_GoesKeyByKey_PastAFailure)
+{
+    auto backend = std::make_unique<RemovalLog>();
+    RemovalLog *log = backend.get();
+    SecureStore store(std::move(backend));
+    EXPECT_FALSE(store.removeKeys({QStringLiteral("a"), QString(), QStringLiteral("b")}));
+    EXPECT_EQ(log->removed, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    log->removed.clear();
+    log->refused = QStringLiteral("b");
+    EXPECT_TRUE(bool(store.removeKeys({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})));
+    EXPECT_EQ(log->removed, (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+}
+
 TEST_F(SecureStoreFile, RemoveAll_EmptiesTheStore)
 {
     auto store = open();

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -525,5 +527,139 @@ TEST(Coordinator, KeysOfEveryRootContinueAfterTheLargestStoredOne)
             EXPECT_EQ(coordinator->mayHoldRows(root), largestKey(i) > 0) << i;
             EXPECT_EQ(coordinator->nextPrimaryKey(root), largestKey(i) + 1) << i;
         }
+    }
+}
+
+namespace {
+
+// The statements an open with `options` runs.
+QStringList statementsOfOpenWith(const QString &path, const char *json, const StoreOptions &options,
+                                 std::shared_ptr<Coordinator> *out = nullptr)
+{
+    auto sink = std::make_shared<QStringList>();
+    Coordinator::setStatementTrace([sink](const QString &sql) { sink->append(sql); });
+    auto coordinator = std::make_shared<Coordinator>(model(json));
+    Error error;
+    const bool opened = coordinator->addSQLiteStore(path, options, &error);
+    Coordinator::setStatementTrace(nullptr);
+    EXPECT_TRUE(opened) << error.localizedDescription().toStdString();
+    if (out)
+        *out = coordinator;
+    return *sink;
+}
+
+// Every table and index of the file, as created.
+QStringList schemaOf(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt *s = nullptr;
+    QStringList result;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            result << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) + QLatin1Char(' ')
+                          + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))) + QLatin1Char(' ')
+                          + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return result;
+}
+
+qsizetype notesIn(const std::shared_ptr<Coordinator> &coordinator)
+{
+    auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+    return context->countForFetchRequest(FetchRequest(QStringLiteral("Note")));
+}
+
+} // namespace
+
+// The first new store leaves a copy of itself, empty; a later new store starts as that copy and
+// runs no statement that creates anything, yet holds the same tables and indexes and works as one
+// created statement by statement. What the first store then holds stays out of the copy.
+TEST(Coordinator, ANewStoreStartsAsTheKeptEmptyCopy_WhichHoldsTheSchemaOnly)
+{
+    StoreOptions options;
+    options.emptyStoreCopy = freshStorePath();
+    const QString first = freshStorePath();
+    std::shared_ptr<Coordinator> coordinator;
+    EXPECT_GT(countStarting(statementsOfOpenWith(first, modelV2, options, &coordinator), QStringLiteral("CREATE TABLE")), 0);
+    ASSERT_TRUE(QFileInfo::exists(options.emptyStoreCopy));
+    {
+        auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        context->insertNewObject(QStringLiteral("Note"))->setValueForKey(QStringLiteral("the first user's"), QStringLiteral("text"));
+        Error error;
+        ASSERT_TRUE(context->save(&error)) << error.localizedDescription().toStdString();
+    }
+
+    const QString second = freshStorePath();
+    const QStringList statements = statementsOfOpenWith(second, modelV2, options, &coordinator);
+    for (const char *start : {"CREATE", "ALTER", "PRAGMA table_info", "INSERT", "BEGIN"})
+        EXPECT_EQ(countStarting(statements, QString::fromLatin1(start)), 0) << start << ": " << statements.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(schemaOf(second), schemaOf(first));
+    EXPECT_EQ(notesIn(coordinator), 0);
+    EXPECT_EQ(QFileInfo(second).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    {
+        auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        context->insertNewObject(QStringLiteral("Note"))->setValueForKey(QStringLiteral("the second user's"), QStringLiteral("text"));
+        Error error;
+        ASSERT_TRUE(context->save(&error)) << error.localizedDescription().toStdString();
+        auto fresh = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        const QList<Ref<ManagedObject>> notes = fresh->executeFetchRequest(FetchRequest(QStringLiteral("Note")));
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes[0]->valueForKey(QStringLiteral("text")).toString(), QStringLiteral("the second user's"));
+    }
+    // An existing store is opened as it is, never replaced by the copy.
+    statementsOfOpenWith(first, modelV2, options, &coordinator);
+    EXPECT_EQ(notesIn(coordinator), 1);
+
+    const QString third = freshStorePath();
+    statementsOfOpenWith(third, modelV2, options, &coordinator);
+    EXPECT_EQ(notesIn(coordinator), 0);
+}
+
+// A kept copy that is no database, or the empty store of an older model, is not used: the new
+// store is created statement by statement, and the copy is made again for the model of now.
+TEST(Coordinator, AKeptCopyOfAnotherModelOrNoDatabaseIsMadeAgain)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &copy)> leave;
+    };
+    const std::vector<Case> cases{
+        {"no database", [](const QString &copy) {
+             QFile file(copy);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(8192, 'x'));
+         }},
+        {"cut short", [](const QString &copy) {
+             StoreOptions older;
+             older.emptyStoreCopy = copy;
+             statementsOfOpenWith(freshStorePath(), modelV2, older);
+             QFile file(copy);
+             ASSERT_TRUE(file.resize(file.size() / 2));
+         }},
+        {"another model", [](const QString &copy) {
+             StoreOptions older;
+             older.emptyStoreCopy = copy;
+             statementsOfOpenWith(freshStorePath(), modelV1, older);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreOptions options;
+        options.emptyStoreCopy = freshStorePath();
+        c.leave(options.emptyStoreCopy);
+        ASSERT_TRUE(QFileInfo::exists(options.emptyStoreCopy));
+
+        const QString path = freshStorePath();
+        std::shared_ptr<Coordinator> coordinator;
+        EXPECT_GT(countStarting(statementsOfOpenWith(path, modelV2, options, &coordinator), QStringLiteral("CREATE TABLE")), 0);
+        EXPECT_EQ(notesIn(coordinator), 0);
+        EXPECT_FALSE(pragma(path, "SELECT name FROM sqlite_master WHERE name = 'Note_text'").isEmpty());
+
+        const QString next = freshStorePath();
+        EXPECT_EQ(countStarting(statementsOfOpenWith(next, modelV2, options, &coordinator), QStringLiteral("CREATE")), 0);
+        EXPECT_EQ(schemaOf(next), schemaOf(path));
     }
 }
