@@ -11,7 +11,8 @@ namespace platform::crash {
 // The crash and usage reporting service. There is no remote service on this desktop: what a
 // report would carry (the user name, named attributes and recorded non-fatal errors) is kept in
 // "CrashReports/Report.plist" of the data folder, so nothing, the user name included, leaves
-// the machine. Main thread only.
+// the machine. The file is written behind the main thread, soon after each change. Main thread
+// only.
 class CrashReporter
 {
 public:
@@ -31,7 +32,7 @@ public:
 
     // The file the report is kept in.
     static QString reportPath();
-    // Forgets everything and removes the file (tests).
+    // Forgets everything and removes the file, waiting for a write under way (tests).
     void reset();
 
 private:

@@ -129,9 +129,9 @@ TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenThe
         ASSERT_TRUE(runUntil([&] { return storedDefault(AppDelegate::ExecIDKey) == execID; }));
         EXPECT_EQ(storedDefault(PushNotifHandler::APNSRegisterDateKey),
                   platform::UserDefaults::standard().string(PushNotifHandler::APNSRegisterDateKey));
-        // Crash reporting, whose report is flushed to disk as it starts, also waits for the frame.
+        // Crash reporting, whose report is written as it starts, also waits for the frame.
         EXPECT_TRUE(runUntil([] { return platform::crash::CrashReporter::shared().isStarted(); }));
-        EXPECT_TRUE(QFile::exists(platform::crash::CrashReporter::reportPath()));
+        EXPECT_TRUE(runUntil([] { return QFile::exists(platform::crash::CrashReporter::reportPath()); }));
     }
 }
 
