@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::store {
 
@@ -121,21 +122,18 @@ void removeStoreFiles(const QString &path)
         QFile::remove(path + suffix);
 }
 
-// Keeps the store as the connection sees it (its log included) at `copy`, written whole or not at
-// all; a failure costs the next new store only its speed.
-void keepEmptyCopy(SqliteConnection &connection, const QString &copy)
+// The store as the connection sees it (its log included); empty when it cannot be read.
+QByteArray serialized(SqliteConnection &connection)
 {
     sqlite3_int64 size = 0;
     unsigned char *bytes = sqlite3_serialize(connection.handle(), "main", &size, 0);
     if (!bytes) {
         ZLOG_WARNING(QStringLiteral("the empty store is not kept for the next one: %1").arg(connection.lastError(QString()).localizedDescription()));
-        return;
+        return {};
     }
-    const QByteArray data(reinterpret_cast<const char *>(bytes), qsizetype(size));
+    QByteArray data(reinterpret_cast<const char *>(bytes), qsizetype(size));
     sqlite3_free(bytes);
-    QString why;
-    if (!FileLocations::writeAtomically(copy, data, &why))
-        ZLOG_WARNING(QStringLiteral("the empty store is not kept for the next one: %1").arg(why));
+    return data;
 }
 
 } // namespace
@@ -196,8 +194,12 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
     if (!connection || !createOrMigrate(*connection, options, error))
         return false;
     // Nothing but the schema is in the file yet.
-    if (!existed && !copied && !options.emptyStoreCopy.isEmpty())
-        keepEmptyCopy(*connection, options.emptyStoreCopy);
+    if (!existed && !copied && !options.emptyStoreCopy.isEmpty()) {
+        m_emptyCopy = serialized(*connection);
+        m_emptyCopyPath = options.emptyStoreCopy;
+        if (options.keepsEmptyCopyAtOpen)
+            keepEmptyCopy();
+    }
     if (options.fileProtectionComplete)
         protect(path);
 
@@ -251,6 +253,17 @@ bool Coordinator::readMaxKeys(SqliteConnection &connection, Error *error)
         }
     }
     return true;
+}
+
+void Coordinator::keepEmptyCopy()
+{
+    const QByteArray data = std::exchange(m_emptyCopy, QByteArray());
+    if (data.isEmpty())
+        return;
+    // Written whole or not at all; a failure costs the next new store only its speed.
+    QString why;
+    if (!FileLocations::writeAtomically(m_emptyCopyPath, data, &why))
+        ZLOG_WARNING(QStringLiteral("the empty store is not kept for the next one: %1").arg(why));
 }
 
 bool Coordinator::recordsThisModel(SqliteConnection &connection) const

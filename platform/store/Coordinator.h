@@ -31,6 +31,9 @@ struct StoreOptions
     // schema one statement after another takes tens of milliseconds. A copy that is not of this
     // model, or no database at all, is set aside and made again.
     QString emptyStoreCopy;
+    // Whether the copy is written (and flushed to disk) as the open creates the store, or held
+    // until keepEmptyCopy().
+    bool keepsEmptyCopyAtOpen = true;
 };
 
 // The persistent store coordinator: one model over one SQLite file. Opening the file creates or
@@ -68,8 +71,15 @@ public:
     // may hold rows, and for an entity that is no root of the model.
     bool mayHoldRows(const EntityDescription *root) const;
 
+    // Writes the copy of the empty store that an open created and held (StoreOptions); nothing
+    // when there is none.
+    void keepEmptyCopy();
+
 private:
     bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);
+    // The empty store as the open created it, and where it goes, until it is written.
+    QByteArray m_emptyCopy;
+    QString m_emptyCopyPath;
     // Whether the file's model record is this model's own, byte for byte (and the only one).
     bool recordsThisModel(SqliteConnection &connection) const;
     // Sets every root's counter to the largest key its table holds (0 when it holds none).

@@ -200,6 +200,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const platform::app::LaunchOptio
 
     launchStep(3, "store merge subscription");
     ZLCoreData::stack().registerCoreDataMergeNotif();
+    // A store the first start of all created leaves a copy of itself, empty, for a rebuild to start
+    // from; the copy is flushed to disk, which the first frame need not wait for.
+    if (m_waitsForFirstFrame)
+        kit::Screen::main().afterFirstFrame([] { ZLCoreData::stack().keepEmptyStoreCopy(); });
+    else
+        ZLCoreData::stack().keepEmptyStoreCopy();
 
     // A resend the last run left in progress is polled when the publisher had accepted it, and
     // is otherwise failed for the person to decide: nothing is sent again by itself.

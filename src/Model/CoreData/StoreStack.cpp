@@ -118,6 +118,9 @@ std::shared_ptr<Coordinator> StoreStack::openCoordinator(const std::shared_ptr<c
     // A user who is not remembered leaves a store that the next start rebuilds before the login
     // screen shows: a copy of an empty store spares creating its tables and indexes again.
     options.emptyStoreCopy = QDir(platform::FileLocations::cachesFolder()).filePath(ModelName + QStringLiteral(".empty.sqlite"));
+    // Its write is flushed to disk: the first start of all does not wait for that before its
+    // first frame (keepEmptyStoreCopy).
+    options.keepsEmptyCopyAtOpen = false;
     Error error;
     if (!coordinator->addSQLiteStore(url, options, &error)) {
         ZLOG_ERROR(QStringLiteral("Unresolved error %1, %2").arg(error.localizedDescription(), describe(error.userInfo())));
@@ -245,10 +248,19 @@ void StoreStack::resetOldApplicationModelNamed(const QString &modelName)
     m_model = managedObjectModel();
     m_coordinator = openCoordinator(m_model);
     if (m_coordinator) {
+        // Made anew without a copy to start from: the next rebuild has one.
+        m_coordinator->keepEmptyCopy();
         m_mainContext = makeContext(Context::ConcurrencyType::MainQueue, Context::MergePolicy::Overwrite);
         m_backgroundContext = makeContext(Context::ConcurrencyType::PrivateQueue, Context::MergePolicy::Overwrite);
         m_backgroundSender = m_backgroundContext.get();
     }
+}
+
+void StoreStack::keepEmptyStoreCopy()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_coordinator)
+        m_coordinator->keepEmptyCopy();
 }
 
 void StoreStack::showFatalErrorMsg()

@@ -51,6 +51,9 @@ public:
     void registerCoreDataMergeNotif();
     void mergeChanges(const platform::Notification &notification);
     void resetOldApplicationModelNamed(const QString &modelName);
+    // Writes the copy of the empty store that opening the store made when it created the file
+    // (a rebuild then starts from it); nothing when the file was there already.
+    void keepEmptyStoreCopy();
     void showFatalErrorMsg();
     bool showBlockScreen() const { return m_showsBlockScreen; }
     bool showsBlockScreen() const { return m_showsBlockScreen; }

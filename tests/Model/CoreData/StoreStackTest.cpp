@@ -273,6 +273,8 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
     ASSERT_TRUE(heldUser);
 
     // The new store is a copy of the empty one kept when the first was made: it creates nothing.
+    ZLCoreData::stack().keepEmptyStoreCopy();
+    ASSERT_TRUE(QFile::exists(QDir(platform::FileLocations::cachesFolder()).filePath(StoreStack::ModelName + QStringLiteral(".empty.sqlite"))));
     auto statements = std::make_shared<QStringList>();
     platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
     ZLCoreData::reCreateDataBase();

@@ -617,6 +617,30 @@ TEST(Coordinator, ANewStoreStartsAsTheKeptEmptyCopy_WhichHoldsTheSchemaOnly)
     EXPECT_EQ(notesIn(coordinator), 0);
 }
 
+// An open that holds the copy back writes nothing until told; what the store gets meanwhile stays
+// out of the copy, which is the store as the open created it.
+TEST(Coordinator, AnEmptyCopyHeldBackIsWrittenWhenTold_AsTheOpenMadeIt)
+{
+    StoreOptions options;
+    options.emptyStoreCopy = freshStorePath();
+    options.keepsEmptyCopyAtOpen = false;
+    std::shared_ptr<Coordinator> coordinator;
+    statementsOfOpenWith(freshStorePath(), modelV2, options, &coordinator);
+    EXPECT_FALSE(QFileInfo::exists(options.emptyStoreCopy));
+    {
+        auto context = Context::create(Context::ConcurrencyType::MainQueue, coordinator);
+        context->insertNewObject(QStringLiteral("Note"))->setValueForKey(QStringLiteral("meanwhile"), QStringLiteral("text"));
+        Error error;
+        ASSERT_TRUE(context->save(&error)) << error.localizedDescription().toStdString();
+    }
+    coordinator->keepEmptyCopy();
+    ASSERT_TRUE(QFileInfo::exists(options.emptyStoreCopy));
+
+    const QString next = freshStorePath();
+    EXPECT_EQ(countStarting(statementsOfOpenWith(next, modelV2, options, &coordinator), QStringLiteral("CREATE")), 0);
+    EXPECT_EQ(notesIn(coordinator), 0);
+}
+
 // A kept copy that is no database, or the empty store of an older model, is not used: the new
 // store is created statement by statement, and the copy is made again for the model of now.
 TEST(Coordinator, AKeptCopyOfAnotherModelOrNoDatabaseIsMadeAgain)
