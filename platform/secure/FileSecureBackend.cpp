@@ -198,14 +198,7 @@ std::optional<QByteArray> FileSecureBackend::value(const QString &key, Error *er
 
 Error FileSecureBackend::remove(const QString &key)
 {
-    QMutexLocker lock(&m_mutex);
-    Error error;
-    QMap<QString, QByteArray> entries = load(&error);
-    if (error)
-        return error;
-    if (!entries.remove(key))
-        return {};
-    return save(entries);
+    return removeKeys({key});
 }
 
 Error FileSecureBackend::removeKeys(const QStringList &keys)
