@@ -191,7 +191,8 @@ bool Coordinator::addSQLiteStore(const QString &path, const StoreOptions &option
             protect(path);
         connection = SqliteConnection::open(path, false, options.busyTimeoutMilliseconds, error);
     }
-    if (!connection || !createOrMigrate(*connection, options, error))
+    // A copy found to be of this model needs nothing created or migrated.
+    if (!connection || (!copied && !createOrMigrate(*connection, options, error)))
         return false;
     // Nothing but the schema is in the file yet.
     if (!existed && !copied && !options.emptyStoreCopy.isEmpty()) {

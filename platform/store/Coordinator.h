@@ -77,14 +77,14 @@ public:
 
 private:
     bool createOrMigrate(SqliteConnection &connection, const StoreOptions &options, Error *error);
-    // The empty store as the open created it, and where it goes, until it is written.
-    QByteArray m_emptyCopy;
-    QString m_emptyCopyPath;
     // Whether the file's model record is this model's own, byte for byte (and the only one).
     bool recordsThisModel(SqliteConnection &connection) const;
     // Sets every root's counter to the largest key its table holds (0 when it holds none).
     bool readMaxKeys(SqliteConnection &connection, Error *error);
     std::shared_ptr<const Model> m_model;
+    // The empty store as the open created it, and where it goes, until it is written.
+    QByteArray m_emptyCopy;
+    QString m_emptyCopyPath;
     QString m_path;
     int m_busyTimeout = 10000;
     std::unordered_map<const EntityDescription *, std::unique_ptr<std::atomic<qint64>>> m_keys;
