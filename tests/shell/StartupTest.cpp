@@ -117,7 +117,7 @@ TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenThe
             platform::app::Application::shared().setDelegate(delegate);
         }
         delegate->setWaitsForFirstFrame(true);
-        const QString emptyStoreCopy = QDir(platform::FileLocations::cachesFolder()).filePath(StoreStack::ModelName + QStringLiteral(".empty.sqlite"));
+        const QString emptyStoreCopy = StoreStack::emptyStoreCopyPath();
         const bool storeCreated = !QFile::exists(storePath());
         launch();
         const QString execID = platform::UserDefaults::standard().string(AppDelegate::ExecIDKey);

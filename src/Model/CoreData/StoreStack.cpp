@@ -117,7 +117,7 @@ std::shared_ptr<Coordinator> StoreStack::openCoordinator(const std::shared_ptr<c
     options.fileProtectionComplete = true;
     // A user who is not remembered leaves a store that the next start rebuilds before the login
     // screen shows: a copy of an empty store spares creating its tables and indexes again.
-    options.emptyStoreCopy = QDir(platform::FileLocations::cachesFolder()).filePath(ModelName + QStringLiteral(".empty.sqlite"));
+    options.emptyStoreCopy = emptyStoreCopyPath();
     // Its write is flushed to disk: the first start of all does not wait for that before its
     // first frame (keepEmptyStoreCopy).
     options.keepsEmptyCopyAtOpen = false;
@@ -254,6 +254,11 @@ void StoreStack::resetOldApplicationModelNamed(const QString &modelName)
         m_backgroundContext = makeContext(Context::ConcurrencyType::PrivateQueue, Context::MergePolicy::Overwrite);
         m_backgroundSender = m_backgroundContext.get();
     }
+}
+
+QString StoreStack::emptyStoreCopyPath()
+{
+    return QDir(platform::FileLocations::cachesFolder()).filePath(ModelName + QStringLiteral(".empty.sqlite"));
 }
 
 void StoreStack::keepEmptyStoreCopy()

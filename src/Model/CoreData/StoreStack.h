@@ -54,6 +54,8 @@ public:
     // Writes the copy of the empty store that opening the store made when it created the file
     // (a rebuild then starts from it); nothing when the file was there already.
     void keepEmptyStoreCopy();
+    // Where that copy is kept.
+    static QString emptyStoreCopyPath();
     void showFatalErrorMsg();
     bool showBlockScreen() const { return m_showsBlockScreen; }
     bool showsBlockScreen() const { return m_showsBlockScreen; }

@@ -274,7 +274,7 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
 
     // The new store is a copy of the empty one kept when the first was made: it creates nothing.
     ZLCoreData::stack().keepEmptyStoreCopy();
-    ASSERT_TRUE(QFile::exists(QDir(platform::FileLocations::cachesFolder()).filePath(StoreStack::ModelName + QStringLiteral(".empty.sqlite"))));
+    ASSERT_TRUE(QFile::exists(StoreStack::emptyStoreCopyPath()));
     auto statements = std::make_shared<QStringList>();
     platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
     ZLCoreData::reCreateDataBase();
