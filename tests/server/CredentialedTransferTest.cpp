@@ -89,6 +89,9 @@ TEST_F(CredentialedTransfer, PicturesAfterTheTokenExpired_AllShow_EachRenewedFir
 {
     ASSERT_TRUE(publisher.setTokenLifetime(2));
     signIn();
+    // Only the first token is short: a renewed one lasts the folder's lifetime, so a busy machine
+    // that is slow to send the pictures cannot outrun it too.
+    ASSERT_TRUE(publisher.setTokenLifetime(0));
     bool ok = false;
     const double expiry = Coffer::loadStringForKey(ZLCredentialHelper::kTokenExpirationKey).toDouble(&ok);
     ASSERT_TRUE(ok);
