@@ -38,6 +38,8 @@ const QSize kCircleTile(150, 150);
 ZLRadialGaugeView *needleGauge(QWidget *parent, int index)
 {
     auto *gauge = new ZLRadialGaugeView(parent);
+    // As the tile's form makes it: the page shows only its background behind the gauge.
+    gauge->setPaintsParentBackground(true);
     gauge->setBackgroundRadiusColor(UIColor::rgba(QStringLiteral("A0A4A8")));
     gauge->setNeedsButification(true);
     const char *colors[] = {"d9534f", "f0ad4e", "f7e463", "a3d977", "5cb85c"};

@@ -106,7 +106,10 @@ kit::CollectionViewCell *buildHalfRingGaugeTile()
     auto *tile = new Tile;
     buildTileBase(*tile);
     QWidget *content = tile->contentView();
-    tile->setGaugeView(new ZLRadialGaugeView(content));
+    auto *gauge = new ZLRadialGaugeView(content);
+    // The content view shows only its own background behind the gauge.
+    gauge->setPaintsParentBackground(true);
+    tile->setGaugeView(gauge);
     tile->setSubTitleLabel(new AnimatedLabel({}, content));
     tile->awakeFromNib();
     return tile;
@@ -117,6 +120,7 @@ kit::CollectionViewCell *buildKpiGaugeTile()
     auto *tile = new DashboardKPIGaugeCollectionViewCell;
     buildTileBase(*tile);
     auto *gauge = new ZLRadialGaugeView(tile->contentView());
+    gauge->setPaintsParentBackground(true);
     tile->setGaugeView(gauge);
     tile->awakeFromNib();
     return tile;

@@ -52,7 +52,7 @@ void GaugeLayerCache::clear()
 }
 
 void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers,
-                            const QRegion *visible)
+                            const QRegion *visible, const QBrush *backdrop)
 {
     m_shown = 0;
     m_drawn = 0;
@@ -70,7 +70,18 @@ void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initi
     const bool plain = square && painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver
                        && painter.device() != nullptr;
     const qint64 pixels = plain ? qint64(std::ceil(viewSize.width() * scale + 1)) * qint64(std::ceil(viewSize.height() * scale + 1)) : 0;
-    if (!plain || viewSize.isEmpty() || pixels > kMostPixels) {
+    const bool direct = !plain || viewSize.isEmpty() || pixels > kMostPixels;
+    if (backdrop && (direct || backdrop->style() != Qt::SolidPattern || !backdrop->isOpaque())) {
+        // Filled whole, in the view's coordinates, with edges as sharp as a parent's fill.
+        const QRegion shown = visible ? *visible & QRect(QPoint(0, 0), viewSize) : QRegion(QRect(QPoint(0, 0), viewSize));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const QRect &r : shown)
+            painter.fillRect(r, *backdrop);
+        painter.restore();
+        backdrop = nullptr;
+    }
+    if (direct) {
         for (const GaugeLayer *layer : layers)
             layer->paint(painter);
         return;
@@ -153,11 +164,34 @@ void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initi
         }
     };
     if (!visible) {
+        if (backdrop)
+            fillBackdrop(painter, backdrop->color(), device.mapRect(QRectF(QPointF(0, 0), QSizeF(viewSize))).toAlignedRect());
         paintSteps(nullptr, nullptr);
         return;
     }
     const QRect shownPixels = device.mapRect(QRectF(visible->boundingRect())).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (backdrop)
+        fillBackdrop(painter, backdrop->color(), shownPixels);
     paintSteps(visible, &shownPixels);
+}
+
+void GaugeLayerCache::fillBackdrop(QPainter &painter, const QColor &color, const QRect &area) const
+{
+    // A solid piece is opaque and written as it is, whatever lies below it.
+    QRegion left(area);
+    for (const Picture &picture : m_pictures)
+        for (const Piece &piece : picture.pieces)
+            if (piece.image.isNull())
+                if (const QRect r(m_origin + piece.at, piece.size); r.intersects(area))
+                    left -= r;
+    painter.save();
+    // In whole device pixels, as the pictures are copied; the painter's clip keeps the fill to
+    // what the repaint shows.
+    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const QRect &r : left)
+        painter.fillRect(r, color);
+    painter.restore();
 }
 
 GaugeLayerCache::Picture GaugeLayerCache::draw(const std::vector<const GaugeLayer *> &run, const QPainter &painter) const

@@ -2,6 +2,7 @@
 
 #include "GaugeLayer.h"
 
+#include <QBrush>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -25,11 +26,17 @@
 // With `visible` (the part of the view a repaint shows, in its coordinates, where the painter is
 // clipped to it) the layers that paint directly leave out what lies away from it, and only the
 // parts of the pictures that reach it are copied.
+//
+// With `backdrop` (what the view stands on, as its parent fills it) the part of the view a repaint
+// shows is filled with it first, except beneath the pictures' pieces of one opaque colour, which
+// hide whatever lies below them: a view that paints its own backdrop is opaque to its window, and
+// a dial's inside is written once where the window would fill it first. A brush other than one
+// opaque colour is laid as the painter's brush origin says, and fills all of what shows.
 class GaugeLayerCache
 {
 public:
     void paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers,
-               const QRegion *visible = nullptr);
+               const QRegion *visible = nullptr, const QBrush *backdrop = nullptr);
     // Drops every picture.
     void clear();
 
@@ -62,6 +69,9 @@ private:
     static QImage solidPixels(const Piece &piece);
     // Copies the pieces of the picture that reach `visible` (in device pixels), or all of them.
     void show(QPainter &painter, const Picture &picture, const QRect *visible) const;
+    // Fills `area` (in device pixels) with `color`, but not beneath the solid pieces of the
+    // pictures.
+    void fillBackdrop(QPainter &painter, const QColor &color, const QRect &area) const;
 
     // The pictures the last paint copied from, and those of the runs before an animation began
     // or ended.

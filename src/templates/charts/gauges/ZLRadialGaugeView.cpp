@@ -9,10 +9,12 @@
 
 #include "Model/ZLNumberFormatter.h"
 
+#include <QBrush>
 #include <QEvent>
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 
 #include <cmath>
 #include <utility>
@@ -269,6 +271,14 @@ void ZLRadialGaugeView::setFormatter(const ZLNumberFormatter &formatter)
     m_gaugeNumberFormatter->setNegativePrefix(formatter.negativePrefix());
 }
 
+void ZLRadialGaugeView::setPaintsParentBackground(bool paints)
+{
+    m_paintsParentBackground = paints;
+    // An opaque view: the window fills nothing beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, paints);
+    update();
+}
+
 void ZLRadialGaugeView::layoutSubviews()
 {
     reDraw();
@@ -284,9 +294,21 @@ void ZLRadialGaugeView::changeEvent(QEvent *event)
 void ZLRadialGaugeView::paintEvent(QPaintEvent *event)
 {
     stepsPainted();
-    if (contentsRect().width() <= 0 || contentsRect().height() <= 0)
+    // The parent's background, laid as the parent lays it.
+    const QWidget *parent = m_paintsParentBackground ? parentWidget() : nullptr;
+    const QBrush backdrop = parent ? parent->palette().brush(parent->backgroundRole()) : QBrush();
+    if (contentsRect().width() <= 0 || contentsRect().height() <= 0) {
+        if (parent) {
+            QPainter painter(this);
+            painter.setBrushOrigin(-pos());
+            for (const QRect &r : event->region())
+                painter.fillRect(r, backdrop);
+        }
         return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_paintCache.paint(painter, size(), {&m_rangesView, &m_tickLinesView, &m_captionsView, &m_needleView}, &event->region());
+    painter.setBrushOrigin(-pos());
+    m_paintCache.paint(painter, size(), {&m_rangesView, &m_tickLinesView, &m_captionsView, &m_needleView}, &event->region(),
+                       parent ? &backdrop : nullptr);
 }

@@ -81,6 +81,12 @@ public:
     // Copies the formatter's number patterns and prefixes (never its suffixes) for the captions
     // set after this.
     void setFormatter(const ZLNumberFormatter &formatter);
+    // Set by a form whose gauge stands where its parent shows nothing but the background it fills
+    // (a window's, or a widget's that fills its own): the gauge then paints that background itself,
+    // and leaves it out beneath the dial, which hides it, so the window paints nothing beneath the
+    // gauge and a frame of its animations writes the dial's pixels once rather than twice.
+    bool paintsParentBackground() const { return m_paintsParentBackground; }
+    void setPaintsParentBackground(bool paints);
 
 protected:
     void layoutSubviews() override;
@@ -102,6 +108,7 @@ private:
     std::shared_ptr<ZLCaptionLayer> m_minCaption;
     std::shared_ptr<ZLCaptionLayer> m_maxCaption;
     bool m_needsButification = false;
+    bool m_paintsParentBackground = false;
     std::unique_ptr<ZLNumberFormatter> m_gaugeNumberFormatter;
     // The four containers, painted in this order: the needle and hub over the captions, the
     // captions over the tick lines, the tick lines over the arc and its bands.

@@ -12,11 +12,16 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QLinearGradient>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -62,6 +67,29 @@ QImage direct(View &view, double scale)
     if (differing == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << first.x() << ", " << first.y();
+}
+
+// Pixels that differ by at most `tolerance` in each channel.
+::testing::AssertionResult pixelsWithin(const QImage &actual, const QImage &expected, int tolerance)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << "sizes differ";
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            const int most = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e)),
+                                       std::abs(qAlpha(a) - qAlpha(e))});
+            if (most > tolerance && differing++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ by more than " << tolerance << ", the first at " << first.x()
+                                         << ", " << first.y();
 }
 
 void needleTile(ZLRadialGaugeView &gauge)
@@ -221,6 +249,98 @@ INSTANTIATE_TEST_SUITE_P(Devices, GaugeDevices, ::testing::ValuesIn(kDevices), [
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// A needle gauge that paints its parent's background itself (as the tile's form makes it) shows
+// on each device, still and while it animates, what the same gauge shows where its parent fills
+// the background beneath it: the parent's colour or gradient, laid from the parent's corner,
+// round the dial and beneath its edges.
+struct Backdrop
+{
+    const char *name;
+    QBrush brush;
+};
+
+QBrush diagonalGradient()
+{
+    QLinearGradient gradient(0, 0, 300, 200);
+    gradient.setColorAt(0, QColor(0x20, 0x60, 0x90));
+    gradient.setColorAt(1, QColor(0xf0, 0xe0, 0x40));
+    return QBrush(gradient);
+}
+
+class GaugeBackdrops : public ::testing::TestWithParam<std::tuple<Device, Backdrop>>
+{
+protected:
+    kit::test::Harness harness{kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped};
+
+    // A parent that fills its background, and a needle gauge away from its corner.
+    static void makeTile(QWidget &parent, ZLRadialGaugeView *&gauge, const QBrush &brush)
+    {
+        parent.resize(280, 190);
+        parent.setAutoFillBackground(true);
+        QPalette palette = parent.palette();
+        palette.setBrush(QPalette::Window, brush);
+        parent.setPalette(palette);
+        gauge = new ZLRadialGaugeView(&parent);
+        needleTile(*gauge);
+        gauge->move(17, 23);
+    }
+};
+
+TEST_P(GaugeBackdrops, TheGaugeShowsWhatItsParentsFillBeneathItShows)
+{
+    const auto &[device, backdrop] = GetParam();
+    QWidget filled;
+    QWidget own;
+    ZLRadialGaugeView *beneath = nullptr;
+    ZLRadialGaugeView *painting = nullptr;
+    makeTile(filled, beneath, backdrop.brush);
+    makeTile(own, painting, backdrop.brush);
+    painting->setPaintsParentBackground(true);
+    EXPECT_TRUE(painting->testAttribute(Qt::WA_OpaquePaintEvent));
+    if (device.animatedFor >= 0) {
+        beneath->animate();
+        painting->animate();
+        harness.advance(device.animatedFor);
+    }
+    auto shown = [&device](QWidget &parent) {
+        QImage image(parent.size() * device.scale, device.format);
+        image.setDevicePixelRatio(device.scale);
+        image.fill(Qt::black);
+        parent.render(&image);
+        return image;
+    };
+    const QImage expected = shown(filled);
+    // A gradient laid from a moved origin may round a step of its colours the other way.
+    const int tolerance = backdrop.brush.style() == Qt::SolidPattern ? 0 : 1;
+    for (int round = 0; round < 2; ++round)
+        EXPECT_TRUE(pixelsWithin(shown(own), expected, tolerance)) << "round " << round;
+    // The gauge on its own shows its parent's background round the dial as well.
+    auto alone = [&device](ZLRadialGaugeView &gauge, bool backdropFirst) {
+        QImage image(gauge.size() * device.scale, device.format);
+        image.setDevicePixelRatio(device.scale);
+        image.fill(Qt::black);
+        if (backdropFirst) {
+            QPainter painter(&image);
+            painter.setBrushOrigin(-gauge.pos());
+            painter.fillRect(gauge.rect(), gauge.parentWidget()->palette().window());
+        }
+        gauge.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    EXPECT_TRUE(pixelsWithin(alone(*painting, false), alone(*beneath, true), tolerance));
+}
+
+const Backdrop kBackdrops[] = {{"one colour", QBrush(QColor(0x20, 0x60, 0x90))}, {"a gradient", diagonalGradient()}};
+
+INSTANTIATE_TEST_SUITE_P(Devices, GaugeBackdrops, ::testing::Combine(::testing::ValuesIn(kDevices), ::testing::ValuesIn(kBackdrops)),
+                         [](const ::testing::TestParamInfo<std::tuple<Device, Backdrop>> &info) {
+                             std::string name = std::string(std::get<0>(info.param).name) + " on " + std::get<1>(info.param).name;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 // A device of other pixels is given each solid run's own pixels: what a view shows on it is what
 // it shows on a device of 32-bit pixels, converted.
@@ -520,6 +640,59 @@ TEST(GaugeFrames, StepsRepaintOnlyWhatTheyChangeAndShowWhatAWholePaintShows)
         EXPECT_TRUE(samePixels(shown, wholePaint(shown))) << "frame " << frame;
     }
     EXPECT_GT(partial, 20);
+}
+
+// A needle gauge that paints its parent's background itself is opaque to its window, which then
+// paints nothing beneath it: at every step of its animations the window shows what it shows with a
+// twin gauge whose parent fills the background beneath it, where the page has a colour of its own.
+TEST(GaugeFrames, AGaugeThatPaintsItsParentsBackgroundShowsWhatTheParentsFillShowsAtEveryFrame)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped);
+    struct Page
+    {
+        QWidget window;
+        ZLRadialGaugeView *needle;
+        explicit Page(bool paintsBackground)
+        {
+            window.resize(300, 180);
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, QColor(0xf4, 0xf1, 0xea));
+            window.setPalette(palette);
+            needle = new ZLRadialGaugeView(&window);
+            needleTile(*needle);
+            needle->move(30, 10);
+            needle->setPaintsParentBackground(paintsBackground);
+        }
+        void repaintChanged()
+        {
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(&window, &request);
+        }
+    };
+    Page filled(false);
+    Page own(true);
+    for (Page *page : {&filled, &own}) {
+        page->window.show();
+        ASSERT_TRUE(platform::dispatch::runMainUntil(
+            [page] { return page->window.windowHandle() && page->window.windowHandle()->isExposed(); }, 20000));
+        page->window.repaint();
+        ASSERT_FALSE(windowPixels(page->window).isNull());
+        page->needle->animate();
+        page->repaintChanged();
+    }
+    EXPECT_TRUE(samePixels(windowPixels(own.window), windowPixels(filled.window)));
+    // Past the animations' end (0.6 s), and a value set on the way.
+    for (int frame = 0; frame < 45; ++frame) {
+        harness.advance(1.0 / 60);
+        for (Page *page : {&filled, &own}) {
+            if (frame == 20) {
+                page->needle->setValue(0.15);
+                page->needle->reDraw();
+            }
+            page->repaintChanged();
+        }
+        EXPECT_TRUE(samePixels(windowPixels(own.window), windowPixels(filled.window))) << "frame " << frame;
+    }
 }
 
 // The steps of one frame repaint one rectangle per gauge, the bounds of what they change, not the
