@@ -57,6 +57,7 @@ ZLRadialGaugeView *needleGauge(QWidget *parent, int index)
 ZLCircleGaugeView *circleGauge(QWidget *parent, int index)
 {
     auto *gauge = new ZLCircleGaugeView(parent);
+    gauge->setPaintsParentBackground(true);
     gauge->setGeometry(QRect(QPoint(960 + (index % 4) * kCircleTile.width(), (index / 4) * kCircleTile.height()), kCircleTile));
     gauge->setStartAngle(3 * std::numbers::pi / 2);
     gauge->setEndAngle(gauge->startAngle() + 2 * std::numbers::pi);

@@ -93,7 +93,10 @@ kit::CollectionViewCell *buildCircleGaugeTile()
     auto *tile = new DashboardCircleGaugeCollectionViewCell;
     buildTileBase(*tile);
     QWidget *content = tile->contentView();
-    tile->setGaugeView(new ZLCircleGaugeView(content));
+    auto *gauge = new ZLCircleGaugeView(content);
+    // The content view shows only its own background behind the gauge.
+    gauge->setPaintsParentBackground(true);
+    tile->setGaugeView(gauge);
     tile->setSubTitleLabel(new AnimatedLabel({}, content));
     tile->awakeFromNib();
     return tile;

@@ -2,7 +2,9 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPalette>
 #include <QTransform>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,27 @@ QImage GaugeLayerCache::solidPixels(const Piece &piece)
     QImage pixels(piece.size, QImage::Format_ARGB32_Premultiplied);
     pixels.fill(piece.solid);
     return pixels;
+}
+
+void GaugeLayerCache::paintView(QWidget &view, const QRegion &region, std::initializer_list<const GaugeLayerGroup *> containers,
+                                bool parentBackground)
+{
+    // The parent's background, laid as the parent lays it.
+    const QWidget *parent = parentBackground ? view.parentWidget() : nullptr;
+    const QBrush backdrop = parent ? parent->palette().brush(parent->backgroundRole()) : QBrush();
+    if (view.contentsRect().width() <= 0 || view.contentsRect().height() <= 0) {
+        if (parent) {
+            QPainter painter(&view);
+            painter.setBrushOrigin(-view.pos());
+            for (const QRect &r : region)
+                painter.fillRect(r, backdrop);
+        }
+        return;
+    }
+    QPainter painter(&view);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrushOrigin(-view.pos());
+    paint(painter, view.size(), containers, &region, parent ? &backdrop : nullptr);
 }
 
 void GaugeLayerCache::clear()

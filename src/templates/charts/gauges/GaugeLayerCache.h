@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QSize>
 
+class QWidget;
+
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -37,6 +39,11 @@ class GaugeLayerCache
 public:
     void paint(QPainter &painter, const QSize &viewSize, std::initializer_list<const GaugeLayerGroup *> containers,
                const QRegion *visible = nullptr, const QBrush *backdrop = nullptr);
+    // A gauge view's paint event: its containers over what `region` shows, first filled with the
+    // parent's background where `parentBackground` says the view paints it itself (an opaque view:
+    // the window fills nothing beneath it), also where the view has no room to lay out in.
+    void paintView(QWidget &view, const QRegion &region, std::initializer_list<const GaugeLayerGroup *> containers,
+                   bool parentBackground);
     // Drops every picture.
     void clear();
 

@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QPaintEvent>
-#include <QPainter>
 
 ZLCircleGaugeView::ZLCircleGaugeView(QWidget *parent)
     : kit::LayoutView(parent),
@@ -119,12 +118,16 @@ void ZLCircleGaugeView::changeEvent(QEvent *event)
         reDrawLayers();
 }
 
+void ZLCircleGaugeView::setPaintsParentBackground(bool paints)
+{
+    m_paintsParentBackground = paints;
+    // An opaque view: the window fills nothing beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, paints);
+    update();
+}
+
 void ZLCircleGaugeView::paintEvent(QPaintEvent *event)
 {
     stepsPainted();
-    if (contentsRect().width() <= 0 || contentsRect().height() <= 0)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_paintCache.paint(painter, size(), {&m_layers, &m_pointView}, &event->region());
+    m_paintCache.paintView(*this, event->region(), {&m_layers, &m_pointView}, m_paintsParentBackground);
 }

@@ -44,6 +44,11 @@ public:
 
     // The value arc grows from its start and the point sweeps with it, in 0.6 s.
     void animate();
+    // Set by a form whose gauge stands where its parent shows nothing but the background it fills,
+    // as the needle gauge's: the gauge paints that background itself, and the window paints
+    // nothing beneath it.
+    bool paintsParentBackground() const { return m_paintsParentBackground; }
+    void setPaintsParentBackground(bool paints);
 
 protected:
     void layoutSubviews() override;
@@ -71,4 +76,5 @@ private:
     QColor m_backgroundCircleColor = Qt::transparent;
     QColor m_foregroundCircleColor = Qt::transparent;
     QColor m_foregroundCircleStartColor = Qt::transparent;
+    bool m_paintsParentBackground = false;
 };

@@ -9,12 +9,9 @@
 
 #include "Model/ZLNumberFormatter.h"
 
-#include <QBrush>
 #include <QEvent>
 #include <QLocale>
 #include <QPaintEvent>
-#include <QPainter>
-#include <QPalette>
 
 #include <cmath>
 #include <utility>
@@ -294,21 +291,6 @@ void ZLRadialGaugeView::changeEvent(QEvent *event)
 void ZLRadialGaugeView::paintEvent(QPaintEvent *event)
 {
     stepsPainted();
-    // The parent's background, laid as the parent lays it.
-    const QWidget *parent = m_paintsParentBackground ? parentWidget() : nullptr;
-    const QBrush backdrop = parent ? parent->palette().brush(parent->backgroundRole()) : QBrush();
-    if (contentsRect().width() <= 0 || contentsRect().height() <= 0) {
-        if (parent) {
-            QPainter painter(this);
-            painter.setBrushOrigin(-pos());
-            for (const QRect &r : event->region())
-                painter.fillRect(r, backdrop);
-        }
-        return;
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrushOrigin(-pos());
-    m_paintCache.paint(painter, size(), {&m_rangesView, &m_tickLinesView, &m_captionsView, &m_needleView}, &event->region(),
-                       parent ? &backdrop : nullptr);
+    m_paintCache.paintView(*this, event->region(), {&m_rangesView, &m_tickLinesView, &m_captionsView, &m_needleView},
+                           m_paintsParentBackground);
 }

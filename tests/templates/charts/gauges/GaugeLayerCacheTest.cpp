@@ -250,10 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Devices, GaugeDevices, ::testing::ValuesIn(kDevices), [
     return name;
 });
 
-// A needle gauge that paints its parent's background itself (as the tile's form makes it) shows
-// on each device, still and while it animates, what the same gauge shows where its parent fills
-// the background beneath it: the parent's colour or gradient, laid from the parent's corner,
-// round the dial and beneath its edges.
+// A gauge that paints its parent's background itself (as the tiles' forms make them) shows on
+// each device, still and while it animates, what the same gauge shows where its parent fills the
+// background beneath it: the parent's colour or gradient, laid from the parent's corner, round
+// what the gauge draws and beneath its edges.
 struct Backdrop
 {
     const char *name;
@@ -273,62 +273,73 @@ class GaugeBackdrops : public ::testing::TestWithParam<std::tuple<Device, Backdr
 protected:
     kit::test::Harness harness{kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped};
 
-    // A parent that fills its background, and a needle gauge away from its corner.
-    static void makeTile(QWidget &parent, ZLRadialGaugeView *&gauge, const QBrush &brush)
+    // A parent that fills its background, and a gauge away from its corner.
+    template <class View>
+    static View *makeTile(QWidget &parent, const QBrush &brush, void (*tile)(View &))
     {
         parent.resize(280, 190);
         parent.setAutoFillBackground(true);
         QPalette palette = parent.palette();
         palette.setBrush(QPalette::Window, brush);
         parent.setPalette(palette);
-        gauge = new ZLRadialGaugeView(&parent);
-        needleTile(*gauge);
+        auto *gauge = new View(&parent);
+        tile(*gauge);
         gauge->move(17, 23);
+        return gauge;
+    }
+
+    template <class View>
+    void expectTheParentsFill(void (*tile)(View &))
+    {
+        const auto &[device, backdrop] = GetParam();
+        QWidget filled;
+        QWidget own;
+        View *beneath = makeTile(filled, backdrop.brush, tile);
+        View *painting = makeTile(own, backdrop.brush, tile);
+        painting->setPaintsParentBackground(true);
+        EXPECT_TRUE(painting->testAttribute(Qt::WA_OpaquePaintEvent));
+        if (device.animatedFor >= 0) {
+            beneath->animate();
+            painting->animate();
+            harness.advance(device.animatedFor);
+        }
+        auto shown = [&device](QWidget &parent) {
+            QImage image(parent.size() * device.scale, device.format);
+            image.setDevicePixelRatio(device.scale);
+            image.fill(Qt::black);
+            parent.render(&image);
+            return image;
+        };
+        const QImage expected = shown(filled);
+        // A gradient laid from a moved origin may round a step of its colours the other way.
+        const int tolerance = backdrop.brush.style() == Qt::SolidPattern ? 0 : 1;
+        for (int round = 0; round < 2; ++round)
+            EXPECT_TRUE(pixelsWithin(shown(own), expected, tolerance)) << "round " << round;
+        // The gauge on its own shows its parent's background round what it draws as well.
+        auto alone = [&device](View &gauge, bool backdropFirst) {
+            QImage image(gauge.size() * device.scale, device.format);
+            image.setDevicePixelRatio(device.scale);
+            image.fill(Qt::black);
+            if (backdropFirst) {
+                QPainter painter(&image);
+                painter.setBrushOrigin(-gauge.pos());
+                painter.fillRect(gauge.rect(), gauge.parentWidget()->palette().window());
+            }
+            gauge.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        EXPECT_TRUE(pixelsWithin(alone(*painting, false), alone(*beneath, true), tolerance));
     }
 };
 
-TEST_P(GaugeBackdrops, TheGaugeShowsWhatItsParentsFillBeneathItShows)
+TEST_P(GaugeBackdrops, TheNeedleGaugeShowsWhatItsParentsFillBeneathItShows)
 {
-    const auto &[device, backdrop] = GetParam();
-    QWidget filled;
-    QWidget own;
-    ZLRadialGaugeView *beneath = nullptr;
-    ZLRadialGaugeView *painting = nullptr;
-    makeTile(filled, beneath, backdrop.brush);
-    makeTile(own, painting, backdrop.brush);
-    painting->setPaintsParentBackground(true);
-    EXPECT_TRUE(painting->testAttribute(Qt::WA_OpaquePaintEvent));
-    if (device.animatedFor >= 0) {
-        beneath->animate();
-        painting->animate();
-        harness.advance(device.animatedFor);
-    }
-    auto shown = [&device](QWidget &parent) {
-        QImage image(parent.size() * device.scale, device.format);
-        image.setDevicePixelRatio(device.scale);
-        image.fill(Qt::black);
-        parent.render(&image);
-        return image;
-    };
-    const QImage expected = shown(filled);
-    // A gradient laid from a moved origin may round a step of its colours the other way.
-    const int tolerance = backdrop.brush.style() == Qt::SolidPattern ? 0 : 1;
-    for (int round = 0; round < 2; ++round)
-        EXPECT_TRUE(pixelsWithin(shown(own), expected, tolerance)) << "round " << round;
-    // The gauge on its own shows its parent's background round the dial as well.
-    auto alone = [&device](ZLRadialGaugeView &gauge, bool backdropFirst) {
-        QImage image(gauge.size() * device.scale, device.format);
-        image.setDevicePixelRatio(device.scale);
-        image.fill(Qt::black);
-        if (backdropFirst) {
-            QPainter painter(&image);
-            painter.setBrushOrigin(-gauge.pos());
-            painter.fillRect(gauge.rect(), gauge.parentWidget()->palette().window());
-        }
-        gauge.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
-    };
-    EXPECT_TRUE(pixelsWithin(alone(*painting, false), alone(*beneath, true), tolerance));
+    expectTheParentsFill<ZLRadialGaugeView>(needleTile);
+}
+
+TEST_P(GaugeBackdrops, TheCircleGaugeShowsWhatItsParentsFillBeneathItShows)
+{
+    expectTheParentsFill<ZLCircleGaugeView>(circleTile);
 }
 
 const Backdrop kBackdrops[] = {{"one colour", QBrush(QColor(0x20, 0x60, 0x90))}, {"a gradient", diagonalGradient()}};
@@ -642,19 +653,20 @@ TEST(GaugeFrames, StepsRepaintOnlyWhatTheyChangeAndShowWhatAWholePaintShows)
     EXPECT_GT(partial, 20);
 }
 
-// A needle gauge that paints its parent's background itself is opaque to its window, which then
-// paints nothing beneath it: at every step of its animations the window shows what it shows with a
-// twin gauge whose parent fills the background beneath it, where the page has a colour of its own.
-TEST(GaugeFrames, AGaugeThatPaintsItsParentsBackgroundShowsWhatTheParentsFillShowsAtEveryFrame)
+// A gauge that paints its parent's background itself is opaque to its window, which then paints
+// nothing beneath it: at every step of their animations the window shows what it shows with twin
+// gauges whose parent fills the background beneath them, where the page has a colour of its own.
+TEST(GaugeFrames, GaugesThatPaintTheirParentsBackgroundShowWhatTheParentsFillShowsAtEveryFrame)
 {
     kit::test::Harness harness(kit::DeviceProfile::phone(), kit::Orientation::Portrait, kit::AnimationClock::Mode::Stepped);
     struct Page
     {
         QWidget window;
         ZLRadialGaugeView *needle;
+        ZLCircleGaugeView *circle;
         explicit Page(bool paintsBackground)
         {
-            window.resize(300, 180);
+            window.resize(460, 180);
             QPalette palette = window.palette();
             palette.setColor(QPalette::Window, QColor(0xf4, 0xf1, 0xea));
             window.setPalette(palette);
@@ -662,6 +674,10 @@ TEST(GaugeFrames, AGaugeThatPaintsItsParentsBackgroundShowsWhatTheParentsFillSho
             needleTile(*needle);
             needle->move(30, 10);
             needle->setPaintsParentBackground(paintsBackground);
+            circle = new ZLCircleGaugeView(&window);
+            circleTile(*circle);
+            circle->move(290, 12);
+            circle->setPaintsParentBackground(paintsBackground);
         }
         void repaintChanged()
         {
@@ -678,6 +694,7 @@ TEST(GaugeFrames, AGaugeThatPaintsItsParentsBackgroundShowsWhatTheParentsFillSho
         page->window.repaint();
         ASSERT_FALSE(windowPixels(page->window).isNull());
         page->needle->animate();
+        page->circle->animate();
         page->repaintChanged();
     }
     EXPECT_TRUE(samePixels(windowPixels(own.window), windowPixels(filled.window)));
@@ -688,6 +705,7 @@ TEST(GaugeFrames, AGaugeThatPaintsItsParentsBackgroundShowsWhatTheParentsFillSho
             if (frame == 20) {
                 page->needle->setValue(0.15);
                 page->needle->reDraw();
+                page->circle->setValue(0.4);
             }
             page->repaintChanged();
         }
