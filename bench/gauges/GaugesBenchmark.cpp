@@ -2,8 +2,9 @@
 // target tick) and 20 circle gauges of tile size, on a page shown at scale 2. One animation frame
 // is a tick of the kit clock (1/60 s) and the repaint that the window then makes into its backing
 // store, as the app's frames are made: only the parts of the page that the tick changed are
-// painted again (page background included), not the whole page into a cleared image. The page
-// has been painted once before its animation starts, as a page on screen has. The goal is 8 ms.
+// painted again (page background included, which the gauges paint themselves, as the tiles'
+// forms make them), not the whole page into a cleared image. The page has been painted once
+// before its animation starts, as a page on screen has. The goal is 8 ms.
 // A check after the frames compares the window with a full paint of the page, so a frame that
 // painted too little shows as an error rather than as a fast frame. One reDraw() of a needle
 // gauge (every layer re-laid and its path rebuilt) has a goal of 1 ms.
