@@ -50,13 +50,15 @@ QImage GaugeLayerCache::solidPixels(const Piece &piece)
 void GaugeLayerCache::paintView(QWidget &view, const QRegion &region, std::initializer_list<const GaugeLayerGroup *> containers,
                                 bool parentBackground)
 {
-    // The parent's background, laid as the parent lays it.
-    const QWidget *parent = parentBackground ? view.parentWidget() : nullptr;
+    // The parent's background, laid as the parent lays it; a view made a window of its own shows
+    // its own palette's, as a window that fills its background would.
+    const QWidget *parent = !parentBackground ? nullptr : view.parentWidget() ? view.parentWidget() : &view;
     const QBrush backdrop = parent ? parent->palette().brush(parent->backgroundRole()) : QBrush();
+    const QPoint origin = parent && parent != &view ? -view.pos() : QPoint();
     if (view.contentsRect().width() <= 0 || view.contentsRect().height() <= 0) {
         if (parent) {
             QPainter painter(&view);
-            painter.setBrushOrigin(-view.pos());
+            painter.setBrushOrigin(origin);
             for (const QRect &r : region)
                 painter.fillRect(r, backdrop);
         }
@@ -64,7 +66,7 @@ void GaugeLayerCache::paintView(QWidget &view, const QRegion &region, std::initi
     }
     QPainter painter(&view);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrushOrigin(-view.pos());
+    painter.setBrushOrigin(origin);
     paint(painter, view.size(), containers, &region, parent ? &backdrop : nullptr);
 }
 

@@ -10,11 +10,11 @@
 #include <QRegion>
 #include <QSize>
 
-class QWidget;
-
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 // Paints a gauge view's containers bottom to top, keeping what stands still as pictures: each run
 // of layers that no animation moves is drawn once into an image at the painter's pixel scale and

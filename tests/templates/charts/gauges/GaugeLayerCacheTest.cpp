@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -352,6 +353,54 @@ INSTANTIATE_TEST_SUITE_P(Devices, GaugeBackdrops, ::testing::Combine(::testing::
                                      c = '_';
                              return name;
                          });
+
+// A gauge that paints its parent's background shows it also where it has no room to lay out in,
+// and one made a window of its own shows its own palette's background, as a window that fills
+// its background would.
+TEST(GaugeBackdrop, WithNoRoomOrNoParentTheGaugeStillShowsTheBackground)
+{
+    kit::test::Harness harness;
+    auto page = [](bool withGauge) {
+        auto parent = std::make_unique<QWidget>();
+        parent->resize(200, 120);
+        parent->setAutoFillBackground(true);
+        QPalette palette = parent->palette();
+        palette.setColor(QPalette::Window, QColor(0x20, 0x60, 0x90));
+        parent->setPalette(palette);
+        if (withGauge) {
+            auto *gauge = new ZLCircleGaugeView(parent.get());
+            circleTile(*gauge);
+            gauge->setGeometry(10, 10, 60, 60);
+            gauge->setContentsMargins(40, 40, 40, 40);
+            gauge->setPaintsParentBackground(true);
+        }
+        return parent;
+    };
+    auto shown = [](QWidget &widget) {
+        QImage image(widget.size() * 2, QImage::Format_RGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::black);
+        widget.render(&image);
+        return image;
+    };
+    EXPECT_TRUE(samePixels(shown(*page(true)), shown(*page(false))));
+
+    // What a window that fills its background shows: its palette's colour beneath the gauge.
+    ZLRadialGaugeView alone(nullptr);
+    needleTile(alone);
+    QImage expected(alone.size() * 2, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(2);
+    expected.fill(alone.palette().window().color());
+    alone.render(&expected, QPoint(), QRegion(), QWidget::DrawChildren);
+    ZLRadialGaugeView painting(nullptr);
+    needleTile(painting);
+    painting.setPaintsParentBackground(true);
+    QImage image(painting.size() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::black);
+    painting.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_TRUE(samePixels(image, expected));
+}
 
 // A device of other pixels is given each solid run's own pixels: what a view shows on it is what
 // it shows on a device of 32-bit pixels, converted.
