@@ -59,8 +59,7 @@ void GaugeLayerCache::paintView(QWidget &view, const QRegion &region, std::initi
         if (parent) {
             QPainter painter(&view);
             painter.setBrushOrigin(origin);
-            for (const QRect &r : region)
-                painter.fillRect(r, backdrop);
+            fillWhole(painter, region, backdrop);
         }
         return;
     }
@@ -97,13 +96,7 @@ void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initi
     const qint64 pixels = plain ? qint64(std::ceil(viewSize.width() * scale + 1)) * qint64(std::ceil(viewSize.height() * scale + 1)) : 0;
     const bool direct = !plain || viewSize.isEmpty() || pixels > kMostPixels;
     if (backdrop && (direct || backdrop->style() != Qt::SolidPattern || !backdrop->isOpaque())) {
-        // Filled whole, in the view's coordinates, with edges as sharp as a parent's fill.
-        const QRegion shown = visible ? *visible & QRect(QPoint(0, 0), viewSize) : QRegion(QRect(QPoint(0, 0), viewSize));
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        for (const QRect &r : shown)
-            painter.fillRect(r, *backdrop);
-        painter.restore();
+        fillWhole(painter, visible ? *visible & QRect(QPoint(0, 0), viewSize) : QRegion(QRect(QPoint(0, 0), viewSize)), *backdrop);
         backdrop = nullptr;
     }
     if (direct) {
@@ -198,6 +191,16 @@ void GaugeLayerCache::paint(QPainter &painter, const QSize &viewSize, std::initi
     if (backdrop)
         fillBackdrop(painter, backdrop->color(), shownPixels);
     paintSteps(visible, &shownPixels);
+}
+
+void GaugeLayerCache::fillWhole(QPainter &painter, const QRegion &region, const QBrush &brush)
+{
+    // In the view's coordinates, with edges as sharp as a parent's fill.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const QRect &r : region)
+        painter.fillRect(r, brush);
+    painter.restore();
 }
 
 void GaugeLayerCache::fillBackdrop(QPainter &painter, const QColor &color, const QRect &area) const

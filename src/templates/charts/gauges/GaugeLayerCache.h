@@ -76,6 +76,8 @@ private:
     static QImage solidPixels(const Piece &piece);
     // Copies the pieces of the picture that reach `visible` (in device pixels), or all of them.
     void show(QPainter &painter, const Picture &picture, const QRect *visible) const;
+    // Fills `region` (in the painter's coordinates) with `brush`, all of it.
+    static void fillWhole(QPainter &painter, const QRegion &region, const QBrush &brush);
     // Fills `area` (in device pixels) with `color`, but not beneath the solid pieces of the
     // pictures.
     void fillBackdrop(QPainter &painter, const QColor &color, const QRect &area) const;
