@@ -92,10 +92,23 @@ ActivityViewController::FolderChooser &sheetFolderChooser()
     return chooser;
 }
 
+// Where the folder dialog opens: the first of the user's usual folders that is there. A home
+// without a Downloads folder would leave the dialog on a path that does not exist, with Save grey.
+QString existingStartFolder()
+{
+    for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation,
+                                QStandardPaths::HomeLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::rootPath();
+}
+
 // The default save: the user picks the folder, the items go there.
 void saveItemsToChosenFolder(const QVariantList &items)
 {
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString start = existingStartFolder();
     auto save = [items](const QString &folder) {
         if (folder.isEmpty())
             return;

@@ -2,6 +2,7 @@
 
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/View.h"
@@ -81,6 +82,11 @@ public:
         m_dimming->show();
         m_dimming->lower();
         view::setAlpha(m_dimming, 0);
+        // A screen that closes on a tap outside it (a picker) hears the tap on the dimming.
+        addGestureRecognizer(m_dimming, std::make_shared<TapGestureRecognizer>([this](GestureRecognizer &) {
+            if (ViewController *presented = presentedViewController(); presented && !presented->isBeingDismissed())
+                presented->closeOnEscape();
+        }));
         QPointer<QWidget> dimming = m_dimming;
         if (ViewController *presenting = presentingViewController(); presenting && presenting->transitionCoordinator())
             presenting->transitionCoordinator()->animateAlongsideTransition(

@@ -114,10 +114,11 @@ public:
     bool isMovingToParentViewController() const { return m_movingToParent; }
     bool isMovingFromParentViewController() const { return m_movingFromParent; }
 
-    // Escape while this screen is presented on top. A screen whose outside is its own (a panel
-    // with its catcher, a popup over its dimming) closes itself here, as a tap there would, and
-    // answers true; the default answers false and leaves Escape to the kit (an alert's cancel
-    // button, a Cancel bar button, a tap outside).
+    // Escape while this screen is presented on top, or a tap on the dimming around it when it is
+    // a sheet. A screen whose outside is its own (a panel with its catcher, a popup over its
+    // dimming) or that closes as a tap outside would close it (a picker on a sheet) closes itself
+    // here and answers true; the default answers false and leaves Escape to the kit (an alert's
+    // cancel button, a Cancel bar button, a tap outside) and the sheet's dimming does nothing.
     virtual bool closeOnEscape() { return false; }
 
     ModalPresentationStyle modalPresentationStyle() const { return m_modalPresentationStyle; }

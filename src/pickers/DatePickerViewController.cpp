@@ -176,6 +176,14 @@ void DateWheelPickerViewController::viewDidLoad()
         kit::view::setBackgroundColor(view(), Qt::transparent);
 }
 
+bool DateWheelPickerViewController::closeOnEscape()
+{
+    if (m_form != Form::sheet)
+        return false;
+    dismiss();
+    return true;
+}
+
 void DateWheelPickerViewController::didEndSelecting()
 {
     if (!m_wheel)

@@ -67,6 +67,8 @@ public:
     using PickerBaseViewController::adaptivePresentationStyle;
     kit::ModalPresentationStyle adaptivePresentationStyle() const override;
     void viewDidLoad() override;
+    // The sheet form closes on Escape as on its Cancel; the popover leaves Escape to the kit.
+    bool closeOnEscape() override;
 
 protected:
     kit::DatePicker *wheel() const { return m_wheel; }

@@ -101,6 +101,19 @@ void TextPickerViewController::didEndSelecting()
         receiver->pickerViewControllerDidSelectText(this, text, callbackObject());
 }
 
+// A tap outside the popover (or Escape) keeps what was typed, as Done does: a changed text goes
+// through the same check and is handed on, and the receiver dismisses the picker. A text that
+// fails the check keeps the popover open under its alert, so nothing typed is thrown away.
+bool TextPickerViewController::popoverPresentationControllerShouldDismissPopover(kit::PopoverPresentationController *controller)
+{
+    const QString text = m_actionTextView ? m_actionTextView->text() : QString();
+    const bool typed = m_originalText ? text != *m_originalText : !text.isEmpty();
+    if (!typed || !delegate())
+        return PickerBaseViewController::popoverPresentationControllerShouldDismissPopover(controller);
+    finishSelection();
+    return false;
+}
+
 void TextPickerViewController::viewDidAppear(bool animated)
 {
     PickerBaseViewController::viewDidAppear(animated);

@@ -42,6 +42,7 @@ public:
     bool validateData() override;
     void didEndSelecting() override;
     void viewDidAppear(bool animated) override;
+    bool popoverPresentationControllerShouldDismissPopover(kit::PopoverPresentationController *controller) override;
 
 private:
     void showMessage(const QString &message);

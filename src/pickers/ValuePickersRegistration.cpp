@@ -128,6 +128,12 @@ Sheet buildSheet(Picker &picker)
         if (auto self = std::dynamic_pointer_cast<Picker>(weak.lock()))
             self->done();
     });
+    // The sheet's view covers the dimmed screen above the panel: a tap there is Cancel.
+    kit::addGestureRecognizer(root, std::make_shared<kit::TapGestureRecognizer>([weak, panel = QPointer<QWidget>(panel)](kit::GestureRecognizer &tap) {
+        auto self = std::dynamic_pointer_cast<Picker>(weak.lock());
+        if (self && panel && !panel->rect().contains(tap.locationInView(panel).toPoint()))
+            self->dismiss();
+    }));
     return {root, panel, bar, title, wheel};
 }
 

@@ -16,6 +16,13 @@ ZLSurveyPickerViewController::~ZLSurveyPickerViewController()
     unRegisterKeyboardObserver();
 }
 
+bool ZLSurveyPickerViewController::closeOnEscape()
+{
+    if (m_cancelButton && m_cancelButton->isEnabled())
+        cancelPressed();
+    return true;
+}
+
 void ZLSurveyPickerViewController::setCancelButton(QPushButton *button)
 {
     m_cancelButton = button;

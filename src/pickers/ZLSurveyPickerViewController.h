@@ -43,6 +43,9 @@ public:
     virtual void cancelPressed() = 0;
     virtual void donePressed() = 0;
 
+    // Escape, or a tap on the dimming around the sheet, is the cancel button.
+    bool closeOnEscape() override;
+
     // A button's title colour for the normal state, as the bar sets it.
     static QColor titleColor(const QAbstractButton *button);
     static void setTitleColor(QAbstractButton *button, const QColor &color);

@@ -57,3 +57,9 @@ kit::Ref<CustomModalPresentationAnimationController> ZLModalViewController::anim
 {
     return std::make_shared<CustomModalPresentationAnimationController>(false);
 }
+
+bool ZLModalViewController::closeOnEscape()
+{
+    kit::ViewController *top = topViewController();
+    return top && top->closeOnEscape();
+}

@@ -29,6 +29,10 @@ public:
     virtual kit::Ref<CustomModalPresentationAnimationController> animatorForPresent();
     virtual kit::Ref<CustomModalPresentationAnimationController> animatorForDismiss();
 
+    // The sheet covers the whole screen, so the kit finds no outside: the screen on the sheet
+    // says how Escape closes it.
+    bool closeOnEscape() override;
+
 protected:
     void commonInit();
     // The navigation view is clear: the dimmed screen shows above the sheet's own content.

@@ -14,6 +14,7 @@
 #include "pickers/DatePickerViewController.h"
 #include "pickers/QRPickerViewController.h"
 #include "pickers/SearchPickerViewController.h"
+#include "pickers/TextPickerViewController.h"
 #include "pickers/ZLParametersHelper.h"
 #include "ui/UiRegistration.h"
 #include "import/ZLCoreDataImport.h"
@@ -42,6 +43,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
@@ -291,6 +293,46 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// A text popover closed by a tap outside it (a tap on Submit is one) or by Escape keeps what
+// was typed, as Done does; closed untouched, it leaves the value as it was.
+TEST_F(ActionPickersTest, TextPopover_ClosedOutsideOrByEscape_KeepsWhatWasTyped)
+{
+    struct Way
+    {
+        const char *name;
+        bool escape;
+        QString typed; // empty: nothing typed
+    };
+    const Way ways[] = {{"tap outside", false, QStringLiteral("A-1001")},
+                        {"Escape", true, QStringLiteral("A-2002")},
+                        {"tap outside, nothing typed", false, QString()}};
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        form.reset();
+        navigation.reset();
+        harness.reset();
+        show(kit::DeviceProfile::tablet());
+        const Ref<ZLActionParameter> asset = parameter(QStringLiteral("AP_PRM_ASSET"));
+        ASSERT_TRUE(asset);
+        const QString before = asset->selectedValue();
+        tapRow(QStringLiteral("AP_PRM_ASSET"));
+        const kit::Ref<TextPickerViewController> picker = presented<TextPickerViewController>();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(picker->actionTextView());
+        ASSERT_EQ(presentedNavigation()->modalPresentationStyle(), kit::ModalPresentationStyle::Popover);
+        if (!way.typed.isEmpty())
+            ASSERT_TRUE(harness->type(picker->actionTextView(), way.typed));
+        if (way.escape)
+            harness->pressKey(Qt::Key_Escape);
+        else
+            ASSERT_TRUE(harness->tapAt(kit::Screen::main().bounds().topLeft() + QPoint(10, 200)));
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(20); return presentedNavigation() == nullptr; }, 5000))
+            << "the popover closes";
+        quietAlerts();
+        EXPECT_EQ(asset->selectedValue(), way.typed.isEmpty() ? before : way.typed);
+    }
+}
 
 TEST_F(ActionPickersTest, SearchPicker_IsAFormSheet_WithTheListsRequestBody_AndTakesOnlyItsOwnKindOfDataItem)
 {

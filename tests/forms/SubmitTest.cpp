@@ -8,6 +8,7 @@
 
 #include "platform/kit/AlertController.h"
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
 #include <QLocale>
@@ -561,6 +562,30 @@ TEST_F(SubmitTest, APickerResultWithNoCurrentQuestion_IsIgnored)
     EXPECT_EQ(model(QStringLiteral("Q"))->selectedIndexes(), (std::optional<QList<int>>(QList<int>{1})));
     EXPECT_TRUE(model(QStringLiteral("Q"))->customValue().isEmpty());
     EXPECT_FALSE(screen->presentedViewController());
+}
+
+// The question's list picker is a sheet that closes as every picker does: Escape and a tap on
+// the dimmed screen around it are its cancel, and the answer stays as it was.
+TEST_F(SubmitTest, TheListPicker_ClosesOnEscapeAndOnATapOutside_KeepingTheAnswer)
+{
+    question(QStringLiteral("Q"), QStringLiteral("MultipleChoice"))->setQuestionOptions(QVariantList{QStringLiteral("a"), QStringLiteral("b")});
+    section(page(QStringLiteral("P1"), 1), QStringLiteral("S1"), {QStringLiteral("Q")});
+    show();
+    model(QStringLiteral("Q"))->setSelectedIndexes(QList<int>{1});
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "tap outside");
+        screen->openPickerForModel(model(QStringLiteral("Q")));
+        settle();
+        auto *picker = dynamic_cast<ZLListPickerViewController *>(screen->presentedViewController());
+        ASSERT_TRUE(picker);
+        ASSERT_EQ(picker->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+        if (escape)
+            harness->pressKey(Qt::Key_Escape);
+        else
+            ASSERT_TRUE(harness->tapAt(kit::Screen::main().bounds().topLeft() + QPoint(10, 500)));
+        ASSERT_TRUE(runMainUntil([&] { settle(); return !screen->presentedViewController(); }, 20000)) << "the picker closes";
+        EXPECT_EQ(model(QStringLiteral("Q"))->selectedIndexes(), (std::optional<QList<int>>(QList<int>{1})));
+    }
 }
 
 // ---- Grabs ----

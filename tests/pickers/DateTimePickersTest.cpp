@@ -201,6 +201,60 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"SheetCancelButton", FinishCase::SheetCancelButton, true, false}),
     [](const ::testing::TestParamInfo<FinishCase> &info) { return std::string(info.param.name); });
 
+// The date and time sheets of the phone close as every picker does: Escape and a tap on the
+// dimmed screen above the panel are Cancel, and send nothing; a tap on the panel keeps it open.
+TEST_F(ValuePickerTest, CompactSheets_EscapeAndATapAboveThePanel_CloseAsCancel)
+{
+    harness.setProfile(kit::DeviceProfile::phone());
+    enum class Way { Escape, TapAbove, TapOnThePanel };
+    struct Case
+    {
+        const char *name;
+        bool time;
+        Way way;
+    };
+    const Case cases[] = {{"date, Escape", false, Way::Escape},          {"date, tap above", false, Way::TapAbove},
+                          {"time, Escape", true, Way::Escape},           {"time, tap above", true, Way::TapAbove},
+                          {"time, tap on the panel", true, Way::TapOnThePanel}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t sentBefore = receiver.sent();
+        const Ref<ZLParameter> p = c.time ? parameter(1, QStringLiteral("System.TimeSpan"), QString(), QStringLiteral("08:15:00"))
+                                          : parameter(0, QStringLiteral("System.DateTime"), QStringLiteral("DateAndTime"),
+                                                      QStringLiteral("Dec-01-2026 00:00"));
+        auto *base = present(p);
+        ASSERT_TRUE(base);
+        ASSERT_TRUE(c.time ? dynamic_cast<CompactTimePickerViewController *>(base) != nullptr
+                           : dynamic_cast<CompactDatePickerViewController *>(base) != nullptr);
+        auto *picker = static_cast<DateWheelPickerViewController *>(base);
+        kit::DatePicker *wheel = c.time ? dynamic_cast<CompactTimePickerViewController *>(base)->actionTimePicker()
+                                        : dynamic_cast<CompactDatePickerViewController *>(base)->actionDatePicker();
+        ASSERT_TRUE(wheel);
+        wheel->setDate(QDateTime(QDate(2026, 12, 5), QTime(14, 30)));
+        switch (c.way) {
+        case Way::Escape:
+            harness.pressKey(Qt::Key_Escape);
+            break;
+        case Way::TapAbove:
+            ASSERT_TRUE(harness.tapAt(QPoint(harness.window().width() / 2, 60)));
+            break;
+        case Way::TapOnThePanel:
+            ASSERT_TRUE(harness.tap(picker->titleLabel()));
+            break;
+        }
+        const bool closes = c.way != Way::TapOnThePanel;
+        if (closes)
+            ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(20); return !presented(); }, 5000));
+        harness.flush();
+        EXPECT_EQ(presented(), !closes);
+        EXPECT_EQ(receiver.sent(), sentBefore) << "nothing is sent";
+        if (presented()) {
+            picker->cancel();
+            ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(20); return !presented(); }, 5000));
+        }
+    }
+}
+
 TEST_F(ValuePickerTest, DatePopover_Is320By162_StaysAPopover_NoLeftButton)
 {
     const Ref<ZLParameter> p = parameter(0, QStringLiteral("System.DateTime"), QStringLiteral("DateAndTime"));

@@ -362,6 +362,7 @@ TEST_F(ReportRightMenuTest, Export_ThePrivateCaptureLivesAsLongAsItsPreview)
     const QString saved = QDir(chosen).filePath(QStringLiteral("ReportCapture.png"));
     ASSERT_TRUE(dispatch::runMainUntil([&] { return QFile::exists(saved); }, 5000));
     EXPECT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(QFileInfo(offered).isDir()) << qPrintable(offered) << ": the folder dialog opens on a folder that is there";
     EXPECT_EQ(QImage(saved).size(), capture.size());
     harness.flush();
     EXPECT_EQ(harness.topViewController(), previewing) << "the preview stays once the sheet has gone";
