@@ -5,12 +5,15 @@
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/Window.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QUrl>
@@ -46,30 +49,64 @@ const SettingsRow *settingsRow(Resource resource)
     return nullptr;
 }
 
+// Ctrl+, anywhere in the app opens the system's privacy settings, unless they are up already.
+class SystemSettingsKey : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Comma || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+            return false;
+        if (!key->isAutoRepeat() && !shownPage().lock())
+            kit::Application::shared().openURL(QUrl(platform::privacy::OpenSettingsURLString));
+        return true;
+    }
+
+public:
+    static std::weak_ptr<kit::ViewController> &shownPage()
+    {
+        static std::weak_ptr<kit::ViewController> page;
+        return page;
+    }
+};
+
 } // namespace
 
 ZLAppSettingsViewController::ZLAppSettingsViewController()
 {
-    setTitle(QStringLiteral("Settings"));
+    setTitle(QStringLiteral("Privacy"));
 }
 
 void ZLAppSettingsViewController::install()
 {
     Privacy::setPrompt(&ZLAppSettingsViewController::askForPermission);
-    kit::Application::shared().setSchemeHandler(QUrl(platform::privacy::OpenSettingsURLString).scheme(), [](const QUrl &) {
-        kit::ViewController *top = kit::Application::shared().topViewController();
-        if (!top)
-            return false;
-        auto page = std::make_shared<ZLAppSettingsViewController>();
-        auto navigation = std::make_shared<kit::NavigationController>(page);
-        std::weak_ptr<kit::ViewController> weakPage = page;
-        page->navigationItem().setRightBarButtonItem(kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [weakPage](kit::BarButtonItem &) {
-            if (auto shown = weakPage.lock())
-                shown->dismiss(true);
-        }));
-        top->present(navigation, true);
-        return true;
-    });
+    kit::Application::shared().setSchemeHandler(QUrl(platform::privacy::OpenSettingsURLString).scheme(),
+                                                [](const QUrl &) { return show(); });
+    static SystemSettingsKey *key = nullptr;
+    if (!key && qApp) {
+        key = new SystemSettingsKey;
+        qApp->installEventFilter(key);
+    }
+}
+
+bool ZLAppSettingsViewController::show()
+{
+    kit::ViewController *top = kit::Application::shared().topViewController();
+    if (!top)
+        return false;
+    auto page = std::make_shared<ZLAppSettingsViewController>();
+    auto navigation = std::make_shared<kit::NavigationController>(page);
+    std::weak_ptr<kit::ViewController> weakPage = page;
+    page->navigationItem().setRightBarButtonItem(kit::BarButtonItem::withSystemItem(kit::BarButtonItem::SystemItem::Done, [weakPage](kit::BarButtonItem &) {
+        if (auto shown = weakPage.lock())
+            shown->dismiss(true);
+    }));
+    SystemSettingsKey::shownPage() = page;
+    top->present(navigation, true);
+    return true;
 }
 
 namespace {
@@ -175,7 +212,9 @@ void ZLAppSettingsViewController::askForPermission(Resource resource, Privacy::A
 kit::Switch *ZLAppSettingsViewController::switchFor(Resource resource) const
 {
     const auto found = m_switches.find(resource);
-    return found == m_switches.end() ? nullptr : found->second;
+    if (found == m_switches.end() || Privacy::authorizationStatus(resource) == AuthorizationStatus::NotDetermined)
+        return nullptr;
+    return found->second;
 }
 
 void ZLAppSettingsViewController::loadView()
@@ -188,10 +227,20 @@ void ZLAppSettingsViewController::loadView()
     auto *rows = new QVBoxLayout(page);
     rows->setContentsMargins(16, 16, 16, 16);
     rows->setSpacing(12);
+    // The system's body text.
+    const QFont body = kit::fontWithSize(page->font(), 17);
+    auto *nothingAsked = new QLabel(QStringLiteral("No access has been asked for yet."));
+    nothingAsked->setTextFormat(Qt::PlainText);
+    nothingAsked->setFont(body);
+    rows->addWidget(nothingAsked);
+    m_nothingAsked = nothingAsked;
     for (const SettingsRow &row : settingsRows) {
-        auto *line = new QHBoxLayout;
+        auto *holder = new QWidget;
+        auto *line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
         auto *title = new QLabel(QString::fromLatin1(row.title));
         title->setTextFormat(Qt::PlainText);
+        title->setFont(body);
         auto *toggle = new kit::Switch;
         toggle->setObjectName(QStringLiteral("privacy.") + Privacy::key(row.resource));
         const Resource resource = row.resource;
@@ -202,8 +251,9 @@ void ZLAppSettingsViewController::loadView()
         line->addWidget(title);
         line->addStretch();
         line->addWidget(toggle);
-        rows->addLayout(line);
+        rows->addWidget(holder);
         m_switches[row.resource] = toggle;
+        m_rows[row.resource] = holder;
     }
     rows->addStretch();
     setView(page);
@@ -217,7 +267,14 @@ void ZLAppSettingsViewController::viewWillAppear(bool animated)
 
 void ZLAppSettingsViewController::refresh()
 {
-    for (const auto &[resource, toggle] : m_switches)
-        toggle->setOn(Privacy::authorizationStatus(resource) == AuthorizationStatus::Authorized
-                      || Privacy::authorizationStatus(resource) == AuthorizationStatus::AuthorizedWhenInUse);
+    bool anyAsked = false;
+    for (const auto &[resource, toggle] : m_switches) {
+        const AuthorizationStatus status = Privacy::authorizationStatus(resource);
+        toggle->setOn(status == AuthorizationStatus::Authorized || status == AuthorizationStatus::AuthorizedWhenInUse);
+        const bool asked = status != AuthorizationStatus::NotDetermined;
+        m_rows[resource]->setVisible(asked);
+        anyAsked = anyAsked || asked;
+    }
+    if (m_nothingAsked)
+        m_nothingAsked->setVisible(!anyAsked);
 }

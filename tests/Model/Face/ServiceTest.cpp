@@ -7,7 +7,9 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/notify/Notify.h"
@@ -288,6 +290,8 @@ TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)
     EXPECT_TRUE(closeOnly->title().isEmpty());
     EXPECT_TRUE(closeOnly->message().isEmpty());
 
+    // The camera was refused; nothing else was ever asked for.
+    ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Camera, AuthorizationStatus::Denied));
     const QString body = QStringLiteral("Zenlark has no access to the camera. You can enable access in Privacy Settings.");
     auto alert = ZLService::alertWithTitle(QString(), body, true);
     root->present(alert, true);
@@ -303,8 +307,9 @@ TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)
     auto *page = dynamic_cast<ZLAppSettingsViewController *>(harness.topNavigationController()->topViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("app-settings")));
+    for (const Resource never : {Resource::PhotoLibrary, Resource::Contacts, Resource::Location})
+        EXPECT_EQ(page->switchFor(never), nullptr) << "a row only for what the app asked for";
 
-    ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::PhotoLibrary, AuthorizationStatus::Authorized));
     kit::Switch *camera = page->switchFor(Resource::Camera);
     ASSERT_NE(camera, nullptr);
     EXPECT_FALSE(camera->isOn());
@@ -315,6 +320,51 @@ TEST_F(ServiceTest, PermissionAlertOffersTheSettingsWhoseSwitchesFlipTheStatus)
     std::optional<bool> answer;
     ZLService::authorizeMediaType(MediaTypeVideo, [&](bool granted) { answer = granted; });
     EXPECT_EQ(answer, false);
+}
+
+// After "Don't Allow" the user goes to the system's privacy settings, as the denied message says
+// (Ctrl+, from anywhere in the app), turns the location on there, and the next request follows.
+TEST_F(ServiceTest, PrivacySettings_ReachedByTheKey_ShowWhatWasAsked_AndTheNextRequestFollowsTheChange)
+{
+    kit::test::Harness harness;
+    harness.setRootViewController(std::make_shared<kit::ViewController>());
+    ZLAppSettingsViewController::install();
+    std::optional<bool> first;
+    ZLLocationHandler::askForPermissionIfUndetermined([&] { first = ZLLocationHandler::hasPerrmition(); });
+    ASSERT_TRUE(runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+    ASSERT_TRUE(harness.flush());
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Don't Allow")));
+    ASSERT_TRUE(runMainUntil([&] { return first.has_value(); }));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(*first);
+
+    harness.pressKey(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(runMainUntil([&] { harness.flush(20); return harness.topNavigationController() != nullptr; }));
+    auto *page = dynamic_cast<ZLAppSettingsViewController *>(harness.topNavigationController()->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), QStringLiteral("Privacy"));
+    // The key again does not stack a second page.
+    harness.pressKey(Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(harness.topNavigationController()->topViewController(), page);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("privacy-settings-location-denied")));
+    for (const Resource never : {Resource::Camera, Resource::PhotoLibrary, Resource::Contacts})
+        EXPECT_EQ(page->switchFor(never), nullptr);
+    kit::Switch *location = page->switchFor(Resource::Location);
+    ASSERT_NE(location, nullptr);
+    EXPECT_FALSE(location->isOn()) << "the answer given";
+    ASSERT_TRUE(harness.tap(location));
+    EXPECT_TRUE(location->isOn());
+    const kit::Ref<kit::BarButtonItem> done = page->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(done);
+    done->trigger();
+    ASSERT_TRUE(runMainUntil([&] { harness.flush(20); return harness.topNavigationController() == nullptr; }));
+
+    std::optional<bool> next;
+    ZLLocationHandler::askForPermissionIfUndetermined([&] { next = ZLLocationHandler::hasPerrmition(); });
+    ASSERT_TRUE(runMainUntil([&] { return next.has_value(); }));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(harness.currentAlert(), nullptr) << "nothing is asked again";
+    EXPECT_TRUE(*next);
 }
 
 TEST_F(ServiceTest, OpenAppSettingsRunsOnALaterTurn)
