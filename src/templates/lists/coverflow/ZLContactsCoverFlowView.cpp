@@ -105,8 +105,10 @@ kit::TableViewCell *ZLContactsCoverFlowView::cellForRowAtIndexPath(kit::TableVie
     auto *cell = static_cast<CoverFlowViewCell *>(table->dequeueReusableCell(CoverFlowViewCell::ReuseIdentifier, indexPath));
     if (!cell || indexPath.row < 0 || indexPath.row >= m_columnsArray.size())
         return cell;
-    const Ref<ZLGridColumn> &column = m_columnsArray[indexPath.row];
-    const Ref<ZLDICell> dataCell = m_row && column ? m_row->DIcellForDIcolumnID(column->dataItemColumnID()) : Ref<ZLDICell>();
+    // A row or a column that an import has replaced is not read: the page fills the card again.
+    const auto live = [](const platform::store::ManagedObject *object) { return object && object->isValid() && !object->isDeleted(); };
+    const Ref<ZLGridColumn> column = live(m_columnsArray[indexPath.row].get()) ? m_columnsArray[indexPath.row] : Ref<ZLGridColumn>();
+    const Ref<ZLDICell> dataCell = live(m_row.get()) && column ? m_row->DIcellForDIcolumnID(column->dataItemColumnID()) : Ref<ZLDICell>();
     CellViewModelRef model = cell->cellModel();
     if (!model) {
         model = CellViewModel::create();

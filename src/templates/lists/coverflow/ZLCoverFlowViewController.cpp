@@ -5,6 +5,9 @@
 
 #include "Model/CoreData/ZLContacts.h"
 #include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
+#include "Model/CoreData/ZLDIRow.h"
+#include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLDataItem.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLSlicer.h"
@@ -52,13 +55,7 @@ void ZLCoverFlowViewController::setContactsModelObject(const Ref<ZLContacts> &co
         setTabName(tab->name());
         setTitle(tab->name());
     }
-    if (const Ref<ZLDataItem> item = contacts->dataItem()) {
-        m_rowsArray = item->DIrowsWithSelectedSlicersDict(getDISlicersDict());
-        // Every card reads its row's cells: one read for all of them instead of one per card.
-        if (!m_rowsArray.isEmpty())
-            if (platform::store::Context *context = m_rowsArray.first()->managedObjectContext())
-                context->prefetchToMany(m_rowsArray, QString::fromLatin1(ZLDIRow::Keys::cells));
-    }
+    setRowsArray(currentRows());
     m_outGridActions = configureOutGridActionsForModelObject(contacts);
     if (!m_outGridActions.isEmpty()) {
         m_actionsNames.clear();
@@ -142,24 +139,57 @@ void ZLCoverFlowViewController::viewDidLayoutSubviews()
         m_coverFlow->reloadData();
 }
 
-void ZLCoverFlowViewController::filter()
+QList<ZLCoverFlowViewController::RowRef> ZLCoverFlowViewController::currentRows() const
 {
     const ZLContacts *contacts = m_contactsModelObject.get();
-    const Ref<ZLDataItem> item = contacts ? contacts->dataItem() : nullptr;
+    const Ref<ZLDataItem> item = contacts && contacts->isValid() && !contacts->isDeleted() ? contacts->dataItem() : nullptr;
     if (!item)
-        return;
+        return {};
     QList<RowRef> rows = item->DIrowsWithSelectedSlicersDict(getDISlicersDict());
     if (filterDict())
         rows = item->filterRows(rows, *filterDict());
-    m_rowsArray = rows;
+    return rows;
+}
+
+quint64 ZLCoverFlowViewController::rowsGeneration() const
+{
+    const platform::store::Context *context = m_contactsModelObject ? m_contactsModelObject->managedObjectContext() : nullptr;
+    if (!context)
+        return 0;
+    quint64 generation = 0;
+    for (const QString &entity : {ZLDIRow::entityName(), ZLDICell::entityName(), ZLDIColumn::entityName(), ZLGridColumn::entityName()}) {
+        const platform::store::EntityDescription *description = context->model().entity(entity);
+        generation = std::max(generation, description ? context->changeGeneration(description) : context->changeGeneration());
+    }
+    return generation;
+}
+
+void ZLCoverFlowViewController::setRowsArray(QList<RowRef> rows)
+{
+    m_rowsArray = std::move(rows);
+    m_rowsGeneration = rowsGeneration();
+    // Every card reads its row's cells: one read for all of them instead of one per card.
+    if (!m_rowsArray.isEmpty())
+        if (platform::store::Context *context = m_rowsArray.first()->managedObjectContext())
+            context->prefetchToMany(m_rowsArray, QString::fromLatin1(ZLDIRow::Keys::cells));
+}
+
+void ZLCoverFlowViewController::filter()
+{
+    const ZLContacts *contacts = m_contactsModelObject.get();
+    if (!contacts || !contacts->dataItem())
+        return;
+    setRowsArray(currentRows());
     if (m_coverFlow)
         m_coverFlow->reloadData();
 }
 
+// A write-back's change, or an import of the data item: the rows are read again, so no card
+// keeps a row or a column that the import replaced.
 void ZLCoverFlowViewController::updateDataItemID(const QString &dataItemID)
 {
     if (m_contactsModelObject && dataItemID == m_contactsModelObject->dataItemID() && m_coverFlow)
-        m_coverFlow->reloadData();
+        filter();
 }
 
 void ZLCoverFlowViewController::scrollToTop()
@@ -203,6 +233,19 @@ QWidget *ZLCoverFlowViewController::viewForItemAtIndex(kit::Carousel *, int inde
     const ZLContacts *contacts = m_contactsModelObject.get();
     if (!contacts || index < 0 || index >= m_rowsArray.size())
         return nullptr;
+    // The rows were replaced since they were read (an import of the data item): the carousel is
+    // filled again from the rows read anew on the next turn; until then a replaced row is not read.
+    if (!m_rowsRefreshQueued && rowsGeneration() != m_rowsGeneration) {
+        m_rowsRefreshQueued = true;
+        std::weak_ptr<kit::ViewController> weak = weak_from_this();
+        platform::dispatch::Queue::main()->async([weak] {
+            if (auto self = std::static_pointer_cast<ZLCoverFlowViewController>(weak.lock())) {
+                self->m_rowsRefreshQueued = false;
+                if (self->rowsGeneration() != self->m_rowsGeneration)
+                    self->filter();
+            }
+        });
+    }
     auto *card = dynamic_cast<ZLContactsCoverFlowView *>(reusingView);
     const QRect frame = getCoverFlowItemFrame();
     if (!card)
@@ -212,7 +255,9 @@ QWidget *ZLCoverFlowViewController::viewForItemAtIndex(kit::Carousel *, int inde
         card->resize(frame.size());
     if (!card)
         return nullptr;
-    const RowRef row = m_rowsArray[index];
+    RowRef row = m_rowsArray[index];
+    if (row && (!row->isValid() || row->isDeleted()))
+        row = nullptr;
     const Ref<ZLDICell> nameCell = row ? row->DIcellForDIcolumnID(contacts->columnNameDataItemID()) : nullptr;
     const Ref<ZLDICell> imageCell = row ? row->DIcellForDIcolumnID(contacts->columnImageDataItemID()) : nullptr;
     card->setColumnsArray(contacts->columnsArray());

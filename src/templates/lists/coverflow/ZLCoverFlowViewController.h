@@ -86,10 +86,18 @@ private:
     void fillImage(ZLContactsCoverFlowView &card, const RowRef &row, const QString &imageContent);
     void imageArrived(const RowRef &row, const PageCacheKey &key, const QImage &image);
     void launchAction(int index, const RowRef &row);
+    // The rows of the data item as the slicers and the tab filter leave them, read again.
+    QList<RowRef> currentRows() const;
+    void setRowsArray(QList<RowRef> rows);
+    // Of the rows, cells and columns the shown rows were read from: a later import that replaces
+    // them moves it, and the rows are read again before a card shows one.
+    quint64 rowsGeneration() const;
 
     platform::store::Ref<ZLContacts> m_contactsModelObject;
     QPointer<kit::Carousel> m_coverFlow;
     QList<RowRef> m_rowsArray;
+    quint64 m_rowsGeneration = 0;
+    bool m_rowsRefreshQueued = false;
     QList<ActionRef> m_outGridActions;
     QStringList m_actionsNames;
     PageCacheRef m_imageDict;

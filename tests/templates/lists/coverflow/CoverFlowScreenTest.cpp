@@ -6,6 +6,7 @@
 
 #include "ui/EmptyDataView.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
@@ -218,6 +219,49 @@ TEST_F(CoverFlowTest, DataItemUpdate_RedrawsTheSameRows_OtherItemsDoNothing)
     screen->updateDataItemID(QStringLiteral("DI_SITES"));
     harness->flush();
     EXPECT_EQ(card(0)->textLabel()->text(), QStringLiteral("North Yard East"));
+}
+
+// An import replaces the rows and a column while the cover flow shows them (one row gone, one
+// new): the next cards drawn show only what the new import wrote, and nothing replaced is read.
+TEST_F(CoverFlowTest, AnImportReplacingRowsAndColumns_CardsShowOnlyTheNewOnes_NothingReplacedIsRead)
+{
+    standardColumns();
+    contacts->setImageSource(QStringLiteral("None"));
+    for (int i = 1; i <= 5; ++i)
+        site(i, QStringLiteral("Site %1").arg(i));
+    show();
+    ASSERT_EQ(carousel().numberOfItems(), 5);
+    ASSERT_TRUE(card(0));
+    platform::log::Capture log;
+    // The import: the rows and the manager column go; its reply's rows and a phone column come.
+    for (const Ref<ZLDIRow> &old : item->rowsArray())
+        main()->deleteObject(old.get());
+    for (const Ref<ZLGridColumn> &column : contacts->columnsArray())
+        if (column->columnID() == QLatin1String("GC_MANAGER"))
+            main()->deleteObject(column.get());
+    gridColumn(QStringLiteral("GC_PHONE"), QStringLiteral("M"), QStringLiteral("Text"), 3);
+    for (int i = 11; i <= 13; ++i)
+        site(i, QStringLiteral("New site %1").arg(i));
+    save();
+    // The user swipes on: cards are drawn again, some of them reused.
+    carousel().scrollToItemAtIndex(2, false);
+    harness->flush();
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(); return carousel().numberOfItems() == 3; }, 5000));
+    harness->flush();
+    for (const Ref<ZLDIRow> &shown : screen->rowsArray())
+        EXPECT_TRUE(shown->isValid() && !shown->isDeleted());
+    for (int i = 0; i < carousel().numberOfItems(); ++i) {
+        ZLContactsCoverFlowView *c = card(i);
+        if (!c)
+            continue;
+        EXPECT_TRUE(c->textLabel()->text().startsWith(QLatin1String("New site"))) << qPrintable(c->textLabel()->text());
+        QStringList columns;
+        for (const Ref<ZLGridColumn> &column : c->columnsArray())
+            columns << column->columnID();
+        EXPECT_EQ(columns, (QStringList{QStringLiteral("GC_CITY"), QStringLiteral("GC_PHONE")}));
+    }
+    EXPECT_TRUE(log.lines(platform::log::Level::Warning).filter(QStringLiteral("invalid")).isEmpty())
+        << qPrintable(log.lines(platform::log::Level::Warning).join(QLatin1Char('\n')));
 }
 
 TEST_F(CoverFlowTest, ScrollToTop_BringsTheFirstCardBack)
