@@ -862,6 +862,7 @@ TEST_P(ShareScreens, TheImageShareScreensToolbar_TakesTheSkinsToolbarLook)
     for (QPushButton *button : {screen->shareButton(), screen->editButton()})
         EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), colors.cellSelectedColor())
             << button->text().toStdString();
+    saveGrab(QStringLiteral("image-share-screen-skinned"));
     kit::toolbar::setAppearance({});
 }
 
