@@ -6,11 +6,50 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace kit {
+
+namespace {
+
+SearchBarAppearance &sharedSearchBarAppearance()
+{
+    static SearchBarAppearance appearance;
+    return appearance;
+}
+
+void tintWithAppearance(QPushButton *button)
+{
+    const QColor tint = sharedSearchBarAppearance().buttonTintColor;
+    if (tint.isValid())
+        SearchBar::tintButton(button, tint);
+}
+
+} // namespace
+
+const SearchBarAppearance &SearchBar::appearance()
+{
+    return sharedSearchBarAppearance();
+}
+
+void SearchBar::setAppearance(const SearchBarAppearance &appearance)
+{
+    sharedSearchBarAppearance() = appearance;
+}
+
+void SearchBar::tintButton(QPushButton *button, const QColor &colour)
+{
+    if (!button || !colour.isValid())
+        return;
+    // A disabled button keeps its greyed title.
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+    button->setPalette(palette);
+}
 
 SearchBar::SearchBar(QWidget *parent)
     : QWidget(parent), m_field(new QLineEdit(this)), m_cancel(new QPushButton(this)), m_scopeBar(new QWidget(this))
@@ -28,6 +67,7 @@ SearchBar::SearchBar(QWidget *parent)
     m_cancel->setText(QStringLiteral("Cancel"));
     m_cancel->setFlat(true);
     m_cancel->hide();
+    tintWithAppearance(m_cancel);
     QObject::connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (auto delegate = m_delegate.lock())
             delegate->searchBarTextDidChange(this, text);

@@ -2,6 +2,7 @@
 
 #include "platform/kit/Ref.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +30,14 @@ public:
     virtual void selectedScopeButtonIndexDidChange(SearchBar *, int) {}
 };
 
+// The look every search bar takes unless it is given its own; the app sets it once at start-up.
+// Bars take it when they are made. An invalid colour leaves the kit's default.
+struct SearchBarAppearance
+{
+    // The title colour of the bar's button, "Cancel" (the scope buttons are not bar buttons).
+    QColor buttonTintColor;
+};
+
 // A search field: the return key searches, "Cancel" (shown when asked) ends editing and keeps
 // the text. Under the field an optional scope bar of buttons, one of them selected.
 class SearchBar : public QWidget
@@ -36,6 +45,14 @@ class SearchBar : public QWidget
 public:
     explicit SearchBar(QWidget *parent = nullptr);
     ~SearchBar() override;
+
+    // Main thread only.
+    static const SearchBarAppearance &appearance();
+    static void setAppearance(const SearchBarAppearance &appearance);
+    // Gives a button of the bar the title colour (the cancel button takes the appearance's when
+    // the bar is made).
+    static void tintButton(QPushButton *button, const QColor &colour);
+
     QString text() const;
     void setText(const QString &text);
     void setPlaceholder(const QString &placeholder);

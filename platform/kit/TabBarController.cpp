@@ -27,9 +27,39 @@ private:
     TabBarController *m_owner;
 };
 
+namespace {
+
+TabBarAppearance &sharedTabBarAppearance()
+{
+    static TabBarAppearance appearance;
+    return appearance;
+}
+
+const QColor DefaultTabBarTint(0, 122, 255);
+
+} // namespace
+
 TabBar::TabBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("kit.tabbar"));
+}
+
+const TabBarAppearance &TabBar::appearance()
+{
+    return sharedTabBarAppearance();
+}
+
+void TabBar::setAppearance(const TabBarAppearance &appearance)
+{
+    sharedTabBarAppearance() = appearance;
+}
+
+QColor TabBar::tintColor() const
+{
+    if (m_tint.isValid())
+        return m_tint;
+    const QColor shared = sharedTabBarAppearance().tintColor;
+    return shared.isValid() ? shared : DefaultTabBarTint;
 }
 
 void TabBar::setBarTintColor(const QColor &colour)
@@ -67,7 +97,7 @@ void TabBar::rebuild(const std::vector<Ref<ViewController>> &controllers, int se
         button->setText(title);
         button->setObjectName(QStringLiteral("kit.tab.%1").arg(i));
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, i == selected ? m_tint : QColor(146, 146, 146));
+        palette.setColor(QPalette::ButtonText, i == selected ? tintColor() : QColor(146, 146, 146));
         button->setPalette(palette);
         QObject::connect(button, &QToolButton::clicked, button, [tapped, i] { tapped(i); });
         button->show();

@@ -16,17 +16,31 @@ public:
     virtual void didSelectViewController(TabBarController * /*tabs*/, ViewController * /*controller*/) {}
 };
 
+// The look every tab bar takes unless it is given its own; the app sets it once at start-up.
+// Bars take it as they build their buttons. An invalid colour leaves the kit's default.
+struct TabBarAppearance
+{
+    // The title colour of the selected tab.
+    QColor tintColor;
+};
+
 // The bar of tabs at the bottom of a tab bar controller.
 class TabBar : public QWidget
 {
 public:
     static constexpr int Height = 49;
     explicit TabBar(QWidget *parent = nullptr);
+
+    // Main thread only.
+    static const TabBarAppearance &appearance();
+    static void setAppearance(const TabBarAppearance &appearance);
+
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent) { m_translucent = translucent; }
     QColor barTintColor() const { return m_barTint; }
     void setBarTintColor(const QColor &colour);
-    QColor tintColor() const { return m_tint; }
+    // Its own tint when set, else the appearance's, else the default.
+    QColor tintColor() const;
     void setTintColor(const QColor &colour) { m_tint = colour; }
     // The button of tab `index`, or nullptr.
     QWidget *buttonAt(int index) const;
@@ -40,7 +54,7 @@ protected:
 private:
     bool m_translucent = true;
     QColor m_barTint = QColor(247, 247, 247);
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint;
     std::vector<QPointer<QWidget>> m_buttons;
 };
 

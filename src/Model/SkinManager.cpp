@@ -9,6 +9,9 @@
 #include "Model/ZLFormats.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/SearchBar.h"
+#include "platform/kit/TabBarController.h"
+#include "platform/kit/Toolbar.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -84,6 +87,12 @@ void SkinManager::updateUIAppearance()
     bar.shadowImage = appearance.navigationBarShadowImage;
     bar.backIndicatorImage = appearance.backIndicatorImage;
     kit::NavigationBar::setAppearance(bar);
+
+    // Tab bars, toolbars and search bars take theirs as they are made: the app applies the skin
+    // before its first screen.
+    kit::TabBar::setAppearance({appearance.tabBarTintColor});
+    kit::toolbar::setAppearance({appearance.toolBarTintColor, appearance.toolBarBarTintColor});
+    kit::SearchBar::setAppearance({appearance.searchBarButtonTintColor});
 
     QMutexLocker lock(&appearanceMutex());
     currentAppearance() = std::move(appearance);

@@ -7,6 +7,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/kit/Toolbar.h"
 #include "platform/kit/View.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -94,6 +95,7 @@ void ZLShareViewController::loadView()
     row->addWidget(m_editButton);
     row->addStretch(1);
     row->addWidget(m_shareButton);
+    kit::toolbar::applyAppearance(m_toolbar);
     m_toolbar->hide();
 
     std::weak_ptr<kit::ViewController> weak = weak_from_this();

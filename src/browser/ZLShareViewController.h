@@ -31,6 +31,7 @@ public:
     QImage image() const { return m_image; }
     void setImage(const QImage &image) { m_image = image; }
     QPushButton *shareButton() const { return m_shareButton; }
+    QPushButton *editButton() const { return m_editButton; }
     kit::ImageView *imageView() const { return m_imageView; }
     QWidget *toolbar() const { return m_toolbar; }
 

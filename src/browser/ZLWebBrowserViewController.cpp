@@ -28,6 +28,7 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/Storyboard.h"
+#include "platform/kit/Toolbar.h"
 #include "platform/kit/View.h"
 
 #include <QDir>
@@ -277,6 +278,7 @@ void ZLWebBrowserViewController::loadView()
     row->addStretch(1);
     row->addWidget(m_refreshButton);
     row->addWidget(m_shareButton);
+    kit::toolbar::applyAppearance(m_toolbar);
 
     m_timeout = new QTimer(root);
     m_timeout->setSingleShot(true);

@@ -10,6 +10,7 @@ struct RequestHeaders
     static inline const QString kJsonValue = QStringLiteral("application/json");
     static inline const QString kUrlEncodedValue = QStringLiteral("application/x-www-form-urlencoded");
     static inline const QString kJpegValue = QStringLiteral("image/jpeg");
+    static inline const QString kPngValue = QStringLiteral("image/png");
     static inline const QString kPostType = QStringLiteral("POST");
     static inline const QString kHeadType = QStringLiteral("HEAD");
     static inline const QString kRequestID = QStringLiteral("RequestID");

@@ -14,6 +14,8 @@
 #include "browser/ZLUrlActivity.h"
 #include "browser/ZLWebBrowserViewController.h"
 
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/imagepicker/PhotoLibrary.h"
@@ -23,12 +25,15 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/Toolbar.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/preview/DocumentPreviewController.h"
 #include "platform/privacy/Privacy.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPalette>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -839,6 +844,26 @@ TEST_P(ShareScreens, TheImageShareScreenSharesItsImage_LessTheEightExcluded)
     screen->showActivitySheet();
     harness.flush();
     EXPECT_FALSE(harness.currentActivitySheet());
+}
+
+TEST_P(ShareScreens, TheImageShareScreensToolbar_TakesTheSkinsToolbarLook)
+{
+    // As at start-up: the skin's appearance is applied before the first screen is made.
+    SkinManager::updateUIAppearance();
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    kit::Ref<ZLShareViewController> screen = ZLShareViewController::initWithImage(picture);
+    ASSERT_TRUE(screen);
+    root->present(std::make_shared<kit::NavigationController>(screen), false);
+    harness.flush();
+    ASSERT_TRUE(screen->toolbar());
+    EXPECT_EQ(screen->toolbar()->palette().color(QPalette::Window), colors.containerBackgroundColor());
+    for (QPushButton *button : {screen->shareButton(), screen->editButton()})
+        EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), colors.cellSelectedColor())
+            << button->text().toStdString();
+    saveGrab(QStringLiteral("image-share-screen-skinned"));
+    kit::toolbar::setAppearance({});
 }
 
 TEST_P(ShareScreens, APreviewOfAStoredFileFillsTheScreen)

@@ -8,9 +8,15 @@
 #include "config/ZLMDMManager.h"
 #include "platform/kit/Font.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/SearchBar.h"
+#include "platform/kit/TabBarController.h"
+#include "platform/kit/Toolbar.h"
 #include "tests/Model/Skin/SkinTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
 
 using skintest::TestBundle;
 
@@ -115,5 +121,49 @@ TEST(SkinManager, UpdateUIAppearance_ColoursEveryNavigationBar)
     }
     const QImage grab = after.grab().toImage();
     EXPECT_EQ(grab.pixelColor(grab.width() / 2, 2).rgb(), colors.navigationBarBackgroundColor().rgb());
+    kit::NavigationBar::setAppearance({});
+}
+
+namespace {
+
+QColor buttonTitleColour(const QAbstractButton *button)
+{
+    return button->palette().color(QPalette::Active, QPalette::ButtonText);
+}
+
+} // namespace
+
+TEST(SkinManager, UpdateUIAppearance_TintsTheTabBarsToolbarsAndSearchBarsMadeAfterIt)
+{
+    SkinManager::updateUIAppearance();
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    ASSERT_NE(colors.cellSelectedColor().rgb(), QColor(0, 122, 255).rgb()) << "the fixture's colour must differ from the kit's";
+
+    kit::TabBar tabs;
+    EXPECT_EQ(tabs.tintColor(), colors.cellSelectedColor());
+
+    kit::SearchBar search;
+    EXPECT_EQ(buttonTitleColour(search.cancelButton()), colors.cellSelectedColor());
+
+    QWidget toolbar;
+    auto *enabled = new QPushButton(QStringLiteral("Share"), &toolbar);
+    auto *disabled = new QPushButton(QStringLiteral("Back"), &toolbar);
+    disabled->setEnabled(false);
+    const QColor greyed = disabled->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    kit::toolbar::applyAppearance(&toolbar);
+    EXPECT_EQ(toolbar.palette().color(QPalette::Window), colors.containerBackgroundColor());
+    EXPECT_TRUE(toolbar.autoFillBackground());
+    EXPECT_EQ(buttonTitleColour(enabled), colors.cellSelectedColor());
+    EXPECT_EQ(disabled->palette().color(QPalette::Disabled, QPalette::ButtonText), greyed)
+        << "a disabled button keeps its greyed title";
+
+    // A bar given its own tint keeps it.
+    kit::TabBar own;
+    own.setTintColor(Qt::red);
+    EXPECT_EQ(own.tintColor(), QColor(Qt::red));
+
+    kit::TabBar::setAppearance({});
+    kit::SearchBar::setAppearance({});
+    kit::toolbar::setAppearance({});
     kit::NavigationBar::setAppearance({});
 }

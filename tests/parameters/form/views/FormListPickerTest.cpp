@@ -12,9 +12,14 @@
 #include "parameters/form/views/ListSelectableCell.h"
 #include "parameters/form/views/ZLTopBarSearchBar.h"
 
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/SearchBar.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace formtest {
@@ -224,6 +229,26 @@ TEST_F(ListPicker, SearchField_FiltersNothing_ShowsItsBarsWhileEdited)
     EXPECT_DOUBLE_EQ(picker->heightForHeaderInSection(picker->valuesTableView(), 0), 0.1);
     EXPECT_DOUBLE_EQ(picker->heightForFooterInSection(picker->valuesTableView(), 0), 0.1);
     EXPECT_DOUBLE_EQ(picker->sepHeight()->constant(), 1.0 / kit::Screen::main().scale());
+}
+
+TEST_F(ListPicker, SearchField_TakesTheSkinsTopBarLook_OverTheSearchBarsOwn)
+{
+    // As at start-up: the skin's appearance is applied before the first screen is made.
+    SkinManager::updateUIAppearance();
+    const SkinBarAppearance skin = SkinManager::appearance();
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    ASSERT_NE(colors.topBarTextColor().rgb(), colors.cellSelectedColor().rgb()) << "the two looks must differ to tell them apart";
+
+    const auto picker = show(listModel(3, false));
+    ZLTopBarSearchBar *bar = picker->searchBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->cancelButton()->palette().color(QPalette::Active, QPalette::ButtonText), colors.topBarTextColor());
+    EXPECT_EQ(bar->field()->palette().color(QPalette::Text), colors.topBarTextColor());
+    EXPECT_EQ(kit::fontSize(bar->field()->font()), 15);
+    ASSERT_TRUE(skin.topBarSearchFieldTextAttributes.font);
+    EXPECT_EQ(bar->field()->font().family(), skin.topBarSearchFieldTextAttributes.font->family());
+
+    kit::SearchBar::setAppearance({});
 }
 
 class PlainFormPickers : public ListPicker, public ::testing::WithParamInterface<PickerProfile>
