@@ -16,8 +16,11 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/View.h"
 #include "platform/net/NetError.h"
 #include "platform/store/Context.h"
+
+#include <QPointer>
 
 using platform::store::Ref;
 
@@ -43,13 +46,13 @@ void ParametrizedScreenViewController::showSalesForcePopupWithCompletion(std::fu
     kit::NavigationController *navigation = navigationController();
     QWidget *area = navigation ? navigation->view() : view();
     platform::Error unavailable;
-    QWidget *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(
-        [completion](int status) {
-            if (!completion || (status != 1 && status != 2 && status != 3))
-                return;
-            completion(status == 1);
-        },
-        &unavailable);
+    auto answer = [completion](int status) {
+        if (!completion || (status != 1 && status != 2 && status != 3))
+            return;
+        completion(status == 1);
+    };
+    QWidget *popup = m_signInPopUpMaker ? m_signInPopUpMaker(std::move(answer))
+                                        : SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(std::move(answer), &unavailable);
     if (!popup) {
         SFHandler::alertUnavailable(this, unavailable, [completion] {
             if (completion)
@@ -57,9 +60,18 @@ void ParametrizedScreenViewController::showSalesForcePopupWithCompletion(std::fu
         });
         return;
     }
+    // Over the whole form, following its size, faded in.
     popup->setParent(area);
     popup->setGeometry(area ? area->rect() : QRect());
+    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+    kit::view::setAlpha(popup, 0);
     popup->show();
+    popup->raise();
+    QPointer<QWidget> shown = popup;
+    kit::animate(SignInFadeDuration, [shown] {
+        if (shown)
+            kit::view::setAlpha(shown, 1.0);
+    });
 }
 
 void ParametrizedScreenViewController::sendReportRequest()

@@ -61,6 +61,8 @@ public:
     static inline const QString MandatoryTitle = QStringLiteral("Mandatory Field is Missing.");
     static inline const QString AtLeastOneMessage = QStringLiteral("At least one of the parameters must be filled.");
     static inline const QString OfflineMessage = QStringLiteral("The Internet connection appears to be offline.");
+    // The Salesforce sign-in pop-up fades in over this many seconds.
+    static constexpr double SignInFadeDuration = 0.3;
     static inline const QString ErrorReceivingData = QStringLiteral("Error receiving data.");
     static inline const QString NoDataMessage = QStringLiteral(
         "This report has no data.\nProbably you don't have permission to see them.\nPlease contact your administrator.");
@@ -181,6 +183,10 @@ public:
     void setRevalidateToken(RenewalHandler handler) { m_revalidateToken = std::move(handler); }
     using SignInHandler = std::function<void(std::function<void(bool)>)>;
     void setSalesforceSignIn(SignInHandler handler) { m_salesforceSignIn = std::move(handler); }
+    // Who makes the sign-in pop-up (the Salesforce module unless replaced); it answers with the
+    // sign-in's status (1 signed in, 2 failed, 3 cancelled).
+    using SignInPopUpMaker = std::function<QWidget *(std::function<void(int status)> completion)>;
+    void setSignInPopUpMaker(SignInPopUpMaker maker) { m_signInPopUpMaker = std::move(maker); }
     // Who answers a list request (the publisher unless replaced); the answer is handed back on the
     // main thread.
     using ListReplyHandler = std::function<void(const std::optional<QJsonObject> &reply, const platform::Error &error)>;
@@ -246,4 +252,5 @@ private:
     RenewalHandler m_revalidateToken;
     ListRequester m_listRequester;
     SignInHandler m_salesforceSignIn;
+    SignInPopUpMaker m_signInPopUpMaker;
 };

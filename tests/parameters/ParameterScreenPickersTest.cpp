@@ -20,6 +20,7 @@
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRowSL.h"
+#include "Model/CoreData/ZLExternalCredential.h"
 #include "Model/CoreData/ZLFolder.h"
 #include "Model/CoreData/ZLPhoto.h"
 #include "pickers/GalleryImagePickerViewController.h"
@@ -37,6 +38,8 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/AnimationClock.h"
+#include "platform/kit/View.h"
 #include "platform/kit/SignatureView.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/TextView.h"
@@ -47,6 +50,7 @@
 #include "tools/camera-samples/AssetTagFrames.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 namespace paramscreenpickers {
@@ -556,6 +560,58 @@ TEST_P(ParameterScreenPickersTest, ResultAfterTheScreenWent_ChangesNothing)
     screen.reset();
     harness.flush();
     EXPECT_NE(keyword->selectedValue(), "late");
+}
+
+// Contact is searched on the server with the report's Salesforce sign-in: without a stored token
+// the tap shows the sign-in first, over the whole form, fading in and following the form's size;
+// a cancelled sign-in says so and opens no picker.
+TEST_P(ParameterScreenPickersTest, SearchWithoutASalesforceToken_SignInFadesInOverTheForm_CancelledSaysSo)
+{
+    open();
+    const auto contact = platform::store::ref_cast<ZLReportParameterizedParameter>(parameter("P_PRM_CONTACT"));
+    ASSERT_TRUE(contact && contact->searchSource());
+    const Ref<ZLExternalCredential> credential = ZLCoreData::mainContext()->insert<ZLExternalCredential>();
+    credential->setCredentialID(QStringLiteral("SF_SITES"));
+    credential->setType(QStringLiteral("SalesForce"));
+    sampleReport()->addExternalCredentialsObject(credential.get());
+    ASSERT_TRUE(contact->isEnabled()) << "its site has a value";
+    QPointer<QWidget> popUp;
+    std::function<void(int)> answer;
+    screen->setSignInPopUpMaker([&](std::function<void(int)> completion) {
+        answer = std::move(completion);
+        popUp = new QWidget;
+        popUp->setObjectName(QStringLiteral("signInStandIn"));
+        return popUp.data();
+    });
+    kit::AnimationClock &clock = kit::AnimationClock::shared();
+    const kit::AnimationClock::Mode mode = clock.mode();
+    clock.setMode(kit::AnimationClock::Mode::Stepped);
+    tapRow("P_PRM_CONTACT");
+    ASSERT_TRUE(popUp) << "the sign-in is shown first";
+    QWidget *form = screen->navigationController()->view();
+    EXPECT_EQ(popUp->parentWidget(), form);
+    EXPECT_EQ(popUp->geometry(), form->rect());
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.01) << "it starts transparent";
+    harness.advance(0.15);
+    EXPECT_GT(kit::view::presentationAlpha(popUp), 0.05);
+    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.95);
+    harness.advance(0.2);
+    harness.flush();
+    EXPECT_DOUBLE_EQ(kit::view::alpha(popUp), 1.0) << "faded in over 0.3 s";
+    clock.setMode(mode);
+    form->resize(form->width() - 40, form->height() - 30);
+    EXPECT_EQ(popUp->geometry(), form->rect()) << "it follows the form's size";
+    EXPECT_EQ(presented(), nullptr) << "no picker before the sign-in";
+
+    ASSERT_TRUE(answer);
+    answer(3);
+    harness.flush();
+    EXPECT_EQ(harness.alertMessage(), ParametrizedScreenViewController::AuthenticationFailed);
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+    harness.flush();
+    EXPECT_EQ(presented(), nullptr);
+    delete popUp.data();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ParameterScreenPickersTest,

@@ -2,6 +2,9 @@
 
 #include "platform/kit/View.h"
 
+#include <QPainterPath>
+#include <QRegion>
+
 ZLFlyOverView::ZLFlyOverView(QWidget *parent) : MapView(parent)
 {
     setup();
@@ -36,4 +39,27 @@ void ZLFlyOverView::moveToFlyoverCoordiante(const platform::maps::Coordinate &co
     camera.altitude = cameraAltitude;
     camera.heading = cameraHeading;
     setCamera(camera, false);
+}
+
+void ZLFlyOverView::setCornerRadius(double radius)
+{
+    m_cornerRadius = radius;
+    updateCornerMask();
+}
+
+void ZLFlyOverView::resizeEvent(QResizeEvent *event)
+{
+    MapView::resizeEvent(event);
+    updateCornerMask();
+}
+
+void ZLFlyOverView::updateCornerMask()
+{
+    if (m_cornerRadius <= 0 || width() <= 0 || height() <= 0) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }

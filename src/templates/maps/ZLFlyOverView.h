@@ -14,9 +14,20 @@ public:
 
     QWidget *darkMask() const { return m_darkMask; }
 
+    // Rounds the corners and clips the map and its veil to them, as a layer that masks to its
+    // bounds does; 0 clips nothing.
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void setup();
     void addDarkMask();
 
+    void updateCornerMask();
+
     QWidget *m_darkMask = nullptr;
+    double m_cornerRadius = 0;
 };

@@ -17,6 +17,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 
 #include <algorithm>
@@ -51,6 +52,28 @@ void ZLMapDetailedViewController::setItemsTableView(DetailedTableView *table)
     auto *header = new QWidget;
     header->setGeometry(0, 0, table->width(), 0);
     table->setTableHeaderView(header);
+}
+
+void ZLMapDetailedViewController::setFlyOverView(ZLFlyOverView *view)
+{
+    m_flyOverView = view;
+    if (view)
+        view->setCornerRadius(FlyOverCornerRadius);
+}
+
+void ZLMapDetailedViewController::setHeaderView(QWidget *view)
+{
+    m_headerView = view;
+    if (!view)
+        return;
+    kit::view::setBackgroundColor(view, Qt::transparent);
+    // The card's header lifts off the rows below it: a soft shadow one point down, not clipped.
+    // The effect draws the header once and keeps the picture until the header changes.
+    auto *shadow = new QGraphicsDropShadowEffect(view);
+    shadow->setColor(QColor::fromRgbF(0, 0, 0, HeaderShadowOpacity));
+    shadow->setBlurRadius(2 * HeaderShadowRadius);
+    shadow->setOffset(0, 1);
+    view->setGraphicsEffect(shadow);
 }
 
 void ZLMapDetailedViewController::setCarImageView(kit::ImageView *view)

@@ -53,6 +53,10 @@ public:
     static inline const QString kSubject = QStringLiteral("subject");
     static inline const QString kPhone = QStringLiteral("phone");
     static inline const QString kAdditionalInfo = QStringLiteral("additionalInfo");
+    // The header's shadow and the flyover's corners, in points.
+    static constexpr double HeaderShadowOpacity = 0.3;
+    static constexpr double HeaderShadowRadius = 2;
+    static constexpr double FlyOverCornerRadius = 2;
     // A row identifier to its texts under the keys above.
     using RowsData = QHash<qint64, QHash<QString, QString>>;
 
@@ -68,9 +72,9 @@ public:
     DetailedTableView *itemsTableView() const { return m_itemsTableView; }
     void setItemsTableView(DetailedTableView *table);
     ZLFlyOverView *flyOverView() const { return m_flyOverView; }
-    void setFlyOverView(ZLFlyOverView *view) { m_flyOverView = view; }
+    void setFlyOverView(ZLFlyOverView *view);
     QWidget *headerView() const { return m_headerView; }
-    void setHeaderView(QWidget *view) { m_headerView = view; }
+    void setHeaderView(QWidget *view);
     QWidget *flyOverContainerView() const { return m_flyOverContainerView; }
     void setFlyOverContainerView(QWidget *view) { m_flyOverContainerView = view; }
     kit::ImageView *carImageView() const { return m_carImageView; }

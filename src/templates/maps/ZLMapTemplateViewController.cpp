@@ -13,6 +13,7 @@
 #include "platform/location/Geocoder.h"
 
 #include <QDateTime>
+#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 
 using platform::store::Ref;
@@ -51,6 +52,14 @@ void ZLMapTemplateViewController::viewDidLoad()
     TabContainerViewController::viewDidLoad();
     if (m_mapView)
         m_mapView->setDelegate(this);
+    if (m_currentLocButton) {
+        // The button floats over the map: a soft shadow all round, not clipped by the button.
+        auto *shadow = new QGraphicsDropShadowEffect(m_currentLocButton);
+        shadow->setColor(QColor::fromRgbF(0, 0, 0, CurrentLocationShadowOpacity));
+        shadow->setBlurRadius(2 * CurrentLocationShadowRadius);
+        shadow->setOffset(0, 0);
+        m_currentLocButton->setGraphicsEffect(shadow);
+    }
     loadPlaces();
 }
 

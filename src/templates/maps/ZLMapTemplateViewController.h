@@ -37,6 +37,9 @@ public:
     static inline const QString Identifier = QStringLiteral("ZLMapTemplateViewController");
     static inline const QString AnnotationReuseIdentifier = QStringLiteral("ZLAnnotetionView");
     static inline const QString SearchingTitle = QStringLiteral("Searching...");
+    // The current-location button's shadow, in points (its corners are rounded by 2 as well).
+    static constexpr double CurrentLocationShadowOpacity = 0.3;
+    static constexpr double CurrentLocationShadowRadius = 2;
     // The user's position is titled again only after it moved this far, and not more often.
     static constexpr double UserTitleMinimumMeters = 100;
     static constexpr qint64 UserTitleMinimumMilliseconds = 30000;

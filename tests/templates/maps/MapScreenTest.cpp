@@ -7,7 +7,13 @@
 #include "Model/CoreData/ZLNavigationMapping.h"
 #include "Model/CoreData/ZLReportParameterMapping.h"
 
+#include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
+
 #include "platform/kit/test/Harness.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -256,4 +262,27 @@ TEST_F(MapScreenTest, ShowAllFitsEveryPlace_AndCentringNeedsAPosition)
     EXPECT_DOUBLE_EQ(view->region().center.latitude, 47.61);
     EXPECT_DOUBLE_EQ(view->region().span.latitudeDelta, before.span.latitudeDelta);
     platform::location::LocationManager::shared().setLocation(std::nullopt);
+}
+
+TEST_F(MapScreenTest, TheCurrentLocationButtonFloatsOnAShadowInTheActiveColour)
+{
+    show();
+    QPushButton *button = screen->currentLocButton();
+    ASSERT_TRUE(button);
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(button->graphicsEffect());
+    ASSERT_TRUE(shadow) << "the button casts a shadow";
+    EXPECT_NEAR(shadow->color().alphaF(), 0.3, 0.01);
+    EXPECT_EQ(shadow->color().rgb() & 0xffffff, 0u) << "a black shadow";
+    EXPECT_DOUBLE_EQ(shadow->blurRadius(), 4.0) << "radius 2";
+    EXPECT_EQ(shadow->offset(), QPointF(0, 0));
+    const QImage icon = button->icon().pixmap(button->iconSize()).toImage();
+    ASSERT_FALSE(icon.isNull());
+    const QColor active = SkinManager::defaultManager().colors().cellSelectedColor();
+    bool tinted = false;
+    for (int y = 0; y < icon.height() && !tinted; ++y)
+        for (int x = 0; x < icon.width() && !tinted; ++x) {
+            const QColor pixel = icon.pixelColor(x, y);
+            tinted = pixel.alpha() == 255 && pixel.rgb() == active.rgb();
+        }
+    EXPECT_TRUE(tinted) << "the icon in the skin's active colour";
 }

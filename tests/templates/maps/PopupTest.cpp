@@ -15,6 +15,7 @@
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -273,4 +274,41 @@ TEST_F(PopupTest, CarImageFollowsTheAppearance)
     ASSERT_TRUE(popup->carImageView());
     EXPECT_FALSE(popup->carImageView()->image().isNull());
     EXPECT_EQ(popup->directionsButton()->objectName(), QStringLiteral("BTNdirection"));
+}
+
+TEST_F(PopupTest, TheHeaderCastsAShadowOnTheRows_TheFlyoverHasRoundedCorners)
+{
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    auto root = std::make_shared<kit::ViewController>();
+    harness.setRootViewController(root);
+    kit::Ref<ZLMapDetailedViewController> popup = makePopup();
+    ASSERT_TRUE(popup);
+    popup->setRowsArray({row(1, {})});
+    root->present(popup, false);
+    harness.flush();
+
+    QWidget *header = popup->headerView();
+    ASSERT_TRUE(header);
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(header->graphicsEffect());
+    ASSERT_TRUE(shadow) << "the header casts a shadow";
+    EXPECT_NEAR(shadow->color().alphaF(), 0.3, 0.01);
+    EXPECT_EQ(shadow->color().rgb() & 0xffffff, 0u) << "a black shadow";
+    EXPECT_DOUBLE_EQ(shadow->blurRadius(), 4.0) << "radius 2";
+    EXPECT_EQ(shadow->offset(), QPointF(0, 1)) << "one point down";
+    EXPECT_EQ(kit::view::backgroundColor(header).alpha(), 0) << "the header itself is clear";
+
+    ZLFlyOverView *fly = popup->flyOverView();
+    ASSERT_TRUE(fly);
+    ASSERT_GT(fly->width(), 10);
+    ASSERT_GT(fly->height(), 10);
+    const QRegion corners = fly->mask();
+    ASSERT_FALSE(corners.isEmpty()) << "the flyover is clipped to its rounded corners";
+    EXPECT_FALSE(corners.contains(QPoint(0, 0)));
+    EXPECT_FALSE(corners.contains(QPoint(fly->width() - 1, fly->height() - 1)));
+    EXPECT_TRUE(corners.contains(QPoint(2, 0)) || corners.contains(QPoint(3, 0)));
+    EXPECT_TRUE(corners.contains(fly->rect().center()));
+    // Resized with the card, the corners follow.
+    fly->resize(fly->width() + 20, fly->height());
+    EXPECT_FALSE(fly->mask().contains(QPoint(fly->width() - 1, 0)));
+    EXPECT_TRUE(fly->mask().contains(QPoint(fly->width() - 20, 0)));
 }
