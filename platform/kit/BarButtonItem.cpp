@@ -180,4 +180,10 @@ void BarButtonItem::setTitleFont(const std::optional<QFont> &font)
     changed();
 }
 
+void BarButtonItem::setDisabledTitleColor(const QColor &colour)
+{
+    m_disabledTitleColor = colour;
+    changed();
+}
+
 } // namespace kit

@@ -46,6 +46,9 @@ public:
     // The title's font for the normal state; none: the bar's.
     std::optional<QFont> titleFont() const { return m_titleFont; }
     void setTitleFont(const std::optional<QFont> &font);
+    // The title's colour for the disabled state; invalid: the normal colour, dimmed.
+    QColor disabledTitleColor() const { return m_disabledTitleColor; }
+    void setDisabledTitleColor(const QColor &colour);
     SystemItem systemItem() const { return m_systemItem; }
     // Takes ownership; the previous custom view is deleted.
     QWidget *customView() const { return m_customView; }
@@ -84,6 +87,7 @@ private:
     QMargins m_imageInsets;
     Style m_style = Style::Plain;
     std::optional<QFont> m_titleFont;
+    QColor m_disabledTitleColor;
     SystemItem m_systemItem = SystemItem::None;
     QPointer<QWidget> m_customView;
     bool m_enabled = true;

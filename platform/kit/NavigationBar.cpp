@@ -315,10 +315,11 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
     QPalette palette = button->palette();
     const QColor colour = buttonColor(item->tintColor());
     palette.setColor(QPalette::ButtonText, colour);
-    // A disabled item reads as dimmed, as it does on the device.
+    // A disabled item reads as dimmed, as it does on the device, unless it has a colour of its own.
     QColor dimmed = colour;
     dimmed.setAlphaF(colour.alphaF() * 0.35f);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dimmed);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     item->disabledTitleColor().isValid() ? item->disabledTitleColor() : dimmed);
     button->setPalette(palette);
     WeakRef<BarButtonItem> weak = item;
     QObject::connect(button, &QToolButton::clicked, button, [weak] {

@@ -373,6 +373,49 @@ TEST_P(ActivityLogScreen, ResendOne_Online_RowDisabledThenGoneOnceCompleted)
     EXPECT_EQ(sentWriteBacks().size(), 1);
 }
 
+TEST_P(ActivityLogScreen, ResendAllButton_DisabledTitleInTheSkinsDisabledColour)
+{
+    keep(QStringLiteral("A_COMPLETE"), QStringLiteral("Complete task"), QStringLiteral("-1"), DispatchStatus::waiting, 20);
+    keep(QStringLiteral("A_ESCALATE"), QStringLiteral("Escalate"), QStringLiteral("-2"), DispatchStatus::waiting, 10);
+    open();
+    const QString disabledColour = SkinManager::defaultManager().colors().cellDisabledColor().name(QColor::HexArgb);
+    // The colour the bar's button draws its title with in the state it is in now.
+    const auto shownTitle = [](const kit::Ref<kit::BarButtonItem> &item) {
+        const QWidget *button = item ? item->view() : nullptr;
+        struct Shown
+        {
+            bool enabled = false;
+            QString colour;
+        } shown;
+        if (button) {
+            shown.enabled = button->isEnabled();
+            shown.colour = button->palette().color(shown.enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText)
+                               .name(QColor::HexArgb);
+        }
+        return shown;
+    };
+    const kit::Ref<kit::BarButtonItem> resend = log->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(resend);
+    ASSERT_TRUE(resend->view());
+    const QString normalColour = shownTitle(log->navigationItem().leftBarButtonItem()).colour;
+    EXPECT_TRUE(shownTitle(resend).enabled);
+    EXPECT_EQ(shownTitle(resend).colour, normalColour) << "enabled, it reads as the bar's other button";
+    EXPECT_NE(shownTitle(resend).colour, disabledColour);
+
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "hold"}}));
+    ASSERT_TRUE(harness.tap(row(0)->reSubmitButton()));
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    harness.flush();
+    EXPECT_FALSE(shownTitle(resend).enabled) << "a resend is under way";
+    EXPECT_EQ(shownTitle(resend).colour, disabledColour);
+
+    publisher.releaseHeld();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return log->dispatchesDataSource().size() == 1; }, 20000));
+    EXPECT_TRUE(shownTitle(resend).enabled);
+    EXPECT_EQ(shownTitle(resend).colour, normalColour);
+}
+
 TEST_P(ActivityLogScreen, ResendAll_EachOpenRecordOnce_InProgressSkipped)
 {
     const char *ids[] = {"-1", "-2", "-3", "-4"};

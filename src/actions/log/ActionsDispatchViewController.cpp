@@ -83,8 +83,10 @@ void ActionsDispatchViewController::setDoneBarButton(const kit::Ref<kit::BarButt
 void ActionsDispatchViewController::setResendBarButton(const kit::Ref<kit::BarButtonItem> &item)
 {
     m_resendBarButton = item;
-    if (item)
-        item->setTitleFont(SkinManager::defaultManager().fonts().navigationBarButton());
+    if (!item)
+        return;
+    item->setTitleFont(SkinManager::defaultManager().fonts().navigationBarButton());
+    item->setDisabledTitleColor(SkinManager::defaultManager().colors().cellDisabledColor());
 }
 
 void ActionsDispatchViewController::setNoActionsToDisplay(QLabel *label)

@@ -219,6 +219,44 @@ TEST_F(NavigationBarAppearanceTest, ADisabledTitleItem_ReadsDimmed_InItsOwnColou
     }
 }
 
+TEST_F(NavigationBarAppearanceTest, ADisabledTitleItem_WithADisabledColour_DrawsItsTitleInIt)
+{
+    NavigationBarAppearance look;
+    look.buttonTitleColor = QColor(0, 122, 255);
+    NavigationBar::setAppearance(look);
+    BarFixture bar(DeviceProfile::tablet());
+    bar.pushDetail(QStringLiteral("Site visits"), 0);
+    const QColor grey(182, 182, 182);
+    auto resend = BarButtonItem::withTitle(QStringLiteral("Resend All"));
+    resend->setDisabledTitleColor(grey);
+    bar.detail->navigationItem().setRightBarButtonItems({resend});
+    bar.harness.flush();
+    for (const bool enabled : {false, true, false}) {
+        SCOPED_TRACE(enabled);
+        resend->setEnabled(enabled);
+        bar.harness.flush();
+        ASSERT_NE(resend->view(), nullptr);
+        EXPECT_EQ(resend->view()->isEnabled(), enabled);
+        const QPalette palette = resend->view()->palette();
+        EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText).name(QColor::HexArgb), look.buttonTitleColor.name(QColor::HexArgb));
+        EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText).name(QColor::HexArgb), grey.name(QColor::HexArgb));
+    }
+    // What is drawn while disabled: the title's strokes in the grey, not in a dimmed blue.
+    resend->setEnabled(false);
+    bar.harness.flush();
+    const QImage grab = resend->view()->grab().toImage();
+    bool greyStroke = false;
+    bool blueStroke = false;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x) {
+            const QColor pixel = grab.pixelColor(x, y);
+            greyStroke = greyStroke || pixel.rgb() == grey.rgb();
+            blueStroke = blueStroke || (pixel.blue() - pixel.red() > 40);
+        }
+    EXPECT_TRUE(greyStroke);
+    EXPECT_FALSE(blueStroke);
+}
+
 TEST_F(NavigationBarAppearanceTest, ImageItemsDrawNoFrame_AndTheBackButtonDrawsTheAppearancesBackImage)
 {
     NavigationBarAppearance look;
