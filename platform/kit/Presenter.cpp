@@ -302,7 +302,19 @@ void Presenter::present(ViewController *source, const Ref<ViewController> &prese
     };
     if (!window) {
         ZLOG(QStringLiteral("Presenting %1 once %2 is in a window").arg(describe(presented.get()), describe(presenter)));
-        presenter->m_presentWhenInWindow.push_back(std::move(presentLater));
+        // Dismissed before the presenter is in a window (a wait screen whose work ended first),
+        // it is not presented at all: it would stay up with nobody left to take it down. Asked
+        // for again meanwhile, only the newest request stands.
+        auto waiting = std::make_shared<bool>(true);
+        presented->m_waitingToBePresented = waiting;
+        presenter->m_presentWhenInWindow.push_back(
+            [weakWaiting = std::weak_ptr<bool>(waiting), presented, presentLater = std::move(presentLater)]() mutable {
+                const std::shared_ptr<bool> still = weakWaiting.lock();
+                if (!still || presented->m_waitingToBePresented != still)
+                    return;
+                presented->m_waitingToBePresented.reset();
+                presentLater();
+            });
         return;
     }
     if (isTransitioning(window)) {

@@ -141,8 +141,12 @@ void ZLActivityIndicatorViewController::presentFrom(kit::ViewController *present
         }
     });
     if (!presentingViewController()) {
-        // The kit refused it (it said why); the request must still go out.
+        // The kit refused it (it said why); the request must still go out. One the kit keeps
+        // for later (its presenter is not on screen yet) is withdrawn: it would come up once the
+        // work it covers may have ended, with nobody left to take it down.
         ZLOG_WARNING(QStringLiteral("The wait screen could not be shown; the work goes on without it"));
+        if (isWaitingToBePresented())
+            kit::ViewController::dismiss(false);
         if (ifRefused)
             kit::runLater(std::move(ifRefused));
     }

@@ -74,8 +74,9 @@ void ZLAlertBaseViewController::dismiss(bool animated, std::function<void()> com
     kit::runLater([weak, animated, completion = std::move(completion)]() mutable {
         kit::Ref<kit::ViewController> self = weak.lock();
         // A panel that is not up (never presented, already gone, or refused) has nothing to
-        // take down, but whoever waits on the completion must still hear of it.
-        if (!self || (!self->presentingViewController() && !self->presentedViewController())) {
+        // take down, but whoever waits on the completion must still hear of it. One that waits
+        // for its presenter to be on screen is taken out of the queue by the kit's dismissal.
+        if (!self || (!self->presentingViewController() && !self->presentedViewController() && !self->isWaitingToBePresented())) {
             if (completion)
                 completion();
             return;

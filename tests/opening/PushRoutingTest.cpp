@@ -52,6 +52,10 @@ TEST_F(PushRoutingTest, ColdStartPush_OpensThePushedReportAndNotTheDefaultOne)
     EXPECT_EQ(reportScreen()->reportID(), QStringLiteral("SALES_ORDERS"));
     EXPECT_EQ(reportIDsRequested(requestsOf(2)), QStringList{QStringLiteral("SALES_ORDERS")});
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    // The opening asked for its wait screen before the main screen was on screen, and its work
+    // ended: no wait screen comes up afterwards with nobody to take it down.
+    EXPECT_FALSE(waitIsUp());
+    EXPECT_FALSE(wait()->isWaitingToBePresented());
 }
 
 TEST_F(PushRoutingTest, FirstAppearanceWithoutAPush_OpensTheDefaultReportByItself)

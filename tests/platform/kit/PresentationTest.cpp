@@ -215,6 +215,36 @@ TEST(Presentation, PresentBeforeThePresenterIsInAWindow_IsMadeWhenItAppears)
     EXPECT_EQ(completions, 1);
 }
 
+// A wait screen asked for before its presenter is on screen, whose work ends first: dismissed
+// while it waited, it is never presented, so nothing is left up with nobody to take it down.
+// Asked for twice while waiting, it is presented once.
+TEST(Presentation, PresentBeforeThePresenterIsInAWindow_DismissedMeanwhile_IsNeverMade)
+{
+    test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
+    auto root = std::make_shared<ViewController>();
+    auto wait = std::make_shared<ViewController>();
+    int presentedCompletions = 0, dismissedCompletions = 0;
+    root->present(wait, false, [&] { ++presentedCompletions; });
+    EXPECT_TRUE(wait->isWaitingToBePresented());
+    wait->dismiss(false, [&] { ++dismissedCompletions; });
+    EXPECT_FALSE(wait->isWaitingToBePresented());
+    harness.setRootViewController(root);
+    harness.advance(1.0);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(presentedCompletions, 0);
+    EXPECT_EQ(dismissedCompletions, 1);
+
+    auto later = std::make_shared<ViewController>();
+    auto again = std::make_shared<ViewController>();
+    int made = 0;
+    later->present(again, false, [&] { ++made; });
+    later->present(again, false, [&] { ++made; });
+    root->present(later, false);
+    harness.advance(1.0);
+    EXPECT_EQ(later->presentedViewController(), again.get());
+    EXPECT_EQ(made, 1);
+}
+
 TEST(Presentation, DismissDuringPresentation_WaitsForItThenDismisses)
 {
     test::Harness harness(DeviceProfile::phone(), Orientation::Portrait, AnimationClock::Mode::Stepped);
