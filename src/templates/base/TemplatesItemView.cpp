@@ -536,9 +536,24 @@ void TemplatesItemView::renderMap(const QString &address)
     }
     m_mapActivityIndicator->setHidden(false);
     m_mapActivityIndicator->startAnimating();
+    // The row is filled before its table gives it its frame: the map's height is read once the
+    // row is laid out, on the next turn. Read now, it is the height of a row not laid out yet,
+    // and a picture of that thin strip is stretched to fill the map, its pin with it. A view
+    // reused meanwhile still asks for the earlier row's picture, for the page's cache.
+    const QPointer<TemplatesItemView> later(this);
+    platform::dispatch::Queue::main()->async([later, address, key] {
+        TemplatesItemView *view = later.data();
+        if (view && view->m_cellModel)
+            view->requestMapPicture(address, key);
+    });
+}
+
+void TemplatesItemView::requestMapPicture(const QString &address, const PageCacheKey &key)
+{
     const PageWorkQueueRef queue = m_cellModel->mapTaskQ();
     if (!queue)
         return;
+    const PageCacheRef cache = m_cellModel->sharedCache();
     // As wide as the device's longer side, so one picture serves both orientations (and every
     // width of a split screen).
     const QSize screen = kit::Screen::main().profile().portraitSize;

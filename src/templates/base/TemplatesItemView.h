@@ -78,6 +78,8 @@ protected:
 private:
     void renderAddress(const QString &value);
     void renderMap(const QString &value);
+    // Asks for the map picture of `address` at the map's laid-out size.
+    void requestMapPicture(const QString &address, const PageCacheKey &key);
     void renderLinkIcon(const QString &value);
     void renderSparkChart();
     void renderText(const QString &value);

@@ -4,6 +4,9 @@
 
 #include "tests/templates/lists/coverflow/CoverFlowTestSupport.h"
 
+#include "templates/base/TemplatesItemView.h"
+#include "templates/base/ZLMapImageFactory.h"
+#include "templates/lists/coverflow/CoverFlowViewCell.h"
 #include "ui/EmptyDataView.h"
 
 #include "platform/foundation/Log.h"
@@ -12,7 +15,9 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Screen.h"
 
+#include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +267,41 @@ TEST_F(CoverFlowTest, AnImportReplacingRowsAndColumns_CardsShowOnlyTheNewOnes_No
     }
     EXPECT_TRUE(log.lines(platform::log::Level::Warning).filter(QStringLiteral("invalid")).isEmpty())
         << qPrintable(log.lines(platform::log::Level::Warning).join(QLatin1Char('\n')));
+}
+
+// A card's address row draws its map at the row's laid-out height: asked for before the table
+// gave the row its frame, the picture was a thin strip stretched over the map, its pin with it.
+TEST_F(CoverFlowTest, AddressMap_IsAskedForAtTheMapsLaidOutHeight)
+{
+    QMutex mutex;
+    QList<QSizeF> asked;
+    ZLMapImageFactory::setMaker([&](const QString &, bool, const QSizeF &size, ZLMapImageFactory::Completion) {
+        QMutexLocker lock(&mutex);
+        asked.append(size);
+    });
+    const auto restore = qScopeGuard([] { ZLMapImageFactory::setMaker({}); });
+    contacts->setImageSource(QStringLiteral("None"));
+    gridColumn(QStringLiteral("GC_ADDRESS"), QStringLiteral("C"), QStringLiteral("Address"), 1)->setShowMapIfAddress(true);
+    site(1, QStringLiteral("Harbour Depot"));
+    for (const kit::DeviceProfile &profile : {kit::DeviceProfile::tablet(), kit::DeviceProfile::phone()}) {
+        SCOPED_TRACE(profile.portraitSize.width());
+        screen.reset();
+        {
+            QMutexLocker lock(&mutex);
+            asked.clear();
+        }
+        show(profile);
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness->flush(); QMutexLocker lock(&mutex); return !asked.isEmpty(); }, 5000));
+        ZLContactsCoverFlowView *first = card(0);
+        ASSERT_TRUE(first);
+        auto *row = dynamic_cast<CoverFlowViewCell *>(first->table()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(row && row->templateView() && row->templateView()->mapImageView());
+        const int mapHeight = row->templateView()->mapImageView()->height();
+        EXPECT_GT(mapHeight, 100);
+        QMutexLocker lock(&mutex);
+        for (const QSizeF &size : asked)
+            EXPECT_EQ(int(size.height()), mapHeight);
+    }
 }
 
 TEST_F(CoverFlowTest, ScrollToTop_BringsTheFirstCardBack)
