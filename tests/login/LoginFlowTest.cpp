@@ -265,6 +265,42 @@ TEST_F(LoginFlow, EmptyFieldsOrWrongPassword_AlertAndTheFormBackWithTheTexts)
     EXPECT_FALSE(ZLCoreData::currentLogin());
 }
 
+// A gateway where the app has no client of its own stored: the grant is not sent at all, and
+// the login screen says which setting is missing.
+TEST_F(LoginFlow, GatewayWithoutAStoredClient_AlertSaysTheClientIdIsMissingAndSendsNothing)
+{
+    setUseGateway(true);
+    const struct
+    {
+        const char *name;
+        QVariant clientID;
+        QVariant clientSecret;
+        QString message;
+    } cases[] = {
+        {"neither stored", QVariant(), QVariant(), QStringLiteral("Client id can't be empty")},
+        {"only a secret", QVariant(), servertest::kClientSecret, QStringLiteral("Client id can't be empty")},
+        {"only an id", servertest::kClientID, QVariant(), QStringLiteral("Client secret can't be empty")},
+    };
+    for (const auto &c : cases) {
+        storeClient(publisher.tokenUrl().toString(), c.clientID, c.clientSecret);
+        publisher.clearRecordedRequests();
+        showLogin();
+        signIn(kDemoUser, kDemoPassword);
+        ASSERT_TRUE(waitForOutcome()) << c.name;
+        ASSERT_TRUE(harness.currentAlert()) << c.name;
+        EXPECT_EQ(harness.alertMessage(), c.message) << c.name;
+        EXPECT_EQ(harness.alertActionTitles(), QStringList({"OK"})) << c.name;
+        EXPECT_TRUE(formIsBack()) << c.name;
+        EXPECT_EQ(passwordField()->text(), kDemoPassword) << c.name;
+        dismissAlert();
+        EXPECT_FALSE(onMainScreen()) << c.name;
+        for (const QJsonValue &request : journal())
+            EXPECT_NE(request.toObject().value("path").toString(), QStringLiteral("/token")) << c.name;
+    }
+    EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isEmpty());
+    EXPECT_FALSE(ZLCoreData::currentLogin());
+}
+
 TEST_F(LoginFlow, SpacesOnlyUserName_PassesTheFormCheck)
 {
     showLogin();
