@@ -18,10 +18,7 @@ ZLQuickActionsManager &ZLQuickActionsManager::defaultManager()
 
 bool ZLQuickActionsManager::iOS9AndUp()
 {
-    // A whole major version decides: "9", "9.0" and "9.3.1" count, "8.4" does not.
-    bool ok = false;
-    const int major = kit::Screen::main().profile().systemVersion.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
-    return ok && major >= 9;
+    return kit::Screen::main().profile().systemVersionIsAtLeast(9);
 }
 
 bool ZLQuickActionsManager::isQuickActionsAvailable()

@@ -1,6 +1,7 @@
 #include "LoginTestSupport.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "platform/biometrics/Biometrics.h"
 #include "platform/kit/TextBounds.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -299,6 +300,50 @@ TEST_F(LoginFlow, GatewayWithoutAStoredClient_AlertSaysTheClientIdIsMissingAndSe
     }
     EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isEmpty());
     EXPECT_FALSE(ZLCoreData::currentLogin());
+}
+
+// A user who chose the fingerprint at sign-in: the check asks for what the system version
+// offers. From 9.0 the device passcode may stand in; before it only the fingerprint counts and
+// the prompt has no fallback button.
+TEST_F(LoginFlow, FingerprintAtSignIn_AsksForWhatTheSystemVersionOffers)
+{
+    using platform::biometrics::Context;
+    using platform::biometrics::Policy;
+    const struct
+    {
+        const char *version;
+        Policy policy;
+        std::optional<QString> fallbackTitle;
+    } cases[] = {
+        {"8.4", Policy::DeviceOwnerAuthenticationWithBiometrics, QStringLiteral("")},
+        {"9.3", Policy::DeviceOwnerAuthentication, std::nullopt},
+        {"10.1", Policy::DeviceOwnerAuthentication, std::nullopt},
+    };
+    // The device and its sensor go back as they were, also when a case fails.
+    struct Restore
+    {
+        kit::DeviceProfile profile = kit::Screen::main().profile();
+        ~Restore()
+        {
+            Context::setAvailable(false);
+            kit::Screen::main().setProfile(profile);
+        }
+    } restore;
+    Context::setAvailable(true);
+    Context::setOutcome(platform::biometrics::Outcome::Success);
+    for (const auto &c : cases) {
+        kit::DeviceProfile profile = restore.profile;
+        profile.systemVersion = QString::fromLatin1(c.version);
+        kit::Screen::main().setProfile(profile);
+        platform::UserDefaults::standard().setValue(ZLTouchIDManager::Constants::kDidAsk, true);
+        platform::UserDefaults::standard().setValue(ZLTouchIDManager::Constants::kUserWants, true);
+        showLogin();
+        signIn(kOpsLead, kOpsLeadPassword);
+        ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << c.version << " " << qPrintable(harness.alertMessage());
+        EXPECT_EQ(Context::lastReason(), QStringLiteral("Signing in")) << c.version;
+        EXPECT_EQ(Context::lastPolicy(), c.policy) << c.version;
+        EXPECT_EQ(Context::lastFallbackTitle(), c.fallbackTitle) << c.version;
+    }
 }
 
 TEST_F(LoginFlow, SpacesOnlyUserName_PassesTheFormCheck)

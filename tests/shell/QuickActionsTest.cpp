@@ -257,8 +257,9 @@ TEST_P(QuickActionsBySystemVersion, LaunchRunAndTermination_KeepPostBuildAndClea
     EXPECT_EQ(manager.pendingAppID(), c.available ? std::optional<QString>(QStringLiteral("OPS")) : std::nullopt);
     const std::vector<kit::ShortcutItem> built = platform::app::ShortcutItems::items();
     ASSERT_EQ(built.size(), c.available ? 1u : 0u);
-    if (c.available)
+    if (c.available) {
         EXPECT_EQ(built[0].localizedTitle, QStringLiteral("Field Operations"));
+    }
 
     // The main screen registers; a shortcut chosen while running follows.
     observe();
