@@ -15,6 +15,8 @@ struct StandInState
     bool available = false;
     Outcome outcome = Outcome::Success;
     QString lastReason;
+    std::optional<Policy> lastPolicy;
+    std::optional<QString> lastFallbackTitle;
 };
 
 StandInState &standIn()
@@ -48,10 +50,11 @@ void Context::evaluatePolicy(Policy policy, const QString &localizedReason, Repl
     {
         QMutexLocker lock(&state.mutex);
         state.lastReason = localizedReason;
+        state.lastPolicy = policy;
+        state.lastFallbackTitle = m_fallbackTitle;
         if (state.available)
             result = state.outcome;
     }
-    (void)policy;
     dispatch::Queue::global()->async([reply = std::move(reply), result] {
         if (reply)
             reply(result == Outcome::Success, result);
@@ -86,6 +89,18 @@ QString Context::lastReason()
 {
     QMutexLocker lock(&standIn().mutex);
     return standIn().lastReason;
+}
+
+std::optional<Policy> Context::lastPolicy()
+{
+    QMutexLocker lock(&standIn().mutex);
+    return standIn().lastPolicy;
+}
+
+std::optional<QString> Context::lastFallbackTitle()
+{
+    QMutexLocker lock(&standIn().mutex);
+    return standIn().lastFallbackTitle;
 }
 
 bool Context::configureFromArguments(const QStringList &arguments)

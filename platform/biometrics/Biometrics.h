@@ -44,6 +44,10 @@ public:
     static Outcome outcome();
     // The reason of the last check, as a prompt would have shown it.
     static QString lastReason();
+    // The policy of the last check and the fallback title its context had (none when unset);
+    // no check yet: no policy.
+    static std::optional<Policy> lastPolicy();
+    static std::optional<QString> lastFallbackTitle();
     // Reads "--biometrics=<none|success|failure|cancel>" (or the value as the next argument);
     // "none" means no sensor, any other value a sensor whose checks end that way. False for an
     // unknown value, which changes nothing.

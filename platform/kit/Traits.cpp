@@ -24,6 +24,13 @@ QSize DeviceProfile::sizeFor(Orientation orientation) const
     return orientation == Orientation::Portrait ? portraitSize : portraitSize.transposed();
 }
 
+bool DeviceProfile::systemVersionIsAtLeast(int major) const
+{
+    bool ok = false;
+    const int first = systemVersion.section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
+    return ok && first >= major;
+}
+
 TraitCollection traitsFor(const DeviceProfile &profile, const QSize &windowSize)
 {
     TraitCollection traits;

@@ -44,6 +44,9 @@ struct DeviceProfile
     static DeviceProfile tablet();     // 768 x 1024, scale 2
 
     QSize sizeFor(Orientation orientation) const;
+    // Whether `systemVersion` is `major`.0 or later: only its first component decides ("9",
+    // "9.0" and "9.3.1" are at least 9, "8.4" is not). An unreadable version is none.
+    bool systemVersionIsAtLeast(int major) const;
     bool operator==(const DeviceProfile &) const = default;
 };
 

@@ -4,14 +4,12 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertController.h"
+#include "platform/kit/Screen.h"
 
 using platform::biometrics::Context;
 using platform::biometrics::Policy;
 
 namespace {
-
-// The platform's own fallback (the device passcode) may stand in for the fingerprint.
-constexpr Policy kTouchIDPolicy = Policy::DeviceOwnerAuthentication;
 
 void postToMain(const ZLTouchIDManager::Completion &completion, bool value)
 {
@@ -35,13 +33,21 @@ void ZLTouchIDManager::authenticateUser(Completion completion) const
             completion(false);
         return;
     }
+    const Policy checked = Policy(policy());
     Context context;
-    if (kTouchIDPolicy == Policy::DeviceOwnerAuthenticationWithBiometrics)
+    // The fingerprint alone: the prompt offers no fallback button.
+    if (checked == Policy::DeviceOwnerAuthenticationWithBiometrics)
         context.setLocalizedFallbackTitle(QStringLiteral(""));
-    context.evaluatePolicy(kTouchIDPolicy, Constants::reason,
+    context.evaluatePolicy(checked, Constants::reason,
                            [completion = std::move(completion)](bool success, platform::biometrics::Outcome) {
                                postToMain(completion, success);
                            });
+}
+
+int ZLTouchIDManager::policy()
+{
+    return int(kit::Screen::main().profile().systemVersionIsAtLeast(9) ? Policy::DeviceOwnerAuthentication
+                                                                        : Policy::DeviceOwnerAuthenticationWithBiometrics);
 }
 
 bool ZLTouchIDManager::didAskUserToUseTouchID() const

@@ -46,5 +46,8 @@ public:
 
 private:
     bool didAskUserToUseTouchID() const;
+    // What the check asks for on the system version the device reports: from 9.0 the device
+    // passcode may stand in for the fingerprint, before it the fingerprint alone counts.
+    static int policy();
     // --- end of fingerprint check ---
 };

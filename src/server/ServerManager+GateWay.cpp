@@ -125,11 +125,9 @@ void ServerManager::sendGatewayPasswordGrant(const QString &username, const QStr
                                              GatewayCompletion completion)
 {
     const QString address = SkinManager::defaultManager().urls().gatewaySelectedUrl();
-    // A gateway without a client of ours (a public one, as the sample publisher's) takes the
-    // grant without client authentication; a client given by halves is a broken configuration.
-    const bool clientGiven = !address.isEmpty()
-        && (ServerCredentials::clientID(address) || ServerCredentials::clientSecret(address));
-    if (clientGiven) {
+    // The grant always names our client at the selected gateway. Without an address nothing can
+    // be sent, which the request below reports.
+    if (!address.isEmpty()) {
         if (!isPresentAndNotEmpty(ServerCredentials::clientID(address))) {
             if (completion)
                 completion(errorWithDescription(QStringLiteral("Client id can't be empty")));

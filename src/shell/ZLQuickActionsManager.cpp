@@ -16,9 +16,14 @@ ZLQuickActionsManager &ZLQuickActionsManager::defaultManager()
     return manager;
 }
 
+bool ZLQuickActionsManager::iOS9AndUp()
+{
+    return kit::Screen::main().profile().systemVersionIsAtLeast(9);
+}
+
 bool ZLQuickActionsManager::isQuickActionsAvailable()
 {
-    return kit::Screen::main().traitCollection().forceTouchCapability == kit::ForceTouchCapability::Available;
+    return iOS9AndUp() && kit::Screen::main().traitCollection().forceTouchCapability == kit::ForceTouchCapability::Available;
 }
 
 void ZLQuickActionsManager::post(const QVariantMap &dict)

@@ -19,9 +19,11 @@ public:
 
     static ZLQuickActionsManager &defaultManager();
 
-    // The device can show shortcuts: its screen reports force touch.
+    // The device can show shortcuts: it runs system version 9.0 or later and its screen reports
+    // force touch.
     static bool isQuickActionsAvailable();
-    static bool iOS9AndUp() { return true; }
+    // The system version the device reports is 9.0 or later.
+    static bool iOS9AndUp();
 
     std::optional<QVariantMap> pendingActionDict() const { return m_pendingActionDict; }
 

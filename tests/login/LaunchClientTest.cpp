@@ -12,6 +12,13 @@ using namespace servertest;
 class LaunchClient : public ServerTest
 {
 protected:
+    // A first start: no client is stored yet.
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        storeClient(publisher.tokenUrl().toString(), QVariant(), QVariant());
+    }
+
     void TearDown() override
     {
         SkinUrls::setLaunchAddresses(QString(), QString());

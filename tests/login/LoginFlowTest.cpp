@@ -1,6 +1,7 @@
 #include "LoginTestSupport.h"
 
 #include "Model/CoreData/ZLCoreData.h"
+#include "platform/biometrics/Biometrics.h"
 #include "platform/kit/TextBounds.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -263,6 +264,86 @@ TEST_F(LoginFlow, EmptyFieldsOrWrongPassword_AlertAndTheFormBackWithTheTexts)
     EXPECT_EQ(screen->loginVersionLabel()->text(), screen->originalVersionLabelText());
     dismissAlert();
     EXPECT_FALSE(ZLCoreData::currentLogin());
+}
+
+// A gateway where the app has no client of its own stored: the grant is not sent at all, and
+// the login screen says which setting is missing.
+TEST_F(LoginFlow, GatewayWithoutAStoredClient_AlertSaysTheClientIdIsMissingAndSendsNothing)
+{
+    setUseGateway(true);
+    const struct
+    {
+        const char *name;
+        QVariant clientID;
+        QVariant clientSecret;
+        QString message;
+    } cases[] = {
+        {"neither stored", QVariant(), QVariant(), QStringLiteral("Client id can't be empty")},
+        {"only a secret", QVariant(), servertest::kClientSecret, QStringLiteral("Client id can't be empty")},
+        {"only an id", servertest::kClientID, QVariant(), QStringLiteral("Client secret can't be empty")},
+    };
+    for (const auto &c : cases) {
+        storeClient(publisher.tokenUrl().toString(), c.clientID, c.clientSecret);
+        publisher.clearRecordedRequests();
+        showLogin();
+        signIn(kDemoUser, kDemoPassword);
+        ASSERT_TRUE(waitForOutcome()) << c.name;
+        ASSERT_TRUE(harness.currentAlert()) << c.name;
+        EXPECT_EQ(harness.alertMessage(), c.message) << c.name;
+        EXPECT_EQ(harness.alertActionTitles(), QStringList({"OK"})) << c.name;
+        EXPECT_TRUE(formIsBack()) << c.name;
+        EXPECT_EQ(passwordField()->text(), kDemoPassword) << c.name;
+        dismissAlert();
+        EXPECT_FALSE(onMainScreen()) << c.name;
+        for (const QJsonValue &request : journal())
+            EXPECT_NE(request.toObject().value("path").toString(), QStringLiteral("/token")) << c.name;
+    }
+    EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isEmpty());
+    EXPECT_FALSE(ZLCoreData::currentLogin());
+}
+
+// A user who chose the fingerprint at sign-in: the check asks for what the system version
+// offers. From 9.0 the device passcode may stand in; before it only the fingerprint counts and
+// the prompt has no fallback button.
+TEST_F(LoginFlow, FingerprintAtSignIn_AsksForWhatTheSystemVersionOffers)
+{
+    using platform::biometrics::Context;
+    using platform::biometrics::Policy;
+    const struct
+    {
+        const char *version;
+        Policy policy;
+        std::optional<QString> fallbackTitle;
+    } cases[] = {
+        {"8.4", Policy::DeviceOwnerAuthenticationWithBiometrics, QStringLiteral("")},
+        {"9.3", Policy::DeviceOwnerAuthentication, std::nullopt},
+        {"10.1", Policy::DeviceOwnerAuthentication, std::nullopt},
+    };
+    // The device and its sensor go back as they were, also when a case fails.
+    struct Restore
+    {
+        kit::DeviceProfile profile = kit::Screen::main().profile();
+        ~Restore()
+        {
+            Context::setAvailable(false);
+            kit::Screen::main().setProfile(profile);
+        }
+    } restore;
+    Context::setAvailable(true);
+    Context::setOutcome(platform::biometrics::Outcome::Success);
+    for (const auto &c : cases) {
+        kit::DeviceProfile profile = restore.profile;
+        profile.systemVersion = QString::fromLatin1(c.version);
+        kit::Screen::main().setProfile(profile);
+        platform::UserDefaults::standard().setValue(ZLTouchIDManager::Constants::kDidAsk, true);
+        platform::UserDefaults::standard().setValue(ZLTouchIDManager::Constants::kUserWants, true);
+        showLogin();
+        signIn(kOpsLead, kOpsLeadPassword);
+        ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << c.version << " " << qPrintable(harness.alertMessage());
+        EXPECT_EQ(Context::lastReason(), QStringLiteral("Signing in")) << c.version;
+        EXPECT_EQ(Context::lastPolicy(), c.policy) << c.version;
+        EXPECT_EQ(Context::lastFallbackTitle(), c.fallbackTitle) << c.version;
+    }
 }
 
 TEST_F(LoginFlow, SpacesOnlyUserName_PassesTheFormCheck)

@@ -33,8 +33,10 @@ done
 [ -n "$address" ] || { echo "the sample publisher did not start" >&2; cat "$work/publisher.log" >&2; exit 1; }
 export ZENLARK_HOME="$work/home"
 export ZENLARK_SECURE_STORE=file
-# As README gives the command: the publisher alone, no gateway client (the packaged skin signs in
-# through the publisher's /token, which takes a grant without client authentication).
-unset ZENLARK_GATEWAY_CLIENT_ID ZENLARK_GATEWAY_CLIENT_SECRET ZENLARK_GATEWAY_URL
+# As README gives the command: the publisher alone (the packaged skin signs in through its
+# /token) and the sample publisher's demo client, which the grant names.
+unset ZENLARK_GATEWAY_URL
+export ZENLARK_GATEWAY_CLIENT_ID=zenlark-desktop
+export ZENLARK_GATEWAY_CLIENT_SECRET=sample-client-secret
 # The app ends with 0 as soon as its main screen shows, with 1 when it did not within the limit.
 "$app" --publisher "http://$address/" --sample-sign-in --exit-when-main-screen 30000 2>&1

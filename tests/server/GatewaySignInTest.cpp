@@ -117,6 +117,7 @@ TEST_F(GatewaySignIn, PreChecks_ReportTheFirstMissingSettingBeforeReturning)
         const char *message;
     } cases[] = {
         {"tag without environment and version", "TAG", {}, {}, QVariant(), QVariant(), "Routing environment can't be empty"},
+        {"neither id nor secret", "zl", {}, {}, QVariant(), QVariant(), "Client id can't be empty"},
         {"tag with an empty version", "tag", {{other, "qa"}}, {{other, ""}}, "id", "secret", "Version can't be empty"},
         {"secret missing", "zl", {}, {}, "id", QVariant(), "Client secret can't be empty"},
         {"empty id", "zl", {}, {}, "", "secret", "Client id can't be empty"},
@@ -142,17 +143,18 @@ TEST_F(GatewaySignIn, PreChecks_ReportTheFirstMissingSettingBeforeReturning)
     EXPECT_TRUE(journal().isEmpty());
 }
 
-TEST_F(GatewaySignIn, NoClientStored_SendsTheGrantWithoutClientAuthentication)
+TEST_F(GatewaySignIn, NoClientStored_StopsBeforeSendingAnything)
 {
     storeClient(tokenAddress(), QVariant(), QVariant());
-    const SignInOutcome outcome = signIn(kDemoUser, kDemoPassword);
+    SignInOutcome outcome;
+    client().authenticateGatewayUsername(kDemoUser, kDemoPassword, outcome.completion());
+    EXPECT_EQ(outcome.calls, 1) << "reported before the call returns";
+    EXPECT_EQ(outcome.error.localizedDescription(), QStringLiteral("Client id can't be empty"));
+    EXPECT_EQ(outcome.error.code(), 555);
+    dispatch::runMainFor(50);
     EXPECT_EQ(outcome.calls, 1);
-    EXPECT_FALSE(outcome.error) << outcome.error.localizedDescription().toStdString();
-    EXPECT_FALSE(ZLCredentialHelper::tagAccessToken().isEmpty());
-    const QJsonArray requests = journal();
-    ASSERT_EQ(requests.size(), 1);
-    const QJsonObject form = requests[0].toObject().value(QLatin1String("form")).toObject();
-    EXPECT_EQ(form.keys(), (QStringList{QStringLiteral("grant_type"), QStringLiteral("password"), QStringLiteral("username")}));
+    EXPECT_TRUE(ZLCredentialHelper::tagAccessToken().isEmpty());
+    EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(GatewaySignIn, TagMethod_WithRoutingKnown_SignsIn)

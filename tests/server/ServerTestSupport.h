@@ -71,6 +71,9 @@ protected:
         ASSERT_TRUE(publisher.start(&error)) << error.toStdString();
         writeInfo({{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1")}});
         applySkin({});
+        // The sample publisher's demo client at its token endpoint, as scripts/run gives it at
+        // start: the gateway grant always names a client.
+        storeClient(publisher.tokenUrl().toString(), kClientID, kClientSecret);
         ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisherAddress());
         publisher.clearRecordedRequests();
     }

@@ -6,6 +6,8 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 
+#include "platform/kit/Screen.h"
+
 namespace shelltest {
 namespace {
 
@@ -210,6 +212,86 @@ TEST_F(QuickActionsWithoutForceTouch, NothingIsKeptPostedBuiltOrCleared)
     ASSERT_EQ(platform::app::ShortcutItems::items().size(), 1u);
     EXPECT_EQ(platform::app::ShortcutItems::items()[0].localizedTitle, QStringLiteral("SALES"));
 }
+
+// The system version the device reports decides too: below 9.0 a device with force touch shows
+// no shortcuts, so the launch, the running app and the termination leave them all alone.
+struct SystemVersionCase
+{
+    const char *name;
+    const char *version;
+    bool available;
+};
+
+class QuickActionsBySystemVersion : public QuickActions, public ::testing::WithParamInterface<SystemVersionCase>
+{
+protected:
+    void SetUp() override
+    {
+        QuickActions::SetUp();
+        kit::DeviceProfile profile = kit::Screen::main().profile();
+        profile.systemVersion = QString::fromUtf8(GetParam().version);
+        kit::Screen::main().setProfile(profile);
+    }
+    void TearDown() override
+    {
+        platform::UserDefaults::standard().remove(SkinUrls::kUseGatewayDefaultsKey);
+        QuickActions::TearDown();
+    }
+};
+
+TEST_P(QuickActionsBySystemVersion, LaunchRunAndTermination_KeepPostBuildAndClearOnlyFromNine)
+{
+    const SystemVersionCase &c = GetParam();
+    ASSERT_EQ(kit::Screen::main().profile().systemVersion, QString::fromUtf8(c.version));
+    EXPECT_EQ(ZLQuickActionsManager::iOS9AndUp(), c.available);
+    EXPECT_EQ(ZLQuickActionsManager::isQuickActionsAvailable(), c.available);
+
+    // Launched by a shortcut while signed in, with no items yet.
+    SkinManager::defaultManager().urls().setUseGateway(false);
+    fillStoreFromSamplePublisher(QStringLiteral("field.agent@zenlark.example"));
+    platform::UserDefaults::standard().setValue(AppDelegate::IsLogedInKey, true);
+    platform::app::LaunchOptions options;
+    options.shortcutItem = shortcutItem(QStringLiteral("OPS"));
+    EXPECT_EQ(launch(options), !c.available) << "only a device that shows shortcuts handles the launching one itself";
+    ZLQuickActionsManager &manager = ZLQuickActionsManager::defaultManager();
+    EXPECT_EQ(manager.pendingAppID(), c.available ? std::optional<QString>(QStringLiteral("OPS")) : std::nullopt);
+    const std::vector<kit::ShortcutItem> built = platform::app::ShortcutItems::items();
+    ASSERT_EQ(built.size(), c.available ? 1u : 0u);
+    if (c.available) {
+        EXPECT_EQ(built[0].localizedTitle, QStringLiteral("Field Operations"));
+    }
+
+    // The main screen registers; a shortcut chosen while running follows.
+    observe();
+    platform::app::Application &app = platform::app::Application::shared();
+    app.becomeActive();
+    app.performShortcut(shortcutItem(QStringLiteral("SALES")), [](bool) {});
+    if (c.available) {
+        ASSERT_EQ(received.size(), 2u);
+        EXPECT_EQ(received[0], appShortcut(QStringLiteral("OPS")));
+        EXPECT_EQ(received[1], appShortcut(QStringLiteral("SALES")));
+    } else {
+        EXPECT_TRUE(received.empty());
+    }
+
+    // Items another version of the app left behind: a user not remembered quits.
+    platform::app::ShortcutItems::set({shortcutItem(QStringLiteral("SALES"))});
+    manager.updateShourtCutItems();
+    ASSERT_EQ(platform::app::ShortcutItems::items().size(), 1u);
+    EXPECT_EQ(platform::app::ShortcutItems::items()[0].localizedTitle,
+              c.available ? QStringLiteral("Field Operations") : QStringLiteral("SALES"));
+    PlistHandler::turnRememberMe(false);
+    app.terminate();
+    EXPECT_EQ(platform::app::ShortcutItems::items().size(), c.available ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickActionsBySystemVersion,
+                         ::testing::Values(SystemVersionCase{"Older_8_4", "8.4", false},
+                                           SystemVersionCase{"Older_8_4_1", "8.4.1", false},
+                                           SystemVersionCase{"Nine_9_0", "9.0", true},
+                                           SystemVersionCase{"Nine_9_3", "9.3", true},
+                                           SystemVersionCase{"Ten_10_1", "10.1", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace shelltest
