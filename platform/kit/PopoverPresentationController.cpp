@@ -1,6 +1,7 @@
 #include "platform/kit/PopoverPresentationController.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/MainTurn.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
@@ -230,6 +231,7 @@ void PopoverPresentationController::presentationTransitionWillBegin()
     m_catcher->show();
     m_chrome = new PopoverChrome(container);
     m_chrome->show();
+    m_placedInSize = container->size();
     layoutChrome();
     if (QWidget *presented = presentedView())
         presented->raise();
@@ -259,6 +261,25 @@ void PopoverPresentationController::dismissalTransitionDidEnd(bool completed)
 void PopoverPresentationController::containerViewDidLayoutSubviews()
 {
     layoutChrome();
+    QWidget *container = containerView();
+    if (!container || !m_chrome || m_dismissing || container->size() == m_placedInSize)
+        return;
+    m_placedInSize = container->size();
+    // Not from inside the window's layout pass: the delegate may well dismiss the popover.
+    if (m_repositionPending)
+        return;
+    m_repositionPending = true;
+    WeakRef<PopoverPresentationController> weak = std::static_pointer_cast<PopoverPresentationController>(shared_from_this());
+    runLater([weak] {
+        auto popover = weak.lock();
+        if (!popover)
+            return;
+        popover->m_repositionPending = false;
+        if (!popover->m_chrome || popover->m_dismissing || !popover->presentedViewController())
+            return;
+        if (auto d = popover->m_popoverDelegate.lock())
+            d->popoverPresentationControllerWillRepositionPopover(popover.get());
+    });
 }
 
 ModalPresentationStyle PopoverPresentationController::adaptivePresentationStyle(const TraitCollection &traits) const

@@ -27,6 +27,10 @@ public:
         return true;
     }
     virtual void popoverPresentationControllerDidDismissPopover(PopoverPresentationController * /*controller*/) {}
+    // The container changed its size (a rotation, a resized window) while the popover is on
+    // screen, so the popover is placed again at its anchor. Told on a later turn of the main
+    // queue, while the popover is still shown.
+    virtual void popoverPresentationControllerWillRepositionPopover(PopoverPresentationController * /*controller*/) {}
 };
 
 // A presented controller shown as a floating panel that points at a view, a rectangle in a
@@ -80,6 +84,9 @@ private:
     QPointer<QWidget> m_catcher;
     QPointer<QWidget> m_chrome;
     bool m_dismissing = false;
+    // The container's size when the popover was last placed; a change is a reposition.
+    QSize m_placedInSize;
+    bool m_repositionPending = false;
     DelegateRef<PopoverPresentationControllerDelegate> m_popoverDelegate;
 };
 

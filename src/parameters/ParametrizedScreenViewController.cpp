@@ -44,7 +44,18 @@ bool isInlineList(const ZLReportParameter &parameter)
     return ParameterTable::isInlineList(parameter);
 }
 
+std::function<void(const QString &)> &screenLogger()
+{
+    static std::function<void(const QString &)> logger;
+    return logger;
+}
+
 } // namespace
+
+void ParametrizedScreenViewController::setScreenLogger(std::function<void(const QString &)> logger)
+{
+    screenLogger() = std::move(logger);
+}
 
 kit::Ref<ParametrizedScreenViewController> ParametrizedScreenViewController::createFromStoryboard()
 {
@@ -128,6 +139,8 @@ void ParametrizedScreenViewController::viewWillAppear(bool animated)
 void ParametrizedScreenViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
+    if (const auto &logger = screenLogger())
+        logger(ScreenName);
     if (!m_isFirstLoad)
         return;
     m_isFirstLoad = false;

@@ -109,7 +109,13 @@ public:
     // --- Life cycle ---
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // At every appearance the crash reporter is told the screen's name; the rest runs the first
+    // time only.
     void viewDidAppear(bool animated) override;
+
+    static inline const QString ScreenName = QStringLiteral("ParametrizedScreenViewController");
+    // The crash reporter's record of the screen's name (the shell sets it).
+    static void setScreenLogger(std::function<void(const QString &screenName)> logger);
 
     // --- Table ---
     kit::Ref<DataCellModel> dataCellModelForIndex(unsigned index) const;

@@ -55,7 +55,29 @@ namespace {
 
 using Direction = kit::PageViewControllerNavigationDirection;
 
+std::function<void(const QString &)> &reportLogger()
+{
+    static std::function<void(const QString &)> logger;
+    return logger;
+}
+
+std::function<void(const QString &)> &screenLogger()
+{
+    static std::function<void(const QString &)> logger;
+    return logger;
+}
+
 } // namespace
+
+void TemplatesViewController::setReportLogger(std::function<void(const QString &)> logger)
+{
+    reportLogger() = std::move(logger);
+}
+
+void TemplatesViewController::setScreenLogger(std::function<void(const QString &)> logger)
+{
+    screenLogger() = std::move(logger);
+}
 
 TemplatesViewController::TemplatesViewController() = default;
 
@@ -110,6 +132,13 @@ void TemplatesViewController::viewDidLoad()
         m_pageViewController->view(), [](QWidget *w) { return dynamic_cast<kit::ScrollView *>(w) != nullptr; }));
     buildReportUI();
     listenToPageKeys();
+}
+
+void TemplatesViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    if (const auto &logger = screenLogger())
+        logger(ScreenName);
 }
 
 QWidget *TemplatesViewController::findFirstSubviewOfType(QWidget *view, const std::function<bool(QWidget *)> &isOfType)
@@ -197,6 +226,8 @@ void TemplatesViewController::buildReportUI()
             });
         }
     }
+    if (const auto &logger = reportLogger())
+        logger(m_report ? m_report->name() : QString());
 }
 
 void TemplatesViewController::clearUI()

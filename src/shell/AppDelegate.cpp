@@ -12,6 +12,7 @@
 #include "actions/form/ActionsFormRegistration.h"
 #include "browser/BrowserRegistration.h"
 #include "parameters/ParametersRegistration.h"
+#include "parameters/ParametrizedScreenViewController.h"
 #include "parameters/form/screen/ParametersFormRegistration.h"
 #include "parameters/form/screen/ParametersFormViewController.h"
 
@@ -30,6 +31,9 @@
 #include "server/ServerManager.h"
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
+#include "report/TemplatesViewController.h"
+#include "ui/PageDots.h"
+#include "templates/base/TabContainerViewController.h"
 #include "templates/base/TemplatesItemView.h"
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/coverflow/CoverFlowRegistration.h"
@@ -126,6 +130,8 @@ void AppDelegate::prepareProcess(bool fontsAfterFirstFrame)
     registerFilterScreens();
     registerParameterEntryViews();
     registerParameterScreen();
+    ParametrizedScreenViewController::setScreenLogger(
+        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     registerParametersForm();
     ParametersFormViewController::setScreenLogger(
         [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
@@ -133,6 +139,15 @@ void AppDelegate::prepareProcess(bool fontsAfterFirstFrame)
     ActionViewController::setScreenLogger(
         [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     registerActivityLog();
+    // Where the user is, for the crash reporter: the report, its page and tab, the report screen.
+    TemplatesViewController::setReportLogger(
+        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthReport(name); });
+    TemplatesViewController::setScreenLogger(
+        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
+    TabContainerViewController::setAppearanceLogger([](const QString &templateName, const QString &tabName) {
+        ZLAnalyticsManager::defaultManager().logPlinthTemplate(templateName);
+        ZLAnalyticsManager::defaultManager().logPlinthTab(tabName);
+    });
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

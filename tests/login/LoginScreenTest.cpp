@@ -2,10 +2,12 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "Model/SkinColors.h"
+#include "shell/ZLAnalyticsManager.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLViewExtensions.h"
 
+#include "platform/crash/CrashReporter.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/kit/Contrast.h"
@@ -392,6 +394,62 @@ TEST_F(LoginScreen, ForgotPassword_ReadsOnTheLoginBackground)
 
 // Held down, the buttons that show only a title (or nothing) look as they do at rest: no panel
 // comes up under them and the title does not move.
+// After a store that could not be opened the login screen shows only the version: no form, no
+// sign-in by itself even for a user who stayed signed in; it still tells the crash reporter
+// where the user is, each time it comes on screen.
+TEST_F(LoginScreen, StoreThatCouldNotOpen_OnlyTheVersionShows_NothingSignsIn_TheCrashReportNamesTheScreen)
+{
+    stack.reset();
+    StoreStack::setShared(nullptr);
+    removeStoreFiles();
+    {
+        QFile file(QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'z'));
+    }
+    stack = std::make_unique<StoreStack>();
+    StoreStack::setShared(stack.get());
+    ASSERT_TRUE(stack->persistentStoreCoordinator());
+    ASSERT_TRUE(stack->showBlockScreen());
+    // A user who stayed signed in, in gateway mode: rule two would sign in by itself.
+    platform::UserDefaults::standard().setValue(LoginViewController::LoggedInKey, true);
+    setUseGateway(true);
+    platform::crash::CrashReporter::shared().reset();
+    platform::crash::CrashReporter::shared().start();
+    publisher.clearRecordedRequests();
+
+    showLogin();
+    EXPECT_FALSE(screen->isAutoLogin());
+    EXPECT_EQ(screen->loggingLabel()->text(), QStringLiteral("Version\n2.5.1"));
+    EXPECT_TRUE(screen->loggingLabel()->isVisible());
+    EXPECT_FALSE(screen->loginUserInteractionView()->isVisible() && kit::view::alpha(screen->loginUserInteractionView()) > 0)
+        << "no form to sign in with";
+    EXPECT_EQ(platform::crash::CrashReporter::shared().attributes().value(QStringLiteral("Current Screen")).toString(),
+              QStringLiteral("LoginViewController"));
+    // The store's own alert says what happened; nothing else comes up.
+    ASSERT_TRUE(runUntil([&] { harness.flush(10); return harness.currentAlert() != nullptr; }));
+    EXPECT_EQ(harness.alertMessage(), StoreStack::FatalMessage);
+    dismissAlert();
+    platform::dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(publisher.recordedRequests().isEmpty()) << "nothing was sent";
+    EXPECT_FALSE(onMainScreen());
+
+    // Covered and shown again: still only the version, and the screen named again.
+    ZLAnalyticsManager::defaultManager().logPlinthScreen(QStringLiteral("Elsewhere"));
+    auto above = std::make_shared<kit::ViewController>();
+    screen->present(above, false);
+    harness.flush();
+    above->dismiss(false);
+    harness.flush();
+    EXPECT_EQ(platform::crash::CrashReporter::shared().attributes().value(QStringLiteral("Current Screen")).toString(),
+              QStringLiteral("LoginViewController"));
+    EXPECT_TRUE(screen->loggingLabel()->isVisible());
+    EXPECT_FALSE(screen->loginUserInteractionView()->isVisible() && kit::view::alpha(screen->loginUserInteractionView()) > 0);
+    platform::crash::CrashReporter::shared().reset();
+}
+
 TEST_F(LoginScreen, TitleAndDismissButtons_HeldDown_LookAsAtRest)
 {
     applySkin(packagedSkin());

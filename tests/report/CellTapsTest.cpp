@@ -379,6 +379,30 @@ TEST_F(CellTapsTest, PhoneAndAddressSheets_OfferTheirEntriesInOrder)
     EXPECT_EQ(harness.currentAlert(), nullptr);
 }
 
+// A sheet shown as a popover closes at once when the device turns under it; a long text's
+// popover stays and moves with its anchor.
+TEST_F(CellTapsTest, ASheetClosesWhenTheDeviceTurns_ALongTextStays)
+{
+    harness.setProfile(kit::DeviceProfile::tablet(), kit::Orientation::Portrait);
+    settle();
+    const Ref<ZLGridColumn> phone = column(QStringLiteral("Phone"), QStringLiteral("C_PHONE"), QStringLiteral("Main contact"));
+    page->performActionForCellModel(model(phone), page->label, QRect(0, 0, 40, 20));
+    settle();
+    ASSERT_NE(sheet(), nullptr);
+    ASSERT_NE(harness.currentPopover(), nullptr) << "on a tablet the sheet is a popover";
+    harness.rotate(kit::Orientation::Landscape, false);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.currentAlert() == nullptr; }, 20000))
+        << "the sheet closed as the device turned";
+    EXPECT_EQ(harness.currentPopover(), nullptr);
+
+    page->presentLongText(QStringLiteral("A long note on the visit"), page->label, QRect());
+    settle();
+    ASSERT_NE(harness.currentPopover(), nullptr);
+    harness.rotate(kit::Orientation::Portrait, false);
+    settle();
+    EXPECT_NE(harness.currentPopover(), nullptr) << "only sheets close";
+}
+
 TEST_F(CellTapsTest, SheetEntries_ReachTheOutsideApps)
 {
     const Ref<ZLGridColumn> address = column(QStringLiteral("Address"), QStringLiteral("C_ADDR"));

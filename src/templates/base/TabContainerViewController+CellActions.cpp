@@ -84,6 +84,25 @@ void addPageEntry(kit::AlertController &sheet, const QString &title, const std::
     }));
 }
 
+// The popover answers of the pages' sheets: a sheet that would have to move (the window turned
+// or resized under it) closes at once, without animation, as its anchor may no longer be where
+// the user tapped.
+class SheetPopoverDelegate : public kit::PopoverPresentationControllerDelegate
+{
+public:
+    static const std::shared_ptr<SheetPopoverDelegate> &shared()
+    {
+        static const auto delegate = std::make_shared<SheetPopoverDelegate>();
+        return delegate;
+    }
+
+    void popoverPresentationControllerWillRepositionPopover(kit::PopoverPresentationController *controller) override
+    {
+        if (auto *sheet = dynamic_cast<kit::AlertController *>(controller->presentedViewController()))
+            sheet->dismiss(false);
+    }
+};
+
 // Anchored at the tapped view and presented on the next turn of the main queue.
 void presentSheet(TabContainerViewController &page, const kit::Ref<kit::AlertController> &sheet, QWidget *originView,
                   const QRect &sourceRect, unsigned arrows)
@@ -92,6 +111,7 @@ void presentSheet(TabContainerViewController &page, const kit::Ref<kit::AlertCon
         popover->setSourceView(originView);
         popover->setSourceRect(sourceRect);
         popover->setPermittedArrowDirections(arrows);
+        popover->setPopoverDelegate(SheetPopoverDelegate::shared());
     }
     std::weak_ptr<kit::ViewController> weak = page.weak_from_this();
     platform::dispatch::Queue::main()->async([weak, sheet] {

@@ -28,6 +28,22 @@
 #include "platform/kit/View.h"
 #include "platform/kit/Window.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+std::function<void(const QString &, const QString &)> &appearanceLogger()
+{
+    static std::function<void(const QString &, const QString &)> logger;
+    return logger;
+}
+
+} // namespace
+
 TabContainerViewController::TabContainerViewController() = default;
 
 TabContainerViewController::TabContainerViewController(const platform::store::Ref<ZLTemplate> &modelObject)
@@ -71,6 +87,26 @@ void TabContainerViewController::viewDidLoad()
 {
     kit::ViewController::viewDidLoad();
     registerForDataItemID();
+}
+
+void TabContainerViewController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    if (const auto &logger = appearanceLogger())
+        logger(className(), m_tabName.isEmpty() ? QStringLiteral("Detailed") : m_tabName);
+}
+
+void TabContainerViewController::setAppearanceLogger(std::function<void(const QString &, const QString &)> logger)
+{
+    appearanceLogger() = std::move(logger);
+}
+
+QString TabContainerViewController::className() const
+{
+    const char *mangled = typeid(*this).name();
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void *)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
 }
 
 ZLSlicerValuesDict TabContainerViewController::slicersDictForTemplate(const ZLTemplate *templ) const

@@ -142,6 +142,15 @@ public:
     bool templatesPageViewControllerShouldBeginScroll(TemplatesPageViewController *pager) override;
 
     void viewDidLoad() override;
+    // Each time the page has come on screen, the crash reporter is told which page and tab the
+    // user is on.
+    void viewDidAppear(bool animated) override;
+
+    // What the crash reporter is told at each appearance: the page's class name and its tab's
+    // name, "Detailed" for a page without one (the shell sets it).
+    static void setAppearanceLogger(std::function<void(const QString &templateName, const QString &tabName)> logger);
+    // The page's own class name, such as "ZLListViewController".
+    QString className() const;
 
     // Sets the report filter, the tab filter only when `filtersTab`, then filters.
     void reloadWithReportFilter(const SlicersDict &reportFilter, const std::optional<FilterDict> &tabFilter,

@@ -30,8 +30,10 @@ struct Keep : PopoverPresentationControllerDelegate
     }
     bool popoverPresentationControllerShouldDismissPopover(PopoverPresentationController *) override { return allowDismiss; }
     void popoverPresentationControllerDidDismissPopover(PopoverPresentationController *) override { ++dismissed; }
+    void popoverPresentationControllerWillRepositionPopover(PopoverPresentationController *) override { ++repositioned; }
     bool allowDismiss = true;
     int dismissed = 0;
+    int repositioned = 0;
 };
 
 struct PopoverFixture
@@ -216,6 +218,36 @@ TEST(Popover, TapOutside_DismissesWhenTheDelegateAllowsAndTellsIt)
     f.harness.flush();
     f.harness.tap(f.content->view());
     EXPECT_EQ(f.root->presentedViewController(), f.content.get());
+}
+
+// The delegate hears of a move only when the container changes its size under a shown popover,
+// once per change, and on a later turn, never at the first placement.
+TEST(Popover, ATurnOfTheDeviceUnderAShownPopover_TellsTheDelegateOnce)
+{
+    PopoverFixture f(DeviceProfile::tablet());
+    auto keep = std::make_shared<Keep>();
+    f.content->popoverPresentationController()->setSourceView(f.anchor);
+    f.content->popoverPresentationController()->setPopoverDelegate(keep);
+    f.root->present(f.content, true);
+    f.harness.flush();
+    EXPECT_EQ(keep->repositioned, 0) << "placing it the first time is no move";
+    f.harness.window().update();
+    f.harness.flush();
+    EXPECT_EQ(keep->repositioned, 0) << "a layout at the same size is no move";
+
+    f.harness.rotate(Orientation::Landscape, false);
+    f.harness.flush();
+    EXPECT_EQ(keep->repositioned, 1);
+    EXPECT_EQ(f.root->presentedViewController(), f.content.get()) << "the kit itself keeps the popover";
+    f.harness.rotate(Orientation::Portrait, false);
+    f.harness.flush();
+    EXPECT_EQ(keep->repositioned, 2);
+
+    f.content->dismiss(false);
+    f.harness.flush();
+    f.harness.rotate(Orientation::Landscape, false);
+    f.harness.flush();
+    EXPECT_EQ(keep->repositioned, 2) << "a dismissed popover hears nothing";
 }
 
 // --- Escape ---

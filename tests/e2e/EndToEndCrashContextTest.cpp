@@ -1,0 +1,159 @@
+// Where the user is, as a crash report would tell it: the screens set the report, the page, its
+// tab and the screen on show as a person goes through them, and the report file on disk holds
+// what was last set.
+#include "EndToEndSupport.h"
+
+#include "platform/crash/CrashReporter.h"
+
+namespace {
+
+// The attributes of the report file, as the crash reporter keeps it on disk.
+QVariantMap reportedAttributes()
+{
+    return platform::PropertyList::fromFile(platform::crash::CrashReporter::reportPath())
+        .toMap()
+        .value(QStringLiteral("attributes"))
+        .toMap();
+}
+
+// Waits until the report file holds `expected` (key to text); on a time-out the failure names
+// what the file holds instead.
+::testing::AssertionResult reportHolds(kit::test::Harness &harness, const std::map<QString, QString> &expected)
+{
+    QVariantMap attributes;
+    const bool held = logintest::runUntil(
+        [&] {
+            harness.flush(10);
+            attributes = reportedAttributes();
+            for (const auto &[key, value] : expected)
+                if (attributes.value(key).toString() != value)
+                    return false;
+            return true;
+        },
+        10000);
+    if (held)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    for (const auto &[key, value] : expected)
+        failure << qPrintable(key) << ": \"" << qPrintable(attributes.value(key).toString()) << "\" (expected \""
+                << qPrintable(value) << "\"); ";
+    return failure;
+}
+
+class EndToEndCrashContext : public EndToEnd
+{
+protected:
+    static inline const QString kTaskBoardReport = QStringLiteral("CRD_BOARD");
+    static inline const QString kRegionReport = QStringLiteral("SALES_BY_REGION");
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kTaskBoardReport}, QStringLiteral("OPS")));
+        copySampleFiles({QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
+                         QStringLiteral("cards/CRD_TaskDetailCard.ui")});
+        QFile sampleCards(QDir(publisher.sampleDataFolder()).filePath(QStringLiteral("cards/cards.json")));
+        ASSERT_TRUE(sampleCards.open(QIODevice::ReadOnly));
+        const QJsonArray boardCards = QJsonDocument::fromJson(sampleCards.readAll()).object().value("Cards").toArray();
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("cards/cards.json"), [&](QJsonObject &cards) {
+            QJsonArray list = cards.value("Cards").toArray();
+            for (const QJsonValue &card : boardCards)
+                list.append(card);
+            cards.insert("Cards", list);
+        }));
+    }
+
+    // A finger's drag across the report's pager: to the next page (`forward`) or back.
+    bool dragPager(TemplatesViewController *report, bool forward)
+    {
+        QWidget *top = kit::Screen::main().widget();
+        QWidget *pager = report->pageViewController()->view();
+        const QPoint centre = pager->mapTo(top, pager->rect().center());
+        const QPoint from = centre + QPoint(forward ? 200 : -200, 0);
+        const QPoint to = centre + QPoint(forward ? -250 : 250, 0);
+        const bool dragged = harness.pan(from, to, 0.3, 15);
+        harness.flush();
+        return dragged;
+    }
+
+    ParametrizedScreenViewController *parameterScreen() const
+    {
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                if (auto *screen = dynamic_cast<ParametrizedScreenViewController *>(navigation->topViewController()))
+                    return screen;
+        return nullptr;
+    }
+};
+
+TEST_F(EndToEndCrashContext, AReportItsTabsAndTheParameterScreen_EachLeaveWhereTheUserIs)
+{
+    // The default report opens by itself after the sign-in: its list page and tab.
+    ASSERT_NO_FATAL_FAILURE(signInOnline());
+    ASSERT_TRUE(openCustomers());
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Report"), QStringLiteral("Customers")},
+                             {QStringLiteral("Current Screen"), QStringLiteral("TemplatesViewController")},
+                             {QStringLiteral("Current Template"), QStringLiteral("ZLListViewController")},
+                             {QStringLiteral("Current Tab"), QStringLiteral("Customers")}}));
+    leaveReport();
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("MainScreenViewController")}}));
+
+    // A report from the menu, on its first page, then turned to its second tab and back.
+    TemplatesViewController *board = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(board);
+    ASSERT_GE(board->templatesControllersArray().size(), 2u);
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Report"), QStringLiteral("Task board")},
+                             {QStringLiteral("Current Screen"), QStringLiteral("TemplatesViewController")},
+                             {QStringLiteral("Current Template"), QStringLiteral("ZLDashdoardViewController")},
+                             {QStringLiteral("Current Tab"), QStringLiteral("Overview")}}));
+    ASSERT_TRUE(dragPager(board, true));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(10); return board->getCurrentPage() == 1; }, 20000));
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Template"), QStringLiteral("ZLXibCollectionViewController")},
+                             {QStringLiteral("Current Tab"), QStringLiteral("Cards")},
+                             {QStringLiteral("Current Report"), QStringLiteral("Task board")}}));
+    ASSERT_TRUE(dragPager(board, false));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(10); return board->getCurrentPage() == 0; }, 20000));
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Template"), QStringLiteral("ZLDashdoardViewController")},
+                             {QStringLiteral("Current Tab"), QStringLiteral("Overview")}}))
+        << "each appearance tells the page again";
+    leaveReport();
+
+    // A parameterized report opens its parameter screen first.
+    mainScreen()->didSelectReport(ZLCoreData::reportWithID(kRegionReport));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return parameterScreen() || harness.currentAlert(); }, 20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(parameterScreen()) << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("ParametrizedScreenViewController")}}));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-crash-context-parameter-screen-tablet")));
+}
+
+// A row's detail on a phone is a screen of its own over the report: it has no tab, and back on
+// the report its list is where the user is again.
+class EndToEndCrashContextPhone : public EndToEnd
+{
+protected:
+    EndToEndCrashContextPhone() : EndToEnd(kit::DeviceProfile::phone()) {}
+};
+
+TEST_F(EndToEndCrashContextPhone, ARowsDetail_HasNoTab_BackOnTheListItsTabAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(signInOnline());
+    ZLListViewController *list = openCustomers();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Template"), QStringLiteral("ZLListViewController")},
+                             {QStringLiteral("Current Tab"), QStringLiteral("Customers")}}));
+    kit::NavigationController *navigation = mainNavigation();
+    ASSERT_TRUE(navigation);
+    const size_t depth = navigation->viewControllers().size();
+    ASSERT_TRUE(openFirstRowDetail(list));
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Template"), QStringLiteral("DetailsViewController")},
+                             {QStringLiteral("Current Tab"), QStringLiteral("Detailed")},
+                             {QStringLiteral("Current Report"), QStringLiteral("Customers")}}));
+    ASSERT_TRUE(harness.tapBackButton());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Template"), QStringLiteral("ZLListViewController")},
+                             {QStringLiteral("Current Tab"), QStringLiteral("Customers")},
+                             {QStringLiteral("Current Screen"), QStringLiteral("TemplatesViewController")}}));
+}
+
+} // namespace
