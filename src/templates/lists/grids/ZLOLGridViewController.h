@@ -32,5 +32,5 @@ protected:
     double viewWidthForWidths() const override;
 
 private:
-    PageWork m_work{QStringLiteral("zenlark.olgrid")};
+    PageWork m_work{QStringLiteral("zenlark.olgridimagetask"), QStringLiteral("zenlark.olgridmaptask.mapask")};
 };

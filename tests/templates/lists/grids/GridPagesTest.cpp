@@ -151,6 +151,9 @@ TEST_F(GridPagesTest, FilterBeforeTheViewLoads_ThenBothPagesShowTheirGroups)
             EXPECT_EQ(c->cellModel()->sharedCache(), simple->pageWork().sharedCache()) << "the page's own cache, shared";
             EXPECT_EQ(c->cellModel()->imageTaskQ(), simple->pageWork().imageTaskQ());
             EXPECT_FALSE(c->cellModel()->imageTaskQCancelled());
+            ASSERT_TRUE(c->cellModel()->imageTaskQ() && c->cellModel()->mapTaskQ());
+            EXPECT_EQ(c->cellModel()->imageTaskQ()->label(), QStringLiteral("zenlark.olgridimagetask"));
+            EXPECT_EQ(c->cellModel()->mapTaskQ()->label(), QStringLiteral("zenlark.olgridmaptask.mapask"));
         }
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("SimpleGrid-%1").arg(profile.name)));
 
