@@ -4,9 +4,11 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit {
 
@@ -42,6 +44,12 @@ void ImageView::setContentMode(ContentMode mode)
 void ImageView::setTintColor(const QColor &color)
 {
     m_tint = color;
+    update();
+}
+
+void ImageView::setCornerRadius(double radius)
+{
+    m_cornerRadius = std::isfinite(radius) ? std::max(0.0, radius) : 0.0;
     update();
 }
 
@@ -133,6 +141,14 @@ void ImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF target = imageRect();
+    if (m_cornerRadius > 0) {
+        // The rounded outline is the clip; the bands below only narrow it.
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        painter.setClipPath(outline);
+    }
+    const Qt::ClipOperation clip = m_cornerRadius > 0 ? Qt::IntersectClip : Qt::ReplaceClip;
     // The density of what is painted into (a window's store, or an image a grab renders into).
     const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = device ? device->devicePixelRatioF() : devicePixelRatioF();
@@ -143,11 +159,19 @@ void ImageView::paintEvent(QPaintEvent *)
     const bool scaled = target.size() * ratio != QSizeF(image.size());
     const int bandRows = kBandDeviceRows / int(ratio);
     if (!scaled || ratio != int(ratio) || bandRows < 1 || height() <= bandRows) {
-        painter.setClipRect(rect());
+        painter.setClipRect(rect(), clip);
         painter.drawImage(target, image);
         return;
     }
     for (int top = 0; top < height(); top += bandRows) {
+        if (m_cornerRadius > 0) {
+            // Each band narrows the rounded outline afresh, not the band before it.
+            painter.save();
+            painter.setClipRect(QRect(0, top, width(), std::min(bandRows, height() - top)), clip);
+            painter.drawImage(target, image);
+            painter.restore();
+            continue;
+        }
         painter.setClipRect(QRect(0, top, width(), std::min(bandRows, height() - top)));
         painter.drawImage(target, image);
     }

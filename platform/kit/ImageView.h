@@ -25,6 +25,10 @@ public:
     // Invalid: the image's own colours.
     void setTintColor(const QColor &color);
     QColor tintColor() const { return m_tint; }
+    // The picture clipped to the view's bounds with corners of this radius, as a layer with a
+    // corner radius that masks to its bounds; 0 leaves the corners square.
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
 
     void setAnimationImages(std::vector<QImage> images) { m_frames = std::move(images); }
     const std::vector<QImage> &animationImages() const { return m_frames; }
@@ -49,6 +53,7 @@ private:
     QImage m_image;
     ContentMode m_mode = ContentMode::ScaleToFill;
     QColor m_tint;
+    double m_cornerRadius = 0;
     std::vector<QImage> m_frames;
     double m_duration = 0;
     int m_repeat = 0;

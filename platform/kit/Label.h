@@ -26,6 +26,7 @@ public:
     int numberOfLines() const { return m_lines; }
     void setNumberOfLines(int lines);
     void setTextAlignment(Qt::Alignment alignment);
+    Qt::Alignment textAlignment() const { return m_alignment; }
     QColor textColor() const { return m_color; }
     void setTextColor(const QColor &color);
     QMargins textInsets() const { return m_insets; }

@@ -2,8 +2,11 @@
 
 #include "templates/base/CellViewModel.h"
 
-PageWork::PageWork(QString label)
-    : m_label(std::move(label)),
+PageWork::PageWork(QString label) : PageWork(label + QStringLiteral(".image"), label + QStringLiteral(".map")) {}
+
+PageWork::PageWork(QString imageLabel, QString mapLabel)
+    : m_imageLabel(std::move(imageLabel)),
+      m_mapLabel(std::move(mapLabel)),
       m_sharedCache(std::make_shared<PageCache>()),
       m_imageCancelled(makeCancelToken()),
       m_mapCancelled(makeCancelToken())
@@ -18,14 +21,14 @@ PageWork::~PageWork()
 const PageWorkQueueRef &PageWork::imageTaskQ()
 {
     if (!m_imageTaskQ)
-        m_imageTaskQ = std::make_shared<PageWorkQueue>(m_label + QStringLiteral(".image"), m_imageCancelled);
+        m_imageTaskQ = std::make_shared<PageWorkQueue>(m_imageLabel, m_imageCancelled);
     return m_imageTaskQ;
 }
 
 const PageWorkQueueRef &PageWork::mapTaskQ()
 {
     if (!m_mapTaskQ)
-        m_mapTaskQ = std::make_shared<PageWorkQueue>(m_label + QStringLiteral(".map"), m_mapCancelled);
+        m_mapTaskQ = std::make_shared<PageWorkQueue>(m_mapLabel, m_mapCancelled);
     return m_mapTaskQ;
 }
 

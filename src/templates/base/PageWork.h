@@ -15,7 +15,10 @@ class CellViewModel;
 class PageWork
 {
 public:
+    // Queues labelled `label` followed by ".image" and ".map".
     explicit PageWork(QString label);
+    // Queues labelled as given (empty: no label).
+    PageWork(QString imageLabel, QString mapLabel);
     ~PageWork();
     PageWork(const PageWork &) = delete;
     PageWork &operator=(const PageWork &) = delete;
@@ -33,7 +36,8 @@ public:
     void fill(CellViewModel &model);
 
 private:
-    QString m_label;
+    QString m_imageLabel;
+    QString m_mapLabel;
     PageWorkQueueRef m_imageTaskQ;
     PageWorkQueueRef m_mapTaskQ;
     PageCacheRef m_sharedCache;

@@ -263,6 +263,45 @@ void ZLChartImagesFactory::setImageScale(double scale)
         g_scale.store(std::min(scale, 8.0));
 }
 
+namespace {
+
+// The mini chart makers, used on the main thread only.
+ZLChartImagesFactory::BarChartMaker &barChartMaker()
+{
+    static ZLChartImagesFactory::BarChartMaker maker;
+    return maker;
+}
+
+ZLChartImagesFactory::PieChartMaker &pieChartMaker()
+{
+    static ZLChartImagesFactory::PieChartMaker maker;
+    return maker;
+}
+
+} // namespace
+
+QWidget *ZLChartImagesFactory::vexorBarChartOfSize(const QSizeF &size, const QStringList &xAxisLabelsArray,
+                                                   const Series &measuresDataArray, const QStringList &measureColorsArray,
+                                                   double yMax, bool animates, const kit::TraitCollection &traits)
+{
+    const BarChartMaker &maker = barChartMaker();
+    return maker ? maker(size, xAxisLabelsArray, measuresDataArray, measureColorsArray, yMax, animates, traits) : nullptr;
+}
+
+QWidget *ZLChartImagesFactory::vexorPieChartOfSize(const QSizeF &size, const QStringList &labelsArray,
+                                                   const QList<double> &dataArray, const QString &startColorHex,
+                                                   bool isDounat, bool animates)
+{
+    const PieChartMaker &maker = pieChartMaker();
+    return maker ? maker(size, labelsArray, dataArray, startColorHex, isDounat, animates) : nullptr;
+}
+
+void ZLChartImagesFactory::setMiniChartMakers(BarChartMaker bar, PieChartMaker pie)
+{
+    barChartMaker() = std::move(bar);
+    pieChartMaker() = std::move(pie);
+}
+
 void ZLChartImagesFactory::setPainter(Painter painter)
 {
     QMutexLocker lock(&painterMutex);

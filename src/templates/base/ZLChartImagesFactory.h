@@ -4,10 +4,15 @@
 #include <QImage>
 #include <QList>
 #include <QSizeF>
+#include <QStringList>
+
+#include "platform/kit/Traits.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+
+class QWidget;
 
 // The spark chart pictures of list rows, grid cells, cover-flow items and cards, drawn off screen
 // with QPainter into a QImage: any work queue may call them, several at a time; each call builds
@@ -65,4 +70,27 @@ public:
     // A painter that draws instead of this factory (tests); it runs on work queues and is not
     // asked for an empty size. An empty one restores the factory's own drawing.
     static void setPainter(Painter painter);
+
+    // The mini charts of cards and dashboard tiles: live views, made and added to the caller's
+    // view on the main thread. A grouped column chart over the labels, one series per measure in
+    // the colour text at its place, on a value axis from 0 to yMax whose steps follow `traits`
+    // (a tablet's regular width or not); a ring of one slice per value with its legend (the
+    // start colour and the donut flag are handed on as given). The chart module makes them once
+    // it has registered its makers; until then nothing is made.
+    static QWidget *vexorBarChartOfSize(const QSizeF &size, const QStringList &xAxisLabelsArray,
+                                        const Series &measuresDataArray, const QStringList &measureColorsArray,
+                                        double yMax, bool animates, const kit::TraitCollection &traits);
+    static QWidget *vexorPieChartOfSize(const QSizeF &size, const QStringList &labelsArray,
+                                        const QList<double> &dataArray, const QString &startColorHex, bool isDounat,
+                                        bool animates);
+
+    using BarChartMaker = std::function<QWidget *(const QSizeF &size, const QStringList &xAxisLabelsArray,
+                                                  const Series &measuresDataArray,
+                                                  const QStringList &measureColorsArray, double yMax, bool animates,
+                                                  const kit::TraitCollection &traits)>;
+    using PieChartMaker = std::function<QWidget *(const QSizeF &size, const QStringList &labelsArray,
+                                                  const QList<double> &dataArray, const QString &startColorHex,
+                                                  bool isDounat, bool animates)>;
+    // Installed by the chart module (and by tests); main thread only.
+    static void setMiniChartMakers(BarChartMaker bar, PieChartMaker pie);
 };

@@ -82,6 +82,7 @@ private:
     QPointer<ZLTemplateItemsTableView> m_rowTabelView;
     kit::Ref<kit::BarButtonItem> m_menuButton;
     RowViewModelRef m_currentRowModel;
-    PageWork m_work{QStringLiteral("details")};
+    // Its queues have no label.
+    PageWork m_work{QString(), QString()};
     std::weak_ptr<ActionsRightMenuViewController> m_actionsMenu;
 };

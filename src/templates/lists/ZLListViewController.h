@@ -224,7 +224,8 @@ private:
     // every row's height when it reloads.
     std::vector<std::pair<int, int>> m_columnHeights;
     bool m_showsNoData = false;
-    PageWork m_work{QStringLiteral("list")};
+    // Its queues have no label.
+    PageWork m_work{QString(), QString()};
 
     QPointer<RowFrameRootView> m_rootView;
     QPointer<kit::TableView> m_listTableView;

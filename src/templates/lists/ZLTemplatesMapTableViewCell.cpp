@@ -29,6 +29,13 @@ ZLTemplatesMapTableViewCell::ZLTemplatesMapTableViewCell(const QString &reuseIde
 {
 }
 
+void ZLTemplatesMapTableViewCell::setMapImageView(kit::ImageView *view)
+{
+    m_mapImageView = view;
+    if (view)
+        view->setCornerRadius(MapCornerRadius);
+}
+
 void ZLTemplatesMapTableViewCell::setAddressIcon(kit::ImageView *view)
 {
     m_addressIcon = view;

@@ -20,6 +20,8 @@ public:
     static inline const QString NibName = QStringLiteral("ZLTemplatesMapTableViewCell");
     static inline const QString CachePrefix = QStringLiteral("map");
     static constexpr int MapHeight = 145;
+    // The map picture's corners.
+    static constexpr double MapCornerRadius = 1.0;
 
     explicit ZLTemplatesMapTableViewCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
@@ -28,7 +30,8 @@ public:
     kit::ActivityIndicatorView *mapActivityIndicator() const { return m_mapActivityIndicator; }
     void setMapActivityIndicator(kit::ActivityIndicatorView *view) { m_mapActivityIndicator = view; }
     kit::ImageView *mapImageView() const { return m_mapImageView; }
-    void setMapImageView(kit::ImageView *view) { m_mapImageView = view; }
+    // Clips its picture to its bounds with slightly rounded corners.
+    void setMapImageView(kit::ImageView *view);
     kit::ImageView *addressIcon() const { return m_addressIcon; }
     // The address icon recoloured with the skin's selected cell colour.
     void setAddressIcon(kit::ImageView *view);

@@ -126,7 +126,10 @@ TEST_F(ListScreenTest, Items_ValueModelsCarryTheRowsCellAndThePagesResources)
     EXPECT_EQ(first->diRow().get(), r.get());
     EXPECT_EQ(first->columnType(), QStringLiteral("Text"));
     EXPECT_EQ(first->sharedCache(), list->pageWork().sharedCache());
-    EXPECT_TRUE(first->imageTaskQ());
+    ASSERT_TRUE(first->imageTaskQ() && first->mapTaskQ());
+    // The list's two queues carry no label.
+    EXPECT_TRUE(first->imageTaskQ()->label().isEmpty());
+    EXPECT_TRUE(first->mapTaskQ()->label().isEmpty());
     // A row without a cell for the column still has its value item.
     EXPECT_FALSE(items[2].cellModel->diCell());
     EXPECT_EQ(items[2].columnIndex, 1u);

@@ -13,10 +13,13 @@
 #include "Model/ZLFormats.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
+#include <QColor>
+#include <QImage>
 #include <QMutex>
 #include <QUrl>
 
@@ -285,6 +288,39 @@ TEST_F(MapCellTest, TheAddressIconIsTheSkinsSelectedColourAndTheSubtitlePlainTex
     const QString markup(5000, QLatin1Char('x'));
     cell->setCellModel(addressModel(QStringLiteral("<b>") + markup));
     EXPECT_EQ(cell->subTitleLabel()->text(), QStringLiteral("<b>") + markup);
+}
+
+// What the map image view paints, at one device pixel a point.
+QImage paintedMap(QWidget *view)
+{
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST_F(MapCellTest, TheMapPictureIsClippedToSlightlyRoundedCorners)
+{
+    CellViewModelRef model = addressModel(QStringLiteral("1200 4th Avenue, Seattle"));
+    cell->setCellModel(model);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return held->count() == 1; }, 20000));
+    held->answer(0, mapPicture(Qt::green), true);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return cached(model).has_value(); }, 20000));
+    kit::ImageView *map = cell->mapImageView();
+    ASSERT_GE(map->width(), 4);
+    ASSERT_GE(map->height(), 4);
+    EXPECT_DOUBLE_EQ(map->cornerRadius(), 1.0);
+    const QImage painted = paintedMap(map);
+    const int right = painted.width() - 1;
+    const int bottom = painted.height() - 1;
+    // Each corner pixel is only partly covered by the rounded outline; the picture fills the rest.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)}) {
+        SCOPED_TRACE(corner.x() * 10000 + corner.y());
+        EXPECT_LT(qAlpha(painted.pixel(corner)), 255);
+    }
+    EXPECT_EQ(painted.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(painted.pixelColor(painted.width() / 2, painted.height() / 2), QColor(Qt::green));
+    EXPECT_EQ(painted.pixelColor(right - 1, bottom - 1), QColor(Qt::green));
 }
 
 // The factory's own answers, on a background queue in every case.

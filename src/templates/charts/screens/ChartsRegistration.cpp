@@ -11,6 +11,7 @@
 
 #include "templates/cards/CardMiniChart.h"
 
+#include "templates/base/ZLChartImagesFactory.h"
 #include "templates/base/ZLTemplateDispatch.h"
 #include "templates/lists/ListsRegistration.h"
 #include "ui/UiRegistration.h"
@@ -245,13 +246,31 @@ void registerChartsInterfaceFiles()
 
 void registerMiniCharts()
 {
+    ZLChartImagesFactory::setMiniChartMakers(
+        [](const QSizeF &size, const QStringList &labels, const ZLChartImagesFactory::Series &series,
+           const QStringList &colors, double yMax, bool animates, const kit::TraitCollection &traits) -> QWidget * {
+            const bool padRegular = traits.userInterfaceIdiom == kit::UserInterfaceIdiom::Pad
+                                    && traits.horizontalSizeClass == kit::SizeClass::Regular;
+            return new ZLVXColumnChart(size.toSize(), labels, series, colors, yMax, animates, padRegular);
+        },
+        [](const QSizeF &size, const QStringList &labels, const QList<double> &values, const QString &startColor,
+           bool isDounat, bool animates) -> QWidget * {
+            return ZLVXPieChart::initWithSize(size.toSize(), labels, values, startColor, isDounat, animates);
+        });
+    // Cards and tiles describe their chart by its value string; the chart itself comes from the
+    // factory's two operations.
     CardChartFactory::setMaker([](const CardMiniChart &chart, const QSize &size) -> QWidget * {
         if (chart.kind == CardMiniChart::Kind::Pie)
-            return ZLVXPieChart::initWithSize(size, chart.labels, chart.series.value(0), chart.colors.value(0), false, chart.animates);
-        const kit::TraitCollection traits = kit::Screen::main().traitCollection();
-        const bool padRegular = chart.padRegular.value_or(traits.userInterfaceIdiom == kit::UserInterfaceIdiom::Pad
-                                                          && traits.horizontalSizeClass == kit::SizeClass::Regular);
-        return new ZLVXColumnChart(size, chart.labels, chart.series, chart.colors, chart.yMax, chart.animates, padRegular);
+            return ZLChartImagesFactory::vexorPieChartOfSize(QSizeF(size), chart.labels, chart.series.value(0),
+                                                             chart.colors.value(0), false, chart.animates);
+        kit::TraitCollection traits = kit::Screen::main().traitCollection();
+        // A tile says where it shows; a card shows where the screen is.
+        if (chart.padRegular) {
+            traits.userInterfaceIdiom = *chart.padRegular ? kit::UserInterfaceIdiom::Pad : kit::UserInterfaceIdiom::Phone;
+            traits.horizontalSizeClass = *chart.padRegular ? kit::SizeClass::Regular : kit::SizeClass::Compact;
+        }
+        return ZLChartImagesFactory::vexorBarChartOfSize(QSizeF(size), chart.labels, chart.series, chart.colors,
+                                                         chart.yMax, chart.animates, traits);
     });
 }
 

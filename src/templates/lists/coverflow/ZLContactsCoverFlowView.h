@@ -101,5 +101,6 @@ private:
     QList<platform::store::Ref<ZLGridColumn>> m_columnsArray;
     platform::store::Ref<ZLDIRow> m_row;
     // Serial, unlabelled; nothing cancels them while the card lives.
-    PageWork m_work{QString()};
+    // Its queues have no label.
+    PageWork m_work{QString(), QString()};
 };

@@ -137,5 +137,6 @@ private:
     ContactViewModelRef m_contactModel;
     QHash<QString, QString> m_socialLinks;
     QPointer<ZLSocialStackView> m_socialStackView;
-    PageWork m_work{QStringLiteral("")};
+    // Its queues have no label.
+    PageWork m_work{QString(), QString()};
 };

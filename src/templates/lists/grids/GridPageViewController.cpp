@@ -271,7 +271,7 @@ kit::FrozenGridViewCell *GridPageViewController::headerCellForIndexPath(kit::Fro
         header = new ZLHeaderCell(identifier, frame, length, endsFrozen);
     if (kit::Label *label = header->textLabel()) {
         label->setText(title);
-        const bool centred = centresIconHeaders() && GridItemView::isCellTypeIcon(column->columnType());
+        const bool centred = centresIconHeaders() && isHeaderIconType(column->columnType());
         label->setTextAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     if (kit::ImageView *arrow = header->sortIcon())

@@ -85,6 +85,8 @@ protected:
     virtual void prepareCell(OLGridCell &cell, CellViewModel &model, const kit::GridIndexPath &indexPath) = 0;
     virtual bool ignoresHeaderTap(const ZLGridColumn &) const { return false; }
     virtual bool centresIconHeaders() const { return false; }
+    // The column types whose headers are centred where headers of icon columns are.
+    virtual bool isHeaderIconType(const QString &) const { return false; }
     virtual QImage sortImage(bool ascending) const;
     virtual int newCellType() const = 0;
     virtual double viewWidthForWidths() const = 0;

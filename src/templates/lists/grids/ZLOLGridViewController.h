@@ -27,10 +27,11 @@ protected:
     void prepareCell(OLGridCell &cell, CellViewModel &model, const kit::GridIndexPath &indexPath) override;
     bool ignoresHeaderTap(const ZLGridColumn &column) const override;
     bool centresIconHeaders() const override { return true; }
+    bool isHeaderIconType(const QString &columnType) const override { return isCellTypeIcon(columnType); }
     QImage sortImage(bool ascending) const override;
     int newCellType() const override { return 0; }
     double viewWidthForWidths() const override;
 
 private:
-    PageWork m_work{QStringLiteral("zenlark.olgrid")};
+    PageWork m_work{QStringLiteral("zenlark.olgridimagetask"), QStringLiteral("zenlark.olgridmaptask.mapask")};
 };

@@ -151,6 +151,9 @@ TEST_F(GridPagesTest, FilterBeforeTheViewLoads_ThenBothPagesShowTheirGroups)
             EXPECT_EQ(c->cellModel()->sharedCache(), simple->pageWork().sharedCache()) << "the page's own cache, shared";
             EXPECT_EQ(c->cellModel()->imageTaskQ(), simple->pageWork().imageTaskQ());
             EXPECT_FALSE(c->cellModel()->imageTaskQCancelled());
+            ASSERT_TRUE(c->cellModel()->imageTaskQ() && c->cellModel()->mapTaskQ());
+            EXPECT_EQ(c->cellModel()->imageTaskQ()->label(), QStringLiteral("zenlark.olgridimagetask"));
+            EXPECT_EQ(c->cellModel()->mapTaskQ()->label(), QStringLiteral("zenlark.olgridmaptask.mapask"));
         }
         EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("SimpleGrid-%1").arg(profile.name)));
 
@@ -207,6 +210,43 @@ TEST_F(GridPagesTest, HeaderTaps_ToggleOnEveryTap_AndSparkOrActionsHeadersAreIgn
 
     page->filter();
     EXPECT_EQ(shownRowIDs(*page), before) << "the sort is applied again by filtering";
+}
+
+TEST_F(GridPagesTest, HeaderTitles_SimpleGridCentresOnlyItsIconTypes_GridCentresNone)
+{
+    // Section 1 holds Warehouse, On hand, Usage, Actions: given the types of the case.
+    struct Case
+    {
+        const char *type;
+        bool centredOnSimpleGrid;
+    };
+    const Case cases[] = {{"Email", true}, {"KPI", true}, {"Icon", true}, {"Navigation", true},
+                          {"FontIcon", false}, {"DeepLink", false}, {"Text", false}};
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        grid->columnWithID(QStringLiteral("C_WH"))->setColumnType(QString::fromLatin1(c.type));
+        auto simple = ZLOLGridViewController::initWithModelObject(grid);
+        simple->filter();
+        harness.setRootViewController(simple);
+        ASSERT_TRUE(harness.flush());
+        auto *header = dynamic_cast<ZLHeaderCell *>(simple->gridView()->cellForIndexPath({1, -1, 0}));
+        ASSERT_TRUE(header && header->textLabel());
+        EXPECT_EQ(header->textLabel()->text(), QStringLiteral("Warehouse"));
+        EXPECT_EQ(bool(header->textLabel()->textAlignment() & Qt::AlignHCenter), c.centredOnSimpleGrid);
+        auto *actions = dynamic_cast<ZLHeaderCell *>(simple->gridView()->cellForIndexPath({1, -1, 3}));
+        ASSERT_TRUE(actions && actions->textLabel());
+        EXPECT_TRUE(actions->textLabel()->textAlignment() & Qt::AlignHCenter) << "the actions column is an icon type";
+
+        auto compact = ZLTLGridViewController::initWithModelObject(grid);
+        compact->filter();
+        harness.setRootViewController(compact);
+        ASSERT_TRUE(harness.flush());
+        auto *gridHeader = dynamic_cast<ZLHeaderCell *>(compact->gridView()->cellForIndexPath({1, -1, 0}));
+        ASSERT_TRUE(gridHeader && gridHeader->textLabel());
+        EXPECT_EQ(gridHeader->textLabel()->text(), QStringLiteral("Warehouse"));
+        EXPECT_TRUE(gridHeader->textLabel()->textAlignment() & Qt::AlignLeft) << "the Grid page centres no header";
+    }
 }
 
 TEST_F(GridPagesTest, EmptyGrid_KeepsTheHeaderAndOneEmptyRow)
