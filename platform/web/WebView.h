@@ -28,6 +28,10 @@ public:
     virtual void webViewDidCommitNavigation() {}
     virtual void webViewDidFinishNavigation() {}
     virtual void webViewDidFailNavigation(const QString & /*error*/, bool /*committed*/) {}
+    // The page's address answered with an HTTP error status (400 or more) and a body of the
+    // server's own, which the view shows as the page: told just before the failure of that
+    // navigation (committed), so the screen can put its own words in place of a server's refusal.
+    virtual void webViewDidReceiveHttpError(const QUrl & /*url*/, int /*httpStatus*/) {}
     // 0 to 1.
     virtual void webViewEstimatedProgressChanged(double /*progress*/) {}
     // Asked before the page (`isMainFrame`) or one of its frames goes to `url`, for the first

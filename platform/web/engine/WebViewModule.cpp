@@ -106,6 +106,8 @@ public:
                 // An answer with a status code brought content of its own; every other failure
                 // (no connection, no name, a refused certificate, a stop) came before any.
                 const bool committed = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+                if (m_delegate && committed && info.errorCode() >= 400)
+                    m_delegate->webViewDidReceiveHttpError(info.url(), info.errorCode());
                 if (m_delegate)
                     m_delegate->webViewDidFailNavigation(info.errorString(), committed);
                 return;
