@@ -119,6 +119,8 @@ protected:
         QString error;
         ASSERT_TRUE(otherPort.start(&error)) << error.toStdString();
         setUseGateway(true);
+        // The grabs show the product's colours.
+        useProductColours();
         harness.setRootViewController(root);
         harness.flush();
     }
@@ -363,6 +365,8 @@ TEST_P(WebPageTokens, EachPageShowsWhereTheUserMayReadIt_TheTokenGoesOnlyToThePu
             EXPECT_TRUE(requestsFor(Where::Publisher, QStringLiteral("/token")).isEmpty());
         }
     }
+    dispatch::runMainFor(300);
+    harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("web_tokens_%1").arg(QLatin1String(GetParam().name))));
 }
 
