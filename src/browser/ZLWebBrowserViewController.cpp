@@ -360,7 +360,13 @@ void ZLWebBrowserViewController::loadView()
     options.privateProfile = true;
     // A page or document of the publisher's own origin is its data, asked for with the token as
     // every publisher request is; a page elsewhere never sees the token.
-    options.requestHeaders = [](const QUrl &url) { return ServerManager::defaultManager().pageRequestHeaders(url); };
+    options.requestHeaders = [](const platform::web::PageRequest &request) {
+        // A page of another site gets no token sent along with what it asks of the publisher.
+        ServerManager &client = ServerManager::defaultManager();
+        if (!platform::web::mayCarryCredentials(request, [&client](const QUrl &url) { return client.carriesCredentials(url); }))
+            return QList<QPair<QByteArray, QByteArray>>();
+        return client.pageRequestHeaders(request.url);
+    };
     platform::Error unavailable;
     std::unique_ptr<platform::web::WebView> webView = platform::web::makeWebView(m_pageArea, options, &unavailable);
     if (!webView)

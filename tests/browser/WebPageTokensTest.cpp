@@ -108,7 +108,7 @@ protected:
                 QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
                 gateway.remove(QStringLiteral("AnonymousUser"));
                 settings.insert(QStringLiteral("Gateway"), gateway);
-                settings.insert(QStringLiteral("PublicPages"), QJsonArray{QStringLiteral("privacy.html")});
+                settings.insert(QStringLiteral("PublicPages"), QJsonArray{QStringLiteral("privacy.html"), QStringLiteral("embeds.html")});
             }));
             ASSERT_TRUE(QDir().mkpath(server->dataFolder() + QStringLiteral("/pages")));
             for (const QString &name : kPages)
@@ -116,6 +116,12 @@ protected:
                                         server->dataFolder() + QStringLiteral("/pages/") + name));
         }
         ServerTest::SetUp();
+        // A page of another site that shows the publisher's picture and sends its form there.
+        QFile embeds(otherPort.dataFolder() + QStringLiteral("/pages/embeds.html"));
+        ASSERT_TRUE(embeds.open(QIODevice::WriteOnly));
+        const QString logo = publisher.url(QStringLiteral("images/logo.png")).toString();
+        embeds.write(QStringLiteral("<!doctype html><html><body><p>Elsewhere</p><img src=\"%1\"></body></html>").arg(logo).toUtf8());
+        embeds.close();
         QString error;
         ASSERT_TRUE(otherPort.start(&error)) << error.toStdString();
         setUseGateway(true);
@@ -300,6 +306,7 @@ TEST_P(WebPageTokens, EachPageShowsWhereTheUserMayReadIt_TheTokenGoesOnlyToThePu
         {"another port, page behind a token", Where::OtherPort, QStringLiteral("handbook.html"), false, false},
         {"another host, open page", Where::OtherHost, QStringLiteral("privacy.html"), false, false},
         {"another host, page behind a token", Where::OtherHost, QStringLiteral("handbook.html"), false, false},
+        {"another port's page with the publisher's picture", Where::OtherPort, QStringLiteral("embeds.html"), false, false},
     };
     Shown shown;
     for (const Step &step : steps) {
@@ -319,7 +326,7 @@ TEST_P(WebPageTokens, EachPageShowsWhereTheUserMayReadIt_TheTokenGoesOnlyToThePu
             shown.webView()->load(target);
         }
         const bool mayGetToken = step.where == Where::Publisher && kind != Kind::SystemBrowser;
-        const bool readable = step.page == QLatin1String("privacy.html") || mayGetToken;
+        const bool readable = step.page == QLatin1String("privacy.html") || step.page == QLatin1String("embeds.html") || mayGetToken;
         const QString path = QStringLiteral("/pages/") + step.page;
         // The last answer for the page is its final one: the page, or a refusal that stays.
         ASSERT_TRUE(dispatch::runMainUntil([&] {
@@ -359,6 +366,12 @@ TEST_P(WebPageTokens, EachPageShowsWhereTheUserMayReadIt_TheTokenGoesOnlyToThePu
         // A refusal stays out of sight: the web view that would show it is hidden.
         if (!readable) {
             EXPECT_FALSE(shown.webView()->widget()->isVisible());
+        }
+        // What a page of another site asks of the publisher goes without the token.
+        if (step.page == QLatin1String("embeds.html")) {
+            EXPECT_TRUE(dispatch::runMainUntil([&] { return !requestsFor(Where::Publisher, QStringLiteral("/images/logo.png")).isEmpty(); }, kWait));
+            for (const QJsonObject &request : requestsFor(Where::Publisher, QStringLiteral("/images/logo.png")))
+                EXPECT_FALSE(carriedToken(request)) << "a picture another site's page shows";
         }
         // Nothing renews for a page elsewhere.
         if (step.where != Where::Publisher) {

@@ -39,19 +39,24 @@ protected:
 class HeaderInterceptor : public QWebEngineUrlRequestInterceptor
 {
 public:
-    HeaderInterceptor(std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &)> headers, QObject *parent)
+    HeaderInterceptor(std::function<QList<QPair<QByteArray, QByteArray>>(const platform::web::PageRequest &)> headers, QObject *parent)
         : QWebEngineUrlRequestInterceptor(parent), m_headers(std::move(headers))
     {
     }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        for (const auto &[name, value] : m_headers(info.requestUrl()))
+        platform::web::PageRequest request;
+        request.url = info.requestUrl();
+        request.initiator = info.initiator();
+        request.mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        request.method = info.requestMethod();
+        for (const auto &[name, value] : m_headers(request))
             info.setHttpHeader(name, value);
     }
 
 private:
-    std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &)> m_headers;
+    std::function<QList<QPair<QByteArray, QByteArray>>(const platform::web::PageRequest &)> m_headers;
 };
 
 class EngineWebView : public platform::web::WebView
