@@ -749,6 +749,11 @@ void ZLWebBrowserViewController::refresh()
     stopAnimateLoading();
     if (!m_displayWebView)
         return;
+    // Nothing loaded yet (the token could not be renewed for the start address): that one.
+    if (m_displayWebView->url().isEmpty()) {
+        loadUrl();
+        return;
+    }
     // A page of the publisher's asks again with a token that has not expired.
     withCredentials(m_displayWebView->url(), false, [this] {
         if (m_displayWebView)

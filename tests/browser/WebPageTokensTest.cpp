@@ -448,6 +448,43 @@ TEST_P(RefusedRenewal, APageRefusedAfterItsRenewalWasRefused_BringsTheCredential
     }
 }
 
+TEST_P(RefusedRenewal, ARenewalRefusedBeforeTheFirstLoad_SendsNothing_AndAReloadAfterSigningInShowsThePage)
+{
+    signIn();
+    letTheTokenExpire();
+    ASSERT_TRUE(publisher.expireTokens(true));
+    publisher.clearRecordedRequests();
+    int prompts = 0;
+    bool signsIn = false;
+    ServerManager::setCredentialPrompt([&](const QString &, std::function<void()> cancel, std::function<void()> completion) {
+        ++prompts;
+        if (!signsIn) {
+            cancel();
+            return;
+        }
+        ServerManager::defaultManager().authenticateGatewayUsername(
+            kDemoUser, kDemoPassword, [completion, cancel](const platform::Error &error) { error ? cancel() : completion(); });
+    });
+    const QString path = QStringLiteral("/pages/handbook.html");
+    Shown shown = open(GetParam().kind, publisher.url(QStringLiteral("pages/handbook.html")));
+    ASSERT_TRUE(shown.webView && shown.webView()) << "the web engine module";
+    // The expired token is renewed before the page goes; the renewal is refused and the user
+    // gives up: the app's refusal, and the page never asked for with a token that had run out.
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return prompts == 1 && shown.idle() && shown.refusalShown(); }, kWait));
+    EXPECT_TRUE(requestsFor(Where::Publisher, path).isEmpty());
+    // Then the user signs in at the next prompt, which the reload brings.
+    signsIn = true;
+    shown.reload();
+    ASSERT_TRUE(dispatch::runMainUntil([&] {
+        const QList<QJsonObject> found = requestsFor(Where::Publisher, path);
+        return !found.isEmpty() && found.last().value(QLatin1String("status")).toInt() == 200 && shown.idle()
+               && !shown.refusalShown() && shown.webView()->widget()->isVisible();
+    }, kWait));
+    EXPECT_EQ(prompts, 2);
+    for (const QJsonObject &request : requestsFor(Where::Publisher, path))
+        EXPECT_EQ(request.value(QLatin1String("status")).toInt(), 200) << "only with the new sign-in's token";
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, RefusedRenewal,
                          ::testing::Values(View{"in_app_browser", Kind::InAppBrowser}, View{"web_page_tab", Kind::WebPageTab}),
                          [](const ::testing::TestParamInfo<View> &info) { return std::string(info.param.name); });

@@ -286,6 +286,12 @@ void ZLUrlTemplateViewController::refreshPage()
     if (!m_webView)
         return;
     m_webView->stopLoading();
+    // Nothing loaded yet (the token could not be renewed for the first address): that one.
+    if (m_webView->url().isEmpty()) {
+        if (!urlLink().isEmpty())
+            withCredentials(QUrl(urlLink()), false, [this] { loadFirstPage(); });
+        return;
+    }
     // A page of the publisher's asks again with a token that has not expired.
     withCredentials(m_webView->url(), false, [this] {
         if (m_webView)
