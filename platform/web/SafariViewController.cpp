@@ -1,8 +1,11 @@
 #include "platform/web/SafariViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kit/View.h"
 #include "platform/web/WebPageScene.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -37,8 +40,17 @@ void SafariViewController::loadView()
     m_progressView = scene.progressView;
     m_problemLabel = scene.problemLabel;
     m_webView = std::move(scene.webView);
-    if (m_webView)
+    if (m_webView) {
         m_webView->setDelegate(this);
+        m_refusedLabel = new QLabel(RefusedText, scene.root);
+        m_refusedLabel->setTextFormat(Qt::PlainText);
+        m_refusedLabel->setAlignment(Qt::AlignCenter);
+        m_refusedLabel->setWordWrap(true);
+        kit::view::setAccessibilityIdentifier(m_refusedLabel, QStringLiteral("safari.refused"));
+        m_refusedLabel->hide();
+        if (QLayout *column = scene.root->layout())
+            column->addWidget(m_refusedLabel);
+    }
     setView(scene.root);
     applyTint();
 }
@@ -92,6 +104,7 @@ void SafariViewController::done()
 
 void SafariViewController::webViewDidStartProvisionalNavigation()
 {
+    m_refusedNow = false;
     m_loading = true;
     if (m_progressView) {
         m_progressView->setValue(0);
@@ -99,16 +112,37 @@ void SafariViewController::webViewDidStartProvisionalNavigation()
     }
 }
 
+void SafariViewController::showRefusal(bool refused)
+{
+    m_refused = refused;
+    if (m_refusedLabel)
+        m_refusedLabel->setVisible(refused);
+    if (m_webView && m_webView->widget())
+        m_webView->widget()->setVisible(!refused);
+}
+
+void SafariViewController::webViewDidReceiveHttpError(const QUrl &, int httpStatus)
+{
+    m_refusedNow = httpStatus == 401 || httpStatus == 403;
+    if (m_refusedNow)
+        showRefusal(true);
+}
+
 void SafariViewController::webViewDidFinishNavigation()
 {
+    showRefusal(false);
     m_loading = false;
     if (m_progressView)
         m_progressView->hide();
     showTitle();
 }
 
-void SafariViewController::webViewDidFailNavigation(const QString &, bool)
+void SafariViewController::webViewDidFailNavigation(const QString &, bool committed)
 {
+    // A page of the server's own that is no refusal takes the refusal's place; a navigation
+    // that brought nothing leaves what showed before.
+    if (committed && !m_refusedNow)
+        showRefusal(false);
     m_loading = false;
     if (m_progressView)
         m_progressView->hide();

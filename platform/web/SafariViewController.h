@@ -43,6 +43,11 @@ public:
     QProgressBar *progressView() const { return m_progressView; }
     // Why no page shows, or nothing.
     QLabel *problemLabel() const { return m_problemLabel; }
+    // Shown in place of the page when its server refused it (401 or 403): a refusal is the
+    // server's words for a program, never the page the user asked for.
+    static inline const QString RefusedText = QStringLiteral("Page is unavailable");
+    QLabel *refusedLabel() const { return m_refusedLabel; }
+    bool isShowingRefusal() const { return m_refused; }
     bool isLoading() const { return m_loading; }
 
     void done();
@@ -53,6 +58,7 @@ public:
     void webViewDidFinishNavigation() override;
     void webViewDidFailNavigation(const QString &error, bool committed) override;
     void webViewEstimatedProgressChanged(double progress) override;
+    void webViewDidReceiveHttpError(const QUrl &url, int httpStatus) override;
     bool webViewShouldStartLoad(const QUrl &url, bool isMainFrame) override;
 
 protected:
@@ -61,6 +67,7 @@ protected:
 private:
     void applyTint();
     void showTitle();
+    void showRefusal(bool refused);
 
     QUrl m_url;
     bool m_entersReaderIfAvailable = false;
@@ -70,7 +77,11 @@ private:
     QPointer<QLabel> m_titleLabel;
     QPointer<QProgressBar> m_progressView;
     QPointer<QLabel> m_problemLabel;
+    QPointer<QLabel> m_refusedLabel;
     bool m_loading = false;
+    bool m_refused = false;
+    // The navigation under way was refused.
+    bool m_refusedNow = false;
 };
 
 } // namespace platform::web

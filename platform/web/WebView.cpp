@@ -50,6 +50,15 @@ void setEffectiveUserForTesting(std::function<unsigned()> effectiveUser)
     effectiveUserForTesting() = std::move(effectiveUser);
 }
 
+bool mayCarryCredentials(const PageRequest &request, const std::function<bool(const QUrl &)> &mayReceive)
+{
+    if (!mayReceive || !mayReceive(request.url))
+        return false;
+    if (request.initiator.isEmpty() || mayReceive(request.initiator))
+        return true;
+    return request.mainFrame && request.method.toUpper() == "GET";
+}
+
 bool acceptsCertificateError(const QString &host, const QStringList &domains)
 {
     return !host.isEmpty() && domains.contains(host, Qt::CaseSensitive);

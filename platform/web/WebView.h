@@ -28,11 +28,27 @@ public:
     virtual void webViewDidCommitNavigation() {}
     virtual void webViewDidFinishNavigation() {}
     virtual void webViewDidFailNavigation(const QString & /*error*/, bool /*committed*/) {}
+    // The page's address answered with an HTTP error status (400 or more) and a body of the
+    // server's own, which the view shows as the page: told just before the failure of that
+    // navigation (committed), so the screen can put its own words in place of a server's refusal.
+    virtual void webViewDidReceiveHttpError(const QUrl & /*url*/, int /*httpStatus*/) {}
     // 0 to 1.
     virtual void webViewEstimatedProgressChanged(double /*progress*/) {}
     // Asked before the page (`isMainFrame`) or one of its frames goes to `url`, for the first
     // load, links, forms, redirects and scripts alike; false stops that navigation.
     virtual bool webViewShouldStartLoad(const QUrl & /*url*/, bool /*isMainFrame*/) { return true; }
+};
+
+// One request a page of a web view makes, as its screen sees it.
+struct PageRequest
+{
+    QUrl url;
+    // The origin of the page that asked for it; empty for the screen's own loads and reloads
+    // and for the user's back and forward.
+    QUrl initiator;
+    // The page itself (not a picture, a frame or a script's request of it).
+    bool mainFrame = false;
+    QByteArray method;
 };
 
 // How a web view is made.
@@ -44,7 +60,7 @@ struct WebViewOptions
     bool privateProfile = false;
     // Headers added to each request the view's pages make (a private profile only): the screen
     // decides, by the request's address, what goes where. Asked on the main thread.
-    std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &url)> requestHeaders;
+    std::function<QList<QPair<QByteArray, QByteArray>>(const PageRequest &request)> requestHeaders;
 };
 
 // One web page in a widget. Certificate errors are accepted only for hosts listed exactly
@@ -66,6 +82,12 @@ public:
     virtual double estimatedProgress() const = 0;
     virtual QUrl url() const = 0;
 };
+
+// Whether `request` may go with the credentials of the origins `mayReceive` accepts: it goes
+// there, and it was asked for by the screen, by a page of such an origin, or, from any page, as
+// a plain navigation of the view's page (GET). A page of another site never has the user's
+// credentials sent along with its pictures, scripts, forms or posts to those origins.
+bool mayCarryCredentials(const PageRequest &request, const std::function<bool(const QUrl &)> &mayReceive);
 
 // Whether a certificate error for `host` is accepted: the host is one of `domains`, exactly.
 bool acceptsCertificateError(const QString &host, const QStringList &domains);

@@ -191,8 +191,71 @@ void ZLWebBrowserViewController::loadUrl()
     // Only a web address loads: a server's "file:", "data:" or "javascript:" link shows nothing.
     if (m_startUrlStr.isEmpty() || !url.isValid() || !isWebAddress(url))
         return;
-    m_displayWebView->load(url);
-    startTimeout();
+    // A page of the publisher's asks with a token that has not expired.
+    withCredentials(url, false, [this, url] {
+        m_displayWebView->load(url);
+        startTimeout();
+    });
+}
+
+void ZLWebBrowserViewController::withCredentials(const QUrl &url, bool refused, std::function<void()> go)
+{
+    const int renewal = ++m_renewals;
+    const std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    ServerManager::defaultManager().renewPageCredentials(url, refused, [weak, renewal, go = std::move(go)](const platform::Error &error) {
+        auto browser = std::static_pointer_cast<ZLWebBrowserViewController>(weak.lock());
+        if (!browser || browser->m_closed || renewal != browser->m_renewals || !browser->m_displayWebView)
+            return;
+        if (!error) {
+            go();
+            return;
+        }
+        // The credential prompt has had its say: the page stays refused. A cancel says nothing.
+        browser->m_askedAgainAfterRefusal = false;
+        browser->stopAnimateLoading();
+        browser->showControls();
+        if (!ServerManager::isCancelled(error))
+            browser->showRefusal(true);
+    });
+}
+
+void ZLWebBrowserViewController::showRefusal(bool refused)
+{
+    if (refused && !m_refusedLabel && m_pageArea) {
+        m_refusedLabel = new QLabel(RefusedText, m_pageArea);
+        m_refusedLabel->setTextFormat(Qt::PlainText);
+        m_refusedLabel->setAlignment(Qt::AlignCenter);
+        m_refusedLabel->setWordWrap(true);
+        m_refusedLabel->setAutoFillBackground(true);
+        kit::view::setAccessibilityIdentifier(m_refusedLabel, QStringLiteral("browser.refused"));
+        layoutPage();
+    }
+    if (m_refusedLabel) {
+        m_refusedLabel->setVisible(refused);
+        if (refused)
+            m_refusedLabel->raise();
+    }
+    if (m_displayWebView && m_displayWebView->widget())
+        m_displayWebView->widget()->setVisible(!refused);
+}
+
+void ZLWebBrowserViewController::webViewDidReceiveHttpError(const QUrl &url, int httpStatus)
+{
+    if (httpStatus != 401 && httpStatus != 403)
+        return;
+    // The server's refusal is not the page: it goes out of sight at once.
+    m_refusedNow = true;
+    showRefusal(true);
+    if (httpStatus != 401 || m_askedAgainAfterRefusal || !ServerManager::defaultManager().carriesCredentials(url)) {
+        m_askedAgainAfterRefusal = false;
+        return;
+    }
+    // Once per page: renewed, then asked for again; a second refusal stays.
+    m_askedAgainAfterRefusal = true;
+    withCredentials(url, true, [this] {
+        if (m_displayWebView)
+            m_displayWebView->reload();
+    });
 }
 
 void ZLWebBrowserViewController::setTimeoutInterval(double seconds)
@@ -299,16 +362,12 @@ void ZLWebBrowserViewController::loadView()
     options.privateProfile = true;
     // A page or document of the publisher's own origin is its data, asked for with the token as
     // every publisher request is; a page elsewhere never sees the token.
-    options.requestHeaders = [](const QUrl &url) {
-        QList<QPair<QByteArray, QByteArray>> headers;
-        if (!ServerManager::defaultManager().carriesCredentials(url))
-            return headers;
-        ServerFileRequest request(url, platform::net::CachePolicy::UseProtocolCachePolicy,
-                                  platform::net::Request::DefaultTimeoutInterval);
-        request.addAuthHeaders();
-        for (const auto &[name, value] : request.allHTTPHeaderFields())
-            headers.append({name.toUtf8(), value.toUtf8()});
-        return headers;
+    options.requestHeaders = [](const platform::web::PageRequest &request) {
+        // A page of another site gets no token sent along with what it asks of the publisher.
+        ServerManager &client = ServerManager::defaultManager();
+        if (!platform::web::mayCarryCredentials(request, [&client](const QUrl &url) { return client.carriesCredentials(url); }))
+            return QList<QPair<QByteArray, QByteArray>>();
+        return client.pageRequestHeaders(request.url);
     };
     platform::Error unavailable;
     std::unique_ptr<platform::web::WebView> webView = platform::web::makeWebView(m_pageArea, options, &unavailable);
@@ -412,6 +471,8 @@ void ZLWebBrowserViewController::layoutPage()
     }
     if (m_displayWebView && m_displayWebView->widget() && m_pageArea)
         m_displayWebView->widget()->setGeometry(0, m_pageTopInset, width, std::max(0, pageHeight - m_pageTopInset));
+    if (m_refusedLabel)
+        m_refusedLabel->setGeometry(0, m_pageTopInset, width, std::max(0, pageHeight - m_pageTopInset));
     if (m_activityView) {
         m_activityView->move((width - m_activityView->width()) / 2, (pageHeight - m_activityView->height()) / 2);
         m_activityView->raise();
@@ -429,6 +490,7 @@ void ZLWebBrowserViewController::maskViewDidChangeToHeight(MaskView *, double he
 
 void ZLWebBrowserViewController::webViewDidStartLoad()
 {
+    m_refusedNow = false;
     // The loading panel is never up without a time-out to end it: each start counts the interval
     // afresh, also one reported after the time-out (or the failure of a load stopped for the next
     // one) had ended the last, and those of the page's later navigations and reloads.
@@ -444,6 +506,8 @@ void ZLWebBrowserViewController::webViewDidStartLoad()
 
 void ZLWebBrowserViewController::webViewDidFinishLoad()
 {
+    m_askedAgainAfterRefusal = false;
+    showRefusal(false);
     endTimeout();
     if (m_displayWebView && m_displayWebView->widget())
         m_displayWebView->widget()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -454,6 +518,14 @@ void ZLWebBrowserViewController::webViewDidFinishLoad()
         if (!host.isEmpty())
             setTitle(host);
     }
+}
+
+void ZLWebBrowserViewController::webViewDidFailNavigation(const QString &error, bool committed)
+{
+    // A page of the server's own that is no refusal takes a refusal's place.
+    if (committed && !m_refusedNow)
+        showRefusal(false);
+    webViewDidFailLoadWithError(error);
 }
 
 void ZLWebBrowserViewController::webViewDidFailLoadWithError(const QString &)
@@ -677,8 +749,18 @@ void ZLWebBrowserViewController::refresh()
     if (m_downloadProgressView)
         m_downloadProgressView->setValue(0);
     stopAnimateLoading();
-    if (m_displayWebView)
-        m_displayWebView->reload();
+    if (!m_displayWebView)
+        return;
+    // Nothing loaded yet (the token could not be renewed for the start address): that one.
+    if (m_displayWebView->url().isEmpty()) {
+        loadUrl();
+        return;
+    }
+    // A page of the publisher's asks again with a token that has not expired.
+    withCredentials(m_displayWebView->url(), false, [this] {
+        if (m_displayWebView)
+            m_displayWebView->reload();
+    });
 }
 
 void ZLWebBrowserViewController::done()
@@ -706,6 +788,7 @@ void ZLWebBrowserViewController::share()
 
 void ZLWebBrowserViewController::close()
 {
+    m_closed = true;
     endTimeout();
     if (m_shareSession)
         m_shareSession->invalidateAndCancel();

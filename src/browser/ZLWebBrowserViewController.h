@@ -10,12 +10,14 @@
 #include "platform/web/WebView.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,8 +129,16 @@ public:
     // The web view's events.
     void webViewDidStartProvisionalNavigation() override { webViewDidStartLoad(); }
     void webViewDidFinishNavigation() override { webViewDidFinishLoad(); }
-    void webViewDidFailNavigation(const QString &error, bool) override { webViewDidFailLoadWithError(error); }
+    void webViewDidFailNavigation(const QString &error, bool committed) override;
     bool webViewShouldStartLoad(const QUrl &url, bool isMainFrame) override;
+    // A page the publisher's origin refused with 401 is asked for once more after the token was
+    // renewed; any other refusal (401 or 403), or the second one, shows RefusedText in the page's
+    // place, never the server's words for a program.
+    void webViewDidReceiveHttpError(const QUrl &url, int httpStatus) override;
+
+    static inline const QString RefusedText = QStringLiteral("Page is unavailable");
+    // Shown in place of the page while a refusal is the last answer.
+    QLabel *refusedLabel() const { return m_refusedLabel; }
 
 protected:
     void loadView() override;
@@ -143,6 +153,10 @@ private:
     void startTimeout();
     void armTimeout();
     void endTimeout();
+    // Runs `go` once the token for `url` may go (renewed first when it has expired, or after a
+    // refusal); a renewal that fails shows the refusal, a cancelled one nothing more.
+    void withCredentials(const QUrl &url, bool refused, std::function<void()> go);
+    void showRefusal(bool refused);
 
     QString m_startUrlStr;
     double m_timeoutInterval = DefaultTimeoutInterval;
@@ -166,4 +180,11 @@ private:
     std::optional<QString> m_fileName;
     platform::net::SessionRef m_shareSession;
     bool m_closed = false;
+    QPointer<QLabel> m_refusedLabel;
+    // The page's last refusal was answered by renewing the token and asking once more.
+    bool m_askedAgainAfterRefusal = false;
+    // Counts the renewals asked for: only the latest one's answer loads anything.
+    int m_renewals = 0;
+    // The navigation under way was refused.
+    bool m_refusedNow = false;
 };

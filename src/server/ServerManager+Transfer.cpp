@@ -61,6 +61,37 @@ bool ServerManager::carriesCredentials(const QUrl &url) const
     return useGateway() && ZLCredentialOrigins::mayReceiveCredentials(url, origins);
 }
 
+QList<QPair<QByteArray, QByteArray>> ServerManager::pageRequestHeaders(const QUrl &url) const
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (!carriesCredentials(url))
+        return headers;
+    ServerFileRequest request(url, platform::net::CachePolicy::UseProtocolCachePolicy, platform::net::Request::DefaultTimeoutInterval);
+    request.addAuthHeaders();
+    for (const auto &[name, value] : request.allHTTPHeaderFields())
+        headers.append({name.toUtf8(), value.toUtf8()});
+    return headers;
+}
+
+void ServerManager::renewPageCredentials(const QUrl &url, bool refused, std::function<void(const platform::Error &error)> ready)
+{
+    if (!ready)
+        return;
+    if (!carriesCredentials(url)) {
+        ready(refused ? errorWithDescription(QStringLiteral("Unauthorized")) : platform::Error());
+        return;
+    }
+    if (!ServerCredentials::accessToken()) {
+        ready(refused ? errorWithDescription(QStringLiteral("Unauthorized")) : platform::Error());
+        return;
+    }
+    if (!refused && !tokenCountsAsExpired()) {
+        ready(platform::Error());
+        return;
+    }
+    refreshGatewayToken([ready = std::move(ready)](const platform::Error &error) { ready(error); }, true);
+}
+
 void ServerManager::sendWithCredentials(const std::shared_ptr<ServerRequest> &request, TransferSend send,
                                         std::function<void(const platform::Error &error)> renewalFailed)
 {

@@ -288,6 +288,21 @@ public:
                                  platform::net::DownloadProgress progress, platform::net::DownloadCompletion finished,
                                  std::function<void(const platform::Error &error)> renewalFailed);
 
+    // --- Web pages: the web views' requests to the publisher (ServerManager+Transfer.cpp) ---
+    // The headers a web view adds to its request for `url`: the gateway headers of every
+    // publisher request for the publisher's and the gateway's origins, none for any other address
+    // (another host, another port, another scheme).
+    QList<QPair<QByteArray, QByteArray>> pageRequestHeaders(const QUrl &url) const;
+    // Before a web view loads `url`, or loads it again after that origin refused it
+    // (`refused`): `ready` runs once on the main queue, with no error when the page may go,
+    // with the error when it may not. Nothing is renewed, and `ready` runs at once, for an
+    // address that gets no credentials, while no token is stored, or before a first load while
+    // the token has not expired; a refused page of such an address, or without a stored token,
+    // gets "Unauthorized". Else
+    // the token is renewed first (a refused renewal brings the credential prompt) and `ready`
+    // gets the renewal's outcome; a cancelled renewal gives the cancelled outcome.
+    void renewPageCredentials(const QUrl &url, bool refused, std::function<void(const platform::Error &error)> ready);
+
     // Percent-encodes every character but the ASCII letters and digits, byte by byte in UTF-8.
     static QString urlQueryParameterValueSpecialCharactersEncoded(const QString &text);
 

@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <sys/socket.h>
 
@@ -51,20 +53,6 @@ QByteArray header(const httplib::Request &request, const char *name)
 
 // Who sent each uploaded photo, beside the photos; upload names never start with a dot.
 constexpr const char *kUploadOwnersFile = ".owners.json";
-
-// The cookie that carries a web page's token on to the pages it links.
-constexpr const char *kPageCookie = "zl_page_token";
-
-QByteArray pageCookie(const httplib::Request &request)
-{
-    const QByteArray cookies = QByteArray::fromStdString(request.get_header_value("Cookie"));
-    for (QByteArray part : cookies.split(';')) {
-        part = part.trimmed();
-        if (part.startsWith(QByteArray(kPageCookie) + '='))
-            return part.mid(int(qstrlen(kPageCookie)) + 1);
-    }
-    return QByteArray();
-}
 
 // Names of uploaded photos follow what people call their questions, spaces and all; only what
 // could leave the uploads folder or hide the file is refused.
@@ -169,8 +157,13 @@ void HttpFrontend::installRoutes()
         QList<QPair<QByteArray, QByteArray>> headers;
         for (const auto &[name, value] : request.headers)
             headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
+        // The address's own query only: the library adds a form body's fields to its parameters.
+        QList<QPair<QString, QString>> query;
+        const QUrl target(QString::fromStdString(request.target));
+        for (const auto &[name, value] : QUrlQuery(target).queryItems(QUrl::FullyDecoded))
+            query.append({name, value});
         m_journal->record(QString::fromStdString(request.method), QString::fromStdString(request.path), headers,
-                          header(request, "Content-Type"), QByteArray::fromStdString(request.body), response.status);
+                          header(request, "Content-Type"), QByteArray::fromStdString(request.body), response.status, query);
     });
 
     server.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
@@ -287,12 +280,9 @@ bool HttpFrontend::authorize(const httplib::Request &request, httplib::Response 
     const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
     const std::string headerName = gateway.value(QLatin1String("Header")).toString(QStringLiteral("Authorization")).toStdString();
     QByteArray value = QByteArray::fromStdString(request.get_header_value(headerName.c_str()));
-    if (value.isEmpty() && tokenInQuery) {
-        if (request.has_param("token"))
-            value = "Bearer " + QByteArray::fromStdString(request.get_param_value("token"));
-        else if (const QByteArray cookie = pageCookie(request); !cookie.isEmpty())
-            value = "Bearer " + cookie;
-    }
+    // The header wins: a page's first address may still name a token that has since been renewed.
+    if (value.isEmpty() && tokenInQuery && request.has_param("token"))
+        value = "Bearer " + QByteArray::fromStdString(request.get_param_value("token"));
     auto refuse = [&] {
         // A 401 status for the product's own gateway and an "unauthorized" description for an
         // outside one: either way the app knows to renew its token. The refusal says nothing of
@@ -439,23 +429,25 @@ void HttpFrontend::image(const httplib::Request &request, httplib::Response &res
 
 void HttpFrontend::page(const httplib::Request &request, httplib::Response &response)
 {
+    const QString name = QString::fromStdString(request.matches[1]);
+    // Pages that are nobody's data (the privacy policy) are open to anyone, signed in or not,
+    // as a browser that knows nothing of the app's tokens shows them.
+    const bool open = m_data.settings().value(QLatin1String("PublicPages")).toArray().contains(QJsonValue(name));
     QString userName;
-    if (!authorize(request, response, &userName, true))
+    if (!open && !authorize(request, response, &userName, true))
         return;
-    const QString path = m_data.pagePath(QString::fromStdString(request.matches[1]));
+    const QString path = m_data.pagePath(name);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         response.status = 404;
         response.set_content("Not found\n", "text/plain; charset=utf-8");
         return;
     }
-    // A page carrying its token in the address must not hand it on to the sites it links, and
-    // the pages it links (plain relative addresses) are reached with the same token, kept for
-    // the pages alone.
+    // A page carrying its token in the address must not hand it on to the sites it links. The
+    // pages it links are asked for with the token in the request's header, never in a cookie:
+    // cookies are not kept apart by port, so one would carry the token to every server of the
+    // host.
     response.set_header("Referrer-Policy", "no-referrer");
-    if (request.has_param("token") && bearerToken(request).isEmpty())
-        response.set_header("Set-Cookie", std::string(kPageCookie) + "=" + request.get_param_value("token")
-                                              + "; Path=/pages/; HttpOnly; SameSite=Strict");
     QByteArray text = file.readAll();
     text.replace("{{UserName}}", userName.toHtmlEscaped().toUtf8());
     response.set_content(text.toStdString(), "text/html; charset=utf-8");
@@ -635,6 +627,10 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
     }
     if (what == QLatin1String("token-lifetime")) {
         m_tokens.setLifetime(qBound(0, body.value(QLatin1String("seconds")).toInt(), 86400));
+        return answer(200, {});
+    }
+    if (what == QLatin1String("refresh-token-lifetime")) {
+        m_tokens.setRefreshLifetime(qBound(0, body.value(QLatin1String("seconds")).toInt(), 365 * 86400));
         return answer(200, {});
     }
     if (what == QLatin1String("release")) {

@@ -42,7 +42,7 @@ QJsonValue maskedJson(const QJsonValue &value)
 
 void RequestJournal::record(const QString &method, const QString &path,
                             const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &contentType,
-                            const QByteArray &body, int status)
+                            const QByteArray &body, int status, const QList<QPair<QString, QString>> &query)
 {
     QJsonObject headerObject;
     for (const auto &[name, value] : headers) {
@@ -54,6 +54,12 @@ void RequestJournal::record(const QString &method, const QString &path,
     }
     QJsonObject entry{{QStringLiteral("method"), method}, {QStringLiteral("path"), path},
                       {QStringLiteral("status"), status}, {QStringLiteral("headers"), headerObject}};
+    if (!query.isEmpty()) {
+        QJsonObject queryObject;
+        for (const auto &[name, value] : query)
+            queryObject.insert(name, name == QLatin1String("token") ? QString::fromLatin1(kMasked) : value);
+        entry.insert(QStringLiteral("query"), queryObject);
+    }
     if (contentType.toLower().contains("application/json")) {
         const QJsonDocument document = QJsonDocument::fromJson(body);
         entry.insert(QStringLiteral("json"), maskedJson(document.isArray() ? QJsonValue(document.array())

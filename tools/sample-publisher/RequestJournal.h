@@ -15,8 +15,11 @@ namespace samplepublisher {
 class RequestJournal
 {
 public:
+    // `query` is the address's query, name and value; a "token" value is masked as the
+    // Authorization header's is.
     void record(const QString &method, const QString &path, const QList<QPair<QByteArray, QByteArray>> &headers,
-                const QByteArray &contentType, const QByteArray &body, int status);
+                const QByteArray &contentType, const QByteArray &body, int status,
+                const QList<QPair<QString, QString>> &query = {});
     QJsonArray entries() const;
     void clear();
 

@@ -100,8 +100,23 @@ TokenService::Reply TokenService::grant(const QByteArray &contentType, const QBy
         RefreshToken found;
         {
             std::lock_guard lock(m_mutex);
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            for (auto it = m_usedRefreshTokens.begin(); it != m_usedRefreshTokens.end();)
+                it = it->expiresAtMs <= now ? m_usedRefreshTokens.erase(it) : std::next(it);
+            if (const auto used = m_usedRefreshTokens.constFind(refreshToken); used != m_usedRefreshTokens.constEnd()) {
+                // A refresh token works once. The same one again means two holders: whoever
+                // has the newer tokens may be the thief, so the whole session ends.
+                endSessionLocked(used->session);
+                return refusal(400, "invalid_grant", "The refresh token is invalid or has expired.");
+            }
             // Each refresh token works once: the new grant carries its successor.
             found = m_refreshTokens.take(refreshToken);
+            if (!found.userName.isEmpty()) {
+                if (found.expiresAtMs <= now)
+                    found = RefreshToken{};
+                else
+                    m_usedRefreshTokens.insert(refreshToken, found);
+            }
         }
         if (refreshToken.isEmpty() || found.userName.isEmpty() || !m_data.user(found.userName))
             return refusal(400, "invalid_grant", "The refresh token is invalid or has expired.");
@@ -114,14 +129,19 @@ TokenService::Reply TokenService::issue(const QString &userName, quint64 session
 {
     const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
     int lifetime = gateway.value(QLatin1String("AccessTokenLifetime")).toInt(3600);
+    // Thirty days unless the folder says otherwise; each renewal starts a new one.
+    int refreshLifetime = gateway.value(QLatin1String("RefreshTokenLifetime")).toInt(30 * 86400);
     const QByteArray access = randomHex(32);
     const QByteArray refresh = randomHex(32);
     {
         std::lock_guard lock(m_mutex);
         if (m_lifetime > 0)
             lifetime = m_lifetime;
-        m_accessTokens.insert(access, AccessToken{userName, session, QDateTime::currentMSecsSinceEpoch() + qint64(lifetime) * 1000});
-        m_refreshTokens.insert(refresh, RefreshToken{userName, session});
+        if (m_refreshLifetime > 0)
+            refreshLifetime = m_refreshLifetime;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        m_accessTokens.insert(access, AccessToken{userName, session, now + qint64(lifetime) * 1000});
+        m_refreshTokens.insert(refresh, RefreshToken{userName, session, now + qint64(refreshLifetime) * 1000});
     }
     return Reply{200, QJsonObject{{QStringLiteral("access_token"), QString::fromLatin1(access)},
                                   {QStringLiteral("token_type"), QStringLiteral("bearer")},
@@ -133,8 +153,24 @@ void TokenService::expireTokens(bool refreshTokensToo)
 {
     std::lock_guard lock(m_mutex);
     m_accessTokens.clear();
-    if (refreshTokensToo)
+    if (refreshTokensToo) {
         m_refreshTokens.clear();
+        m_usedRefreshTokens.clear();
+    }
+}
+
+void TokenService::endSessionLocked(quint64 session)
+{
+    for (auto it = m_accessTokens.begin(); it != m_accessTokens.end();)
+        it = it->session == session ? m_accessTokens.erase(it) : std::next(it);
+    for (auto it = m_refreshTokens.begin(); it != m_refreshTokens.end();)
+        it = it->session == session ? m_refreshTokens.erase(it) : std::next(it);
+}
+
+void TokenService::setRefreshLifetime(int seconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_refreshLifetime = seconds;
 }
 
 void TokenService::setLifetime(int seconds)

@@ -42,6 +42,8 @@ public:
     // The lifetime in seconds of the access tokens issued from now on, in place of the folder's
     // "AccessTokenLifetime"; 0 or less puts that back.
     void setLifetime(int seconds);
+    // The same for refresh tokens and the folder's "RefreshTokenLifetime".
+    void setRefreshLifetime(int seconds);
 
 private:
     // A session starts with a password grant; each refresh grant carries it on to a new pair.
@@ -58,14 +60,21 @@ private:
     {
         QString userName;
         quint64 session = 0;
+        qint64 expiresAtMs = 0;
     };
+    // Ends every token of the session: its access tokens and its refresh token.
+    void endSessionLocked(quint64 session);
 
     const PublisherData &m_data;
     mutable std::mutex m_mutex;
     QHash<QByteArray, AccessToken> m_accessTokens;
     QHash<QByteArray, RefreshToken> m_refreshTokens;
+    // Refresh tokens already exchanged, until they would have expired: one that comes again was
+    // copied, so the session it belongs to ends.
+    QHash<QByteArray, RefreshToken> m_usedRefreshTokens;
     quint64 m_lastSession = 0;
     int m_lifetime = 0;
+    int m_refreshLifetime = 0;
 };
 
 // Decodes a form body ("a=b&c=d", percent-encoded, "+" for a space). A malformed body, or one

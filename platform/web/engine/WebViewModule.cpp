@@ -39,19 +39,24 @@ protected:
 class HeaderInterceptor : public QWebEngineUrlRequestInterceptor
 {
 public:
-    HeaderInterceptor(std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &)> headers, QObject *parent)
+    HeaderInterceptor(std::function<QList<QPair<QByteArray, QByteArray>>(const platform::web::PageRequest &)> headers, QObject *parent)
         : QWebEngineUrlRequestInterceptor(parent), m_headers(std::move(headers))
     {
     }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        for (const auto &[name, value] : m_headers(info.requestUrl()))
+        platform::web::PageRequest request;
+        request.url = info.requestUrl();
+        request.initiator = info.initiator();
+        request.mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+        request.method = info.requestMethod();
+        for (const auto &[name, value] : m_headers(request))
             info.setHttpHeader(name, value);
     }
 
 private:
-    std::function<QList<QPair<QByteArray, QByteArray>>(const QUrl &)> m_headers;
+    std::function<QList<QPair<QByteArray, QByteArray>>(const platform::web::PageRequest &)> m_headers;
 };
 
 class EngineWebView : public platform::web::WebView
@@ -106,6 +111,8 @@ public:
                 // An answer with a status code brought content of its own; every other failure
                 // (no connection, no name, a refused certificate, a stop) came before any.
                 const bool committed = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+                if (m_delegate && committed && info.errorCode() >= 400)
+                    m_delegate->webViewDidReceiveHttpError(info.url(), info.errorCode());
                 if (m_delegate)
                     m_delegate->webViewDidFailNavigation(info.errorString(), committed);
                 return;

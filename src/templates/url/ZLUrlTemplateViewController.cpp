@@ -99,7 +99,19 @@ void ZLUrlTemplateViewController::viewDidLoad()
     kit::view::setBackgroundColor(root, SkinManager::defaultManager().colors().containerBackgroundColor());
 
     platform::Error error;
-    m_webView = platform::web::makeWebView(root, &error);
+    // A profile of the page's own, in memory only; every request of the page to the publisher's
+    // origin carries the token in its header, each time the one stored then, and no other
+    // address ever sees it. No cookie of another view or tab reaches the page.
+    platform::web::WebViewOptions options;
+    options.privateProfile = true;
+    options.requestHeaders = [](const platform::web::PageRequest &request) {
+        // A page of another site gets no token sent along with what it asks of the publisher.
+        ServerManager &client = ServerManager::defaultManager();
+        if (!platform::web::mayCarryCredentials(request, [&client](const QUrl &url) { return client.carriesCredentials(url); }))
+            return QList<QPair<QByteArray, QByteArray>>();
+        return client.pageRequestHeaders(request.url);
+    };
+    m_webView = platform::web::makeWebView(root, options, &error);
     if (m_webView) {
         m_webView->setDelegate(this);
         m_webView->setSelfSignedExceptionDomains(SkinManager::defaultManager().urls().selfSignedExceptionDomains().value_or(QStringList()));
@@ -128,13 +140,70 @@ void ZLUrlTemplateViewController::viewDidLoad()
         alertUnavailableFacility(error);
         return;
     }
+    // The token the first address names is one that has not expired.
+    withCredentials(QUrl(link), false, [this] { loadFirstPage(); });
+}
+
+void ZLUrlTemplateViewController::loadFirstPage()
+{
+    if (!m_webView)
+        return;
     const QList<QUrl> trusted{QUrl(ServerManager::defaultManager().baseUrl()),
                               QUrl(SkinManager::defaultManager().urls().gatewaySelectedUrl())};
     const bool sendToken = m_urlModelObject && m_urlModelObject->sendAccessToken();
-    const QUrl address = ZLUrlTemplateAddress::loadAddress(link, sendToken, sendToken ? ZLCredentialHelper::tagAccessToken() : QString(), trusted);
+    const QUrl address = ZLUrlTemplateAddress::loadAddress(urlLink(), sendToken, sendToken ? ZLCredentialHelper::tagAccessToken() : QString(), trusted);
     // The token stays in the address the page loads, never in the log.
     ZLOG(QStringLiteral("The web page loads %1").arg(ZLUrlTemplateAddress::loggedAddress(address)));
     m_webView->load(address);
+}
+
+void ZLUrlTemplateViewController::withCredentials(const QUrl &url, bool refused, std::function<void()> go)
+{
+    const int renewal = ++m_renewals;
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    ServerManager::defaultManager().renewPageCredentials(url, refused, [weak, renewal, go = std::move(go)](const platform::Error &error) {
+        auto page = std::static_pointer_cast<ZLUrlTemplateViewController>(weak.lock());
+        if (!page || renewal != page->m_renewals || !page->m_webView)
+            return;
+        if (!error) {
+            go();
+            return;
+        }
+        // The credential prompt has had its say: the page stays unavailable. A cancel says nothing.
+        page->m_askedAgainAfterRefusal = false;
+        page->showAvailableActions();
+        if (!ServerManager::isCancelled(error)) {
+            page->showPage(false);
+            page->showUnavailable();
+        }
+    });
+}
+
+void ZLUrlTemplateViewController::showPage(bool shown)
+{
+    m_pageShown = shown;
+    if (m_webView && m_webView->widget())
+        m_webView->widget()->setVisible(shown);
+}
+
+void ZLUrlTemplateViewController::webViewDidReceiveHttpError(const QUrl &url, int httpStatus)
+{
+    if (httpStatus != 401 && httpStatus != 403)
+        return;
+    // The server's refusal is not the page: it goes out of sight at once.
+    m_refusedNow = true;
+    showPage(false);
+    if (httpStatus != 401 || m_askedAgainAfterRefusal || !ServerManager::defaultManager().carriesCredentials(url)) {
+        m_askedAgainAfterRefusal = false;
+        showUnavailable();
+        return;
+    }
+    // Once per page: renewed, then asked for again; a second refusal stays.
+    m_askedAgainAfterRefusal = true;
+    withCredentials(url, true, [this] {
+        if (m_webView)
+            m_webView->reload();
+    });
 }
 
 void ZLUrlTemplateViewController::viewDidLayoutSubviews()
@@ -217,16 +286,29 @@ void ZLUrlTemplateViewController::refreshPage()
     if (!m_webView)
         return;
     m_webView->stopLoading();
-    m_webView->reload();
+    // Nothing loaded yet (the token could not be renewed for the first address): that one.
+    if (m_webView->url().isEmpty()) {
+        if (!urlLink().isEmpty())
+            withCredentials(QUrl(urlLink()), false, [this] { loadFirstPage(); });
+        return;
+    }
+    // A page of the publisher's asks again with a token that has not expired.
+    withCredentials(m_webView->url(), false, [this] {
+        if (m_webView)
+            m_webView->reload();
+    });
 }
 
 void ZLUrlTemplateViewController::webViewDidStartProvisionalNavigation()
 {
+    m_refusedNow = false;
     hideAllActions();
 }
 
 void ZLUrlTemplateViewController::webViewDidFinishNavigation()
 {
+    m_askedAgainAfterRefusal = false;
+    showPage(true);
     showAvailableActions();
     hideEmptyStateView();
 }
@@ -237,6 +319,11 @@ void ZLUrlTemplateViewController::webViewDidFailNavigation(const QString &, bool
     // Nothing of the page arrived: say so, and leave refresh to try again.
     if (!committed)
         showUnavailable();
+    // A page of the server's own that is no refusal takes a refusal's place.
+    if (committed && !m_refusedNow && !m_pageShown) {
+        showPage(true);
+        hideEmptyStateView();
+    }
 }
 
 void ZLUrlTemplateViewController::webViewEstimatedProgressChanged(double progress)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include <QProgressBar>
@@ -65,10 +66,21 @@ public:
     void webViewDidFinishNavigation() override;
     void webViewDidFailNavigation(const QString &error, bool committed) override;
     void webViewEstimatedProgressChanged(double progress) override;
+    // A page the publisher's origin refused with 401 is asked for once more after the token was
+    // renewed; any other refusal (401 or 403), or the second one, shows "Page is unavailable" in
+    // the page's place, never the server's words for a program.
+    void webViewDidReceiveHttpError(const QUrl &url, int httpStatus) override;
+    // Whether the page shows, not a refusal or the empty state in its place.
+    bool isShowingPage() const { return m_pageShown; }
 
 private:
     void setProgressShown(bool shown);
     void showUnavailable();
+    void showPage(bool shown);
+    // Runs `go` once the token for `url` may go (renewed first when it has expired, or after a
+    // refusal); a renewal that fails shows the page as unavailable, a cancelled one nothing more.
+    void withCredentials(const QUrl &url, bool refused, std::function<void()> go);
+    void loadFirstPage();
 
     platform::store::Ref<ZLUrlTemplate> m_urlModelObject;
     std::optional<QString> m_urlLink;
@@ -80,6 +92,13 @@ private:
     QPointer<QPushButton> m_refresh;
     bool m_progressShown = true;
     int m_fade = 0;
+    bool m_pageShown = true;
+    // The page's last refusal was answered by renewing the token and asking once more.
+    bool m_askedAgainAfterRefusal = false;
+    // Counts the renewals asked for: only the latest one's answer loads anything.
+    int m_renewals = 0;
+    // The navigation under way was refused.
+    bool m_refusedNow = false;
 };
 
 void registerUrlPages();

@@ -92,10 +92,12 @@ TEST_P(HandbookPage, GreetsTheSignedInUser_AndGoesToItsSecondPage)
                                     "grant_type=password&username=field.agent%40zenlark%2Eexample&password=FieldAgent42",
                                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(answer);
-    const QString token =
-        QJsonDocument::fromJson(QByteArray::fromStdString(answer->body)).object().value(QStringLiteral("access_token")).toString();
+    const QJsonObject granted = QJsonDocument::fromJson(QByteArray::fromStdString(answer->body)).object();
+    const QString token = granted.value(QStringLiteral("access_token")).toString();
     ASSERT_FALSE(token.isEmpty());
-    ZLCredentialHelper::saveGatewayCreds(token);
+    // As a sign-in keeps them: the token, its refresh token and when it ends.
+    ZLCredentialHelper::saveGatewayCredsWithExpiration(token, granted.value(QStringLiteral("refresh_token")).toString(),
+                                                       granted.value(QStringLiteral("expires_in")).toDouble());
     Ref<ZLOrganization> organization = main()->insert<ZLOrganization>();
     organization->setOrgUrl(publisher.url(QString()).toString());
 
@@ -121,7 +123,7 @@ TEST_P(HandbookPage, GreetsTheSignedInUser_AndGoesToItsSecondPage)
 
     screen->urlWebView()->load(publisher.url(QStringLiteral("pages/handbook-2.html")));
     ASSERT_TRUE(waitFor([&] { return screen->goBackButton()->isEnabled(); }, 30000)) << "the second page, with history";
-    // The second page, linked plainly, is reached with the token the first page kept for it.
+    // The second page, linked plainly, is reached with the token in the request's header.
     const QList<QJsonValue> second = [&] {
         QList<QJsonValue> found;
         for (const QJsonValue &entry : publisher.recordedRequests())

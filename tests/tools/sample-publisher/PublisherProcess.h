@@ -268,6 +268,11 @@ public:
     {
         return control("token-lifetime", {{QStringLiteral("seconds"), seconds}}, "POST") == 200;
     }
+    // The same for the refresh tokens it issues; 0 puts the folder's "RefreshTokenLifetime" back.
+    bool setRefreshTokenLifetime(int seconds)
+    {
+        return control("refresh-token-lifetime", {{QStringLiteral("seconds"), seconds}}, "POST") == 200;
+    }
     // Lets every held request go on.
     bool releaseHeld() { return control("release", {}, "POST") == 200; }
     // Waits on the server until count requests are held; the number held.

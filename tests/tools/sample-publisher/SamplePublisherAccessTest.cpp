@@ -193,9 +193,17 @@ TEST_F(SamplePublisherAccess, DataRoutes_AnswerOnlyAValidToken_AndRefuseWithoutD
               std::string::npos);
     EXPECT_NE(toReply(client->Get("/pages/handbook.html", bearer(other.access))).body.find("Hello, field.agent@zenlark.example."),
               std::string::npos);
-    // The web page also takes its token in the address, as the app's web-page tab sends it.
-    EXPECT_EQ(toReply(client->Get("/pages/handbook.html?token=" + valid.access)).status, 200);
+    // The web page also takes its token in the address, as the app's web-page tab sends it, and
+    // keeps it in no cookie: a cookie would go to every port of the host.
+    const auto withQuery = client->Get("/pages/handbook.html?token=" + valid.access);
+    ASSERT_TRUE(withQuery);
+    EXPECT_EQ(withQuery->status, 200);
+    EXPECT_FALSE(withQuery->has_header("Set-Cookie"));
     EXPECT_EQ(toReply(client->Get("/pages/handbook.html?token=" + expired.access)).status, 401);
+    // The header wins over a token the address still names after it was renewed.
+    httplib::Headers renewed = bearer(valid.access);
+    EXPECT_EQ(toReply(client->Get("/pages/handbook.html?token=" + expired.access, renewed)).status, 200);
+    EXPECT_EQ(toReply(client->Get("/pages/handbook.html?token=" + valid.access, bearer(expired.access))).status, 401);
 }
 
 TEST_F(SamplePublisherAccess, OpenRoutes_NeedNoToken_AndTheProbeRevealsNothing)
@@ -211,6 +219,14 @@ TEST_F(SamplePublisherAccess, OpenRoutes_NeedNoToken_AndTheProbeRevealsNothing)
     EXPECT_FALSE(grant(kDemo, kDemoPassword).access.empty());
     EXPECT_EQ(toReply(client->Get("/tiles/3/4/2.png")).status, 200);
     EXPECT_EQ(toReply(client->Get("/geocoder/search?q=Seattle")).status, 200);
+    // The privacy policy is nobody's data: it opens without a token, with any token, and greets
+    // nobody; the other pages stay behind a token.
+    for (const std::string &token : {std::string(), std::string(64, 'a')}) {
+        const HttpReply policy = toReply(client->Get("/pages/privacy.html", bearer(token)));
+        EXPECT_EQ(policy.status, 200);
+        EXPECT_NE(policy.body.find("<h1>Privacy policy</h1>"), std::string::npos);
+    }
+    EXPECT_EQ(toReply(client->Get("/pages/handbook.html")).status, 401);
     // The password reset is asked by someone who cannot sign in; it tells nobody who has an
     // account.
     const HttpReply forgot = post("Security/ForgotPassword", {{QStringLiteral("LoginName"), QStringLiteral("x@y.example")}});
@@ -270,6 +286,56 @@ TEST_F(SamplePublisherAccess, PasswordChangeAndReset_EndTheUsersOtherSessions_Ot
         EXPECT_TRUE(grant(kDemo, kDemoPassword).access.empty());
         EXPECT_FALSE(grant(kDemo, "N3w-Lark-9").access.empty());
     }
+}
+
+// --- Refresh tokens end, and a reused one ends its whole chain -----------------------------------
+
+TEST_F(SamplePublisherAccess, RefreshTokens_EndWithTheirLifetime_AndAReusedOneEndsItsChainAlone)
+{
+    start();
+    // After its lifetime a refresh token is refused, though its access token is still valid.
+    ASSERT_TRUE(samples->setRefreshTokenLifetime(1));
+    const Tokens shortLived = grant(kDemo, kDemoPassword);
+    const qint64 issuedBy = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(samples->setRefreshTokenLifetime(0));
+    ASSERT_FALSE(shortLived.refresh.empty());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return QDateTime::currentMSecsSinceEpoch() > issuedBy + 1500; }, 10000));
+    const HttpReply late = refresh(shortLived.refresh);
+    EXPECT_EQ(late.status, 400);
+    EXPECT_EQ(text(late.json, "error"), QStringLiteral("invalid_grant"));
+    EXPECT_FALSE(late.json.contains(QLatin1String("access_token")));
+    EXPECT_EQ(post("Application", {}, shortLived.access).status, 200);
+
+    // Reuse: the chain of one sign-in, renewed twice; another sign-in of the same user and
+    // another user's sign-in beside it.
+    const Tokens first = grant(kDemo, kDemoPassword);
+    const Tokens sameUser = grant(kDemo, kDemoPassword);
+    const Tokens agent = grant(kAgent, kAgentPassword);
+    const HttpReply second = refresh(first.refresh);
+    const std::string secondAccess = text(second.json, "access_token").toStdString();
+    const std::string secondRefresh = text(second.json, "refresh_token").toStdString();
+    ASSERT_FALSE(secondAccess.empty());
+    ASSERT_NE(secondRefresh, first.refresh);
+    const HttpReply third = refresh(secondRefresh);
+    const std::string thirdAccess = text(third.json, "access_token").toStdString();
+    const std::string thirdRefresh = text(third.json, "refresh_token").toStdString();
+    ASSERT_FALSE(thirdAccess.empty());
+    EXPECT_EQ(post("Application", {}, thirdAccess).status, 200);
+
+    // The first refresh token comes again: refused, and every token of its chain ends.
+    const HttpReply reused = refresh(first.refresh);
+    EXPECT_EQ(text(reused.json, "error"), QStringLiteral("invalid_grant"));
+    EXPECT_FALSE(reused.json.contains(QLatin1String("access_token")));
+    for (const std::string &access : {first.access, secondAccess, thirdAccess})
+        EXPECT_EQ(post("Application", {}, access).status, 401);
+    EXPECT_EQ(text(refresh(thirdRefresh).json, "error"), QStringLiteral("invalid_grant"));
+    // The user's other sign-in and the other user keep theirs, and renew them.
+    for (const Tokens &kept : {sameUser, agent}) {
+        EXPECT_EQ(post("Application", {}, kept.access).status, 200);
+        EXPECT_FALSE(text(refresh(kept.refresh).json, "access_token").isEmpty());
+    }
+    // A signed-in user starts a new chain with the password.
+    EXPECT_FALSE(grant(kDemo, kDemoPassword).access.empty());
 }
 
 // --- Uploads belong to the user who sent them -----------------------------------------------------

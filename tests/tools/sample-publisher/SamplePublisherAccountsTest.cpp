@@ -128,10 +128,13 @@ TEST_F(SamplePublisher, HandbookPages_GreetTheTokensUser_AndOnlyServeTheirFolder
     EXPECT_EQ(greeted.status, 200);
     EXPECT_NE(greeted.body.find("Hello, field.agent@zenlark.example."), std::string::npos) << greeted.body;
     EXPECT_NE(greeted.body.find("href=\"handbook-2.html\""), std::string::npos) << "the second page";
-    // The linked page is reached with the token the first one kept for the pages.
-    EXPECT_EQ(greeted.headers.count("Set-Cookie"), 1u);
+    // The token stays in no cookie, which would reach every port of the host: the linked page
+    // is reached with the token in the header, and a cookie that names it opens nothing.
+    EXPECT_EQ(greeted.headers.count("Set-Cookie"), 0u);
+    const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+    EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html", bearer)).status, 200);
     const httplib::Headers cookie{{"Cookie", "zl_page_token=" + token}};
-    EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html", cookie)).status, 200);
+    EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html", cookie)).status, 401);
     EXPECT_EQ(toReply(client->Get("/pages/handbook-2.html")).status, 401);
 
     const HttpReply guest = toReply(client->Get("/pages/handbook.html?token=unknown"));
