@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/Font.h"
+#include "platform/kit/Screen.h"
 
 #include <QFontDatabase>
 #include <QMutexLocker>
@@ -67,7 +68,12 @@ QFont::Weight weightOfStyle(const QString &style)
 
 SkinFonts &SkinFonts::defaultHandler()
 {
-    static SkinFonts fonts(AppearancePlistHandler::defaultHandler());
+    static SkinFonts &fonts = [] () -> SkinFonts & {
+        static SkinFonts instance(AppearancePlistHandler::defaultHandler());
+        // The device is the one the application window stands for.
+        instance.setUserInterfaceIdiomIsPad([] { return kit::Screen::main().profile().idiom == kit::UserInterfaceIdiom::Pad; });
+        return instance;
+    }();
     return fonts;
 }
 
@@ -221,11 +227,12 @@ std::optional<QFont> SkinFonts::skinFont(Slot slot, const char *key, int padSize
         font = resolveFont(QString::fromLatin1(key));
         if (!font)
             return std::nullopt;
+        QMutexLocker lock(&m_mutex);
+        m_slots[slot] = font;
     }
+    // The slot keeps the list's font; a tablet reads it at its own size every time.
     if (padSize > 0 && isPad())
         applySize(*font, padSize);
-    QMutexLocker lock(&m_mutex);
-    m_slots[slot] = font;
     return font;
 }
 

@@ -152,7 +152,8 @@ public:
     static QFont systemFontOfSize(qreal size, QFont::Weight weight = QFont::Normal);
 
     // Whether the device is a tablet, asked by the tablet-sized fonts at each read; without a
-    // provider the device counts as a phone.
+    // provider the device counts as a phone. The shared instance asks the device profile of the
+    // application window.
     void setUserInterfaceIdiomIsPad(std::function<bool()> isPad);
 
 #define ZL_DECLARE_FONT(getter, setter, ...) \

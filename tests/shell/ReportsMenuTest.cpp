@@ -11,6 +11,7 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScrollView.h"
@@ -44,6 +45,10 @@ struct ProfileCase
     int columns;
     double tileWidth;
     int headerHeight;
+    // The sizes of the skin's "ReportName" and "FolderName" fonts on this device: a tablet has
+    // sizes of its own, a phone the list's.
+    double reportNameSize;
+    double folderNameSize;
 };
 
 class ReportsMenu : public ShellTest, public ::testing::WithParamInterface<ProfileCase>
@@ -108,6 +113,10 @@ TEST_P(ReportsMenu, DemoAccount_ColumnsHeadersAndTiles)
     ASSERT_TRUE(header);
     EXPECT_EQ(header->height(), c.headerHeight);
     EXPECT_EQ(header->width(), grid()->width());
+    auto *folderTitle = dynamic_cast<ReportsHeaderCollectionReusableView *>(header)->titleLabel();
+    ASSERT_TRUE(folderTitle);
+    EXPECT_EQ(kit::fontSize(folderTitle->font()), c.folderNameSize);
+    EXPECT_EQ(kit::fontSize(orders->titleLabel()->font()), c.reportNameSize);
 
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("reports-menu-%1").arg(QLatin1String(c.name))));
@@ -207,8 +216,8 @@ TEST_P(ReportsMenu, RotationAsksForEveryTileSizeAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReportsMenu,
-                         ::testing::Values(ProfileCase{"tablet", kit::DeviceProfile::tablet(), 3, (768.0 - 32 - 32) / 3, 70},
-                                           ProfileCase{"phone", kit::DeviceProfile::phone(), 2, 163.5, 50}),
+                         ::testing::Values(ProfileCase{"tablet", kit::DeviceProfile::tablet(), 3, (768.0 - 32 - 32) / 3, 70, 17, 19},
+                                           ProfileCase{"phone", kit::DeviceProfile::phone(), 2, 163.5, 50, 15, 17}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct WidthCase
