@@ -87,17 +87,42 @@ QByteArray drawTile(int zoom, int x, int y, bool flyover)
     }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Streets: more of them the closer one looks.
+    // Streets and highways are laid out over the whole world at this zoom, not per tile, so they
+    // run on across a tile's edge into its neighbour: a picture made of several tiles shows no
+    // seam where two of them meet.
+    const double left = x * 256.0;
+    const double top = y * 256.0;
+    // Streets: more of them the closer one looks, each a little off its even spacing.
     const int streets = zoom < 8 ? 0 : std::min(8, zoom - 7);
-    painter.setPen(QPen(flyover ? QColor(0x6d, 0x74, 0x62) : QColor(0xff, 0xff, 0xff), zoom >= 12 ? 4 : 2));
-    for (int i = 1; i <= streets; ++i) {
-        const int offset = (i * 256) / (streets + 1) + ((x * 31 + y * 17 + i * 7) % 9) - 4;
-        painter.drawLine(offset, 0, offset, 256);
-        painter.drawLine(0, offset, 256, offset);
+    const int streetWidth = zoom >= 12 ? 4 : 2;
+    painter.setPen(QPen(flyover ? QColor(0x6d, 0x74, 0x62) : QColor(0xff, 0xff, 0xff), streetWidth));
+    if (streets > 0) {
+        const double spacing = 256.0 / (streets + 1);
+        const auto streetAt = [spacing](qint64 k) { return k * spacing + double(((k * 7) % 9 + 9) % 9) - 4; };
+        for (const bool vertical : {true, false}) {
+            const double origin = vertical ? left : top;
+            for (qint64 k = qint64(std::floor(origin / spacing)) - 1; k <= qint64(std::ceil((origin + 256) / spacing)) + 1; ++k) {
+                const double at = streetAt(k) - origin;
+                if (at < -streetWidth || at > 256 + streetWidth)
+                    continue;
+                painter.drawLine(vertical ? QLineF(at, 0, at, 256) : QLineF(0, at, 256, at));
+            }
+        }
     }
     if (zoom >= 6) {
-        painter.setPen(QPen(flyover ? QColor(0x8a, 0x7f, 0x5a) : QColor(0xf9, 0xc8, 0x6b), zoom >= 11 ? 6 : 3));
-        painter.drawLine(0, 256 - (x * 13 + y * 5) % 256, 256, (x * 7 + y * 11) % 256);
+        // Parallel highways climbing one in two, every 768 pixels.
+        constexpr double period = 768;
+        const int highwayWidth = zoom >= 11 ? 6 : 3;
+        painter.setPen(QPen(flyover ? QColor(0x8a, 0x7f, 0x5a) : QColor(0xf9, 0xc8, 0x6b), highwayWidth));
+        // A highway is y = n * period - x / 2 in world pixels.
+        const double nearest = (top + left / 2) / period;
+        for (qint64 n = qint64(std::floor(nearest)) - 1; n <= qint64(std::ceil(nearest + 384 / period)) + 1; ++n) {
+            const double y0 = n * period - left / 2 - top;
+            const double y1 = y0 - 128;
+            if (std::max(y0, y1) < -highwayWidth || std::min(y0, y1) > 256 + highwayWidth)
+                continue;
+            painter.drawLine(QLineF(0, y0, 256, y1));
+        }
     }
     painter.end();
     QByteArray bytes;

@@ -377,3 +377,53 @@ TEST_F(SamplePublisherAccess, Uploads_ANameOfAnotherUserIsRefused_TheSameUserRep
 }
 
 } // namespace
+
+namespace {
+
+// --- The map tiles meet -------------------------------------------------------------------------
+
+// Whether a pixel is a street's (white) or a highway's (amber): the lines that must run on.
+bool onALine(QRgb pixel)
+{
+    const bool street = qRed(pixel) > 0xFA && qGreen(pixel) > 0xFA && qBlue(pixel) > 0xFA;
+    const bool highway = qRed(pixel) > 0xF0 && qGreen(pixel) > 0xB0 && qGreen(pixel) < 0xE0 && qBlue(pixel) < 0xA0;
+    return street || highway;
+}
+
+// Neighbouring tiles meet: a street or a highway that reaches a tile's edge goes on in the next
+// tile at the same place, so a map made of several tiles shows no seam.
+TEST_F(SamplePublisherAccess, NeighbouringMapTiles_ContinueEachOthersStreets)
+{
+    start();
+    const auto tile = [&](int zoom, int x, int y) {
+        const HttpReply reply = toReply(client->Get(QStringLiteral("/tiles/%1/%2/%3.png").arg(zoom).arg(x).arg(y).toStdString()));
+        EXPECT_EQ(reply.status, 200);
+        return QImage::fromData(QByteArray::fromStdString(reply.body)).convertToFormat(QImage::Format_RGB32);
+    };
+    struct Pair
+    {
+        int zoom, x, y;
+        bool across; // the right neighbour; else the one below
+    };
+    // Seattle's tiles at the zooms of a card's map and of the map screen.
+    const Pair pairs[] = {{15, 5248, 11444, true}, {15, 5248, 11444, false}, {13, 1312, 2861, true},
+                          {13, 1312, 2861, false}, {11, 328, 715, true},    {16, 10497, 22889, true}};
+    for (const Pair &p : pairs) {
+        SCOPED_TRACE(testing::Message() << p.zoom << "/" << p.x << "/" << p.y << (p.across ? " and its right neighbour" : " and the one below"));
+        const QImage first = tile(p.zoom, p.x, p.y);
+        const QImage next = p.across ? tile(p.zoom, p.x + 1, p.y) : tile(p.zoom, p.x, p.y + 1);
+        ASSERT_EQ(first.size(), QSize(256, 256));
+        ASSERT_EQ(next.size(), QSize(256, 256));
+        int lines = 0, mismatched = 0;
+        for (int i = 0; i < 256; ++i) {
+            const bool a = onALine(p.across ? first.pixel(255, i) : first.pixel(i, 255));
+            const bool b = onALine(p.across ? next.pixel(0, i) : next.pixel(i, 0));
+            lines += a;
+            mismatched += a != b;
+        }
+        EXPECT_GT(lines, 0) << "lines reach the edge";
+        EXPECT_LE(mismatched, 2) << "of " << lines << " line pixels at the edge";
+    }
+}
+
+} // namespace
