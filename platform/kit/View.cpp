@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QWidget>
@@ -453,6 +454,19 @@ void setTransform(QWidget *view, const QTransform &value)
     c.fromTransform = state->presentedTransform;
     c.toTransform = value;
     change(view, c);
+}
+
+void maskToRoundedBounds(QWidget *view, double cornerRadius)
+{
+    if (!view)
+        return;
+    if (cornerRadius <= 0 || view->width() <= 0 || view->height() <= 0) {
+        view->clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(view->rect()), cornerRadius, cornerRadius);
+    view->setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 QColor backgroundColor(const QWidget *view)

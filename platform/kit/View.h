@@ -37,6 +37,10 @@ void setAlpha(QWidget *view, double alpha);
 QTransform transform(const QWidget *view);
 void setTransform(QWidget *view, const QTransform &transform);
 
+// Clips the view and its subviews to its bounds with rounded corners, as a layer that masks to
+// its bounds does; a radius of 0 clips nothing. Called again whenever the view's size changes.
+void maskToRoundedBounds(QWidget *view, double cornerRadius);
+
 QColor backgroundColor(const QWidget *view);
 void setBackgroundColor(QWidget *view, const QColor &color);
 

@@ -120,6 +120,15 @@ bool ZLWebBrowserViewController::versionIsAtLeast(const QString &version, int ma
     return ok && first >= major;
 }
 
+QList<QPair<QByteArray, QByteArray>> ZLWebBrowserViewController::publisherPageRequestHeaders(const platform::web::PageRequest &request)
+{
+    // A page of another site gets no token sent along with what it asks of the publisher.
+    ServerManager &client = ServerManager::defaultManager();
+    if (!platform::web::mayCarryCredentials(request, [&client](const QUrl &url) { return client.carriesCredentials(url); }))
+        return {};
+    return client.pageRequestHeaders(request.url);
+}
+
 kit::Ref<kit::ViewController> ZLWebBrowserViewController::webViewControllerInitUrl(const QString &url, bool entersReaderIfAvailable)
 {
     const QString address = url.isNull() ? QStringLiteral("") : url;
@@ -362,13 +371,7 @@ void ZLWebBrowserViewController::loadView()
     options.privateProfile = true;
     // A page or document of the publisher's own origin is its data, asked for with the token as
     // every publisher request is; a page elsewhere never sees the token.
-    options.requestHeaders = [](const platform::web::PageRequest &request) {
-        // A page of another site gets no token sent along with what it asks of the publisher.
-        ServerManager &client = ServerManager::defaultManager();
-        if (!platform::web::mayCarryCredentials(request, [&client](const QUrl &url) { return client.carriesCredentials(url); }))
-            return QList<QPair<QByteArray, QByteArray>>();
-        return client.pageRequestHeaders(request.url);
-    };
+    options.requestHeaders = &ZLWebBrowserViewController::publisherPageRequestHeaders;
     platform::Error unavailable;
     std::unique_ptr<platform::web::WebView> webView = platform::web::makeWebView(m_pageArea, options, &unavailable);
     if (!webView)

@@ -53,6 +53,9 @@ public:
     static void registerInterfaceFile();
     // Whether version text `version` ("9.3", "8.4.1") is `major`.0.0 or later.
     static bool versionIsAtLeast(const QString &version, int major);
+    // The headers a web view adds to one request of its page: the publisher's token for a
+    // request to the publisher's origin, and nothing for what a page of another site asks of it.
+    static QList<QPair<QByteArray, QByteArray>> publisherPageRequestHeaders(const platform::web::PageRequest &request);
 
     QString startUrl() const { return m_startUrlStr; }
     // Stores the address and loads it (once the web view exists).

@@ -40,28 +40,10 @@ QVariantMap reportedAttributes()
     return failure;
 }
 
-class EndToEndCrashContext : public EndToEnd
+class EndToEndCrashContext : public EndToEndTaskBoard
 {
 protected:
-    static inline const QString kTaskBoardReport = QStringLiteral("CRD_BOARD");
     static inline const QString kRegionReport = QStringLiteral("SALES_BY_REGION");
-
-    void prepareData() override
-    {
-        EndToEnd::prepareData();
-        ASSERT_TRUE(publisher.addSampleReports({kTaskBoardReport}, QStringLiteral("OPS")));
-        copySampleFiles({QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
-                         QStringLiteral("cards/CRD_TaskDetailCard.ui")});
-        QFile sampleCards(QDir(publisher.sampleDataFolder()).filePath(QStringLiteral("cards/cards.json")));
-        ASSERT_TRUE(sampleCards.open(QIODevice::ReadOnly));
-        const QJsonArray boardCards = QJsonDocument::fromJson(sampleCards.readAll()).object().value("Cards").toArray();
-        ASSERT_TRUE(publisher.editJson(QStringLiteral("cards/cards.json"), [&](QJsonObject &cards) {
-            QJsonArray list = cards.value("Cards").toArray();
-            for (const QJsonValue &card : boardCards)
-                list.append(card);
-            cards.insert("Cards", list);
-        }));
-    }
 
     // A finger's drag across the report's pager: to the next page (`forward`) or back.
     bool dragPager(TemplatesViewController *report, bool forward)

@@ -410,32 +410,6 @@ TEST_F(EndToEndPartsStock, PartsStock_TheSimpleGridSortsByAHeaderAndTheGridTabSh
     EXPECT_EQ(compact->gridsArray()[1].size(), 5) << "description, warehouse, on hand, unit cost and handling";
 }
 
-// The fixture data with the sample publisher's task board beside it: the report, its tasks and
-// its two card layouts.
-class EndToEndTaskBoard : public EndToEnd
-{
-protected:
-    static inline const QString kTaskBoardReport = QStringLiteral("CRD_BOARD");
-
-    void prepareData() override
-    {
-        EndToEnd::prepareData();
-        ASSERT_TRUE(publisher.addSampleReports({kTaskBoardReport}, QStringLiteral("OPS")));
-        copySampleFiles({QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
-                         QStringLiteral("cards/CRD_TaskDetailCard.ui")});
-        QFile sampleCards(QDir(publisher.sampleDataFolder()).filePath(QStringLiteral("cards/cards.json")));
-        ASSERT_TRUE(sampleCards.open(QIODevice::ReadOnly));
-        const QJsonArray boardCards = QJsonDocument::fromJson(sampleCards.readAll()).object().value("Cards").toArray();
-        ASSERT_EQ(boardCards.size(), 2);
-        ASSERT_TRUE(publisher.editJson(QStringLiteral("cards/cards.json"), [&](QJsonObject &cards) {
-            QJsonArray list = cards.value("Cards").toArray();
-            for (const QJsonValue &card : boardCards)
-                list.append(card);
-            cards.insert("Cards", list);
-        }));
-    }
-};
-
 // The board's first tab, a dashboard: its "Trend" tile draws the first task's week as a mini
 // column chart (not the task's name in the value font).
 TEST_F(EndToEndTaskBoard, Overview_TheTrendTileIsAChartOfTheWeek)

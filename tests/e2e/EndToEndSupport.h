@@ -522,4 +522,30 @@ protected:
     }
 };
 
+// The fixture data with the sample publisher's task board beside it: the report, its tasks and
+// its two card layouts.
+class EndToEndTaskBoard : public EndToEnd
+{
+protected:
+    static inline const QString kTaskBoardReport = QStringLiteral("CRD_BOARD");
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kTaskBoardReport}, QStringLiteral("OPS")));
+        copySampleFiles({QStringLiteral("dataitems/DI_TASKS.json"), QStringLiteral("cards/CRD_TaskCard.ui"),
+                         QStringLiteral("cards/CRD_TaskDetailCard.ui")});
+        QFile sampleCards(QDir(publisher.sampleDataFolder()).filePath(QStringLiteral("cards/cards.json")));
+        ASSERT_TRUE(sampleCards.open(QIODevice::ReadOnly));
+        const QJsonArray boardCards = QJsonDocument::fromJson(sampleCards.readAll()).object().value("Cards").toArray();
+        ASSERT_EQ(boardCards.size(), 2);
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("cards/cards.json"), [&](QJsonObject &cards) {
+            QJsonArray list = cards.value("Cards").toArray();
+            for (const QJsonValue &card : boardCards)
+                list.append(card);
+            cards.insert("Cards", list);
+        }));
+    }
+};
+
 } // namespace

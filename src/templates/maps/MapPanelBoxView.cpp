@@ -1,8 +1,8 @@
 #include "templates/maps/MapPanelBoxView.h"
 
+#include "platform/kit/View.h"
+
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 
 MapPanelBoxView::MapPanelBoxView(QWidget *parent) : QWidget(parent) {}
 
@@ -40,13 +40,7 @@ void MapPanelBoxView::resizeEvent(QResizeEvent *event)
 // The corners clip the children too, as a layer that masks to its bounds does.
 void MapPanelBoxView::updateMask()
 {
-    if (m_cornerRadius <= 0 || width() <= 0 || height() <= 0) {
-        clearMask();
-        return;
-    }
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    kit::view::maskToRoundedBounds(this, m_cornerRadius);
 }
 
 void MapPanelBoxView::paintEvent(QPaintEvent *)

@@ -2,8 +2,6 @@
 
 #include "platform/kit/View.h"
 
-#include <QPainterPath>
-#include <QRegion>
 
 ZLFlyOverView::ZLFlyOverView(QWidget *parent) : MapView(parent)
 {
@@ -55,11 +53,5 @@ void ZLFlyOverView::resizeEvent(QResizeEvent *event)
 
 void ZLFlyOverView::updateCornerMask()
 {
-    if (m_cornerRadius <= 0 || width() <= 0 || height() <= 0) {
-        clearMask();
-        return;
-    }
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    kit::view::maskToRoundedBounds(this, m_cornerRadius);
 }

@@ -5,6 +5,7 @@
 #include "templates/base/ZLTemplateDispatch.h"
 
 #include "browser/ZLUrlActivity.h"
+#include "browser/ZLWebBrowserViewController.h"
 #include "config/ZLCredentialHelper.h"
 #include "Model/CoreData/ZLUrlTemplate.h"
 #include "Model/SkinColors.h"
@@ -104,13 +105,7 @@ void ZLUrlTemplateViewController::viewDidLoad()
     // address ever sees it. No cookie of another view or tab reaches the page.
     platform::web::WebViewOptions options;
     options.privateProfile = true;
-    options.requestHeaders = [](const platform::web::PageRequest &request) {
-        // A page of another site gets no token sent along with what it asks of the publisher.
-        ServerManager &client = ServerManager::defaultManager();
-        if (!platform::web::mayCarryCredentials(request, [&client](const QUrl &url) { return client.carriesCredentials(url); }))
-            return QList<QPair<QByteArray, QByteArray>>();
-        return client.pageRequestHeaders(request.url);
-    };
+    options.requestHeaders = &ZLWebBrowserViewController::publisherPageRequestHeaders;
     m_webView = platform::web::makeWebView(root, options, &error);
     if (m_webView) {
         m_webView->setDelegate(this);
