@@ -87,7 +87,8 @@ void SearchPickerViewController::setResultTableView(kit::TableView *table)
     table->setDataSource(static_cast<kit::TableViewDataSource *>(this));
     table->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
     table->setAllowsMultipleSelection(!m_isSingleSelect);
-    table->registerCellClass(SearchTableViewCell::CellIdentifier, [] { return SearchTableViewCell::build(); });
+    // The rows of the picker's interface file: loading it awakes them in the skin's look.
+    table->registerNib(SearchTableViewCell::NibName, SearchTableViewCell::CellIdentifier);
 }
 
 void SearchPickerViewController::setSearchBar(kit::SearchBar *bar)
@@ -466,9 +467,9 @@ int SearchPickerViewController::numberOfRowsInSection(kit::TableView *, int)
 
 kit::TableViewCell *SearchPickerViewController::cellForRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)
 {
-    auto *cell = static_cast<SearchTableViewCell *>(table->dequeueReusableCell(SearchTableViewCell::CellIdentifier, indexPath));
+    auto *cell = dynamic_cast<SearchTableViewCell *>(table->dequeueReusableCell(SearchTableViewCell::CellIdentifier, indexPath));
     const int row = indexPath.row;
-    if (row < 0 || row >= int(m_resultValues.size()))
+    if (!cell || row < 0 || row >= int(m_resultValues.size()))
         return cell;
     if (QLabel *label = cell->valueLabel())
         label->setText(m_resultValues.at(row));

@@ -11,6 +11,7 @@
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLReportParameterizedDataItem.h"
+#include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
@@ -22,6 +23,7 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/SearchBar.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/View.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -263,6 +265,30 @@ TEST_F(SearchPickerTest, Reopening_ShowsTheAcceptedTextRowsMarkAndMessage)
     EXPECT_EQ(picker->barLabel()->text(), QStringLiteral("Showing the first 3 of 9 customers"));
     EXPECT_TRUE(picker->alertTimer());
     EXPECT_FALSE(picker->didUseSearch()) << "the same text searches again";
+}
+
+// The result rows are those of the picker's interface file, awoken as it loads them: empty,
+// unmarked, on the skin's cell background, until the picker fills them.
+TEST_F(SearchPickerTest, Rows_AreTheInterfaceFileRowsOnTheSkinsCellBackground)
+{
+    Ref<ZLReportParameterizedParameter> parameter = searchParameter(main(), true);
+    save();
+    SearchPickerViewController *picker = present(parameter);
+    ASSERT_TRUE(picker);
+    picker->setDataItem(importFound(parameter, foundList(foundRows({"Ann", "Bo"}))));
+    harness.flush();
+    const QColor background = SkinManager::defaultManager().colors().cellBackgroundColor();
+    const QStringList names{"Ann", "Bo"};
+    for (int row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        auto *cell = dynamic_cast<SearchTableViewCell *>(picker->resultTableView()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(kit::view::backgroundColor(cell->contentView()), background);
+        ASSERT_TRUE(cell->valueLabel());
+        EXPECT_EQ(cell->valueLabel()->text(), names.at(row));
+        ASSERT_TRUE(cell->selectionMarkImageView());
+        EXPECT_TRUE(cell->selectionMarkImageView()->image().isNull());
+    }
 }
 
 // --- Selection ---

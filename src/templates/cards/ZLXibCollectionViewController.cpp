@@ -25,6 +25,7 @@
 #include "platform/kit/InterfaceDocumentLoader.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/Nib.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/View.h"
@@ -89,8 +90,10 @@ void ZLXibCollectionViewController::viewDidLoad()
     kit::view::setBackgroundColor(m_collectionView, SkinManager::defaultManager().colors().containerBackgroundColor());
     m_collectionView->setAlwaysBounceVertical(true);
     m_collectionView->registerCellClass(CellIdentifier, [] { return new ZLXibCollectionViewCell; });
-    m_collectionView->registerSupplementaryViewClass(kit::CollectionElementKindSectionHeader, HeaderIdentifier,
-                                                     [] { return CollectionHeaderView::build(); });
+    // The headers of their interface file, which styles them from the skin as it loads them.
+    m_collectionView->registerSupplementaryViewClass(kit::CollectionElementKindSectionHeader, HeaderIdentifier, [] {
+        return kit::Nib::loadFirst<CollectionHeaderView>(CollectionHeaderView::NibName);
+    });
     m_collectionView->setDataSource(this);
     m_layout->setDelegate(this);
     platform::Error error;

@@ -6,6 +6,7 @@
 
 #include "templates/base/ZLTemplateDelegate.h"
 
+#include "ui/CollectionHeaderView.h"
 #include "ui/EmptyDataView.h"
 
 #include "Model/CoreData/ZLAction.h"
@@ -16,7 +17,12 @@
 #include "Model/CoreData/ZLTab.h"
 #include "Model/CoreData/ZLXib.h"
 #include "Model/CoreData/ZLXibMapping.h"
+#include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/test/Harness.h"
@@ -298,6 +304,36 @@ TEST_F(CardScreenTest, TheNoDataLabelShowsWithoutRowsAndGoesWhenRowsCome)
     grid->setSectionSourceColumnID(QStringLiteral("C9"));
     s->filter();
     EXPECT_NE(s->emptyDataView(), nullptr);
+}
+
+// The section headers the collection shows are those of their interface file: clear, with the
+// title in the skin's section font and title colour.
+TEST_F(CardScreenTest, SectionHeadersShowTheirKeysInTheSkinsSectionLook)
+{
+    grid->setSectionSourceColumnID(QStringLiteral("C2"));
+    row(1, {{"C1", "a"}, {"C2", "North"}});
+    row(2, {{"C1", "b"}, {"C2", "South"}});
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    auto s = screen();
+    harness.setRootViewController(std::make_shared<kit::NavigationController>(s));
+    harness.flush();
+    SkinManager &skin = SkinManager::defaultManager();
+    const std::optional<QFont> sectionFont = skin.fonts().collectionSection();
+    ASSERT_TRUE(sectionFont);
+    const QStringList keys{"North", "South"};
+    for (int section = 0; section < keys.size(); ++section) {
+        SCOPED_TRACE(keys.at(section).toStdString());
+        auto *header = dynamic_cast<CollectionHeaderView *>(
+            s->collectionView()->supplementaryView(kit::CollectionElementKindSectionHeader, kit::IndexPath(section, 0)));
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(header->textLabel(), nullptr);
+        EXPECT_EQ(header->textLabel()->text(), keys.at(section));
+        EXPECT_EQ(header->textLabel()->font().family(), sectionFont->family());
+        EXPECT_EQ(kit::fontSize(header->textLabel()->font()), kit::fontSize(*sectionFont));
+        EXPECT_EQ(header->textLabel()->textColor(), skin.colors().cellTitleColor());
+        const QColor background = kit::view::backgroundColor(header);
+        EXPECT_TRUE(background.isValid() && background.alpha() == 0) << background.name(QColor::HexArgb).toStdString();
+    }
 }
 
 } // namespace
