@@ -124,7 +124,8 @@ QList<DrawnTextFault> drawnTextFaults(QWidget *screen, const QImage &grabbed)
         const double needed = large ? 3.0 : 4.5;
         const double ratio = kit::contrastRatio(textColor, backgroundColor);
         if (ratio + 1e-6 < needed) {
-            QString name = QString::fromLatin1(widget->metaObject()->className());
+            QString name = dynamic_cast<kit::Label *>(widget) ? QStringLiteral("label")
+                                                              : QString::fromLatin1(widget->metaObject()->className());
             for (QWidget *up = widget; up && up != screen; up = up->parentWidget())
                 if (!up->objectName().isEmpty()) {
                     name += QStringLiteral(" in ") + up->objectName();
@@ -158,14 +159,29 @@ class EndToEndDrawnContrast : public EndToEnd, public ::testing::WithParamInterf
 protected:
     EndToEndDrawnContrast() : EndToEnd(GetParam().device) {}
 
+    // The reports of the sample publisher, with every data item, card and picture it serves,
+    // over the fixture's: those the fixture has too in the sample's version, the rest beside
+    // them in the operations application.
+    static inline const QStringList kAddedReports{QStringLiteral("CRD_BOARD"),     QStringLiteral("FO_DOCUMENTS"),
+                                                  QStringLiteral("FO_NEWS"),       QStringLiteral("FO_PARTS_STOCK"),
+                                                  QStringLiteral("FO_SITES"),      QStringLiteral("FO_SITE_CARDS"),
+                                                  QStringLiteral("FO_SITE_TASKS"), QStringLiteral("FO_TASK_MIX"),
+                                                  QStringLiteral("SALES_OPPORTUNITIES")};
+
     void prepareData() override
     {
         EndToEnd::prepareData();
-        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_TASK_MIX"), QStringLiteral("FO_PARTS_STOCK")},
-                                               QStringLiteral("OPS")));
-        copySampleFiles({QStringLiteral("reports/SALES_MONTHLY.json"), QStringLiteral("dataitems/DI_MONTHLY.json"),
-                         QStringLiteral("dataitems/DI_FO_TASK_MIX.json"), QStringLiteral("dataitems/DI_FO_SUPPLIER_SPEND.json"),
-                         QStringLiteral("dataitems/DI_FO_PARTS.json")});
+        ASSERT_TRUE(publisher.addSampleReports(kAddedReports, QStringLiteral("OPS")));
+        const QDir samples(publisher.sampleDataFolder());
+        QStringList names{QStringLiteral("reports/SALES_CUSTOMERS.json"), QStringLiteral("reports/SALES_MONTHLY.json"),
+                          QStringLiteral("reports/SALES_ORDERS.json"), QStringLiteral("reports/OPS_TASKS.json")};
+        for (const QString &folder : {QStringLiteral("dataitems"), QStringLiteral("cards"), QStringLiteral("images"),
+                                      QStringLiteral("images/sites")}) {
+            ASSERT_TRUE(QDir().mkpath(QDir(publisher.dataFolder()).filePath(folder)));
+            for (const QString &file : QDir(samples.filePath(folder)).entryList(QDir::Files))
+                names << folder + QLatin1Char('/') + file;
+        }
+        copySampleFiles(names);
     }
 
     // The screen as shown now, measured; its grab kept as `name` for people to look at.
@@ -189,18 +205,30 @@ TEST_P(EndToEndDrawnContrast, EveryWalkedScreen_ItsTextReadsAgainstWhatIsBehindI
     ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("login")));
     ASSERT_NO_FATAL_FAILURE(signInToMainScreen());
     ASSERT_TRUE(openCustomers()) << "the default report";
-    ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("customers")));
     leaveReport();
     ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("main-screen")));
 
-    for (const QString &reportID : {kTeamReport, QStringLiteral("SALES_MONTHLY"), QStringLiteral("FO_TASK_MIX"),
-                                    kSitePerformanceReport, QStringLiteral("FO_PARTS_STOCK")}) {
+    // Every page of every report but the web page, each as its report opens it from the menu.
+    QStringList reports{kCustomersReport, QStringLiteral("SALES_MONTHLY"), QStringLiteral("SALES_ORDERS"),
+                        QStringLiteral("OPS_TASKS"), kAccountsReport, kAccountOrdersReport, kInspectionReport,
+                        kSitePerformanceReport, kTeamReport};
+    reports << kAddedReports;
+    for (const QString &reportID : reports) {
         SCOPED_TRACE(reportID.toStdString());
         TemplatesViewController *report = openFromMenu(reportID);
         ASSERT_TRUE(report) << qPrintable(reportID);
-        harness.flush(200);
-        ASSERT_NO_FATAL_FAILURE(measure(reportID));
+        const int pages = int(report->templatesControllersArray().size());
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0) {
+                report->moveToPage(page);
+                ASSERT_TRUE(settleReport(report));
+            }
+            harness.flush(200);
+            ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("%1-%2").arg(reportID).arg(page + 1)));
+        }
         if (reportID == kTeamReport) {
+            report->moveToPage(0);
+            harness.flush();
             auto *directory = dynamic_cast<ZLPersonViewController *>(report->templatesControllersArray().front().get());
             ASSERT_TRUE(directory);
             ASSERT_TRUE(logintest::runUntil([&] { return !directory->rowsArray().isEmpty(); }, 5000));
@@ -215,7 +243,7 @@ TEST_P(EndToEndDrawnContrast, EveryWalkedScreen_ItsTextReadsAgainstWhatIsBehindI
         }
         leaveReport();
     }
-    EXPECT_EQ(measured, 9);
+    EXPECT_GE(measured, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, EndToEndDrawnContrast,
