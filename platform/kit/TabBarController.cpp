@@ -67,7 +67,8 @@ void TabBar::rebuild(const std::vector<Ref<ViewController>> &controllers, int se
         button->setText(title);
         button->setObjectName(QStringLiteral("kit.tab.%1").arg(i));
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, i == selected ? m_tint : QColor(146, 146, 146));
+        // The other tabs' titles in a grey that still reads at 4.5:1 on the bar.
+        palette.setColor(QPalette::ButtonText, i == selected ? m_tint : QColor(108, 108, 108));
         button->setPalette(palette);
         QObject::connect(button, &QToolButton::clicked, button, [tapped, i] { tapped(i); });
         button->show();

@@ -40,7 +40,8 @@ protected:
 private:
     bool m_translucent = true;
     QColor m_barTint = QColor(247, 247, 247);
-    QColor m_tint = QColor(0, 122, 255);
+    // A blue whose titles read at 4.5:1 on the light bar, as the navigation bar's.
+    QColor m_tint = QColor(0, 102, 214);
     std::vector<QPointer<QWidget>> m_buttons;
 };
 

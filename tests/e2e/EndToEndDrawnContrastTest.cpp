@@ -6,14 +6,18 @@
 // walk sees what the screen shows.
 #include "EndToEndSupport.h"
 
+#include "settings/SettingsContainerViewController.h"
+
 #include "platform/kit/Contrast.h"
 #include "platform/kit/Font.h"
 
 #include <QHash>
+#include <QAbstractButton>
 #include <QLabel>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -48,7 +52,8 @@ struct ShownText
     QFont font;
 };
 
-// Every label with text that the screen shows: the kit's labels and Qt's plain ones.
+// Every label and button with text that the screen shows: the kit's labels, Qt's plain ones and
+// the buttons' titles (one set in a style sheet is not in the palette: the pixel check skips it).
 QList<ShownText> shownTexts(QWidget *screen)
 {
     QList<ShownText> texts;
@@ -65,6 +70,10 @@ QList<ShownText> shownTexts(QWidget *screen)
                 || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
                 continue;
             texts.append({label, label->text(), label->palette().color(label->foregroundRole()), label->font()});
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (button->text().trimmed().isEmpty())
+                continue;
+            texts.append({button, button->text(), button->palette().color(QPalette::ButtonText), button->font()});
         }
     }
     return texts;
@@ -72,11 +81,11 @@ QList<ShownText> shownTexts(QWidget *screen)
 
 // The shown texts of `screen` whose colour does not stand out from the pixels behind it in
 // `image` (a grab of `screen`). The background is the colour most of the label's visible
-// rectangle has; a label is measured only when the grab shows its text colour in it (a label
-// under a dimming view or a popover, or off its scroll view, is not what the user reads) and
+// rectangle has; a label is measured only when nothing lies over it, when the grab shows its
+// text colour in it (a label off its scroll view is not what the user reads either) and
 // when one colour fills a fair part of its rectangle (text on a picture or a gradient has no
 // one colour to read against).
-QList<DrawnTextFault> drawnTextFaults(QWidget *screen, const QImage &grabbed)
+QList<DrawnTextFault> drawnTextFaults(QWidget *screen, const QImage &grabbed, int *measuredTexts = nullptr)
 {
     const QImage image = grabbed.convertToFormat(QImage::Format_RGB32);
     const double scale = image.width() / std::max(1.0, double(screen->width()));
@@ -87,6 +96,10 @@ QList<DrawnTextFault> drawnTextFaults(QWidget *screen, const QImage &grabbed)
         if (visible.isEmpty())
             continue;
         const QRect onScreen(widget->mapTo(screen, visible.topLeft()), visible.size());
+        // Under a dimming view or a popover the label is not what the user reads: what takes a
+        // tap there is neither the label nor one of its views.
+        if (QWidget *top = screen->childAt(onScreen.center()); top && top != widget && !widget->isAncestorOf(top) && !top->isAncestorOf(widget))
+            continue;
         const QRect pixels = QRect(int(std::floor(onScreen.left() * scale)), int(std::floor(onScreen.top() * scale)),
                                    int(std::ceil(onScreen.width() * scale)), int(std::ceil(onScreen.height() * scale)))
                                  .intersected(image.rect());
@@ -123,6 +136,8 @@ QList<DrawnTextFault> drawnTextFaults(QWidget *screen, const QImage &grabbed)
         const bool large = size >= 18 || (size >= 14 && shown.font.weight() >= QFont::Bold);
         const double needed = large ? 3.0 : 4.5;
         const double ratio = kit::contrastRatio(textColor, backgroundColor);
+        if (measuredTexts)
+            ++*measuredTexts;
         if (ratio + 1e-6 < needed) {
             QString name = dynamic_cast<kit::Label *>(widget) ? QStringLiteral("label")
                                                               : QString::fromLatin1(widget->metaObject()->className());
@@ -191,18 +206,35 @@ protected:
         const QImage image = harness.grab();
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(tests::saveGrab(image, QStringLiteral("e2e-contrast-%1-%2").arg(name, QLatin1String(GetParam().name))));
-        const QList<DrawnTextFault> faults = drawnTextFaults(kit::Screen::main().widget(), image);
+        int texts = 0;
+        const QList<DrawnTextFault> faults = drawnTextFaults(kit::Screen::main().widget(), image, &texts);
+        measuredTexts += texts;
         EXPECT_TRUE(faults.isEmpty()) << qPrintable(name) << ", text that does not read:\n" << qPrintable(describe(faults));
         ++measured;
     }
 
     int measured = 0;
+    int measuredTexts = 0;
 };
 
 TEST_P(EndToEndDrawnContrast, EveryWalkedScreen_ItsTextReadsAgainstWhatIsBehindIt)
 {
+    registerSettingsInterfaceFiles();
     showLogin();
     ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("login")));
+    // The server list as the login screen opens it.
+    ASSERT_TRUE(harness.tap(screen->serverButton()));
+    kit::ViewController *servers = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            servers = screen->presentedViewController();
+            return servers && !servers->isBeingPresented();
+        },
+        5000));
+    ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("server-list")));
+    servers->dismiss(false);
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !screen->presentedViewController(); }, 5000));
     ASSERT_NO_FATAL_FAILURE(signInToMainScreen());
     ASSERT_TRUE(openCustomers()) << "the default report";
     leaveReport();
@@ -243,7 +275,39 @@ TEST_P(EndToEndDrawnContrast, EveryWalkedScreen_ItsTextReadsAgainstWhatIsBehindI
         }
         leaveReport();
     }
+
+    // The settings panel, and the activity centre it opens, both of its tabs.
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    auto settingsPanel = [&] { return dynamic_cast<SettingsContainerViewController *>(main->presentedViewController()); };
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("settings")));
+    main->settingsContainerViewControllerDidSelectAction(settingsPanel(), int(SettingsAction::activityCenter));
+    kit::TabBarController *tabs = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            tabs = dynamic_cast<kit::TabBarController *>(main->presentedViewController());
+            return tabs && !tabs->isBeingPresented();
+        },
+        5000));
+    ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("activity-centre-actions")));
+    auto *historyNavigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers().at(1).get());
+    ASSERT_TRUE(historyNavigation);
+    auto *history = dynamic_cast<DIGridViewController *>(historyNavigation->topViewController());
+    ASSERT_TRUE(history);
+    ASSERT_TRUE(harness.tap(tabs->tabBar()->buttonAt(1)));
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            return history->dataItem() && !history->indicationViewController()->presentingViewController();
+        },
+        20000));
+    ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("activity-centre-history")));
     EXPECT_GE(measured, 30);
+    EXPECT_GE(measuredTexts, 8 * measured) << "the texts the walk measured";
+    std::printf("%d screens, %d texts measured\n", measured, measuredTexts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, EndToEndDrawnContrast,
