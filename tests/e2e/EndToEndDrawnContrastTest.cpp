@@ -272,6 +272,14 @@ TEST_P(EndToEndDrawnContrast, EveryWalkedScreen_ItsTextReadsAgainstWhatIsBehindI
                 },
                 5000));
             ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("person-card")));
+            // Its menu of the row's actions, over the card.
+            auto *card = dynamic_cast<ZLPersonDetailedViewController *>(mainNavigation()->topViewController());
+            ASSERT_TRUE(card && card->menuButton());
+            ASSERT_TRUE(harness.tap(*card->menuButton()));
+            ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.find(QStringLiteral("menu-Export")) != nullptr; }, 5000));
+            ASSERT_NO_FATAL_FAILURE(measure(QStringLiteral("person-card-menu")));
+            harness.pressKey(Qt::Key_Escape);
+            ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.find(QStringLiteral("menu-Export")) == nullptr; }, 5000));
         }
         leaveReport();
     }
