@@ -1,5 +1,6 @@
 #include "platform/kit/Font.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -38,6 +39,11 @@ qreal fontSize(const QFont &font)
     if (font.pixelSize() > 0)
         return font.pixelSize();
     return font.pointSizeF() * logicalDotsPerInch() / TypePointsPerInch;
+}
+
+QFont bodyFont()
+{
+    return fontWithSize(QFontDatabase::systemFont(QFontDatabase::GeneralFont), BodyFontSize);
 }
 
 } // namespace kit

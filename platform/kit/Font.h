@@ -16,4 +16,9 @@ QFont fontWithSize(QFont font, qreal points);
 // at the screen's logical resolution).
 qreal fontSize(const QFont &font);
 
+// The platform's body text: the system font at 17 points, what a label shows that was given no
+// font of its own.
+constexpr qreal BodyFontSize = 17;
+QFont bodyFont();
+
 } // namespace kit

@@ -65,6 +65,11 @@ protected:
         if (!widget)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
+        // Only the left button is a finger: a right-click asks for a context menu, and read as a
+        // tap as well it would close at its release what the menu opened at its press.
+        if (type == QEvent::MouseMove ? (mouse->buttons() != Qt::NoButton && !(mouse->buttons() & Qt::LeftButton))
+                                      : mouse->button() != Qt::LeftButton)
+            return false;
         // An event a child ignored comes again for each parent: route it once.
         if (type == m_lastType && mouse->timestamp() == m_lastTimestamp && mouse->globalPosition() == m_lastGlobal)
             return false;
@@ -368,13 +373,12 @@ bool SwipeGestureRecognizer::move(const QPointF &global, qint64)
 bool SwipeGestureRecognizer::release(const QPointF &global, qint64 milliseconds)
 {
     constexpr double SwipeDistance = 50.0;
-    constexpr qint64 SwipeTime = 500;
     m_global = global;
     if (!m_tracking)
         return false;
     m_tracking = false;
     const QPointF d = global - m_start;
-    if (milliseconds - m_startTime > SwipeTime)
+    if (m_maximumDuration > 0 && milliseconds - m_startTime > m_maximumDuration)
         return false;
     unsigned seen = 0;
     if (std::abs(d.x()) >= SwipeDistance && std::abs(d.x()) > 2 * std::abs(d.y()))

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 class QMouseEvent;
@@ -174,6 +175,10 @@ public:
     using GestureRecognizer::GestureRecognizer;
     unsigned direction() const { return m_direction; }
     void setDirection(unsigned direction) { m_direction = direction; }
+    // The longest a swipe may take, in milliseconds (half a second); 0: any time, for a drag
+    // with a mouse at a person's pace.
+    qint64 maximumDuration() const { return m_maximumDuration; }
+    void setMaximumDuration(qint64 milliseconds) { m_maximumDuration = std::max<qint64>(0, milliseconds); }
     bool press(const QPointF &global, qint64 milliseconds) override;
     bool move(const QPointF &global, qint64 milliseconds) override;
     bool release(const QPointF &global, qint64 milliseconds) override;
@@ -181,6 +186,7 @@ public:
 
 private:
     unsigned m_direction = SwipeRight;
+    qint64 m_maximumDuration = 500;
     QPointF m_start;
     qint64 m_startTime = 0;
     bool m_tracking = false;

@@ -16,6 +16,24 @@ namespace kit {
 
 namespace {
 
+// How far a line's last glyph may reach past its advance and still count as fitting: the text
+// layout weighs a glyph's overhang (the right bearing of a "t" or a "k"), so a word exactly as
+// wide as its label would otherwise break before its last letter.
+qreal inkAllowance(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return std::clamp<qreal>(-metrics.minRightBearing(), 0, metrics.height() / 4);
+}
+
+// Lays `line` out in `width`: a line whose text is no wider than that fits, whatever its last
+// glyph's overhang; one that only fitted by the allowance is laid out again strictly.
+void setFittingLineWidth(QTextLine &line, const QString &paragraph, const QFontMetricsF &metrics, int width, qreal allowance)
+{
+    line.setLineWidth(width + allowance);
+    if (allowance > 0 && metrics.horizontalAdvance(paragraph.mid(line.textStart(), line.textLength()).trimmed()) > width)
+        line.setLineWidth(width);
+}
+
 // Fonts are sized in whole points (kit/Font.h): the smallest whole size a scale factor allows.
 qreal smallestSize(qreal size, qreal factor)
 {
@@ -27,6 +45,9 @@ qreal smallestSize(qreal size, qreal factor)
 Label::Label(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A label given no font shows the platform's body text, not the toolkit's small default
+    // (nor whatever its parent happens to have).
+    setFont(bodyFont());
 }
 
 void Label::setText(const QString &text)
@@ -97,6 +118,14 @@ const QStringList &Label::linesForWidth(int width) const
     return m_laidOut.back().second;
 }
 
+void Label::setBreaksWithinWords(bool breaks)
+{
+    m_breaksWithinWords = breaks;
+    forgetLayout();
+    updateGeometry();
+    update();
+}
+
 void Label::setMinimumScaleFactor(double factor)
 {
     m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
@@ -148,7 +177,7 @@ bool Label::fitsInLines(int width, const QFont &font) const
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+            setFittingLineWidth(line, paragraph, metrics, width, inkAllowance(font));
             if (++lines > m_lines) {
                 layout.endLayout();
                 return false;
@@ -189,16 +218,21 @@ QStringList Label::layoutLines(int width, const QFont &font) const
                                       textbounds::Label);
     QStringList lines;
     const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
+    const qreal allowance = inkAllowance(font);
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
     for (int p = 0; p < paragraphs.size(); ++p) {
         QTextLayout layout(paragraphs[p], font);
         QTextOption option;
-        // A word with no room on its line breaks where it reaches the edge rather than running past it.
-        option.setWrapMode(m_lines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // A word with no room on its line breaks where it reaches the edge rather than running past
+        // it, or, kept whole, is cut with an ellipsis below.
+        option.setWrapMode(m_lines == 1           ? QTextOption::NoWrap
+                           : m_breaksWithinWords ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                 : QTextOption::WordWrap);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+            setFittingLineWidth(line, paragraphs[p], exact, width, allowance);
             const QString text = paragraphs[p].mid(line.textStart(), line.textLength());
             if (m_lines > 0 && lines.size() == m_lines - 1) {
                 // The last line allowed takes the rest, cut at the width.
@@ -207,7 +241,13 @@ QStringList Label::layoutLines(int width, const QFont &font) const
                 layout.endLayout();
                 return lines;
             }
-            lines << (m_lines == 1 ? metrics.elidedText(text, Qt::ElideRight, width) : text.trimmed());
+            if (m_lines == 1) {
+                lines << metrics.elidedText(text, Qt::ElideRight, width);
+            } else if (!m_breaksWithinWords && exact.horizontalAdvance(text.trimmed()) > width) {
+                lines << metrics.elidedText(text.trimmed(), Qt::ElideRight, width);
+            } else {
+                lines << text.trimmed();
+            }
         }
         layout.endLayout();
     }

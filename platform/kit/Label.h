@@ -38,6 +38,10 @@ public:
     // lines, a text that needs more lines than allowed or a word wider than a line (which would
     // otherwise break inside the word).
     double minimumScaleFactor() const { return m_minimumScaleFactor; }
+    // With several lines, whether a word too wide for a line breaks where it reaches the edge
+    // (the default) or keeps whole on its own line, cut with an ellipsis, as a column title does.
+    bool breaksWithinWords() const { return m_breaksWithinWords; }
+    void setBreaksWithinWords(bool breaks);
     void setMinimumScaleFactor(double factor);
     // The font the text is drawn in: font(), or the smaller one the scale factor allows.
     QFont displayedFont() const;
@@ -71,6 +75,7 @@ private:
     // The font a several-line text is shrunk to, for the width it was worked out for.
     mutable std::optional<std::pair<int, QFont>> m_shrunk;
     double m_minimumScaleFactor = 0;
+    bool m_breaksWithinWords = true;
 };
 
 } // namespace kit

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit {
 
@@ -34,21 +35,47 @@ std::vector<NavigationBar *> &liveBars()
     return bars;
 }
 
-// The title draws itself elided at the end when the bar gives it less room than it asks for;
-// its text stays whole.
+// The title draws itself a little smaller (down to three quarters of its size) when the bar gives
+// it less room than it asks for, as a phone's bar between two items does, and elided at the end
+// when even that is too wide; its text stays whole.
 class NavigationTitleLabel : public BoundedLabel
 {
 public:
     explicit NavigationTitleLabel(QWidget *parent) : BoundedLabel(textbounds::Title, parent) {}
 
+    static constexpr qreal MinimumScale = 0.75;
+
+    QString shownTitle() const
+    {
+        return QFontMetrics(shownFont()).elidedText(shownText(), Qt::ElideRight, contentsRect().width());
+    }
+
+    // The font the title is drawn in for the room it has.
+    QFont shownFont() const
+    {
+        const QString text = shownText();
+        const int room = contentsRect().width();
+        QFont shown = font();
+        if (QFontMetrics(shown).horizontalAdvance(text) <= room)
+            return shown;
+        const qreal size = fontSize(shown);
+        const qreal smallest = std::ceil(size * MinimumScale - 1e-6);
+        for (qreal points = size - 1; points >= smallest; --points) {
+            shown = fontWithSize(font(), points);
+            if (QFontMetrics(shown).horizontalAdvance(text) <= room)
+                break;
+        }
+        return shown;
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setFont(font());
+        const QFont font = shownFont();
+        painter.setFont(font);
         painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(shownText(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
+        painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownTitle());
     }
 };
 
@@ -421,6 +448,18 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
     }
     layout();
     update();
+}
+
+QFont NavigationBar::displayedTitleFont() const
+{
+    auto *label = dynamic_cast<NavigationTitleLabel *>(m_titleLabel.data());
+    return label ? label->shownFont() : titleFont();
+}
+
+QString NavigationBar::displayedTitle() const
+{
+    auto *label = dynamic_cast<NavigationTitleLabel *>(m_titleLabel.data());
+    return label ? label->shownTitle() : QString();
 }
 
 void NavigationBar::layout()

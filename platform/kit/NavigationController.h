@@ -93,6 +93,10 @@ public:
     // What is shown now.
     QWidget *backButton() const { return m_back; }
     QLabel *titleLabel() const { return m_titleLabel; }
+    // The title as the bar draws it in the room it has: its font, a little smaller when the room
+    // asks for it, and its text, elided when even that does not fit.
+    QFont displayedTitleFont() const;
+    QString displayedTitle() const;
     QString backButtonTitle() const;
 
     // The navigation controller's.

@@ -35,7 +35,8 @@ TabBarAppearance &sharedTabBarAppearance()
     return appearance;
 }
 
-const QColor DefaultTabBarTint(0, 122, 255);
+// A blue whose titles read at 4.5:1 on the light bar, as the navigation bar's.
+const QColor DefaultTabBarTint(0, 102, 214);
 
 } // namespace
 
@@ -97,7 +98,8 @@ void TabBar::rebuild(const std::vector<Ref<ViewController>> &controllers, int se
         button->setText(title);
         button->setObjectName(QStringLiteral("kit.tab.%1").arg(i));
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, i == selected ? tintColor() : QColor(146, 146, 146));
+        // The other tabs' titles in a grey that still reads at 4.5:1 on the bar.
+        palette.setColor(QPalette::ButtonText, i == selected ? tintColor() : QColor(108, 108, 108));
         button->setPalette(palette);
         QObject::connect(button, &QToolButton::clicked, button, [tapped, i] { tapped(i); });
         button->show();

@@ -29,6 +29,8 @@ TableView::TableView(Style style, QWidget *parent) : ScrollView(parent), m_style
     addGestureRecognizer(this, m_tap);
     m_swipe = std::make_shared<SwipeGestureRecognizer>([this](GestureRecognizer &r) { swiped(r); });
     m_swipe->setDirection(SwipeLeft | SwipeRight);
+    // A row's actions open under a finger's flick as under a mouse dragged at a person's pace.
+    m_swipe->setMaximumDuration(0);
     m_swipe->setDelegate(this);
     addGestureRecognizer(this, m_swipe);
     panGestureRecognizer()->setDelegate(this);

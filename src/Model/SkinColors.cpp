@@ -96,7 +96,9 @@ ZL_SKIN_FIXED_COLORS(ZL_DEFINE_FIXED_COLOR)
 
 QColor SkinColors::generalTitleColor()
 {
-    return cached(m_slots[Slot_generalTitleColor], [] { return ZLFormats::colorWithHexString(QStringLiteral("9F9F9F")); });
+    // The grey of the fields' titles above their values: dark enough to read on the cells'
+    // white and on the page's grey (a lighter 9F9F9F stood at 2.6:1 on white).
+    return cached(m_slots[Slot_generalTitleColor], [] { return ZLFormats::colorWithHexString(QStringLiteral("6A6A6A")); });
 }
 
 void SkinColors::setGeneralTitleColor(const QColor &color)

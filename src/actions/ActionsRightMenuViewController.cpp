@@ -22,15 +22,6 @@
 
 using platform::store::Ref;
 
-namespace {
-
-int standardRowHeight()
-{
-    return int(SkinManager::defaultManager().dimensions().standardRowHeight());
-}
-
-} // namespace
-
 void ActionsRightMenuViewController::reloadWithActions(const QList<Ref<ZLAction>> &actions)
 {
     m_dataSourceArray = actions;
@@ -83,7 +74,9 @@ void ActionsRightMenuViewController::viewDidLoad()
 
 std::optional<int> ActionsRightMenuViewController::popoverHeight() const
 {
-    return headerHeight() + standardRowHeight() * int(m_dataSourceArray.size() + 1);
+    // Sized from the rows' own height: a popover measured in standard rows (45 points) would
+    // cut the last of the 50-point rows, "Export", in half.
+    return headerHeight() + rowHeight() * int(m_dataSourceArray.size() + 1);
 }
 
 int ActionsRightMenuViewController::numberOfSectionsInTableView(kit::TableView *)

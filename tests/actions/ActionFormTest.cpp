@@ -663,13 +663,17 @@ TEST_F(ActionFormTest, RowMenu_PlaceholdersFilled_SizeFromTheCount_ChoicesAfterC
         menu->reloadWithActions(three);
         presenter->present(menu, false);
         harness->flush();
-        EXPECT_EQ(menu->preferredContentSize(), QSize(300, 215));
+        // The header and the four 50-point rows, "Export" whole at the bottom.
+        EXPECT_EQ(menu->preferredContentSize(), QSize(300, 235));
         kit::TableView *table = menu->actionsTableView();
         ASSERT_TRUE(table);
         EXPECT_EQ(table->numberOfRowsInSection(0), 4);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(menu->heightForRowAtIndexPath(table, {0, i}), 50);
         EXPECT_EQ(menu->heightForHeaderInSection(table, 0), 35);
+        // The header and the rows, in the table's content, end where the popover's content does.
+        const QRect exportRow = table->rectForRowAtIndexPath({0, 3});
+        EXPECT_LE(exportRow.bottom(), menu->preferredContentSize().height() - 1) << "the last row is cut";
         EXPECT_TRUE(tests::saveGrab(harness->grab(), QStringLiteral("row-actions-menu-%1").arg(profile.name)));
         const QString firstName = all[0]->name();
         for (const NameCase &c : names) {

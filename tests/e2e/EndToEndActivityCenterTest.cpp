@@ -11,6 +11,8 @@ namespace {
 class EndToEndActivityCenter : public EndToEndTasks
 {
 protected:
+    explicit EndToEndActivityCenter(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEndTasks(profile) {}
+
     void SetUp() override
     {
         EndToEndTasks::SetUp();
@@ -349,5 +351,95 @@ TEST_F(EndToEndActivityCenter, FromTheSettings_TheHistoryTabShowsItsGrid_ClosedT
     EXPECT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 5000));
     EXPECT_TRUE(capture.lines().filter(QStringLiteral("Refused to present")).isEmpty()) << qPrintable(capture.lines().join('\n'));
 }
+
+
+struct HistoryProfile
+{
+    const char *name;
+    kit::DeviceProfile device;
+};
+
+class EndToEndActivityHistory : public EndToEndActivityCenter, public ::testing::WithParamInterface<HistoryProfile>
+{
+protected:
+    EndToEndActivityHistory() : EndToEndActivityCenter(GetParam().device) {}
+};
+
+// The History tab after a task acknowledged online, at both sizes: its grid's columns are as wide
+// as the publisher's longest values, so the action, its date and its status read whole, on a
+// phone too (where the grid scrolls sideways), never cut nor broken inside a word.
+TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWhole)
+{
+    registerSettingsInterfaceFiles();
+    TemplatesViewController *report = signInToTasks();
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    ListActionTableViewCell *bar = taskBar(report, 0);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(harness.tap(bar->actionsBarView()->moreButton()));
+    harness.flush();
+    ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Acknowledge")));
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("OK")))
+                harness.triggerAlertAction(QStringLiteral("OK"));
+            return ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty() && !harness.currentAlert();
+        },
+        20000));
+    leaveReport();
+    MainScreenViewController *main = mainScreen();
+    ASSERT_TRUE(main);
+    auto settingsPanel = [&] { return dynamic_cast<SettingsContainerViewController *>(main->presentedViewController()); };
+    ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 5000));
+    main->settingsContainerViewControllerDidSelectAction(settingsPanel(), int(SettingsAction::activityCenter));
+    kit::TabBarController *tabs = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            tabs = dynamic_cast<kit::TabBarController *>(main->presentedViewController());
+            return tabs && !tabs->isBeingPresented();
+        },
+        5000));
+    auto *historyNavigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers().at(1).get());
+    ASSERT_TRUE(historyNavigation);
+    auto *history = dynamic_cast<DIGridViewController *>(historyNavigation->topViewController());
+    ASSERT_TRUE(history);
+    ASSERT_TRUE(harness.tap(tabs->tabBar()->buttonAt(1)));
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush(20);
+            return history->dataItem() && !history->dataItem()->rowsArray().isEmpty()
+                   && !history->indicationViewController()->presentingViewController();
+        },
+        20000))
+        << qPrintable(harness.alertMessage());
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-activity-center-history-rows-%1").arg(QLatin1String(GetParam().name))));
+
+    // Every text the grid's first row shows, in its columns as far as they are on screen.
+    QStringList shown;
+    for (int column = 0; column < 3; ++column) {
+        history->gridView()->scrollToIndexPath({0, 0, column}, kit::FrozenGridView::ScrollPosition::Top, false);
+        harness.flush();
+        QWidget *cell = history->gridView()->cellForIndexPath({0, 0, column});
+        ASSERT_TRUE(cell) << column;
+        for (QWidget *child : cell->findChildren<QWidget *>()) {
+            auto *label = dynamic_cast<kit::Label *>(child);
+            if (!label || !label->isVisibleTo(cell) || label->text().trimmed().isEmpty())
+                continue;
+            const QStringList lines = label->displayedLines();
+            shown << lines.join(QLatin1Char(' '));
+            EXPECT_EQ(lines.size(), 1) << qPrintable(label->text()) << " in column " << column;
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), label->text().simplified()) << "in column " << column;
+        }
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Acknowledge"))) << qPrintable(shown.join(QStringLiteral(" | ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, EndToEndActivityHistory,
+                         ::testing::Values(HistoryProfile{"tablet", kit::DeviceProfile::tablet()},
+                                           HistoryProfile{"phone", kit::DeviceProfile::phone()}),
+                         [](const ::testing::TestParamInfo<HistoryProfile> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,6 +11,8 @@ namespace {
 class EndToEndServerChoice : public EndToEnd
 {
 protected:
+    explicit EndToEndServerChoice(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
     void SetUp() override
     {
         QString error;
@@ -195,5 +197,67 @@ TEST_F(EndToEndServerChoice, APublisherAndAnAuthenticationServerThatDoNotBelongT
     EXPECT_NE(message.trimmed(), QStringLiteral("Unauthorized"));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-mismatch-message")));
 }
+
+
+struct ServerListProfile
+{
+    const char *name;
+    kit::DeviceProfile device;
+};
+
+class EndToEndServerRowActions : public EndToEndServerChoice, public ::testing::WithParamInterface<ServerListProfile>
+{
+protected:
+    EndToEndServerRowActions() : EndToEndServerChoice(GetParam().device) {}
+};
+
+// A saved server's Edit and Delete as a person at a desktop finds them, on the list as the login
+// screen opens it: a row dragged with the mouse at a person's pace (no flick), and a right-click
+// with its button's press and release around the context menu.
+TEST_P(EndToEndServerRowActions, ASavedServer_DraggedSlowlyOrRightClicked_OffersEditAndDelete)
+{
+    showLogin();
+    openServerList();
+    addServer(0, QStringLiteral("North row actions on the %1").arg(QLatin1String(GetParam().name)), northAddress(), false);
+    ServerViewController *list = serverList();
+    ASSERT_TRUE(list);
+    kit::TableView *table = list->urlsTableView();
+    ASSERT_EQ(list->allUrls(), (QStringList{publisherAddress(), northAddress()}));
+    const kit::IndexPath north{0, 1};
+    QWidget *screenWidget = kit::Screen::main().widget();
+    // Points across the row, where it stands before it moves aside for its actions.
+    kit::TableViewCell *row = table->cellForRowAtIndexPath(north);
+    ASSERT_TRUE(row);
+    const int width = row->width();
+    const QPoint rowLeft = row->mapTo(screenWidget, QPoint(0, row->height() / 2));
+    auto rowPoint = [&](int x) { return rowLeft + QPoint(x, 0); };
+
+    // Two seconds for 200 points, in 40 moves.
+    const QPoint start = rowPoint(width - 20);
+    ASSERT_TRUE(harness.pan(start, start - QPoint(200, 0), 2.0, 40));
+    harness.flush();
+    EXPECT_EQ(table->swipedRow(), std::optional<kit::IndexPath>(north)) << "a slow drag opens the row's actions";
+    EXPECT_TRUE(harness.find(QStringLiteral("kit.table.action.Edit")));
+    EXPECT_TRUE(harness.find(QStringLiteral("kit.table.action.Delete")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-row-dragged-%1").arg(QLatin1String(GetParam().name))));
+    // A tap beside the actions closes them.
+    ASSERT_TRUE(harness.tapAt(rowPoint(10)));
+    ASSERT_FALSE(table->swipedRow().has_value());
+
+    ASSERT_TRUE(harness.rightClickAt(rowPoint(width / 2)));
+    EXPECT_EQ(table->swipedRow(), std::optional<kit::IndexPath>(north)) << "a right-click opens them and its release keeps them";
+    QWidget *edit = harness.find(QStringLiteral("kit.table.action.Edit"));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-row-right-click-%1").arg(QLatin1String(GetParam().name))));
+    ASSERT_TRUE(harness.tap(edit));
+    ASSERT_TRUE(logintest::runUntil([&] { return serverForm() != nullptr; }, 20000));
+    harness.flush();
+    EXPECT_EQ(serverForm()->urlTextField()->text(), northAddress()) << "the form edits the north entry";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, EndToEndServerRowActions,
+                         ::testing::Values(ServerListProfile{"tablet", kit::DeviceProfile::tablet()},
+                                           ServerListProfile{"phone", kit::DeviceProfile::phone()}),
+                         [](const ::testing::TestParamInfo<ServerListProfile> &info) { return std::string(info.param.name); });
 
 } // namespace

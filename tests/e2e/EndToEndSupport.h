@@ -499,6 +499,8 @@ protected:
 class EndToEndTasks : public EndToEnd
 {
 protected:
+    explicit EndToEndTasks(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
     static inline const QString kTasksReport = QStringLiteral("OPS_TASKS");
 
     void prepareData() override

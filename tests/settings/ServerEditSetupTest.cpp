@@ -508,6 +508,11 @@ TEST_P(ServerEditGrabTest, Forms_AsFormSheets)
     skin.gatewayMethod = QStringLiteral("tag");
     applySkin(skin);
     const QString profile = QLatin1String(GetParam().name);
+    // The title as the form's bar draws it: whole, between Cancel and Done, on a phone too.
+    auto shownTitle = [](ServerEditViewController &shown) {
+        kit::NavigationController *navigation = shown.navigationController();
+        return navigation ? navigation->navigationBar()->displayedTitle() : QString();
+    };
 
     FormState publisher;
     publisher.title = ServerEditViewController::AddPublisherTitle;
@@ -522,6 +527,7 @@ TEST_P(ServerEditGrabTest, Forms_AsFormSheets)
     gateway.isGatewayServer = true;
     form = open(gateway);
     ASSERT_TRUE(form);
+    EXPECT_EQ(shownTitle(*form), ServerEditViewController::AddGatewayTitle);
     form->nameTextField()->setText(QStringLiteral("North Region <b>gateway</b> with a label long enough to wrap onto a second line"));
     form->urlTextField()->setText(QStringLiteral("https://gateway.north.example/oauth2/token"));
     form->clientIDTextField()->setText(QStringLiteral("zenlark-mobile"));
@@ -540,6 +546,7 @@ TEST_P(ServerEditGrabTest, Forms_AsFormSheets)
     builtIn.disAllowedUrls = {kBuiltInGateway};
     form = open(builtIn);
     ASSERT_TRUE(form);
+    EXPECT_EQ(shownTitle(*form), ServerEditViewController::EditGatewayTitle);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("server-edit-built-in-gateway-%1").arg(profile)));
 }
 

@@ -300,7 +300,7 @@ TEST_F(SharedViews, CollapsableAndTestHeaders_StyleNothingThemselves)
     ASSERT_TRUE(collapsable);
     ASSERT_TRUE(collapsable->image() && collapsable->mainLabel() && collapsable->secondaryLabel() && collapsable->dateLabel());
     EXPECT_FALSE(collapsable->mainLabel()->textColor().isValid());
-    EXPECT_EQ(collapsable->mainLabel()->font(), QWidget().font());
+    EXPECT_EQ(collapsable->mainLabel()->font(), kit::bodyFont()) << "a label's own default, the body text";
 
     std::unique_ptr<TestHeaderView> plain(Nib::loadFirst<TestHeaderView>(TestHeaderView::NibName));
     ASSERT_TRUE(plain && plain->myLabel());

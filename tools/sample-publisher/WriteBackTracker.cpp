@@ -110,10 +110,19 @@ QJsonObject WriteBackTracker::history(const QString &userName) const
             {QStringLiteral("C4"), entry.lastResult >= 3 ? entry.outcome.message : QString()},
         });
     }
-    auto column = [](const char *id, const char *name, const char *type) {
+    // Each column names its longest value, as a publisher's data items do: the client sizes its
+    // grid columns by it (without it a phone's narrow columns cut every date and message).
+    auto column = [&rows](const char *id, const char *name, const char *type) {
+        QString widest;
+        for (const QJsonValue &row : rows) {
+            const QString value = row.toObject().value(QLatin1String(id)).toString();
+            if (value.size() > widest.size())
+                widest = value;
+        }
         return QJsonObject{{QStringLiteral("DataItemColumnID"), QLatin1String(id)},
                            {QStringLiteral("DataItemColumnName"), QLatin1String(name)},
-                           {QStringLiteral("DataType"), QLatin1String(type)}};
+                           {QStringLiteral("DataType"), QLatin1String(type)},
+                           {QStringLiteral("ColumnWidestValue"), widest}};
     };
     return QJsonObject{
         {QStringLiteral("DataItemID"), QStringLiteral("History")},

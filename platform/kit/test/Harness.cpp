@@ -17,6 +17,7 @@
 #include "platform/kit/Window.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -229,6 +230,37 @@ bool Harness::tapAt(const QPoint &screenPoint)
     sendMouse(QEvent::MouseButtonPress, screenPoint, true);
     m_time += 80;
     sendMouse(QEvent::MouseButtonRelease, screenPoint, false);
+    m_time += 20;
+    flush();
+    return true;
+}
+
+bool Harness::rightClickAt(const QPoint &screenPoint)
+{
+    if (!Screen::main().bounds().contains(screenPoint))
+        return false;
+    if (QApplication::activeWindow() != Screen::main().widget())
+        QApplication::setActiveWindow(Screen::main().widget());
+    QWidget *screen = Screen::main().widget();
+    QWidget *target = view::touchTarget(screen, screenPoint);
+    if (!target)
+        target = screen;
+    QPointer<QWidget> guard(target);
+    const QPointF local = target->mapFrom(screen, QPointF(screenPoint));
+    const QPointF global = screen->mapToGlobal(QPointF(screenPoint));
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    press.setTimestamp(quint64(m_time));
+    QApplication::sendEvent(target, &press);
+    if (guard) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, local.toPoint(), global.toPoint());
+        QApplication::sendEvent(target, &menu);
+    }
+    m_time += 80;
+    if (guard) {
+        QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        release.setTimestamp(quint64(m_time));
+        QApplication::sendEvent(target, &release);
+    }
     m_time += 20;
     flush();
     return true;

@@ -59,6 +59,10 @@ public:
     bool tap(QWidget *widget);
     bool tap(const QString &accessibilityIdentifier);
     bool tapAt(const QPoint &screenPoint);
+    // A right-click as the window system gives it on this platform: the right button pressed,
+    // the context menu asked for at the press from the widget under the pointer (and its parents
+    // while they ignore it), the button let go.
+    bool rightClickAt(const QPoint &screenPoint);
     bool tap(BarButtonItem &item);
     bool tapBackButton();
     // A drag from `from` to `to` (screen points) over `seconds`, in `steps` moves; `release`

@@ -137,7 +137,7 @@ TEST_F(SkinColorsTest, FixedColours_IgnoreTheLists)
         QColor expected;
     };
     const Case cases[] = {
-        {"generalTitleColor", colors.generalTitleColor(), QColor(159, 159, 159)},
+        {"generalTitleColor", colors.generalTitleColor(), QColor(106, 106, 106)},
         {"newsTitle", colors.newsTitle(), QColor(92, 92, 92)},
         {"newsSubtitle", colors.newsSubtitle(), QColor(106, 106, 106)},
         {"socialEnabledColor", colors.socialEnabledColor(), QColor(111, 111, 111)},

@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/BlurView.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/KeyedAnimation.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace kit;
 
@@ -168,6 +171,82 @@ TEST_F(ViewsFixture, Label_BreaksAWordWithNoRoomOnItsLine)
             EXPECT_EQ(shown.join(QString()), word);
         }
     }
+}
+
+// A label given no font shows the platform's body text, 17 points of the system font, whatever
+// its parent's font; a font given to it is kept.
+TEST_F(ViewsFixture, Label_DefaultsToThePlatformsBodyFont)
+{
+    QWidget parent(screen->canvas);
+    QFont small = parent.font();
+    small.setPixelSize(10);
+    parent.setFont(small);
+    Label plain(QStringLiteral("Body"), &parent);
+    EXPECT_EQ(kit::fontSize(plain.font()), 17);
+    EXPECT_EQ(plain.font().family(), kit::bodyFont().family());
+    Label given(QStringLiteral("Given"), &parent);
+    QFont font = given.font();
+    font.setPixelSize(12);
+    given.setFont(font);
+    EXPECT_EQ(kit::fontSize(given.font()), 12);
+    EXPECT_GE(plain.sizeHint().height(), QFontMetrics(kit::bodyFont()).height());
+}
+
+// A column title exactly as wide as its label stays whole: the layout weighs the overhang of a
+// last "k", "t" or "y", which once broke "Task" into "Tas" and "k". Kept whole, words wrap between
+// themselves and a word too wide for the line is cut with an ellipsis, never broken.
+TEST_F(ViewsFixture, Label_WordsAsWideAsTheLabelStayWhole_KeptWholeWordsAreCutNotBroken)
+{
+    QFont font = kit::bodyFont();
+    font.setPixelSize(14);
+    const QFontMetricsF metrics(font);
+    auto exactWidth = [&](const QString &text) { return int(std::ceil(metrics.horizontalAdvance(text))); };
+    struct Case
+    {
+        const char *text;
+        int width;
+        bool breaksWithinWords;
+        QStringList expected;
+    };
+    const QString ellipsis(QChar(0x2026));
+    const Case cases[] = {
+        {"Task", 0, true, {"Task"}},
+        {"Task", 0, false, {"Task"}},
+        {"Product", 0, false, {"Product"}},
+        {"Budget", 0, false, {"Budget"}},
+        {"Priority", 0, false, {"Priority"}},
+        {"Account", 0, true, {"Account"}},
+        {"Desk", 0, false, {"Desk"}},
+        {"Weekly hours", -1, false, {"Weekly", "hours"}},
+        {"Reorder level", -1, true, {"Reorder", "level"}},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        SCOPED_TRACE(c.text);
+        Label label(text, screen->canvas);
+        label.setFont(font);
+        label.setNumberOfLines(2);
+        label.setBreaksWithinWords(c.breaksWithinWords);
+        label.resize(c.width == 0 ? exactWidth(text) : exactWidth(text.section(QLatin1Char(' '), 0, 0)) + 2, 40);
+        EXPECT_EQ(label.displayedLines(), c.expected);
+    }
+    // A word that cannot fit: cut on its line when kept whole, broken at the edge by default.
+    Label whole(QStringLiteral("Telephone number"), screen->canvas);
+    whole.setFont(font);
+    whole.setNumberOfLines(2);
+    whole.setBreaksWithinWords(false);
+    whole.resize(exactWidth(QStringLiteral("Teleph")), 40);
+    const QStringList cut = whole.displayedLines();
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_TRUE(cut[0].endsWith(ellipsis)) << qPrintable(cut[0]);
+    EXPECT_TRUE(cut[0].startsWith(QStringLiteral("Tele"))) << qPrintable(cut[0]);
+    EXPECT_FALSE(cut[1].startsWith(QStringLiteral("ph"))) << "the word's end does not open the next line";
+    Label broken(QStringLiteral("Telephone"), screen->canvas);
+    broken.setFont(font);
+    broken.setNumberOfLines(2);
+    broken.resize(exactWidth(QStringLiteral("Teleph")), 40);
+    EXPECT_EQ(broken.displayedLines().size(), 2);
+    EXPECT_FALSE(broken.displayedLines()[0].endsWith(ellipsis));
 }
 
 // With a minimum scale factor, a several-line label shrinks its font before it would break a word

@@ -157,7 +157,9 @@ TEST_F(PlainCellTest, Truncation_AValueFontLargerThanTheDefaultIsMeasuredAsDrawn
     kit::layoutIfNeeded(cell.get());
     ASSERT_TRUE(cell->subTitleLabel()->isShowingTruncationToken());
 
+    // A label in the toolkit's own default font (a kit label now starts in the body font).
     kit::Label defaultFont;
+    defaultFont.setFont(QFont());
     defaultFont.setGeometry(cell->subTitleLabel()->rect());
     defaultFont.setNumberOfLines(5);
     defaultFont.setText(cell->subTitleLabel()->text());

@@ -329,6 +329,12 @@ TEST_F(WriteBack, History_ListsTheUsersWriteBacksAsADataItem)
     EXPECT_EQ(rows.at(0).toObject().value(QLatin1String("ID")).toInteger(), id);
     EXPECT_EQ(text(rows.at(0).toObject(), "C1"), QStringLiteral("Complete task"));
     EXPECT_EQ(text(rows.at(0).toObject(), "C3"), QStringLiteral("Completed"));
+    // Each column names its longest value, by which the client sizes the grid's columns.
+    for (const QJsonValue &column : item.value(QLatin1String("Columns")).toArray()) {
+        const QString id = text(column.toObject(), "DataItemColumnID");
+        EXPECT_EQ(text(column.toObject(), "ColumnWidestValue"), text(rows.at(0).toObject(), id.toLatin1().constData()))
+            << id.toStdString();
+    }
 }
 
 } // namespace

@@ -22,25 +22,51 @@ void LegendTitleLabel::setRotation(double radians)
     update();
 }
 
-QString LegendTitleLabel::shownText() const
+double LegendTitleLabel::lineRoom(int lines) const
 {
     const QFontMetricsF metrics(font());
     const double c = std::abs(std::cos(m_rotation));
     const double s = std::abs(std::sin(m_rotation));
-    const double lineHeight = metrics.height();
-    // A line of length L turned by the angle spans L·cos + h·sin across and L·sin + h·cos down.
+    const double blockHeight = metrics.height() * lines;
+    // A block of length L and height h turned by the angle spans L·cos + h·sin across and
+    // L·sin + h·cos down.
     const double infinite = std::numeric_limits<double>::infinity();
-    const double byWidth = c > 1e-9 ? (width() - lineHeight * s) / c : infinite;
-    const double byHeight = s > 1e-9 ? (height() - lineHeight * c) / s : infinite;
-    const double room = std::max(0.0, std::min(byWidth, byHeight));
-    return metrics.elidedText(text(), Qt::ElideRight, room);
+    const double byWidth = c > 1e-9 ? (width() - blockHeight * s) / c : infinite;
+    const double byHeight = s > 1e-9 ? (height() - blockHeight * c) / s : infinite;
+    return std::max(0.0, std::min(byWidth, byHeight));
+}
+
+QString LegendTitleLabel::shownText() const
+{
+    return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, lineRoom(1));
+}
+
+QStringList LegendTitleLabel::shownLines() const
+{
+    const QString one = shownText();
+    if (one == text())
+        return {one};
+    const QFontMetricsF metrics(font());
+    const double room = lineRoom(2);
+    const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString first;
+    int next = 0;
+    for (; next < words.size(); ++next) {
+        const QString longer = first.isEmpty() ? words[next] : first + QLatin1Char(' ') + words[next];
+        if (metrics.horizontalAdvance(longer) > room)
+            break;
+        first = longer;
+    }
+    if (first.isEmpty() || next >= words.size())
+        return {one};
+    return {first, metrics.elidedText(words.mid(next).join(QLatin1Char(' ')), Qt::ElideRight, room)};
 }
 
 void LegendTitleLabel::paintEvent(QPaintEvent *)
 {
-    const QString line = shownText();
+    const QStringList lines = shownLines();
     // A cut title shows whole under the pointer.
-    const QString tip = line == text() ? QString() : text();
+    const QString tip = lines.join(QLatin1Char(' ')) == text() ? QString() : text();
     if (toolTip() != tip)
         setToolTip(tip);
     QPainter painter(this);
@@ -51,9 +77,14 @@ void LegendTitleLabel::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(font());
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(m_rotation * 180.0 / std::numbers::pi);
-    const double w = metrics.horizontalAdvance(line);
-    // Plain text, drawn as it reads.
-    painter.drawText(QRectF(-w / 2, -metrics.height() / 2, w + 1, metrics.height()), Qt::AlignCenter, line);
+    // Plain text, drawn as it reads, the lines centred on each other.
+    const double lineHeight = metrics.height();
+    double top = -lineHeight * double(lines.size()) / 2;
+    for (const QString &line : lines) {
+        const double w = metrics.horizontalAdvance(line);
+        painter.drawText(QRectF(-w / 2, top, w + 1, lineHeight), Qt::AlignCenter, line);
+        top += lineHeight;
+    }
 }
 
 // ---- Colour bar ----

@@ -29,11 +29,17 @@ public:
     // The title as drawn: cut with an ellipsis at the end to the longest line that, turned,
     // still lies wholly inside the label, so it never loses its start at an edge.
     QString shownText() const;
+    // The lines drawn: the title on one line when it fits there whole; else on two, broken
+    // between words, the second cut with an ellipsis if need be, when the two lines turned
+    // together still lie inside the label (a phone's narrow entries); else shownText().
+    QStringList shownLines() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The longest line that, in a block of `lines` lines turned together, lies inside the label.
+    double lineRoom(int lines) const;
     double m_rotation = 0;
 };
 

@@ -118,7 +118,7 @@ static kit::Ref<kit::LayoutConstraint> cardConstraint(RowFrameRootView *root, co
     return c;
 }
 
-// The card: the header (the department colour behind the picture and the three texts), the
+// The card: the header (the department colour behind the picture, the three texts under it), the
 // table of columns under it, the social bar over the table's bottom. The header's heights are
 // the Reg constants on a regular width, else the Com ones.
 void buildPersonCardView(kit::ViewController &controller)
@@ -157,7 +157,10 @@ void buildPersonCardView(kit::ViewController &controller)
         const int picture = int(outlets.imageViewHeight->constant());
         QWidget *header = outlets.departmentColorView->parentWidget();
         header->setGeometry(0, 0, size.width(), height);
-        outlets.departmentColorView->setGeometry(0, 0, size.width(), inner);
+        // The department colour is a band behind the picture's upper half; the texts below it sit
+        // on the screen's background, where the skin's headline colours are meant to be read
+        // (a department's colour is the publisher's and may be as dark as the text).
+        outlets.departmentColorView->setGeometry(0, 0, size.width(), std::min(inner, 16 + picture / 2));
         outlets.personImageView->setGeometry((size.width() - picture) / 2, 16, picture, picture);
         const int nameTop = 16 + picture + int(outlets.nameLabelTop->constant());
         outlets.personNameLabel->setGeometry(16, nameTop, size.width() - 32, 30);

@@ -33,6 +33,8 @@ ZLHeaderCell::ZLHeaderCell(const QString &reuseIdentifier, const QRect &frame, d
     if (const std::optional<QFont> font = skin.fonts().gridText())
         label->setFont(*font);
     label->setNumberOfLines(2);
+    // A title wraps between its words; a word too wide for the column is cut, not broken.
+    label->setBreaksWithinWords(false);
     setTextLabel(label);
     m_sortIcon = new kit::ImageView({}, this);
     m_sortIcon->setContentMode(kit::ImageView::ContentMode::Center);

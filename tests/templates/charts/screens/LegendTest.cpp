@@ -201,6 +201,49 @@ TEST_F(LegendTest, TurnedTitle_KeepsItsStartAndLiesWhollyInsideItsLabel)
     }
 }
 
+// On a phone's narrow entry a title too long for one turned line takes two, broken between its
+// words, both lines turned together inside the label; a title that fits keeps one line.
+TEST_F(LegendTest, TurnedTitle_TooLongForOneLine_TakesTwoBetweenItsWords)
+{
+    LegendTitleLabel label;
+    label.setFont(SkinManager::defaultManager().fonts().chartText().value_or(QFont()));
+    label.setRotation(std::numbers::pi / 6);
+    const QFontMetricsF metrics(label.font());
+    const double c = std::cos(std::numbers::pi / 6);
+    const double s = std::sin(std::numbers::pi / 6);
+    struct Case
+    {
+        QString title;
+        QSize size;
+        QStringList lines;
+    };
+    const QString ellipsis(QChar(0x2026));
+    const Case cases[] = {
+        {QStringLiteral("Emergency call-out"), QSize(85, 88), {QStringLiteral("Emergency"), QStringLiteral("call-out")}},
+        {QStringLiteral("Inspection"), QSize(85, 88), {QStringLiteral("Inspection")}},
+        {QStringLiteral("Emergency call-out"), QSize(200, 88), {QStringLiteral("Emergency call-out")}},
+    };
+    for (const Case &each : cases) {
+        label.resize(each.size);
+        label.setText(each.title);
+        const QStringList shown = label.shownLines();
+        EXPECT_EQ(shown, each.lines) << each.title.toStdString();
+        double longest = 0;
+        for (const QString &line : shown)
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        const double block = metrics.height() * double(shown.size());
+        EXPECT_LE(longest * c + block * s, each.size.width() + 0.5) << each.title.toStdString();
+        EXPECT_LE(longest * s + block * c, each.size.height() + 0.5) << each.title.toStdString();
+    }
+    // Too long for two lines: the second is cut, the start stays.
+    label.resize(85, 88);
+    label.setText(QStringLiteral("Emergency call-out and weekend repairs"));
+    const QStringList cut = label.shownLines();
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_EQ(cut[0], QStringLiteral("Emergency"));
+    EXPECT_TRUE(cut[1].endsWith(ellipsis)) << cut[1].toStdString();
+}
+
 TEST_F(LegendTest, AnimatedSelection_TheBarWidensOver03Seconds)
 {
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
