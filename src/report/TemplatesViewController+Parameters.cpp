@@ -15,6 +15,7 @@
 
 #include "report/TemplatesViewController.h"
 
+#include "import/ZLCoreDataImport.h"
 #include "parameters/ParameterTable.h"
 
 #include "templates/base/ParametrizedScreenInput.h"
@@ -221,11 +222,16 @@ void TemplatesViewController::fillDefaultValueForParameter(const Ref<ZLReportPar
 
 // --- Resolution ---
 
+void TemplatesViewController::saveNavigationParameters(const QJsonArray &parameters, const Ref<ZLReport> &report,
+                                                       std::function<void(bool)> completion)
+{
+    ZLCoreDataImport::saveParameters(parameters, report->objectID(), std::move(completion));
+}
+
 void TemplatesViewController::continueWithStoredParameters(const Ref<ZLReport> &report, const QJsonObject &reply, bool stored,
-                                                           const QString &templateID, bool isNavBack,
+                                                           const QDateTime &storeStart, const QString &templateID, bool isNavBack,
                                                            const QVariantMap &prefilledParameters, ActionCompletion completion)
 {
-    const QDateTime start = QDateTime::currentDateTime();
     std::weak_ptr<TemplatesViewController> weak = weakSelf();
     auto endWith = [weak, completion](const QString &message) {
         auto screen = weak.lock();
@@ -247,7 +253,7 @@ void TemplatesViewController::continueWithStoredParameters(const Ref<ZLReport> &
         endWith(kNoParameters);
         return;
     }
-    ZLCoreData::createPerformance(start, QStringLiteral("Report Parameters"), 3, report ? report->name() : QString(),
+    ZLCoreData::createPerformance(storeStart, QStringLiteral("Report Parameters"), 3, report ? report->name() : QString(),
                                   report ? report->reportID() : QString(), false, 0.0f, false, QString(), QStringLiteral("Report"));
     if (!stored || !report) {
         endWith(kNoData);

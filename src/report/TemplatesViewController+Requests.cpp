@@ -360,13 +360,15 @@ void TemplatesViewController::handleReply(NavigationRequest request, const std::
             return;
         }
         const QJsonValue parameters = whole.value(QLatin1String("Parameters"));
-        ZLCoreDataImport::saveParameters(parameters.isArray() ? parameters.toArray() : QJsonArray(), request.report->objectID(),
-                                         [weak, request, whole](bool stored) {
+        // The performance record of the parameters times their storing.
+        const QDateTime start = QDateTime::currentDateTime();
+        screen->saveNavigationParameters(parameters.isArray() ? parameters.toArray() : QJsonArray(), request.report,
+                                         [weak, request, whole, start](bool stored) {
                                              auto screen = weak.lock();
                                              if (!screen)
                                                  return;
                                              screen->continueWithStoredParameters(
-                                                 request.report, whole, stored, request.templateID, request.isNavBack,
+                                                 request.report, whole, stored, start, request.templateID, request.isNavBack,
                                                  request.prefilledParameters, [weak](const platform::Error &error) {
                                                      if (auto screen = weak.lock())
                                                          screen->finishNavigation(error);

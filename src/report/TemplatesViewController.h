@@ -13,6 +13,7 @@
 #include "platform/kit/ViewController.h"
 #include "platform/store/Ref.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <QDateTime>
@@ -322,11 +323,14 @@ protected:
                            std::function<void(bool saved)> completion);
     // Pushes the raw data grid of the data item.
     virtual void pushRawDataGrid(const platform::store::Ref<ZLDataItem> &item);
+    // Stores a parameters reply's definitions ("Parameters") for the report.
+    virtual void saveNavigationParameters(const QJsonArray &parameters, const platform::store::Ref<ZLReport> &report,
+                                          std::function<void(bool stored)> completion);
     // What follows a stored parameters reply: the parameter values are resolved or the parameter
     // screen opens. The completion ends the navigation.
-    // `stored`: the reply's parameters were stored.
+    // `stored`: the reply's parameters were stored; `storeStart`: when their storing began.
     virtual void continueWithStoredParameters(const platform::store::Ref<ZLReport> &report, const QJsonObject &reply, bool stored,
-                                              const QString &templateID, bool isNavBack,
+                                              const QDateTime &storeStart, const QString &templateID, bool isNavBack,
                                               const QVariantMap &prefilledParameters, ActionCompletion completion);
 
 public:

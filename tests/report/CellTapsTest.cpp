@@ -21,6 +21,7 @@
 #include "actions/ZLActionFormSource.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/Application.h"
+#include "Model/ZLLocationHandler.h"
 
 #include <QTimeZone>
 
@@ -401,6 +402,67 @@ TEST_F(CellTapsTest, ASheetClosesWhenTheDeviceTurns_ALongTextStays)
     harness.rotate(kit::Orientation::Portrait, false);
     settle();
     EXPECT_NE(harness.currentPopover(), nullptr) << "only sheets close";
+}
+
+// The address sheet's map entries look the address up with the location service's geocoder;
+// Waze goes to where the device is when the address is not found and the app may know it.
+TEST_F(CellTapsTest, AddressSheetMapEntries_FindTheAddressOrWazeTakesTheDevicePosition)
+{
+    using platform::location::Placemark;
+    const struct Case
+    {
+        const char *name;
+        const char *entry;
+        bool found;
+        bool permitted;
+        bool hasFix;
+        QStringList opened;
+    } cases[] = {
+        {"the maps app to the place found", "Apple Maps", true, false, false, {"geo:39.799000,-89.644000?q=Main%20St"}},
+        {"the maps app without a place", "Apple Maps", false, true, true, {}},
+        {"waze to the place found", "Waze", true, true, true, {"waze://?ll=39.799000,-89.644000&navigate=yes"}},
+        {"waze to the device when not found", "Waze", false, true, true, {"waze://?ll=47.500000,8.250000&navigate=yes"}},
+        {"waze not found, no location access", "Waze", false, false, true, {}},
+        {"waze not found, no fix yet", "Waze", false, true, false, {}},
+    };
+    const Ref<ZLGridColumn> address = column(QStringLiteral("Address"), QStringLiteral("C_ADDR"));
+    QStringList asked;
+    bool found = false;
+    ZLLocationHandler::defaultHandler().setGeocoderForTesting(
+        [&asked, &found](const QString &text, platform::location::Geocoder::Completion completion) {
+            asked << text;
+            std::vector<Placemark> places;
+            if (found)
+                places.push_back(Placemark{{39.799, -89.644}, QStringLiteral("Main St"), {}});
+            dispatch::Queue::main()->async([completion, places] { completion(places, {}); });
+        },
+        {});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::Application::shared().clearOpenedURLs();
+        asked.clear();
+        found = c.found;
+        ZLLocationHandler::setPermissionForTesting(c.permitted);
+        ZLLocationHandler::defaultHandler().setLastKnownLocationForTesting(c.hasFix ? std::optional<ZLLocation>(ZLLocation{47.5, 8.25})
+                                                                                    : std::nullopt);
+        page->performActionForCellModel(model(address), page->label, QRect(0, 0, 120, 40));
+        settle();
+        ASSERT_NE(sheet(), nullptr);
+        harness.triggerAlertAction(QLatin1String(c.entry));
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return !asked.isEmpty(); }, 5000)) << "the address was looked up";
+        EXPECT_EQ(asked, QStringList{QStringLiteral("1 Main St, Springfield")});
+        if (!c.opened.isEmpty()) {
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return !kit::Application::shared().openedURLs().isEmpty(); }, 5000));
+        }
+        settle();
+        QStringList opened;
+        for (const QUrl &url : kit::Application::shared().openedURLs())
+            opened << url.toString(QUrl::FullyEncoded);
+        EXPECT_EQ(opened, c.opened);
+    }
+    ZLLocationHandler::defaultHandler().setGeocoderForTesting({}, {});
+    ZLLocationHandler::defaultHandler().setLastKnownLocationForTesting(std::nullopt);
+    ZLLocationHandler::setPermissionForTesting(false);
 }
 
 TEST_F(CellTapsTest, SheetEntries_ReachTheOutsideApps)

@@ -11,6 +11,7 @@
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLGridColumn.h"
+#include "Model/ZLLocationHandler.h"
 
 #include "platform/contacts/Contact.h"
 #include "platform/contacts/NewContactViewController.h"
@@ -186,7 +187,11 @@ TEST_F(ExternalActionsTest, EachOutsideApp_GetsItsAddressOrTheUserIsTold)
              p.launcWazeForAddress(QStringLiteral("Oslo"));
          },
          {"waze://?ll=59.911491,10.757933&navigate=yes"}, ""},
-        {"waze without a place found opens nothing", {"waze"}, [](GeocodingPage &p) { p.launcWazeForAddress(QStringLiteral("Nowhere")); },
+        {"waze without a place found nor location access opens nothing", {"waze"},
+         [](GeocodingPage &p) {
+             ZLLocationHandler::setPermissionForTesting(false);
+             p.launcWazeForAddress(QStringLiteral("Nowhere"));
+         },
          {}, ""},
         {"the maps app to the place found", {"geo"},
          [](GeocodingPage &p) {

@@ -12,6 +12,8 @@
 #include "templates/base/ParametrizedScreenInput.h"
 
 #include "Model/CoreData/ZLBackNavStackItem.h"
+#include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLPerformanceBatch.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLGridColumn.h"
@@ -191,6 +193,34 @@ TEST_F(ParameterResolutionTest, DrillFromAnAccountsRegion_OpensSalesByRegionWith
         EXPECT_EQ(r->DIcellForDIcolumnID(QStringLiteral("C1"))->value(), QStringLiteral("North"));
         EXPECT_EQ(r->DIcellForDIcolumnID(QStringLiteral("C5"))->value(), QStringLiteral("HW"));
     }
+}
+
+// The parameters reply's performance record times the storing of the parameters: its start is
+// taken before they are stored, not once they are.
+TEST_F(ParameterResolutionTest, ParametersRecord_StartsBeforeTheParametersAreStored)
+{
+    openAccounts();
+    QDateTime storing;
+    screen->beforeParametersStored = [&storing] {
+        storing = QDateTime::currentDateTime();
+        // The store's work begins on a later millisecond than the moment noted here.
+        while (QDateTime::currentDateTime() <= storing) {
+        }
+    };
+    tapRegionOf(QStringLiteral("Northwind Traders"));
+    screen->beforeParametersStored = {};
+    ASSERT_TRUE(storing.isValid()) << "the parameters reply was stored";
+    const auto parametersRecord = [] {
+        for (const Ref<ZLPerformance> &record : ZLCoreData::performanceItemsArray())
+            if (record->eventName() == QLatin1String("Report Parameters"))
+                return record;
+        return Ref<ZLPerformance>();
+    };
+    ASSERT_TRUE(dispatch::runMainUntil([&] {
+        ZLPerformanceBatch::savePendingPerformance([](bool) {});
+        return bool(parametersRecord());
+    }, 10000));
+    EXPECT_LE(parametersRecord()->eventStartDate().toMSecsSinceEpoch(), storing.toMSecsSinceEpoch());
 }
 
 TEST_F(ParameterResolutionTest, ARegionTheReportDoesNotOffer_OpensTheParameterScreenWithTheValues)

@@ -174,6 +174,17 @@ protected:
         platform::dispatch::Queue::main()->async([completion, answer] { completion(answer); });
     }
     void pushRawDataGrid(const Ref<ZLDataItem> &item) override { rawDataItems.push_back(item ? item->dataItemID() : QString()); }
+    void saveNavigationParameters(const QJsonArray &parameters, const Ref<ZLReport> &report,
+                                  std::function<void(bool)> completion) override
+    {
+        if (beforeParametersStored)
+            beforeParametersStored();
+        TemplatesViewController::saveNavigationParameters(parameters, report, std::move(completion));
+    }
+
+public:
+    // Runs as a navigation's parameters reply starts to be stored.
+    std::function<void()> beforeParametersStored;
 };
 
 // A fault the sample publisher answers with, and the alert the screen must end in.

@@ -21,6 +21,7 @@
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/GridFormatting/NSStringFormats.h"
 #include "Model/ZLFormats.h"
+#include "Model/ZLLocationHandler.h"
 #include "Model/ZLService.h"
 
 #include "platform/contacts/NewContactViewController.h"
@@ -289,10 +290,17 @@ void TabContainerViewController::launchAddContactViewControllerForCellModel(cons
 
 // --- Maps ---
 
-void TabContainerViewController::forwardGeocodeAddress(const QString &, std::function<void(const QList<Place> &)> completion)
+void TabContainerViewController::forwardGeocodeAddress(const QString &address_, std::function<void(const QList<Place> &)> completion)
 {
-    // No geocoder yet: no address is found.
-    platform::dispatch::Queue::main()->async([completion = std::move(completion)] { completion({}); });
+    // The location service's geocoder; its answer comes on its own queue and is taken back to
+    // the main queue. An address it does not find gives no place.
+    ZLLocationHandler::defaultHandler().locationsDictFromAddresses(
+        {address_}, [address_, completion = std::move(completion)](const ZLLocationHandler::LocationsDict &found) {
+            QList<Place> places;
+            if (const auto it = found.constFind(address_); it != found.cend())
+                places << Place{it->coordinate.latitude, it->coordinate.longitude, it->name};
+            platform::dispatch::Queue::main()->async([completion, places] { completion(places); });
+        });
 }
 
 void TabContainerViewController::launchAppleMapForAddress(const QString &address_)
@@ -332,13 +340,18 @@ void TabContainerViewController::launcWazeForAddress(const QString &address_)
     }
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     forwardGeocodeAddress(address_, [weak](const QList<Place> &places) {
-        // An address not found opens nothing, as for the maps app: navigating to where the user
-        // already is would answer a question nobody asked.
-        if (!weak.lock() || places.isEmpty())
+        if (!weak.lock())
+            return;
+        std::optional<ZLLocation> target;
+        if (!places.isEmpty())
+            target = ZLLocation{places.first().latitude, places.first().longitude};
+        // An address not found: where the device is, when the app may know it.
+        else if (ZLLocationHandler::hasPerrmition())
+            target = ZLLocationHandler::defaultHandler().getCurrentLocation();
+        if (!target)
             return;
         kit::Application::shared().openURL(
-            address(QStringLiteral("waze://?ll=") + coordinate(places.first().latitude, places.first().longitude)
-                    + QStringLiteral("&navigate=yes")));
+            address(QStringLiteral("waze://?ll=") + coordinate(target->latitude, target->longitude) + QStringLiteral("&navigate=yes")));
     });
 }
 

@@ -311,7 +311,7 @@ public:
         QString name;
     };
     // Forward geocoding of an address text; the places found, on a later turn of the main
-    // queue. None until a geocoder is there.
+    // queue.
     virtual void forwardGeocodeAddress(const QString &address, std::function<void(const QList<Place> &places)> completion);
 
     // --- Actions from cells (TabContainerViewController+Actions.cpp) ---
