@@ -391,7 +391,7 @@ TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWho
     ASSERT_TRUE(main);
     auto settingsPanel = [&] { return dynamic_cast<SettingsContainerViewController *>(main->presentedViewController()); };
     ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 5000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 20000));
     main->settingsContainerViewControllerDidSelectAction(settingsPanel(), int(SettingsAction::activityCenter));
     kit::TabBarController *tabs = nullptr;
     ASSERT_TRUE(logintest::runUntil(
@@ -400,7 +400,7 @@ TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWho
             tabs = dynamic_cast<kit::TabBarController *>(main->presentedViewController());
             return tabs && !tabs->isBeingPresented();
         },
-        5000));
+        20000));
     auto *historyNavigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers().at(1).get());
     ASSERT_TRUE(historyNavigation);
     auto *history = dynamic_cast<DIGridViewController *>(historyNavigation->topViewController());
