@@ -482,6 +482,9 @@ void setBackgroundColor(QWidget *view, const QColor &color)
     if (!view)
         return;
     ViewState *state = stateOf(view, true);
+    // Already shown and aimed at, outside an animation block: nothing to start or to stop.
+    if (!openTransaction() && state->background == color && state->presentedBackground == color && holdsBackground(view, color))
+        return;
     state->background = color;
     Change c;
     c.property = BackgroundProperty;
