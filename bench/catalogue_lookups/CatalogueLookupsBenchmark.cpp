@@ -1,6 +1,8 @@
 // The lookups that every request and every report-to-report navigation makes (the current
 // application's identifier, a report by identifier with its version) on a catalogue of
 // 20 applications x 10 folders x 25 reports, saved to the store and read on the main context.
+// Goals: each lookup at most 8 ms, one frame: they run on the main thread inside the tap that
+// starts the request or the navigation, which must answer within the frame it was made in.
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLApplication.h"
@@ -88,7 +90,7 @@ int main(int argc, char **argv)
     StoreStack::setShared(&stack);
     fillCatalogue();
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({});
+    bench::runAgainstGoals({{"BM_CurrentAppID", 8}, {"BM_SlimReportWithID", 8}, {"BM_SelectedReport", 8}});
     benchmark::Shutdown();
     StoreStack::setShared(nullptr);
     return 0;

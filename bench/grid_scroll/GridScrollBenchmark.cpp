@@ -127,10 +127,14 @@ void show(kit::ViewController &screen)
     screen.viewDidLayoutSubviews();
 }
 
+// One frame: the layout, the drawing, then what the frame posted delivered, as the event loop
+// does before the next one. Left queued (nothing here turns the loop), those events would pile
+// up from frame to frame, and every update request compares itself with each one queued.
 void flushFrame(QWidget *view)
 {
     kit::layoutIfNeeded(view);
     view->repaint();
+    QCoreApplication::sendPostedEvents();
 }
 
 int liveCells(kit::FrozenGridView *grid)

@@ -3,6 +3,9 @@
 // geocoder's answer to its completion on a work queue: snapshot, crop and pin in one picture),
 // the blurred map of the sign-in screen (812 by 200 points, snapshot and blur), and the blur
 // alone.
+// Goals: 150 ms each, what opening a screen may take: the hundred pictures are a list's (or a
+// cover flow's) rows filled as the screen opens, the blurred map is the sign-in screen's
+// background, drawn as that screen opens, and the blur is the larger part of it.
 
 #include "templates/base/ZLMapImageFactory.h"
 
@@ -136,7 +139,7 @@ int main(int argc, char **argv)
     platform::Bundle::setMainPath(QStringLiteral(ZENLARK_RESOURCES_DIR));
     kit::Screen::main().setProfile(kit::DeviceProfile::tablet());
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({});
+    bench::runAgainstGoals({{"BM_HundredAddressPictures", 150}, {"BM_BlurredMapBuild", 150}, {"BM_BlurOnly", 150}});
     benchmark::Shutdown();
     return 0;
 }

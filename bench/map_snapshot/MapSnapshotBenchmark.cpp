@@ -1,6 +1,8 @@
 // Map snapshots of 300 by 145 points at scale 2 over tiles already in memory, as list rows,
 // cover-flow items and cards ask for them: one iteration is 100 snapshots, each from its start
 // (any thread) to its completion on a work queue; the composing never runs on the main queue.
+// Goals: the hundred snapshots at most 150 ms, the rows' pictures of a screen as it opens; one
+// snapshot at most 8 ms, the picture of a row scrolled into view, ready by the next frame.
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/maps/MapSnapshotter.h"
@@ -95,7 +97,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({});
+    bench::runAgainstGoals({{"BM_HundredSnapshots", 150}, {"BM_OneSnapshot", 8}});
     benchmark::Shutdown();
     return 0;
 }

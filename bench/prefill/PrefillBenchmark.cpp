@@ -29,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 using platform::store::Key;
 using platform::store::Ref;
 
@@ -110,7 +112,10 @@ void BM_ResolveFifteenParameters(benchmark::State &state)
 {
     auto screen = std::make_shared<TemplatesViewController>();
     int round = 0;
-    qsizetype settled = 0;
+    // The parameters of the last round that came out with the value they were given, as the
+    // hidden request needs them: fewer would send the report to the parameter screen instead.
+    int resolved = 0;
+    QString unresolved;
     for (auto _ : state) {
         const int parent = (round++ * 7) % kParents;
         QVariantMap prefilled{{QStringLiteral("P_REGION"), QVariantMap{{QStringLiteral("value"), QStringLiteral("Region %1").arg(parent)}}},
@@ -119,17 +124,27 @@ void BM_ResolveFifteenParameters(benchmark::State &state)
             prefilled.insert(QStringLiteral("P_TEXT%1").arg(t), QVariantMap{{QStringLiteral("value"), QStringLiteral("text %1").arg(t)}});
         // What the resolution does for each parameter, in the order of their kinds.
         QVariantList parameters;
+        resolved = 0;
+        unresolved.clear();
         for (const Ref<ZLReportParameter> &parameter : g_report->fullParametersArrayByType()) {
             const QString value = prefilled.value(parameter->parameterID()).toMap().value(QStringLiteral("value")).toString();
             screen->fillValue(value, parameter);
             screen->fillParametersforSourceParameter(parameter, g_report);
-            parameters.append(parameter->parameterValuesAndIds());
+            const QVariantMap encoding = parameter->parameterValuesAndIds();
+            if (encoding.value(QStringLiteral("ValueLabel")).toString() == value)
+                ++resolved;
+            else
+                unresolved += QLatin1Char(' ') + parameter->parameterID();
+            parameters.append(encoding);
         }
-        settled = parameters.size();
-        benchmark::DoNotOptimize(settled);
+        benchmark::DoNotOptimize(parameters.constData());
+        benchmark::ClobberMemory();
     }
-    if (settled != 1 + kTexts + 1)
-        state.SkipWithError("not every parameter was resolved");
+    if (resolved != 1 + kTexts + 1) {
+        static std::string message;
+        message = QStringLiteral("%1 of 15 parameters resolved; not:%2").arg(resolved).arg(unresolved).toStdString();
+        state.SkipWithError(message.c_str());
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // selection after loading (cells fetched, lookup indexes built) are reported apart as
 // first_sort_ms and first_selection_ms; the pairwise sort through the cell comparisons is the
 // baseline the keyed sort is measured against.
+// Goals: the selection, the filter and the sorts at most 150 ms each, what a page refresh (the
+// page drawn anew, as when it opens) may take; the rows' array at most 8 ms, as every frame
+// that draws the page reads it. The pairwise sorts are the yardstick and have none.
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -250,7 +253,13 @@ int main(int argc, char **argv)
     fillDataItem();
     loadDataItem();
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({});
+    bench::runAgainstGoals({{"BM_RowsArray", 8},
+                            {"BM_SlicerSelection3Values2Columns", 150},
+                            {"BM_Filter3Values2Columns", 150},
+                            {"BM_SortByDateColumn", 150},
+                            {"BM_SortByNumberColumn", 150},
+                            {"BM_SortByTextColumn", 150},
+                            {"BM_SelectionThenSortByDate", 150}});
     benchmark::Shutdown();
     g_selection.clear();
     g_item = nullptr;

@@ -1,8 +1,9 @@
 // A dynamic survey of 2,000 questions on 20 pages (two sections of 50 questions each), read from
 // the store. Measured: the view models built and the first page's first frame, a page change
 // (the page's models swapped in, header and table rebuilt, one frame), and a scroll frame of
-// one screen down the first page. Goals: first frame at most 150 ms, a page change at most
-// 100 ms, a scroll frame at most 8 ms.
+// one screen down the first page. Goals: first frame at most 150 ms, a scroll frame at most 8 ms,
+// and a page change at most one 16 ms frame past the screen's own 100 ms pause between the fades:
+// the pause is the screen's design, not work, so the change's goal is the pause plus a frame.
 //
 // Also a page of 300 questions of every kind, half of them answered (text, paragraphs, dates
 // collapsed and expanded, choices with photos, yes/no, ratings): a scroll frame of half a screen
@@ -42,6 +43,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -50,6 +52,8 @@ using platform::store::Ref;
 namespace {
 
 constexpr int kPages = 20;
+// One frame at 60 Hz: what a page change may take past its pause.
+constexpr int kFrameMilliseconds = 16;
 constexpr int kSectionsPerPage = 2;
 constexpr int kQuestionsPerSection = 50;
 const char *const kTypes[] = {"ShortText", "Paragraph", "Date", "Rating", "SingleChoice", "MultipleChoice", "Boolean"};
@@ -321,7 +325,8 @@ void paragraphKeystroke(benchmark::State &state)
 } // namespace
 
 BENCHMARK(firstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-// Each change waits out the real 0.1 s pause between the fades; subtract it (about 100 ms).
+// Each change waits out the real 0.1 s pause between the fades; its goal holds that pause and
+// one frame of work past it.
 BENCHMARK(pageChange)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(questionKindsScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -346,8 +351,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    std::printf("pageChange holds the screen's %d ms pause between the fades: its goal is that pause and one %d ms frame\n",
+                ZLFormViewController::PagePauseMilliseconds, kFrameMilliseconds);
     bench::runAgainstGoals({{"firstFrame", 150},
-                            {"pageChange", 100},
+                            {"pageChange", ZLFormViewController::PagePauseMilliseconds + kFrameMilliseconds},
                             {"scrollFrame", 8},
                             {"questionKindsScrollFrame", 8},
                             {"paragraphKeystroke", 8}});

@@ -30,6 +30,10 @@ ImageView::~ImageView()
 
 void ImageView::setImage(const QImage &image)
 {
+    // The same picture (or none again) shows the same: a cell cleared for reuse sets none on
+    // views that already have none.
+    if ((image.isNull() && m_image.isNull()) || image.cacheKey() == m_image.cacheKey())
+        return;
     m_image = image;
     updateGeometry();
     update();

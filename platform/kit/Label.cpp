@@ -52,6 +52,9 @@ Label::Label(const QString &text, QWidget *parent) : QWidget(parent), m_text(tex
 
 void Label::setText(const QString &text)
 {
+    // The same text (an empty one apart from none) lays out and draws the same.
+    if (text == m_text && text.isNull() == m_text.isNull())
+        return;
     m_text = text;
     forgetLayout();
     updateGeometry();
@@ -76,12 +79,16 @@ void Label::setNumberOfLines(int lines)
 
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
+    if (alignment == m_alignment)
+        return;
     m_alignment = alignment;
     update();
 }
 
 void Label::setTextColor(const QColor &color)
 {
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }
@@ -218,6 +225,12 @@ QStringList Label::layoutLines(int width, const QFont &font) const
                                       textbounds::Label);
     QStringList lines;
     const QFontMetrics metrics(font);
+    if (m_lines == 1) {
+        // One line takes the whole text, its breaks as spaces, cut at the width: what the
+        // loop below makes of its first line, without laying the text out first.
+        lines << metrics.elidedText(plain.simplified(), Qt::ElideRight, width);
+        return lines;
+    }
     const QFontMetricsF exact(font);
     const qreal allowance = inkAllowance(font);
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));

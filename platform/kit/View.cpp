@@ -217,8 +217,24 @@ QColor interpolate(const QColor &from, const QColor &to, double p)
                             float(mix(from.blueF(), to.blueF())), float(mix(from.alphaF(), to.alphaF())));
 }
 
+// Whether the widget's own palette already fills with exactly this colour: setting it again
+// would hand a palette change to every child for nothing (cells restyled while scrolling).
+bool holdsBackground(const QWidget *view, const QColor &color)
+{
+    if (!view->testAttribute(Qt::WA_SetPalette) || view->autoFillBackground() != (color.alpha() > 0))
+        return false;
+    const QPalette &palette = view->palette();
+    const QBrush wanted(color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        if (!palette.isBrushSet(group, QPalette::Window) || palette.brush(group, QPalette::Window) != wanted)
+            return false;
+    return true;
+}
+
 void applyBackground(QWidget *view, const QColor &color)
 {
+    if (holdsBackground(view, color))
+        return;
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color);
     view->setPalette(palette);
@@ -480,6 +496,9 @@ void setBackgroundColor(QWidget *view, const QColor &color)
     if (!view)
         return;
     ViewState *state = stateOf(view, true);
+    // Already shown and aimed at, outside an animation block: nothing to start or to stop.
+    if (!openTransaction() && state->background == color && state->presentedBackground == color && holdsBackground(view, color))
+        return;
     state->background = color;
     Change c;
     c.property = BackgroundProperty;

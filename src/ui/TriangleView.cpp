@@ -9,6 +9,8 @@ TriangleView::TriangleView(QWidget *parent) : QWidget(parent) {}
 void TriangleView::setBackgroundColor(const QColor &color)
 {
     kit::view::setBackgroundColor(this, Qt::transparent);
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }

@@ -18,7 +18,8 @@ void styleLabel(kit::Label *label, const std::optional<QFont> &font, const QColo
 {
     if (!label)
         return;
-    if (font)
+    // A font the label already holds as its own is not set again (that would walk its parents).
+    if (font && !(label->testAttribute(Qt::WA_SetFont) && label->font() == *font && label->font().resolveMask() == font->resolveMask()))
         label->setFont(*font);
     label->setTextColor(color);
     kit::view::setBackgroundColor(label, Qt::transparent);
