@@ -390,8 +390,11 @@ TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWho
     MainScreenViewController *main = mainScreen();
     ASSERT_TRUE(main);
     auto settingsPanel = [&] { return dynamic_cast<SettingsContainerViewController *>(main->presentedViewController()); };
+    platform::log::Capture presenting;
     ASSERT_TRUE(harness.tap(QStringLiteral("settingsButton")));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 20000));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return settingsPanel() != nullptr; }, 20000))
+        << (main->presentedViewController() ? typeid(*main->presentedViewController()).name() : "nothing presented") << " | "
+        << qPrintable(harness.alertMessage()) << " | " << qPrintable(presenting.lines().join(QLatin1Char('\n')));
     main->settingsContainerViewControllerDidSelectAction(settingsPanel(), int(SettingsAction::activityCenter));
     kit::TabBarController *tabs = nullptr;
     ASSERT_TRUE(logintest::runUntil(
