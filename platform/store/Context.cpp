@@ -115,9 +115,9 @@ SqliteConnection *Context::connection(Error *error)
             return nullptr;
         }
         m_connection = m_coordinator->openConnection(error);
-        // A private context's commits leave the copy of a long log back into the file to
-        // checkpointLater; on the main queue the commit makes it, as it always did.
-        if (m_connection && m_type == ConcurrencyType::PrivateQueue)
+        // The commits of every context leave the copy of a long log back into the file to
+        // checkpointLater: on the main queue it would hold the screen for its syncs.
+        if (m_connection)
             m_connection->deferCheckpoints();
     }
     return m_connection.get();
@@ -125,7 +125,7 @@ SqliteConnection *Context::connection(Error *error)
 
 void Context::checkpointLater()
 {
-    if (m_type != ConcurrencyType::PrivateQueue || !m_connection || !m_connection->checkpointOwed())
+    if (!m_connection || !m_connection->checkpointOwed())
         return;
     // One at a time: a commit while a copy runs asks again if the log is still long after it.
     if (m_checkpointQueued.exchange(true))

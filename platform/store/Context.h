@@ -275,10 +275,10 @@ private:
     bool writeJoins(SqliteConnection &db, Error *error);
     ChangeSetRef makeChangeSet() const;
     void finishSave();
-    // A private context's save that left the store's write-ahead log long has it copied back
-    // into the file on a queue and over a connection of their own: the copy syncs the file
-    // twice, which a busy disk makes take hundreds of milliseconds, and neither what the saving
-    // job does next (a completion it sends on) nor the next job of this queue waits for that.
+    // A save that left the store's write-ahead log long has it copied back into the file on a
+    // queue and over a connection of their own: the copy syncs the file twice, which a busy
+    // disk makes take hundreds of milliseconds, and neither what the saving job does next (a
+    // completion it sends on, the main queue's next frame) nor the queue's next job waits for it.
     void checkpointLater();
     void checkpointNow();
 

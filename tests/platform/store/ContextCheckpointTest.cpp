@@ -1,5 +1,5 @@
-// The copy of a long write-ahead log back into the file, which a private context's save leaves
-// to a thread and a connection of its own.
+// The copy of a long write-ahead log back into the file, which a save leaves to a thread and a
+// connection of its own, on the main queue as on a private one.
 
 #include "StoreTestSupport.h"
 
@@ -30,16 +30,16 @@ struct ThreadedTrace
     }
 };
 
-// Saves books of 64 KB each on the private context, more than the write-ahead log holds before
-// it is copied back; answers the thread the save ran on.
-Qt::HANDLE saveLargeBooks(Context &background, int count)
+// Saves books of 64 KB each on the context, more than the write-ahead log holds before it is
+// copied back; answers the thread the save ran on.
+Qt::HANDLE saveLargeBooks(Context &context, int count)
 {
     Qt::HANDLE saveThread = nullptr;
-    background.performAndWait([&] {
+    context.performAndWait([&] {
         const QByteArray blob(64 * 1024, 'b');
         for (int i = 0; i < count; ++i)
-            addBook(background, QStringLiteral("Large %1").arg(i))->setBlob(blob);
-        EXPECT_TRUE(background.save());
+            addBook(context, QStringLiteral("Large %1").arg(i))->setBlob(blob);
+        EXPECT_TRUE(context.save());
         saveThread = QThread::currentThreadId();
     });
     return saveThread;
@@ -48,9 +48,13 @@ Qt::HANDLE saveLargeBooks(Context &background, int count)
 } // namespace
 
 // The copy of a long write-ahead log back into the file (two syncs of it, slow on a busy disk)
-// is no part of a private context's save: it runs after it, on a thread of its own, and the
-// queue goes on with its next work meanwhile.
-TEST(Context, PrivateSaveLeavesTheCopyOfALongLogToAThreadOfItsOwn)
+// is no part of a save: it runs after it, on a thread of its own, and the queue goes on with its
+// next work meanwhile (on the main queue, its next frame).
+class SaveOnEitherQueue : public ::testing::TestWithParam<Context::ConcurrencyType>
+{
+};
+
+TEST_P(SaveOnEitherQueue, LeavesTheCopyOfALongLogToAThreadOfItsOwn)
 {
     auto trace = std::make_shared<ThreadedTrace>();
     Coordinator::setStatementTrace([trace](const QString &sql) {
@@ -58,8 +62,9 @@ TEST(Context, PrivateSaveLeavesTheCopyOfALongLogToAThreadOfItsOwn)
         trace->statements.emplace_back(sql, QThread::currentThreadId());
     });
     Stack stack;
-    auto background = stack.newContext(Context::ConcurrencyType::PrivateQueue);
-    const Qt::HANDLE saveThread = saveLargeBooks(*background, 100);
+    const std::shared_ptr<Context> saving =
+        GetParam() == Context::ConcurrencyType::MainQueue ? stack.main : stack.newContext(Context::ConcurrencyType::PrivateQueue);
+    const Qt::HANDLE saveThread = saveLargeBooks(*saving, 100);
     const QString copy = QStringLiteral("PRAGMA wal_checkpoint");
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return !trace->threadsOf(copy).empty(); }));
     Coordinator::setStatementTrace(nullptr);
@@ -68,8 +73,14 @@ TEST(Context, PrivateSaveLeavesTheCopyOfALongLogToAThreadOfItsOwn)
     // The log is in the file now: 100 books of 64 KB.
     EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return QFileInfo(stack.path).size() > 100 * 64 * 1024; }));
     EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 100);
-    background->performAndWait([&] { EXPECT_EQ(background->countForFetchRequest(FetchRequest(Book::entityName())), 100); });
+    saving->performAndWait([&] { EXPECT_EQ(saving->countForFetchRequest(FetchRequest(Book::entityName())), 100); });
 }
+
+INSTANTIATE_TEST_SUITE_P(Queues, SaveOnEitherQueue,
+                         ::testing::Values(Context::ConcurrencyType::MainQueue, Context::ConcurrencyType::PrivateQueue),
+                         [](const ::testing::TestParamInfo<Context::ConcurrencyType> &info) {
+                             return info.param == Context::ConcurrencyType::MainQueue ? "Main" : "Private";
+                         });
 
 // Detached, a private context holds no connection on the file any more, the one that copies its
 // log back included: once every context is detached, the last connection to close removes the
