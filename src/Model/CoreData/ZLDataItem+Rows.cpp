@@ -12,10 +12,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/store/FetchRequest.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 using platform::store::Ref;
@@ -29,6 +32,69 @@ struct ColumnTest
 {
     QString columnID;
     QSet<QString> texts;
+};
+
+// Counts of texts by their UTF-8 bytes, kept in one buffer and one open-addressed table: a
+// column of 10,000 different names needs no allocation per text, as a map of strings would.
+class TextCounts
+{
+public:
+    void add(const char *utf8, int size)
+    {
+        const size_t length = utf8 && size > 0 ? size_t(size) : 0;
+        if ((m_used + 1) * 2 > m_slots.size())
+            grow();
+        const size_t hash = qHashBits(utf8, length, 0);
+        for (size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+            Slot &slot = m_slots[at];
+            if (slot.count == 0) {
+                slot = Slot{hash, m_bytes.size(), length, 1};
+                m_bytes.append(utf8 ? utf8 : "", length);
+                ++m_used;
+                return;
+            }
+            if (slot.hash == hash && slot.size == length && std::memcmp(m_bytes.data() + slot.offset, utf8, length) == 0) {
+                ++slot.count;
+                return;
+            }
+        }
+    }
+
+    QHash<QString, int> toHash() const
+    {
+        QHash<QString, int> counts;
+        counts.reserve(qsizetype(m_used));
+        for (const Slot &slot : m_slots)
+            if (slot.count > 0)
+                counts[QString::fromUtf8(m_bytes.data() + slot.offset, qsizetype(slot.size))] += slot.count;
+        return counts;
+    }
+
+private:
+    struct Slot
+    {
+        size_t hash = 0;
+        size_t offset = 0;
+        size_t size = 0;
+        int count = 0;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(64, m_slots.size() * 2)));
+        for (const Slot &slot : old) {
+            if (slot.count == 0)
+                continue;
+            size_t at = slot.hash & (m_slots.size() - 1);
+            while (m_slots[at].count != 0)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::string m_bytes;
+    size_t m_used = 0;
 };
 
 // Every row's cells read in a few queries before a walk that looks at them all, instead of one
@@ -316,10 +382,8 @@ QHash<QString, QHash<QString, int>> ZLDataItem::countsForDistinctValuesInColumnI
     // opens, and a query per column a third of a second. The read sees the store only, so it
     // answers only when the context holds no unsaved changes.
     if (context && !context->hasChanges()) {
-        // Counted by their UTF-8 bytes: short texts need no allocation, and each distinct text
-        // becomes a QString once.
-        std::vector<std::unordered_map<std::string, int>> byColumn(size_t(columns.size()));
-        std::string text;
+        // Counted by their UTF-8 bytes, and each distinct text becomes a QString once.
+        std::vector<TextCounts> byColumn(size_t(columns.size()));
         platform::Error error;
         const QList<Ref<platform::store::ManagedObject>> owners(columns.cbegin(), columns.cend());
         const bool read = context->readMemberTexts(
@@ -327,18 +391,12 @@ QHash<QString, QHash<QString, int>> ZLDataItem::countsForDistinctValuesInColumnI
             [&](qsizetype column, const char *utf8, int size) {
                 if (column < 0 || size_t(column) >= byColumn.size())
                     return;
-                text.assign(utf8 ? utf8 : "", utf8 && size > 0 ? size_t(size) : 0);
-                ++byColumn[size_t(column)][text];
+                byColumn[size_t(column)].add(utf8, size);
             },
             &error);
         if (read) {
-            for (qsizetype i = 0; i < columns.size(); ++i) {
-                const std::unordered_map<std::string, int> &texts = byColumn[size_t(i)];
-                QHash<QString, int> &counts = result[columns[i]->columnID()];
-                counts.reserve(qsizetype(texts.size()));
-                for (const auto &[value, count] : texts)
-                    counts[QString::fromUtf8(value.data(), qsizetype(value.size()))] += count;
-            }
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                result[columns[i]->columnID()] = byColumn[size_t(i)].toHash();
             keep();
             return result;
         }

@@ -143,5 +143,30 @@ TEST_F(RowAggregatesTest, Counts_GroupedByTheStore_MatchTheWalkOverTheColumnsCel
     EXPECT_EQ(sorted(*changed), (QMap<QString, int>{{"x", 2}, {"y", 1}, {"z", 1}, {"", 2}, {"x ", 1}, {"é", 1}, {"e\u0301", 1}}));
 }
 
+// A column of many different texts, some long, each kept a few times: the store's grouping
+// grows as it reads and still counts each text once, under its own text.
+TEST_F(RowAggregatesTest, Counts_GroupedByTheStore_OfManyDifferentTexts)
+{
+    QList<std::pair<QString, QString>> cells;
+    QMap<QString, int> expected;
+    for (int i = 0; i < 1500; ++i) {
+        const int kind = i % 700;
+        const QString text = kind % 7 == 0 ? QStringLiteral("a long text past the short ones, number %1").arg(kind)
+                                           : QStringLiteral("v%1").arg(kind);
+        cells.append({text, QString::number(i)});
+        ++expected[text];
+    }
+    const Ref<ZLDataItem> item = itemWithRows(cells);
+    const QString itemID = item->dataItemID();
+    save();
+    main()->reset();
+    const Ref<ZLDataItem> stored = main()->fetchOne<ZLDataItem>(platform::store::Key("dataItemID") == itemID);
+    ASSERT_TRUE(stored);
+    const auto counts = stored->countsForDistinctValuesInColumnIDs({QStringLiteral("C1"), QStringLiteral("C2")});
+    EXPECT_EQ(sorted(counts.value("C1")), expected);
+    EXPECT_EQ(counts.value("C2").size(), 1500);
+    EXPECT_EQ(counts.value("C2").value("1499"), 1);
+}
+
 } // namespace
 } // namespace slicers
