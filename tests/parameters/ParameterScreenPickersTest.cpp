@@ -9,6 +9,7 @@
 #include "parameters/ParametrizedScreenViewController.h"
 #include "pickers/PickerTableHeaderView.h"
 #include "pickers/QRPickerViewController.h"
+#include "pickers/SearchPickerViewController.h"
 #include "pickers/SignatureViewController.h"
 #include "pickers/TablePickerViewController.h"
 #include "pickers/TextPickerViewController.h"
@@ -612,6 +613,24 @@ TEST_P(ParameterScreenPickersTest, SearchWithoutASalesforceToken_SignInFadesInOv
     harness.flush();
     EXPECT_EQ(presented(), nullptr);
     delete popUp.data();
+}
+
+// Contact: a row whose values come from a server search opens the search picker for its
+// parameter, choosing one value or several as the parameter allows.
+TEST_P(ParameterScreenPickersTest, Contact_OpensTheSearchPickerForItsParameter)
+{
+    open();
+    const auto contact = platform::store::ref_cast<ZLReportParameterizedParameter>(parameter("P_PRM_CONTACT"));
+    ASSERT_TRUE(contact && contact->searchSource());
+    ASSERT_TRUE(contact->isEnabled());
+    tapRow("P_PRM_CONTACT");
+    auto *navigation = dynamic_cast<kit::NavigationController *>(presented());
+    ASSERT_TRUE(navigation) << "a picker in its navigation controller";
+    ASSERT_FALSE(navigation->viewControllers().empty());
+    auto *picker = dynamic_cast<SearchPickerViewController *>(navigation->viewControllers().front().get());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->dataSourceParameter(), Ref<ZLParameter>(contact));
+    EXPECT_EQ(picker->isSingleSelect(), !contact->isMultiSelect());
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ParameterScreenPickersTest,

@@ -208,6 +208,19 @@ TEST_P(SettingsPanel, EveryActionReachesTheHost_WhichClosesThePanelFirst)
     EXPECT_EQ(host->actedAfterClose, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+TEST_P(SettingsPanel, MenuDone_ClosesThePanelWithoutAnAction)
+{
+    host->open();
+    harness.flush();
+    ASSERT_TRUE(panel());
+    SettingsTableViewController *menu = panel()->settingsMenu();
+    ASSERT_TRUE(menu);
+    menu->done();
+    harness.flush();
+    EXPECT_FALSE(panel());
+    EXPECT_TRUE(host->actions.empty());
+}
+
 TEST_P(SettingsPanel, WithoutADelegate_ActionsAreDropped)
 {
     auto panel = host->makePanel();
