@@ -13,6 +13,7 @@
 #include "Model/CoreData/ZLDataItemDC.h"
 #include "Model/CoreData/ZLDataItemSL.h"
 #include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRowDC.h"
 #include "Model/CoreData/ZLDIRowSL.h"
 #include "Model/CoreData/ZLReport.h"
@@ -50,12 +51,30 @@ constexpr int kRows = 10000;
 Ref<ZLReport> g_report;
 QJsonObject g_reply;
 
-void addCells(ZLDIRow &row, const QList<QPair<QString, QString>> &cells)
+// The item's columns, one per identifier, as the import stores them.
+QHash<QString, Ref<ZLDIColumn>> addColumns(ZLDataItem &item, const QStringList &columnIDs)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    QHash<QString, Ref<ZLDIColumn>> columns;
+    for (const QString &columnID : columnIDs) {
+        Ref<ZLDIColumn> column = main->insert<ZLDIColumn>();
+        column->setColumnID(columnID);
+        column->setName(QStringLiteral("Column ") + columnID);
+        column->setDataType(QStringLiteral("System.String"));
+        item.addColumnsObject(column.get());
+        columns.insert(columnID, column);
+    }
+    return columns;
+}
+
+// Each cell as the import stores it: its column's identifier, and linked to that column.
+void addCells(ZLDIRow &row, const QHash<QString, Ref<ZLDIColumn>> &columns, const QList<QPair<QString, QString>> &cells)
 {
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     for (const auto &[column, value] : cells) {
         Ref<ZLDICell> cell = main->insert<ZLDICell>();
         cell->setColumnID(column);
+        cell->setColumn(columns.value(column));
         cell->setValue(value);
         row.addCellsObject(cell.get());
     }
@@ -71,10 +90,13 @@ void fillStore()
         if (i == 0) {
             Ref<ZLReportSimleListParameter> list = main->insert<ZLReportSimleListParameter>();
             Ref<ZLDataItemSL> item = main->insert<ZLDataItemSL>();
+            item->setDataItemID(QStringLiteral("P0"));
+            item->setType(QStringLiteral("Simple List"));
+            const auto columns = addColumns(*item, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")});
             for (int r = 0; r < kRows; ++r) {
                 Ref<ZLDIRowSL> row = main->insert<ZLDIRowSL>();
                 row->setRowID(r);
-                addCells(*row, {{QStringLiteral("C1"), QString::number(r)}, {QStringLiteral("C2"), QStringLiteral("Purpose %1").arg(r)},
+                addCells(*row, columns, {{QStringLiteral("C1"), QString::number(r)}, {QStringLiteral("C2"), QStringLiteral("Purpose %1").arg(r)},
                                 {QStringLiteral("C3"), r % 100 == 0 ? QStringLiteral("1") : QStringLiteral("0")}});
                 item->addRowsObject(row.get());
             }
@@ -85,10 +107,14 @@ void fillStore()
         } else if (i == 1) {
             Ref<ZLReportDynamicCollectionParameter> collection = main->insert<ZLReportDynamicCollectionParameter>();
             Ref<ZLDataItemDC> item = main->insert<ZLDataItemDC>();
+            item->setDataItemID(QStringLiteral("P1"));
+            item->setType(QStringLiteral("Dynamic Collection"));
+            const auto columns = addColumns(*item, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"),
+                                                    QStringLiteral("C4"), QStringLiteral("C5")});
             for (int r = 0; r < kRows; ++r) {
                 Ref<ZLDIRowDC> row = main->insert<ZLDIRowDC>();
                 row->setRowID(r);
-                addCells(*row, {{QStringLiteral("C1"), QStringLiteral("R%1").arg(r % 40)}, {QStringLiteral("C2"), QStringLiteral("Region %1").arg(r % 40)},
+                addCells(*row, columns, {{QStringLiteral("C1"), QStringLiteral("R%1").arg(r % 40)}, {QStringLiteral("C2"), QStringLiteral("Region %1").arg(r % 40)},
                                 {QStringLiteral("C3"), QStringLiteral("S%1").arg(r)}, {QStringLiteral("C4"), QStringLiteral("Site %1").arg(r)},
                                 {QStringLiteral("C5"), QStringLiteral("0")}});
                 item->addRowsObject(row.get());
@@ -126,6 +152,27 @@ void fillStore()
                                 {QStringLiteral("C2"), QStringLiteral("Contact %1").arg(r)},
                                 {QStringLiteral("C3"), r % 50 == 0 ? QStringLiteral("1") : QStringLiteral("0")}});
     g_reply = QJsonObject{{QStringLiteral("Rows"), rows}};
+}
+
+// The lists read back from the store file hold what was stored, so the runs measure real values.
+void checkStoredLists()
+{
+    ZLCoreData::mainContext()->reset();
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R"));
+    const QList<Ref<ZLReportParameter>> parameters = report ? report->fullParametersArray() : QList<Ref<ZLReportParameter>>();
+    bool listRead = false;
+    bool collectionRead = false;
+    for (const Ref<ZLReportParameter> &parameter : parameters) {
+        const QList<ParameterListValue> list = ParameterListValues::listValues(*parameter);
+        if (list.size() == kRows)
+            listRead = list.at(7).itemID == QLatin1String("7") && list.at(7).itemName == QLatin1String("Purpose 7")
+                       && list.at(100).isDefault && !list.at(7).isDefault;
+        const QList<SourceListValue> collection = ParameterListValues::sourcelistValues(*parameter);
+        if (collection.size() == kRows)
+            collectionRead = collection.at(41).parentItemID == QLatin1String("R1") && collection.at(41).ItemName == QLatin1String("Site 41");
+    }
+    if (!listRead || !collectionRead)
+        qFatal("the benchmark's lists do not read back as stored");
 }
 
 // From the call to the completion, the main queue turning meanwhile as it does under the form.
@@ -238,6 +285,7 @@ int main(int argc, char **argv)
     StoreStack stack;
     StoreStack::setShared(&stack);
     fillStore();
+    checkStoredLists();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
