@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -43,6 +44,15 @@ public:
     platform::store::Ref<ZLDICell> cellForColumnRelationshipID(const QString &columnID) const;
     // The value of that one cell, or a null text.
     QString fixedColumnValue(const QString &columnID) const;
+    // Every row's fixedColumnValue for each of the identifiers, row after row (the value of row r
+    // for identifier c at r * columnIDs.size() + c), read for all the rows at once: from the
+    // store without an object per cell when it holds what the cells would show and the rows'
+    // cells are not read already, else through the cells, read in a few queries.
+    static QList<QString> fixedColumnValues(const QList<platform::store::Ref<ZLDIRow>> &rows, const QStringList &columnIDs);
+
+protected:
+    // The fixed-column text that makes a row a default: only "1".
+    static bool isDefaultValue(const QString &value) { return value == QLatin1String("1"); }
 
 private:
     struct Entry
@@ -65,6 +75,10 @@ private:
         std::vector<Entry> entries;
     };
     const Index &index() const;
+    bool indexIsCurrent() const;
+    // fixedColumnValues from the store; false, with nothing read, when it cannot answer so.
+    static bool readFixedColumnValues(const QList<platform::store::Ref<ZLDIRow>> &rows, const QStringList &columnIDs,
+                                      QList<QString> &values);
 
     mutable std::unique_ptr<Index> m_index;
 };

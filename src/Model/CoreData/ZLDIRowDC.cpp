@@ -1,7 +1,29 @@
 #include "Model/CoreData/ZLDIRowDC.h"
 
-QString ZLDIRowDC::parentID() const { return fixedColumnValue(QStringLiteral("C1")); }
-QString ZLDIRowDC::parentName() const { return fixedColumnValue(QStringLiteral("C2")); }
-QString ZLDIRowDC::itemID() const { return fixedColumnValue(QStringLiteral("C3")); }
-QString ZLDIRowDC::itemName() const { return fixedColumnValue(QStringLiteral("C4")); }
-bool ZLDIRowDC::isDefault() const { return fixedColumnValue(QStringLiteral("C5")) == QLatin1String("1"); }
+namespace {
+
+// The columns of the fields, in the order of Fields.
+const QStringList &collectionColumns()
+{
+    static const QStringList columns{QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"), QStringLiteral("C4"),
+                                     QStringLiteral("C5")};
+    return columns;
+}
+
+} // namespace
+
+QString ZLDIRowDC::parentID() const { return fixedColumnValue(collectionColumns().at(0)); }
+QString ZLDIRowDC::parentName() const { return fixedColumnValue(collectionColumns().at(1)); }
+QString ZLDIRowDC::itemID() const { return fixedColumnValue(collectionColumns().at(2)); }
+QString ZLDIRowDC::itemName() const { return fixedColumnValue(collectionColumns().at(3)); }
+bool ZLDIRowDC::isDefault() const { return isDefaultValue(fixedColumnValue(collectionColumns().at(4))); }
+
+QList<ZLDIRowDC::Fields> ZLDIRowDC::fieldsOfRows(const QList<platform::store::Ref<ZLDIRowDC>> &rows)
+{
+    const QList<QString> values = fixedColumnValues(QList<platform::store::Ref<ZLDIRow>>(rows.cbegin(), rows.cend()), collectionColumns());
+    QList<Fields> fields;
+    fields.reserve(rows.size());
+    for (qsizetype at = 0; at < values.size(); at += 5)
+        fields.append(Fields{values.at(at), values.at(at + 1), values.at(at + 2), values.at(at + 3), isDefaultValue(values.at(at + 4))});
+    return fields;
+}
