@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using platform::store::Ref;
@@ -253,17 +254,32 @@ void bareListLoop(benchmark::State &state)
         benchmark::DoNotOptimize(bareLoop());
 }
 
-double medianMicroseconds(qsizetype (*run)(), int rounds)
+double microseconds(qsizetype (*run)())
 {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(run());
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-    }
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(run());
+    return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The median time of each loop, their runs taken in turn: a change of the machine's load
+// while they run meets both loops alike, where a block of runs of one and then of the other
+// could each meet another machine.
+std::pair<double, double> interleavedMedians(qsizetype (*first)(), qsizetype (*second)(), int rounds)
+{
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int i = 0; i < rounds; ++i) {
+        firstTimes.push_back(microseconds(first));
+        secondTimes.push_back(microseconds(second));
+    }
+    return {median(std::move(firstTimes)), median(std::move(secondTimes))};
 }
 
 } // namespace
@@ -291,17 +307,15 @@ int main(int argc, char **argv)
         return 1;
     bench::Runs runs = bench::collectAgainstGoals({{"buildReport", 150}, {"buildReportWarm", 150}});
     benchmark::Shutdown();
-    // Interleaved rounds, so both loops meet the same machine.
+    // Interleaved runs, so both loops meet the same machine.
     std::vector<double> ratios;
     for (int round = 0; round < 5; ++round) {
-        const double parsed = medianMicroseconds(parseReply, 21);
-        const double bare = medianMicroseconds(bareLoop, 21);
+        const auto [parsed, bare] = interleavedMedians(parseReply, bareLoop, 21);
         ratios.push_back(parsed / bare);
         std::printf("round %d: list reply %.1f us, bare loop %.1f us, ratio %.2f\n", round + 1, parsed, bare, parsed / bare);
         runs.add("list reply vs bare loop", parsed / bare, 1.5, true);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("median ratio %.2f\n", ratios[ratios.size() / 2]);
+    std::printf("median ratio %.2f\n", median(ratios));
     runs.print();
     g_report = nullptr;
     StoreStack::setShared(nullptr);
