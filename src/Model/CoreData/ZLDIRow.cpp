@@ -29,6 +29,11 @@ quint64 cellsGeneration(const platform::store::Context &context, const platform:
     return std::max(context.changeGeneration(cells), context.changeGeneration(columns));
 }
 
+quint64 cellsGeneration(const platform::store::Context &context)
+{
+    return cellsGeneration(context, context.model().entity(ZLDICell::entityName()), context.model().entity(ZLDIColumn::entityName()));
+}
+
 } // namespace
 
 bool ZLDIRow::indexIsCurrent() const
@@ -123,7 +128,7 @@ QString ZLDIRow::fixedColumnValue(const QString &columnID) const
 QList<QString> ZLDIRow::fixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const QStringList &columnIDs)
 {
     QList<QString> values(rows.size() * columnIDs.size());
-    if (values.isEmpty() || readFixedColumnValues(rows, columnIDs, values))
+    if (values.isEmpty() || keptFixedColumnValues(rows, columnIDs, values) || readFixedColumnValues(rows, columnIDs, values))
         return values;
     if (rows.first())
         if (platform::store::Context *context = rows.first()->managedObjectContext())
@@ -133,6 +138,25 @@ QList<QString> ZLDIRow::fixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const
         for (const QString &columnID : columnIDs)
             values[at++] = row ? row->fixedColumnValue(columnID) : QString();
     return values;
+}
+
+bool ZLDIRow::keptFixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const QStringList &columnIDs, QList<QString> &values)
+{
+    const platform::store::Context *context = rows.first() ? rows.first()->managedObjectContext() : nullptr;
+    if (!context)
+        return false;
+    const quint64 generation = cellsGeneration(*context);
+    for (const Ref<ZLDIRow> &row : rows) {
+        const StoredValues *kept = row ? row->m_storedValues.get() : nullptr;
+        if (!kept || kept->context != context || row->managedObjectContext() != context || kept->generation != generation
+            || kept->columnIDs != columnIDs)
+            return false;
+    }
+    qsizetype at = 0;
+    for (const Ref<ZLDIRow> &row : rows)
+        for (const QString &value : std::as_const(row->m_storedValues->values))
+            values[at++] = value;
+    return true;
 }
 
 bool ZLDIRow::readFixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const QStringList &columnIDs, QList<QString> &values)
@@ -200,12 +224,14 @@ bool ZLDIRow::readFixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const QStri
             values[qsizetype(at)] = QString();
         found[at] = std::min<quint8>(found[at], 2);
     }
-    // A row given again has the values of its first place.
+    // A row given again has the values of its first place; each row keeps its own.
+    const quint64 generation = cellsGeneration(*context);
     QHash<const ZLDIRow *, qsizetype> firstPlaces;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const auto first = firstPlaces.constFind(rows[r].get());
         if (first == firstPlaces.cend()) {
             firstPlaces.insert(rows[r].get(), r);
+            rows[r]->m_storedValues.reset(new StoredValues{generation, context, columnIDs, values.mid(r * width, width)});
             continue;
         }
         for (qsizetype c = 0; c < width; ++c)

@@ -74,11 +74,26 @@ private:
         const platform::store::EntityDescription *columnEntity = nullptr;
         std::vector<Entry> entries;
     };
+    // The fixed-column values last read from the store for some identifiers, kept while the
+    // row's cells and their columns stay as they were, as the index is kept.
+    struct StoredValues
+    {
+        quint64 generation = 0;
+        const platform::store::Context *context = nullptr;
+        QStringList columnIDs;
+        QList<QString> values;
+    };
     const Index &index() const;
     bool indexIsCurrent() const;
-    // fixedColumnValues from the store; false, with nothing read, when it cannot answer so.
+    // fixedColumnValues as every row kept them from its last read from the store; false when
+    // one has not kept them or they may be stale.
+    static bool keptFixedColumnValues(const QList<platform::store::Ref<ZLDIRow>> &rows, const QStringList &columnIDs,
+                                      QList<QString> &values);
+    // fixedColumnValues from the store, kept by each row; false, with nothing read, when the
+    // store cannot answer so.
     static bool readFixedColumnValues(const QList<platform::store::Ref<ZLDIRow>> &rows, const QStringList &columnIDs,
                                       QList<QString> &values);
 
     mutable std::unique_ptr<Index> m_index;
+    mutable std::unique_ptr<StoredValues> m_storedValues;
 };

@@ -342,5 +342,37 @@ TEST_F(FixedColumnValuesTest, UnsavedChangesOfCellsRowsAndColumns_Show)
     }
 }
 
+TEST_F(FixedColumnValuesTest, ReadAgain_AreKeptUntilACellOrColumnChanges)
+{
+    const QList<Ref<ZLDIRow>> rows = storedRows();
+    ASSERT_EQ(rows.size(), 6);
+    const QList<QString> first = ZLDIRow::fixedColumnValues(rows, ids);
+    // Other values and entities may change; the rows answer as before, still without cells.
+    rows.at(0)->setRowID(11);
+    rows.at(0)->dataItem()->setDataItemID(QStringLiteral("DI2"));
+    EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, ids), first);
+    EXPECT_EQ(cellObjects(), 0);
+    // Other identifiers are read for themselves.
+    EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, {QStringLiteral("K1")}).at(4), QStringLiteral("under K1"));
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        qsizetype at;
+        QString shows;
+    } cases[] = {
+        {"a cell's value", [&] { rows.at(1)->DIcellForDIcolumnID("C1")->setValue("changed"); }, 3, "changed"},
+        {"a column's identifier", [&] { rows.at(0)->dataItem()->DIcolumnWithID("C2")->setColumnID("C9"); }, 1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const QList<QString> values = ZLDIRow::fixedColumnValues(rows, ids);
+        EXPECT_EQ(values.at(c.at), c.shows);
+        EXPECT_EQ(values, eachRowsOwn(rows));
+    }
+}
+
 } // namespace
 } // namespace dataitems
