@@ -53,6 +53,18 @@ public:
 protected:
     // The fixed-column text that makes a row a default: only "1".
     static bool isDefaultValue(const QString &value) { return value == QLatin1String("1"); }
+    // fixedColumnValues of rows of one kind, each row's values (a pointer to the first, in the
+    // order of `columnIDs`) made into one record by `make`.
+    template <class Record, class Row, class Make>
+    static QList<Record> recordsOfRows(const QList<platform::store::Ref<Row>> &rows, const QStringList &columnIDs, const Make &make)
+    {
+        const QList<QString> values = fixedColumnValues(QList<platform::store::Ref<ZLDIRow>>(rows.cbegin(), rows.cend()), columnIDs);
+        QList<Record> records;
+        records.reserve(rows.size());
+        for (qsizetype at = 0; at < values.size(); at += columnIDs.size())
+            records.append(make(values.constData() + at));
+        return records;
+    }
 
 private:
     struct Entry

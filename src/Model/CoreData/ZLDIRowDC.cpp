@@ -20,10 +20,5 @@ bool ZLDIRowDC::isDefault() const { return isDefaultValue(fixedColumnValue(colle
 
 QList<ZLDIRowDC::Fields> ZLDIRowDC::fieldsOfRows(const QList<platform::store::Ref<ZLDIRowDC>> &rows)
 {
-    const QList<QString> values = fixedColumnValues(QList<platform::store::Ref<ZLDIRow>>(rows.cbegin(), rows.cend()), collectionColumns());
-    QList<Fields> fields;
-    fields.reserve(rows.size());
-    for (qsizetype at = 0; at < values.size(); at += 5)
-        fields.append(Fields{values.at(at), values.at(at + 1), values.at(at + 2), values.at(at + 3), isDefaultValue(values.at(at + 4))});
-    return fields;
+    return recordsOfRows<Fields>(rows, collectionColumns(), [](const QString *value) { return Fields{value[0], value[1], value[2], value[3], isDefaultValue(value[4])}; });
 }

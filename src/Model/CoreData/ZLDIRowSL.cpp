@@ -17,10 +17,5 @@ bool ZLDIRowSL::isDefault() const { return isDefaultValue(fixedColumnValue(simpl
 
 QList<ZLDIRowSL::Fields> ZLDIRowSL::fieldsOfRows(const QList<platform::store::Ref<ZLDIRowSL>> &rows)
 {
-    const QList<QString> values = fixedColumnValues(QList<platform::store::Ref<ZLDIRow>>(rows.cbegin(), rows.cend()), simpleListColumns());
-    QList<Fields> fields;
-    fields.reserve(rows.size());
-    for (qsizetype at = 0; at < values.size(); at += 3)
-        fields.append(Fields{values.at(at), values.at(at + 1), isDefaultValue(values.at(at + 2))});
-    return fields;
+    return recordsOfRows<Fields>(rows, simpleListColumns(), [](const QString *value) { return Fields{value[0], value[1], isDefaultValue(value[2])}; });
 }

@@ -642,20 +642,19 @@ QStringList readTitles(Context &context, const QList<Ref<Library>> &owners, bool
     return result;
 }
 
-} // namespace
-
-TEST(Context, MemberTextsOfManyOwnersAreTheTextsTheirSetsHold)
+// Four libraries, L0 to L3, and 14,000 books among them, saved: members of the first three
+// written close together for more than one slice of keys, then a long stretch of library 3's
+// (never asked about), then members scattered among others; some books belong to none. Titles
+// from `texts` in turn; some books are novels, some have pages and a date. Answers how many
+// books the first three libraries hold.
+int shelveManyBooks(Context &writer, const QStringList &texts)
 {
-    Stack stack;
-    Context &writer = *stack.main;
     QList<Ref<Library>> libraries;
     for (int l = 0; l < 4; ++l) {
         Ref<Library> library = writer.insert<Library>();
         library->setName(QStringLiteral("L%1").arg(l));
         libraries.append(library);
     }
-    const QStringList texts{QString(), QStringLiteral(""), QStringLiteral("Dune"), QStringLiteral("dune"), QStringLiteral("\u00e9t\u00e9"),
-                            QStringLiteral("e\u0301"), QString(300, QLatin1Char('x'))};
     int n = 0;
     int members = 0;
     const auto addBooks = [&](int count, int every, bool novels) {
@@ -664,7 +663,10 @@ TEST(Context, MemberTextsOfManyOwnersAreTheTextsTheirSetsHold)
             const QString &title = texts[n % texts.size()];
             if (!title.isNull())
                 book->setTitle(title);
-            // Library 3 is never asked about; some books belong to none.
+            if (n % 3 != 0)
+                book->setPages(n);
+            if (n % 4 == 0)
+                book->setPublished(QDateTime::fromMSecsSinceEpoch(1700000000000 + n, Qt::UTC));
             if (n % 13 == 0)
                 continue;
             const bool member = i % every == 0;
@@ -672,19 +674,34 @@ TEST(Context, MemberTextsOfManyOwnersAreTheTextsTheirSetsHold)
             book->setLibrary(libraries[member ? n % 3 : 3]);
         }
     };
-    // Members written close together for more than one slice of keys, then a long stretch of
-    // others, then members scattered among others.
     addBooks(6000, 1, true);
     addBooks(5000, 1000000, false);
     addBooks(3000, 37, true);
-    ASSERT_TRUE(writer.save());
+    EXPECT_TRUE(writer.save());
+    return members;
+}
 
-    auto reader = stack.newContext();
+// Libraries 2, 0 and 1 as another context reads them, library 0 given again at the end: an
+// owner given twice counts at its first place.
+QList<Ref<Library>> askedLibraries(Context &reader)
+{
     QList<Ref<Library>> asked;
     for (int l : {2, 0, 1})
-        asked.append(reader->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("L%1").arg(l)));
-    // An owner given twice counts at its first place.
+        asked.append(reader.fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("L%1").arg(l)));
     asked.append(asked[1]);
+    return asked;
+}
+
+} // namespace
+
+TEST(Context, MemberTextsOfManyOwnersAreTheTextsTheirSetsHold)
+{
+    Stack stack;
+    const QStringList texts{QString(), QStringLiteral(""), QStringLiteral("Dune"), QStringLiteral("dune"), QStringLiteral("\u00e9t\u00e9"),
+                            QStringLiteral("e\u0301"), QString(300, QLatin1Char('x'))};
+    const int members = shelveManyBooks(*stack.main, texts);
+    auto reader = stack.newContext();
+    const QList<Ref<Library>> asked = askedLibraries(*reader);
     const QStringList read = readTitles(*reader, asked);
     EXPECT_EQ(read.size(), members);
     EXPECT_EQ(read, walkedTitles(asked));
@@ -823,47 +840,15 @@ QStringList walkedTitleLines(const QList<Ref<Library>> &owners)
 TEST(Context, MemberValuesOfManyOwnersAreWhatTheirObjectsShow)
 {
     Stack stack;
-    Context &writer = *stack.main;
-    QList<Ref<Library>> libraries;
-    for (int l = 0; l < 4; ++l) {
-        Ref<Library> library = writer.insert<Library>();
-        library->setName(QStringLiteral("L%1").arg(l));
-        libraries.append(library);
-    }
     const QStringList texts{QString(), QStringLiteral(""), QStringLiteral("Dune"), QStringLiteral("\u00e9t\u00e9"), QString(300, QLatin1Char('x'))};
-    int n = 0;
-    const auto addBooks = [&](int count, int every, bool novels) {
-        for (int i = 0; i < count; ++i, ++n) {
-            Ref<Book> book = novels && n % 7 == 0 ? Ref<Book>(writer.insert<Novel>()) : writer.insert<Book>();
-            if (const QString &title = texts[n % texts.size()]; !title.isNull())
-                book->setTitle(title);
-            if (n % 3 != 0)
-                book->setPages(n);
-            if (n % 4 == 0)
-                book->setPublished(QDateTime::fromMSecsSinceEpoch(1700000000000 + n, Qt::UTC));
-            // Library 3 is never asked about; some books belong to none.
-            if (n % 11 == 0)
-                continue;
-            book->setLibrary(libraries[i % every == 0 ? n % 3 : 3]);
-        }
-    };
-    // Members close together for more than one slice of keys, then a long stretch of others,
-    // then members scattered among others.
-    addBooks(5000, 1, true);
-    addBooks(5000, 1000000, false);
-    addBooks(2000, 29, true);
-    ASSERT_TRUE(writer.save());
-
+    const int members = shelveManyBooks(*stack.main, texts);
     auto reader = stack.newContext();
-    QList<Ref<Library>> asked;
-    for (int l : {2, 0, 1})
-        asked.append(reader->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("L%1").arg(l)));
-    // An owner given twice counts at its first place; one not given at all is read as nothing.
-    asked.append(asked[1]);
+    QList<Ref<Library>> asked = askedLibraries(*reader);
+    // One not given at all is read as nothing.
     asked.insert(1, Ref<Library>());
     EXPECT_TRUE(reader->storeShowsMembers(QList<Ref<ManagedObject>>(asked.cbegin(), asked.cend()), QStringLiteral("books"), kBookMembers));
     const QStringList read = readMembers(*reader, asked);
-    EXPECT_GT(read.size(), 4000);
+    EXPECT_EQ(read.size(), members);
     EXPECT_EQ(read, walkedMembers(asked));
 }
 
