@@ -279,6 +279,16 @@ protected:
         return values;
     }
 
+    // Runs `work` in the background context and saves it, as the import does, until the main
+    // context has merged the save.
+    static void inBackground(const std::function<void(platform::store::Context &)> &work)
+    {
+        std::optional<bool> saved;
+        ZLCoreData::perfomOnBackContextAndSave([work] { work(*ZLCoreData::backgroundContext()); }, [&saved](bool ok) { saved = ok; }, false);
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&saved] { return saved.has_value(); }, 10000));
+        ASSERT_TRUE(*saved);
+    }
+
     static qsizetype cellObjects()
     {
         qsizetype cells = 0;
@@ -354,6 +364,8 @@ TEST_F(FixedColumnValuesTest, ReadAgain_AreKeptUntilACellOrColumnChanges)
     EXPECT_EQ(cellObjects(), 0);
     // Other identifiers are read for themselves.
     EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, {QStringLiteral("K1")}).at(4), QStringLiteral("under K1"));
+    EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, ids), first);
+    EXPECT_EQ(cellObjects(), 0);
 
     const struct
     {
@@ -362,6 +374,26 @@ TEST_F(FixedColumnValuesTest, ReadAgain_AreKeptUntilACellOrColumnChanges)
         qsizetype at;
         QString shows;
     } cases[] = {
+        // What an import saves in the background reaches the main context by its merge.
+        {"a cell's value saved in the background",
+         [] {
+             inBackground([](platform::store::Context &back) {
+                 back.fetchOne<ZLDICell>(platform::store::Key(ZLDICell::Keys::value) == QStringLiteral("kept"))->setValue("imported");
+             });
+         },
+         13, "imported"},
+        {"a cell added in the background",
+         [] {
+             inBackground([](platform::store::Context &back) {
+                 const Ref<ZLDICell> linked = back.fetchOne<ZLDICell>(platform::store::Key(ZLDICell::Keys::value) == QStringLiteral("b"));
+                 Ref<ZLDICell> cell = back.insert<ZLDICell>();
+                 cell->setColumnID(QStringLiteral("C2"));
+                 cell->setValue(QStringLiteral("arrived"));
+                 cell->setColumn(linked->column());
+                 cell->setRow(back.fetchOne<ZLDIRow>(platform::store::Key(ZLDIRow::Keys::rowID) == 6));
+             });
+         },
+         16, "arrived"},
         {"a cell's value", [&] { rows.at(1)->DIcellForDIcolumnID("C1")->setValue("changed"); }, 3, "changed"},
         {"a column's identifier", [&] { rows.at(0)->dataItem()->DIcolumnWithID("C2")->setColumnID("C9"); }, 1, {}},
     };
