@@ -13,6 +13,7 @@
 #include "Model/CoreData/ZLDataItemDC.h"
 #include "Model/CoreData/ZLDataItemSL.h"
 #include "Model/CoreData/ZLDICell.h"
+#include "Model/CoreData/ZLDIColumn.h"
 #include "Model/CoreData/ZLDIRowDC.h"
 #include "Model/CoreData/ZLDIRowSL.h"
 #include "Model/CoreData/ZLReport.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 using platform::store::Ref;
@@ -50,12 +52,30 @@ constexpr int kRows = 10000;
 Ref<ZLReport> g_report;
 QJsonObject g_reply;
 
-void addCells(ZLDIRow &row, const QList<QPair<QString, QString>> &cells)
+// The item's columns, one per identifier, as the import stores them.
+QHash<QString, Ref<ZLDIColumn>> addColumns(ZLDataItem &item, const QStringList &columnIDs)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    QHash<QString, Ref<ZLDIColumn>> columns;
+    for (const QString &columnID : columnIDs) {
+        Ref<ZLDIColumn> column = main->insert<ZLDIColumn>();
+        column->setColumnID(columnID);
+        column->setName(QStringLiteral("Column ") + columnID);
+        column->setDataType(QStringLiteral("System.String"));
+        item.addColumnsObject(column.get());
+        columns.insert(columnID, column);
+    }
+    return columns;
+}
+
+// Each cell as the import stores it: its column's identifier, and linked to that column.
+void addCells(ZLDIRow &row, const QHash<QString, Ref<ZLDIColumn>> &columns, const QList<QPair<QString, QString>> &cells)
 {
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     for (const auto &[column, value] : cells) {
         Ref<ZLDICell> cell = main->insert<ZLDICell>();
         cell->setColumnID(column);
+        cell->setColumn(columns.value(column));
         cell->setValue(value);
         row.addCellsObject(cell.get());
     }
@@ -71,10 +91,13 @@ void fillStore()
         if (i == 0) {
             Ref<ZLReportSimleListParameter> list = main->insert<ZLReportSimleListParameter>();
             Ref<ZLDataItemSL> item = main->insert<ZLDataItemSL>();
+            item->setDataItemID(QStringLiteral("P0"));
+            item->setType(QStringLiteral("Simple List"));
+            const auto columns = addColumns(*item, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")});
             for (int r = 0; r < kRows; ++r) {
                 Ref<ZLDIRowSL> row = main->insert<ZLDIRowSL>();
                 row->setRowID(r);
-                addCells(*row, {{QStringLiteral("C1"), QString::number(r)}, {QStringLiteral("C2"), QStringLiteral("Purpose %1").arg(r)},
+                addCells(*row, columns, {{QStringLiteral("C1"), QString::number(r)}, {QStringLiteral("C2"), QStringLiteral("Purpose %1").arg(r)},
                                 {QStringLiteral("C3"), r % 100 == 0 ? QStringLiteral("1") : QStringLiteral("0")}});
                 item->addRowsObject(row.get());
             }
@@ -85,10 +108,14 @@ void fillStore()
         } else if (i == 1) {
             Ref<ZLReportDynamicCollectionParameter> collection = main->insert<ZLReportDynamicCollectionParameter>();
             Ref<ZLDataItemDC> item = main->insert<ZLDataItemDC>();
+            item->setDataItemID(QStringLiteral("P1"));
+            item->setType(QStringLiteral("Dynamic Collection"));
+            const auto columns = addColumns(*item, {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"),
+                                                    QStringLiteral("C4"), QStringLiteral("C5")});
             for (int r = 0; r < kRows; ++r) {
                 Ref<ZLDIRowDC> row = main->insert<ZLDIRowDC>();
                 row->setRowID(r);
-                addCells(*row, {{QStringLiteral("C1"), QStringLiteral("R%1").arg(r % 40)}, {QStringLiteral("C2"), QStringLiteral("Region %1").arg(r % 40)},
+                addCells(*row, columns, {{QStringLiteral("C1"), QStringLiteral("R%1").arg(r % 40)}, {QStringLiteral("C2"), QStringLiteral("Region %1").arg(r % 40)},
                                 {QStringLiteral("C3"), QStringLiteral("S%1").arg(r)}, {QStringLiteral("C4"), QStringLiteral("Site %1").arg(r)},
                                 {QStringLiteral("C5"), QStringLiteral("0")}});
                 item->addRowsObject(row.get());
@@ -126,6 +153,27 @@ void fillStore()
                                 {QStringLiteral("C2"), QStringLiteral("Contact %1").arg(r)},
                                 {QStringLiteral("C3"), r % 50 == 0 ? QStringLiteral("1") : QStringLiteral("0")}});
     g_reply = QJsonObject{{QStringLiteral("Rows"), rows}};
+}
+
+// The lists read back from the store file hold what was stored, so the runs measure real values.
+void checkStoredLists()
+{
+    ZLCoreData::mainContext()->reset();
+    const Ref<ZLReport> report = ZLCoreData::reportWithID(QStringLiteral("R"));
+    const QList<Ref<ZLReportParameter>> parameters = report ? report->fullParametersArray() : QList<Ref<ZLReportParameter>>();
+    bool listRead = false;
+    bool collectionRead = false;
+    for (const Ref<ZLReportParameter> &parameter : parameters) {
+        const QList<ParameterListValue> list = ParameterListValues::listValues(*parameter);
+        if (list.size() == kRows)
+            listRead = list.at(7).itemID == QLatin1String("7") && list.at(7).itemName == QLatin1String("Purpose 7")
+                       && list.at(100).isDefault && !list.at(7).isDefault;
+        const QList<SourceListValue> collection = ParameterListValues::sourcelistValues(*parameter);
+        if (collection.size() == kRows)
+            collectionRead = collection.at(41).parentItemID == QLatin1String("R1") && collection.at(41).ItemName == QLatin1String("Site 41");
+    }
+    if (!listRead || !collectionRead)
+        qFatal("the benchmark's lists do not read back as stored");
 }
 
 // From the call to the completion, the main queue turning meanwhile as it does under the form.
@@ -206,17 +254,32 @@ void bareListLoop(benchmark::State &state)
         benchmark::DoNotOptimize(bareLoop());
 }
 
-double medianMicroseconds(qsizetype (*run)(), int rounds)
+double microseconds(qsizetype (*run)())
 {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(run());
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-    }
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(run());
+    return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The median time of each loop, their runs taken in turn: a change of the machine's load
+// while they run meets both loops alike, where a block of runs of one and then of the other
+// could each meet another machine.
+std::pair<double, double> interleavedMedians(qsizetype (*first)(), qsizetype (*second)(), int rounds)
+{
+    std::vector<double> firstTimes;
+    std::vector<double> secondTimes;
+    for (int i = 0; i < rounds; ++i) {
+        firstTimes.push_back(microseconds(first));
+        secondTimes.push_back(microseconds(second));
+    }
+    return {median(std::move(firstTimes)), median(std::move(secondTimes))};
 }
 
 } // namespace
@@ -238,22 +301,21 @@ int main(int argc, char **argv)
     StoreStack stack;
     StoreStack::setShared(&stack);
     fillStore();
+    checkStoredLists();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::Runs runs = bench::collectAgainstGoals({{"buildReport", 150}, {"buildReportWarm", 150}});
     benchmark::Shutdown();
-    // Interleaved rounds, so both loops meet the same machine.
+    // Interleaved runs, so both loops meet the same machine.
     std::vector<double> ratios;
     for (int round = 0; round < 5; ++round) {
-        const double parsed = medianMicroseconds(parseReply, 21);
-        const double bare = medianMicroseconds(bareLoop, 21);
+        const auto [parsed, bare] = interleavedMedians(parseReply, bareLoop, 21);
         ratios.push_back(parsed / bare);
         std::printf("round %d: list reply %.1f us, bare loop %.1f us, ratio %.2f\n", round + 1, parsed, bare, parsed / bare);
         runs.add("list reply vs bare loop", parsed / bare, 1.5, true);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("median ratio %.2f\n", ratios[ratios.size() / 2]);
+    std::printf("median ratio %.2f\n", median(ratios));
     runs.print();
     g_report = nullptr;
     StoreStack::setShared(nullptr);

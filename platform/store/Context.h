@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace platform {
 struct Notification;
 }
@@ -155,6 +157,49 @@ public:
     using MemberTextVisitor = std::function<void(qsizetype owner, const char *text, int size)>;
     [[nodiscard]] bool readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
                                        const QString &attributeName, const MemberTextVisitor &visit, Error *error = nullptr);
+    // One member as readMemberValues reads it, valid during its visit only: its key and the
+    // stored values of the members asked for, by their place in that list.
+    class StoredMember
+    {
+    public:
+        qint64 key() const;
+        // An attribute as the object would answer it; invalid for none.
+        QVariant value(int member) const;
+        // A text attribute as the object would answer it (null for none), from the stored
+        // bytes without an intermediate value.
+        QString text(int member) const;
+        // A to-one relationship's destination key as stored; 0 for none.
+        qint64 toOneKey(int member) const;
+
+    private:
+        friend class Context;
+        StoredMember(sqlite3_stmt *statement, const std::vector<const AttributeDescription *> &attributes)
+            : m_statement(statement), m_attributes(attributes)
+        {
+        }
+        sqlite3_stmt *m_statement;
+        // Per member asked for: its attribute, or null for a to-one relationship.
+        const std::vector<const AttributeDescription *> &m_attributes;
+    };
+    using MemberVisitor = std::function<void(qsizetype owner, const StoredMember &member)>;
+    // The stored values of some attributes and to-one relationships (`memberNames`, of the
+    // relationship's destination entity) of every member of a to-many relationship, for many
+    // owners of one entity at once, without making objects: `visit` runs once per member with
+    // its owner's position in `owners` (the first where it is given twice), in no particular
+    // order. It reads the store alone: only where storeShowsMembers says so is that what the
+    // objects show (a caller walks the objects otherwise). Inserted owners and those of other
+    // contexts are passed over; a child context, a many-to-many or to-one relationship and a
+    // name that is no attribute or to-one relationship of the members answer an error. False
+    // with `error` set when the store cannot be read; `visit` may have run for some members by
+    // then. `visit` does not use this context.
+    [[nodiscard]] bool readMemberValues(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
+                                        const QStringList &memberNames, const MemberVisitor &visit, Error *error = nullptr);
+    // Whether readMemberValues for these owners reads what walking their objects would: the
+    // context is over the store itself, no store write waits for its next save, none of the
+    // owners is deleted, and no object of the members' entities (their inheritance root) or of
+    // the named to-one relationships' destinations has an unsaved change here.
+    bool storeShowsMembers(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
+                           const QStringList &memberNames) const;
     // One map per object (or per distinct combination) holding the request's properties.
     [[nodiscard]] QList<QVariantMap> executeDictionaryFetchRequest(const FetchRequest &request, Error *error = nullptr);
 

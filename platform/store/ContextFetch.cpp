@@ -526,8 +526,93 @@ private:
 
 } // namespace
 
+qint64 Context::StoredMember::key() const
+{
+    return sqlite3_column_int64(m_statement, 1);
+}
+
+QVariant Context::StoredMember::value(int member) const
+{
+    const AttributeDescription *attribute = m_attributes.at(size_t(member));
+    if (!attribute)
+        return {};
+    return RowReader::typedValue(m_statement, member + 2, *attribute);
+}
+
+QString Context::StoredMember::text(int member) const
+{
+    const int column = member + 2;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+    default:
+        return value(member).toString();
+    }
+}
+
+qint64 Context::StoredMember::toOneKey(int member) const
+{
+    if (m_attributes.at(size_t(member)))
+        return 0;
+    // No destination reads as 0, which is no object's key.
+    return sqlite3_column_int64(m_statement, member + 2);
+}
+
+bool Context::storeShowsMembers(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
+                                const QStringList &memberNames) const
+{
+    checkQueue();
+    if (m_parent || m_detached || !m_storeWrites.empty())
+        return false;
+    const EntityDescription *member = nullptr;
+    for (const Ref<ManagedObject> &owner : owners) {
+        if (!owner)
+            continue;
+        if (owner->m_deleted)
+            return false;
+        if (!member)
+            if (const RelationshipDescription *r = owner->m_entity->relationship(relationshipName); r && r->destination)
+                member = r->destination;
+    }
+    if (!member)
+        return true;
+    if (!rootIsUnchanged(member))
+        return false;
+    for (const QString &name : memberNames)
+        if (const RelationshipDescription *r = member->relationship(name); r && r->destination && !rootIsUnchanged(r->destination))
+            return false;
+    return true;
+}
+
 bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
                               const QString &attributeName, const MemberTextVisitor &visit, Error *error)
+{
+    checkQueue();
+    if (owners.isEmpty())
+        return true;
+    const auto given = std::find_if(owners.cbegin(), owners.cend(), [](const Ref<ManagedObject> &o) { return bool(o); });
+    if (given == owners.cend())
+        return true;
+    const RelationshipDescription *r = (*given)->m_entity->relationship(relationshipName);
+    const AttributeDescription *attribute = r && r->destination ? r->destination->attribute(attributeName) : nullptr;
+    if (r && r->destination && (!attribute || attribute->type != AttributeType::String)) {
+        setError(error, requestError(QStringLiteral("%1 is not a text attribute of %2").arg(attributeName, r->destination->name())));
+        return false;
+    }
+    return readMemberValues(
+        owners, relationshipName, {attributeName},
+        [&](qsizetype owner, const StoredMember &member) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(member.m_statement, 2));
+            visit(owner, text, text ? sqlite3_column_bytes(member.m_statement, 2) : 0);
+        },
+        error);
+}
+
+bool Context::readMemberValues(const QList<Ref<ManagedObject>> &owners, const QString &relationshipName,
+                               const QStringList &memberNames, const MemberVisitor &visit, Error *error)
 {
     checkQueue();
     if (owners.isEmpty())
@@ -546,10 +631,20 @@ bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QSt
         return false;
     }
     const EntityDescription *member = r->destination;
-    const AttributeDescription *attribute = member->attribute(attributeName);
-    if (!attribute || attribute->type != AttributeType::String) {
-        setError(error, requestError(QStringLiteral("%1 is not a text attribute of %2").arg(attributeName, member->name())));
-        return false;
+    // Per member asked for: its attribute, or null for a to-one relationship; and its column.
+    std::vector<const AttributeDescription *> attributes;
+    QStringList columns;
+    for (const QString &name : memberNames) {
+        if (const AttributeDescription *attribute = member->attribute(name)) {
+            attributes.push_back(attribute);
+            columns << quoted(attribute->columnName);
+        } else if (const RelationshipDescription *toOne = member->relationship(name); toOne && !toOne->toMany) {
+            attributes.push_back(nullptr);
+            columns << quoted(toOne->columnName);
+        } else {
+            setError(error, requestError(QStringLiteral("%1 is no attribute or to-one relationship of %2").arg(name, member->name())));
+            return false;
+        }
     }
     // Each owner's store key with its position in `owners`.
     QHash<qint64, qsizetype> ownerKeys;
@@ -574,7 +669,8 @@ bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QSt
     const EntityDescription *root = member->root();
     const QString table = quoted(root->tableName());
     const QString ownerColumn = quoted(r->inverse->columnName);
-    const QString valueColumn = quoted(attribute->columnName);
+    // The owner, the member's key, then the members asked for.
+    const QString selected = (QStringList{ownerColumn, QStringLiteral("Z_PK")} + columns).join(QLatin1Char(','));
     // Siblings may share the table and the key column; only the relationship's own entities count.
     const bool filtered = member->family().size() != root->family().size();
     const QString entities = filtered ? QStringLiteral(" AND +Z_ENT IN (SELECT value FROM json_each(?2))") : QString();
@@ -589,48 +685,54 @@ bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QSt
         if (filtered)
             sqlite3_bind_text(s, 2, entityList.constData(), int(entityList.size()), SQLITE_TRANSIENT);
     };
-    const QString failed = QStringLiteral("The %1 of the members of %2 could not be read").arg(attributeName, relationshipName);
+    const QString failed = QStringLiteral("The members of %1 could not be read").arg(relationshipName);
 
     ReadTransaction transaction(*db);
     if (!transaction.begin(error))
         return false;
-    // The range of keys the members lie in: two index lookups per owner.
+    // The range of keys the members lie in: two index lookups per owner, in one statement.
     std::optional<qint64> first;
     std::optional<qint64> last;
-    for (const bool lowest : {true, false}) {
-        const BorrowedStatement s = db->borrow(QStringLiteral("SELECT %1(Z_PK) FROM %2 WHERE %3 = ?1%4")
-                                                   .arg(lowest ? QStringLiteral("MIN") : QStringLiteral("MAX"), table, ownerColumn, entities),
-                                               error);
+    {
+        const BorrowedStatement s = db->borrow(
+            QStringLiteral("SELECT MIN((SELECT MIN(Z_PK) FROM %1 WHERE %2 = o.value%3)), MAX((SELECT MAX(Z_PK) FROM %1 WHERE %2 = o.value%3)) "
+                           "FROM json_each(?1) o")
+                .arg(table, ownerColumn, entities),
+            error);
         if (!s)
             return false;
+        sqlite3_bind_text(s.get(), 1, ownerList.constData(), int(ownerList.size()), SQLITE_TRANSIENT);
         bindEntities(s.get());
-        for (auto owner = ownerKeys.cbegin(); owner != ownerKeys.cend(); ++owner) {
-            sqlite3_bind_int64(s.get(), 1, owner.key());
-            if (sqlite3_step(s.get()) != SQLITE_ROW) {
-                setError(error, db->lastError(failed));
-                return false;
-            }
-            if (sqlite3_column_type(s.get(), 0) != SQLITE_NULL) {
-                const qint64 key = sqlite3_column_int64(s.get(), 0);
-                if (lowest)
-                    first = first ? std::min(*first, key) : key;
-                else
-                    last = last ? std::max(*last, key) : key;
-            }
-            sqlite3_reset(s.get());
+        if (sqlite3_step(s.get()) != SQLITE_ROW) {
+            setError(error, db->lastError(failed));
+            return false;
         }
+        if (sqlite3_column_type(s.get(), 0) != SQLITE_NULL)
+            first = sqlite3_column_int64(s.get(), 0);
+        if (sqlite3_column_type(s.get(), 1) != SQLITE_NULL)
+            last = sqlite3_column_int64(s.get(), 1);
     }
     if (!first || !last)
         return true;
 
+    // Each row of the member table the statement steps to, handed on when its owner is asked
+    // for. False when it is not one of them.
+    const auto visitRow = [&](sqlite3_stmt *s) {
+        // No owner reads as 0, which is no object's key.
+        const auto owner = ownerKeys.constFind(sqlite3_column_int64(s, 0));
+        if (owner == ownerKeys.cend())
+            return false;
+        visit(owner.value(), StoredMember(s, attributes));
+        return true;
+    };
     // Members written together, as an import writes them, fill most of their range: it is read
     // in passes over slices of keys, without a lookup per member. Once a slice holds mostly
     // other rows, the owners' index finds the members of the rest of the range.
     constexpr qint64 slice = 4096;
     qint64 from = *first;
     {
-        const BorrowedStatement s = db->borrow(
-            QStringLiteral("SELECT %1, %2 FROM %3 WHERE Z_PK BETWEEN ?3 AND ?4%4").arg(ownerColumn, valueColumn, table, entities), error);
+        const BorrowedStatement s =
+            db->borrow(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK BETWEEN ?3 AND ?4%3").arg(selected, table, entities), error);
         if (!s)
             return false;
         bindEntities(s.get());
@@ -643,13 +745,8 @@ bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QSt
             int rc;
             while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
                 ++scanned;
-                // No owner reads as 0, which is no object's key.
-                const auto owner = ownerKeys.constFind(sqlite3_column_int64(s.get(), 0));
-                if (owner == ownerKeys.cend())
-                    continue;
-                ++members;
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1));
-                visit(owner.value(), text, text ? sqlite3_column_bytes(s.get(), 1) : 0);
+                if (visitRow(s.get()))
+                    ++members;
             }
             if (rc != SQLITE_DONE) {
                 setError(error, db->lastError(failed));
@@ -663,8 +760,8 @@ bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QSt
     }
     if (from > *last)
         return true;
-    const BorrowedStatement s = db->borrow(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?1)) AND Z_PK >= ?3%4")
-                                               .arg(ownerColumn, valueColumn, table, entities),
+    const BorrowedStatement s = db->borrow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (SELECT value FROM json_each(?1)) AND Z_PK >= ?3%4")
+                                               .arg(selected, table, ownerColumn, entities),
                                            error);
     if (!s)
         return false;
@@ -672,13 +769,8 @@ bool Context::readMemberTexts(const QList<Ref<ManagedObject>> &owners, const QSt
     bindEntities(s.get());
     sqlite3_bind_int64(s.get(), 3, from);
     int rc;
-    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-        const auto owner = ownerKeys.constFind(sqlite3_column_int64(s.get(), 0));
-        if (owner == ownerKeys.cend())
-            continue;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1));
-        visit(owner.value(), text, text ? sqlite3_column_bytes(s.get(), 1) : 0);
-    }
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        visitRow(s.get());
     if (rc != SQLITE_DONE) {
         setError(error, db->lastError(failed));
         return false;

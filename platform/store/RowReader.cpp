@@ -57,6 +57,11 @@ QVariant typedColumn(sqlite3_stmt *statement, int index, const AttributeDescript
 
 } // namespace
 
+QVariant RowReader::typedValue(sqlite3_stmt *statement, int column, const AttributeDescription &attribute)
+{
+    return typedColumn(statement, column, attribute);
+}
+
 QStringList RowReader::rowColumns(const EntityDescription *root, const QString &alias)
 {
     const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');

@@ -54,6 +54,8 @@ public:
     const EntityDescription *entity(sqlite3_stmt *statement);
     // The row's values and to-one keys as the entity types them.
     static void decode(sqlite3_stmt *statement, const EntityDescription *entity, Snapshot *snapshot);
+    // One column as the attribute types it (what an object read from the row answers).
+    static QVariant typedValue(sqlite3_stmt *statement, int column, const AttributeDescription &attribute);
     // As decode, for the attributes in `wanted` only: a partial snapshot.
     static void decodePartial(sqlite3_stmt *statement, const EntityDescription *entity, const AttributeMask &wanted,
                               Snapshot *snapshot);

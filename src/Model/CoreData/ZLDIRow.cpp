@@ -3,6 +3,7 @@
 #include "Model/CoreData/ZLCoreData.h"
 #include "Model/CoreData/ZLDICell.h"
 #include "Model/CoreData/ZLDIColumn.h"
+#include "platform/foundation/Log.h"
 #include "platform/store/Context.h"
 
 #include <QRandomGenerator>
@@ -28,14 +29,25 @@ quint64 cellsGeneration(const platform::store::Context &context, const platform:
     return std::max(context.changeGeneration(cells), context.changeGeneration(columns));
 }
 
+quint64 cellsGeneration(const platform::store::Context &context)
+{
+    return cellsGeneration(context, context.model().entity(ZLDICell::entityName()), context.model().entity(ZLDIColumn::entityName()));
+}
+
 } // namespace
+
+bool ZLDIRow::indexIsCurrent() const
+{
+    const platform::store::Context *context = managedObjectContext();
+    return m_index && m_index->context == context
+           && m_index->generation == (context ? cellsGeneration(*context, m_index->cellEntity, m_index->columnEntity) : 0);
+}
 
 const ZLDIRow::Index &ZLDIRow::index() const
 {
-    const platform::store::Context *context = managedObjectContext();
-    if (m_index && m_index->context == context
-        && m_index->generation == (context ? cellsGeneration(*context, m_index->cellEntity, m_index->columnEntity) : 0))
+    if (indexIsCurrent())
         return *m_index;
+    const platform::store::Context *context = managedObjectContext();
     auto index = std::make_unique<Index>();
     index->context = context;
     if (context) {
@@ -111,6 +123,121 @@ QString ZLDIRow::fixedColumnValue(const QString &columnID) const
 {
     const Ref<ZLDICell> cell = cellForColumnRelationshipID(columnID);
     return cell ? cell->value() : QString();
+}
+
+QList<QString> ZLDIRow::fixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const QStringList &columnIDs)
+{
+    QList<QString> values(rows.size() * columnIDs.size());
+    if (values.isEmpty() || keptFixedColumnValues(rows, columnIDs, values) || readFixedColumnValues(rows, columnIDs, values))
+        return values;
+    if (rows.first())
+        if (platform::store::Context *context = rows.first()->managedObjectContext())
+            context->prefetchToMany(rows, QString::fromLatin1(Keys::cells));
+    qsizetype at = 0;
+    for (const Ref<ZLDIRow> &row : rows)
+        for (const QString &columnID : columnIDs)
+            values[at++] = row ? row->fixedColumnValue(columnID) : QString();
+    return values;
+}
+
+bool ZLDIRow::keptFixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const QStringList &columnIDs, QList<QString> &values)
+{
+    const platform::store::Context *context = rows.first() ? rows.first()->managedObjectContext() : nullptr;
+    if (!context)
+        return false;
+    const quint64 generation = cellsGeneration(*context);
+    for (const Ref<ZLDIRow> &row : rows) {
+        const StoredValues *kept = row ? row->m_storedValues.get() : nullptr;
+        if (!kept || kept->context != context || row->managedObjectContext() != context || kept->generation != generation
+            || kept->columnIDs != columnIDs)
+            return false;
+    }
+    qsizetype at = 0;
+    for (const Ref<ZLDIRow> &row : rows)
+        for (const QString &value : std::as_const(row->m_storedValues->values))
+            values[at++] = value;
+    return true;
+}
+
+bool ZLDIRow::readFixedColumnValues(const QList<Ref<ZLDIRow>> &rows, const QStringList &columnIDs, QList<QString> &values)
+{
+    platform::store::Context *context = rows.first() ? rows.first()->managedObjectContext() : nullptr;
+    if (!context)
+        return false;
+    bool allIndexed = true;
+    QList<Ref<platform::store::ManagedObject>> owners;
+    owners.reserve(rows.size());
+    for (const Ref<ZLDIRow> &row : rows) {
+        if (!row || row->managedObjectContext() != context)
+            return false;
+        allIndexed = allIndexed && row->indexIsCurrent();
+        owners.append(row);
+    }
+    const QStringList members{QString::fromLatin1(ZLDICell::Keys::value), QString::fromLatin1(ZLDICell::Keys::column)};
+    // Rows whose cells are read already answer from their index for nothing.
+    if (allIndexed || !context->storeShowsMembers(owners, QString::fromLatin1(Keys::cells), members))
+        return false;
+    // Each cell's row, column and value; the columns are objects of the context, read once the
+    // cells are.
+    struct StoredCell
+    {
+        qsizetype row;
+        qint64 column;
+        QString value;
+    };
+    std::vector<StoredCell> cells;
+    cells.reserve(size_t(rows.size()) * size_t(columnIDs.size()));
+    platform::Error error;
+    const bool read = context->readMemberValues(
+        owners, QString::fromLatin1(Keys::cells), members,
+        [&](qsizetype row, const platform::store::Context::StoredMember &cell) {
+            if (const qint64 column = cell.toOneKey(1))
+                cells.push_back({row, column, cell.text(0)});
+        },
+        &error);
+    if (!read) {
+        ZLOG_WARNING(error.localizedDescription());
+        return false;
+    }
+    // Each column's place among the identifiers, -1 for none of them.
+    const platform::store::EntityDescription *columnEntity = context->model().entity(ZLDIColumn::entityName());
+    if (!columnEntity)
+        return false;
+    QHash<qint64, qsizetype> places;
+    for (const StoredCell &cell : cells) {
+        if (places.contains(cell.column))
+            continue;
+        const auto column = platform::store::ref_cast<ZLDIColumn>(context->objectWithID({columnEntity->root(), cell.column}));
+        places.insert(cell.column, column ? columnIDs.indexOf(column->columnID()) : -1);
+    }
+    // A row with two cells in columns of one identifier has no value for it.
+    const qsizetype width = columnIDs.size();
+    std::vector<quint8> found(size_t(values.size()), 0);
+    for (StoredCell &cell : cells) {
+        const qsizetype place = places.value(cell.column, -1);
+        if (place < 0)
+            continue;
+        const size_t at = size_t(cell.row * width + place);
+        if (found[at]++ == 0)
+            values[qsizetype(at)] = std::move(cell.value);
+        else
+            values[qsizetype(at)] = QString();
+        found[at] = std::min<quint8>(found[at], 2);
+    }
+    // A row given again has the values of its first place; each row keeps its own.
+    const quint64 generation = cellsGeneration(*context);
+    QHash<const ZLDIRow *, qsizetype> firstPlaces;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const auto first = firstPlaces.constFind(rows[r].get());
+        if (first == firstPlaces.cend()) {
+            firstPlaces.insert(rows[r].get(), r);
+            rows[r]->m_storedValues.reset(new StoredValues{generation, context, columnIDs, values.mid(r * width, width)});
+            continue;
+        }
+        for (qsizetype c = 0; c < width; ++c)
+            values[r * width + c] = values[first.value() * width + c];
+    }
+    return true;
 }
 
 QVariantList ZLDIRow::oldDataArray() const

@@ -11,7 +11,7 @@
 #include "Model/CoreData/ZLReportListParameter.h"
 #include "Model/CoreData/ZLReportSimleListParameter.h"
 
-#include "platform/store/Context.h"
+#include "platform/store/Ref.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -32,11 +32,6 @@ std::optional<QList<platform::store::Ref<Row>>> rowsAllOfKind(const Item &item)
 {
     QList<platform::store::Ref<Row>> typed;
     const auto rows = item.rowsArray();
-    // Every row's cells named in a few queries instead of one per row: 10,000 rows read from
-    // the store file took 1.4 s one at a time, 0.9 s so (Debug build).
-    if (!rows.isEmpty())
-        if (platform::store::Context *context = rows.first()->managedObjectContext())
-            context->prefetchToMany(rows, QString::fromLatin1(ZLDIRow::Keys::cells));
     typed.reserve(rows.size());
     for (const auto &row : rows) {
         platform::store::Ref<Row> one = platform::store::ref_cast<Row>(row);
@@ -58,10 +53,13 @@ std::optional<QList<ParameterListValue>> simpleListValues(const ZLParameter &par
         return std::nullopt;
     QList<ParameterListValue> values;
     if (const auto rows = rowsAllOfKind<ZLDIRowSL>(*item)) {
-        values.reserve(rows->size());
-        for (qsizetype n = 0; n < rows->size(); ++n) {
-            const ZLDIRowSL &row = *rows->at(n);
-            values.append(ParameterListValue{qint64(n), orEmpty(row.itemID()), orEmpty(row.itemName()), row.isDefault()});
+        // Every row's cells at once: 10,000 rows read from the store file, a cell object each,
+        // took a third of the form's first frame.
+        const QList<ZLDIRowSL::Fields> fields = ZLDIRowSL::fieldsOfRows(*rows);
+        values.reserve(fields.size());
+        for (qsizetype n = 0; n < fields.size(); ++n) {
+            const ZLDIRowSL::Fields &row = fields.at(n);
+            values.append(ParameterListValue{qint64(n), orEmpty(row.itemID), orEmpty(row.itemName), row.isDefault});
         }
     }
     return values;
@@ -94,11 +92,12 @@ std::optional<QList<SourceListValue>> collectionValues(const ZLParameter &parame
         return std::nullopt;
     QList<SourceListValue> values;
     if (const auto rows = rowsAllOfKind<ZLDIRowDC>(*item)) {
-        values.reserve(rows->size());
-        for (qsizetype n = 0; n < rows->size(); ++n) {
-            const ZLDIRowDC &row = *rows->at(n);
-            values.append(SourceListValue{qint64(n), orEmpty(row.parentID()), orEmpty(row.parentName()), orEmpty(row.itemID()),
-                                          orEmpty(row.itemName()), row.isDefault()});
+        const QList<ZLDIRowDC::Fields> fields = ZLDIRowDC::fieldsOfRows(*rows);
+        values.reserve(fields.size());
+        for (qsizetype n = 0; n < fields.size(); ++n) {
+            const ZLDIRowDC::Fields &row = fields.at(n);
+            values.append(SourceListValue{qint64(n), orEmpty(row.parentID), orEmpty(row.parentName), orEmpty(row.itemID),
+                                          orEmpty(row.itemName), row.isDefault});
         }
     }
     return values;

@@ -225,5 +225,186 @@ TEST_F(DataItemTest, BatchDeletion_DeletesEveryCellAndCallsBackOnce)
     }
 }
 
+// Rows of every shape the fixed-column lookup tells apart, saved: a value, an empty and a missing
+// one, a cell without its column, two cells on columns of one identifier, a column whose
+// identifier is not the cell's own text, and a row without cells.
+class FixedColumnValuesTest : public DataItemTest
+{
+protected:
+    const QStringList ids{QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("K1")};
+
+    void SetUp() override
+    {
+        DataItemTest::SetUp();
+        Ref<ZLDataItem> item = dataItem();
+        row(item.get(), 1, {{"C1", "a"}, {"C2", "b"}});
+        row(item.get(), 2, {{"C1", ""}, {"C2", QString()}});
+        Ref<ZLDIRow> unlinked = row(item.get(), 3, {{"C2", "linked"}});
+        Ref<ZLDICell> loose = main()->insert<ZLDICell>();
+        loose->setColumnID(QStringLiteral("C1"));
+        loose->setValue(QStringLiteral("no column"));
+        loose->setRow(unlinked);
+        Ref<ZLDIRow> twice = row(item.get(), 4, {{"C1", "one"}});
+        Ref<ZLDICell> again = main()->insert<ZLDICell>();
+        again->setColumnID(QStringLiteral("C1"));
+        again->setValue(QStringLiteral("two"));
+        again->setColumn(column(item.get(), QStringLiteral("C1"), QStringLiteral("second C1")));
+        again->setRow(twice);
+        Ref<ZLDIRow> renamed = row(item.get(), 5, {{"C2", "kept"}});
+        Ref<ZLDICell> onK1 = main()->insert<ZLDICell>();
+        onK1->setColumnID(QStringLiteral("C1"));
+        onK1->setValue(QStringLiteral("under K1"));
+        onK1->setColumn(column(item.get(), QStringLiteral("K1")));
+        onK1->setRow(renamed);
+        row(item.get(), 6, {});
+        save();
+    }
+
+    // The rows as the store file holds them, in a context that holds none of their cells.
+    static QList<Ref<ZLDIRow>> storedRows()
+    {
+        main()->reset();
+        const Ref<ZLDataItem> item = ZLCoreData::dataItemByID(QStringLiteral("DI1"));
+        EXPECT_TRUE(item);
+        return item ? item->rowsArray() : QList<Ref<ZLDIRow>>();
+    }
+
+    // What each row's own lookup answers.
+    QList<QString> eachRowsOwn(const QList<Ref<ZLDIRow>> &rows) const
+    {
+        QList<QString> values;
+        for (const Ref<ZLDIRow> &r : rows)
+            for (const QString &id : ids)
+                values.append(r->fixedColumnValue(id));
+        return values;
+    }
+
+    // Runs `work` in the background context and saves it, as the import does, until the main
+    // context has merged the save.
+    static void inBackground(const std::function<void(platform::store::Context &)> &work)
+    {
+        std::optional<bool> saved;
+        ZLCoreData::perfomOnBackContextAndSave([work] { work(*ZLCoreData::backgroundContext()); }, [&saved](bool ok) { saved = ok; }, false);
+        ASSERT_TRUE(platform::dispatch::runMainUntil([&saved] { return saved.has_value(); }, 10000));
+        ASSERT_TRUE(*saved);
+    }
+
+    static qsizetype cellObjects()
+    {
+        qsizetype cells = 0;
+        for (const Ref<platform::store::ManagedObject> &object : main()->registeredObjects())
+            cells += platform::store::ref_cast<ZLDICell>(object) ? 1 : 0;
+        return cells;
+    }
+};
+
+TEST_F(FixedColumnValuesTest, ReadFromTheStore_AreEachRowsOwnWithoutACellObject)
+{
+    QList<Ref<ZLDIRow>> rows = storedRows();
+    ASSERT_EQ(rows.size(), 6);
+    rows.append(rows.at(0)); // a row given twice
+    const QList<QString> values = ZLDIRow::fixedColumnValues(rows, ids);
+    EXPECT_EQ(cellObjects(), 0);
+    const QList<QString> expected{"a", "b", {}, "", {}, {}, {}, "linked", {}, {}, {}, {}, {}, "kept", "under K1", {}, {}, {}, "a", "b", {}};
+    EXPECT_EQ(values, expected);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values.at(i).isNull(), expected.at(i).isNull()) << i;
+    EXPECT_EQ(values, eachRowsOwn(rows));
+    // With the cells read, the rows answer from them, as before.
+    EXPECT_GT(cellObjects(), 0);
+    EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, ids), expected);
+}
+
+TEST_F(FixedColumnValuesTest, UnsavedChangesOfCellsRowsAndColumns_Show)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(const QList<Ref<ZLDIRow>> &)> change;
+        qsizetype at; // the value that changes
+        QString shows;
+    } cases[] = {
+        {"a cell's value", [](const auto &rows) { rows.at(0)->DIcellForDIcolumnID("C1")->setValue("changed"); }, 0, "changed"},
+        {"a cell inserted",
+         [](const auto &rows) {
+             Ref<ZLDICell> cell = main()->insert<ZLDICell>();
+             cell->setColumnID(QStringLiteral("C2"));
+             cell->setValue(QStringLiteral("new"));
+             cell->setColumn(rows.at(5)->dataItem()->DIcolumnWithID("C2"));
+             cell->setRow(rows.at(5));
+         },
+         16, "new"},
+        {"a cell deleted", [](const auto &rows) { main()->deleteObject(rows.at(0)->DIcellForDIcolumnID("C2").get()); }, 1, {}},
+        {"a cell moved to another row", [](const auto &rows) { rows.at(0)->DIcellForDIcolumnID("C2")->setRow(rows.at(5)); }, 16, "b"},
+        {"a column's identifier", [](const auto &rows) { rows.at(4)->dataItem()->DIcolumnWithID("K1")->setColumnID("C1"); }, 12, "under K1"},
+        {"a row deleted", [](const auto &rows) { main()->deleteObject(rows.at(0).get()); main()->processPendingChanges(); }, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<Ref<ZLDIRow>> rows = storedRows();
+        ASSERT_EQ(rows.size(), 6);
+        c.change(rows);
+        const QList<QString> values = ZLDIRow::fixedColumnValues(rows, ids);
+        ASSERT_EQ(values.size(), 18);
+        EXPECT_EQ(values.at(c.at), c.shows);
+        EXPECT_EQ(values, eachRowsOwn(rows));
+        main()->rollback();
+    }
+}
+
+TEST_F(FixedColumnValuesTest, ReadAgain_AreKeptUntilACellOrColumnChanges)
+{
+    const QList<Ref<ZLDIRow>> rows = storedRows();
+    ASSERT_EQ(rows.size(), 6);
+    const QList<QString> first = ZLDIRow::fixedColumnValues(rows, ids);
+    // Other values and entities may change; the rows answer as before, still without cells.
+    rows.at(0)->setRowID(11);
+    rows.at(0)->dataItem()->setDataItemID(QStringLiteral("DI2"));
+    EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, ids), first);
+    EXPECT_EQ(cellObjects(), 0);
+    // Other identifiers are read for themselves.
+    EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, {QStringLiteral("K1")}).at(4), QStringLiteral("under K1"));
+    EXPECT_EQ(ZLDIRow::fixedColumnValues(rows, ids), first);
+    EXPECT_EQ(cellObjects(), 0);
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        qsizetype at;
+        QString shows;
+    } cases[] = {
+        // What an import saves in the background reaches the main context by its merge.
+        {"a cell's value saved in the background",
+         [] {
+             inBackground([](platform::store::Context &back) {
+                 back.fetchOne<ZLDICell>(platform::store::Key(ZLDICell::Keys::value) == QStringLiteral("kept"))->setValue("imported");
+             });
+         },
+         13, "imported"},
+        {"a cell added in the background",
+         [] {
+             inBackground([](platform::store::Context &back) {
+                 const Ref<ZLDICell> linked = back.fetchOne<ZLDICell>(platform::store::Key(ZLDICell::Keys::value) == QStringLiteral("b"));
+                 Ref<ZLDICell> cell = back.insert<ZLDICell>();
+                 cell->setColumnID(QStringLiteral("C2"));
+                 cell->setValue(QStringLiteral("arrived"));
+                 cell->setColumn(linked->column());
+                 cell->setRow(back.fetchOne<ZLDIRow>(platform::store::Key(ZLDIRow::Keys::rowID) == 6));
+             });
+         },
+         16, "arrived"},
+        {"a cell's value", [&] { rows.at(1)->DIcellForDIcolumnID("C1")->setValue("changed"); }, 3, "changed"},
+        {"a column's identifier", [&] { rows.at(0)->dataItem()->DIcolumnWithID("C2")->setColumnID("C9"); }, 1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const QList<QString> values = ZLDIRow::fixedColumnValues(rows, ids);
+        EXPECT_EQ(values.at(c.at), c.shows);
+        EXPECT_EQ(values, eachRowsOwn(rows));
+    }
+}
+
 } // namespace
 } // namespace dataitems

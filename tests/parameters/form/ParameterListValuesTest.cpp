@@ -117,6 +117,75 @@ TEST_F(StoredListValues, DynamicCollection_TwoLevelRows_MissingTextsEmpty)
     EXPECT_TRUE(ParameterListValues::listValues(*parameter).isEmpty());
 }
 
+// Stored lists read back from the store file, as the form opens after an import: the values are
+// those stored, and what the context changed and has not saved shows in them.
+TEST_F(StoredListValues, ListsReadFromTheStore_ShowWhatIsStoredAndUnsavedChanges)
+{
+    const QString c1 = QStringLiteral("C1"), c2 = QStringLiteral("C2"), c3 = QStringLiteral("C3"), c4 = QStringLiteral("C4"),
+                  c5 = QStringLiteral("C5");
+    Ref<ZLReportSimleListParameter> simple = main()->insert<ZLReportSimleListParameter>();
+    simple->setParameterID(QStringLiteral("S"));
+    simple->setDataItem(simpleItem({{{c1, QStringLiteral("b")}, {c2, QStringLiteral("Bee")}, {c3, QStringLiteral("0")}},
+                                    {{c1, QStringLiteral("a")}, {c2, QStringLiteral("Ay")}, {c3, QStringLiteral("1")}}},
+                                   {20, 10}));
+    Ref<ZLReportDynamicCollectionParameter> collection = main()->insert<ZLReportDynamicCollectionParameter>();
+    collection->setParameterID(QStringLiteral("D"));
+    Ref<ZLDataItemDC> item = main()->insert<ZLDataItemDC>();
+    row<ZLDIRowDC>(*item, 1, {{c1, QStringLiteral("North")}, {c2, QStringLiteral("North region")}, {c3, QStringLiteral("HARBOUR")},
+                              {c4, QStringLiteral("Harbour")}, {c5, QStringLiteral("1")}});
+    collection->setDataItem(item);
+    save();
+
+    const auto stored = [](const QString &parameterID) {
+        const auto parameter = main()->fetchOne<ZLParameter>(platform::store::Key(ZLParameter::Keys::parameterID) == parameterID);
+        EXPECT_TRUE(parameter);
+        return parameter;
+    };
+    const auto simpleValues = [&] { return ParameterListValues::listValues(*stored(QStringLiteral("S"))); };
+    const auto collectionValues = [&] { return ParameterListValues::sourcelistValues(*stored(QStringLiteral("D"))); };
+    const Values saved{{0, QStringLiteral("a"), QStringLiteral("Ay"), true}, {1, QStringLiteral("b"), QStringLiteral("Bee"), false}};
+    const QList<SourceListValue> savedCollection{
+        {0, QStringLiteral("North"), QStringLiteral("North region"), QStringLiteral("HARBOUR"), QStringLiteral("Harbour"), true}};
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        Values simple;
+        QList<SourceListValue> collection;
+    } cases[] = {
+        {"nothing", [] {}, saved, savedCollection},
+        {"a cell's value",
+         [&] {
+             const auto rows = ref_cast<ZLDataItemSL>(ref_cast<ZLReportSimleListParameter>(stored(QStringLiteral("S")))->dataItem());
+             rows->rowsArray().first()->DIcellForDIcolumnID(c2)->setValue(QStringLiteral("Changed"));
+         },
+         {{0, QStringLiteral("a"), QStringLiteral("Changed"), true}, saved.at(1)}, savedCollection},
+        {"a row inserted",
+         [&] {
+             const auto parameter = ref_cast<ZLReportDynamicCollectionParameter>(stored(QStringLiteral("D")));
+             row<ZLDIRowDC>(*parameter->dataItem(), 2, {{c1, QStringLiteral("South")}, {c3, QStringLiteral("PORT")}});
+         },
+         saved,
+         {savedCollection.at(0), {1, QStringLiteral("South"), QStringLiteral(""), QStringLiteral("PORT"), QStringLiteral(""), false}}},
+        {"a row deleted",
+         [&] {
+             const auto parameter = ref_cast<ZLReportSimleListParameter>(stored(QStringLiteral("S")));
+             main()->deleteObject(parameter->dataItem()->rowsArray().first().get());
+             main()->processPendingChanges();
+         },
+         {{0, QStringLiteral("b"), QStringLiteral("Bee"), false}}, savedCollection},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        main()->reset(); // the rows are read from the store file
+        c.change();
+        EXPECT_EQ(simpleValues(), c.simple);
+        EXPECT_EQ(collectionValues(), c.collection);
+        main()->rollback();
+    }
+}
+
 // ---- Replies ----
 
 std::optional<Values> parsed(const QByteArray &json)

@@ -168,6 +168,32 @@ TEST_F(StoreFaultTest, FailedFetchStatement_AnswersAnErrorNotAnEmptyResult)
     EXPECT_EQ(main->fetch<Chapter>().size(), 2);
 }
 
+TEST_F(StoreFaultTest, MemberValuesThatCannotBeRead_AnswerAnErrorAndAreReadOnceTheStoreIsBack)
+{
+    Ref<Book> book = savedBookWithChapters();
+    ASSERT_TRUE(book);
+    const QStringList members{QStringLiteral("ordinal"), QStringLiteral("heading"), QStringLiteral("book")};
+    QStringList read;
+    const auto visit = [&](qsizetype owner, const Context::StoredMember &chapter) {
+        read << QStringLiteral("%1 %2 %3").arg(owner).arg(chapter.value(0).toInt()).arg(chapter.toOneKey(2) == book->objectID().key ? QStringLiteral("in the book") : QStringLiteral("elsewhere"));
+    };
+    takeAway(QStringLiteral("Chapter"));
+    Error error;
+    EXPECT_FALSE(main->readMemberValues({book}, QStringLiteral("chapters"), members, visit, &error));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("no such table"))) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_TRUE(book->isValid());
+
+    giveBack(QStringLiteral("Chapter"));
+    error = Error();
+    EXPECT_TRUE(main->readMemberValues({book}, QStringLiteral("chapters"), members, visit, &error))
+        << error.localizedDescription().toStdString();
+    EXPECT_FALSE(error);
+    read.sort();
+    EXPECT_EQ(read, QStringList({QStringLiteral("0 1 in the book"), QStringLiteral("0 2 in the book")}));
+}
+
 TEST_F(StoreFaultTest, UnopenableFile_FetchAndSaveOfANewContextAnswerErrors)
 {
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".aside")));
