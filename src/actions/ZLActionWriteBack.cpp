@@ -369,13 +369,13 @@ void ZLActionWriteBack::rowWriteBackDidReply(const Ref<ZLAction> &action, const 
                                           QStringLiteral("Your action is waiting on activity center")));
         return;
     }
-    if (error) {
+    if (error && (!options.tellsTransportErrorAsRefusal || platform::net::URLError::isCancelled(error))) {
         completion(error);
         return;
     }
-    if (!reply || !replyStatusIsSuccess(*reply)) {
-        const QString message = reply ? replyMessage(*reply, kDefaultRefusal) : kDefaultRefusal;
-        ZLOG_ERROR(QStringLiteral("Action failed : %1").arg(message));
+    if (error || !reply || !replyStatusIsSuccess(*reply)) {
+        const QString message = reply && !error ? replyMessage(*reply, kDefaultRefusal) : kDefaultRefusal;
+        ZLOG_ERROR(QStringLiteral("Action failed : %1").arg(error ? error.localizedDescription() : message));
         completion(alertError(QStringLiteral("Zenlark"), 555, QStringLiteral("Request failed"), message));
         return;
     }

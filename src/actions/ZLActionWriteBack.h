@@ -54,6 +54,9 @@ public:
         std::function<void()> refreshAfterSyncPolling;
         // A failure record that could not be kept, told while the caller is still there.
         std::function<void(const QString &title, const QString &message)> tellLater;
+        // A caller with no words of its own for a request that failed on the way (other than
+        // for want of a connection, or cancelled) tells it as a refusal without a message.
+        bool tellsTransportErrorAsRefusal = false;
     };
     // Runs once on the main queue when the caller may close its wait screen, with the error its
     // alert tells (titled by kAlertTitleKey when it has a title); none for an accepted action.
