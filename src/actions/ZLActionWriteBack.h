@@ -38,8 +38,8 @@ public:
     // {"DataItemID", "RowID", "ColumnID", "UpdateID"} of the cell; empty for none.
     static QVariantMap cellDataDict(const platform::store::Ref<ZLDICell> &cell);
     // The identifier of an accepted write-back in its "Result": a whole number from 0 up to
-    // 2^53, or a text of decimal digits alone (within the same range). Anything else
-    // identifies nothing, and nothing can be polled.
+    // 2^53. Anything else, a text of digits included, identifies nothing, and nothing can be
+    // polled.
     static std::optional<qint64> writeBackID(const QJsonValue &result);
     // Clears the parameter's selection, filtered rows, value list, stored request and alert
     // text: the body sent already holds its values.
