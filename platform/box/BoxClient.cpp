@@ -541,6 +541,8 @@ void BoxClient::send(const BoxFileUploadRequestRef &request, const UploadProgres
             code = NameInUse;
         else if (status == 401)
             code = Unauthorized;
+        else if (status == 404)
+            code = NotFound;
         finish(pending, std::nullopt, error(code, reasonOf(status, transport, body)));
     };
     auto sent = [weak, progress](qint64 count, qint64 total) {

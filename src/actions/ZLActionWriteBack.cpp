@@ -284,25 +284,12 @@ QVariantMap ZLActionWriteBack::cellDataDict(const Ref<ZLDICell> &cell)
 
 std::optional<qint64> ZLActionWriteBack::writeBackID(const QJsonValue &result)
 {
-    if (result.isDouble()) {
-        const double number = result.toDouble();
-        if (!std::isfinite(number) || number < 0 || number > double(kLargestWriteBackID) || std::floor(number) != number)
-            return std::nullopt;
-        return qint64(number);
-    }
-    if (result.isString()) {
-        const QString text = result.toString();
-        if (text.isEmpty() || text.size() > 16)
-            return std::nullopt;
-        for (const QChar c : text)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
-        const qint64 value = text.toLongLong();
-        if (value > kLargestWriteBackID)
-            return std::nullopt;
-        return value;
-    }
-    return std::nullopt;
+    if (!result.isDouble())
+        return std::nullopt;
+    const double number = result.toDouble();
+    if (!std::isfinite(number) || number < 0 || number > double(kLargestWriteBackID) || std::floor(number) != number)
+        return std::nullopt;
+    return qint64(number);
 }
 
 void ZLActionWriteBack::clearSelectedValuesForActionParameter(const Ref<ZLActionParameter> &parameter)
@@ -369,13 +356,13 @@ void ZLActionWriteBack::rowWriteBackDidReply(const Ref<ZLAction> &action, const 
                                           QStringLiteral("Your action is waiting on activity center")));
         return;
     }
-    if (error) {
+    if (error && (!options.tellsTransportErrorAsRefusal || platform::net::URLError::isCancelled(error))) {
         completion(error);
         return;
     }
-    if (!reply || !replyStatusIsSuccess(*reply)) {
-        const QString message = reply ? replyMessage(*reply, kDefaultRefusal) : kDefaultRefusal;
-        ZLOG_ERROR(QStringLiteral("Action failed : %1").arg(message));
+    if (error || !reply || !replyStatusIsSuccess(*reply)) {
+        const QString message = reply && !error ? replyMessage(*reply, kDefaultRefusal) : kDefaultRefusal;
+        ZLOG_ERROR(QStringLiteral("Action failed : %1").arg(error ? error.localizedDescription() : message));
         completion(alertError(QStringLiteral("Zenlark"), 555, QStringLiteral("Request failed"), message));
         return;
     }

@@ -38,8 +38,8 @@ public:
     // {"DataItemID", "RowID", "ColumnID", "UpdateID"} of the cell; empty for none.
     static QVariantMap cellDataDict(const platform::store::Ref<ZLDICell> &cell);
     // The identifier of an accepted write-back in its "Result": a whole number from 0 up to
-    // 2^53, or a text of decimal digits alone (within the same range). Anything else
-    // identifies nothing, and nothing can be polled.
+    // 2^53. Anything else, a text of digits included, identifies nothing, and nothing can be
+    // polled.
     static std::optional<qint64> writeBackID(const QJsonValue &result);
     // Clears the parameter's selection, filtered rows, value list, stored request and alert
     // text: the body sent already holds its values.
@@ -54,6 +54,9 @@ public:
         std::function<void()> refreshAfterSyncPolling;
         // A failure record that could not be kept, told while the caller is still there.
         std::function<void(const QString &title, const QString &message)> tellLater;
+        // A caller with no words of its own for a request that failed on the way (other than
+        // for want of a connection, or cancelled) tells it as a refusal without a message.
+        bool tellsTransportErrorAsRefusal = false;
     };
     // Runs once on the main queue when the caller may close its wait screen, with the error its
     // alert tells (titled by kAlertTitleKey when it has a title); none for an accepted action.

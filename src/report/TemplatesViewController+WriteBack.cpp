@@ -26,6 +26,8 @@ ZLActionWriteBack::RowOptions optionsFor(const std::weak_ptr<TemplatesViewContro
 {
     ZLActionWriteBack::RowOptions options;
     options.waitsForSyncPolling = true;
+    // The report screen has no words for a failed request: it is told as a refusal.
+    options.tellsTransportErrorAsRefusal = true;
     options.refreshAfterSyncPolling = [screen, refresh] {
         if (auto alive = screen.lock())
             refresh(*alive);

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsContainerViewController.h"
 #include "templates/lists/grids/DIGridViewController.h"
+#include "ui/ZLActivityIndicatorViewController.h"
 
 namespace {
 
@@ -383,7 +384,10 @@ TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWho
             harness.flush(20);
             if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("OK")))
                 harness.triggerAlertAction(QStringLiteral("OK"));
-            return ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty() && !harness.currentAlert();
+            // Answered: the report's wait screen has gone (a report left under it would leave it up).
+            const kit::Ref<ZLActivityIndicatorViewController> wait = report->indicationViewController();
+            return ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty() && !harness.currentAlert()
+                   && !(wait && wait->presentingViewController());
         },
         20000));
     leaveReport();

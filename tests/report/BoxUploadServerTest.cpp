@@ -442,6 +442,24 @@ TEST_F(BoxUploadServerTest, OtherFailures_TellTheirReason)
     }
 }
 
+TEST_F(BoxUploadServerTest, AFolderTheServiceDoesNotKnow_IsAnInvalidFolder)
+{
+    ASSERT_TRUE(publisher.injectFault(
+        {{QStringLiteral("path"), QStringLiteral("box/upload/api/2.0/files/content")}, {QStringLiteral("fault"), QStringLiteral("error")},
+         {QStringLiteral("httpStatus"), 404},
+         {QStringLiteral("body"), QStringLiteral("{\"type\":\"error\",\"status\":404,\"code\":\"not_found\",\"message\":\"Not Found\"}")}}));
+    pickFromLibrary(photo());
+    ASSERT_TRUE(settleUpload(true));
+    ASSERT_NE(harness.currentAlert(), nullptr);
+    EXPECT_EQ(waitScreen(), nullptr) << "told once the wait screen has gone";
+    EXPECT_EQ(harness.alertTitle(), QString());
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Invalid folder"));
+    EXPECT_EQ(harness.alertActionTitles(), QStringList{QStringLiteral("OK")});
+    harness.triggerAlertAction(QStringLiteral("OK"));
+    settle();
+    EXPECT_FALSE(folder().exists() && !folder().entryList(QDir::Files).isEmpty()) << "nothing was stored";
+}
+
 TEST_F(BoxUploadServerTest, CancelledPicker_LeavesNothingToUpload)
 {
     swipe(KOVPanItemType::photos, boxModel());

@@ -185,7 +185,7 @@ TEST_F(CellActionsServerTest, CellWriteBack_PassesThroughItsStatesPerOutcome)
     }
 }
 
-TEST_F(CellActionsServerTest, CellWriteBack_BodyNamesTheActionTheRowAndItsWaitMode_AndANumberTextIsPolled)
+TEST_F(CellActionsServerTest, CellWriteBack_BodyNamesTheActionTheRowAndItsWaitMode_AndANumberTextIsNotPolled)
 {
     page(0)->sendActionWriteBackRequestWithAction(action(QStringLiteral("A_COMPLETE"), false), cell, QStringLiteral("Done"));
     EXPECT_EQ(cell->value(), QStringLiteral("Open")) << "an action that does not update keeps the value";
@@ -200,14 +200,15 @@ TEST_F(CellActionsServerTest, CellWriteBack_BodyNamesTheActionTheRowAndItsWaitMo
     EXPECT_EQ(data.at(0).toObject().value(QLatin1String("Name")).toString(), QStringLiteral("Status"));
     EXPECT_EQ(data.at(0).toObject().value(QLatin1String("Value")).toString(), QStringLiteral("Open"));
 
-    // A publisher that writes its identifier as text: that number is polled.
+    // A publisher that writes its identifier as text names no write-back: nothing is polled.
     states.clear();
     publisher.clearRecordedRequests();
     ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":1,\"Result\":\"17\"}"}}));
     page(0)->sendActionWriteBackRequestWithAction(action(QStringLiteral("A_COMPLETE"), false), cell, QStringLiteral("Done"));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 3; }, 20000));
-    EXPECT_EQ(polledIDs().value(0), 17);
-    EXPECT_EQ(states.back(), int(ZLDICell::StatusFailed)) << "the publisher knows no write-back 17";
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return states.size() >= 2; }, 20000));
+    dispatch::runMainFor(300);
+    EXPECT_TRUE(polledIDs().isEmpty());
+    EXPECT_NE(states.back(), int(ZLDICell::StatusFailed));
 }
 
 TEST_F(CellActionsServerTest, CellDeletedMeanwhile_EndsQuietly)
@@ -225,10 +226,10 @@ TEST_F(CellActionsServerTest, CellDeletedMeanwhile_EndsQuietly)
     EXPECT_EQ(harness.currentAlert(), nullptr);
 }
 
-TEST(WriteBackIDTest, OnlyWholeNumbersAndDigitTextsIdentifyAWriteBack)
+TEST(WriteBackIDTest, OnlyWholeNumbersIdentifyAWriteBack)
 {
     const std::vector<std::pair<QJsonValue, std::optional<qint64>>> cases = {
-        {QJsonValue(0), 0}, {QJsonValue(42), 42}, {QJsonValue(QStringLiteral("17")), 17},
+        {QJsonValue(0), 0}, {QJsonValue(42), 42}, {QJsonValue(QStringLiteral("17")), std::nullopt},
         {QJsonValue(-1), std::nullopt}, {QJsonValue(2.5), std::nullopt}, {QJsonValue(1e300), std::nullopt},
         {QJsonValue(QStringLiteral("-17")), std::nullopt}, {QJsonValue(QStringLiteral("17a")), std::nullopt},
         {QJsonValue(QStringLiteral("")), std::nullopt}, {QJsonValue(QStringLiteral("99999999999999999999")), std::nullopt},

@@ -176,7 +176,13 @@ TEST_F(ReportServerTest, WriteBack_FailuresShowTheirAlertsAfterTheWaitScreen)
          QStringLiteral("Request failed"), QStringLiteral("<i>Task closed</i>")},
         {"refused without a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":0}"}},
          QStringLiteral("Request failed"), QStringLiteral("Please check all data has been filled correctly and try again.")},
-        {"not JSON", {{"fault", "malformed"}}, QString(), QStringLiteral("Error receiving data")},
+        // A request that fails on the way has no words of the publisher's: it reads as a refusal.
+        {"not JSON", {{"fault", "malformed"}},
+         QStringLiteral("Request failed"), QStringLiteral("Please check all data has been filled correctly and try again.")},
+        {"the connection breaks", {{"fault", "close"}},
+         QStringLiteral("Request failed"), QStringLiteral("Please check all data has been filled correctly and try again.")},
+        {"a server error", {{"fault", "error"}, {"httpStatus", 500}, {"body", "oops"}},
+         QStringLiteral("Request failed"), QStringLiteral("Please check all data has been filled correctly and try again.")},
     };
     storeReport(QStringLiteral("OPS_TASKS"), QStringLiteral("Tasks"),
                 {{QStringLiteral("Tasks"), QStringLiteral("ActionCollection"), 1}, {QStringLiteral("List"), QStringLiteral("Grid")}});

@@ -265,6 +265,38 @@ TEST_F(ReportWriteBackTest, BackgroundAction_ThatCompletesLeavesNoRecord)
     EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
 }
 
+TEST_F(ReportWriteBackTest, Accepted_AResultThatIsNoNumberIsNotPolled)
+{
+    const struct
+    {
+        const char *waitMode;
+        const char *reply;
+    } cases[] = {
+        {"Background", R"({"Status":1,"Result":"5120"})"},
+        {"Background", R"({"Status":1})"},
+        {"sync", R"({"Status":1,"Result":"5120"})"},
+        {"SYNC", R"({"Status":1,"Result":null})"},
+    };
+    Ref<ZLAction> action = openWithAction(QStringLiteral("A_ESCALATE"), QStringLiteral("Background"), false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.waitMode) + " " + c.reply);
+        action = ZLCoreData::actionWithID(QStringLiteral("A_ESCALATE"));
+        ASSERT_TRUE(action);
+        action->setWaitMode(QLatin1String(c.waitMode));
+        SharedStoreTest::save();
+        publisher.clearRecordedRequests();
+        ASSERT_TRUE(publisher.injectFault({{"purpose", 4}, {"fault", "error"}, {"httpStatus", 200}, {"body", c.reply}}));
+        screen->launchActionViewControllerWithAction(action, {});
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return journal().size() > 0 && !waitScreenUp(); }, 20000))
+            << "the wait screen closes once the publisher has answered";
+        dispatch::runMainFor(300);
+        harness.flush();
+        EXPECT_EQ(statusRequests(), 0) << "nothing is polled";
+        EXPECT_TRUE(records().isEmpty());
+        EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    }
+}
+
 TEST_F(ReportWriteBackTest, Offline_KeepsTheActionAsWaitingAndSaysSo)
 {
     const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), QStringLiteral("Sync"), true);

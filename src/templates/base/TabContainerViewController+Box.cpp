@@ -355,9 +355,13 @@ void TabContainerViewController::endBoxUpload(quint64 generation, const platform
         if (!page)
             return;
         page->m_indicationViewController.reset();
-        // A cancel ends at the tap and says nothing.
-        if (error && !(error.domain() == BoxClient::ErrorDomain && error.code() == BoxClient::Cancelled))
-            page->showAlert(QString(), error.localizedDescription());
+        // A cancel ends at the tap and says nothing; a folder the service does not know is
+        // named so; any other failure tells its own reason.
+        const bool fromBox = error.domain() == BoxClient::ErrorDomain;
+        if (!error || (fromBox && error.code() == BoxClient::Cancelled))
+            return;
+        page->showAlert(QString(), fromBox && error.code() == BoxClient::NotFound ? QStringLiteral("Invalid folder")
+                                                                                 : error.localizedDescription());
     };
     kit::Ref<ZLActivityIndicatorViewController> wait = m_indicationViewController;
     if (wait && wait->presentingViewController())

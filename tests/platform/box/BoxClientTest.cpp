@@ -205,7 +205,7 @@ TEST_F(BoxClientTest, Upload_Refusals_SayWhy)
     } cases[] = {
         {"a name already there", QStringLiteral("7"), QStringLiteral("photo.png"), BoxClient::NameInUse,
          "Item with the same name already exists"},
-        {"a folder that is no identifier", QStringLiteral("../../etc"), QStringLiteral("x.png"), BoxClient::ServiceError, "Not Found"},
+        {"a folder that is no identifier", QStringLiteral("../../etc"), QStringLiteral("x.png"), BoxClient::NotFound, "Not Found"},
         {"a name that would leave the folder", QStringLiteral("7"), QStringLiteral("../x.png"), BoxClient::ServiceError,
          "Item name invalid"},
     };
