@@ -28,6 +28,7 @@ class SqliteConnection;
 struct Snapshot;
 struct EntityStatements;
 struct RelationshipStatements;
+class StatementSet;
 enum class ReadOutcome;
 
 // What one save wrote: carried by the did-save notification and merged into other contexts.
@@ -169,6 +170,19 @@ public:
     // Writes every change in one transaction (or hands them to the parent context); on failure
     // nothing is written, the changes stay unsaved, and `error` says why.
     [[nodiscard]] bool save(Error *error = nullptr);
+    // Saves behind this queue: the changes are copied out and written in one transaction by a
+    // job on `queue` (the store's queue), so work queued there after it reads them from the file.
+    // Until that write has succeeded they stay this context's unsaved changes, which its fetches
+    // and faults see over the file; then they count as saved (what changed again meanwhile stays
+    // changed) and the did-save notification is posted. A save, reset or rollback here before then
+    // writes them first (itself when the queue has not started on them, else once the queue's
+    // write ends). `completion` runs once on the main queue, with an empty error on success; a
+    // call with nothing new since the last one shares its outcome. A private or child context, or
+    // one with store writes, saves at once instead and completes with that outcome.
+    using SaveCompletion = std::function<void(const Error &error)>;
+    void saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion completion);
+    // Whether a saveOnQueue write is under way (not settled on this queue yet).
+    bool isSavingOnQueue() const { return bool(m_queuedSave); }
     // Drops every object; objects still referenced become invalid.
     void reset();
     // Resets and closes the store connection for good (the store's files are about to go);
@@ -208,6 +222,9 @@ private:
         qint64 destination;
         bool add;
     };
+    struct WritePlan;
+    struct QueuedSave;
+    struct QueuedWriter;
 
     Context(ConcurrencyType type, std::shared_ptr<Coordinator> coordinator, std::shared_ptr<Context> parent);
 
@@ -262,18 +279,32 @@ private:
     void sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDescriptor> &sorts);
 
     bool validate(Error *error) const;
-    bool writeToStore(Error *error);
+    // What a save of the changes as they are now writes, copied out of the objects.
+    void planWrite(WritePlan &plan) const;
+    bool writeToStore(const WritePlan &plan, Error *error);
+    // The plan's rows, updates, deletes and links, inside the caller's transaction.
+    static bool writePlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    // The plan alone, in a transaction of its own.
+    static bool commitPlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    // Writes the queued save on the store's queue over a connection of its own.
+    bool writeQueued(QueuedWriter &writer, const WritePlan &plan, Error *error);
+    // Whether anything changed since the queued save was planned.
+    bool changedSince(const QueuedSave &queued) const;
+    // Brings a queued save to its end on this queue (writing it here when the store's queue has
+    // not started on it), so what follows sees the file with it.
+    void settleQueuedSave();
+    void applyQueuedSave(QueuedSave &queued);
     bool pushToParent(Error *error);
     // Deletes the owner's members but those whose keys are in `kept` (a child's own business).
     // False, with `error` set and nothing changed, when the members cannot be read.
     bool deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept, Error *error);
     // Reads the owner's to-many set when it is not read yet; false with `error` set on failure.
     bool readToMany(ManagedObject *owner, int relationship, Error *error);
-    bool writeInserts(SqliteConnection &db, Error *error);
-    bool writeUpdates(SqliteConnection &db, Error *error);
-    bool writeDeletes(SqliteConnection &db, Error *error);
-    bool writeJoins(SqliteConnection &db, Error *error);
-    ChangeSetRef makeChangeSet() const;
+    static bool writeInserts(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    static bool writeUpdates(SqliteConnection &db, const WritePlan &plan, Error *error);
+    static bool writeDeletes(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    static bool writeJoins(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    ChangeSetRef makeChangeSet(const WritePlan &plan) const;
     void finishSave();
     // A private context's save that left the store's write-ahead log long has it copied back
     // into the file on a queue and over a connection of their own: the copy syncs the file
@@ -303,8 +334,7 @@ private:
     std::unique_ptr<SqliteConnection> m_connection;
     // The fixed statements, per entity and relationship (so bounded by the model); declared
     // after the connection, so they are finalized before it closes.
-    std::unordered_map<const EntityDescription *, std::unique_ptr<EntityStatements>> m_entityStatements;
-    std::unordered_map<const RelationshipDescription *, std::unique_ptr<RelationshipStatements>> m_relationshipStatements;
+    std::unique_ptr<StatementSet> m_statements;
     // The first read that failed since the running fetch began.
     std::optional<Error> m_readFailure;
     std::unordered_map<const EntityDescription *, QHash<qint64, Ref<ManagedObject>>> m_objects;
@@ -351,6 +381,10 @@ private:
     std::atomic<bool> m_checkpointQueued{false};
     // Set once the context is detached: no copy starts any more.
     std::atomic<bool> m_checkpointsEnded{false};
+    // The saveOnQueue write not settled yet (main queue), and the connection the store's queue
+    // writes with (used there only, made at its first write).
+    std::shared_ptr<QueuedSave> m_queuedSave;
+    std::shared_ptr<QueuedWriter> m_queuedWriter;
     std::vector<StoreWrite> m_storeWrites;
     std::vector<ObjectID> m_storeWriteOwners;
     ChangeSet m_storeChanges; // what the store writes of the running save wrote
