@@ -105,15 +105,6 @@ Ref<Book> bookTitled(Context &context, const QString &title)
     return context.fetchOne<Book>(Key(Book::Keys::title) == title);
 }
 
-QStringList titlesOf(const QList<Ref<Book>> &books)
-{
-    QStringList titles;
-    for (const Ref<Book> &book : books)
-        titles << book->title();
-    titles.sort();
-    return titles;
-}
-
 QString tableOf(const char *entity)
 {
     return testModel()->entity(QLatin1String(entity))->tableName();
@@ -154,7 +145,7 @@ protected:
     {
         auto fresh = stack.newContext();
         const Ref<Author> writer = fresh->fetchOne<Author>();
-        return {titlesOf(fresh->fetch<Book>()), writer ? titlesOf(writer->books()) : QStringList()};
+        return {sortedTitles(fresh->fetch<Book>()), writer ? sortedTitles(writer->books()) : QStringList()};
     }
 
     static std::pair<QStringList, QStringList> before() { return {{"Alone", "Earthsea"}, {"Earthsea"}}; }
@@ -214,15 +205,15 @@ TEST_F(QueuedSaveTest, WhileQueued_ReadsSeeTheContextsChangesNotTheOlderFile)
     stack.main->saveOnQueue(store.queue, outcome.callback());
     EXPECT_EQ(inTheFile(), before()) << "not written yet";
 
-    EXPECT_EQ(titlesOf(stack.main->fetch<Book>()), changed().first);
+    EXPECT_EQ(sortedTitles(stack.main->fetch<Book>()), changed().first);
     EXPECT_EQ(bookTitled(*stack.main, QStringLiteral("Earthsea Revised")), stored);
     EXPECT_FALSE(bookTitled(*stack.main, QStringLiteral("Earthsea")));
-    EXPECT_EQ(titlesOf(stack.main->fetch<Book>(Key(QStringLiteral("authors")).any(Key(QStringLiteral("name")) == QStringLiteral("Le Guin")))),
+    EXPECT_EQ(sortedTitles(stack.main->fetch<Book>(Key(QStringLiteral("authors")).any(Key(QStringLiteral("name")) == QStringLiteral("Le Guin")))),
               QStringList{"Tehanu"});
     EXPECT_EQ(stack.main->countForFetchRequest(FetchRequest(Book::entityName())), 2);
     stack.main->refreshObject(stored.get(), true);
     EXPECT_EQ(stored->title(), QStringLiteral("Earthsea Revised"));
-    EXPECT_EQ(titlesOf(author->books()), changed().second);
+    EXPECT_EQ(sortedTitles(author->books()), changed().second);
     EXPECT_EQ(stored->authorsCount(), 0);
     EXPECT_EQ(outcome.calls, 0);
 
@@ -230,8 +221,8 @@ TEST_F(QueuedSaveTest, WhileQueued_ReadsSeeTheContextsChangesNotTheOlderFile)
     ASSERT_TRUE(outcome.wait());
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(inTheFile(), changed());
-    EXPECT_EQ(titlesOf(stack.main->fetch<Book>()), changed().first);
-    EXPECT_EQ(titlesOf(author->books()), changed().second);
+    EXPECT_EQ(sortedTitles(stack.main->fetch<Book>()), changed().first);
+    EXPECT_EQ(sortedTitles(author->books()), changed().second);
 }
 
 // What changes again while the queue writes stays unsaved afterwards, and the next save writes
@@ -296,7 +287,7 @@ TEST_P(SettledQueuedSaveTest, WritesTheHandedChangesFirst_TheQueueWritesNothing)
     const Ref<Book> again = bookTitled(*stack.main, QStringLiteral("Earthsea Revised"));
     ASSERT_TRUE(again) << "read again from the file, the handed change is there";
     EXPECT_EQ(again->pages(), GetParam() == Before::Save ? 102 : 100);
-    EXPECT_EQ(titlesOf(stack.main->fetchOne<Author>()->books()), changed().second);
+    EXPECT_EQ(sortedTitles(stack.main->fetchOne<Author>()->books()), changed().second);
 
     store.release();
     ASSERT_TRUE(outcome.wait());
@@ -326,7 +317,7 @@ TEST_F(QueuedSaveTest, FailedWrite_CompletesOnceWithItsError_TheChangesStayUnsav
     EXPECT_TRUE(stack.main->hasChanges());
     EXPECT_TRUE(alone->isValid() && alone->isDeleted());
     EXPECT_TRUE(stack.main->insertedObjects().contains(added));
-    EXPECT_EQ(titlesOf(stack.main->fetch<Book>()), changed().first);
+    EXPECT_EQ(sortedTitles(stack.main->fetch<Book>()), changed().first);
     ASSERT_EQ(raw.exec(QStringLiteral("ALTER TABLE Away RENAME TO %1").arg(joinTableOfAuthors())), SQLITE_OK);
     EXPECT_EQ(inTheFile(), before()) << "the failed write left the file as it was";
 
