@@ -198,6 +198,7 @@ Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
     }
     ManagedObject *object = createInstance(entity, key);
     object->m_inserted = true;
+    object->m_changeStamp = m_changeGeneration;
     for (const auto &[index, value] : makingOf(entity).defaults)
         object->m_values[size_t(index)] = value;
     for (const RelationshipDescription &r : entity->relationships())

@@ -446,6 +446,7 @@ bool Context::pushToParent(Error *error)
                 continue;
             ManagedObject *o = parent->createInstance(p.snapshot.entity, p.snapshot.key);
             o->m_inserted = true;
+            o->m_changeStamp = parent->m_changeGeneration;
             for (const RelationshipDescription &r : p.snapshot.entity->relationships())
                 if (r.toMany) {
                     o->m_toMany[size_t(r.index)] = std::make_unique<ManagedObject::ToManySet>();

@@ -361,3 +361,25 @@ TEST_F(QueuedSaveTest, LinkChangedBackAndForth_WrittenOnceInItsLastState)
     EXPECT_EQ(trace.on(QCoreApplication::instance()->thread(), joinTableOfAuthors()), 2);
     EXPECT_EQ(inTheFile().second, QStringList{"Alone"});
 }
+
+// A second call after something new (here an object inserted and left as made) shares nothing:
+// the first write is made here at once, to keep the order, and the second one follows it.
+TEST_F(QueuedSaveTest, SecondCallAfterANewObject_WritesTheFirstThenIt)
+{
+    store.hold();
+    change();
+    Outcome first;
+    Outcome second;
+    stack.main->saveOnQueue(store.queue, first.callback());
+    const Ref<ManagedObject> badge = stack.main->insertNewObject(QStringLiteral("Badge"));
+    stack.main->saveOnQueue(store.queue, second.callback());
+    EXPECT_EQ(inTheFile(), changed());
+    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(QStringLiteral("Badge"))), 0);
+    store.release();
+    ASSERT_TRUE(first.wait() && second.wait());
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FALSE(first.error || second.error);
+    EXPECT_FALSE(stack.main->hasChanges());
+    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(QStringLiteral("Badge"))), 1);
+}
