@@ -174,11 +174,13 @@ public:
     // job on `queue` (the store's queue), so work queued there after it reads them from the file.
     // Until that write has succeeded they stay this context's unsaved changes, which its fetches
     // and faults see over the file; then they count as saved (what changed again meanwhile stays
-    // changed) and the did-save notification is posted. A save, reset or rollback here before then
-    // writes them first (itself when the queue has not started on them, else once the queue's
-    // write ends). `completion` runs once on the main queue, with an empty error on success; a
-    // call with nothing new since the last one shares its outcome. A private or child context, or
-    // one with store writes, saves at once instead and completes with that outcome.
+    // changed) and the did-save notification is posted. A save, reset, rollback or refresh
+    // without merge here before then has them written first: here when the queue has not started
+    // on them, else by the queue (the one wait, as long as its write, as a save waits for the
+    // store's lock while that queue writes). `completion` runs once on the main queue, with an
+    // empty error on success (a failed write leaves the changes unsaved); a call with nothing new
+    // since the last one shares its outcome. A private or child context, or one with store
+    // writes, saves at once instead and completes with that outcome.
     using SaveCompletion = std::function<void(const Error &error)>;
     void saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion completion);
     // Whether a saveOnQueue write is under way (not settled on this queue yet).
