@@ -174,13 +174,16 @@ public:
     // job on `queue` (the store's queue), so work queued there after it reads them from the file.
     // Until that write has succeeded they stay this context's unsaved changes, which its fetches
     // and faults see over the file; then they count as saved (what changed again meanwhile stays
-    // changed) and the did-save notification is posted. A save, reset, rollback or refresh
-    // without merge here before then has them written first: here when the queue has not started
-    // on them, else by the queue (the one wait, as long as its write, as a save waits for the
-    // store's lock while that queue writes). `completion` runs once on the main queue, with an
-    // empty error on success (a failed write leaves the changes unsaved); a call with nothing new
-    // since the last one shares its outcome. A private or child context, or one with store
-    // writes, saves at once instead and completes with that outcome.
+    // changed) and the did-save notification is posted. This queue never waits for that write:
+    // a call with nothing new since the last one shares its outcome, and one after new changes
+    // is planned once the write under way has ended (so the two reach the file in order).
+    // A save, reset, rollback or refresh without merge here before then has the handed changes
+    // written first: here when the queue has not started on them, else by the queue (waiting
+    // as long as its write, as a save waits for the store's lock while another connection
+    // writes). `completion` runs once on the main queue, with an empty error on success (a
+    // failed write leaves the changes unsaved, and a call that followed it tries them again).
+    // A private or child context, or one with store writes, saves at once instead and
+    // completes with that outcome.
     using SaveCompletion = std::function<void(const Error &error)>;
     void saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion completion);
     // Whether a saveOnQueue write is under way (not settled on this queue yet).
@@ -296,6 +299,10 @@ private:
     // not started on it), so what follows sees the file with it.
     void settleQueuedSave();
     void applyQueuedSave(QueuedSave &queued);
+    // Plans a save on the store's queue of everything unsaved, answering `completions`.
+    void startQueuedSave(const dispatch::QueueRef &queue, std::vector<SaveCompletion> completions);
+    // Hands over the save the calls after new changes wait for, once `queued` has ended.
+    void startFollowers(QueuedSave &queued);
     bool pushToParent(Error *error);
     // Deletes the owner's members but those whose keys are in `kept` (a child's own business).
     // False, with `error` set and nothing changed, when the members cannot be read.

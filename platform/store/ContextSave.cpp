@@ -635,25 +635,38 @@ bool Context::save(Error *error)
 void Context::saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion completion)
 {
     checkQueue();
-    const dispatch::QueueRef mainQueue = dispatch::Queue::main();
-    auto answer = [mainQueue, completion](const Error &error) {
-        mainQueue->async([completion, error] {
-            if (completion)
-                completion(error);
+    processPendingChanges();
+    if (m_queuedSave) {
+        // Never waited for here: a call with nothing new shares the write under way, and one
+        // after new changes is planned once that write has ended (two writes in flight could
+        // change the same rows in either order).
+        if (!changedSince(*m_queuedSave)) {
+            m_queuedSave->completions.push_back(std::move(completion));
+        } else {
+            m_queuedSave->followers.push_back(std::move(completion));
+            m_queuedSave->followQueue = queue;
+        }
+        return;
+    }
+    std::vector<SaveCompletion> completions;
+    completions.push_back(std::move(completion));
+    startQueuedSave(queue, std::move(completions));
+}
+
+void Context::startQueuedSave(const dispatch::QueueRef &queue, std::vector<SaveCompletion> completions)
+{
+    auto answer = [&completions](const Error &error) {
+        dispatch::Queue::main()->async([completions = std::move(completions), error] {
+            for (const SaveCompletion &completion : completions)
+                if (completion)
+                    completion(error);
         });
     };
-    processPendingChanges();
     if (m_type != ConcurrencyType::MainQueue || m_parent || !m_storeWrites.empty() || m_detached || !queue || !m_coordinator) {
         Error error;
         answer(save(&error) ? Error() : error);
         return;
     }
-    if (m_queuedSave && !changedSince(*m_queuedSave)) {
-        m_queuedSave->completions.push_back(std::move(completion));
-        return;
-    }
-    // Two writes in flight could change the same rows in either order: the one before ends first.
-    settleQueuedSave();
     if (!hasChanges()) {
         answer(Error());
         return;
@@ -677,7 +690,7 @@ void Context::saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion comple
         if (o->m_context)
             queued->deleted.push_back(o);
     queued->changes = makeChangeSet(queued->plan);
-    queued->completions.push_back(std::move(completion));
+    queued->completions = std::move(completions);
     m_queuedSave = queued;
     if (!m_queuedWriter)
         m_queuedWriter = std::make_shared<QueuedWriter>();
@@ -692,13 +705,33 @@ void Context::saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion comple
             }
         }
         self->m_queue->async([self, queued] {
+            // Settled here unless a save, reset or rollback on this queue did it first.
             self->applyQueuedSave(*queued);
+            // Handed over before the completions run, so a reset or rollback one of them makes
+            // has the followers' changes written first, as theirs would be.
+            self->startFollowers(*queued);
             const Error error = queued->state == QueuedSave::State::Written ? Error() : queued->error;
             for (const SaveCompletion &completion : std::exchange(queued->completions, {}))
                 if (completion)
                     completion(error);
         });
     });
+}
+
+void Context::startFollowers(QueuedSave &queued)
+{
+    std::vector<SaveCompletion> followers = std::exchange(queued.followers, {});
+    if (followers.empty())
+        return;
+    // What failed before is still unsaved, so this write tries it again with the rest.
+    if (m_queuedSave) {
+        // Another save was handed over meanwhile: planned after their changes, it writes them
+        // too.
+        for (SaveCompletion &follower : followers)
+            m_queuedSave->completions.push_back(std::move(follower));
+        return;
+    }
+    startQueuedSave(queued.followQueue, std::move(followers));
 }
 
 bool Context::writeQueued(QueuedWriter &writer, const WritePlan &plan, Error *error)
@@ -736,21 +769,24 @@ bool Context::changedSince(const QueuedSave &queued) const
 
 void Context::settleQueuedSave()
 {
-    if (!m_queuedSave)
-        return;
-    const std::shared_ptr<QueuedSave> queued = m_queuedSave;
-    {
-        // Waits only while the store's queue writes it right now.
-        std::lock_guard lock(queued->mutex);
-        if (queued->state == QueuedSave::State::Queued) {
-            Error error;
-            SqliteConnection *db = connection(&error);
-            const bool written = db && commitPlan(*db, *m_statements, queued->plan, &error);
-            queued->state = written ? QueuedSave::State::Written : QueuedSave::State::Failed;
-            queued->error = error;
+    // Those that followed one write are handed over when it ends, and settled in turn.
+    while (m_queuedSave) {
+        const std::shared_ptr<QueuedSave> queued = m_queuedSave;
+        {
+            // Waits only while the store's queue writes it right now, as this context's own
+            // write would wait for the store's lock then.
+            std::lock_guard lock(queued->mutex);
+            if (queued->state == QueuedSave::State::Queued) {
+                Error error;
+                SqliteConnection *db = connection(&error);
+                const bool written = db && commitPlan(*db, *m_statements, queued->plan, &error);
+                queued->state = written ? QueuedSave::State::Written : QueuedSave::State::Failed;
+                queued->error = error;
+            }
         }
+        applyQueuedSave(*queued);
+        startFollowers(*queued);
     }
-    applyQueuedSave(*queued);
 }
 
 void Context::applyQueuedSave(QueuedSave &queued)

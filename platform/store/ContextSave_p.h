@@ -46,6 +46,10 @@ struct Context::QueuedSave
     ChangeSetRef changes;
     bool applied = false;
     std::vector<SaveCompletion> completions;
+    // Calls made after something changed again: one save of everything then unsaved is handed
+    // to `followQueue` once this one has ended (written or failed), and answers them.
+    std::vector<SaveCompletion> followers;
+    dispatch::QueueRef followQueue;
 };
 
 // The store queue's connection for queued saves, with its statements (finalized before it

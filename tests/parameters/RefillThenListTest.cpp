@@ -149,6 +149,20 @@ protected:
                                                  .where(platform::store::Key(QStringLiteral("dataItem.dataItemID")) == QStringLiteral("P_PRM_CONTACT")));
     }
 
+    // The contacts' list the publisher answers for one site.
+    static QJsonObject contactList()
+    {
+        return importtest::Publisher::shared()
+            .reply(11, QJsonObject{{QStringLiteral("ReportID"), kReportID},
+                                   {QStringLiteral("ParameterID"), QStringLiteral("P_PRM_CONTACT")},
+                                   {QStringLiteral("Parameters"),
+                                    QJsonArray{QJsonObject{{QStringLiteral("ParameterName"), QStringLiteral("Site")},
+                                                           {QStringLiteral("ValueID"), QStringLiteral("HARBOUR")},
+                                                           {QStringLiteral("ValueLabel"), QStringLiteral("HARBOUR")}}}}})
+            .value(QLatin1String("Data"))
+            .toObject();
+    }
+
     static const QThread *storeQueueThread()
     {
         const QThread *thread = nullptr;
@@ -206,15 +220,7 @@ TEST_F(RefillThenListTest, RefillThatCannotBeWritten_FailsTheListOnceOnTheMainQu
     const QSet<ObjectID> south = filteredRowsIn(main(), site->objectID());
     ASSERT_NE(south, north);
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(filteredRowsTable())), SQLITE_OK);
-    const QJsonObject list = importtest::Publisher::shared()
-                                 .reply(11, QJsonObject{{QStringLiteral("ReportID"), kReportID},
-                                                        {QStringLiteral("ParameterID"), QStringLiteral("P_PRM_CONTACT")},
-                                                        {QStringLiteral("Parameters"),
-                                                         QJsonArray{QJsonObject{{QStringLiteral("ParameterName"), QStringLiteral("Site")},
-                                                                                {QStringLiteral("ValueID"), QStringLiteral("HARBOUR")},
-                                                                                {QStringLiteral("ValueLabel"), QStringLiteral("HARBOUR")}}}}})
-                                 .value(QLatin1String("Data"))
-                                 .toObject();
+    const QJsonObject list = contactList();
     struct Record
     {
         int calls = 0;
@@ -252,6 +258,57 @@ TEST_F(RefillThenListTest, RefillThatCannotBeWritten_FailsTheListOnceOnTheMainQu
     EXPECT_TRUE(done.flag);
     EXPECT_EQ(filteredRowsIn(fresh(), site->objectID()), south);
     EXPECT_GT(storedContactRows(), 0);
+}
+
+// A second refill and list while the first refill's write has not run: the second import waits
+// for nothing on the main thread, its refill is written on the store's queue after the first,
+// each list completes once, and the file ends with the last refill.
+TEST_F(RefillThenListTest, SecondRefillAndListWhileTheFirstWriteWaits_FollowsItOnTheStoreQueue)
+{
+    open();
+    TableTrace trace(filteredRowsTable());
+    const QSet<ObjectID> north = filteredRowsIn(main(), site->objectID());
+    const QJsonObject list = contactList();
+    std::vector<int> calls(2, 0);
+    std::vector<bool> flags(2, false);
+    auto import = [&](size_t n) {
+        ZLCoreDataImport::saveDataItemForReportParameterizedParameter(list, contact->objectID(), [&calls, &flags, n](bool flag) {
+            ++calls[n];
+            flags[n] = flag;
+        });
+    };
+    // The store's queue held until the second import is handed over (and at the latest when
+    // the test ends).
+    struct Gate
+    {
+        std::shared_ptr<platform::dispatch::Semaphore> semaphore = std::make_shared<platform::dispatch::Semaphore>(0);
+        ~Gate() { semaphore->signal(); }
+    } gate;
+    ZLCoreData::backgroundContext()->queue()->async([held = gate.semaphore] { held->wait(); });
+
+    changeRegion(QStringLiteral("South"));
+    const QSet<ObjectID> south = filteredRowsIn(main(), site->objectID());
+    ASSERT_NE(south, north);
+    import(0);
+    changeRegion(QStringLiteral("North"));
+    changeRegion(QStringLiteral("South"));
+    import(1);
+    EXPECT_TRUE(main()->isSavingOnQueue());
+    EXPECT_EQ(trace.on(QCoreApplication::instance()->thread()), 0) << "neither refill was written here";
+    EXPECT_EQ(calls, (std::vector<int>{0, 0}));
+    gate.semaphore->signal();
+
+    EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return calls[0] > 0 && calls[1] > 0; }, 20000));
+    ZLCoreData::stack().waitForBackgroundWork();
+    platform::dispatch::runMainFor(30);
+    EXPECT_EQ(calls, (std::vector<int>{1, 1}));
+    EXPECT_EQ(flags, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(main()->isSavingOnQueue());
+    EXPECT_EQ(filteredRowsIn(main(), site->objectID()), south);
+    EXPECT_EQ(filteredRowsIn(fresh(), site->objectID()), south) << "the file ends with the last refill";
+    EXPECT_GT(storedContactRows(), 0);
+    EXPECT_GT(trace.on(storeQueueThread()), 0);
+    EXPECT_EQ(trace.on(QCoreApplication::instance()->thread()), 0) << "the main thread wrote no site";
 }
 
 } // namespace

@@ -362,9 +362,39 @@ TEST_F(QueuedSaveTest, LinkChangedBackAndForth_WrittenOnceInItsLastState)
     EXPECT_EQ(inTheFile().second, QStringList{"Alone"});
 }
 
-// A second call after something new (here an object inserted and left as made) shares nothing:
-// the first write is made here at once, to keep the order, and the second one follows it.
-TEST_F(QueuedSaveTest, SecondCallAfterANewObject_WritesTheFirstThenIt)
+// A second call after something new (here an object inserted and left as made) shares nothing
+// and waits for nothing: it is planned once the first write has ended and follows it on the
+// queue; the main thread writes neither.
+TEST_F(QueuedSaveTest, SecondCallAfterANewObject_FollowsTheFirstOnTheQueue)
+{
+    store.hold();
+    change();
+    Outcome first;
+    Outcome second;
+    trace.clear();
+    stack.main->saveOnQueue(store.queue, first.callback());
+    const Ref<ManagedObject> badge = stack.main->insertNewObject(QStringLiteral("Badge"));
+    stack.main->saveOnQueue(store.queue, second.callback());
+    EXPECT_TRUE(stack.main->isSavingOnQueue());
+    EXPECT_EQ(inTheFile(), before()) << "the first write was not made here";
+    EXPECT_EQ(trace.on(QCoreApplication::instance()->thread()), 0);
+    store.release();
+    ASSERT_TRUE(first.wait() && second.wait());
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_TRUE(first.onMainThread && second.onMainThread);
+    EXPECT_FALSE(first.error || second.error);
+    EXPECT_FALSE(stack.main->hasChanges());
+    EXPECT_FALSE(stack.main->isSavingOnQueue());
+    EXPECT_EQ(inTheFile(), changed());
+    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(QStringLiteral("Badge"))), 1);
+    EXPECT_EQ(trace.on(QCoreApplication::instance()->thread()), 0) << "the main thread wrote nothing";
+    EXPECT_GT(trace.on(store.thread(), tableOf("Badge")), 0);
+}
+
+// A call that followed a failed write tries everything unsaved again; when that fails too, each
+// completes once with the error and nothing is lost: the next save writes it all.
+TEST_F(QueuedSaveTest, FollowerOfAFailedWrite_FailsOnceToo_NothingIsLost)
 {
     store.hold();
     change();
@@ -373,13 +403,45 @@ TEST_F(QueuedSaveTest, SecondCallAfterANewObject_WritesTheFirstThenIt)
     stack.main->saveOnQueue(store.queue, first.callback());
     const Ref<ManagedObject> badge = stack.main->insertNewObject(QStringLiteral("Badge"));
     stack.main->saveOnQueue(store.queue, second.callback());
+    RawConnection raw(stack.path);
+    ASSERT_EQ(raw.exec(QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(joinTableOfAuthors())), SQLITE_OK);
+    store.release();
+    ASSERT_TRUE(first.wait() && second.wait());
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_TRUE(first.error && second.error);
+    EXPECT_FALSE(stack.main->isSavingOnQueue());
+    EXPECT_TRUE(stack.main->insertedObjects().contains(added) && stack.main->insertedObjects().contains(badge));
+    ASSERT_EQ(raw.exec(QStringLiteral("ALTER TABLE Away RENAME TO %1").arg(joinTableOfAuthors())), SQLITE_OK);
+    EXPECT_EQ(inTheFile(), before());
+
+    Error error;
+    ASSERT_TRUE(stack.main->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(inTheFile(), changed());
-    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(QStringLiteral("Badge"))), 0);
+    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(QStringLiteral("Badge"))), 1);
+}
+
+// A save on this queue while a write and its follower are handed over writes both first, in
+// their order, then its own change; each completion still comes once.
+TEST_F(QueuedSaveTest, SaveWhileAFollowerWaits_WritesBothFirst)
+{
+    store.hold();
+    change();
+    Outcome first;
+    Outcome second;
+    stack.main->saveOnQueue(store.queue, first.callback());
+    stored->setTitle(QStringLiteral("Earthsea Third"));
+    stack.main->saveOnQueue(store.queue, second.callback());
+    added->setPages(202);
+    ASSERT_TRUE(stack.main->save());
+    EXPECT_FALSE(stack.main->isSavingOnQueue());
+    EXPECT_FALSE(stack.main->hasChanges());
+    EXPECT_EQ(inTheFile(), std::make_pair(QStringList{"Earthsea Third", "Tehanu"}, QStringList{"Tehanu"}));
+    EXPECT_EQ(bookTitled(*stack.newContext(), QStringLiteral("Tehanu"))->pages(), 202);
     store.release();
     ASSERT_TRUE(first.wait() && second.wait());
     EXPECT_EQ(first.calls, 1);
     EXPECT_EQ(second.calls, 1);
     EXPECT_FALSE(first.error || second.error);
-    EXPECT_FALSE(stack.main->hasChanges());
-    EXPECT_EQ(stack.newContext()->countForFetchRequest(FetchRequest(QStringLiteral("Badge"))), 1);
+    EXPECT_EQ(inTheFile(), std::make_pair(QStringList{"Earthsea Third", "Tehanu"}, QStringList{"Tehanu"}));
 }
