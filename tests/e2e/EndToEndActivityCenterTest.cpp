@@ -383,7 +383,10 @@ TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWho
             harness.flush(20);
             if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("OK")))
                 harness.triggerAlertAction(QStringLiteral("OK"));
-            return ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty() && !harness.currentAlert();
+            // The report's own wait (its refresh after the action) is over too: leaving under it
+            // would leave it up on the main screen.
+            return ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty() && !harness.currentAlert()
+                   && !report->presentedViewController();
         },
         20000));
     leaveReport();
