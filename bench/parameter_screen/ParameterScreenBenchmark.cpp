@@ -272,14 +272,9 @@ bool submitOn(ParametrizedScreenViewController &screen)
 // clock, so one run's write does not slow the next.
 void listReplyToUsableList(benchmark::State &state)
 {
-    // What the benchmarks before left unsaved (the 5,000-site refills) is written first: the
-    // list's import saves the main context before it starts, and that save is theirs, not the
-    // reply's.
-    platform::Error saveError;
-    if (!ZLCoreData::mainContext()->save(&saveError)) {
-        state.SkipWithError("the store could not be saved");
-        return;
-    }
+    // The first reply follows the refills of the benchmark before, unsaved, as a user meets it
+    // after changing the region: the import hands them to the store's queue, which writes them
+    // before the list.
     std::unique_ptr<Shown> shown = showScreen();
     const auto contact = platform::store::ref_cast<ZLReportParameterizedParameter>(parameter("P_PRM_CONTACT"));
     if (!contact) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/store/ContextSave_p.h"
 #include "platform/store/ContextStatements_p.h"
 #include "platform/store/Coordinator.h"
 #include "platform/store/RowReader_p.h"
@@ -38,7 +39,8 @@ std::shared_ptr<Context> Context::createChild(ConcurrencyType type, std::shared_
 }
 
 Context::Context(ConcurrencyType type, std::shared_ptr<Coordinator> coordinator, std::shared_ptr<Context> parent)
-    : m_type(type), m_coordinator(std::move(coordinator)), m_parent(std::move(parent))
+    : m_type(type), m_coordinator(std::move(coordinator)), m_parent(std::move(parent)),
+      m_statements(std::make_unique<StatementSet>())
 {
     m_queue = type == ConcurrencyType::MainQueue ? dispatch::Queue::main()
                                                  : dispatch::Queue::createSerial(QStringLiteral("store.context"));
@@ -71,20 +73,12 @@ void Context::noteReadFailure(const Error &error)
 
 EntityStatements &Context::statementsOf(const EntityDescription *entity)
 {
-    std::unique_ptr<EntityStatements> &slot = m_entityStatements[entity];
-    if (!slot) {
-        slot = std::make_unique<EntityStatements>();
-        slot->name = entity->name().toUtf8();
-    }
-    return *slot;
+    return m_statements->of(entity);
 }
 
 RelationshipStatements &Context::statementsOf(const RelationshipDescription *relationship)
 {
-    std::unique_ptr<RelationshipStatements> &slot = m_relationshipStatements[relationship];
-    if (!slot)
-        slot = std::make_unique<RelationshipStatements>();
-    return *slot;
+    return m_statements->of(relationship);
 }
 
 void Context::perform(dispatch::Work work)
@@ -204,6 +198,7 @@ Ref<ManagedObject> Context::insertNewObject(const QString &entityName)
     }
     ManagedObject *object = createInstance(entity, key);
     object->m_inserted = true;
+    object->m_changeStamp = m_changeGeneration;
     for (const auto &[index, value] : makingOf(entity).defaults)
         object->m_values[size_t(index)] = value;
     for (const RelationshipDescription &r : entity->relationships())
@@ -222,6 +217,7 @@ void Context::deleteObject(ManagedObject *object)
     noteRootChange(object && object->m_context == this ? object->m_entity : nullptr);
     if (!object || object->m_context != this || object->m_deleted)
         return;
+    object->m_changeStamp = m_changeGeneration;
     object->m_deleted = true;
     object->m_pendingDelete = true;
     m_deleted.emplace_back(object);
@@ -392,6 +388,7 @@ void Context::objectDidChange(ManagedObject *object)
 {
     checkQueue();
     noteRootChange(object->m_entity);
+    object->m_changeStamp = m_changeGeneration;
     if (object->m_inserted || object->m_updated || object->m_deleted)
         return;
     object->m_updated = true;
@@ -816,6 +813,8 @@ ChangeSetRef Context::changeSetFromNotification(const Notification &notification
 void Context::reset()
 {
     checkQueue();
+    // Objects read after the reset must find the file with what was handed to the store's queue.
+    settleQueuedSave();
     noteBroadChange();
     auto objects = std::move(m_objects);
     m_objects.clear();
@@ -839,10 +838,16 @@ void Context::reset()
 void Context::detachFromStore()
 {
     reset();
-    m_entityStatements.clear();
-    m_relationshipStatements.clear();
+    m_statements->clear();
     m_connection.reset();
     m_detached = true;
+    if (m_queuedWriter) {
+        // A write of the store's queue that comes later finds the store gone.
+        std::lock_guard lock(m_queuedWriter->mutex);
+        m_queuedWriter->ended = true;
+        m_queuedWriter->statements.reset();
+        m_queuedWriter->connection.reset();
+    }
     // Closed here as well, after a copy that is under way: the file may go next.
     m_checkpointsEnded.store(true);
     if (m_checkpointQueue)
@@ -852,6 +857,10 @@ void Context::detachFromStore()
 void Context::refreshObject(ManagedObject *object, bool mergeChanges)
 {
     checkQueue();
+    // Values thrown away are read again from the file, which must hold what the store's queue
+    // was given to write.
+    if (!mergeChanges && m_queuedSave)
+        settleQueuedSave();
     noteBroadChange();
     if (!object || object->m_context != this || object->m_inserted)
         return;
@@ -870,6 +879,9 @@ void Context::refreshObject(ManagedObject *object, bool mergeChanges)
 void Context::rollback()
 {
     checkQueue();
+    // What was handed to the store's queue is written whatever happens here: it is saved, not
+    // rolled back, and the objects read again find it in the file.
+    settleQueuedSave();
     noteBroadChange();
     m_pendingDeletes.clear();
     m_changedByRoot.clear();

@@ -30,6 +30,7 @@ class SqliteConnection;
 struct Snapshot;
 struct EntityStatements;
 struct RelationshipStatements;
+class StatementSet;
 enum class ReadOutcome;
 
 // What one save wrote: carried by the did-save notification and merged into other contexts.
@@ -214,6 +215,24 @@ public:
     // Writes every change in one transaction (or hands them to the parent context); on failure
     // nothing is written, the changes stay unsaved, and `error` says why.
     [[nodiscard]] bool save(Error *error = nullptr);
+    // Saves behind this queue: the changes are copied out and written in one transaction by a
+    // job on `queue` (the store's queue), so work queued there after it reads them from the file.
+    // Until that write has succeeded they stay this context's unsaved changes, which its fetches
+    // and faults see over the file; then they count as saved (what changed again meanwhile stays
+    // changed) and the did-save notification is posted. This queue never waits for that write:
+    // a call with nothing new since the last one shares its outcome, and one after new changes
+    // is planned once the write under way has ended (so the two reach the file in order).
+    // A save, reset, rollback or refresh without merge here before then has the handed changes
+    // written first: here when the queue has not started on them, else by the queue (waiting
+    // as long as its write, as a save waits for the store's lock while another connection
+    // writes). `completion` runs once on the main queue, with an empty error on success (a
+    // failed write leaves the changes unsaved, and a call that followed it tries them again).
+    // A private or child context, or one with store writes, saves at once instead and
+    // completes with that outcome.
+    using SaveCompletion = std::function<void(const Error &error)>;
+    void saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion completion);
+    // Whether a saveOnQueue write is under way (not settled on this queue yet).
+    bool isSavingOnQueue() const { return bool(m_queuedSave); }
     // Drops every object; objects still referenced become invalid.
     void reset();
     // Resets and closes the store connection for good (the store's files are about to go);
@@ -253,6 +272,9 @@ private:
         qint64 destination;
         bool add;
     };
+    struct WritePlan;
+    struct QueuedSave;
+    struct QueuedWriter;
 
     Context(ConcurrencyType type, std::shared_ptr<Coordinator> coordinator, std::shared_ptr<Context> parent);
 
@@ -307,18 +329,36 @@ private:
     void sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDescriptor> &sorts);
 
     bool validate(Error *error) const;
-    bool writeToStore(Error *error);
+    // What a save of the changes as they are now writes, copied out of the objects.
+    void planWrite(WritePlan &plan) const;
+    bool writeToStore(const WritePlan &plan, Error *error);
+    // The plan's rows, updates, deletes and links, inside the caller's transaction.
+    static bool writePlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    // The plan alone, in a transaction of its own.
+    static bool commitPlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    // Writes the queued save on the store's queue over a connection of its own.
+    bool writeQueued(QueuedWriter &writer, const WritePlan &plan, Error *error);
+    // Whether anything changed since the queued save was planned.
+    bool changedSince(const QueuedSave &queued) const;
+    // Brings a queued save to its end on this queue (writing it here when the store's queue has
+    // not started on it), so what follows sees the file with it.
+    void settleQueuedSave();
+    void applyQueuedSave(QueuedSave &queued);
+    // Plans a save on the store's queue of everything unsaved, answering `completions`.
+    void startQueuedSave(const dispatch::QueueRef &queue, std::vector<SaveCompletion> completions);
+    // Hands over the save the calls after new changes wait for, once `queued` has ended.
+    void startFollowers(QueuedSave &queued);
     bool pushToParent(Error *error);
     // Deletes the owner's members but those whose keys are in `kept` (a child's own business).
     // False, with `error` set and nothing changed, when the members cannot be read.
     bool deleteMembersKeeping(ManagedObject *owner, int relationship, const std::vector<qint64> &kept, Error *error);
     // Reads the owner's to-many set when it is not read yet; false with `error` set on failure.
     bool readToMany(ManagedObject *owner, int relationship, Error *error);
-    bool writeInserts(SqliteConnection &db, Error *error);
-    bool writeUpdates(SqliteConnection &db, Error *error);
-    bool writeDeletes(SqliteConnection &db, Error *error);
-    bool writeJoins(SqliteConnection &db, Error *error);
-    ChangeSetRef makeChangeSet() const;
+    static bool writeInserts(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    static bool writeUpdates(SqliteConnection &db, const WritePlan &plan, Error *error);
+    static bool writeDeletes(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    static bool writeJoins(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
+    ChangeSetRef makeChangeSet(const WritePlan &plan) const;
     void finishSave();
     // A save that left the store's write-ahead log long has it copied back into the file on a
     // queue and over a connection of their own: the copy syncs the file twice, which a busy
@@ -348,8 +388,7 @@ private:
     std::unique_ptr<SqliteConnection> m_connection;
     // The fixed statements, per entity and relationship (so bounded by the model); declared
     // after the connection, so they are finalized before it closes.
-    std::unordered_map<const EntityDescription *, std::unique_ptr<EntityStatements>> m_entityStatements;
-    std::unordered_map<const RelationshipDescription *, std::unique_ptr<RelationshipStatements>> m_relationshipStatements;
+    std::unique_ptr<StatementSet> m_statements;
     // The first read that failed since the running fetch began.
     std::optional<Error> m_readFailure;
     std::unordered_map<const EntityDescription *, QHash<qint64, Ref<ManagedObject>>> m_objects;
@@ -396,6 +435,10 @@ private:
     std::atomic<bool> m_checkpointQueued{false};
     // Set once the context is detached: no copy starts any more.
     std::atomic<bool> m_checkpointsEnded{false};
+    // The saveOnQueue write not settled yet (main queue), and the connection the store's queue
+    // writes with (used there only, made at its first write).
+    std::shared_ptr<QueuedSave> m_queuedSave;
+    std::shared_ptr<QueuedWriter> m_queuedWriter;
     std::vector<StoreWrite> m_storeWrites;
     std::vector<ObjectID> m_storeWriteOwners;
     ChangeSet m_storeChanges; // what the store writes of the running save wrote

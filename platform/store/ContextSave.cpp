@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/store/ContextSave_p.h"
 #include "platform/store/ContextStatements_p.h"
 #include "platform/store/Coordinator.h"
 #include "platform/store/RowReader_p.h"
@@ -87,7 +88,13 @@ Error notFoundInParent(const ObjectID &id, const QString &what)
 
 } // namespace
 
-bool Context::writeToStore(Error *error)
+bool Context::writePlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error)
+{
+    return writeInserts(db, statements, plan, error) && writeUpdates(db, plan, error) && writeDeletes(db, statements, plan, error)
+           && writeJoins(db, statements, plan, error);
+}
+
+bool Context::writeToStore(const WritePlan &plan, Error *error)
 {
     SqliteConnection *db = connection(error);
     if (!db)
@@ -96,7 +103,7 @@ bool Context::writeToStore(Error *error)
     Transaction transaction(*db);
     if (!transaction.begin(error))
         return false;
-    if (!(writeInserts(*db, error) && writeUpdates(*db, error) && writeDeletes(*db, error) && writeJoins(*db, error)))
+    if (!writePlan(*db, *m_statements, plan, error))
         return false;
     m_storeChanges = ChangeSet();
     for (const StoreWrite &write : m_storeWrites) {
@@ -165,32 +172,31 @@ int valuesPerRow(const EntityDescription *entity)
     return count;
 }
 
-// The objects `keep` takes, by entity, each entity's in their order and the entities in the order
-// they first come: a save writes each entity's run in a few statements.
-template<typename Keep>
-std::vector<std::vector<const ManagedObject *>> runsByEntity(const std::vector<Ref<ManagedObject>> &objects, Keep keep)
+// The items by entity, each entity's in their order and the entities in the order they first
+// come: a save writes each entity's run in a few statements.
+template <typename Item>
+std::vector<std::vector<const Item *>> runsByEntity(const std::vector<Item> &items)
 {
-    std::vector<std::vector<const ManagedObject *>> runs;
+    std::vector<std::vector<const Item *>> runs;
     std::unordered_map<const EntityDescription *, size_t> runOf;
-    for (const Ref<ManagedObject> &o : objects) {
-        if (!keep(*o))
-            continue;
-        const auto [it, added] = runOf.try_emplace(o->entity(), runs.size());
+    for (const Item &item : items) {
+        const auto [it, added] = runOf.try_emplace(item.entity, runs.size());
         if (added)
             runs.emplace_back();
-        runs[it->second].push_back(o.get());
+        runs[it->second].push_back(&item);
     }
     return runs;
 }
 
 // The keys of run[from, to) as a JSON array.
-QByteArray keyList(const std::vector<const ManagedObject *> &run, size_t from, size_t to)
+template <typename Item>
+QByteArray keyList(const std::vector<const Item *> &run, size_t from, size_t to)
 {
     QByteArray list = "[";
     for (size_t i = from; i < to; ++i) {
         if (i > from)
             list += ',';
-        list += QByteArray::number(run[i]->objectID().key);
+        list += QByteArray::number(run[i]->key);
     }
     list += ']';
     return list;
@@ -198,25 +204,25 @@ QByteArray keyList(const std::vector<const ManagedObject *> &run, size_t from, s
 
 } // namespace
 
-bool Context::writeInserts(SqliteConnection &db, Error *error)
+bool Context::writeInserts(SqliteConnection &db, StatementSet &statementSet, const WritePlan &plan, Error *error)
 {
     // Binds one object's row from parameter `i` on.
-    auto bindRow = [](sqlite3_stmt *s, int i, const EntityStatements &statements, const ManagedObject *o) {
-        const EntityDescription *entity = o->m_entity;
-        sqlite3_bind_int64(s, i++, o->m_key);
+    auto bindRow = [](sqlite3_stmt *s, int i, const EntityStatements &statements, const Snapshot *o) {
+        const EntityDescription *entity = o->entity;
+        sqlite3_bind_int64(s, i++, o->key);
         sqlite3_bind_text(s, i++, statements.name.constData(), int(statements.name.size()), SQLITE_STATIC);
         for (const AttributeDescription &a : entity->attributes())
-            bindAttribute(s, i++, a, o->m_values[size_t(a.index)]);
+            bindAttribute(s, i++, a, o->values[size_t(a.index)]);
         for (const RelationshipDescription &r : entity->relationships())
             if (!r.toMany)
-                bindKey(s, i++, o->m_toOne[size_t(r.index)]);
+                bindKey(s, i++, o->toOne[size_t(r.index)]);
     };
     // New objects are written entity by entity (an import's rows, then their cells, whatever
     // order they were made in): many rows per statement, the rest one row at a time. Keys are
     // given and no constraint looks at other rows, so the order of the rows is free.
-    auto writeRun = [&](const std::vector<const ManagedObject *> &run) -> bool {
-        const EntityDescription *entity = run.front()->m_entity;
-        EntityStatements &statements = statementsOf(entity);
+    auto writeRun = [&](const std::vector<const Snapshot *> &run) -> bool {
+        const EntityDescription *entity = run.front()->entity;
+        EntityStatements &statements = statementSet.of(entity);
         const int perRow = valuesPerRow(entity);
         const int manyRows = std::clamp(kMaximumBoundValues / perRow, 1, kMaximumInsertRows);
         size_t next = 0;
@@ -239,26 +245,22 @@ bool Context::writeInserts(SqliteConnection &db, Error *error)
         };
         return (manyRows == 1 || writeRows(statements.insertMany, manyRows)) && writeRows(statements.insert, 1);
     };
-    for (const std::vector<const ManagedObject *> &run :
-         runsByEntity(m_inserted, [](const ManagedObject &o) { return o.m_context && !o.m_deleted; }))
+    for (const std::vector<const Snapshot *> &run : runsByEntity(plan.inserted))
         if (!writeRun(run))
             return false;
     return true;
 }
 
-bool Context::writeUpdates(SqliteConnection &db, Error *error)
+bool Context::writeUpdates(SqliteConnection &db, const WritePlan &plan, Error *error)
 {
-    for (const Ref<ManagedObject> &o : m_updated) {
-        if (!o->m_context || !o->m_updated || o->m_deleted)
-            continue;
-        const EntityDescription *entity = o->m_entity;
+    for (const ChangeSet::Change &o : plan.updated) {
+        const EntityDescription *entity = o.entity;
         QStringList sets;
-        for (const AttributeDescription &a : entity->attributes())
-            if (o->m_changedAttributes[size_t(a.index)])
-                sets << quoted(a.columnName) + QStringLiteral(" = ?");
-        for (const RelationshipDescription &r : entity->relationships())
-            if (!r.toMany && o->m_changedRelationships[size_t(r.index)])
-                sets << quoted(r.columnName) + QStringLiteral(" = ?");
+        for (int a : o.attributes)
+            sets << quoted(entity->attributes()[size_t(a)].columnName) + QStringLiteral(" = ?");
+        for (int r : o.relationships)
+            if (!entity->relationships()[size_t(r)].toMany)
+                sets << quoted(entity->relationships()[size_t(r)].columnName) + QStringLiteral(" = ?");
         if (sets.isEmpty())
             continue;
         // The text varies with the changed columns: borrowed per use from the connection's
@@ -269,13 +271,12 @@ bool Context::writeUpdates(SqliteConnection &db, Error *error)
         if (!s)
             return false;
         int i = 1;
-        for (const AttributeDescription &a : entity->attributes())
-            if (o->m_changedAttributes[size_t(a.index)])
-                bindAttribute(s, i++, a, o->m_values[size_t(a.index)]);
-        for (const RelationshipDescription &r : entity->relationships())
-            if (!r.toMany && o->m_changedRelationships[size_t(r.index)])
-                bindKey(s, i++, o->m_toOne[size_t(r.index)]);
-        sqlite3_bind_int64(s, i, o->m_key);
+        for (size_t n = 0; n < o.attributes.size(); ++n)
+            bindAttribute(s, i++, entity->attributes()[size_t(o.attributes[n])], o.values[n]);
+        for (size_t n = 0; n < o.relationships.size(); ++n)
+            if (!entity->relationships()[size_t(o.relationships[n])].toMany)
+                bindKey(s, i++, o.toOneKeys[n]);
+        sqlite3_bind_int64(s, i, o.id.key);
         if (sqlite3_step(s) != SQLITE_DONE) {
             setError(error, db.lastError(QStringLiteral("The update of a %1 failed").arg(entity->name())));
             return false;
@@ -284,14 +285,14 @@ bool Context::writeUpdates(SqliteConnection &db, Error *error)
     return true;
 }
 
-bool Context::writeDeletes(SqliteConnection &db, Error *error)
+bool Context::writeDeletes(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error)
 {
     // Deleted objects go entity by entity (a list's rows, their cells), their rows and join rows
     // a few hundred keys per statement.
-    auto writeRun = [&](const std::vector<const ManagedObject *> &run) -> bool {
-        const EntityDescription *entity = run.front()->m_entity;
+    auto writeRun = [&](const std::vector<const WritePlan::Deleted *> &run) -> bool {
+        const EntityDescription *entity = run.front()->entity;
         const EntityDescription *root = entity->root();
-        sqlite3_stmt *s = fixedStatement(statementsOf(root).removeMany, db, [&] {
+        sqlite3_stmt *s = fixedStatement(statements.of(root).removeMany, db, [&] {
             return QStringLiteral("DELETE FROM %1 WHERE Z_PK IN (SELECT value FROM json_each(?))").arg(quoted(root->tableName()));
         }, error);
         if (!s)
@@ -306,7 +307,7 @@ bool Context::writeDeletes(SqliteConnection &db, Error *error)
             for (const RelationshipDescription &r : entity->relationships()) {
                 if (!r.isManyToMany())
                     continue;
-                sqlite3_stmt *j = fixedStatement(statementsOf(&r).joinRemoveAllMany, db, [&] {
+                sqlite3_stmt *j = fixedStatement(statements.of(&r).joinRemoveAllMany, db, [&] {
                     return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT value FROM json_each(?))")
                         .arg(quoted(r.joinTable), r.joinOwner ? QStringLiteral("Z_SRC") : QStringLiteral("Z_DST"));
                 }, error);
@@ -321,17 +322,16 @@ bool Context::writeDeletes(SqliteConnection &db, Error *error)
         }
         return true;
     };
-    for (const std::vector<const ManagedObject *> &run :
-         runsByEntity(m_deleted, [](const ManagedObject &o) { return o.m_context && !o.m_inserted; }))
+    for (const std::vector<const WritePlan::Deleted *> &run : runsByEntity(plan.deleted))
         if (!writeRun(run))
             return false;
     return true;
 }
 
-bool Context::writeJoins(SqliteConnection &db, Error *error)
+bool Context::writeJoins(SqliteConnection &db, StatementSet &statementSet, const WritePlan &plan, Error *error)
 {
-    for (const JoinChange &change : m_joinChanges) {
-        RelationshipStatements &statements = statementsOf(change.relationship);
+    for (const JoinChange &change : plan.joins) {
+        RelationshipStatements &statements = statementSet.of(change.relationship);
         const QString table = quoted(change.relationship->joinTable);
         sqlite3_stmt *s = change.add ? fixedStatement(statements.joinAdd, db, [&] {
             return QStringLiteral("INSERT OR IGNORE INTO %1 (Z_SRC, Z_DST) VALUES (?, ?)").arg(table);
@@ -446,6 +446,7 @@ bool Context::pushToParent(Error *error)
                 continue;
             ManagedObject *o = parent->createInstance(p.snapshot.entity, p.snapshot.key);
             o->m_inserted = true;
+            o->m_changeStamp = parent->m_changeGeneration;
             for (const RelationshipDescription &r : p.snapshot.entity->relationships())
                 if (r.toMany) {
                     o->m_toMany[size_t(r.index)] = std::make_unique<ManagedObject::ToManySet>();
@@ -503,35 +504,67 @@ bool Context::pushToParent(Error *error)
     return false;
 }
 
-ChangeSetRef Context::makeChangeSet() const
+void Context::planWrite(WritePlan &plan) const
 {
-    auto changes = std::make_shared<ChangeSet>();
-    auto describe = [](const Ref<ManagedObject> &o, bool all) {
+    auto changeOf = [](const ManagedObject &o) {
         ChangeSet::Change c;
-        c.id = o->objectID();
-        c.entity = o->m_entity;
-        for (size_t i = 0; i < o->m_values.size(); ++i)
-            if (all || o->m_changedAttributes[i]) {
+        c.id = o.objectID();
+        c.entity = o.m_entity;
+        for (size_t i = 0; i < o.m_values.size(); ++i)
+            if (o.m_changedAttributes[i]) {
                 c.attributes.push_back(int(i));
-                c.values.push_back(o->m_values[i]);
+                c.values.push_back(o.m_values[i]);
             }
-        for (size_t i = 0; i < o->m_toOne.size(); ++i)
-            if (all || o->m_changedRelationships[i]) {
+        for (size_t i = 0; i < o.m_toOne.size(); ++i)
+            if (o.m_changedRelationships[i]) {
                 c.relationships.push_back(int(i));
-                c.toOneKeys.push_back(o->m_toOne[i]);
+                c.toOneKeys.push_back(o.m_toOne[i]);
             }
         return c;
     };
-    changes->inserted.reserve(m_inserted.size());
+    plan.inserted.reserve(m_inserted.size());
     for (const Ref<ManagedObject> &o : m_inserted)
         if (o->m_context && !o->m_deleted)
-            changes->inserted.push_back(o->objectID());
+            plan.inserted.push_back(snapshotOf(o.get()));
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_context && o->m_updated && !o->m_deleted)
-            changes->updated.push_back(describe(o, false));
+            plan.updated.push_back(changeOf(*o));
     for (const Ref<ManagedObject> &o : m_deleted)
         if (o->m_context && !o->m_inserted)
-            changes->deleted.push_back(o->objectID());
+            plan.deleted.push_back({o->m_entity, o->m_key});
+    // Only the last change of a link reaches the file (adding is "or ignore", removing a link that
+    // is not there does nothing). A source changed back and forth on the parameter screen removes
+    // and adds its thousands of filtered rows each time, and wrote every one of those changes.
+    struct Link
+    {
+        const RelationshipDescription *relationship;
+        qint64 source;
+        qint64 destination;
+        bool operator==(const Link &other) const = default;
+    };
+    struct LinkHash
+    {
+        size_t operator()(const Link &l) const { return qHashMulti(0, l.relationship, l.source, l.destination); }
+    };
+    std::unordered_set<Link, LinkHash> seen;
+    seen.reserve(m_joinChanges.size());
+    plan.joins.reserve(m_joinChanges.size());
+    for (auto it = m_joinChanges.rbegin(); it != m_joinChanges.rend(); ++it)
+        if (seen.insert(Link{it->relationship, it->source, it->destination}).second)
+            plan.joins.push_back(*it);
+    std::reverse(plan.joins.begin(), plan.joins.end());
+}
+
+ChangeSetRef Context::makeChangeSet(const WritePlan &plan) const
+{
+    auto changes = std::make_shared<ChangeSet>();
+    changes->inserted.reserve(plan.inserted.size());
+    for (const Snapshot &row : plan.inserted)
+        changes->inserted.push_back(ObjectID{row.entity->root(), row.key});
+    changes->updated = plan.updated;
+    changes->deleted.reserve(plan.deleted.size());
+    for (const WritePlan::Deleted &gone : plan.deleted)
+        changes->deleted.push_back(ObjectID{gone.entity->root(), gone.key});
     changes->inserted.insert(changes->inserted.end(), m_storeChanges.inserted.begin(), m_storeChanges.inserted.end());
     changes->updated.insert(changes->updated.end(), m_storeChanges.updated.begin(), m_storeChanges.updated.end());
     changes->deleted.insert(changes->deleted.end(), m_storeChanges.deleted.begin(), m_storeChanges.deleted.end());
@@ -570,14 +603,18 @@ void Context::finishSave()
 bool Context::save(Error *error)
 {
     checkQueue();
+    // A write handed to the store's queue goes first: this one may change the same rows.
+    settleQueuedSave();
     processPendingChanges();
     if (!hasChanges())
         return true;
     if (!validate(error))
         return false;
-    if (m_parent ? !pushToParent(error) : !writeToStore(error))
+    WritePlan plan;
+    planWrite(plan);
+    if (m_parent ? !pushToParent(error) : !writeToStore(plan, error))
         return false;
-    const ChangeSetRef changes = makeChangeSet();
+    const ChangeSetRef changes = makeChangeSet(plan);
     finishSave();
     if (!m_storeWrites.empty()) {
         // This context's own copies of what the store writes replaced are as stale as another's.
@@ -591,6 +628,229 @@ bool Context::save(Error *error)
     if (!m_parent)
         checkpointLater();
     return true;
+}
+
+// ---- saving on the store's queue
+
+void Context::saveOnQueue(const dispatch::QueueRef &queue, SaveCompletion completion)
+{
+    checkQueue();
+    processPendingChanges();
+    if (m_queuedSave) {
+        // Never waited for here: a call with nothing new shares the write under way, and one
+        // after new changes is planned once that write has ended (two writes in flight could
+        // change the same rows in either order).
+        if (!changedSince(*m_queuedSave)) {
+            m_queuedSave->completions.push_back(std::move(completion));
+        } else {
+            m_queuedSave->followers.push_back(std::move(completion));
+            m_queuedSave->followQueue = queue;
+        }
+        return;
+    }
+    std::vector<SaveCompletion> completions;
+    completions.push_back(std::move(completion));
+    startQueuedSave(queue, std::move(completions));
+}
+
+void Context::startQueuedSave(const dispatch::QueueRef &queue, std::vector<SaveCompletion> completions)
+{
+    auto answer = [&completions](const Error &error) {
+        dispatch::Queue::main()->async([completions = std::move(completions), error] {
+            for (const SaveCompletion &completion : completions)
+                if (completion)
+                    completion(error);
+        });
+    };
+    if (m_type != ConcurrencyType::MainQueue || m_parent || !m_storeWrites.empty() || m_detached || !queue || !m_coordinator) {
+        Error error;
+        answer(save(&error) ? Error() : error);
+        return;
+    }
+    if (!hasChanges()) {
+        answer(Error());
+        return;
+    }
+    Error invalid;
+    if (!validate(&invalid)) {
+        answer(invalid);
+        return;
+    }
+    auto queued = std::make_shared<QueuedSave>();
+    planWrite(queued->plan);
+    queued->generation = m_changeGeneration;
+    queued->joinCount = m_joinChanges.size();
+    for (const Ref<ManagedObject> &o : m_inserted)
+        if (o->m_context && !o->m_deleted)
+            queued->inserted.push_back(o);
+    for (const Ref<ManagedObject> &o : m_updated)
+        if (o->m_context && o->m_updated && !o->m_deleted)
+            queued->updated.push_back(o);
+    for (const Ref<ManagedObject> &o : m_deleted)
+        if (o->m_context)
+            queued->deleted.push_back(o);
+    queued->changes = makeChangeSet(queued->plan);
+    queued->completions = std::move(completions);
+    m_queuedSave = queued;
+    if (!m_queuedWriter)
+        m_queuedWriter = std::make_shared<QueuedWriter>();
+    queue->async([self = shared_from_this(), queued, writer = m_queuedWriter] {
+        {
+            std::lock_guard lock(queued->mutex);
+            if (queued->state == QueuedSave::State::Queued) {
+                Error error;
+                const bool written = self->writeQueued(*writer, queued->plan, &error);
+                queued->state = written ? QueuedSave::State::Written : QueuedSave::State::Failed;
+                queued->error = error;
+            }
+        }
+        self->m_queue->async([self, queued] {
+            // Settled here unless a save, reset or rollback on this queue did it first.
+            self->applyQueuedSave(*queued);
+            // Handed over before the completions run, so a reset or rollback one of them makes
+            // has the followers' changes written first, as theirs would be.
+            self->startFollowers(*queued);
+            const Error error = queued->state == QueuedSave::State::Written ? Error() : queued->error;
+            for (const SaveCompletion &completion : std::exchange(queued->completions, {}))
+                if (completion)
+                    completion(error);
+        });
+    });
+}
+
+void Context::startFollowers(QueuedSave &queued)
+{
+    std::vector<SaveCompletion> followers = std::exchange(queued.followers, {});
+    if (followers.empty())
+        return;
+    // What failed before is still unsaved, so this write tries it again with the rest.
+    if (m_queuedSave) {
+        // Another save was handed over meanwhile: planned after their changes, it writes them
+        // too.
+        for (SaveCompletion &follower : followers)
+            m_queuedSave->completions.push_back(std::move(follower));
+        return;
+    }
+    startQueuedSave(queued.followQueue, std::move(followers));
+}
+
+bool Context::writeQueued(QueuedWriter &writer, const WritePlan &plan, Error *error)
+{
+    std::lock_guard lock(writer.mutex);
+    if (writer.ended) {
+        setError(error, Error(storeErrorDomain(), StoreRequestError, QStringLiteral("The context was detached from its store")));
+        return false;
+    }
+    if (!writer.connection) {
+        writer.connection = m_coordinator->openConnection(error);
+        if (!writer.connection)
+            return false;
+        writer.statements = std::make_unique<StatementSet>();
+    }
+    return commitPlan(*writer.connection, *writer.statements, plan, error);
+}
+
+bool Context::commitPlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error)
+{
+    Transaction transaction(db);
+    return transaction.begin(error) && writePlan(db, statements, plan, error) && transaction.commit(error);
+}
+
+bool Context::changedSince(const QueuedSave &queued) const
+{
+    if (m_joinChanges.size() != queued.joinCount || !m_storeWrites.empty() || !m_memberDeletions.empty())
+        return true;
+    for (const auto *list : {&m_inserted, &m_updated, &m_deleted})
+        for (const Ref<ManagedObject> &o : *list)
+            if (o->m_context && o->m_changeStamp > queued.generation)
+                return true;
+    return false;
+}
+
+void Context::settleQueuedSave()
+{
+    // Those that followed one write are handed over when it ends, and settled in turn.
+    while (m_queuedSave) {
+        const std::shared_ptr<QueuedSave> queued = m_queuedSave;
+        {
+            // Waits only while the store's queue writes it right now, as this context's own
+            // write would wait for the store's lock then.
+            std::lock_guard lock(queued->mutex);
+            if (queued->state == QueuedSave::State::Queued) {
+                Error error;
+                SqliteConnection *db = connection(&error);
+                const bool written = db && commitPlan(*db, *m_statements, queued->plan, &error);
+                queued->state = written ? QueuedSave::State::Written : QueuedSave::State::Failed;
+                queued->error = error;
+            }
+        }
+        applyQueuedSave(*queued);
+        startFollowers(*queued);
+    }
+}
+
+void Context::applyQueuedSave(QueuedSave &queued)
+{
+    if (queued.applied)
+        return;
+    queued.applied = true;
+    if (m_queuedSave.get() == &queued)
+        m_queuedSave.reset();
+    // The objects are let go here, on their queue, whoever holds the record last.
+    const std::vector<Ref<ManagedObject>> inserted = std::exchange(queued.inserted, {});
+    const std::vector<Ref<ManagedObject>> updated = std::exchange(queued.updated, {});
+    const std::vector<Ref<ManagedObject>> deleted = std::exchange(queued.deleted, {});
+    // A failed write leaves the changes as they were: unsaved.
+    if (queued.state != QueuedSave::State::Written)
+        return;
+    noteBroadChange();
+    const quint64 planned = queued.generation;
+    for (const Ref<ManagedObject> &o : inserted) {
+        if (!o->m_context || !o->m_inserted)
+            continue;
+        o->m_inserted = false;
+        if (o->m_changeStamp <= planned) {
+            o->m_changedAttributes.reset();
+            o->m_changedRelationships.reset();
+        } else if (!o->m_deleted) {
+            // Its row is stored now, with the values it had then: it is written again whole.
+            for (const AttributeDescription &a : o->m_entity->attributes())
+                o->m_changedAttributes[size_t(a.index)] = true;
+            for (const RelationshipDescription &r : o->m_entity->relationships())
+                if (!r.toMany)
+                    o->m_changedRelationships[size_t(r.index)] = true;
+            o->m_updated = true;
+            m_updated.push_back(o);
+        }
+    }
+    for (const Ref<ManagedObject> &o : updated)
+        if (o->m_context && o->m_updated && !o->m_deleted && o->m_changeStamp <= planned) {
+            o->m_updated = false;
+            o->m_changedAttributes.reset();
+            o->m_changedRelationships.reset();
+        }
+    for (const Ref<ManagedObject> &o : deleted) {
+        if (!o->m_context)
+            continue;
+        if (auto it = m_objects.find(o->m_entity->root()); it != m_objects.end())
+            it->second.remove(o->m_key);
+        invalidate(o.get());
+    }
+    auto keep = [](std::vector<Ref<ManagedObject>> &list, auto stays) {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<ManagedObject> &o) { return !o->m_context || !stays(*o); }),
+                   list.end());
+    };
+    keep(m_inserted, [](const ManagedObject &o) { return o.m_inserted; });
+    keep(m_updated, [](const ManagedObject &o) { return o.m_updated; });
+    keep(m_deleted, [](const ManagedObject &) { return true; });
+    keep(m_pendingDeletes, [](const ManagedObject &) { return true; });
+    m_joinChanges.erase(m_joinChanges.begin(), m_joinChanges.begin() + std::ptrdiff_t(std::min(queued.joinCount, m_joinChanges.size())));
+    m_changedByRoot.clear();
+    for (const auto *list : {&m_inserted, &m_updated, &m_deleted})
+        for (const Ref<ManagedObject> &o : *list)
+            noteChanged(o.get());
+    NotificationCenter::defaultCenter().post(DidSaveNotification, this,
+                                             QVariantMap{{ChangesKey, QVariant::fromValue(queued.changes)}});
 }
 
 } // namespace platform::store

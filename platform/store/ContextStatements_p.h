@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/store/Model.h"
 #include "platform/store/SqliteConnection_p.h"
 
 #include <QByteArray>
+
+#include <memory>
+#include <unordered_map>
 
 namespace platform::store {
 
@@ -28,6 +32,37 @@ struct RelationshipStatements
     Statement joinRemove;
     // Many-to-many: every join row of the objects on this side whose keys are bound as one JSON array.
     Statement joinRemoveAllMany;
+};
+
+// One connection's fixed statements, per entity and relationship, made at their first use.
+class StatementSet
+{
+public:
+    EntityStatements &of(const EntityDescription *entity)
+    {
+        std::unique_ptr<EntityStatements> &slot = m_entities[entity];
+        if (!slot) {
+            slot = std::make_unique<EntityStatements>();
+            slot->name = entity->name().toUtf8();
+        }
+        return *slot;
+    }
+    RelationshipStatements &of(const RelationshipDescription *relationship)
+    {
+        std::unique_ptr<RelationshipStatements> &slot = m_relationships[relationship];
+        if (!slot)
+            slot = std::make_unique<RelationshipStatements>();
+        return *slot;
+    }
+    void clear()
+    {
+        m_entities.clear();
+        m_relationships.clear();
+    }
+
+private:
+    std::unordered_map<const EntityDescription *, std::unique_ptr<EntityStatements>> m_entities;
+    std::unordered_map<const RelationshipDescription *, std::unique_ptr<RelationshipStatements>> m_relationships;
 };
 
 // The statement in `slot`, prepared from `sql()` the first time; null with `error` set when it

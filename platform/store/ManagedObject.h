@@ -187,6 +187,9 @@ private:
     mutable bool m_fault = false;
     mutable bool m_loggedInvalid = false;
     bool m_pendingDelete = false; // deleted, delete rules not yet applied
+    // The context's change generation at this object's last change (a save on the store's queue
+    // tells by it what changed again while it was written).
+    quint64 m_changeStamp = 0;
     std::vector<QVariant> m_values;
     std::vector<qint64> m_toOne;
     mutable std::vector<std::unique_ptr<ToManySet>> m_toMany;

@@ -320,16 +320,6 @@ void importParameterList(const QJsonObject &data, const ObjectID &parameterID, c
         finish(false);
         return;
     }
-    // The store's queue reads the file: what the main context has not written yet (the parameter
-    // itself, a list it changed) goes there first.
-    if (main->hasChanges()) {
-        Error error;
-        if (!main->save(&error)) {
-            ZLCoreData::logSaveFailure(error);
-            platform::dispatch::Queue::main()->async([finish] { finish(false); });
-            return;
-        }
-    }
     auto outcome = std::make_shared<ListOutcome>();
     auto work = [data, parameterID, side, outcome] {
         outcome->imported = importListInBackground(data, parameterID, side, *outcome);
@@ -350,6 +340,21 @@ void importParameterList(const QJsonObject &data, const ObjectID &parameterID, c
         }
         finish(success);
     };
+    const ZLCoreDataImport::ContextRef background = ZLCoreData::backgroundContext();
+    // The store's queue reads the file: what the main context has not written yet (the parameter
+    // itself, a list it changed, the thousands of rows a source's change refilled) is written
+    // there first, behind the main thread, and the list is read once it is in the file.
+    if (background && main->hasChanges()) {
+        main->saveOnQueue(background->queue(), [work = std::move(work), done = std::move(done), finish](const Error &error) mutable {
+            if (error) {
+                ZLCoreData::logSaveFailure(error);
+                finish(false);
+                return;
+            }
+            ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), false);
+        });
+        return;
+    }
     ZLCoreData::perfomOnBackContextAndSave(std::move(work), std::move(done), false);
 }
 

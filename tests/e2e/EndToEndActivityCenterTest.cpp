@@ -376,6 +376,7 @@ TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWho
     ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
     ListActionTableViewCell *bar = taskBar(report, 0);
     ASSERT_TRUE(bar);
+    const int accepted = int(publisher.acceptedWriteBacks().size());
     ASSERT_TRUE(harness.tap(bar->actionsBarView()->moreButton()));
     harness.flush();
     ASSERT_TRUE(harness.triggerAlertAction(QStringLiteral("Acknowledge")));
@@ -384,10 +385,11 @@ TEST_P(EndToEndActivityHistory, AfterAnAction_TheHistoryShowsItsDateAndStatusWho
             harness.flush(20);
             if (harness.currentAlert() && harness.alertActionTitles().contains(QStringLiteral("OK")))
                 harness.triggerAlertAction(QStringLiteral("OK"));
-            // Answered: the report's wait screen has gone (a report left under it would leave it up).
-            const kit::Ref<ZLActivityIndicatorViewController> wait = report->indicationViewController();
-            return ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty() && !harness.currentAlert()
-                   && !(wait && wait->presentingViewController());
+            // Answered: the publisher took the write-back and the report's wait screen has gone
+            // (a report left under it would leave it up over the main screen).
+            return int(publisher.acceptedWriteBacks().size()) > accepted
+                   && ZLActionsDispatchCenter::defaultCenter().dispatchPendingActions().isEmpty() && !harness.currentAlert()
+                   && !report->presentedViewController();
         },
         20000));
     leaveReport();

@@ -66,6 +66,36 @@ void saveMainAndComplete(bool clearsMainContext, const ZLCoreData::Completion &c
     completion(false);
 }
 
+// The main step of the save routine after a background save, on the main queue. While the main
+// context's changes are being written on the store's queue (a list's import handed them there),
+// its save follows that write there instead of waiting for it here; `done` runs once on the main
+// queue with the save's error, if any, after the reset asked for.
+void saveMainBehind(bool clearsMainContext, std::function<void(const Error &)> done)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
+    if (main && background && main->isSavingOnQueue()) {
+        main->saveOnQueue(background->queue(), [main, clearsMainContext, done = std::move(done)](const Error &error) {
+            if (error)
+                ZLCoreData::logSaveFailure(error);
+            else if (clearsMainContext)
+                main->reset();
+            done(error);
+        });
+        return;
+    }
+    Error error;
+    if (!main) {
+        error = noStoreError();
+    } else if (main->save(&error)) {
+        if (clearsMainContext)
+            main->reset();
+    } else {
+        ZLCoreData::logSaveFailure(error);
+    }
+    done(error);
+}
+
 // Runs the work and saves the background context; on failure its changes are dropped, so the
 // next import does not fail on them again. `error` (when given) gets the failure.
 bool runWorkAndSaveBackground(const ZLCoreData::ContextRef &background, const ZLCoreData::Work &work,
@@ -135,7 +165,7 @@ void ZLCoreData::perfomOnBackContextAndSave(Work work, Completion completion, bo
         }
         // Queued after the merge that the save queued, so the completion sees the merged objects.
         platform::dispatch::Queue::main()->async(
-            [completion, clearsMainContext] { saveMainAndComplete(clearsMainContext, completion); });
+            [completion, clearsMainContext] { saveMainBehind(clearsMainContext, [completion](const Error &error) { completion(!error); }); });
     });
 }
 
@@ -174,17 +204,7 @@ void ZLCoreData::performOnBackContextAndSaveReporting(Work work, SaveCompletion 
         // Queued after the merge that the save queued, so the main context has taken the
         // background changes in (without losing its own unsaved values) before it saves.
         platform::dispatch::Queue::main()->async([done, clearsMainContext] {
-            const ContextRef main = mainContext();
-            Error mainError;
-            if (!main) {
-                mainError = noStoreError();
-            } else if (main->save(&mainError)) {
-                if (clearsMainContext)
-                    main->reset();
-            } else {
-                logSaveFailure(mainError);
-            }
-            (*done)(mainError);
+            saveMainBehind(clearsMainContext, [done](const Error &error) { (*done)(error); });
         });
     });
 }

@@ -10,15 +10,6 @@ using platform::Error;
 
 namespace {
 
-QStringList shelfTitles(const QList<Ref<Book>> &books)
-{
-    QStringList result;
-    for (const Ref<Book> &book : books)
-        result << book->title();
-    result.sort();
-    return result;
-}
-
 // A saved library of three books with two chapters each, the first and the last by one author,
 // and a second library.
 struct Shelves : Stack
@@ -80,14 +71,14 @@ TEST(ChildMemberDeletion, DeletedMembers_GoInTheParentWithTheirRules_HeldObjects
     added->setLibrary(library);
     Ref<Chapter> addedChapter = child->insert<Chapter>();
     addedChapter->setBook(added);
-    EXPECT_EQ(shelfTitles(library->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(sortedTitles(library->books()), QStringList{QStringLiteral("New")});
 
     Error error;
     ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
     // Nothing is read into the child that it did not ask for.
     EXPECT_EQ(shelves.library->booksCount(), 1);
-    EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
-    EXPECT_EQ(shelfTitles(shelves.other->books()), QStringList{QStringLiteral("Old 2")});
+    EXPECT_EQ(sortedTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(sortedTitles(shelves.other->books()), QStringList{QStringLiteral("Old 2")});
     EXPECT_TRUE(heldBook->isDeleted());
     EXPECT_TRUE(heldChapter->isDeleted());
     EXPECT_TRUE(shelves.books[2]->isValid());
@@ -106,7 +97,7 @@ TEST(ChildMemberDeletion, DeletedMembers_GoInTheParentWithTheirRules_HeldObjects
     auto fresh = shelves.newContext();
     const Ref<Library> city = fresh->fetchOne<Library>(Key(QStringLiteral("name")) == QStringLiteral("City"));
     ASSERT_TRUE(city);
-    EXPECT_EQ(shelfTitles(city->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(sortedTitles(city->books()), QStringList{QStringLiteral("New")});
     EXPECT_EQ(city->books().first()->chaptersCount(), 1);
 }
 
@@ -151,7 +142,7 @@ TEST(ChildMemberDeletion, AChildOfAChild_PassesTheDeletionOnToTheStoresContext)
     EXPECT_FALSE(shelves.main->hasChanges());
 
     ASSERT_TRUE(middle->save(&error)) << error.localizedDescription().toStdString();
-    EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(sortedTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
     ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
     EXPECT_EQ(shelves.count(QStringLiteral("Chapter")), 0);
@@ -189,7 +180,7 @@ TEST(ChildMemberDeletion, APushThatCannotBeDone_ChangesNothingAndTheChildStaysUs
     again->setTitle(QStringLiteral("New"));
     again->setLibrary(library);
     ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
-    EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(sortedTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
     ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
     EXPECT_EQ(shelves.count(QStringLiteral("Chapter")), 0);
@@ -226,7 +217,7 @@ TEST(ChildMemberDeletion, MembersThatCannotBeRead_FailTheDeletionOrThePushAndNot
     ASSERT_EQ(shelves.exec(QStringLiteral("ALTER TABLE Away RENAME TO Book")), SQLITE_OK);
 
     ASSERT_TRUE(child->save(&error)) << error.localizedDescription().toStdString();
-    EXPECT_EQ(shelfTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
+    EXPECT_EQ(sortedTitles(shelves.library->books()), QStringList{QStringLiteral("New")});
     ASSERT_TRUE(shelves.main->save(&error)) << error.localizedDescription().toStdString();
     EXPECT_EQ(shelves.count(QStringLiteral("Book")), 1);
 }

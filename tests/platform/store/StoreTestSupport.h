@@ -52,6 +52,16 @@ inline Ref<Book> addBook(Context &context, const QString &title, int pages = 0)
     return book;
 }
 
+// The books' titles in alphabetical order.
+inline QStringList sortedTitles(const QList<Ref<Book>> &books)
+{
+    QStringList titles;
+    for (const Ref<Book> &book : books)
+        titles << book->title();
+    titles.sort();
+    return titles;
+}
+
 struct Stack
 {
     explicit Stack(QString storePath = freshStorePath(), std::shared_ptr<const Model> model = testModel())
