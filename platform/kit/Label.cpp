@@ -34,6 +34,25 @@ void setFittingLineWidth(QTextLine &line, const QString &paragraph, const QFontM
         line.setLineWidth(width);
 }
 
+// Whether a text is one paragraph that a line of `width` holds whole, its last glyph's overhang
+// included: the text layout would make it one line. Only a text with nothing that breaks a line
+// of itself, and a last character whose glyph the metrics know alone, is judged here.
+bool fitsOnOneLine(const QString &text, const QFontMetricsF &metrics, int width)
+{
+    QChar last;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+        if (!c.isSpace())
+            last = c;
+    }
+    if (last.isNull())
+        return false;
+    if (last.isSurrogate() || last.isMark())
+        return false;
+    return metrics.horizontalAdvance(text) + std::max<qreal>(0, -metrics.rightBearing(last)) <= width;
+}
+
 // Fonts are sized in whole points (kit/Font.h): the smallest whole size a scale factor allows.
 qreal smallestSize(qreal size, qreal factor)
 {
@@ -232,6 +251,11 @@ QStringList Label::layoutLines(int width, const QFont &font) const
         return lines;
     }
     const QFontMetricsF exact(font);
+    if (fitsOnOneLine(plain, exact, width)) {
+        // What the loop below makes of it, without laying it out: its one line, whole.
+        lines << plain.trimmed();
+        return lines;
+    }
     const qreal allowance = inkAllowance(font);
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
     for (int p = 0; p < paragraphs.size(); ++p) {
