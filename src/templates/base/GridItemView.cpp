@@ -178,7 +178,7 @@ void GridItemView::resetView()
         m_primaryTextLabel->setVisible(true);
         m_primaryTextLabel->setTextColor(skin.colors().generalTextColor());
         if (const std::optional<QFont> font = skin.fonts().gridText())
-            m_primaryTextLabel->setFont(*font);
+            kit::setOwnFont(m_primaryTextLabel, *font);
     }
     if (m_triangleView)
         m_triangleView->setHidden(true);
