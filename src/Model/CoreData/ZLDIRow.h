@@ -63,8 +63,13 @@ private:
         const platform::store::EntityDescription *cellEntity = nullptr;
         const platform::store::EntityDescription *columnEntity = nullptr;
         std::vector<Entry> entries;
+        // Whether the entries hold their columns yet: a lookup by the cell's own column
+        // identifier (every grid cell drawn) needs none, so they are read at the first lookup
+        // by column.
+        bool columnsRead = false;
     };
     const Index &index() const;
+    const Index &indexWithColumns() const;
 
     mutable std::unique_ptr<Index> m_index;
 };
