@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,16 @@ qreal fontSize(const QFont &font)
 QFont bodyFont()
 {
     return fontWithSize(QFontDatabase::systemFont(QFontDatabase::GeneralFont), BodyFontSize);
+}
+
+void setOwnFont(QWidget *widget, const QFont &font)
+{
+    if (!widget)
+        return;
+    const QFont &held = widget->font();
+    if (widget->testAttribute(Qt::WA_SetFont) && held == font && held.resolveMask() == font.resolveMask())
+        return;
+    widget->setFont(font);
 }
 
 } // namespace kit

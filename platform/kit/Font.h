@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace kit {
 
 // Text sizes in the unit everything else on screen is laid out in: the screen point, one
@@ -20,5 +22,9 @@ qreal fontSize(const QFont &font);
 // font of its own.
 constexpr qreal BodyFontSize = 17;
 QFont bodyFont();
+
+// Gives the widget `font` as its own, unless it holds just that one already: setting a font
+// again walks the widget and its children anew.
+void setOwnFont(QWidget *widget, const QFont &font);
 
 } // namespace kit

@@ -232,8 +232,9 @@ void FrozenGridView::readStructure()
 
 void FrozenGridView::reloadData()
 {
-    for (auto &[path, cell] : m_cells)
-        recycle(cell);
+    // The last place first, as layoutCells returns them.
+    for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it)
+        recycle(it->second);
     m_cells.clear();
     for (auto &[path, cell] : m_headers)
         recycle(cell);
@@ -298,13 +299,15 @@ void FrozenGridView::layoutCells()
                 wanted.insert({s, r, c});
         }
     }
-    // Cells that left the viewport go back to their pools before new ones are asked for.
-    for (auto it = m_cells.begin(); it != m_cells.end();) {
+    // Cells that left the viewport go back to their pools before new ones are asked for, the
+    // last place first: the pools hand out the last cell returned, so the places asked for
+    // (first to last) take cells of the same columns, and of the same widths, back and are
+    // only moved, not resized and laid out again.
+    for (auto it = m_cells.end(); it != m_cells.begin();) {
+        --it;
         if (!wanted.count(it->first) || !it->second) {
             recycle(it->second);
             it = m_cells.erase(it);
-        } else {
-            ++it;
         }
     }
     for (auto it = m_headers.begin(); it != m_headers.end();) {

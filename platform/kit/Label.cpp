@@ -4,6 +4,7 @@
 #include "platform/kit/TextBounds.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -32,6 +33,53 @@ void setFittingLineWidth(QTextLine &line, const QString &paragraph, const QFontM
     line.setLineWidth(width + allowance);
     if (allowance > 0 && metrics.horizontalAdvance(paragraph.mid(line.textStart(), line.textLength()).trimmed()) > width)
         line.setLineWidth(width);
+}
+
+// The advance of a whole text, remembered for the last font measured in: the cells of a column
+// scrolling by show the same values again and again, and measuring a text shapes it anew.
+// Labels live on the main thread.
+qreal textAdvance(const QString &text, const QFont &font, const QFontMetricsF &metrics)
+{
+    struct Measured
+    {
+        QFont font;
+        qreal dpi = 0;
+        QHash<QString, qreal> advances;
+    };
+    static Measured measured;
+    const qreal dpi = metrics.fontDpi();
+    if (!(font == measured.font) || font.resolveMask() != measured.font.resolveMask() || dpi != measured.dpi) {
+        measured.font = font;
+        measured.dpi = dpi;
+        measured.advances.clear();
+    }
+    if (const auto found = measured.advances.constFind(text); found != measured.advances.constEnd())
+        return found.value();
+    // A few thousand texts: a screenful of columns many times over.
+    if (measured.advances.size() >= 4096)
+        measured.advances.clear();
+    const qreal advance = metrics.horizontalAdvance(text);
+    measured.advances.insert(text, advance);
+    return advance;
+}
+
+// Whether a text is one paragraph that a line of `width` holds whole, its last glyph's overhang
+// included: the text layout would make it one line. Only a text with nothing that breaks a line
+// of itself, and a last character whose glyph the metrics know alone, is judged here.
+bool fitsOnOneLine(const QString &text, const QFont &font, const QFontMetricsF &metrics, int width)
+{
+    QChar last;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+        if (!c.isSpace())
+            last = c;
+    }
+    if (last.isNull())
+        return false;
+    if (last.isSurrogate() || last.isMark())
+        return false;
+    return textAdvance(text, font, metrics) + std::max<qreal>(0, -metrics.rightBearing(last)) <= width;
 }
 
 // Fonts are sized in whole points (kit/Font.h): the smallest whole size a scale factor allows.
@@ -232,6 +280,11 @@ QStringList Label::layoutLines(int width, const QFont &font) const
         return lines;
     }
     const QFontMetricsF exact(font);
+    if (fitsOnOneLine(plain, font, exact, width)) {
+        // What the loop below makes of it, without laying it out: its one line, whole.
+        lines << plain.trimmed();
+        return lines;
+    }
     const qreal allowance = inkAllowance(font);
     const QStringList paragraphs = plain.split(QLatin1Char('\n'));
     for (int p = 0; p < paragraphs.size(); ++p) {

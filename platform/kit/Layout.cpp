@@ -19,13 +19,35 @@ void LayoutConstraint::setActive(bool active)
         m_owner->setNeedsLayout();
 }
 
+namespace {
+
+// How many views wait for a layout pass: none, and a walk down a tree of views finds nothing
+// to lay out (a grid's cells alone are thousands of widgets). Views live on the main thread.
+int pendingLayouts = 0;
+
+} // namespace
+
 LayoutView::LayoutView(QWidget *parent) : QWidget(parent)
 {
 }
 
+LayoutView::~LayoutView()
+{
+    markNeedsLayout(false);
+}
+
+void LayoutView::markNeedsLayout(bool needs)
+{
+    if (needs == m_needsLayout)
+        return;
+    m_needsLayout = needs;
+    pendingLayouts += needs ? 1 : -1;
+    Q_ASSERT(pendingLayouts >= 0);
+}
+
 void LayoutView::setNeedsLayout()
 {
-    m_needsLayout = true;
+    markNeedsLayout(true);
     if (m_scheduled)
         return;
     m_scheduled = true;
@@ -42,7 +64,7 @@ void LayoutView::layoutIfNeeded()
 {
     if (!m_needsLayout)
         return;
-    m_needsLayout = false;
+    markNeedsLayout(false);
     layoutSubviews();
     // The root view of a screen: the screen's own pass follows.
     detail::viewDidLayout(this);
@@ -73,13 +95,13 @@ double LayoutView::constant(const QString &identifier, double fallback) const
 
 void LayoutView::resizeEvent(QResizeEvent *)
 {
-    m_needsLayout = true;
+    markNeedsLayout(true);
     layoutIfNeeded();
 }
 
 void layoutIfNeeded(QWidget *view)
 {
-    if (!view)
+    if (!view || pendingLayouts == 0)
         return;
     if (auto *layoutView = dynamic_cast<LayoutView *>(view))
         layoutView->layoutIfNeeded();

@@ -41,6 +41,7 @@ class LayoutView : public QWidget
 {
 public:
     explicit LayoutView(QWidget *parent = nullptr);
+    ~LayoutView() override;
 
     void setNeedsLayout();
     void layoutIfNeeded();
@@ -57,6 +58,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void markNeedsLayout(bool needs);
     bool m_needsLayout = false;
     bool m_scheduled = false;
     std::vector<Ref<LayoutConstraint>> m_constraints;

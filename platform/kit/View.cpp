@@ -224,10 +224,14 @@ bool holdsBackground(const QWidget *view, const QColor &color)
     if (!view->testAttribute(Qt::WA_SetPalette) || view->autoFillBackground() != (color.alpha() > 0))
         return false;
     const QPalette &palette = view->palette();
-    const QBrush wanted(color);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        if (!palette.isBrushSet(group, QPalette::Window) || palette.brush(group, QPalette::Window) != wanted)
+    // What comparing with QBrush(color) finds, without making that brush.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (!palette.isBrushSet(group, QPalette::Window))
             return false;
+        const QBrush &brush = palette.brush(group, QPalette::Window);
+        if (brush.style() != Qt::SolidPattern || brush.color() != color || !brush.transform().isIdentity())
+            return false;
+    }
     return true;
 }
 

@@ -59,19 +59,33 @@ const ZLDIRow::Index &ZLDIRow::index() const
         const QList<Ref<ZLDICell>> all = cells();
         index->entries.reserve(size_t(all.size()));
         for (const Ref<ZLDICell> &cell : all) {
-            const Ref<ZLDIColumn> column = cell->column();
             const QString ownColumnID = cell->columnID();
-            index->entries.push_back({cell, column.get(), column ? column->columnID() : QString(), ownColumnID, qHash(ownColumnID)});
+            index->entries.push_back({cell, nullptr, QString(), ownColumnID, qHash(ownColumnID)});
         }
     }
     m_index = std::move(index);
     return *m_index;
 }
 
+const ZLDIRow::Index &ZLDIRow::indexWithColumns() const
+{
+    const Index &current = index();
+    if (current.columnsRead)
+        return current;
+    Index &filled = *m_index;
+    for (Entry &e : filled.entries) {
+        const Ref<ZLDIColumn> column = e.cell->column();
+        e.column = column.get();
+        e.columnRelationshipID = column ? column->columnID() : QString();
+    }
+    filled.columnsRead = true;
+    return filled;
+}
+
 QList<Ref<ZLDICell>> ZLDIRow::cellsArray() const
 {
     std::vector<const Entry *> entries;
-    for (const Entry &e : index().entries)
+    for (const Entry &e : indexWithColumns().entries)
         entries.push_back(&e);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry *a, const Entry *b) { return a->columnRelationshipID < b->columnRelationshipID; });
@@ -96,7 +110,7 @@ Ref<ZLDICell> ZLDIRow::cellForColumn(const ZLDIColumn *column) const
     if (!column)
         return {};
     Ref<ZLDICell> found;
-    for (const Entry &e : index().entries) {
+    for (const Entry &e : indexWithColumns().entries) {
         if (e.column != column)
             continue;
         if (found)
@@ -109,7 +123,7 @@ Ref<ZLDICell> ZLDIRow::cellForColumn(const ZLDIColumn *column) const
 Ref<ZLDICell> ZLDIRow::cellForColumnRelationshipID(const QString &columnID) const
 {
     Ref<ZLDICell> found;
-    for (const Entry &e : index().entries) {
+    for (const Entry &e : indexWithColumns().entries) {
         if (!e.column || e.columnRelationshipID != columnID)
             continue;
         if (found)

@@ -85,6 +85,10 @@ private:
         const platform::store::EntityDescription *cellEntity = nullptr;
         const platform::store::EntityDescription *columnEntity = nullptr;
         std::vector<Entry> entries;
+        // Whether the entries hold their columns yet: a lookup by the cell's own column
+        // identifier (every grid cell drawn) needs none, so they are read at the first lookup
+        // by column.
+        bool columnsRead = false;
     };
     // The fixed-column values last read from the store for some identifiers, kept while the
     // row's cells and their columns stay as they were, as the index is kept.
@@ -96,6 +100,7 @@ private:
         QList<QString> values;
     };
     const Index &index() const;
+    const Index &indexWithColumns() const;
     bool indexIsCurrent() const;
     // fixedColumnValues as every row kept them from its last read from the store; false when
     // one has not kept them or they may be stale.

@@ -10,6 +10,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/View.h"
 
 namespace cellcontainerconfigurator {
@@ -18,9 +19,8 @@ void styleLabel(kit::Label *label, const std::optional<QFont> &font, const QColo
 {
     if (!label)
         return;
-    // A font the label already holds as its own is not set again (that would walk its parents).
-    if (font && !(label->testAttribute(Qt::WA_SetFont) && label->font() == *font && label->font().resolveMask() == font->resolveMask()))
-        label->setFont(*font);
+    if (font)
+        kit::setOwnFont(label, *font);
     label->setTextColor(color);
     kit::view::setBackgroundColor(label, Qt::transparent);
     // Tail truncation is the label's own way of cutting its last line.
@@ -66,7 +66,8 @@ void CellContainerConfigurator::configureGridCellView(GridItemView *view, const 
         }
     }
     styleLabel(view->primaryTextLabel(), font, text);
-    if (simple)
+    // The secondary label is, as a rule, the primary one under another name: styled once.
+    if (simple && view->secondaryTextLabel() != view->primaryTextLabel())
         styleLabel(view->secondaryTextLabel(), font, text);
 }
 

@@ -41,6 +41,16 @@ bool isEmptyValue(const QString &value)
     return value.isEmpty();
 }
 
+// An image view shows only while it holds an image: one without draws nothing, and no frame
+// need visit it.
+void showImage(kit::ImageView *view, const QImage &image)
+{
+    if (!view)
+        return;
+    view->setImage(image);
+    view->setVisible(!image.isNull());
+}
+
 QString formattedText(const QString &value, const ZLGridColumn *column)
 {
     if (column && column->format())
@@ -86,6 +96,8 @@ void GridItemView::awakeFromNib()
     m_triangleView->setGeometry(bounds.width() - TriangleSide, bounds.height() - TriangleSide, TriangleSide, TriangleSide);
     m_secondaryImageView = m_primaryImageView;
     m_secondaryTextLabel = m_primaryTextLabel;
+    for (kit::ImageView *view : {m_primaryImageView.data(), m_navPrimaryImageView.data(), m_sparkImageView.data()})
+        showImage(view, QImage());
 }
 
 void GridItemView::setCellModel(const CellViewModelRef &model)
@@ -159,15 +171,14 @@ void GridItemView::resetView()
 {
     m_rendering->fetch_add(1);
     for (kit::ImageView *view : {m_primaryImageView.data(), m_navPrimaryImageView.data(), m_sparkImageView.data()})
-        if (view)
-            view->setImage({});
+        showImage(view, QImage());
     SkinManager &skin = SkinManager::defaultManager();
     if (m_primaryTextLabel) {
         m_primaryTextLabel->setText(QStringLiteral(""));
         m_primaryTextLabel->setVisible(true);
         m_primaryTextLabel->setTextColor(skin.colors().generalTextColor());
         if (const std::optional<QFont> font = skin.fonts().gridText())
-            m_primaryTextLabel->setFont(*font);
+            kit::setOwnFont(m_primaryTextLabel, *font);
     }
     if (m_triangleView)
         m_triangleView->setHidden(true);
@@ -200,7 +211,7 @@ void GridItemView::showNavigationArrowByRule(const QString &value)
         return;
     if (column->content().toLower() == QLatin1String("true") && isEmptyValue(value))
         return;
-    m_navPrimaryImageView->setImage(imageForElement(QStringLiteral("Navigation")));
+    showImage(m_navPrimaryImageView, imageForElement(QStringLiteral("Navigation")));
 }
 
 void GridItemView::showFontIcon(const QString &value)
@@ -235,7 +246,7 @@ void GridItemView::rebuildOneLayerViewIsOdd(bool, bool)
 
     const auto setIcon = [this](const QImage &image) {
         if (m_primaryImageView)
-            m_primaryImageView->setImage(image);
+            showImage(m_primaryImageView, image);
     };
     const auto elementIcon = [&](const QString &element) {
         setIcon(isEmptyValue(value) ? emptyIconImageForKey(element) : imageForElement(element));
@@ -302,12 +313,12 @@ void GridItemView::oneLayerTextSteps(const QString &value, const QString &format
         showSecondaryView();
         m_primaryTextLabel->setText(formatted);
         if (column->content().toLower() == QLatin1String("true") && isEmptyValue(value)) {
-            m_navPrimaryImageView->setImage({});
+            showImage(m_navPrimaryImageView, QImage());
             m_showsPrimary = true;
             return;
         }
         m_cellModel->setColumnType(QStringLiteral("Navigation"));
-        m_primaryImageView->setImage(imageForElement(QStringLiteral("Navigation")));
+        showImage(m_primaryImageView, imageForElement(QStringLiteral("Navigation")));
         return;
     }
     if (!column->actionID().isEmpty()) {
@@ -318,7 +329,7 @@ void GridItemView::oneLayerTextSteps(const QString &value, const QString &format
         const ZLDICell *cell = m_cellModel->diCell().get();
         static const QString statusElements[] = {actionIconOrange, actionIconGreen, actionIconRed, actionIconSent};
         const int status = cell ? cell->status() : 0;
-        m_primaryImageView->setImage(status >= 1 && status <= 4 ? imageForElement(statusElements[status - 1]) : QImage());
+        showImage(m_primaryImageView, status >= 1 && status <= 4 ? imageForElement(statusElements[status - 1]) : QImage());
         return;
     }
     m_primaryTextLabel->setText(formatted);
@@ -336,7 +347,7 @@ void GridItemView::oneLayerSparkChart()
     const PageCacheRef cache = m_cellModel->sharedCache();
     if (cache) {
         if (std::optional<QImage> cached = cache->object(key)) {
-            m_sparkImageView->setImage(*cached);
+            showImage(m_sparkImageView, *cached);
             return;
         }
     }
@@ -371,7 +382,7 @@ void GridItemView::oneLayerSparkChart()
                 cache->setObject(key, image);
             // A reused view shows the chart only while it still shows the same row and column.
             if (view->m_cellModel->cacheKey(QString()).name == key.name && view->m_sparkImageView)
-                view->m_sparkImageView->setImage(image);
+                showImage(view->m_sparkImageView, image);
         });
     });
 }
@@ -397,8 +408,8 @@ void GridItemView::startUrlIconTask(const QString &link)
             if (!view || icon.isNull() || rendering->load() != mine || !view->m_cellModel
                 || view->m_cellModel->mapTaskQCancelled() || !view->m_primaryImageView)
                 return;
-            view->m_primaryImageView->setImage(
-                ZLFormats::maskedIcon(icon, SkinManager::defaultManager().colors().cellSelectedColor()));
+            showImage(view->m_primaryImageView,
+                      ZLFormats::maskedIcon(icon, SkinManager::defaultManager().colors().cellSelectedColor()));
         });
 }
 
@@ -426,7 +437,7 @@ void GridItemView::rebuildTwoLayerViewIsOdd(bool, bool)
     if (type == QLatin1String("Icon")) {
         m_cellModel->setColumnType(type);
         if (!isEmptyValue(value))
-            m_primaryImageView->setImage(bundleIconNamed(value));
+            showImage(m_primaryImageView, bundleIconNamed(value));
         m_primaryTextLabel->setText(QStringLiteral(""));
     }
     if (type == QLatin1String("FontIcon")) {
@@ -434,13 +445,13 @@ void GridItemView::rebuildTwoLayerViewIsOdd(bool, bool)
         showFontIcon(value);
     } else if (type == QLatin1String("KPI")) {
         m_cellModel->setColumnType(type);
-        m_primaryImageView->setImage(NSStringFormats::kpiImage(value));
+        showImage(m_primaryImageView, NSStringFormats::kpiImage(value));
         m_primaryTextLabel->setText(QStringLiteral(""));
     } else if (type == QLatin1String("DeepLink")) {
         m_cellModel->setColumnType(type);
         if (column->content().toLower() == QLatin1String("salesforce")) {
             m_primaryTextLabel->setText(QStringLiteral(""));
-            m_primaryImageView->setImage(ZLFormats::imageNamed(QStringLiteral("Salesforce")));
+            showImage(m_primaryImageView, ZLFormats::imageNamed(QStringLiteral("Salesforce")));
         }
     }
 }

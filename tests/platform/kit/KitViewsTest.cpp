@@ -129,6 +129,32 @@ TEST_F(ViewsFixture, Label_ShowsServerTextPlainWithLinesTruncationAndInsets)
     EXPECT_TRUE(label.displayedLines()[0].startsWith(QStringLiteral("Quarterly")));
 }
 
+// Measured widths are remembered by font: labels of the same text in other fonts, and the first
+// one's again, each fit or break by their own font's measure.
+TEST_F(ViewsFixture, Label_AFittingTextBreaksInABiggerFontAndFitsAgainInItsOwn)
+{
+    const QString text = QStringLiteral("Warehouse 7");
+    QFont small = bodyFont();
+    small.setPointSizeF(12);
+    const int width = int(std::ceil(QFontMetricsF(small).horizontalAdvance(text))) + 4;
+    auto linesIn = [&](const QFont &font) {
+        Label label(text, screen->canvas);
+        label.setNumberOfLines(2);
+        label.setFont(font);
+        label.resize(width, 100);
+        return label.displayedLines();
+    };
+    QFont big = small;
+    big.setPointSizeF(24);
+    QFont spaced = small;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    EXPECT_EQ(linesIn(small), QStringList{text});
+    EXPECT_NE(linesIn(big), QStringList{text});
+    EXPECT_EQ(linesIn(small), QStringList{text});
+    EXPECT_NE(linesIn(spaced), QStringList{text});
+    EXPECT_EQ(linesIn(small), QStringList{text});
+}
+
 // A server text of any length: what the label lays out and draws is bounded, so sizing it and
 // painting it stay cheap; the label still answers the whole text.
 TEST_F(ViewsFixture, Label_LaysOutABoundedPartOfAVeryLongText)

@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -424,4 +427,118 @@ TEST_F(MotionFixture, SetNeedsLayout_RunsOnePassOnALaterTurn)
     EXPECT_EQ(form.passes, before);
     harness.flush();
     EXPECT_EQ(form.passes, before + 1);
+}
+
+namespace {
+// Counts its passes; its pass may ask another view for one.
+class CountingView : public LayoutView
+{
+public:
+    using LayoutView::LayoutView;
+    int passes = 0;
+    LayoutView *asksDuringPass = nullptr;
+    void layoutSubviews() override
+    {
+        ++passes;
+        if (LayoutView *other = std::exchange(asksDuringPass, nullptr))
+            other->setNeedsLayout();
+    }
+};
+
+// root > middle > parent > target, and a view outside that tree.
+struct LayoutTree
+{
+    QWidget root;
+    QWidget *middle = new QWidget(&root);
+    CountingView *parent = new CountingView(middle);
+    CountingView *target = new CountingView(parent);
+    QWidget elsewhere;
+};
+
+struct TreeWalkCase
+{
+    const char *name;
+    std::function<void(LayoutTree &)> arrange;
+};
+
+class TreeWalkTest : public MotionFixture, public ::testing::WithParamInterface<TreeWalkCase>
+{
+};
+} // namespace
+
+// Whatever else waited for a pass or stopped waiting meanwhile, a walk from the root lays out
+// the target, which waits, once and at once; a second walk finds nothing left.
+TEST_P(TreeWalkTest, WalkFromTheRoot_LaysOutTheWaitingTargetOnce)
+{
+    LayoutTree tree;
+    harness.flush();
+    const int parentPasses = tree.parent->passes;
+    const int targetPasses = tree.target->passes;
+    GetParam().arrange(tree);
+    ASSERT_TRUE(tree.target->needsLayout());
+    kit::layoutIfNeeded(&tree.root);
+    EXPECT_EQ(tree.target->passes, targetPasses + 1);
+    EXPECT_FALSE(tree.target->needsLayout());
+    EXPECT_FALSE(tree.parent->needsLayout());
+    kit::layoutIfNeeded(&tree.root);
+    harness.flush();
+    EXPECT_EQ(tree.target->passes, targetPasses + 1);
+    EXPECT_LE(tree.parent->passes, parentPasses + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, TreeWalkTest,
+    ::testing::Values(
+        TreeWalkCase{"OnlyTheTarget", [](LayoutTree &t) { t.target->setNeedsLayout(); }},
+        TreeWalkCase{"AWaitingViewDestroyedBefore",
+                     [](LayoutTree &t) {
+                         auto *other = new CountingView(&t.elsewhere);
+                         other->setNeedsLayout();
+                         delete other;
+                         t.target->setNeedsLayout();
+                     }},
+        TreeWalkCase{"AWaitingViewDestroyedAfter",
+                     [](LayoutTree &t) {
+                         auto *other = new CountingView(t.middle);
+                         other->setNeedsLayout();
+                         t.target->setNeedsLayout();
+                         delete other;
+                     }},
+        TreeWalkCase{"AViewThatDidNotWaitDestroyed",
+                     [](LayoutTree &t) {
+                         delete new CountingView(&t.elsewhere);
+                         t.target->setNeedsLayout();
+                     }},
+        TreeWalkCase{"AnotherViewLaidOutOnItsOwn",
+                     [](LayoutTree &t) {
+                         auto *other = new CountingView(&t.elsewhere);
+                         other->setNeedsLayout();
+                         t.target->setNeedsLayout();
+                         other->layoutIfNeeded();
+                     }},
+        TreeWalkCase{"TheTargetHidden",
+                     [](LayoutTree &t) {
+                         t.target->hide();
+                         t.target->setNeedsLayout();
+                     }},
+        TreeWalkCase{"TheTargetMovedIntoTheTree",
+                     [](LayoutTree &t) {
+                         t.target->setParent(&t.elsewhere);
+                         t.target->setNeedsLayout();
+                         t.target->setParent(t.parent);
+                     }}),
+    [](const ::testing::TestParamInfo<TreeWalkCase> &info) { return std::string(info.param.name); });
+
+// The parent's pass is the last one waiting anywhere; the pass it runs asks for the target's,
+// and the same walk goes on down to run it.
+TEST_F(MotionFixture, PassAskedForDuringAWalk_RunsInThatWalk)
+{
+    LayoutTree tree;
+    harness.flush();
+    const int targetPasses = tree.target->passes;
+    tree.parent->asksDuringPass = tree.target;
+    tree.parent->setNeedsLayout();
+    kit::layoutIfNeeded(&tree.root);
+    EXPECT_EQ(tree.target->passes, targetPasses + 1);
+    EXPECT_FALSE(tree.target->needsLayout());
 }

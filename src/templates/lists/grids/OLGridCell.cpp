@@ -27,8 +27,12 @@ OLGridCell::OLGridCell(const QString &reuseIdentifier, QWidget *parent) : kit::F
     m_itemView = new GridItemView(rect(), this);
     kit::view::setBackgroundColor(m_itemView, Qt::transparent);
     configureGridItemViewForType();
-    if (kit::Label *label = textLabel())
+    // The item view draws the text; the base cell's own label stays empty, and hidden, so no
+    // frame paints it.
+    if (kit::Label *label = textLabel()) {
         kit::view::setBackgroundColor(label, Qt::transparent);
+        label->hide();
+    }
     m_bottomBorder = new QWidget(this);
     m_rightBorder = new QWidget(this);
     m_bottomBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
