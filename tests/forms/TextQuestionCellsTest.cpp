@@ -123,6 +123,8 @@ struct LengthCase
     enum Edit { Type, ReplaceLast, Delete, Paste } edit;
     QString chars;
     QString expected;
+    // Paragraphs count the characters a person sees; null where that makes no difference.
+    QString paragraphExpected = QString();
 };
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");     // two UTF-16 units
@@ -137,7 +139,15 @@ const LengthCase kLengthCases[] = {
     {"PasteThreeOntoTwo", 5, QStringLiteral("ab"), LengthCase::Paste, QStringLiteral("xyz"), QStringLiteral("abxyz")},
     {"PasteFourOntoTwo_RefusedWhole", 5, QStringLiteral("ab"), LengthCase::Paste, QStringLiteral("wxyz"), QStringLiteral("ab")},
     {"EmojiAtEnd_TypeWithin", 5, QStringLiteral("ab") + kEmoji, LengthCase::Type, QStringLiteral("c"), QStringLiteral("ab") + kEmoji + QStringLiteral("c")},
-    {"EmojiAtEnd_CountsTwo", 4, QStringLiteral("ab") + kEmoji, LengthCase::Type, QStringLiteral("c"), QStringLiteral("ab") + kEmoji},
+    {"EmojiAtEnd_CountsTwo_ParagraphOne", 4, QStringLiteral("ab") + kEmoji, LengthCase::Type, QStringLiteral("c"),
+     QStringLiteral("ab") + kEmoji, QStringLiteral("ab") + kEmoji + QStringLiteral("c")},
+    {"EmojiPasteOntoTwo", 3, QStringLiteral("ab"), LengthCase::Paste, kEmoji, QStringLiteral("ab"), QStringLiteral("ab") + kEmoji},
+    {"EmojisTypeAtEndWithin", 5, kEmoji + kEmoji, LengthCase::Type, QStringLiteral("a"), kEmoji + kEmoji + QStringLiteral("a")},
+    {"EmojisOverLimitInUnits_ParagraphWithin", 3, kEmoji + kEmoji, LengthCase::Type, QStringLiteral("a"), kEmoji + kEmoji,
+     kEmoji + kEmoji + QStringLiteral("a")},
+    {"EmojisAtLimit_TypeRefused", 2, kEmoji + kEmoji, LengthCase::Type, QStringLiteral("a"), kEmoji + kEmoji},
+    {"CombiningMarkPaste_ParagraphOneCharacter", 4, QStringLiteral("ab"), LengthCase::Paste, kCombined + kCombined,
+     QStringLiteral("ab"), QStringLiteral("ab") + kCombined + kCombined},
     {"EmojiAtEnd_Delete", 4, QStringLiteral("ab") + kEmoji, LengthCase::Delete, {}, QStringLiteral("ab")},
     {"CombiningMarkAtEnd_TypeWithin", 5, QStringLiteral("ab") + kCombined, LengthCase::Type, QStringLiteral("c"), QStringLiteral("ab") + kCombined + QStringLiteral("c")},
     {"CombiningMarkAtEnd_Delete", 4, QStringLiteral("ab") + kCombined, LengthCase::Delete, {}, QStringLiteral("ab") + QStringLiteral("e")},
@@ -173,10 +183,12 @@ TEST_P(TextCellTest, LengthRule_TypedPastedDeleted)
             paste(c.chars);
             break;
         }
-        EXPECT_EQ(text.answer->text().size(), c.expected.size());
-        EXPECT_TRUE(text.answer->text() == c.expected);
+        const bool paragraph = QLatin1String(GetParam().type) == QLatin1String("Paragraph");
+        const QString expected = paragraph && !c.paragraphExpected.isNull() ? c.paragraphExpected : c.expected;
+        EXPECT_EQ(text.answer->text().size(), expected.size());
+        EXPECT_TRUE(text.answer->text() == expected);
         // Only an edit that went in is an answer; a refused one leaves the model as drawn.
-        EXPECT_EQ(m->value().toString(), c.expected);
+        EXPECT_EQ(m->value().toString(), expected);
     }
 }
 

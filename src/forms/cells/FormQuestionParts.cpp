@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPushButton>
 #include <QRect>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -86,14 +87,34 @@ void drawAnswerPrompt(const FormViewModel &model, kit::TextView *answer)
     }
 }
 
-bool allowsTextChange(int maxAnswerLength, const QString &current, kit::TextRange range, const QString &replacement)
+namespace {
+
+qint64 characterCount(const QString &text)
+{
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qint64 count = 0;
+    while (boundaries.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+bool allowsTextChange(int maxAnswerLength, const QString &current, kit::TextRange range, const QString &replacement,
+                      AnswerLength unit)
 {
     if (maxAnswerLength <= 0)
         return true;
     const qint64 count = current.size();
     if (range.location < 0 || range.length < 0 || qint64(range.location) + range.length > count)
         return false;
-    return count + replacement.size() - range.length <= maxAnswerLength;
+    if (unit == AnswerLength::CodeUnits)
+        return count + replacement.size() - range.length <= maxAnswerLength;
+    // Within the limit already: no text that fits in code units has more characters.
+    if (count + replacement.size() - range.length <= maxAnswerLength)
+        return true;
+    const QString after = QString(current).replace(range.location, range.length, replacement);
+    return characterCount(after) <= maxAnswerLength;
 }
 
 void captureTextAnswer(BaseFormTableViewCell &cell, FormViewModel &model, const QString &text)
@@ -129,11 +150,12 @@ void textAnswerDidChange(BaseFormTableViewCell &cell, FormViewModel *model, kit:
         captureTextAnswer(cell, *model, answer->text());
 }
 
-bool textAnswerShouldChange(const FormViewModel *model, kit::TextView *answer, kit::TextRange range, const QString &replacement)
+bool textAnswerShouldChange(const FormViewModel *model, kit::TextView *answer, kit::TextRange range, const QString &replacement,
+                            AnswerLength unit)
 {
     if (!model || !answer)
         return true;
-    return allowsTextChange(model->maxAnswerLength(), answer->text(), range, replacement);
+    return allowsTextChange(model->maxAnswerLength(), answer->text(), range, replacement, unit);
 }
 
 int textAnswerContentHeight(const TextAnswerRow &row, const kit::Label *questionLabel, int width)

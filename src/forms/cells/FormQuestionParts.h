@@ -52,10 +52,21 @@ void drawQuestionAndAnswerText(const FormViewModel &model, kit::Label *questionL
 // placeholder's own colour.
 void drawAnswerPrompt(const FormViewModel &model, kit::TextView *answer);
 
-// The length rule of a text answer. Every length is in UTF-16 units, the unit of the range, so
-// a range inside the text is never refused for its own sake. A limit of 0 or below is none: a
-// negative limit from the server would otherwise refuse every change, deletions included.
-bool allowsTextChange(int maxAnswerLength, const QString &current, kit::TextRange range, const QString &replacement);
+// What a text answer's length is measured in: the editor's UTF-16 units (short answers), or the
+// characters a person sees (paragraphs).
+enum class AnswerLength
+{
+    CodeUnits,
+    Characters,
+};
+
+// The length rule of a text answer. The range is always in UTF-16 units, the editor's unit, and
+// is tested against the text in that unit, so a range inside the text is never refused for its
+// own sake; the limit is compared with the length of the text the change would leave, in
+// `unit`. A limit of 0 or below is none: a negative limit from the server would otherwise refuse
+// every change, deletions included.
+bool allowsTextChange(int maxAnswerLength, const QString &current, kit::TextRange range, const QString &replacement,
+                      AnswerLength unit = AnswerLength::CodeUnits);
 
 // Stores the text as the answer (absent when empty); an answer clears the highlight, faded.
 void captureTextAnswer(BaseFormTableViewCell &cell, FormViewModel &model, const QString &text);
@@ -67,6 +78,7 @@ struct TextAnswerRow
     // The answer editor's height: `ShortAnswerHeight` or `LongAnswerHeight`.
     int answerHeight = ShortAnswerHeight;
     bool takesPhotos = false;
+    AnswerLength lengthUnit = AnswerLength::CodeUnits;
 };
 
 // Empties the question and the answer, placeholder included, for the next question.
@@ -76,7 +88,8 @@ void applyValidationType(FormViewModel *model, kit::TextView *answer, const QStr
 // Stores the editor's text as the answer after an edit; nothing without a model or editor.
 void textAnswerDidChange(BaseFormTableViewCell &cell, FormViewModel *model, kit::TextView *answer);
 // The question's length rule for an edit; every edit passes without a model or editor.
-bool textAnswerShouldChange(const FormViewModel *model, kit::TextView *answer, kit::TextRange range, const QString &replacement);
+bool textAnswerShouldChange(const FormViewModel *model, kit::TextView *answer, kit::TextRange range, const QString &replacement,
+                            AnswerLength unit = AnswerLength::CodeUnits);
 int textAnswerContentHeight(const TextAnswerRow &row, const kit::Label *questionLabel, int width);
 void layoutTextAnswer(const TextAnswerRow &row, const QRect &bounds, kit::Label *questionLabel, kit::TextView *answer,
                       QPushButton *addImages, kit::Label *addImagesGlyph);

@@ -3,7 +3,7 @@
 #include "forms/cells/FormCellBuilder.h"
 
 LongTextTableViewCell::LongTextTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : TextAnswerTableViewCell({formcells::LongAnswerHeight, false}, reuseIdentifier, parent)
+    : TextAnswerTableViewCell({formcells::LongAnswerHeight, false, formcells::AnswerLength::Characters}, reuseIdentifier, parent)
 {
 }
 

@@ -3,7 +3,8 @@
 #include "forms/cells/TextAnswerTableViewCell.h"
 
 // The row of a "Paragraph" question that takes no photos: its text and a paragraph typed in
-// place, written into the model at each edit within the question's length limit.
+// place, written into the model at each edit within the question's length limit, counted in
+// the characters a person sees.
 class LongTextTableViewCell : public TextAnswerTableViewCell
 {
 public:

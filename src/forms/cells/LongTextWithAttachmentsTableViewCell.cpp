@@ -3,7 +3,7 @@
 #include "forms/cells/FormCellBuilder.h"
 
 LongTextWithAttachmentsTableViewCell::LongTextWithAttachmentsTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : TextAnswerTableViewCell({formcells::LongAnswerHeight, true}, reuseIdentifier, parent)
+    : TextAnswerTableViewCell({formcells::LongAnswerHeight, true, formcells::AnswerLength::Characters}, reuseIdentifier, parent)
 {
 }
 

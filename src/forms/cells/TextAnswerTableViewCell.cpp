@@ -54,7 +54,7 @@ void TextAnswerTableViewCell::textViewDidChange(kit::TextView *textView)
 
 bool TextAnswerTableViewCell::textViewShouldChangeTextInRange(kit::TextView *textView, kit::TextRange range, const QString &replacement)
 {
-    return textAnswerShouldChange(model().get(), textView, range, replacement);
+    return textAnswerShouldChange(model().get(), textView, range, replacement, m_row.lengthUnit);
 }
 
 int TextAnswerTableViewCell::cardContentHeightForWidth(int width) const
