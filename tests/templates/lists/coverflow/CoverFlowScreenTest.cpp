@@ -4,6 +4,7 @@
 
 #include "tests/templates/lists/coverflow/CoverFlowTestSupport.h"
 
+#include "Model/CoreData/ZLNavigation.h"
 #include "templates/base/TemplatesItemView.h"
 #include "templates/base/ZLMapImageFactory.h"
 #include "templates/lists/coverflow/CoverFlowViewCell.h"
@@ -322,6 +323,46 @@ TEST_F(CoverFlowTest, FilterBeforeTheViewExists_DoesNotLoadIt)
     makeScreen();
     EXPECT_FALSE(screen->isViewLoaded());
     EXPECT_EQ(screen->rowsArray().size(), 1);
+}
+
+// The report screen as far as a line's navigation goes.
+class NavigatingReportScreen : public RecordingReportScreen
+{
+public:
+    std::vector<QVariantMap> navigations;
+    bool answers(Operation operation) const override
+    {
+        return operation == Operation::DidSelectNavigationItem || RecordingReportScreen::answers(operation);
+    }
+    void didSelectNavigationItem(const QVariantMap &navigation) override { navigations.push_back(navigation); }
+};
+
+TEST_F(CoverFlowTest, TappingALine_GoesToThePagesCellActionsWithThatLinesColumn)
+{
+    const Ref<ZLGridColumn> city = gridColumn(QStringLiteral("GC_CITY"), QStringLiteral("C"), QStringLiteral("Text"), 1);
+    gridColumn(QStringLiteral("GC_MANAGER"), QStringLiteral("M"), QStringLiteral("Text"), 2);
+    const Ref<ZLNavigation> navigation = ZLCoreData::mainContext()->insert<ZLNavigation>();
+    navigation->setOpenReportID(QStringLiteral("R_SITE"));
+    city->setNavigation(navigation);
+    site(1, QStringLiteral("North Yard"));
+    makeScreen();
+    NavigatingReportScreen navigating;
+    screen->setTemplateDelegate(&navigating);
+    show(kit::DeviceProfile::tablet());
+    ZLContactsCoverFlowView *first = card(0);
+    ASSERT_TRUE(first);
+    const struct
+    {
+        int line;
+        size_t navigations;
+    } cases[] = {{1, 0}, {0, 1}};
+    for (const auto &c : cases) {
+        auto *cell = dynamic_cast<CoverFlowViewCell *>(first->table()->cellForRowAtIndexPath(kit::IndexPath::forRow(c.line, 0)));
+        ASSERT_TRUE(cell) << c.line;
+        ASSERT_TRUE(harness->tap(cell)) << c.line;
+        harness->flush();
+        EXPECT_EQ(navigating.navigations.size(), c.navigations) << "line " << c.line;
+    }
 }
 
 } // namespace
