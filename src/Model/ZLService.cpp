@@ -99,8 +99,13 @@ QStringList ZLService::sortArray(const QStringList &array, const DataTypeUnit &d
         break;
     }
     case DataType::String:
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+        // By code point, not by UTF-16 unit: a character beyond the basic plane sorts after
+        // U+E000..U+FFFF, where its surrogates alone would put it before them.
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            const QList<uint> left = a.toUcs4();
+            const QList<uint> right = b.toUcs4();
+            return std::lexicographical_compare(left.cbegin(), left.cend(), right.cbegin(), right.cend());
+        });
         break;
     }
     return sorted;
