@@ -102,9 +102,18 @@ QStringList ZLService::sortArray(const QStringList &array, const DataTypeUnit &d
         // By code point, not by UTF-16 unit: a character beyond the basic plane sorts after
         // U+E000..U+FFFF, where its surrogates alone would put it before them.
         std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-            const QList<uint> left = a.toUcs4();
-            const QList<uint> right = b.toUcs4();
-            return std::lexicographical_compare(left.cbegin(), left.cend(), right.cbegin(), right.cend());
+            // Surrogates are lifted above U+E000..U+FFFF unit by unit, which orders the UTF-16
+            // texts as their code points without decoding them.
+            const auto codePointRank = [](char16_t unit) -> char16_t {
+                if (unit >= 0xE000)
+                    return char16_t(unit - 0x800);
+                if (unit >= 0xD800)
+                    return char16_t(unit + 0x2000);
+                return unit;
+            };
+            return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [&](QChar x, QChar y) {
+                return codePointRank(x.unicode()) < codePointRank(y.unicode());
+            });
         });
         break;
     }
