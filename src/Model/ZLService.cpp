@@ -99,8 +99,22 @@ QStringList ZLService::sortArray(const QStringList &array, const DataTypeUnit &d
         break;
     }
     case DataType::String:
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+        // By code point, not by UTF-16 unit: a character beyond the basic plane sorts after
+        // U+E000..U+FFFF, where its surrogates alone would put it before them.
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            // Surrogates are lifted above U+E000..U+FFFF unit by unit, which orders the UTF-16
+            // texts as their code points without decoding them.
+            const auto codePointRank = [](char16_t unit) -> char16_t {
+                if (unit >= 0xE000)
+                    return char16_t(unit - 0x800);
+                if (unit >= 0xD800)
+                    return char16_t(unit + 0x2000);
+                return unit;
+            };
+            return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [&](QChar x, QChar y) {
+                return codePointRank(x.unicode()) < codePointRank(y.unicode());
+            });
+        });
         break;
     }
     return sorted;

@@ -150,11 +150,14 @@ void ApplicationsContainerViewController::appMenu(AppsMenuViewController *, cons
         return;
     const Ref<ZLAppIcon> icon = application->appIcon();
     if (m_descGlyphLabel) {
-        // A family the font database does not know leaves the label's own font.
+        // A family the font database does not know gives the label the platform's body font,
+        // not the icon font of the application shown before.
         if (icon && SkinFonts::isInstalledFamily(icon->fontName())) {
             QFont font(icon->fontName());
             kit::setFontSize(font, 42);
             m_descGlyphLabel->setFont(font);
+        } else {
+            m_descGlyphLabel->setFont(kit::bodyFont());
         }
         m_descGlyphLabel->setText(icon ? ZLFormats::unicodeForValue(icon->value()) : QString());
     }

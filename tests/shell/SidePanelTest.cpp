@@ -7,11 +7,14 @@
 #include "shell/SideInteractivePresentationAnimationController.h"
 #include "shell/SidePresentationAnimationController.h"
 
+#include "Model/CoreData/ZLAppIcon.h"
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
 
 #include "platform/kit/AnimationClock.h"
+#include "Model/SkinFonts.h"
 #include "platform/kit/BlurView.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Screen.h"
@@ -354,6 +357,35 @@ TEST_P(SidePanel, Description_OpensOverTheStrip_PanDisabledUntilClosed)
     EXPECT_FALSE(p->isDescViewOpen());
     EXPECT_TRUE(p->descAppNameLabel()->text().isEmpty());
     EXPECT_TRUE(p->descLabel()->text().isEmpty());
+}
+
+TEST_P(SidePanel, Description_GlyphFontUnknown_FallsBackToTheBodyFontNotThePreviousIconFont)
+{
+    host->openByButton();
+    harness.flush();
+    ApplicationsContainerViewController *p = panel();
+    AppsMenuViewController *menu = p->appsMenu();
+    auto *sales = dynamic_cast<AppsMenuTableViewCell *>(menu->appsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(sales);
+    ASSERT_TRUE(harness.tap(sales->infoButton()));
+    harness.flush();
+    platform::store::Ref<ZLApplication> application;
+    for (const platform::store::Ref<ZLApplication> &candidate : menu->appsArray())
+        if (candidate && candidate->name() == QStringLiteral("Sales"))
+            application = candidate;
+    ASSERT_TRUE(application && application->appIcon());
+    const QString iconFont = application->appIcon()->fontName();
+    ASSERT_TRUE(SkinFonts::isInstalledFamily(iconFont)) << "the sample icon font is bundled";
+    EXPECT_EQ(p->descGlyphLabel()->font().family(), QFont(iconFont).family());
+    p->closeDescView();
+    harness.flush();
+
+    application->appIcon()->setFontName(QStringLiteral("NoSuchIconFont"));
+    ASSERT_TRUE(harness.tap(sales->infoButton()));
+    harness.flush();
+    EXPECT_TRUE(p->isDescViewOpen());
+    EXPECT_EQ(p->descGlyphLabel()->font().family(), kit::bodyFont().family());
+    EXPECT_EQ(kit::fontSize(p->descGlyphLabel()->font()), kit::BodyFontSize);
 }
 
 TEST_P(SidePanel, SwitchingApplication_TellsTheHostWhichClosesThePanel)

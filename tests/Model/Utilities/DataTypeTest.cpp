@@ -141,6 +141,7 @@ TEST(SortArray, ByKind)
         {"texts by code point", text, {"b", "B", "a"}, {"B", "a", "b"}},
         {"digits as texts", text, {"9", "10"}, {"10", "9"}},
         {"accents after ASCII", text, {"é", "f", "e"}, {"e", "f", "é"}},
+        {"code points beyond the basic plane last", text, {"\U0001F600", "\uFFFD", "z"}, {"z", "\uFFFD", "\U0001F600"}},
         {"empty list", integer, {}, {}},
     };
     for (const auto &c : cases)
