@@ -11,6 +11,15 @@
 
 namespace kit {
 
+qsizetype characterCount(const QString &text)
+{
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (boundaries.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
 QString boundedText(const QString &text, qsizetype limit)
 {
     if (limit <= 0)

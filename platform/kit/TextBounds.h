@@ -22,6 +22,9 @@ constexpr qsizetype CellText = 1000;
 constexpr qsizetype Title = 200;
 } // namespace textbounds
 
+// How many characters a person sees in the text (grapheme clusters), not UTF-16 units.
+qsizetype characterCount(const QString &text);
+
 // The text as given when it has at most `limit` units; else its beginning, cut where a
 // character a person sees ends (never inside a surrogate pair or a cluster), and "…".
 QString boundedText(const QString &text, qsizetype limit);

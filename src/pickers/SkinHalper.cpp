@@ -2,7 +2,7 @@
 
 #include "Model/SkinFonts.h"
 
-#include <QTextBoundaryFinder>
+#include "platform/kit/TextBounds.h"
 
 #include <algorithm>
 
@@ -70,16 +70,6 @@ QString trimNonAlphanumeric(const QString &text)
     return result;
 }
 
-int graphemeCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 QString glyph(char16_t code)
 {
@@ -95,7 +85,7 @@ QColor colorWithHexStringInit(const QString &hexString)
     cleaned = trimNonAlphanumeric(cleaned);
     const quint32 number = scanHexInt(cleaned);
     quint32 a = 0, r = 0, g = 0, b = 0;
-    switch (graphemeCount(cleaned)) {
+    switch (kit::characterCount(cleaned)) {
     case 3:
         a = 255;
         r = (number >> 8) * 17;

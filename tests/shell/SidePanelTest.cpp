@@ -10,9 +10,9 @@
 #include "Model/CoreData/ZLAppIcon.h"
 #include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLCoreData.h"
+#include "Model/SkinFonts.h"
 
 #include "platform/kit/AnimationClock.h"
-#include "Model/SkinFonts.h"
 #include "platform/kit/BlurView.h"
 #include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
@@ -160,6 +160,16 @@ protected:
     ApplicationsContainerViewController *panel() const
     {
         return dynamic_cast<ApplicationsContainerViewController *>(host->presentedViewController());
+    }
+
+    // The panel opened with its button, and the row of its second application, "Sales".
+    AppsMenuTableViewCell *salesRowOfTheOpenedPanel()
+    {
+        host->openByButton();
+        harness.flush();
+        AppsMenuViewController *menu = panel() ? panel()->appsMenu() : nullptr;
+        return menu ? dynamic_cast<AppsMenuTableViewCell *>(menu->appsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)))
+                    : nullptr;
     }
     // Where the panel stands on screen, also mid-slide.
     int panelX() const { return panel()->view()->geometry().x(); }
@@ -331,12 +341,9 @@ TEST_P(SidePanel, PanBegunRightwards_IsIgnoredForItsWholeCourse)
 
 TEST_P(SidePanel, Description_OpensOverTheStrip_PanDisabledUntilClosed)
 {
-    host->openByButton();
-    harness.flush();
-    ApplicationsContainerViewController *p = panel();
-    AppsMenuViewController *menu = p->appsMenu();
-    auto *sales = dynamic_cast<AppsMenuTableViewCell *>(menu->appsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
+    AppsMenuTableViewCell *sales = salesRowOfTheOpenedPanel();
     ASSERT_TRUE(sales);
+    ApplicationsContainerViewController *p = panel();
     ASSERT_TRUE(harness.tap(sales->infoButton()));
     harness.flush();
     EXPECT_TRUE(p->isDescViewOpen());
@@ -361,12 +368,10 @@ TEST_P(SidePanel, Description_OpensOverTheStrip_PanDisabledUntilClosed)
 
 TEST_P(SidePanel, Description_GlyphFontUnknown_FallsBackToTheBodyFontNotThePreviousIconFont)
 {
-    host->openByButton();
-    harness.flush();
+    AppsMenuTableViewCell *sales = salesRowOfTheOpenedPanel();
+    ASSERT_TRUE(sales);
     ApplicationsContainerViewController *p = panel();
     AppsMenuViewController *menu = p->appsMenu();
-    auto *sales = dynamic_cast<AppsMenuTableViewCell *>(menu->appsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(1, 0)));
-    ASSERT_TRUE(sales);
     ASSERT_TRUE(harness.tap(sales->infoButton()));
     harness.flush();
     platform::store::Ref<ZLApplication> application;

@@ -8,12 +8,12 @@
 
 #include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/TextView.h"
 
 #include <QFont>
 #include <QPushButton>
 #include <QRect>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -87,19 +87,6 @@ void drawAnswerPrompt(const FormViewModel &model, kit::TextView *answer)
     }
 }
 
-namespace {
-
-qint64 characterCount(const QString &text)
-{
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
-    qint64 count = 0;
-    while (boundaries.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
-} // namespace
-
 bool allowsTextChange(int maxAnswerLength, const QString &current, kit::TextRange range, const QString &replacement,
                       AnswerLength unit)
 {
@@ -114,7 +101,7 @@ bool allowsTextChange(int maxAnswerLength, const QString &current, kit::TextRang
     if (count + replacement.size() - range.length <= maxAnswerLength)
         return true;
     const QString after = QString(current).replace(range.location, range.length, replacement);
-    return characterCount(after) <= maxAnswerLength;
+    return kit::characterCount(after) <= maxAnswerLength;
 }
 
 void captureTextAnswer(BaseFormTableViewCell &cell, FormViewModel &model, const QString &text)

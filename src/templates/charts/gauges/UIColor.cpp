@@ -1,6 +1,6 @@
 #include "UIColor.h"
 
-#include <QTextBoundaryFinder>
+#include "platform/kit/TextBounds.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -57,15 +57,6 @@ std::optional<std::uint64_t> scanHex(const QString &text)
     return overflow ? std::numeric_limits<std::uint64_t>::max() : value;
 }
 
-// Characters a person sees, not UTF-16 units.
-int graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 } // namespace
 
@@ -86,7 +77,7 @@ QColor UIColor::rgba(const QString &rgba)
         const std::uint64_t v = *scanned;
         auto nibble = [v](int shift) { return double((v >> shift) & 0xF) / 15.0; };
         auto byte = [v](int shift) { return double((v >> shift) & 0xFF) / 255.0; };
-        switch (graphemeCount(text)) {
+        switch (kit::characterCount(text)) {
         case 3:
             red = nibble(8);
             green = nibble(4);

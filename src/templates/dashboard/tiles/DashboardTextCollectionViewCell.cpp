@@ -12,8 +12,9 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLNumberFormatter.h"
 
+#include "platform/kit/TextBounds.h"
+
 #include <QPalette>
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -51,14 +52,6 @@ void DashboardTextCollectionViewCell::setSeperatorView(QWidget *view)
     view->setPalette(palette);
 }
 
-int DashboardTextCollectionViewCell::graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 QString DashboardTextCollectionViewCell::trimmedBlanks(const QString &text)
 {
@@ -81,7 +74,7 @@ void DashboardTextCollectionViewCell::draw()
     QString value = cell->value();
     if (titleLabel())
         titleLabel()->setText(column->columnFriendlyName());
-    if (graphemeCount(value) > LongTextThreshold)
+    if (kit::characterCount(value) > LongTextThreshold)
         model->setColumnType(LongTextColumnType);
     if (value.startsWith(QLatin1Char(' ')))
         value = trimmedBlanks(value);

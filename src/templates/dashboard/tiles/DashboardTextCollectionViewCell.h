@@ -29,8 +29,6 @@ public:
     void draw() override;
     void prepareForReuse() override;
 
-    // User-perceived characters.
-    static int graphemeCount(const QString &text);
     // Blanks, tabs and other space separators off both ends; line breaks stay.
     static QString trimmedBlanks(const QString &text);
 
