@@ -1,6 +1,7 @@
 #include "actions/ZLActionWriteBack.h"
 
 #include "actions/ZLActionsDispatchCenter.h"
+#include "pickers/ZLParametersHelper.h"
 
 #include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLActionColorParameter.h"
@@ -294,30 +295,7 @@ std::optional<qint64> ZLActionWriteBack::writeBackID(const QJsonValue &result)
 
 void ZLActionWriteBack::clearSelectedValuesForActionParameter(const Ref<ZLActionParameter> &parameter)
 {
-    if (!parameter)
-        return;
-    auto clearRows = [](auto &kind) {
-        for (const auto &row : kind.selectedRows())
-            kind.removeSelectedRowsObject(row.get());
-    };
-    if (auto *list = dynamic_cast<ZLActionListParameter *>(parameter.get())) {
-        for (const auto &member : list->selectedMembers())
-            list->removeSelectedMembersObject(member.get());
-    } else if (auto *simple = dynamic_cast<ZLActionSimpleListParameter *>(parameter.get())) {
-        clearRows(*simple);
-    } else if (auto *colour = dynamic_cast<ZLActionColorParameter *>(parameter.get())) {
-        clearRows(*colour);
-    } else if (auto *collection = dynamic_cast<ZLActionDynamicCollectionParameter *>(parameter.get())) {
-        clearRows(*collection);
-        for (const auto &row : collection->filteredRows())
-            collection->removeFilteredRowsObject(row.get());
-    } else if (auto *parameterized = dynamic_cast<ZLActionParameterizedParameter *>(parameter.get())) {
-        clearRows(*parameterized);
-        parameterized->setParameterizedDataItem(nullptr);
-    }
-    parameter->setSelectedValue(QString());
-    parameter->setRequestDict(QVariantMap());
-    parameter->setAlertMsg(QString());
+    ZLParametersHelper::clearSelectedValuesForActionParameter(parameter);
 }
 
 platform::Error ZLActionWriteBack::keepWaiting(const Ref<ZLAction> &action, const QJsonObject &body)

@@ -41,8 +41,8 @@ public:
     // 2^53. Anything else, a text of digits included, identifies nothing, and nothing can be
     // polled.
     static std::optional<qint64> writeBackID(const QJsonValue &result);
-    // Clears the parameter's selection, filtered rows, value list, stored request and alert
-    // text: the body sent already holds its values.
+    // Empties the parameter the way the parameter kinds clear an action parameter (by its
+    // priority): the body sent already holds its values.
     static void clearSelectedValuesForActionParameter(const platform::store::Ref<ZLActionParameter> &parameter);
 
     // How the caller of a row write-back takes part in the end of it.

@@ -1,5 +1,7 @@
 #include "tests/parameters/ParameterRowsTestSupport.h"
 
+#include "actions/ZLActionWriteBack.h"
+
 #include "Model/CoreData/ZLPhoto.h"
 #include "Model/CoreData/ZLTableParameterItem.h"
 #include "Model/CoreData/ZLUser.h"
@@ -347,48 +349,67 @@ TEST_F(DefaultsTest, Collection_SourceParameterByKind)
         }
 }
 
+// The same clearing whether the action form calls it or a write-back runs it on the parameter
+// its picker filled once the body is built.
 TEST_F(DefaultsTest, ClearingActionParameters_ByPriority)
 {
-    Ref<ZLParameter> list = make(Family::Action, Kind::List, {"A", "B"}, {}, QStringLiteral("L"));
-    Ref<ZLParameter> simple = make(Family::Action, Kind::SimpleList, {"A", "B"}, {}, QStringLiteral("S"));
-    Ref<ZLParameter> dc = make(Family::Action, Kind::Collection, {"A", "B"}, {}, QStringLiteral("D"));
-    Ref<ZLParameter> pl = make(Family::Action, Kind::Parameterized, {"A", "B"}, {}, QStringLiteral("P"));
-    Ref<ZLParameter> text = make(Family::Action, Kind::FreeText, {}, {}, QStringLiteral("T"));
-    Ref<ZLParameter> table = make(Family::Action, Kind::Table, {}, {}, QStringLiteral("TB"));
-    for (const Ref<ZLParameter> &p : {list, simple, dc, pl})
-        H::fillValuesForParameter(p, {1});
-    text->setSelectedValue(QStringLiteral("typed"));
-    text->setDefaultValue(QStringLiteral("kept"));
-    table->setSelectedValue(QStringLiteral("2 items"));
-    Ref<ZLTableParameterItem> item = main()->insert<ZLTableParameterItem>();
-    item->setActionTableParameter(static_cast<ZLActionTableParameter *>(table.get()));
-    pl->setAlertMsg(QStringLiteral("alert"));
-    pl->setRequestDict(QVariantMap{{QStringLiteral("Body"), 1}});
-    auto *parameterized = static_cast<ZLActionParameterizedParameter *>(pl.get());
-    const Ref<ZLActionParameterizedDataItem> plItem = parameterized->parameterizedDataItem();
-    Ref<ZLParameter> odd = make(Family::Action, Kind::FreeText, {}, {}, QStringLiteral("ODD"));
-    odd->setTypePriority(1);
-    odd->setSelectedValue(QStringLiteral("left alone"));
+    struct Clearer
+    {
+        const char *name;
+        void (*run)(const Ref<ZLActionParameter> &);
+    };
+    const Clearer clearers[] = {
+        {"parameter kinds", &H::clearSelectedValuesForActionParameter},
+        {"write-back", &ZLActionWriteBack::clearSelectedValuesForActionParameter},
+    };
+    for (const Clearer &clear : clearers) {
+        SCOPED_TRACE(clear.name);
+        m_action = nullptr;
+        Ref<ZLParameter> list = make(Family::Action, Kind::List, {"A", "B"}, {}, QStringLiteral("L"));
+        Ref<ZLParameter> simple = make(Family::Action, Kind::SimpleList, {"A", "B"}, {}, QStringLiteral("S"));
+        Ref<ZLParameter> dc = make(Family::Action, Kind::Collection, {"A", "B"}, {}, QStringLiteral("D"));
+        Ref<ZLParameter> pl = make(Family::Action, Kind::Parameterized, {"A", "B"}, {}, QStringLiteral("P"));
+        Ref<ZLParameter> text = make(Family::Action, Kind::FreeText, {}, {}, QStringLiteral("T"));
+        Ref<ZLParameter> table = make(Family::Action, Kind::Table, {}, {}, QStringLiteral("TB"));
+        for (const Ref<ZLParameter> &p : {list, simple, dc, pl})
+            H::fillValuesForParameter(p, {1});
+        text->setSelectedValue(QStringLiteral("typed"));
+        text->setDefaultValue(QStringLiteral("kept"));
+        table->setSelectedValue(QStringLiteral("2 items"));
+        Ref<ZLTableParameterItem> item = main()->insert<ZLTableParameterItem>();
+        item->setActionTableParameter(static_cast<ZLActionTableParameter *>(table.get()));
+        pl->setAlertMsg(QStringLiteral("alert"));
+        pl->setRequestDict(QVariantMap{{QStringLiteral("Body"), 1}});
+        auto *parameterized = static_cast<ZLActionParameterizedParameter *>(pl.get());
+        const Ref<ZLActionParameterizedDataItem> plItem = parameterized->parameterizedDataItem();
+        Ref<ZLParameter> odd = make(Family::Action, Kind::FreeText, {}, {}, QStringLiteral("ODD"));
+        odd->setTypePriority(1);
+        odd->setSelectedValue(QStringLiteral("left alone"));
+        Ref<ZLParameter> unknown = make(Family::Action, Kind::FreeText, {}, {}, QStringLiteral("UNKNOWN"));
+        unknown->setTypePriority(5);
+        unknown->setSelectedValue(QStringLiteral("also left alone"));
 
-    for (const Ref<ZLParameter> &p : {list, simple, dc, pl, text, table, odd})
-        H::clearSelectedValuesForActionParameter(platform::store::ref_cast<ZLActionParameter>(p));
+        for (const Ref<ZLParameter> &p : {list, simple, dc, pl, text, table, odd, unknown})
+            clear.run(platform::store::ref_cast<ZLActionParameter>(p));
 
-    for (const Ref<ZLParameter> &p : {list, simple, dc, pl, text, table}) {
-        EXPECT_EQ(p->selectedValue(), "") << p->parameterID().toStdString();
-        EXPECT_TRUE(H::selectedValuesArrayForParameter(p).isEmpty()) << p->parameterID().toStdString();
+        for (const Ref<ZLParameter> &p : {list, simple, dc, pl, text, table}) {
+            EXPECT_EQ(p->selectedValue(), "") << p->parameterID().toStdString();
+            EXPECT_TRUE(H::selectedValuesArrayForParameter(p).isEmpty()) << p->parameterID().toStdString();
+        }
+        EXPECT_EQ(odd->selectedValue(), "left alone");
+        EXPECT_EQ(unknown->selectedValue(), "also left alone");
+        EXPECT_EQ(text->defaultValue(), "kept");
+        EXPECT_EQ(static_cast<ZLActionTableParameter *>(table.get())->selectedItemsCount(), 1);
+        EXPECT_EQ(static_cast<ZLActionDynamicCollectionParameter *>(dc.get())->filteredRowsCount(), 0);
+        EXPECT_FALSE(parameterized->parameterizedDataItem());
+        EXPECT_EQ(plItem->parameterCount(), 0);
+        EXPECT_GT(plItem->rowsCount(), 0);
+        EXPECT_EQ(pl->alertMsg(), "");
+        EXPECT_TRUE(pl->storedRequestDict().isEmpty());
+        // Its next default finds no list and disables it.
+        H::fillDefaultValueForParameter(pl);
+        EXPECT_FALSE(pl->isEnabled());
     }
-    EXPECT_EQ(odd->selectedValue(), "left alone");
-    EXPECT_EQ(text->defaultValue(), "kept");
-    EXPECT_EQ(static_cast<ZLActionTableParameter *>(table.get())->selectedItemsCount(), 1);
-    EXPECT_EQ(static_cast<ZLActionDynamicCollectionParameter *>(dc.get())->filteredRowsCount(), 0);
-    EXPECT_FALSE(parameterized->parameterizedDataItem());
-    EXPECT_EQ(plItem->parameterCount(), 0);
-    EXPECT_GT(plItem->rowsCount(), 0);
-    EXPECT_EQ(pl->alertMsg(), "");
-    EXPECT_TRUE(pl->storedRequestDict().isEmpty());
-    // Its next default finds no list and disables it.
-    H::fillDefaultValueForParameter(pl);
-    EXPECT_FALSE(pl->isEnabled());
 }
 
 } // namespace
