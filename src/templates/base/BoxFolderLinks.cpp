@@ -1,27 +1,10 @@
 #include "templates/base/BoxFolderLinks.h"
 
 #include <QStringList>
-#include <QUrl>
 
 namespace BoxFolderLinks {
 
 namespace {
-
-QString hostOfLink(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char(' ')))
-        return {};
-    QUrl url(trimmed, QUrl::StrictMode);
-    if (url.isValid() && url.host().isEmpty() && url.scheme().isEmpty())
-        url = QUrl(QStringLiteral("https://") + trimmed, QUrl::StrictMode);
-    if (!url.isValid())
-        return {};
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return {};
-    return url.host().toLower();
-}
 
 struct Folder
 {
@@ -48,8 +31,7 @@ Folder folderOf(const QString &text)
 
 bool isValidBoxUrl(const QString &text)
 {
-    const QString host = hostOfLink(text);
-    return !host.isEmpty() && (host == kBoxWebAppHost || host.endsWith(QLatin1Char('.') + kBoxWebAppHost));
+    return text.contains(kBoxWebAppHost, Qt::CaseSensitive);
 }
 
 QString boxFolderName(const QString &text)

@@ -10,10 +10,8 @@ namespace BoxFolderLinks {
 // The host of the Box web application.
 inline const QString kBoxWebAppHost = QStringLiteral("app.box.com");
 
-// True when the text, read as a link (with or without its http or https scheme), names the Box
-// web application's host or one of its subdomains. The host is compared as a host, letter case
-// aside; a text that only mentions the host elsewhere (in a sentence, a path or a query) is no
-// Box link.
+// True when the text contains the Box web application's host, letter case included, anywhere in
+// it: nothing else about the text is examined.
 bool isValidBoxUrl(const QString &text);
 // The folder's name, "Root folder" for the root, or "".
 QString boxFolderName(const QString &text);

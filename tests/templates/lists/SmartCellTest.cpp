@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("BoxFolder"), QStringLiteral("Quarterly"), QStringLiteral("icon_folder"), false, false, {11, 12}},
         FillCase{"boxNotALink", {QStringLiteral("BoxFolder"), QStringLiteral("Quarterly reports")},
                  QStringLiteral("BoxFolder"), QStringLiteral(""), QStringLiteral("icon_folder"), true, false, {11, 12}},
+        // The host anywhere in the text makes the panel react; its letter case must match.
+        FillCase{"boxHostMentioned", {QStringLiteral("BoxFolder"), QStringLiteral("see app.box.com/folder/123")},
+                 QStringLiteral("BoxFolder"), QStringLiteral(""), QStringLiteral("icon_folder"), false, false, {11, 12}},
+        FillCase{"boxHostOtherCase", {QStringLiteral("BoxFolder"), QStringLiteral("https://APP.BOX.COM/files/0/f/123/Quarterly")},
+                 QStringLiteral("BoxFolder"), QStringLiteral("Quarterly"), QStringLiteral("icon_folder"), true, false, {11, 12}},
         FillCase{"email", {QStringLiteral("Email"), QStringLiteral("ana@example.com"), {}, {}, {}, true},
                  QStringLiteral("Email"), QStringLiteral("ana@example.com"), QStringLiteral("email_icon"), false, false, {}},
         FillCase{"urlAnchor", {QStringLiteral("URL"), QStringLiteral("<a href=\"x\">https://www.example.com/a?b=1</a>")},
