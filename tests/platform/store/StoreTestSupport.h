@@ -52,6 +52,25 @@ inline Ref<Book> addBook(Context &context, const QString &title, int pages = 0)
     return book;
 }
 
+// Books "B0".."B<n-1>", book i with i % 3 + 1 chapters and, for even i, one author; saved.
+inline void addShelf(Context &context, int books)
+{
+    Ref<Author> author = context.insert<Author>();
+    author->setName(QStringLiteral("Shared"));
+    for (int i = 0; i < books; ++i) {
+        Ref<Book> book = addBook(context, QStringLiteral("B%1").arg(i), i);
+        for (int c = 0; c <= i % 3; ++c) {
+            Ref<Chapter> chapter = context.insert<Chapter>();
+            chapter->setOrdinal(c);
+            chapter->setBook(book);
+        }
+        if (i % 2 == 0)
+            book->addAuthorsObject(author.get());
+    }
+    platform::Error error;
+    ASSERT_TRUE(context.save(&error)) << error.localizedDescription().toStdString();
+}
+
 // The books' titles in alphabetical order.
 inline QStringList sortedTitles(const QList<Ref<Book>> &books)
 {
