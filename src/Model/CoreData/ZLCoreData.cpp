@@ -51,19 +51,27 @@ private:
     ZLCoreData::ContextRef m_previous;
 };
 
+// The main context saved here and now, then reset when asked; a failed save is logged. Answers
+// the save's error, if any.
+Error saveMainHere(bool clearsMainContext)
+{
+    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
+    if (!main)
+        return noStoreError();
+    Error error;
+    if (main->save(&error)) {
+        if (clearsMainContext)
+            main->reset();
+    } else {
+        ZLCoreData::logSaveFailure(error);
+    }
+    return error;
+}
+
 // The main step of the save routine, on the main queue.
 void saveMainAndComplete(bool clearsMainContext, const ZLCoreData::Completion &completion)
 {
-    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
-    Error error;
-    if (main && main->save(&error)) {
-        if (clearsMainContext)
-            main->reset();
-        completion(true);
-        return;
-    }
-    ZLCoreData::logSaveFailure(error);
-    completion(false);
+    completion(!saveMainHere(clearsMainContext));
 }
 
 // The main step of the save routine after a background save, on the main queue. While the main
@@ -84,16 +92,7 @@ void saveMainBehind(bool clearsMainContext, std::function<void(const Error &)> d
         });
         return;
     }
-    Error error;
-    if (!main) {
-        error = noStoreError();
-    } else if (main->save(&error)) {
-        if (clearsMainContext)
-            main->reset();
-    } else {
-        ZLCoreData::logSaveFailure(error);
-    }
-    done(error);
+    done(saveMainHere(clearsMainContext));
 }
 
 // Runs the work and saves the background context; on failure its changes are dropped, so the
