@@ -611,6 +611,18 @@ TEST_F(SolidTile, AboveTheScaleFillsTheArcInTheSelectedColour)
     EXPECT_EQ(solid->subTitleLabel()->text(), QStringLiteral("130"));
 }
 
+// The band shows the range's own colour, also its lack of one: a range the server sent without a
+// colour fills clear, while a value in no range at all takes the selected colour.
+TEST_F(SolidTile, TheRangeHoldingTheValueWithoutAColourFillsClear)
+{
+    range("100", "200", QColor());
+    solid->setCellModel(modelFor(column, row(1, {{"A", "150"}})));
+    ZLRadialGaugeView &view = *solid->gaugeView();
+    ASSERT_EQ(ZLGaugeTestAccess::bands(view).size(), 1u);
+    EXPECT_EQ(ZLGaugeTestAccess::bands(view).front()->arcColor(), QColor(Qt::transparent));
+    EXPECT_DOUBLE_EQ(view.value(), 1.0);
+}
+
 // The three tiles side by side at the tablet's sizes and at the phone's.
 TEST_F(SolidTile, GrabsOfTheThreeGaugeTiles)
 {

@@ -20,11 +20,12 @@ void DashboardSolidGaugeCollectionViewCell::addRangesToGauge(const ZLGauge *gaug
     ZLRadialGaugeView *view = gaugeView();
     if (!view)
         return;
-    // The colour of the range that holds the value; one without a colour of its own, like no
-    // range at all, takes the skin's selected colour.
-    QColor color = gauge ? gauge->colorForValue(properties.actualValue) : QColor();
+    // The colour of the range that holds the value (the gauge answers the skin's selected colour
+    // when none does); a range sent without a colour of its own fills clear.
+    QColor color = gauge ? gauge->colorForValue(properties.actualValue)
+                         : SkinManager::defaultManager().colors().cellSelectedColor();
     if (!color.isValid())
-        color = SkinManager::defaultManager().colors().cellSelectedColor();
+        color = Qt::transparent;
     const double end = std::isnan(properties.gaugeValue) ? 1.0 : std::clamp(properties.gaugeValue, 0.0, 1.0);
     view->addRangeFromStartValue(0, end, color, true);
 }
