@@ -827,15 +827,16 @@ private:
 };
 
 // What a transition's options ask for.
-enum class TransitionKind { None, CrossDissolve, FlipFromBottom };
+enum class TransitionKind { None, CrossDissolve, Flip };
 
 TransitionKind transitionKind(AnimationOptions options)
 {
     switch ((options >> 20) & 0xF) {
     case 5:
         return TransitionKind::CrossDissolve;
+    case 6:
     case 7:
-        return TransitionKind::FlipFromBottom;
+        return TransitionKind::Flip;
     default:
         return TransitionKind::None;
     }
@@ -858,7 +859,7 @@ void transition(QWidget *view, double duration, AnimationOptions options, const 
     QPixmap before = view->grab();
     QPointer<QWidget> overlay;
     std::function<void(double)> apply;
-    if (kind == TransitionKind::FlipFromBottom) {
+    if (kind == TransitionKind::Flip) {
         performWithoutAnimation(changes);
         QPixmap after = view->grab();
         auto *flip = new FlipOverlay(view, std::move(before), std::move(after));

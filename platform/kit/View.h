@@ -83,6 +83,7 @@ enum AnimationOption : unsigned {
     AnimationOptionCurveEaseOut = 2 << 16,
     AnimationOptionCurveLinear = 3 << 16,
     AnimationOptionTransitionCrossDissolve = 5 << 20,
+    AnimationOptionTransitionFlipFromTop = 6 << 20,
     AnimationOptionTransitionFlipFromBottom = 7 << 20,
 };
 using AnimationOptions = unsigned;
@@ -99,9 +100,10 @@ void animateWithSpring(double duration, double delay, double dampingRatio, doubl
                        AnimationOptions options, const std::function<void()> &animations,
                        std::function<void(bool)> completion = {});
 // Runs `changes` at once and fades the view's old look into its new one when the options hold
-// AnimationOptionTransitionCrossDissolve; with AnimationOptionTransitionFlipFromBottom the old
-// look folds away about the view's horizontal middle over the first half and the new one unfolds
-// over the second (a painted flip: no perspective).
+// AnimationOptionTransitionCrossDissolve; with AnimationOptionTransitionFlipFromTop or
+// AnimationOptionTransitionFlipFromBottom the old look folds away about the view's horizontal
+// middle over the first half and the new one unfolds over the second (a painted flip: without
+// perspective the two directions look alike).
 void transition(QWidget *view, double duration, AnimationOptions options, const std::function<void()> &changes,
                 std::function<void(bool)> completion = {});
 // Runs `changes` with any open animation suspended, so they apply at once.

@@ -54,9 +54,9 @@ void FormDateClosedCell::changeDate(const QDateTime &, const QString &dateStr, b
         m_dateLabel->setText(dateStr);
         return;
     }
-    // The kit draws its one transition, the cross-fade, for the turn-over.
+    // The label turns over from the top to the new date.
     QPointer<FormDateClosedCell> self(this);
-    kit::transition(m_dateLabel, FlipDuration, kit::AnimationOptionTransitionCrossDissolve, [self, dateStr] {
+    kit::transition(m_dateLabel, FlipDuration, kit::AnimationOptionTransitionFlipFromTop, [self, dateStr] {
         if (self && self->m_dateLabel)
             self->m_dateLabel->setText(dateStr);
     });

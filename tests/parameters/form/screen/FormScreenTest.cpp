@@ -4,6 +4,7 @@
 
 #include "tests/parameters/form/screen/FormScreenTestSupport.h"
 
+#include "parameters/form/views/FormDateOpenCell.h"
 #include "parameters/form/views/FormListPickerViewController.h"
 #include "parameters/form/views/FormQRPickerViewController.h"
 #include "parameters/form/views/FormSearchPickerViewController.h"
@@ -12,6 +13,10 @@
 #include "server/ServerManager.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/AnimationClock.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
 
 namespace formtest {
 namespace {
@@ -177,6 +182,39 @@ TEST_F(FormScreen, Tap_ExpandsDatesAndTimes_InPlace)
     EXPECT_TRUE(time->isExpanded());
     EXPECT_EQ(cellAt(shown, 1)->reuseIdentifier(), QStringLiteral("FormTextCell"));
     EXPECT_EQ(presentedPicker(), nullptr);
+}
+
+TEST_F(FormScreen, OpenDateRow_APickedDay_IsTheModelsAtOnce_AndTheDateFlipsOverToIt)
+{
+    auto date = kindModel(QStringLiteral("FROM"), ParameterPickerType::date, QStringLiteral("DateTimePicker"));
+    date->setSelectedDate(QDateTime(QDate(2018, 3, 5), QTime(14, 7, 9)));
+    const ShownForm shown = show({date});
+    ASSERT_TRUE(harness.tap(cellAt(shown, 0)));
+    harness.flush();
+    auto *open = dynamic_cast<FormDateOpenCell *>(cellAt(shown, 0));
+    ASSERT_TRUE(open);
+    kit::DatePicker *picker = open->cellDatePicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(open->dateLabel()->text(), QStringLiteral("Mar-05-2018"));
+
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
+    // The user picks the 24th in whichever field the picker shows.
+    const QDate picked(2018, 3, 24);
+    if (picker->showsMonth())
+        picker->calendar()->setSelectedDate(picked);
+    else
+        picker->dateEdit()->setDate(picked);
+    ASSERT_TRUE(date->selectedDate().has_value());
+    EXPECT_EQ(date->selectedDate()->date(), picked);
+    EXPECT_EQ(open->dateLabel()->text(), QStringLiteral("Mar-24-2018"));
+    EXPECT_TRUE(open->dateLabel()->findChild<QWidget *>(QStringLiteral("kit.flip"))) << "the date turns over, not a fade";
+    EXPECT_FALSE(open->dateLabel()->findChild<QWidget *>(QStringLiteral("kit.dissolve")));
+    harness.advance(0.1);
+    EXPECT_TRUE(open->dateLabel()->findChild<QWidget *>(QStringLiteral("kit.flip")));
+    harness.advance(0.15);
+    EXPECT_FALSE(open->dateLabel()->findChild<QWidget *>(QStringLiteral("kit.flip"))) << "over in 0.2 s";
+    EXPECT_EQ(picker->date().date(), picked) << "the picker is not set back";
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
 }
 
 TEST_F(FormScreen, Tap_OpensThePickerOfItsKind_WhenTheModelAllows)
