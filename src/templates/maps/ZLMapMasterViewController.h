@@ -173,6 +173,6 @@ private:
     int m_outGridActionIndex = 0;
     bool m_isAscendingSort = false;
     QString m_sortedColumnID;
-    PageWork m_work{QStringLiteral("zenlark.olgridtask")};
+    PageWork m_work{QStringLiteral("zenlark.olgridimagetask"), QStringLiteral("zenlark.olgridmaptask.mapask")};
     int m_reloads = 0;
 };

@@ -1,6 +1,7 @@
 #include "tests/templates/maps/DetailedMapTestSupport.h"
 
 #include "templates/base/CellViewModel.h"
+#include "templates/base/PageWorkQueue.h"
 #include "templates/base/ZLTemplateDispatch.h"
 
 #include "templates/lists/grids/GridColumnWidths.h"
@@ -330,7 +331,7 @@ TEST_F(DetailedMapScreenTest, ThePanelsActionsOpenTheBaseSheets_AndAnEmptyPhoneD
     EXPECT_EQ(harness->alertTitle(), QStringLiteral("Phone"));
 }
 
-TEST_F(DetailedMapScreenTest, CellModelsShareThePagesCancelTokens_WhichTheGoingPageSets)
+TEST_F(DetailedMapScreenTest, CellModelsShareThePagesLabelledQueuesAndCancelTokens_WhichTheGoingPageSets)
 {
     show();
     select(QStringLiteral("Harbor Island"));
@@ -340,6 +341,10 @@ TEST_F(DetailedMapScreenTest, CellModelsShareThePagesCancelTokens_WhichTheGoingP
     ASSERT_TRUE(cell->cellModel());
     EXPECT_EQ(cell->cellModel()->imageCancelToken(), screen->pageWork().imageTaskQCancelled());
     EXPECT_EQ(cell->cellModel()->mapCancelToken(), screen->pageWork().mapTaskQCancelled());
+    ASSERT_TRUE(cell->cellModel()->imageTaskQ());
+    ASSERT_TRUE(cell->cellModel()->mapTaskQ());
+    EXPECT_EQ(cell->cellModel()->imageTaskQ()->label(), QStringLiteral("zenlark.olgridimagetask"));
+    EXPECT_EQ(cell->cellModel()->mapTaskQ()->label(), QStringLiteral("zenlark.olgridmaptask.mapask"));
     EXPECT_DOUBLE_EQ(cell->cellModel()->rightPadding(), 10.0);
     const CancelToken token = screen->pageWork().mapTaskQCancelled();
     const int reloads = screen->reloadCount();
