@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/ScreenNotifications.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,12 +193,66 @@ const void *deviceOrientationSender()
     return &sender;
 }
 
+namespace {
+
+struct OrientationNotices
+{
+    int requests = 0;
+    // What the last notice (or the first request) saw; a screen turn under an override changes
+    // nothing that currentDeviceOrientation() answers.
+    DeviceOrientation reported = DeviceOrientation::Unknown;
+    std::shared_ptr<int> screenObservation;
+};
+
+OrientationNotices &orientationNotices()
+{
+    static OrientationNotices notices;
+    return notices;
+}
+
+void postOrientationIfChanged()
+{
+    OrientationNotices &notices = orientationNotices();
+    const DeviceOrientation now = currentDeviceOrientation();
+    if (notices.requests <= 0 || now == notices.reported)
+        return;
+    notices.reported = now;
+    NotificationCenter::defaultCenter().post(DeviceOrientationDidChangeNotification, deviceOrientationSender());
+}
+
+} // namespace
+
 void setDeviceOrientationOverride(std::optional<DeviceOrientation> orientation)
 {
-    const DeviceOrientation before = currentDeviceOrientation();
     orientationOverride().store(orientation ? int(*orientation) : -1);
-    if (currentDeviceOrientation() != before)
-        NotificationCenter::defaultCenter().post(DeviceOrientationDidChangeNotification, deviceOrientationSender());
+    postOrientationIfChanged();
+}
+
+void beginGeneratingDeviceOrientationNotifications()
+{
+    OrientationNotices &notices = orientationNotices();
+    if (notices.requests++ > 0)
+        return;
+    notices.reported = currentDeviceOrientation();
+    notices.screenObservation = std::make_shared<int>(0);
+    NotificationCenter::defaultCenter().addObserver(std::weak_ptr<const void>(notices.screenObservation),
+                                                    kit::ScreenOrientationDidChangeNotification,
+                                                    [](const Notification &) { postOrientationIfChanged(); });
+}
+
+void endGeneratingDeviceOrientationNotifications()
+{
+    OrientationNotices &notices = orientationNotices();
+    if (notices.requests <= 0 || --notices.requests > 0)
+        return;
+    if (notices.screenObservation)
+        NotificationCenter::defaultCenter().removeObserver(notices.screenObservation.get(), kit::ScreenOrientationDidChangeNotification);
+    notices.screenObservation.reset();
+}
+
+bool isGeneratingDeviceOrientationNotifications()
+{
+    return orientationNotices().requests > 0;
 }
 
 void setDeviceConfiguration(const DeviceConfiguration &configuration)

@@ -33,11 +33,16 @@ enum class DeviceOrientation : int {
 // How the device is held now: the override when one is set, else from the kit screen's
 // orientation (portrait, or landscape left). Any thread.
 DeviceOrientation currentDeviceOrientation();
-// Posted (with deviceOrientationSender() as the object) when the override changes what
-// currentDeviceOrientation() answers.
+// Posted (with deviceOrientationSender() as the object) when what currentDeviceOrientation()
+// answers changes, by the override or by a turn of the kit screen; only while someone has asked
+// for these notices. Main thread.
 inline const QString DeviceOrientationDidChangeNotification = QStringLiteral("UIDeviceOrientationDidChangeNotification");
 const void *deviceOrientationSender();
 void setDeviceOrientationOverride(std::optional<DeviceOrientation> orientation);
+// Each begin asks for the notices until its own end; they stop when every begin has ended.
+void beginGeneratingDeviceOrientationNotifications();
+void endGeneratingDeviceOrientationNotifications();
+bool isGeneratingDeviceOrientationNotifications();
 
 // Where the pictures of the default camera come from. A desktop has a webcam or none; a folder
 // of images (--camera-images DIR) or frames that a test pushes stand in for a phone's camera.

@@ -1,11 +1,13 @@
 #include "platform/kit/Screen.h"
 
 #include "platform/kit/MainTurn.h"
+#include "platform/kit/ScreenNotifications.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -99,17 +101,31 @@ QWidget *Screen::widget()
     return m_widget;
 }
 
+namespace {
+
+void postOrientationChange(const Screen *screen, Orientation before, Orientation after)
+{
+    if (before != after)
+        platform::NotificationCenter::defaultCenter().post(ScreenOrientationDidChangeNotification, screen);
+}
+
+} // namespace
+
 void Screen::setProfile(const DeviceProfile &profile, Orientation orientation)
 {
+    const Orientation before = m_orientation;
     m_profile = profile;
     m_orientation = orientation;
     transitionTo(profile.sizeFor(orientation), 0.0);
+    postOrientationChange(this, before, m_orientation);
 }
 
 void Screen::setOrientation(Orientation orientation, bool animated)
 {
+    const Orientation before = m_orientation;
     m_orientation = orientation;
     transitionTo(m_profile.sizeFor(orientation), animated ? 0.4 : 0.0);
+    postOrientationChange(this, before, m_orientation);
 }
 
 void Screen::setSize(const QSize &size, bool animated)
@@ -148,8 +164,10 @@ void Screen::fitToAvailableArea(const QRect &available, const QMargins &frame)
         if (fit.orientation != m_orientation || m_size != fit.size)
             setOrientation(fit.orientation, false);
     } else if (m_size != fit.size) {
+        const Orientation before = m_orientation;
         m_orientation = fit.orientation;
         setSize(fit.size, false);
+        postOrientationChange(this, before, m_orientation);
     }
     // A top-level widget's position is its frame's.
     QWidget *top = widget();

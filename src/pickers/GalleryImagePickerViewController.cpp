@@ -338,8 +338,10 @@ void GalleryImagePickerViewController::showAssetsLibrary(std::function<void(cons
         std::optional<QList<QImage>> images;
         if (QFileInfo(folder).isDir()) {
             images.emplace();
-            for (const platform::imagepicker::PhotoLibraryItem &item : platform::imagepicker::PhotoLibrary::list(folder)) {
-                const QImage thumbnail = platform::imagepicker::PhotoLibrary::readThumbnail(item.path, QSize(150, 150));
+            // The library is read from its end: the latest picture comes first.
+            const std::vector<platform::imagepicker::PhotoLibraryItem> items = platform::imagepicker::PhotoLibrary::list(folder);
+            for (auto item = items.crbegin(); item != items.crend(); ++item) {
+                const QImage thumbnail = platform::imagepicker::PhotoLibrary::readThumbnail(item->path, QSize(150, 150));
                 if (!thumbnail.isNull())
                     images->append(thumbnail);
             }

@@ -21,6 +21,8 @@ ZLQRPickerViewController::~ZLQRPickerViewController()
 {
     stopScan();
     unRegisterForSessionInterruptionNotifications();
+    if (std::exchange(m_generatesOrientationNotices, false))
+        camera::endGeneratingDeviceOrientationNotifications();
     platform::NotificationCenter::defaultCenter().removeObserver(m_orientationToken.get());
     unRegisterKeyboardObserver();
 }
@@ -112,6 +114,8 @@ void ZLQRPickerViewController::viewDidLoad()
     applyTopBarConfigurations();
     setupScanner();
     startScan();
+    if (!std::exchange(m_generatesOrientationNotices, true))
+        camera::beginGeneratingDeviceOrientationNotifications();
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
     platform::NotificationCenter::defaultCenter().addObserver(
         std::weak_ptr<const void>(m_orientationToken), camera::DeviceOrientationDidChangeNotification,

@@ -151,6 +151,8 @@ private:
     QPointer<QPushButton> m_flashButton;
     bool m_isFlashOn = false;
     bool m_scannerSetUp = false;
+    // The device's orientation notices were asked for, and are to be ended on release.
+    bool m_generatesOrientationNotices = false;
     // The owners of the keyboard, orientation and interruption observations.
     std::shared_ptr<int> m_keyboardToken = std::make_shared<int>(0);
     std::shared_ptr<int> m_orientationToken = std::make_shared<int>(0);

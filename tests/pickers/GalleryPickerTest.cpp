@@ -17,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace pickerstest {
@@ -548,7 +550,15 @@ TEST_F(GalleryPickerTest, ShowAssetsLibraryListsTheFolder)
     picker->showAssetsLibrary([&](const std::optional<QList<QImage>> &images) { answer = images; });
     ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return answer.has_value(); }, 20000));
     ASSERT_TRUE(answer->has_value());
-    EXPECT_EQ((*answer)->size(), 3);
+    ASSERT_EQ((*answer)->size(), 3);
+    // Newest last in the folder, so first in the list: the library is read from its end.
+    for (int i = 0; i < 3; ++i) {
+        const QImage &thumbnail = (*answer)->at(i);
+        const QColor corner = thumbnail.pixelColor(thumbnail.width() - 1, thumbnail.height() - 1);
+        const QColor fill = samplePhoto(2 - i).pixelColor(159, 119);
+        EXPECT_LE(std::abs(corner.red() - fill.red()) + std::abs(corner.green() - fill.green()) + std::abs(corner.blue() - fill.blue()), 12)
+            << "item " << i;
+    }
     // The grid never shows the library.
     EXPECT_EQ(gridCount(), 0);
 

@@ -603,6 +603,25 @@ TEST_F(SurveyQRTest, RotationsTurnThePreviewButFaceUpChangesNothing)
     EXPECT_EQ(picker->captureVideoPreviewLayer()->connection().videoOrientation(), camera::VideoOrientation::Portrait);
 }
 
+TEST_F(SurveyQRTest, TurningTheScreenTurnsThePreviewWhileThePickerIsThere)
+{
+    ZLQRPickerViewController *picker = openQR();
+    ASSERT_NE(picker, nullptr);
+    camera::CaptureConnection &connection = picker->captureVideoPreviewLayer()->connection();
+    EXPECT_EQ(connection.videoOrientation(), camera::VideoOrientation::Portrait);
+    EXPECT_TRUE(camera::isGeneratingDeviceOrientationNotifications());
+    // The device held sideways (the screen turned to the left) gives a preview turned right.
+    harness.rotate(kit::Orientation::Landscape, false);
+    EXPECT_EQ(connection.videoOrientation(), camera::VideoOrientation::LandscapeRight);
+    harness.rotate(kit::Orientation::Portrait, false);
+    EXPECT_EQ(connection.videoOrientation(), camera::VideoOrientation::Portrait);
+    // Released, the picker asks for the device's orientation notices no longer.
+    root->dismiss(false);
+    harness.flush();
+    qrPicker.reset();
+    EXPECT_FALSE(camera::isGeneratingDeviceOrientationNotifications());
+}
+
 TEST_F(SurveyQRTest, AHeldCodeIsOutlinedAgainAfterEachOfTwoRotations)
 {
     ZLQRPickerViewController *picker = openQR();

@@ -9,6 +9,8 @@
 #include "platform/camera/CaptureOutputs.h"
 #include "platform/camera/VideoPreviewLayer.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/Screen.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -418,6 +420,48 @@ TEST_F(PushedCameraTest, DeviceOrientationFollowsTheOverride)
     EXPECT_EQ(camera::currentDeviceOrientation(), camera::DeviceOrientation::FaceUp);
     camera::setDeviceOrientationOverride(std::nullopt);
     EXPECT_EQ(camera::currentDeviceOrientation(), camera::DeviceOrientation::Portrait);
+}
+
+TEST_F(PushedCameraTest, OrientationNoticesArePostedOnlyWhileAskedFor)
+{
+    int notices = 0;
+    auto owner = std::make_shared<int>(0);
+    platform::NotificationCenter::defaultCenter().addObserver(std::weak_ptr<const void>(owner),
+                                                              camera::DeviceOrientationDidChangeNotification,
+                                                              [&notices](const platform::Notification &) { ++notices; });
+    kit::Screen &screen = kit::Screen::main();
+    const kit::Orientation start = screen.orientation();
+    const kit::Orientation turned = start == kit::Orientation::Portrait ? kit::Orientation::Landscape : kit::Orientation::Portrait;
+    // Not asked for: neither the override nor a turn of the screen says a word.
+    camera::setDeviceOrientationOverride(camera::DeviceOrientation::FaceUp);
+    screen.setOrientation(turned, false);
+    screen.setOrientation(start, false);
+    camera::setDeviceOrientationOverride(std::nullopt);
+    EXPECT_EQ(notices, 0);
+
+    // Asked for twice, ended once: still asked for.
+    camera::beginGeneratingDeviceOrientationNotifications();
+    camera::beginGeneratingDeviceOrientationNotifications();
+    camera::endGeneratingDeviceOrientationNotifications();
+    ASSERT_TRUE(camera::isGeneratingDeviceOrientationNotifications());
+    screen.setOrientation(turned, false);
+    EXPECT_EQ(notices, 1);
+    // Under an override a turn of the screen changes nothing the device answers.
+    camera::setDeviceOrientationOverride(camera::DeviceOrientation::FaceDown);
+    EXPECT_EQ(notices, 2);
+    screen.setOrientation(start, false);
+    EXPECT_EQ(notices, 2);
+    camera::setDeviceOrientationOverride(std::nullopt);
+    EXPECT_EQ(notices, 3);
+
+    camera::endGeneratingDeviceOrientationNotifications();
+    EXPECT_FALSE(camera::isGeneratingDeviceOrientationNotifications());
+    screen.setOrientation(turned, false);
+    screen.setOrientation(start, false);
+    EXPECT_EQ(notices, 3);
+    // An end without a begin is ignored.
+    camera::endGeneratingDeviceOrientationNotifications();
+    EXPECT_FALSE(camera::isGeneratingDeviceOrientationNotifications());
 }
 
 } // namespace
