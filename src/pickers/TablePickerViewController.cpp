@@ -345,9 +345,11 @@ void TablePickerViewController::filterValues(const QString &text)
         for (int p = 0; p < count; ++p)
             m_filteredPositions[size_t(p)] = p;
     } else {
-        // Unicode case folding without a locale; accents and spaces count, nothing is trimmed.
+        // Each value's lower-case form, compared without regard to case and without a locale:
+        // a capital I with a dot lowers to "i" and a combining dot, so "i" finds it. Accents and
+        // spaces count, nothing is trimmed.
         for (int p = 0; p < count; ++p)
-            if (m_valuesArray->at(p).contains(text, Qt::CaseInsensitive))
+            if (m_valuesArray->at(p).toLower().contains(text, Qt::CaseInsensitive))
                 m_filteredPositions.push_back(p);
     }
     if (m_tableView)

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -99,7 +100,11 @@ std::optional<QString> ZLTypedValueRules::checkAtDone(const QString &text, ZLKey
 
 QString ZLTypedValueRules::toggledSign(const QString &text)
 {
-    if (!text.startsWith(QLatin1Char('-')))
+    // The first character as a person sees it: a "-" that carries a combining mark is another
+    // character, not a leading minus sign.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype firstEnd = text.isEmpty() ? 0 : boundaries.toNextBoundary();
+    if (text.isEmpty() || QStringView(text).left(std::max<qsizetype>(firstEnd, 0)) != QLatin1String("-"))
         return QStringLiteral("-") + text;
     QString result = text;
     result.remove(QLatin1Char('-'));

@@ -67,7 +67,8 @@ public:
     // not mandatory may be left empty. The text is tested as it is, blanks and line breaks count.
     static std::optional<QString> checkAtDone(const QString &text, ZLKeyboardType kind, const platform::store::Ref<ZLParameter> &parameter);
 
-    // "-" before a text that does not start with one; otherwise the text without any "-".
+    // "-" before a text whose first character (as a person sees it) is not a lone "-"; otherwise
+    // the text without any "-".
     static QString toggledSign(const QString &text);
 
     // Done, for the scan picker also Dismiss, and for a numeric keyboard "+/-"; each call makes a

@@ -261,6 +261,21 @@ TEST_F(TablePickerTest, Filter_CaseInsensitiveContains_SpacesCount_EmptyShowsAll
     EXPECT_FALSE(marked(cell(picker, 0)));
 }
 
+// A value is matched by its lower-case form: a capital I with a dot lowers to "i" and a
+// combining dot, so the filter "i" finds it as it finds the plain capital I.
+TEST_F(TablePickerTest, Filter_MatchesTheLowerCaseFormOfEachValue)
+{
+    TablePickerViewController *picker = present(listParameter({QStringLiteral("\u0130stanbul"), "Izmir", "Ankara"}, true));
+    ASSERT_TRUE(picker);
+    run(picker, filter("i"));
+    EXPECT_EQ(picker->filteredArray(), QStringList({QStringLiteral("\u0130stanbul"), "Izmir"}));
+    run(picker, tap(0));
+    run(picker, filter(""));
+    run(picker, done());
+    ASSERT_EQ(receiver.positions.size(), 1u);
+    EXPECT_EQ(receiver.positions.front(), QList<qint64>{0});
+}
+
 TEST_F(TablePickerTest, Header_TitleFollowsItsOwnFlag_NotTheRows)
 {
     TablePickerViewController *picker = present(listParameter({"A", "B", "C"}, true));

@@ -285,6 +285,30 @@ TEST_F(ValuePickerTest, TextPicker_NumericIs320By40_WithSignAndDone_SignTwiceIsU
     EXPECT_TRUE(!shownBar || !shownBar->isVisible()) << "no bar is left on the screen beneath";
 }
 
+// The sign toggle looks at the first character a person sees: a minus sign that carries a
+// combining mark is not a leading "-", so the toggle adds one rather than removing it.
+TEST_F(ValuePickerTest, TextPicker_SignButton_LooksAtTheFirstCharacterAPersonSees)
+{
+    const std::pair<QString, QString> samples[] = {
+        {QString(), QStringLiteral("-")},
+        {QStringLiteral("-"), QString()},
+        {QStringLiteral("12"), QStringLiteral("-12")},
+        {QStringLiteral("-12"), QStringLiteral("12")},
+        {QStringLiteral("1-2"), QStringLiteral("-1-2")},
+        {QStringLiteral("-1-2"), QStringLiteral("12")},
+        {QStringLiteral("-\u0301" "5"), QStringLiteral("--\u0301" "5")},
+        {QStringLiteral("--\u0301" "5"), QStringLiteral("\u0301" "5")},
+    };
+    const Ref<ZLParameter> p = parameter(3, QStringLiteral("System.Int32"));
+    auto *picker = present<TextPickerViewController>(p, std::nullopt, QStringLiteral("Visitors"));
+    ASSERT_TRUE(picker);
+    for (const auto &[before, after] : samples) {
+        picker->actionTextView()->setText(before);
+        ASSERT_TRUE(harness.tap(QStringLiteral("picker.keyboardSign")));
+        EXPECT_EQ(picker->actionTextView()->text(), after) << before.toStdString();
+    }
+}
+
 TEST_F(ValuePickerTest, TextPicker_FreeTextIs320By100_DoneOnly_TypedLineBreaksAreSent)
 {
     const Ref<ZLParameter> p = parameter(3, QStringLiteral("System.String"));
