@@ -65,16 +65,18 @@ void ZLDataListTableViewCell::showLook(bool selected, bool animated)
     const QColor text = selected ? colors.cellSelectedValueColor() : colors.cellGeneralTextColor();
     const double duration = animated ? FadeMilliseconds / 1000.0 : 0;
     // The mark and the text each cross-fade from the earlier look into the new one; the
-    // transitions hold the views weakly, so a row gone meanwhile makes them do nothing.
+    // transitions hold the views weakly, so a row gone meanwhile makes them do nothing. Neither
+    // takes touches of its own, so a tap on a fading row still reaches the row.
+    const kit::AnimationOptions fade = kit::AnimationOptionTransitionCrossDissolve | kit::AnimationOptionAllowUserInteraction;
     if (QPointer<kit::ImageView> mark = m_checkMarkImageView) {
         const QImage image = ZLFormats::maskedIcon(ZLFormats::imageNamed(name), tint);
-        kit::transition(mark, duration, kit::AnimationOptionTransitionCrossDissolve, [mark, image] {
+        kit::transition(mark, duration, fade, [mark, image] {
             if (mark)
                 mark->setImage(image);
         });
     }
     if (QPointer<QLabel> label = m_valueLabel) {
-        kit::transition(label, duration, kit::AnimationOptionTransitionCrossDissolve, [label, text] {
+        kit::transition(label, duration, fade, [label, text] {
             if (!label)
                 return;
             QPalette palette = label->palette();

@@ -433,6 +433,12 @@ TEST_P(ParametrizedScreenTest, InlineList_TappedRowsCrossFadeMarkAndText_FlagFol
     harness.advance(ZLDataListTableViewCell::FadeMilliseconds / 2000.0);
     EXPECT_TRUE(fading(south->checkMarkImageView()));
     EXPECT_FALSE(south->showsSelection());
+    // A fading row still takes a tap: it reaches the list, whose dependents follow once more.
+    parameter("P_PRM_SITE")->setSelectedValue(QStringLiteral("typed over"));
+    ASSERT_TRUE(harness.tap(south));
+    platform::dispatch::runMainUntil([&] { return parameter("P_PRM_SITE")->selectedValue() != "typed over"; }, 5000);
+    EXPECT_NE(parameter("P_PRM_SITE")->selectedValue(), "typed over");
+    EXPECT_EQ(parameter("P_PRM_REGION")->selectedValue(), "South");
     harness.advance(ZLDataListTableViewCell::FadeMilliseconds / 1000.0);
     harness.flush();
     for (ZLDataListTableViewCell *cell : {north, south}) {
