@@ -178,9 +178,7 @@ void ParametrizedScreenViewController::handleReportReply(const std::optional<QJs
                 return;
             if (ZLMainDelegate *main = screen->mainDelegate(); main && main->respondsToRefershAppsList())
                 main->refershAppsList({});
-            kit::ViewController *shownFrom =
-                screen->navigationController() ? static_cast<kit::ViewController *>(screen->navigationController()) : screen.get();
-            shownFrom->dismiss(true);
+            screen->dismissScreen();
         });
         return;
     }
@@ -287,11 +285,7 @@ void ParametrizedScreenViewController::importReport(const QJsonObject &reply, co
                                                      main->callSegueWithReportID(keep->m_reportID);
                                                  if (keep->m_submitCompletion)
                                                      keep->m_submitCompletion();
-                                                 kit::ViewController *shownFrom =
-                                                     keep->navigationController()
-                                                         ? static_cast<kit::ViewController *>(keep->navigationController())
-                                                         : keep.get();
-                                                 shownFrom->dismiss(true);
+                                                 keep->dismissScreen();
                                              });
                                          });
         },

@@ -373,17 +373,28 @@ void ParametrizedScreenViewController::submitButtonPressed()
     });
 }
 
-void ParametrizedScreenViewController::cancelButtonPressed()
+void ParametrizedScreenViewController::endEditing()
 {
     if (QWidget *shown = isViewLoaded() ? view() : nullptr)
         if (QWidget *focus = shown->focusWidget())
             focus->clearFocus();
+}
+
+void ParametrizedScreenViewController::dismissScreen()
+{
+    endEditing();
+    kit::ViewController *shownFrom = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
+    shownFrom->dismiss(true);
+}
+
+void ParametrizedScreenViewController::cancelButtonPressed()
+{
+    endEditing();
     ServerManager::defaultManager().cancelAllTasks();
     if (m_clearParametersValues && m_report)
         for (const Ref<ZLReportParameter> &parameter : m_report->fullParametersArray())
             clearSelectedValuesForParameter(parameter);
-    kit::ViewController *shownFrom = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
-    shownFrom->dismiss(true);
+    dismissScreen();
 }
 
 void ParametrizedScreenViewController::updateOperations(const QVariantMap &userInfo)

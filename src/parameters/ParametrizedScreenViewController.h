@@ -233,6 +233,10 @@ private:
                            std::function<void(const platform::store::Ref<ZLReportParameter> &)> store, bool submitsScan = false);
     void replacePhotos(const platform::store::Ref<ZLParameter> &parameter, const QList<QImage> &images);
     QJsonArray credentialsOrNothing(bool *missing) const;
+    // Ends any typing in the screen's view (the keyboard goes), before the screen leaves.
+    void endEditing();
+    // The screen closes itself, the typing ended first.
+    void dismissScreen();
 
     QString m_reportID;
     platform::store::Ref<ZLReport> m_report;

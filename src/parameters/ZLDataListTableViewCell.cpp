@@ -7,6 +7,7 @@
 
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/View.h"
 
 #include <QPalette>
 
@@ -60,24 +61,39 @@ void ZLDataListTableViewCell::showLook(bool selected, bool animated)
 {
     SkinColors &colors = SkinManager::defaultManager().colors();
     const QColor tint = selected ? colors.cellSelectedValueColor() : colors.zenlarkLightGrey();
-    const QString image = selected ? QStringLiteral("action_icon_green") : QStringLiteral("empty_circle");
-    if (m_checkMarkImageView)
-        m_checkMarkImageView->setImage(ZLFormats::maskedIcon(ZLFormats::imageNamed(image), tint));
-    if (m_valueLabel) {
-        QPalette palette = m_valueLabel->palette();
-        palette.setColor(QPalette::WindowText, selected ? colors.cellSelectedValueColor() : colors.cellGeneralTextColor());
-        m_valueLabel->setPalette(palette);
+    const QString name = selected ? QStringLiteral("action_icon_green") : QStringLiteral("empty_circle");
+    const QColor text = selected ? colors.cellSelectedValueColor() : colors.cellGeneralTextColor();
+    const double duration = animated ? FadeMilliseconds / 1000.0 : 0;
+    // The mark and the text each cross-fade from the earlier look into the new one; the
+    // transitions hold the views weakly, so a row gone meanwhile makes them do nothing. Neither
+    // takes touches of its own, so a tap on a fading row still reaches the row.
+    const kit::AnimationOptions fade = kit::AnimationOptionTransitionCrossDissolve | kit::AnimationOptionAllowUserInteraction;
+    if (QPointer<kit::ImageView> mark = m_checkMarkImageView) {
+        const QImage image = ZLFormats::maskedIcon(ZLFormats::imageNamed(name), tint);
+        kit::transition(mark, duration, fade, [mark, image] {
+            if (mark)
+                mark->setImage(image);
+        });
+    }
+    if (QPointer<QLabel> label = m_valueLabel) {
+        kit::transition(label, duration, fade, [label, text] {
+            if (!label)
+                return;
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, text);
+            label->setPalette(palette);
+        });
     }
     const quint64 look = ++m_look;
     if (!animated) {
         m_showsSelection = selected;
         return;
     }
-    // The flag follows once the fade has ended; a later look supersedes this one. The fade runs
-    // on the kit's animation clock, as every other animation of the row does.
+    // The flag follows once the fades have ended, whether or not the row is on screen to fade;
+    // a later look supersedes this one.
     QPointer<ZLDataListTableViewCell> self(this);
     kit::AnimationClock::shared().add(std::make_shared<kit::Animation>(
-        FadeMilliseconds / 1000.0, 0.0, kit::TimingCurve::linear(), [](double) {}, [self, look, selected](bool) {
+        duration, 0.0, kit::TimingCurve::linear(), [](double) {}, [self, look, selected](bool) {
             if (self && self->m_look == look)
                 self->m_showsSelection = selected;
         }));

@@ -18,6 +18,11 @@
 #include "Model/CoreData/ZLReportParameterizedDataItem.h"
 #include "Model/CoreData/ZLReportParameterizedParameter.h"
 
+#include "platform/kit/AnimationClock.h"
+#include "platform/kit/Keyboard.h"
+
+#include <QLineEdit>
+
 namespace openingtest {
 namespace {
 
@@ -111,6 +116,52 @@ TEST_F(ParameterScreenEndToEndTest, SalesByRegion_DefaultsShown_Submitted_Report
     // The screen submitted: what the report was opened with stays for "Edit Parameters".
     dispatch::runMainFor(100);
     EXPECT_EQ(region()->selectedValue(), "North");
+}
+
+// A value still being typed when an answer closes the screen (the report received, or the app
+// refused): the typing ends, and the keyboard goes, before the screen starts to leave.
+TEST_F(ParameterScreenEndToEndTest, SalesByRegion_AnswerClosesTheScreen_TypingEndsBeforeItLeaves)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault;
+    };
+    const Case cases[] = {
+        {"report received", {}},
+        {"app refused", {{"purpose", 10}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51066}"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openToTheParameterScreen();
+        ParametrizedScreenViewController *screen = parameterScreen();
+        ASSERT_TRUE(screen && screen->navigationController());
+        auto *field = new QLineEdit(screen->view());
+        field->show();
+        ASSERT_TRUE(kit::keyboard::becomeFirstResponder(field));
+        const kit::Ref<kit::ViewController> sheet = screen->navigationController()->shared_from_this();
+        if (!c.fault.isEmpty())
+            publisher.injectFault(c.fault);
+        kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
+        struct Instant
+        {
+            ~Instant() { kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant); }
+        } instant;
+        screen->submitButtonPressed();
+        bool leaving = false;
+        bool typing = true;
+        ASSERT_TRUE(dispatch::runMainUntil([&] {
+            harness.advance(0.02);
+            leaving = sheet->isBeingDismissed();
+            if (leaving)
+                typing = field->hasFocus();
+            return leaving || !sheet->presentingViewController();
+        }, 20000)) << harness.alertMessage().toStdString();
+        EXPECT_TRUE(leaving);
+        EXPECT_FALSE(typing);
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.advance(0.05); return !sheet->presentingViewController(); }, 20000));
+        harness.flush();
+    }
 }
 
 TEST_F(ParameterScreenEndToEndTest, SalesByRegion_PublisherStopped_ToldOffline_ScreenStaysWithItsValues)

@@ -16,11 +16,14 @@
 #include "Model/CoreData/ZLReportParameter.h"
 #include "Model/CoreData/ZLReportParameterizedDataItem.h"
 #include "Model/CoreData/ZLReportParameterizedParameter.h"
+#include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 #include "Model/ZLLocationHandler.h"
 #include "server/ServerManager.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/AnimationClock.h"
 #include "platform/location/LocationManager.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Nib.h"
@@ -398,6 +401,53 @@ TEST_P(ParametrizedScreenTest, InlineList_TapsMoveAndClearTheSelection_Dependent
     const int site = sectionOf("P_PRM_SITE");
     screen->didSelectRowAtIndexPath(table, {site, 0});
     EXPECT_FALSE(harness.currentAlert());
+}
+
+// A tapped value row cross-fades its mark and its text into the new look over 0.3 s, as does
+// the row that loses the single selection; the flag follows once both fades have ended.
+TEST_P(ParametrizedScreenTest, InlineList_TappedRowsCrossFadeMarkAndText_FlagFollowsAtTheEnd)
+{
+    open(true, {}, [this] { parameter("P_PRM_REGION")->setInputType(0); });
+    kit::TableView *table = screen->tableView();
+    const int region = sectionOf("P_PRM_REGION");
+    ASSERT_GE(region, 0);
+    auto *north = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({region, 0}));
+    auto *south = dynamic_cast<ZLDataListTableViewCell *>(table->cellForRowAtIndexPath({region, 1}));
+    ASSERT_TRUE(north && south);
+    ASSERT_TRUE(north->showsSelection());
+    ASSERT_TRUE(south->isVisible() && south->checkMarkImageView() && south->valueLabel());
+    const auto fading = [](QWidget *view) { return view->findChild<QWidget *>(QStringLiteral("kit.dissolve")) != nullptr; };
+    SkinColors &colors = SkinManager::defaultManager().colors();
+
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
+    screen->didSelectRowAtIndexPath(table, {region, 1});
+    for (ZLDataListTableViewCell *cell : {north, south}) {
+        EXPECT_TRUE(fading(cell->checkMarkImageView()));
+        EXPECT_TRUE(fading(cell->valueLabel()));
+    }
+    // The new looks stand under the fades; the flags still tell the earlier ones.
+    EXPECT_EQ(south->valueLabel()->palette().color(QPalette::WindowText), colors.cellSelectedValueColor());
+    EXPECT_EQ(north->valueLabel()->palette().color(QPalette::WindowText), colors.cellGeneralTextColor());
+    EXPECT_FALSE(south->showsSelection());
+    EXPECT_TRUE(north->showsSelection());
+    harness.advance(ZLDataListTableViewCell::FadeMilliseconds / 2000.0);
+    EXPECT_TRUE(fading(south->checkMarkImageView()));
+    EXPECT_FALSE(south->showsSelection());
+    // A fading row still takes a tap: it reaches the list, whose dependents follow once more.
+    parameter("P_PRM_SITE")->setSelectedValue(QStringLiteral("typed over"));
+    ASSERT_TRUE(harness.tap(south));
+    platform::dispatch::runMainUntil([&] { return parameter("P_PRM_SITE")->selectedValue() != "typed over"; }, 5000);
+    EXPECT_NE(parameter("P_PRM_SITE")->selectedValue(), "typed over");
+    EXPECT_EQ(parameter("P_PRM_REGION")->selectedValue(), "South");
+    harness.advance(ZLDataListTableViewCell::FadeMilliseconds / 1000.0);
+    harness.flush();
+    for (ZLDataListTableViewCell *cell : {north, south}) {
+        EXPECT_FALSE(fading(cell->checkMarkImageView()));
+        EXPECT_FALSE(fading(cell->valueLabel()));
+    }
+    EXPECT_TRUE(south->showsSelection());
+    EXPECT_FALSE(north->showsSelection());
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Font.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationItem.h"
@@ -195,6 +196,39 @@ TEST_F(SlicerValuesTest, Counts_PlainNumbers_ReusedRowWithoutCountShowsZero)
         EXPECT_TRUE(italicText(valueRow(values.get(), r)->valueLabel()).isEmpty()) << r;
     }
     EXPECT_EQ(valueRow(values.get(), 2)->countLabel()->text(), "12");
+}
+
+// The empty value reads "Empty" in the platform's italic system font at the row's size, whatever
+// font the skin gives the rows; a row used again for a value shows it in the skin's font.
+TEST_F(SlicerValuesTest, EmptyValue_ItalicSystemFontAtTheRowSize_ReusedRowTakesItsOwnFontBack)
+{
+    SkinFonts &fonts = SkinManager::defaultManager().fonts();
+    const std::optional<QFont> skinTitle = fonts.generalCellTitle();
+    struct Restore
+    {
+        SkinFonts &fonts;
+        std::optional<QFont> title;
+        ~Restore() { fonts.setGeneralCellTitle(title); }
+    } restore{fonts, skinTitle};
+    const QFont boldTitle = SkinFonts::systemFontOfSize(20, QFont::Bold);
+    fonts.setGeneralCellTitle(boldTitle);
+
+    ASSERT_NE(open({"a", ""}), nullptr);
+    QLabel *empty = valueRow(values.get(), 1)->valueLabel();
+    ASSERT_EQ(italicText(empty), "Empty");
+    EXPECT_TRUE(empty->font().italic());
+    EXPECT_EQ(empty->font().weight(), QFont::Normal) << "the system font, not the skin's bold one";
+    EXPECT_EQ(empty->font().family(), SkinFonts::systemFontOfSize(20).family());
+    EXPECT_DOUBLE_EQ(kit::fontSize(empty->font()), 20.0);
+    EXPECT_EQ(valueRow(values.get(), 0)->valueLabel()->font(), boldTitle);
+
+    values->setValuesArray(QStringList{"b", "c"});
+    values->tableView()->reloadData();
+    harness.flush();
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_TRUE(italicText(valueRow(values.get(), r)->valueLabel()).isEmpty()) << r;
+        EXPECT_EQ(valueRow(values.get(), r)->valueLabel()->font(), boldTitle) << r;
+    }
 }
 
 TEST_F(SlicerValuesTest, Markup_ShowsAsPlainText)
