@@ -337,6 +337,9 @@ TEST_F(LoginFlow, FingerprintAtSignIn_AsksForWhatTheSystemVersionOffers)
         kit::Screen::main().setProfile(profile);
         platform::UserDefaults::standard().setValue(ZLTouchIDManager::Constants::kDidAsk, true);
         platform::UserDefaults::standard().setValue(ZLTouchIDManager::Constants::kUserWants, true);
+        // Each case signs in by hand: the case before left the user signed in, and a screen shown
+        // then would sign in by itself at its appearance, racing the tap below.
+        platform::UserDefaults::standard().remove(LoginViewController::LoggedInKey);
         showLogin();
         signIn(kOpsLead, kOpsLeadPassword);
         ASSERT_TRUE(runUntil([&] { return onMainScreen(); }, 15000)) << c.version << " " << qPrintable(harness.alertMessage());
