@@ -139,8 +139,8 @@ public:
     virtual void clearModelValues(const ParameterViewModel::Ref &model);
     virtual void fillModel(const ParameterViewModel::Ref &model);
     virtual void reloadTableForModel(const ParameterViewModel::Ref &model);
-    // One list request (purpose 11); `comp` once on the main queue, unless the request is
-    // cancelled, which reports nothing.
+    // One list request (purpose 11); `comp` exactly once on the main queue, also on failure and
+    // when the request is cancelled (the form cancels its own when it goes).
     void requestDataItemForParameterID(const QString &parameterID, const QJsonObject &requestDict, ListCompletion comp);
 
     // The list requests this form has running (tests).
