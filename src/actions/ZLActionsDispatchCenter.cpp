@@ -369,9 +369,20 @@ void ZLActionsDispatchCenter::resubmitWriteBackIDs(const QStringList &writeBackI
     }
     if (!anyChanged)
         return;
-    // The failed save is logged; the statuses stay in the main context and the resends go on.
-    (void)saveThenNotify(*main);
-    startResends(std::make_shared<const QList<Resend>>(std::move(resends)), 0);
+    auto saveAndSend = [resends = std::make_shared<const QList<Resend>>(std::move(resends))] {
+        // The failed save is logged; the statuses stay in the main context and the resends go on.
+        if (const ZLCoreData::ContextRef context = ZLCoreData::mainContext())
+            (void)defaultCenter().saveThenNotify(*context);
+        defaultCenter().startResends(resends, 0);
+    };
+    // A resend of many records saves in the next turn of the main queue: the read of every record
+    // and the save of their statuses would otherwise hold one turn together. Meanwhile the records
+    // are in progress in the main context, so none is started a second time, and a save that
+    // comes first (a deletion) keeps their statuses as well.
+    if (writeBackIDs.size() > kResendSlice)
+        kit::runLater(std::move(saveAndSend));
+    else
+        saveAndSend();
 }
 
 void ZLActionsDispatchCenter::startResends(const std::shared_ptr<const QList<Resend>> &resends, qsizetype from)

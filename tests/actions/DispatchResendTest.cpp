@@ -102,6 +102,11 @@ TEST_F(DispatchResend, ManyHandedOverTogether_AllInProgressAtOnce_EachSentOnce_O
     const qsizetype acceptedBefore = publisher.acceptedWriteBacks().size();
     const int before = int(harness.notifications(center().kDispatchUpdate).size());
     center().resubmitWriteBackIDs(ids + QStringList{ids.front()}); // one named twice goes once
+    // In progress at once, in the main context; their save and its announcement follow in the
+    // next turn of the main queue, before any request leaves.
+    EXPECT_EQ(center().dispatchActionsWithStatuses({DispatchStatus::inProgress}).size(), kCount) << "all in progress at the hand-over";
+    center().resubmitWriteBackID(ids.at(1)); // handed over again before the save: not sent twice
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return int(harness.notifications(center().kDispatchUpdate).size()) > before; }, 5000));
     EXPECT_EQ(int(harness.notifications(center().kDispatchUpdate).size()), before + 1) << "one announcement for the hand-over";
     EXPECT_EQ(center().dispatchActionsWithStatuses({DispatchStatus::inProgress}).size(), kCount) << "all in progress before any reply";
     // Deleted before its turn came: it is not sent.
