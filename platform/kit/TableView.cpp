@@ -94,6 +94,48 @@ TableViewCell *TableView::dequeueReusableCell(const QString &reuseIdentifier, co
     return new TableViewCell(TableViewCell::Style::Default, reuseIdentifier);
 }
 
+void TableView::registerNibForHeaderFooterViewReuseIdentifier(const QString &nibName, const QString &reuseIdentifier)
+{
+    m_headerFooterFactories.insert(reuseIdentifier, [nibName, reuseIdentifier]() -> TableViewHeaderFooterView * {
+        auto *view = Nib::loadFirst<TableViewHeaderFooterView>(nibName);
+        if (view && view->reuseIdentifier().isEmpty())
+            view->setReuseIdentifier(reuseIdentifier);
+        return view;
+    });
+}
+
+TableViewHeaderFooterView *TableView::dequeueReusableHeaderFooterView(const QString &reuseIdentifier)
+{
+    auto queue = m_headerFooterQueues.find(reuseIdentifier);
+    while (queue != m_headerFooterQueues.end() && !queue->empty()) {
+        const QPointer<TableViewHeaderFooterView> view = queue->back();
+        queue->pop_back();
+        if (!view)
+            continue;
+        view->prepareForReuse();
+        return view;
+    }
+    const auto factory = m_headerFooterFactories.constFind(reuseIdentifier);
+    if (factory == m_headerFooterFactories.constEnd())
+        return nullptr;
+    TableViewHeaderFooterView *view = (*factory)();
+    if (view && view->reuseIdentifier().isEmpty())
+        view->setReuseIdentifier(reuseIdentifier);
+    return view;
+}
+
+void TableView::retireSectionView(QWidget *view)
+{
+    auto *reusable = dynamic_cast<TableViewHeaderFooterView *>(view);
+    if (!reusable || !m_headerFooterFactories.contains(reusable->reuseIdentifier())) {
+        delete view;
+        return;
+    }
+    // It stays in the content view, hidden, until a section asks for it again.
+    reusable->hide();
+    m_headerFooterQueues[reusable->reuseIdentifier()].push_back(reusable);
+}
+
 void TableView::setTableHeaderView(QWidget *view)
 {
     replaceTableEndView(m_headerView, view);
@@ -221,10 +263,10 @@ void TableView::forgetRows()
         enqueue(cell, indexPath);
     m_visible.clear();
     for (auto &[section, view] : m_headers)
-        delete view;
+        retireSectionView(view);
     m_headers.clear();
     for (auto &[section, view] : m_footers)
-        delete view;
+        retireSectionView(view);
     m_footers.clear();
     rebuild();
     // Selected rows that no longer exist are forgotten.
@@ -421,7 +463,9 @@ void TableView::layoutHeaders()
     const auto dataSource = m_dataSource.lock();
     const auto delegate = m_tableDelegate.lock();
     auto place = [&](std::map<int, QWidget *> &views, bool header) {
-        std::set<int> shown;
+        // Where each section's view goes; the views of the others leave first, so a reusable
+        // one can serve a section that comes in.
+        std::map<int, std::pair<double, double>> shown;
         for (int i = 0; i < numberOfSections(); ++i) {
             const Section &s = m_sections[size_t(i)];
             const double size = header ? s.header : s.footer;
@@ -437,7 +481,18 @@ void TableView::layoutHeaders()
             // positions of the sections after it.
             if (y + size < top || y > bottom || onScreen(y + size) == onScreen(y))
                 continue;
-            shown.insert(i);
+            shown.emplace(i, std::make_pair(y, size));
+        }
+        for (auto it = views.begin(); it != views.end();) {
+            if (!shown.count(it->first)) {
+                retireSectionView(it->second);
+                it = views.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const auto &[i, where] : shown) {
+            const auto [y, size] = where;
             QWidget *&view = views[i];
             if (!view) {
                 if (delegate)
@@ -460,14 +515,6 @@ void TableView::layoutHeaders()
             const int drawnTop = onScreen(y);
             view->setGeometry(0, drawnTop, width(), onScreen(y + size) - drawnTop);
             view->raise();
-        }
-        for (auto it = views.begin(); it != views.end();) {
-            if (!shown.count(it->first)) {
-                delete it->second;
-                it = views.erase(it);
-            } else {
-                ++it;
-            }
         }
     };
     place(m_headers, true);

@@ -29,6 +29,7 @@ public:
     explicit TableViewHeaderFooterView(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     QString reuseIdentifier() const { return m_reuseIdentifier; }
+    void setReuseIdentifier(const QString &identifier) { m_reuseIdentifier = identifier; }
     QWidget *contentView() const { return m_contentView; }
     virtual void prepareForReuse() {}
 
@@ -157,7 +158,8 @@ public:
     // In points, fractions kept (a 0.1-point header is the platform's "none" and still adds up).
     virtual double heightForHeaderInSection(TableView *, int) { return -1; }
     virtual double heightForFooterInSection(TableView *, int) { return -1; }
-    // The table owns what these return and deletes it once the section is off screen.
+    // The table owns what these return. Once the section is off screen it deletes the view, or
+    // keeps it for dequeueReusableHeaderFooterView when its reuse identifier is registered.
     virtual QWidget *viewForHeaderInSection(TableView *, int) { return nullptr; }
     virtual QWidget *viewForFooterInSection(TableView *, int) { return nullptr; }
     // The row to select instead, or none to refuse the selection.
@@ -222,6 +224,13 @@ public:
     TableViewCell *dequeueReusableCell(const QString &reuseIdentifier);
     // Always a cell: a registration is required, as it is on the phone.
     TableViewCell *dequeueReusableCell(const QString &reuseIdentifier, const IndexPath &indexPath);
+    // Section headers and footers by reuse identifier, from an interface file whose first view is
+    // a TableViewHeaderFooterView. A view of a registered identifier that leaves the screen waits
+    // for reuse instead of being deleted.
+    void registerNibForHeaderFooterViewReuseIdentifier(const QString &nibName, const QString &reuseIdentifier);
+    // A queued view of that identifier (after its prepareForReuse()), or a new one when
+    // registered; nullptr otherwise.
+    TableViewHeaderFooterView *dequeueReusableHeaderFooterView(const QString &reuseIdentifier);
 
     QWidget *tableHeaderView() const { return m_headerView; }
     // The table takes it; its height is kept, its width follows the table.
@@ -313,6 +322,8 @@ private:
     void placeSections();
     void layoutRows(bool animatedMoves = false);
     void layoutHeaders();
+    // A header or footer view that left the screen: queued for reuse, or deleted.
+    void retireSectionView(QWidget *view);
     TableViewCell *makeCell(const IndexPath &indexPath);
     void enqueue(TableViewCell *cell, const IndexPath &indexPath);
     bool measure(const IndexPath &indexPath, TableViewCell *cell);
@@ -356,6 +367,9 @@ private:
     QHash<QString, CellFactory> m_factories;
     std::map<int, QWidget *> m_headers;
     std::map<int, QWidget *> m_footers;
+    using HeaderFooterFactory = std::function<TableViewHeaderFooterView *()>;
+    QHash<QString, HeaderFooterFactory> m_headerFooterFactories;
+    QHash<QString, std::vector<QPointer<TableViewHeaderFooterView>>> m_headerFooterQueues;
     QWidget *m_headerView = nullptr;
     QWidget *m_footerView = nullptr;
     std::vector<IndexPath> m_selected;

@@ -208,10 +208,10 @@ void TableView::apply(Update &update)
     }
     m_visible = std::move(kept);
     for (auto &[section, view] : m_headers)
-        delete view;
+        retireSectionView(view);
     m_headers.clear();
     for (auto &[section, view] : m_footers)
-        delete view;
+        retireSectionView(view);
     m_footers.clear();
     std::set<TableViewCell *> before;
     for (auto &[p, cell] : m_visible)

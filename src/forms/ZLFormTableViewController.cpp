@@ -1,6 +1,12 @@
 #include "forms/ZLFormTableViewController.h"
 
+#include "forms/FormFooterView.h"
+#include "forms/FormFooterViewTwoButtons.h"
+#include "forms/FormHeaderView.h"
 #include "forms/cells/FallbackQuestionTableViewCell.h"
+#include "forms/cells/SectionHeaderView.h"
+
+#include "ui/PageHeaderView.h"
 
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
@@ -20,6 +26,18 @@ const std::vector<ZLFormTableViewController::CellRegistration> &ZLFormTableViewC
         {QStringLiteral("ListWithAttachmentsCell"), QStringLiteral("ListWithAttachments")},
     };
     return cells;
+}
+
+const std::vector<ZLFormTableViewController::CellRegistration> &ZLFormTableViewController::headerFooterRegistrations()
+{
+    static const std::vector<CellRegistration> views{
+        {FormHeaderView::NibName, FormHeaderView::ReuseIdentifier},
+        {PageHeaderView::NibName, QStringLiteral("pageHeader")},
+        {SectionHeaderView::NibName, SectionHeaderView::ReuseIdentifier},
+        {FormFooterView::NibName, FormFooterView::ReuseIdentifier},
+        {FormFooterViewTwoButtons::NibName, FormFooterViewTwoButtons::ReuseIdentifier},
+    };
+    return views;
 }
 
 void ZLFormTableViewController::loadView()
@@ -54,4 +72,8 @@ void ZLFormTableViewController::viewDidLoad()
     }
     m_tableView->registerCellClass(FallbackQuestionTableViewCell::ReuseIdentifier,
                                    fallback(FallbackQuestionTableViewCell::ReuseIdentifier));
+    // Of these the survey dequeues only the section header; it loads the page header and the
+    // footers anew each time and never shows the survey header.
+    for (const auto &[nibName, reuseIdentifier] : headerFooterRegistrations())
+        m_tableView->registerNibForHeaderFooterViewReuseIdentifier(nibName, reuseIdentifier);
 }

@@ -22,6 +22,8 @@ public:
         QString reuseIdentifier;
     };
     static const std::vector<CellRegistration> &cellRegistrations();
+    // Interface file and reuse identifier of each header and footer view.
+    static const std::vector<CellRegistration> &headerFooterRegistrations();
 
     kit::TableView *tableView() const { return m_tableView; }
 

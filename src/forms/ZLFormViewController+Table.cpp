@@ -102,9 +102,10 @@ kit::TableViewCell *ZLFormViewController::cellForRowAtIndexPath(kit::TableView *
     return cell;
 }
 
-QWidget *ZLFormViewController::viewForHeaderInSection(kit::TableView *, int section)
+QWidget *ZLFormViewController::viewForHeaderInSection(kit::TableView *table, int section)
 {
-    auto *header = kit::Nib::loadFirst<SectionHeaderView>(SectionHeaderView::NibName, kit::NibOwner(this));
+    auto *header = table ? dynamic_cast<SectionHeaderView *>(table->dequeueReusableHeaderFooterView(SectionHeaderView::ReuseIdentifier))
+                         : nullptr;
     const FormViewModelSectionRef model = sectionAt(section);
     if (header && header->sectionTitleLabel())
         header->sectionTitleLabel()->setText(model ? model->sectionTitle().toUpper() : QString());

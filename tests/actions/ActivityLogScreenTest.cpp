@@ -337,6 +337,41 @@ TEST_P(ActivityLogScreen, Details_GeneralThenParameters_InStoredOrder)
     EXPECT_EQ(details->numberOfSectionsInTableView(details->dataTableView()), 1) << "no parameters: the General section alone";
 }
 
+TEST_P(ActivityLogScreen, Details_HeadersScrolledAwayComeBackWithTheirSectionsTitle)
+{
+    QVariantList parameters;
+    for (int i = 0; i < 40; ++i)
+        parameters << QVariantMap{{QStringLiteral("ParameterName"), QStringLiteral("Field %1").arg(i)},
+                                  {QStringLiteral("ParameterValue"), QStringLiteral("Value %1").arg(i)}};
+    keep(QStringLiteral("A_COMPLETE"), QStringLiteral("Complete task"), QStringLiteral("-1"), DispatchStatus::waiting, 30,
+         displayInfo(parameters));
+    open();
+    ASSERT_TRUE(harness.tap(row(0)->detailsButton()));
+    harness.flush();
+    auto *details = dynamic_cast<ActionDispatchDetailedViewController *>(navigation->topViewController());
+    ASSERT_TRUE(details);
+    kit::TableView *table = details->dataTableView();
+    const auto titleOf = [table](int section) {
+        auto *header = dynamic_cast<DispatchDetailsHeaderView *>(table->headerViewForSection(section));
+        return header ? header->sectionTitleLabel()->text() : QString();
+    };
+    const QPointer<QWidget> general = table->headerViewForSection(0);
+    ASSERT_TRUE(general);
+    EXPECT_EQ(titleOf(0), QStringLiteral("General"));
+
+    // Down until the General section has gone, then back to the top.
+    table->setContentOffset(QPoint(0, table->rectForHeaderInSection(1).top() + 200));
+    harness.flush();
+    EXPECT_EQ(table->headerViewForSection(0), nullptr);
+    EXPECT_EQ(titleOf(1), QStringLiteral("Parameters"));
+    EXPECT_TRUE(general) << "the header that left is kept for reuse";
+    table->setContentOffset(QPoint(0, 0));
+    harness.flush();
+    EXPECT_EQ(titleOf(0), QStringLiteral("General"));
+    EXPECT_EQ(titleOf(1), QStringLiteral("Parameters"));
+    EXPECT_EQ(table->rectForHeaderInSection(0).height(), 55);
+}
+
 TEST_P(ActivityLogScreen, ResendOne_Offline_OnlyTheAlert)
 {
     keep(QStringLiteral("A_COMPLETE"), QStringLiteral("Complete task"), QStringLiteral("-1"), DispatchStatus::waiting);

@@ -225,6 +225,40 @@ TEST_F(FormScreenTest, SectionHeaders_HeightsAndCapitals)
     EXPECT_TRUE(first && second && first != second);
 }
 
+TEST_F(FormScreenTest, SectionHeaders_ScrolledAwayAreReusedWithTheirOwnTitles)
+{
+    const auto p1 = page(QStringLiteral("P1"), 1);
+    for (int i = 1; i <= 12; ++i) {
+        const QString n = QString::number(i);
+        question(QStringLiteral("Q") + n, QStringLiteral("Paragraph"), 1);
+        section(p1, QStringLiteral("S") + n, i, {QStringLiteral("Q") + n}, QStringLiteral("Part ") + n);
+    }
+    show(kit::DeviceProfile::phone());
+    kit::TableView *table = screen->tableView();
+    ASSERT_EQ(table->numberOfSections(), 12);
+    const auto titleOf = [table](int section) {
+        auto *header = dynamic_cast<SectionHeaderView *>(table->headerViewForSection(section));
+        return header ? header->sectionTitleLabel()->text() : QString();
+    };
+    const QPointer<QWidget> first = table->headerViewForSection(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(titleOf(0), QStringLiteral("PART 1"));
+
+    table->setContentOffset(QPoint(0, table->rectForHeaderInSection(11).top()));
+    harness->flush();
+    EXPECT_EQ(table->headerViewForSection(0), nullptr);
+    EXPECT_TRUE(first) << "the header that left is kept for reuse";
+    EXPECT_EQ(titleOf(11), QStringLiteral("PART 12"));
+    table->setContentOffset(QPoint(0, 0));
+    harness->flush();
+    for (int section = 0; section < 12; ++section) {
+        if (table->headerViewForSection(section)) {
+            EXPECT_EQ(titleOf(section), QStringLiteral("PART %1").arg(section + 1));
+        }
+    }
+    EXPECT_EQ(titleOf(0), QStringLiteral("PART 1"));
+}
+
 TEST_F(FormScreenTest, PageWithoutSections_HasHeaderButNoFooter)
 {
     pages(1);

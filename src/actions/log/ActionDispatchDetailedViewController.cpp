@@ -6,7 +6,6 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
-#include "platform/kit/Nib.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
 
@@ -30,6 +29,7 @@ void ActionDispatchDetailedViewController::setDataTableView(kit::TableView *tabl
     table->setTableDelegate(static_cast<kit::TableViewDelegate *>(this));
     table->setRowHeight(kit::TableView::AutomaticDimension);
     table->registerNib(ActionDetailedTableViewCell::NibName, kCellIdentifier);
+    table->registerNibForHeaderFooterViewReuseIdentifier(DispatchDetailsHeaderView::NibName, DispatchDetailsHeaderView::ReuseIdentifier);
     table->setSectionFooterHeight(0);
 }
 
@@ -73,9 +73,10 @@ double ActionDispatchDetailedViewController::heightForHeaderInSection(kit::Table
     return 55;
 }
 
-QWidget *ActionDispatchDetailedViewController::viewForHeaderInSection(kit::TableView *, int section)
+QWidget *ActionDispatchDetailedViewController::viewForHeaderInSection(kit::TableView *table, int section)
 {
-    auto *header = kit::Nib::loadFirst<DispatchDetailsHeaderView>(DispatchDetailsHeaderView::NibName);
+    // A header that served the other section comes back with its title set anew.
+    auto *header = dynamic_cast<DispatchDetailsHeaderView *>(table->dequeueReusableHeaderFooterView(DispatchDetailsHeaderView::ReuseIdentifier));
     if (header && header->sectionTitleLabel())
         header->sectionTitleLabel()->setText(section == 0 ? QStringLiteral("General") : QStringLiteral("Parameters"));
     return header;

@@ -518,3 +518,100 @@ TEST(TableViewFades, ReloadsInQuickSuccessionKeepOneGenerationOfRowsFadingOut)
     EXPECT_EQ(int(distinct.size()), int(table->indexPathsForVisibleRows().size()));
     EXPECT_EQ(drawn(), atRest);
 }
+
+namespace table_view_test {
+
+class CountingHeader : public TableViewHeaderFooterView
+{
+public:
+    using TableViewHeaderFooterView::TableViewHeaderFooterView;
+    QLabel *title = new QLabel(contentView());
+    int reuses = 0;
+    void prepareForReuse() override { ++reuses; }
+};
+
+// Sections of a few rows under headers made by the delegate: dequeued from an interface file
+// when `registered`, else a new one each time.
+class HeaderScreen : public ViewController, public TableViewDataSource, public TableViewDelegate
+{
+public:
+    bool registered = true;
+    int made = 0;
+    QPointer<TableView> table;
+
+    void viewDidLoad() override
+    {
+        table = new TableView(TableView::Style::Plain, view());
+        table->setGeometry(view()->rect());
+        table->registerCellClass(QStringLiteral("row"), [] { return new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row")); });
+        Nib::registerNib(QStringLiteral("TestSectionHeader"), [this](const NibOwner &) {
+            ++made;
+            return QList<QWidget *>{new CountingHeader};
+        });
+        if (registered)
+            table->registerNibForHeaderFooterViewReuseIdentifier(QStringLiteral("TestSectionHeader"), QStringLiteral("sectionTitle"));
+        table->setDataSource(this);
+        table->setTableDelegate(this);
+        table->reloadData();
+        table->show();
+    }
+    int numberOfSectionsInTableView(TableView *) override { return 60; }
+    int numberOfRowsInSection(TableView *, int) override { return 3; }
+    TableViewCell *cellForRowAtIndexPath(TableView *t, const IndexPath &p) override
+    {
+        return t->dequeueReusableCell(QStringLiteral("row"), p);
+    }
+    double heightForHeaderInSection(TableView *, int) override { return 30; }
+    QWidget *viewForHeaderInSection(TableView *t, int section) override
+    {
+        CountingHeader *header = registered ? dynamic_cast<CountingHeader *>(t->dequeueReusableHeaderFooterView(QStringLiteral("sectionTitle")))
+                                            : Nib::loadFirst<CountingHeader>(QStringLiteral("TestSectionHeader"));
+        if (header)
+            header->title->setText(QStringLiteral("Section %1").arg(section));
+        return header;
+    }
+};
+
+} // namespace table_view_test
+
+TEST(TableViewHeaders, RegisteredHeadersThatLeaveAreReused_OthersDeleted)
+{
+    for (const bool registered : {true, false}) {
+        SCOPED_TRACE(registered ? "registered" : "not registered");
+        test::Harness harness;
+        auto screen = std::make_shared<HeaderScreen>();
+        screen->registered = registered;
+        harness.setRootViewController(screen);
+        harness.flush();
+        TableView *table = screen->table;
+        const QPointer<QWidget> first = table->headerViewForSection(0);
+        ASSERT_TRUE(first);
+        const int shownAtFirst = screen->made;
+        for (int y = 0; y <= 4000; y += 200) {
+            table->setContentOffset(QPoint(0, y));
+            harness.flush();
+        }
+        table->setContentOffset(QPoint(0, 0));
+        harness.flush();
+        EXPECT_EQ(first.isNull(), !registered) << "a header that left is kept only for reuse";
+        // Scrolling 4,000 points passes about 25 sections.
+        if (registered) {
+            EXPECT_LE(screen->made, shownAtFirst + 2);
+        } else {
+            EXPECT_GT(screen->made, shownAtFirst + 15);
+        }
+        // Whichever view serves a section shows that section's title.
+        for (int section = 0; section < 60; ++section) {
+            auto *header = dynamic_cast<CountingHeader *>(table->headerViewForSection(section));
+            if (!header)
+                continue;
+            EXPECT_TRUE(header->isVisible());
+            EXPECT_EQ(header->title->text(), QStringLiteral("Section %1").arg(section));
+            if (registered && section == 0) {
+                EXPECT_GT(header->reuses, 0);
+            }
+        }
+        EXPECT_EQ(table->dequeueReusableHeaderFooterView(QStringLiteral("unknown")), nullptr);
+        Nib::unregisterNib(QStringLiteral("TestSectionHeader"));
+    }
+}
