@@ -101,6 +101,16 @@ void ParametrizedScreenViewController::presentGalleryPicker(const Ref<ZLReportPa
         presentLater(navigation, true);
 }
 
+void ParametrizedScreenViewController::presentCollectionPicker(const Ref<ZLReportParameter> &parameter)
+{
+    if (!parameter)
+        return;
+    ZLParametersHelper::fillDefaultValueForReportParameter(parameter);
+    if (kit::Ref<kit::NavigationController> navigation =
+            CollectionPickerViewController::formSheetForParameter(parameter, ref<CollectionPickerViewControllerDelegate>()))
+        presentLater(navigation, true);
+}
+
 void ParametrizedScreenViewController::presentPickerForParameter(const Ref<ZLReportParameter> &parameter, QWidget *fromOriginView)
 {
     std::weak_ptr<ParametrizedScreenViewController> weak = weakSelf();

@@ -132,6 +132,9 @@ public:
     void presentPickerForParameter(const platform::store::Ref<ZLReportParameter> &parameter, QWidget *fromOriginView);
     // Dismisses a presented picker (or its container); the transitioning delegate goes after.
     void dismissPickersViewController(kit::ViewController *picker, std::function<void()> then = {});
+    // The tile picker of a list parameter, its default filled first, in a form sheet on the next
+    // turn of the main queue. No row of the screen opens it.
+    void presentCollectionPicker(const platform::store::Ref<ZLReportParameter> &parameter);
     void pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
                                            const PickerCallbackObject &callbackObject) override;
     void pickerViewControllerDidSelectDate(PickerBaseViewController *picker, const QDateTime &date,

@@ -26,6 +26,7 @@
 
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Keyboard.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Traits.h"
 #include "platform/kit/View.h"
@@ -133,6 +134,19 @@ kit::Ref<CollectionPickerViewController> CollectionPickerViewController::initWit
     }
     picker->buildItems();
     return picker;
+}
+
+kit::Ref<kit::NavigationController>
+CollectionPickerViewController::formSheetForParameter(const platform::store::Ref<ZLParameter> &parameter,
+                                                      const kit::Ref<CollectionPickerViewControllerDelegate> &delegate)
+{
+    kit::Ref<CollectionPickerViewController> picker = initWithParameter(parameter);
+    if (!picker)
+        return nullptr;
+    picker->setDelegate(delegate);
+    auto navigation = std::make_shared<kit::NavigationController>(picker);
+    navigation->setModalPresentationStyle(kit::ModalPresentationStyle::FormSheet);
+    return navigation;
 }
 
 void CollectionPickerViewController::buildItems()

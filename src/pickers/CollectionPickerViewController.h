@@ -19,6 +19,7 @@ class ZLParameter;
 
 namespace kit {
 class BarButtonItem;
+class NavigationController;
 }
 
 // Who hears the tile picker; both messages are optional. The receiver dismisses the picker.
@@ -58,6 +59,10 @@ public:
 
     // Nothing without a parameter.
     static kit::Ref<CollectionPickerViewController> initWithParameter(const platform::store::Ref<ZLParameter> &parameter);
+    // The picker of `parameter`, heard by `delegate`, as the root of a navigation controller shown
+    // as a form sheet, which is how the forms present it; nothing without a parameter.
+    static kit::Ref<kit::NavigationController> formSheetForParameter(const platform::store::Ref<ZLParameter> &parameter,
+                                                                     const kit::Ref<CollectionPickerViewControllerDelegate> &delegate);
 
     CollectionPickerViewController();
     ~CollectionPickerViewController() override;

@@ -11,6 +11,7 @@
 #include "actions/form/ItemsCompositorViewController.h"
 #include "actions/form/ItemsTableViewCell.h"
 #include "parameters/DataCellModel.h"
+#include "pickers/CollectionPickerViewController.h"
 #include "pickers/DatePickerViewController.h"
 #include "pickers/QRPickerViewController.h"
 #include "pickers/SearchPickerViewController.h"
@@ -293,6 +294,47 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// The tile picker is no row's picker: its presenter shows it as a form sheet on the next turn,
+// and the tapped value is stored once it has gone, what follows refilled; a cancel only closes it.
+TEST_F(ActionPickersTest, TilePicker_FormSheetOnTheNextTurn_TheTapIsStoredAndWhatFollowsRefilled)
+{
+    show(kit::DeviceProfile::tablet());
+    const Ref<ZLActionParameter> site = parameter(QStringLiteral("AP_PRM_SITE"));
+    const Ref<ZLActionParameter> contact = parameter(QStringLiteral("AP_PRM_CONTACT"));
+    ASSERT_TRUE(site && contact);
+    contact->setIsWaiting(false);
+    contact->setIsError(false);
+    dynamic_cast<ZLActionParameterizedParameter *>(contact.get())->searchSource()->setParameterValue(QStringLiteral("a"));
+
+    form->presentCollectionPicker(site);
+    EXPECT_EQ(presentedNavigation(), nullptr) << "on the next turn of the main queue";
+    harness->flush();
+    kit::NavigationController *sheet = presentedNavigation();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+    kit::Ref<CollectionPickerViewController> picker = presented<CollectionPickerViewController>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->delegate(), static_cast<CollectionPickerViewControllerDelegate *>(form.get()));
+    EXPECT_EQ(picker->title(), site->name());
+    ASSERT_TRUE(picker->isSingleSelect());
+    ASSERT_GT(picker->presentObjectArray().size(), 1);
+    picker->didSelectItemAtIndexPath(picker->collectionView(), kit::IndexPath::forItem(1, 0));
+    harness->flush();
+    quietAlerts();
+    EXPECT_EQ(presentedNavigation(), nullptr) << "the picker is dismissed";
+    EXPECT_EQ(site->selectedValue(), QStringLiteral("North Plant"));
+    EXPECT_TRUE(contact->isWaiting() || contact->isError()) << "the contacts follow the site";
+
+    form->presentCollectionPicker(site);
+    harness->flush();
+    picker = presented<CollectionPickerViewController>();
+    ASSERT_TRUE(picker);
+    picker->cancel();
+    harness->flush();
+    EXPECT_EQ(presentedNavigation(), nullptr);
+    EXPECT_EQ(site->selectedValue(), QStringLiteral("North Plant"));
+}
 
 // A text popover closed by a tap outside it (a tap on Submit is one) or by Escape keeps what
 // was typed, as Done does; closed untouched, it leaves the value as it was.

@@ -7,6 +7,7 @@
 #include "parameters/DataCellModel.h"
 #include "parameters/ParametersRegistration.h"
 #include "parameters/ParametrizedScreenViewController.h"
+#include "pickers/CollectionPickerViewController.h"
 #include "pickers/PickerTableHeaderView.h"
 #include "pickers/QRPickerViewController.h"
 #include "pickers/SearchPickerViewController.h"
@@ -430,6 +431,55 @@ TEST_P(ParameterScreenPickersTest, ResultForAnotherObject_Ignored)
     ASSERT_TRUE(harness.flush());
     EXPECT_EQ(presented(), picker->navigationController()) << "not the screen's picker to dismiss";
     EXPECT_EQ(parameter("P_PRM_KEYWORD")->selectedValue(), before);
+}
+
+// The tile picker is no row's picker: its presenter fills the default first, shows it as a form
+// sheet on the next turn, and the tapped value lands in the parameter with its dependants
+// refreshed; a cancel only closes it.
+TEST_P(ParameterScreenPickersTest, TilePicker_DefaultFirst_FormSheetOnTheNextTurn_TheTapLandsInTheParameter)
+{
+    open();
+    const Ref<ZLReportParameter> region = parameter("P_PRM_REGION");
+    const QStringList values = ZLParametersHelper::allValuesStringForParameter(region);
+    const qsizetype north = values.indexOf(QStringLiteral("North"));
+    const qsizetype south = values.indexOf(QStringLiteral("South"));
+    ASSERT_GE(north, 0);
+    ASSERT_GE(south, 0);
+    ZLParametersHelper::fillValuesForReportParameter(region, {});
+    ASSERT_TRUE(region->selectedValue().isEmpty());
+    const QStringList northSites = ZLParametersHelper::allValuesStringForParameter(parameter("P_PRM_SITE"));
+
+    screen->presentCollectionPicker(region);
+    EXPECT_FALSE(presented()) << "on the next turn of the main queue";
+    ASSERT_TRUE(harness.flush());
+    auto *navigation = dynamic_cast<kit::NavigationController *>(presented());
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(navigation->modalPresentationStyle(), kit::ModalPresentationStyle::FormSheet);
+    ASSERT_FALSE(navigation->viewControllers().empty());
+    auto picker = std::dynamic_pointer_cast<CollectionPickerViewController>(navigation->viewControllers().front());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->delegate(), static_cast<CollectionPickerViewControllerDelegate *>(screen.get()));
+    EXPECT_EQ(picker->title(), region->name());
+    EXPECT_EQ(picker->selectedIndexes(), QList<qsizetype>{north}) << "the default, filled before the picker was made";
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("parameter_screen_tile_picker_%1").arg(QLatin1String(GetParam().name))));
+    ASSERT_TRUE(picker->isSingleSelect());
+    picker->didSelectItemAtIndexPath(picker->collectionView(), kit::IndexPath::forItem(int(south), 0));
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
+    EXPECT_EQ(region->selectedValue(), "South");
+    EXPECT_NE(ZLParametersHelper::allValuesStringForParameter(parameter("P_PRM_SITE")), northSites);
+
+    screen->presentCollectionPicker(region);
+    ASSERT_TRUE(harness.flush());
+    navigation = dynamic_cast<kit::NavigationController *>(presented());
+    ASSERT_TRUE(navigation && !navigation->viewControllers().empty());
+    picker = std::dynamic_pointer_cast<CollectionPickerViewController>(navigation->viewControllers().front());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->selectedIndexes(), QList<qsizetype>{south}) << "a value already there is kept";
+    picker->cancel();
+    ASSERT_TRUE(harness.flush());
+    EXPECT_FALSE(presented());
+    EXPECT_EQ(region->selectedValue(), "South");
 }
 
 // Positions from the table picker; dependants follow.

@@ -86,6 +86,16 @@ void ActionViewController::presentGalleryPicker(const Ref<ZLActionParameter> &pa
         presentLater(navigation, true);
 }
 
+void ActionViewController::presentCollectionPicker(const Ref<ZLActionParameter> &parameter)
+{
+    if (!parameter || !parameter->isValid())
+        return;
+    ZLParametersHelper::fillDefaultValueForActionParameter(parameter);
+    if (kit::Ref<kit::NavigationController> navigation =
+            CollectionPickerViewController::formSheetForParameter(parameter, ref<CollectionPickerViewControllerDelegate>()))
+        presentLater(navigation, true);
+}
+
 void ActionViewController::presentPickerForParameter(const Ref<ZLActionParameter> &parameter, QWidget *fromOriginView)
 {
     if (!parameter || !parameter->isValid())
@@ -285,4 +295,28 @@ void ActionViewController::galleryPicker(GalleryImagePickerViewController *picke
     ParameterTable::replacePhotos(parameter, didselect);
     updateParameterValuesChangedForIndex(section);
     reloadTableSection(section);
+}
+
+void ActionViewController::collectionPickerDidCancel(CollectionPickerViewController *picker)
+{
+    dismissPickersViewController(picker);
+}
+
+void ActionViewController::collectionPicker(CollectionPickerViewController *picker, const QList<qsizetype> &didselect,
+                                            const Ref<ZLParameter> &forParameter)
+{
+    dismissPickersViewController(picker);
+    const Ref<ZLActionParameter> parameter = ref_cast<ZLActionParameter>(forParameter);
+    const int section = parameter ? sectionOfParameter(parameter.get()) : -1;
+    if (section < 0 || !parameter->isValid())
+        return;
+    // Positions past the parameter's values choose nothing.
+    const qint64 count = qint64(ZLParametersHelper::allValuesCountForParameter(parameter));
+    ZLParametersHelper::Positions kept;
+    for (const qsizetype position : didselect)
+        if (position >= 0 && position < count)
+            kept.append(qint64(position));
+    ZLParametersHelper::fillValuesForActionParameter(parameter, kept);
+    updateParameterValuesChangedForIndex(section);
+    fillParametersforSourceParameter(parameter);
 }

@@ -2,6 +2,7 @@
 
 #include "parameters/DataCellModel.h"
 #include "parameters/ParameterTable.h"
+#include "pickers/CollectionPickerViewController.h"
 #include "pickers/GalleryImagePickerViewController.h"
 #include "pickers/PickerBaseViewController.h"
 #include "pickers/SignatureViewController.h"
@@ -52,7 +53,8 @@ class ActionViewController : public kit::ViewController,
                              public DataCellModelDelegate,
                              public PickerBaseViewControllerDelegate,
                              public SignatureViewControllerDelegate,
-                             public GalleryImagePickerViewControllerDelegate
+                             public GalleryImagePickerViewControllerDelegate,
+                             public CollectionPickerViewControllerDelegate
 {
 public:
     static inline const QString StoryboardName = QStringLiteral("SharedViewControllers");
@@ -194,6 +196,9 @@ public:
     void dismissPickersViewController(kit::ViewController *picker, std::function<void()> completion = {});
     // The section of `parameter` by identity; -1 when it is not on the form.
     int sectionOfParameter(const ZLParameter *parameter) const;
+    // The tile picker of a list parameter, its default filled first, in a form sheet on the next
+    // turn of the main queue. No row of the form opens it.
+    void presentCollectionPicker(const platform::store::Ref<ZLActionParameter> &parameter);
 
     void pickerViewControllerDidSelectText(PickerBaseViewController *picker, const QString &text,
                                            const PickerCallbackObject &callbackObject) override;
@@ -211,6 +216,9 @@ public:
     void galleryPickerDidCancel(GalleryImagePickerViewController *picker) override;
     void galleryPicker(GalleryImagePickerViewController *picker, const QList<QImage> &didselect,
                        const platform::store::Ref<ZLParameter> &forParameter) override;
+    void collectionPickerDidCancel(CollectionPickerViewController *picker) override;
+    void collectionPicker(CollectionPickerViewController *picker, const QList<qsizetype> &didselect,
+                          const platform::store::Ref<ZLParameter> &forParameter) override;
 
 protected:
     ZLParameter *tableParameter(int section) const override;
