@@ -72,6 +72,9 @@ public:
     virtual QWidget *widget() const = 0;
     virtual void setDelegate(WebViewDelegate *delegate) = 0;
     virtual void setSelfSignedExceptionDomains(const QStringList &hosts) = 0;
+    // Whether the page's audio and video wait for a tap before they play (the engine's own
+    // default is to wait). A view without such a setting ignores it.
+    virtual void setMediaPlaybackRequiresUserAction(bool /*requiresUserAction*/) {}
     virtual void load(const QUrl &url) = 0;
     virtual void reload() = 0;
     virtual void stopLoading() = 0;

@@ -406,6 +406,8 @@ void ZLWebBrowserViewController::setDisplayWebView(std::unique_ptr<platform::web
     if (!m_displayWebView)
         return;
     m_displayWebView->setDelegate(this);
+    // Audio and video of a page play inline and without waiting for a tap.
+    m_displayWebView->setMediaPlaybackRequiresUserAction(false);
     if (QWidget *page = m_displayWebView->widget()) {
         if (m_pageArea && page->parentWidget() != m_pageArea)
             page->setParent(m_pageArea);

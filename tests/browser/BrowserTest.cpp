@@ -278,6 +278,7 @@ TEST_F(InAppBrowser, TheStartAddressLoadsOnce_WhenTheWebViewComes_WithDisabledCo
     EXPECT_EQ(controls(*browser), (QList<bool>{false, false, false, false}));
     EXPECT_TRUE(browser->activityView()->isHidden());
     EXPECT_EQ(browser->pageTopInset(), 0) << "the mask covers exactly the bars";
+    EXPECT_FALSE(webViews.record->mediaPlaybackRequiresUserAction) << "a page's media plays without a tap";
 }
 
 TEST_F(InAppBrowser, OnlyWebAddressesLoad_AndANullAddressLeavesTheLoadAlone)

@@ -22,6 +22,8 @@ struct FakeWebViewRecord
     int forwards = 0;
     bool canGoBack = false;
     bool canGoForward = false;
+    // The engine's default: media waits for a tap.
+    bool mediaPlaybackRequiresUserAction = true;
     QUrl url;
     platform::web::WebViewDelegate *delegate = nullptr;
 };
@@ -39,6 +41,10 @@ public:
     QWidget *widget() const override { return m_widget; }
     void setDelegate(platform::web::WebViewDelegate *delegate) override { m_record->delegate = delegate; }
     void setSelfSignedExceptionDomains(const QStringList &) override {}
+    void setMediaPlaybackRequiresUserAction(bool requiresUserAction) override
+    {
+        m_record->mediaPlaybackRequiresUserAction = requiresUserAction;
+    }
     void load(const QUrl &url) override
     {
         m_record->loads << url;

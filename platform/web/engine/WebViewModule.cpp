@@ -147,6 +147,11 @@ public:
     QWidget *widget() const override { return m_view; }
     void setDelegate(platform::web::WebViewDelegate *delegate) override { m_delegate = delegate; }
     void setSelfSignedExceptionDomains(const QStringList &hosts) override { m_exceptions = hosts; }
+    void setMediaPlaybackRequiresUserAction(bool requiresUserAction) override
+    {
+        if (m_view && m_view->page())
+            m_view->page()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, requiresUserAction);
+    }
     void load(const QUrl &url) override { m_view->load(url); }
     void reload() override { m_view->reload(); }
     void stopLoading() override { m_view->stop(); }
