@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -339,28 +338,6 @@ int Label::heightForWidth(int width) const
 {
     const int lines = int(linesForWidth(std::max(1, width - m_insets.left() - m_insets.right())).size());
     return std::max(1, lines) * QFontMetrics(font()).lineSpacing() + m_insets.top() + m_insets.bottom();
-}
-
-void Label::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const QFont font = displayedFont();
-    painter.setFont(font);
-    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
-    const QRect area = rect().marginsRemoved(m_insets);
-    const QStringList lines = font == this->font() ? linesForWidth(std::max(1, area.width()))
-                                                   : layoutLines(std::max(1, area.width()), font);
-    const int spacing = QFontMetrics(font).lineSpacing();
-    const int total = int(lines.size()) * spacing;
-    int y = area.top();
-    if (m_alignment & Qt::AlignVCenter)
-        y += (area.height() - total) / 2;
-    else if (m_alignment & Qt::AlignBottom)
-        y += area.height() - total;
-    for (const QString &line : lines) {
-        painter.drawText(QRect(area.left(), y, area.width(), spacing), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
-        y += spacing;
-    }
 }
 
 } // namespace kit

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,6 +60,8 @@ private:
     // The lines for one width, laid out once: layouts ask for the height many times, and the
     // paint for the lines again.
     const QStringList &linesForWidth(int width) const;
+    // Draws one line as QPainter::drawText(rect, flags, line) does (Label+Drawing.cpp).
+    void drawLine(QPainter &painter, const QRect &rect, int flags, const QString &line) const;
     QStringList layoutLines(int width) const;
     QStringList layoutLines(int width, const QFont &font) const;
     bool fitsInLines(int width, const QFont &font) const;

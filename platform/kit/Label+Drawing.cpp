@@ -1,0 +1,213 @@
+// How a label draws its lines: each line laid out once for its text and font and kept, then
+// placed in its line's rectangle exactly where QPainter::drawText would put it. The grid's
+// columns show the same values again and again as they scroll, and laying a line out (shaping
+// it) cost as much as drawing it.
+
+#include "platform/kit/Label.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <array>
+#include <memory>
+
+namespace kit {
+
+namespace {
+
+// One line as drawText lays out a rectangle's text that it does not wrap: a single line as
+// wide as the text, which no rectangle changes. Only where it is drawn depends on the rectangle.
+struct LaidOutLine
+{
+    LaidOutLine(const QString &text, const QFont &font) : layout(text, font) {}
+    QTextLayout layout;
+    // The line's natural width and its height, ascent plus descent, as drawText measures them.
+    qreal width = 0;
+    qreal height = 0;
+    qreal advance = 0;
+};
+
+using LineRef = std::shared_ptr<const LaidOutLine>;
+
+// Whether the kept layout draws `text` in `font` as drawText does: text it takes as it is (no
+// line breaks, tabs or returns it would rewrite, no length variants), left to right, in a font
+// with no lines of its own (drawText draws those after the glyphs, line by line).
+bool drawnAsLaidOut(const QString &text, const QFont &font, Qt::LayoutDirection direction, int flags)
+{
+    if (direction != Qt::LeftToRight || (flags & Qt::AlignJustify) || font.underline() || font.overline() || font.strikeOut())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == u'\x9c' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    // A line ending in spaces: drawText counts them in, which the natural width leaves out.
+    return !text.isEmpty() && !text.back().isSpace();
+}
+
+LineRef layOut(const QString &text, const QFont &font)
+{
+    auto line = std::make_shared<LaidOutLine>(text, font);
+    QTextLayout &layout = line->layout;
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid()) {
+        // drawText's width for a text it does not wrap.
+        first.setLineWidth(0x01000000);
+        first.setPosition(QPointF(0, 0));
+        line->height = first.ascent() + first.descent();
+        line->width = std::max<qreal>(0, first.naturalTextWidth());
+        line->advance = first.horizontalAdvance();
+    }
+    // Anything past one line means the text was not one line after all: not drawn from here.
+    const bool single = first.isValid() && !layout.createLine().isValid();
+    layout.endLayout();
+    return single ? LineRef(std::move(line)) : LineRef();
+}
+
+// The lines laid out, by font and text. A few fonts (a grid's cells and its headers take turns
+// every frame) and a few thousand texts in each, the older half given up when one is full.
+// Labels live on the main thread.
+class LaidOutLines
+{
+public:
+    LineRef find(const QString &text, const QFont &font)
+    {
+        Shelf &shelf = shelfFor(font);
+        if (const auto found = shelf.recent.constFind(text); found != shelf.recent.constEnd())
+            return found.value();
+        LineRef line;
+        if (const auto older = shelf.older.constFind(text); older != shelf.older.constEnd())
+            line = older.value();
+        else
+            line = layOut(text, font);
+        if (!line)
+            return line;
+        if (shelf.recent.size() >= kTextsPerShelf) {
+            shelf.older = std::move(shelf.recent);
+            shelf.recent = {};
+        }
+        shelf.recent.insert(text, line);
+        return line;
+    }
+
+private:
+    static constexpr qsizetype kTextsPerShelf = 2048;
+    static constexpr std::size_t kFonts = 6;
+
+    struct Shelf
+    {
+        QFont font;
+        bool used = false;
+        quint64 lastUse = 0;
+        QHash<QString, LineRef> recent;
+        QHash<QString, LineRef> older;
+    };
+
+    Shelf &shelfFor(const QFont &font)
+    {
+        ++m_clock;
+        Shelf *oldest = &m_shelves[0];
+        for (Shelf &shelf : m_shelves) {
+            if (shelf.used && shelf.font == font && shelf.font.resolveMask() == font.resolveMask()) {
+                shelf.lastUse = m_clock;
+                return shelf;
+            }
+            if (!shelf.used || (oldest->used && shelf.lastUse < oldest->lastUse))
+                oldest = &shelf;
+        }
+        *oldest = Shelf();
+        oldest->font = font;
+        oldest->used = true;
+        oldest->lastUse = m_clock;
+        return *oldest;
+    }
+
+    std::array<Shelf, kFonts> m_shelves;
+    quint64 m_clock = 0;
+};
+
+LaidOutLines &laidOutLines()
+{
+    static LaidOutLines lines;
+    return lines;
+}
+
+// drawText(rect, flags, text) for a text drawnAsLaidOut: the same placement of the same line,
+// clipped to the rectangle when it does not fit inside it, as drawText clips.
+void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutLine &line)
+{
+    const QRectF r(rect);
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = r.height() - line.height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (r.height() - line.height) / 2;
+    qreal xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - line.width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - line.width) / 2;
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, line.width, line.height);
+    const bool clip = !r.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    // Each line is placed again by its advance.
+    xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - line.advance;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - line.advance) / 2;
+    line.layout.lineAt(0).draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+    if (clip)
+        painter.restore();
+}
+
+} // namespace
+
+void Label::drawLine(QPainter &painter, const QRect &rect, int flags, const QString &line) const
+{
+    if (line.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    // The painter's font is the label's resolved for this device: the one drawText lays out in.
+    const QFont font = painter.font();
+    if (drawnAsLaidOut(line, font, painter.layoutDirection(), flags)) {
+        if (const LineRef laidOut = laidOutLines().find(line, font)) {
+            drawLaidOut(painter, rect, flags, *laidOut);
+            return;
+        }
+    }
+    painter.drawText(rect, flags, line);
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFont font = displayedFont();
+    painter.setFont(font);
+    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    const QRect area = rect().marginsRemoved(m_insets);
+    const QStringList lines = font == this->font() ? linesForWidth(std::max(1, area.width()))
+                                                   : layoutLines(std::max(1, area.width()), font);
+    const int spacing = QFontMetrics(font).lineSpacing();
+    const int total = int(lines.size()) * spacing;
+    int y = area.top();
+    if (m_alignment & Qt::AlignVCenter)
+        y += (area.height() - total) / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        y += area.height() - total;
+    for (const QString &line : lines) {
+        drawLine(painter, QRect(area.left(), y, area.width(), spacing), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
+        y += spacing;
+    }
+}
+
+} // namespace kit
