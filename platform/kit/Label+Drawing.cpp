@@ -4,6 +4,7 @@
 // it) cost as much as drawing it.
 
 #include "platform/kit/Label.h"
+#include "platform/kit/Label_p.h"
 
 #include <QHash>
 #include <QPainter>
@@ -172,6 +173,26 @@ void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutL
 }
 
 } // namespace
+
+namespace detail {
+
+std::optional<double> laidOutAdvance(const QString &text, const QFont &font)
+{
+    if (!drawnAsLaidOut(text, font, Qt::LeftToRight, 0))
+        return std::nullopt;
+    // Text the line measures as the metrics do: left-to-right scripts and common punctuation,
+    // where the line's direction changes nothing in how the text is shaped.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0590 && !(u >= 0x2010 && u <= 0x2027))
+            return std::nullopt;
+    }
+    if (const LineRef line = laidOutLines().find(text, font))
+        return line->advance;
+    return std::nullopt;
+}
+
+} // namespace detail
 
 void Label::drawLine(QPainter &painter, const QRect &rect, int flags, const QString &line) const
 {

@@ -1,6 +1,7 @@
 #include "platform/kit/Label.h"
 
 #include "platform/kit/Font.h"
+#include "platform/kit/Label_p.h"
 #include "platform/kit/TextBounds.h"
 
 #include <QEvent>
@@ -57,7 +58,9 @@ qreal textAdvance(const QString &text, const QFont &font, const QFontMetricsF &m
     // A few thousand texts: a screenful of columns many times over.
     if (measured.advances.size() >= 4096)
         measured.advances.clear();
-    const qreal advance = metrics.horizontalAdvance(text);
+    // Measured from the line kept for drawing it: the text a label measures, it draws next.
+    const std::optional<double> laidOut = detail::laidOutAdvance(text, font);
+    const qreal advance = laidOut ? *laidOut : metrics.horizontalAdvance(text);
     measured.advances.insert(text, advance);
     return advance;
 }
