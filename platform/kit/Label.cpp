@@ -107,7 +107,7 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 
@@ -115,7 +115,7 @@ void Label::setRichText(bool rich)
 {
     m_rich = rich;
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 
@@ -123,7 +123,7 @@ void Label::setNumberOfLines(int lines)
 {
     m_lines = std::max(0, lines);
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 
@@ -146,8 +146,20 @@ void Label::setTextColor(const QColor &color)
 void Label::setTextInsets(const QMargins &insets)
 {
     m_insets = insets;
-    updateGeometry();
+    sizeHintChanged();
     update();
+}
+
+void Label::sizeHintChanged()
+{
+    // Only a layout, or a widget class that reads its children's requests (a scroll area, a
+    // splitter), does anything with one. A plain widget without a layout, as a grid cell's
+    // item view is, would have a request posted and delivered for nothing at every text a
+    // scrolling cell is given.
+    const QWidget *parent = parentWidget();
+    if (!isWindow() && parent && !parent->layout() && parent->metaObject() == &QWidget::staticMetaObject)
+        return;
+    updateGeometry();
 }
 
 void Label::forgetLayout()
@@ -179,7 +191,7 @@ void Label::setBreaksWithinWords(bool breaks)
 {
     m_breaksWithinWords = breaks;
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 

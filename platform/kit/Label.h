@@ -67,6 +67,8 @@ private:
     bool fitsInLines(int width, const QFont &font) const;
     QFont shrunkToFitLines(int width) const;
     void forgetLayout();
+    // updateGeometry, where anything would hear of it.
+    void sizeHintChanged();
     QString m_text;
     bool m_rich = false;
     int m_lines = 1;
