@@ -6,11 +6,16 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Label_p.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
+#include <QTransform>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace kit {
@@ -27,7 +32,64 @@ struct LaidOutLine
     qreal width = 0;
     qreal height = 0;
     qreal advance = 0;
+    // Where the glyphs' pixels can reach, from the line's origin: left and right (past the
+    // right edge by a pixel, which a glyph drawn at a fraction of a pixel can take), top and
+    // bottom. A glyph's pixels are its box in whole pixels at its pen position, rounded down
+    // across and either way down.
+    qreal inkLeft = 0;
+    qreal inkRight = 0;
+    qreal inkTop = 0;
+    qreal inkBottom = 0;
+    bool hasInk = false;
 };
+
+// The glyphs' reach, from their boxes in whole pixels (those the font engine renders them in).
+void measureInk(LaidOutLine &line)
+{
+    for (const QGlyphRun &run : line.layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            if (box.isEmpty())
+                continue;
+            const qreal left = positions[i].x() + std::floor(box.left());
+            const qreal right = positions[i].x() + std::ceil(box.right());
+            const qreal top = positions[i].y() + std::floor(box.top());
+            const qreal bottom = positions[i].y() + std::ceil(box.bottom());
+            if (!line.hasInk) {
+                line.inkLeft = left;
+                line.inkRight = right;
+                line.inkTop = top;
+                line.inkBottom = bottom;
+                line.hasInk = true;
+                continue;
+            }
+            line.inkLeft = std::min(line.inkLeft, left);
+            line.inkRight = std::max(line.inkRight, right);
+            line.inkTop = std::min(line.inkTop, top);
+            line.inkBottom = std::max(line.inkBottom, bottom);
+        }
+    }
+}
+
+// Whether the line drawn at `origin` leaves every pixel outside `rect` as it was, so clipping
+// it to the rectangle changes nothing. Only where the painter draws in whole device pixels.
+bool inkInside(const QPainter &painter, const LaidOutLine &line, const QPointF &origin, const QRect &rect)
+{
+    if (!line.hasInk)
+        return true;
+    const QTransform transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()) || !painter.device() || painter.device()->devicePixelRatio() != 1)
+        return false;
+    const qreal left = std::floor(origin.x() + line.inkLeft);
+    const qreal right = std::floor(origin.x() + line.inkRight) + 1;
+    const qreal top = std::floor(origin.y() + line.inkTop);
+    const qreal bottom = std::ceil(origin.y() + line.inkBottom);
+    return left >= rect.left() && right <= rect.left() + rect.width() && top >= rect.top() && bottom <= rect.top() + rect.height();
+}
 
 using LineRef = std::shared_ptr<const LaidOutLine>;
 
@@ -69,7 +131,10 @@ LineRef layOut(const QString &text, const QFont &font)
     // Anything past one line means the text was not one line after all: not drawn from here.
     const bool single = first.isValid() && !layout.createLine().isValid();
     layout.endLayout();
-    return single ? LineRef(std::move(line)) : LineRef();
+    if (!single)
+        return {};
+    measureInk(*line);
+    return line;
 }
 
 // The lines laid out, by font and text. A few fonts (a grid's cells and its headers take turns
@@ -156,18 +221,21 @@ void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutL
     else if (flags & Qt::AlignHCenter)
         xoff = (r.width() - line.width) / 2;
     const QRectF bounds(r.x() + xoff, r.y() + yoff, line.width, line.height);
-    const bool clip = !r.contains(bounds);
-    if (clip) {
-        painter.save();
-        painter.setClipRect(r, Qt::IntersectClip);
-    }
     // Each line is placed again by its advance.
     xoff = 0;
     if (flags & Qt::AlignRight)
         xoff = r.width() - line.advance;
     else if (flags & Qt::AlignHCenter)
         xoff = (r.width() - line.advance) / 2;
-    line.layout.lineAt(0).draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+    const QPointF origin(r.x() + xoff, r.y() + yoff);
+    // A clip that changes no pixel is left out: setting one costs more than the glyphs it
+    // would keep in.
+    const bool clip = !r.contains(bounds) && !inkInside(painter, line, origin, rect);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    line.layout.lineAt(0).draw(&painter, origin);
     if (clip)
         painter.restore();
 }

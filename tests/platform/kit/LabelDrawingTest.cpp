@@ -83,6 +83,17 @@ TEST_F(LabelDrawingFixture, Label_DrawsEachLineWhereDrawTextPutsIt)
         {"first line\nsecond\tline", 0, Qt::AlignLeft | Qt::AlignVCenter, 200, 80, 14, {}},
         {"trailing space ", 1, Qt::AlignRight | Qt::AlignVCenter, 200, 30, 14, {}},
         {"WWWWWWWWWWWWWWWWWWWWWWWWWW", 2, Qt::AlignLeft | Qt::AlignVCenter, 100, 56, 17, {}},
+        // Accents, descenders and tall strokes at the edges of their line, and lines cut by a
+        // label lower than they are: what drawText's clip keeps out stays out.
+        {"ÉÅÇ gjpqy |[]{} Ǆ fl", 1, Qt::AlignLeft | Qt::AlignTop, 150, 14, 17, {}},
+        {"ÉÅÇ gjpqy |[]{} Ǆ fl", 2, Qt::AlignRight | Qt::AlignBottom, 90, 30, 19, {0, 0, 1, 0}},
+        {"ÉÅÇ gjpqy |[]{} Ǆ fl", 3, Qt::AlignHCenter | Qt::AlignVCenter, 70, 50, 21, {}},
+        {"hl 0 Wj", 1, Qt::AlignLeft | Qt::AlignVCenter, 200, 9, 17, {}},
+        // Marks stacked over a letter reach above its line, a "j" left of it: drawText cuts
+        // them at the line's edges.
+        {"A\u0301\u0301\u0301\u0301\u0301 x\u0323\u0323\u0323\u0323", 1, Qt::AlignLeft | Qt::AlignVCenter, 200, 60, 17, {}},
+        {"A\u0301\u0301\u0301\u0301 and Å\u0301\u0301\u0301 again", 2, Qt::AlignLeft | Qt::AlignVCenter, 90, 80, 17, {}},
+        {"jjj ʃ", 1, Qt::AlignLeft | Qt::AlignVCenter, 120, 40, 22, {6, 0, 0, 0}},
     };
     const QColor colors[] = {QColor(20, 30, 40), QColor(200, 40, 30, 180)};
     for (const Case &c : cases) {
