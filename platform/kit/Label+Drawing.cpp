@@ -6,6 +6,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Label_p.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -170,6 +171,9 @@ private:
     struct Shelf
     {
         QFont font;
+        // Fonts equal but for the resolution they are sized in (a printer's, an image's) shape
+        // differently.
+        qreal dpi = 0;
         bool used = false;
         quint64 lastUse = 0;
         QHash<QString, LineRef> recent;
@@ -179,9 +183,10 @@ private:
     Shelf &shelfFor(const QFont &font)
     {
         ++m_clock;
+        const qreal dpi = QFontMetricsF(font).fontDpi();
         Shelf *oldest = &m_shelves[0];
         for (Shelf &shelf : m_shelves) {
-            if (shelf.used && shelf.font == font && shelf.font.resolveMask() == font.resolveMask()) {
+            if (shelf.used && shelf.font == font && shelf.font.resolveMask() == font.resolveMask() && shelf.dpi == dpi) {
                 shelf.lastUse = m_clock;
                 return shelf;
             }
@@ -190,6 +195,7 @@ private:
         }
         *oldest = Shelf();
         oldest->font = font;
+        oldest->dpi = dpi;
         oldest->used = true;
         oldest->lastUse = m_clock;
         return *oldest;

@@ -31,33 +31,53 @@ struct LabelDrawingFixture : ::testing::Test
 const QColor kBackground(250, 248, 240);
 
 // The label as the screen shows it, on an opaque background of its own.
-QImage drawn(Label &label)
+QImage drawn(QWidget &label)
 {
     return label.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// The same lines drawn by QPainter::drawText, one rectangle a line, as the label places them.
+// The label's lines drawn by QPainter::drawText, one rectangle a line, placed as the label
+// places them, by a widget of the label's size painting where the label paints.
+class DrawTextLines : public QWidget
+{
+public:
+    DrawTextLines(const Label &label, const QColor &color) : QWidget(label.parentWidget()), m_label(label), m_color(color)
+    {
+        view::setBackgroundColor(this, kBackground);
+        setGeometry(label.geometry());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(m_label.displayedFont());
+        painter.setPen(m_color);
+        const QRect area = rect().marginsRemoved(m_label.textInsets());
+        const QStringList lines = m_label.displayedLines();
+        const int spacing = QFontMetrics(m_label.displayedFont()).lineSpacing();
+        const int total = int(lines.size()) * spacing;
+        int y = area.top();
+        if (m_label.textAlignment() & Qt::AlignVCenter)
+            y += (area.height() - total) / 2;
+        else if (m_label.textAlignment() & Qt::AlignBottom)
+            y += area.height() - total;
+        for (const QString &line : lines) {
+            painter.drawText(QRect(area.left(), y, area.width(), spacing), int(m_label.textAlignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
+            y += spacing;
+        }
+    }
+
+private:
+    const Label &m_label;
+    QColor m_color;
+};
+
 QImage drawnByDrawText(const Label &label, const QColor &color)
 {
-    QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(kBackground);
-    QPainter painter(&image);
-    painter.setFont(label.displayedFont());
-    painter.setPen(color);
-    const QRect area = label.rect().marginsRemoved(label.textInsets());
-    const QStringList lines = label.displayedLines();
-    const int spacing = QFontMetrics(label.displayedFont()).lineSpacing();
-    const int total = int(lines.size()) * spacing;
-    int y = area.top();
-    if (label.textAlignment() & Qt::AlignVCenter)
-        y += (area.height() - total) / 2;
-    else if (label.textAlignment() & Qt::AlignBottom)
-        y += area.height() - total;
-    for (const QString &line : lines) {
-        painter.drawText(QRect(area.left(), y, area.width(), spacing), int(label.textAlignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
-        y += spacing;
-    }
-    return image;
+    DrawTextLines lines(label, color);
+    return drawn(lines);
 }
 
 TEST_F(LabelDrawingFixture, Label_DrawsEachLineWhereDrawTextPutsIt)
