@@ -93,14 +93,21 @@ void FrozenGridViewCell::setSelected(bool selected)
     update();
 }
 
-void FrozenGridViewCell::paintEvent(QPaintEvent *)
+QColor FrozenGridViewCell::groundColour() const
 {
     QColor colour = m_selected && m_selectedColour.isValid() ? m_selectedColour : m_normal;
     if (!colour.isValid())
         colour = m_plain;
     if (!colour.isValid() || colour.alpha() == 0)
-        return;
-    QPainter(this).fillRect(rect(), colour);
+        return {};
+    return colour;
+}
+
+void FrozenGridViewCell::paintEvent(QPaintEvent *)
+{
+    const QColor colour = groundColour();
+    if (colour.isValid())
+        QPainter(this).fillRect(rect(), colour);
 }
 
 // --- Grid ---

@@ -57,6 +57,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The colour the cell's ground is filled with; none (invalid) where it lets what lies under
+    // it show.
+    QColor groundColour() const;
 
 private:
     QString m_reuseIdentifier;

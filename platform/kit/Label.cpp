@@ -1,11 +1,11 @@
 #include "platform/kit/Label.h"
 
 #include "platform/kit/Font.h"
+#include "platform/kit/Label_p.h"
 #include "platform/kit/TextBounds.h"
 
 #include <QEvent>
 #include <QHash>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -58,7 +58,9 @@ qreal textAdvance(const QString &text, const QFont &font, const QFontMetricsF &m
     // A few thousand texts: a screenful of columns many times over.
     if (measured.advances.size() >= 4096)
         measured.advances.clear();
-    const qreal advance = metrics.horizontalAdvance(text);
+    // Measured from the line kept for drawing it: the text a label measures, it draws next.
+    const std::optional<double> laidOut = detail::laidOutAdvance(text, font);
+    const qreal advance = laidOut ? *laidOut : metrics.horizontalAdvance(text);
     measured.advances.insert(text, advance);
     return advance;
 }
@@ -105,7 +107,7 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 
@@ -113,7 +115,7 @@ void Label::setRichText(bool rich)
 {
     m_rich = rich;
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 
@@ -121,7 +123,7 @@ void Label::setNumberOfLines(int lines)
 {
     m_lines = std::max(0, lines);
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 
@@ -144,8 +146,20 @@ void Label::setTextColor(const QColor &color)
 void Label::setTextInsets(const QMargins &insets)
 {
     m_insets = insets;
-    updateGeometry();
+    sizeHintChanged();
     update();
+}
+
+void Label::sizeHintChanged()
+{
+    // Only a layout, or a widget class that reads its children's requests (a scroll area, a
+    // splitter), does anything with one. A plain widget without a layout, as a grid cell's
+    // item view is, would have a request posted and delivered for nothing at every text a
+    // scrolling cell is given.
+    const QWidget *parent = parentWidget();
+    if (!isWindow() && parent && !parent->layout() && parent->metaObject() == &QWidget::staticMetaObject)
+        return;
+    updateGeometry();
 }
 
 void Label::forgetLayout()
@@ -177,7 +191,7 @@ void Label::setBreaksWithinWords(bool breaks)
 {
     m_breaksWithinWords = breaks;
     forgetLayout();
-    updateGeometry();
+    sizeHintChanged();
     update();
 }
 
@@ -339,28 +353,6 @@ int Label::heightForWidth(int width) const
 {
     const int lines = int(linesForWidth(std::max(1, width - m_insets.left() - m_insets.right())).size());
     return std::max(1, lines) * QFontMetrics(font()).lineSpacing() + m_insets.top() + m_insets.bottom();
-}
-
-void Label::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const QFont font = displayedFont();
-    painter.setFont(font);
-    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
-    const QRect area = rect().marginsRemoved(m_insets);
-    const QStringList lines = font == this->font() ? linesForWidth(std::max(1, area.width()))
-                                                   : layoutLines(std::max(1, area.width()), font);
-    const int spacing = QFontMetrics(font).lineSpacing();
-    const int total = int(lines.size()) * spacing;
-    int y = area.top();
-    if (m_alignment & Qt::AlignVCenter)
-        y += (area.height() - total) / 2;
-    else if (m_alignment & Qt::AlignBottom)
-        y += area.height() - total;
-    for (const QString &line : lines) {
-        painter.drawText(QRect(area.left(), y, area.width(), spacing), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
-        y += spacing;
-    }
 }
 
 } // namespace kit

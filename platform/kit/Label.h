@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,11 +60,15 @@ private:
     // The lines for one width, laid out once: layouts ask for the height many times, and the
     // paint for the lines again.
     const QStringList &linesForWidth(int width) const;
+    // Draws one line as QPainter::drawText(rect, flags, line) does (Label+Drawing.cpp).
+    void drawLine(QPainter &painter, const QRect &rect, int flags, const QString &line) const;
     QStringList layoutLines(int width) const;
     QStringList layoutLines(int width, const QFont &font) const;
     bool fitsInLines(int width, const QFont &font) const;
     QFont shrunkToFitLines(int width) const;
     void forgetLayout();
+    // updateGeometry, where anything would hear of it.
+    void sizeHintChanged();
     QString m_text;
     bool m_rich = false;
     int m_lines = 1;

@@ -8,6 +8,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace {
@@ -33,31 +34,56 @@ OLGridCell::OLGridCell(const QString &reuseIdentifier, QWidget *parent) : kit::F
         kit::view::setBackgroundColor(label, Qt::transparent);
         label->hide();
     }
-    m_bottomBorder = new QWidget(this);
-    m_rightBorder = new QWidget(this);
-    m_bottomBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_rightBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_rightBorder->hide();
+    m_separatorColour = SkinManager::defaultManager().colors().cellSeparatorColor();
     placeBorders();
-    // Under the item view, whose clear background lets them show.
-    m_bottomBorder->lower();
-    m_rightBorder->lower();
-    kit::view::setBackgroundColor(m_bottomBorder, SkinManager::defaultManager().colors().cellSeparatorColor());
     setSelectedBackgroundColor(Qt::transparent);
+}
+
+namespace {
+
+// Geometry is in whole points; a hairline is drawn at its fraction by the widget's scale, so a
+// one-point strip at the edge stands for the one-pixel line.
+int lineThickness()
+{
+    return std::max(1, int(std::lround(pixel())));
+}
+
+} // namespace
+
+QRect OLGridCell::bottomBorder() const
+{
+    const int thickness = lineThickness();
+    return QRect(0, height() - thickness, width(), thickness);
+}
+
+QRect OLGridCell::rightBorder() const
+{
+    const int thickness = lineThickness();
+    return QRect(width() - thickness, 0, thickness, height());
 }
 
 void OLGridCell::placeBorders()
 {
-    // Geometry is in whole points; a hairline is drawn at its fraction by the widget's scale,
-    // so a one-point-high strip at the edge stands for the one-pixel line.
-    const double line = pixel();
-    const int thickness = std::max(1, int(std::lround(line)));
-    if (m_bottomBorder)
-        m_bottomBorder->setGeometry(0, height() - thickness, width(), thickness);
-    if (m_rightBorder)
-        m_rightBorder->setGeometry(width() - thickness, 0, thickness, height());
     if (m_itemView)
         m_itemView->setGeometry(rect());
+}
+
+void OLGridCell::paintEvent(QPaintEvent *)
+{
+    // The separators are strips of the cell's own painting, drawn over its ground and under the
+    // item view: a widget apiece would cost a painter and a pass of its own in every frame.
+    const QColor ground = groundColour();
+    const bool separators = m_separatorColour.isValid() && m_separatorColour.alpha() > 0;
+    if (!ground.isValid() && !separators)
+        return;
+    QPainter painter(this);
+    if (ground.isValid())
+        painter.fillRect(rect(), ground);
+    if (!separators)
+        return;
+    if (m_frozen)
+        painter.fillRect(rightBorder(), m_separatorColour);
+    painter.fillRect(bottomBorder(), m_separatorColour);
 }
 
 void OLGridCell::resizeEvent(QResizeEvent *event)
@@ -108,13 +134,9 @@ void OLGridCell::setFrozen(bool frozen)
     configureFrozen(frozen);
 }
 
-void OLGridCell::configureFrozen(bool frozen)
+void OLGridCell::configureFrozen(bool)
 {
-    if (!m_rightBorder)
-        return;
-    kit::view::setBackgroundColor(m_rightBorder, frozen ? SkinManager::defaultManager().colors().cellSeparatorColor()
-                                                        : QColor(Qt::transparent));
-    m_rightBorder->setVisible(frozen);
+    update();
 }
 
 void OLGridCell::showsTriange(bool shows)

@@ -8,7 +8,8 @@
 #include <QPointer>
 
 // The data cell of every frozen-column grid: one item view that renders a cell model, with the
-// grid's one-pixel separators along its bottom and, in a frozen column, its right edge.
+// grid's one-pixel separators along its bottom and, in a frozen column, its right edge, which
+// the cell paints under the item view with its ground.
 class OLGridCell : public kit::FrozenGridViewCell, public CellViewProtocol
 {
 public:
@@ -32,13 +33,15 @@ public:
     void configureFrozen(bool frozen);
     void showsTriange(bool shows);
 
-    QWidget *bottomBorder() const { return m_bottomBorder; }
-    QWidget *rightBorder() const { return m_rightBorder; }
+    // Where the separators are drawn; the right one only in a frozen column.
+    QRect bottomBorder() const;
+    QRect rightBorder() const;
     // How often the item view was rebuilt (for tests and the benchmark's count of draws).
     int rebuildCount() const { return m_rebuilds; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void placeBorders();
@@ -47,7 +50,6 @@ private:
     int m_cellType = SimpleGridType;
     CellViewModelRef m_cellModel;
     bool m_frozen = false;
-    QPointer<QWidget> m_bottomBorder;
-    QPointer<QWidget> m_rightBorder;
+    QColor m_separatorColour;
     int m_rebuilds = 0;
 };

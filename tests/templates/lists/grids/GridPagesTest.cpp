@@ -15,10 +15,14 @@
 #include "templates/base/ZLTemplateDispatch.h"
 
 #include "Model/CoreData/ZLDIColumn.h"
+#include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 
 #include "platform/kit/FrozenGridView.h"
 #include "platform/kit/test/Harness.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,42 @@ TEST_F(GridPagesTest, Dispatch_MakesBothPagesForTheirTypes)
     EXPECT_NE(dynamic_cast<ZLOLGridViewController *>(ZLTemplateDispatch::pageForTemplate(grid).get()), nullptr);
     grid->setType(QStringLiteral("Grid"));
     EXPECT_NE(dynamic_cast<ZLTLGridViewController *>(ZLTemplateDispatch::pageForTemplate(grid).get()), nullptr);
+}
+
+// A data cell's ground with the grid's one-pixel separator along its bottom and, in a frozen
+// column, its right edge, under the text it shows.
+TEST_F(GridPagesTest, DataCells_DrawTheirSeparatorsOverTheirGround)
+{
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    auto simple = ZLOLGridViewController::initWithModelObject(grid);
+    simple->filter();
+    harness.setRootViewController(simple);
+    ASSERT_TRUE(harness.flush());
+    auto *cell = dynamic_cast<OLGridCell *>(simple->gridView()->cellForIndexPath({1, 0, 0}));
+    ASSERT_NE(cell, nullptr);
+    const QColor separator = SkinManager::defaultManager().colors().cellSeparatorColor();
+    auto over = [](const QColor &ground, const QColor &top) {
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(ground);
+        QPainter(&pixel).fillRect(0, 0, 1, 1, top);
+        return pixel.pixel(0, 0);
+    };
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen);
+        cell->setFrozen(frozen);
+        const QColor ground = cell->normalBackgroundColor().isValid() ? cell->normalBackgroundColor() : cell->plainBackgroundColor();
+        ASSERT_TRUE(ground.isValid());
+        const QImage drawn = cell->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(drawn.size(), cell->size());
+        const int bottom = drawn.height() - 1;
+        const int right = drawn.width() - 1;
+        EXPECT_EQ(drawn.pixel(0, 0), over(Qt::transparent, ground)) << "the ground at the top left";
+        EXPECT_EQ(drawn.pixel(0, bottom), over(ground, separator)) << "the bottom separator";
+        EXPECT_EQ(drawn.pixel(right / 2, bottom), over(ground, separator));
+        EXPECT_EQ(drawn.pixel(right, 0), frozen ? over(ground, separator) : over(Qt::transparent, ground)) << "the right edge";
+        EXPECT_EQ(drawn.pixel(right, bottom - 1), frozen ? over(ground, separator) : over(Qt::transparent, ground));
+        EXPECT_EQ(drawn.pixel(0, bottom - 1), over(Qt::transparent, ground)) << "one line only";
+    }
 }
 
 TEST_F(GridPagesTest, FilterBeforeTheViewLoads_ThenBothPagesShowTheirGroups)

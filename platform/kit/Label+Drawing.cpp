@@ -1,0 +1,308 @@
+// How a label draws its lines: each line laid out once for its text and font and kept, then
+// placed in its line's rectangle exactly where QPainter::drawText would put it. The grid's
+// columns show the same values again and again as they scroll, and laying a line out (shaping
+// it) cost as much as drawing it.
+
+#include "platform/kit/Label.h"
+#include "platform/kit/Label_p.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace kit {
+
+namespace {
+
+// One line as drawText lays out a rectangle's text that it does not wrap: a single line as
+// wide as the text, which no rectangle changes. Only where it is drawn depends on the rectangle.
+struct LaidOutLine
+{
+    LaidOutLine(const QString &text, const QFont &font) : layout(text, font) {}
+    QTextLayout layout;
+    // The line's natural width and its height, ascent plus descent, as drawText measures them.
+    qreal width = 0;
+    qreal height = 0;
+    qreal advance = 0;
+    // Where the glyphs' pixels can reach, from the line's origin: left and right (past the
+    // right edge by a pixel, which a glyph drawn at a fraction of a pixel can take), top and
+    // bottom. A glyph's pixels are its box in whole pixels at its pen position, rounded down
+    // across and either way down.
+    qreal inkLeft = 0;
+    qreal inkRight = 0;
+    qreal inkTop = 0;
+    qreal inkBottom = 0;
+    bool hasInk = false;
+};
+
+// The glyphs' reach, from their boxes in whole pixels (those the font engine renders them in).
+void measureInk(LaidOutLine &line)
+{
+    for (const QGlyphRun &run : line.layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QRectF box = font.boundingRect(glyphs[i]);
+            if (box.isEmpty())
+                continue;
+            const qreal left = positions[i].x() + std::floor(box.left());
+            const qreal right = positions[i].x() + std::ceil(box.right());
+            const qreal top = positions[i].y() + std::floor(box.top());
+            const qreal bottom = positions[i].y() + std::ceil(box.bottom());
+            if (!line.hasInk) {
+                line.inkLeft = left;
+                line.inkRight = right;
+                line.inkTop = top;
+                line.inkBottom = bottom;
+                line.hasInk = true;
+                continue;
+            }
+            line.inkLeft = std::min(line.inkLeft, left);
+            line.inkRight = std::max(line.inkRight, right);
+            line.inkTop = std::min(line.inkTop, top);
+            line.inkBottom = std::max(line.inkBottom, bottom);
+        }
+    }
+}
+
+// Whether the line drawn at `origin` leaves every pixel outside `rect` as it was, so clipping
+// it to the rectangle changes nothing. Only where the painter draws in whole device pixels.
+bool inkInside(const QPainter &painter, const LaidOutLine &line, const QPointF &origin, const QRect &rect)
+{
+    if (!line.hasInk)
+        return true;
+    const QTransform transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()) || !painter.device() || painter.device()->devicePixelRatio() != 1)
+        return false;
+    const qreal left = std::floor(origin.x() + line.inkLeft);
+    const qreal right = std::floor(origin.x() + line.inkRight) + 1;
+    const qreal top = std::floor(origin.y() + line.inkTop);
+    const qreal bottom = std::ceil(origin.y() + line.inkBottom);
+    return left >= rect.left() && right <= rect.left() + rect.width() && top >= rect.top() && bottom <= rect.top() + rect.height();
+}
+
+using LineRef = std::shared_ptr<const LaidOutLine>;
+
+// Whether the kept layout draws `text` in `font` as drawText does: text it takes as it is (no
+// line breaks, tabs or returns it would rewrite, no length variants), left to right, in a font
+// with no lines of its own (drawText draws those after the glyphs, line by line).
+bool drawnAsLaidOut(const QString &text, const QFont &font, Qt::LayoutDirection direction, int flags)
+{
+    if (direction != Qt::LeftToRight || (flags & Qt::AlignJustify) || font.underline() || font.overline() || font.strikeOut())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == u'\x9c' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    // A line ending in spaces: drawText counts them in, which the natural width leaves out.
+    return !text.isEmpty() && !text.back().isSpace();
+}
+
+LineRef layOut(const QString &text, const QFont &font)
+{
+    auto line = std::make_shared<LaidOutLine>(text, font);
+    QTextLayout &layout = line->layout;
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid()) {
+        // drawText's width for a text it does not wrap.
+        first.setLineWidth(0x01000000);
+        first.setPosition(QPointF(0, 0));
+        line->height = first.ascent() + first.descent();
+        line->width = std::max<qreal>(0, first.naturalTextWidth());
+        line->advance = first.horizontalAdvance();
+    }
+    // Anything past one line means the text was not one line after all: not drawn from here.
+    const bool single = first.isValid() && !layout.createLine().isValid();
+    layout.endLayout();
+    if (!single)
+        return {};
+    measureInk(*line);
+    return line;
+}
+
+// The lines laid out, by font and text. A few fonts (a grid's cells and its headers take turns
+// every frame) and a few thousand texts in each, the older half given up when one is full.
+// Labels live on the main thread.
+class LaidOutLines
+{
+public:
+    LineRef find(const QString &text, const QFont &font)
+    {
+        Shelf &shelf = shelfFor(font);
+        if (const auto found = shelf.recent.constFind(text); found != shelf.recent.constEnd())
+            return found.value();
+        LineRef line;
+        if (const auto older = shelf.older.constFind(text); older != shelf.older.constEnd())
+            line = older.value();
+        else
+            line = layOut(text, font);
+        if (!line)
+            return line;
+        if (shelf.recent.size() >= kTextsPerShelf) {
+            shelf.older = std::move(shelf.recent);
+            shelf.recent = {};
+        }
+        shelf.recent.insert(text, line);
+        return line;
+    }
+
+private:
+    static constexpr qsizetype kTextsPerShelf = 2048;
+    static constexpr std::size_t kFonts = 6;
+
+    struct Shelf
+    {
+        QFont font;
+        // Fonts equal but for the resolution they are sized in (a printer's, an image's) shape
+        // differently.
+        qreal dpi = 0;
+        bool used = false;
+        quint64 lastUse = 0;
+        QHash<QString, LineRef> recent;
+        QHash<QString, LineRef> older;
+    };
+
+    Shelf &shelfFor(const QFont &font)
+    {
+        ++m_clock;
+        const qreal dpi = QFontMetricsF(font).fontDpi();
+        Shelf *oldest = &m_shelves[0];
+        for (Shelf &shelf : m_shelves) {
+            if (shelf.used && shelf.font == font && shelf.font.resolveMask() == font.resolveMask() && shelf.dpi == dpi) {
+                shelf.lastUse = m_clock;
+                return shelf;
+            }
+            if (!shelf.used || (oldest->used && shelf.lastUse < oldest->lastUse))
+                oldest = &shelf;
+        }
+        *oldest = Shelf();
+        oldest->font = font;
+        oldest->dpi = dpi;
+        oldest->used = true;
+        oldest->lastUse = m_clock;
+        return *oldest;
+    }
+
+    std::array<Shelf, kFonts> m_shelves;
+    quint64 m_clock = 0;
+};
+
+LaidOutLines &laidOutLines()
+{
+    static LaidOutLines lines;
+    return lines;
+}
+
+// drawText(rect, flags, text) for a text drawnAsLaidOut: the same placement of the same line,
+// clipped to the rectangle when it does not fit inside it, as drawText clips.
+void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutLine &line)
+{
+    const QRectF r(rect);
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = r.height() - line.height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (r.height() - line.height) / 2;
+    qreal xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - line.width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - line.width) / 2;
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, line.width, line.height);
+    // Each line is placed again by its advance.
+    xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - line.advance;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - line.advance) / 2;
+    const QPointF origin(r.x() + xoff, r.y() + yoff);
+    // A clip that changes no pixel is left out: setting one costs more than the glyphs it
+    // would keep in.
+    const bool clip = !r.contains(bounds) && !inkInside(painter, line, origin, rect);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    line.layout.lineAt(0).draw(&painter, origin);
+    if (clip)
+        painter.restore();
+}
+
+} // namespace
+
+namespace detail {
+
+std::optional<double> laidOutAdvance(const QString &text, const QFont &font)
+{
+    if (!drawnAsLaidOut(text, font, Qt::LeftToRight, 0))
+        return std::nullopt;
+    // Text the line measures as the metrics do: left-to-right scripts and common punctuation,
+    // where the line's direction changes nothing in how the text is shaped.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0590 && !(u >= 0x2010 && u <= 0x2027))
+            return std::nullopt;
+    }
+    if (const LineRef line = laidOutLines().find(text, font))
+        return line->advance;
+    return std::nullopt;
+}
+
+} // namespace detail
+
+void Label::drawLine(QPainter &painter, const QRect &rect, int flags, const QString &line) const
+{
+    if (line.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    // The painter's font is the label's resolved for this device: the one drawText lays out in.
+    const QFont font = painter.font();
+    if (drawnAsLaidOut(line, font, painter.layoutDirection(), flags)) {
+        if (const LineRef laidOut = laidOutLines().find(line, font)) {
+            drawLaidOut(painter, rect, flags, *laidOut);
+            return;
+        }
+    }
+    painter.drawText(rect, flags, line);
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QFont font = displayedFont();
+    painter.setFont(font);
+    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    const QRect area = rect().marginsRemoved(m_insets);
+    const QStringList lines = font == this->font() ? linesForWidth(std::max(1, area.width()))
+                                                   : layoutLines(std::max(1, area.width()), font);
+    const int spacing = QFontMetrics(font).lineSpacing();
+    const int total = int(lines.size()) * spacing;
+    int y = area.top();
+    if (m_alignment & Qt::AlignVCenter)
+        y += (area.height() - total) / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        y += area.height() - total;
+    for (const QString &line : lines) {
+        drawLine(painter, QRect(area.left(), y, area.width(), spacing), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
+        y += spacing;
+    }
+}
+
+} // namespace kit
