@@ -512,11 +512,10 @@ void TemplatesViewController::launchActionViewControllerWithAction(const platfor
         return;
     kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
     const bool direct = action->fullParametersArray().isEmpty() || action->parametersArray().isEmpty();
-    // Only a synchronous write-back holds the user without a cancel button: while the form's data
-    // is fetched the wait screen can always be cancelled, or a slow publisher would freeze the
-    // report until the time-out.
+    // A synchronous action holds the user without a cancel button from the start, while its
+    // form's data is fetched as well as while it is written back.
     if (wait) {
-        wait->setIsCancelable(!direct || action->waitMode().toLower() != QLatin1String("sync"));
+        wait->setIsCancelable(action->waitMode().toLower() != QLatin1String("sync"));
         wait->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
     }
     std::weak_ptr<TemplatesViewController> weak = weakSelf();

@@ -37,13 +37,16 @@
 #include "platform/privacy/Privacy.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/AnimationClock.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/test/Harness.h"
+#include "platform/kit/View.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -523,6 +526,51 @@ TEST_F(ActionSubmitTest, MissingToken_SignInComesBeforeTheLocationCheck_AndTheSe
         harness->triggerAlertAction(QStringLiteral("OK"));
         harness->flush();
     }
+}
+
+// Without a stored token Submit shows the Salesforce sign-in over the whole form: it starts
+// transparent, fades in over 0.3 s and follows the form's size.
+TEST_F(ActionSubmitTest, MissingToken_SignInFadesInOverTheWholeForm_AndFollowsItsSize)
+{
+    const Ref<ZLAction> action = sampleAction(QStringLiteral("A_PRM_LOG_VISIT"));
+    if (action->template_()->tab()->report()->externalCredentialsCount() == 0)
+        requireSalesforce(action);
+    showFilled();
+    ASSERT_TRUE(form->needsExternalCredentials());
+    QPointer<QWidget> popUp;
+    std::function<void(int)> answer;
+    form->setSignInPopUpMaker([&](std::function<void(int)> completion) {
+        answer = std::move(completion);
+        popUp = new QWidget;
+        popUp->setObjectName(QStringLiteral("signInStandIn"));
+        return popUp.data();
+    });
+    kit::AnimationClock &clock = kit::AnimationClock::shared();
+    const kit::AnimationClock::Mode mode = clock.mode();
+    clock.setMode(kit::AnimationClock::Mode::Stepped);
+    form->submitButtonPressed();
+    ASSERT_TRUE(popUp) << "the sign-in is shown";
+    QWidget *shownOver = navigation->view();
+    EXPECT_EQ(popUp->parentWidget(), shownOver);
+    EXPECT_EQ(popUp->geometry(), shownOver->rect());
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.01) << "it starts transparent";
+    harness->advance(0.15);
+    EXPECT_GT(kit::view::presentationAlpha(popUp), 0.05);
+    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.95);
+    harness->advance(0.2);
+    harness->flush();
+    EXPECT_DOUBLE_EQ(kit::view::alpha(popUp), 1.0) << "faded in over 0.3 s";
+    clock.setMode(mode);
+    shownOver->resize(shownOver->width() - 40, shownOver->height() - 30);
+    EXPECT_EQ(popUp->geometry(), shownOver->rect()) << "it follows the form's size";
+    ASSERT_TRUE(answer);
+    delete popUp.data();
+    answer(3);
+    harness->flush();
+    EXPECT_EQ(harness->alertMessage(), QStringLiteral("Authentication failed."));
+    harness->triggerAlertAction(QStringLiteral("OK"));
+    harness->flush();
 }
 
 TEST_F(ActionSubmitTest, TokenRenewal_EachStatusEndsOnce)

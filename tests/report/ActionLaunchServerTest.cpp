@@ -146,7 +146,7 @@ const LaunchCase kLaunchCases[] = {
         {"no parameters, background", Kind::NoParameters, "Background", true, true},
         {"hidden only, sync in any case", Kind::HiddenOnly, "sYNC", true, false},
         {"hidden only, no wait mode", Kind::HiddenOnly, "", true, true},
-        {"visible, sync", Kind::Visible, "Sync", false, true},
+        {"visible, sync in any case", Kind::Visible, "syNC", false, false},
         {"visible, background", Kind::Visible, "Background", false, true},
 };
 
@@ -154,7 +154,7 @@ class ActionLaunchDecisionTest : public ActionLaunchServerTest, public ::testing
 {
 };
 
-TEST_P(ActionLaunchDecisionTest, DecidesByVisibleParameters_AndOnlyASyncWriteBackCannotBeCancelled)
+TEST_P(ActionLaunchDecisionTest, DecidesByVisibleParameters_AndOnlyASyncActionCannotBeCancelled)
 {
     const LaunchCase &c = GetParam();
     {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ActionLaunchDecisionTest, ::testing::ValuesIn(kL
 
 TEST_F(ActionLaunchServerTest, Launch_UserCancelWhileTheFormsDataLoads_ClosesTheWaitScreenWithoutAlert)
 {
-    const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), Kind::Visible, QStringLiteral("Sync"));
+    const Ref<ZLAction> action = openWithAction(QStringLiteral("A_COMPLETE"), Kind::Visible, QStringLiteral("Background"));
     ASSERT_TRUE(publisher.injectFault({{"purpose", 3}, {"fault", "hold"}}));
     screen->launchActionViewControllerWithAction(action, {});
     ASSERT_EQ(publisher.waitForHeld(1), 1);

@@ -29,12 +29,14 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/View.h"
 #include "platform/mail/MailComposer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetError.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QPointer>
 #include <QWidget>
 
 using platform::store::Ref;
@@ -402,7 +404,8 @@ void ActionViewController::showSalesForcePopupWithCompletion(std::function<void(
     if (host == this && navigationController())
         host = navigationController();
     platform::Error unavailable;
-    QWidget *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(answer, &unavailable);
+    QWidget *popup = m_signInPopUpMaker ? m_signInPopUpMaker(answer)
+                                        : SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(answer, &unavailable);
     if (!popup) {
         if (unavailable)
             SFHandler::alertUnavailable(host, unavailable, [answer] { answer(3); });
@@ -410,13 +413,19 @@ void ActionViewController::showSalesForcePopupWithCompletion(std::function<void(
             answer(3);
         return;
     }
+    // Over the whole form, following its size, faded in.
     QWidget *over = host->view();
     popup->setParent(over);
     popup->setGeometry(over->rect());
-    popup->setWindowOpacity(0);
+    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+    kit::view::setAlpha(popup, 0);
     popup->show();
     popup->raise();
-    popup->setWindowOpacity(1);
+    QPointer<QWidget> shown = popup;
+    kit::animate(SignInFadeDuration, [shown] {
+        if (shown)
+            kit::view::setAlpha(shown, 1.0);
+    });
 }
 
 void ActionViewController::refreshSFToken(std::function<void(bool)> completion)

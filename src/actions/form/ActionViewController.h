@@ -176,6 +176,12 @@ public:
     void refreshSFToken(std::function<void(bool)> completion);
     bool isSubmitEnabled() const;
 
+    // The Salesforce sign-in pop-up fades in over this many seconds.
+    static constexpr double SignInFadeDuration = 0.3;
+    // Who makes the sign-in pop-up (the Salesforce module unless replaced); it answers with the
+    // sign-in's status (1 signed in, 2 failed, 3 cancelled).
+    using SignInPopUpMaker = std::function<QWidget *(std::function<void(int status)> completion)>;
+    void setSignInPopUpMaker(SignInPopUpMaker maker) { m_signInPopUpMaker = std::move(maker); }
     // How the sign-in and the token renewal are reached; tests put stand-ins here.
     using SignInStarter = std::function<void(ActionViewController &form, std::function<void(int status)> done)>;
     using TokenRenewal = std::function<void(std::function<void(int status, const QString &message)> done)>;
@@ -283,4 +289,5 @@ private:
     // the button on meanwhile.
     bool m_submitting = false;
     ListRequester m_listRequester;
+    SignInPopUpMaker m_signInPopUpMaker;
 };
