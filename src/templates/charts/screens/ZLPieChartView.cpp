@@ -1,6 +1,9 @@
 #include "templates/charts/screens/ZLPieChartView.h"
 
+#include "platform/kit/AnimationClock.h"
+
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -73,8 +76,38 @@ ZLPieChartView::ZLPieChartView(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+ZLPieChartView::~ZLPieChartView()
+{
+    stopTurn();
+}
+
+bool ZLPieChartView::isAnimatingSelection() const
+{
+    return m_turn && m_turn->state() != kit::Animation::State::Finished;
+}
+
+void ZLPieChartView::stopTurn()
+{
+    ++m_turnGeneration;
+    m_previous.reset();
+    m_turnProgress = 1;
+    if (kit::Ref<kit::Animation> running = std::exchange(m_turn, nullptr);
+        running && running->state() != kit::Animation::State::Finished)
+        running->stop(false);
+}
+
+double ZLPieChartView::drawnOut(int index) const
+{
+    if (m_selected == index)
+        return m_turnProgress;
+    if (m_previous == index)
+        return 1 - m_turnProgress;
+    return 0;
+}
+
 void ZLPieChartView::setDataPoints(const QList<DataPoint> &points)
 {
+    stopTurn();
     m_points = points;
     m_hasSeries = true;
     m_selected.reset();
@@ -91,12 +124,14 @@ void ZLPieChartView::setPalette(const QList<QColor> &colors)
 void ZLPieChartView::setSelectionAngle(double radians)
 {
     m_selectionAngle = radians;
+    stopTurn();
     turnToSelection();
     update();
 }
 
 void ZLPieChartView::removeAllSeries()
 {
+    stopTurn();
     m_points.clear();
     m_colors.clear();
     m_hasSeries = false;
@@ -123,8 +158,43 @@ void ZLPieChartView::selectDataPoint(int index)
 {
     if (!m_hasSeries || index < 0 || index >= m_points.size())
         return;
+    const std::optional<int> previous = m_selected;
+    const double from = m_startAngle;
+    stopTurn();
     m_selected = index;
     turnToSelection();
+    const double to = m_startAngle;
+    // The short way round.
+    double delta = std::remainder(to - from, 360.0);
+    if (delta <= -180)
+        delta += 360;
+    const bool changes = previous != index || std::abs(delta) > 1e-9;
+    if (m_animationsEnabled && m_animationDuration > 0 && changes && std::isfinite(delta)) {
+        m_previous = previous == index ? std::nullopt : previous;
+        m_turnProgress = 0;
+        m_startAngle = from;
+        const quint64 generation = m_turnGeneration;
+        QPointer<ZLPieChartView> self(this);
+        m_turn = std::make_shared<kit::Animation>(
+            m_animationDuration, 0.0, kit::TimingCurve::easeInOut(),
+            [self, generation, from, delta](double progress) {
+                if (!self || self->m_turnGeneration != generation)
+                    return;
+                self->m_startAngle = from + delta * progress;
+                self->m_turnProgress = progress;
+                self->update();
+            },
+            [self, generation, to](bool) {
+                // A later selection or new slices took over: the end is no longer this turn's.
+                if (!self || self->m_turnGeneration != generation)
+                    return;
+                self->m_startAngle = to;
+                self->m_turnProgress = 1;
+                self->m_previous.reset();
+                self->update();
+            });
+        kit::AnimationClock::shared().add(m_turn);
+    }
     update();
     if (onPointSelected)
         onPointSelected(index);
@@ -177,8 +247,7 @@ void ZLPieChartView::paintEvent(QPaintEvent *)
         const double span = value / total * 360.0;
         if (span <= 0)
             continue;
-        const bool selected = m_selected == i;
-        const double radius = selected ? outer * m_expandFactor : outer;
+        const double radius = outer * (1 + (m_expandFactor - 1) * drawnOut(i));
         const double inner = outer * m_innerRadius;
         // QPainter's angles run counter-clockwise from 3 o'clock.
         const double from = 90.0 - begin;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/Ref.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -7,6 +9,10 @@
 
 #include <functional>
 #include <optional>
+
+namespace kit {
+class Animation;
+}
 
 // Where slices sit on a donut. Angles of the pie's settings are radians from 3 o'clock, growing
 // clockwise on screen; the drawing works in degrees clockwise from 12 o'clock.
@@ -26,7 +32,9 @@ std::optional<int> sliceAtAngle(const QList<double> &values, double startAngle, 
 
 // A donut of named values in a palette of solid fills, with one selected slice at most: the
 // selected slice is drawn out by the expand factor and turned so its middle sits at the selection
-// angle. A tap on a slice selects it and reports it; selecting from code reports it too.
+// angle. A tap on a slice selects it and reports it; selecting from code reports it too. With
+// animations on, a new selection turns the donut and draws the slice out over the animation's
+// duration; otherwise it stands at once.
 class ZLPieChartView : public QWidget
 {
 public:
@@ -37,6 +45,14 @@ public:
     };
 
     explicit ZLPieChartView(QWidget *parent = nullptr);
+    ~ZLPieChartView() override;
+
+    void setAnimationsEnabled(bool enabled) { m_animationsEnabled = enabled; }
+    bool animationsEnabled() const { return m_animationsEnabled; }
+    // In seconds.
+    void setAnimationDuration(double seconds) { m_animationDuration = seconds; }
+    double animationDuration() const { return m_animationDuration; }
+    bool isAnimatingSelection() const;
 
     void setDataPoints(const QList<DataPoint> &points);
     const QList<DataPoint> &dataPoints() const { return m_points; }
@@ -58,7 +74,7 @@ public:
     // then reports it; a slice already selected stays selected.
     void selectDataPoint(int index);
     std::optional<int> selectedIndex() const { return m_selected; }
-    // Degrees clockwise from 12 o'clock where the first slice begins.
+    // Degrees clockwise from 12 o'clock where the first slice begins, as drawn now.
     double startAngle() const { return m_startAngle; }
 
     std::function<void(int index)> onPointSelected;
@@ -74,6 +90,10 @@ private:
     QList<double> shares() const;
     double outerRadius() const;
     void turnToSelection();
+    // Ends a turn under way where it stands.
+    void stopTurn();
+    // How far slice `index` is drawn out: 1 for the whole expand factor, 0 for none.
+    double drawnOut(int index) const;
 
     QList<DataPoint> m_points;
     QList<QColor> m_colors;
@@ -83,4 +103,11 @@ private:
     double m_startAngle = 0;
     bool m_hasSeries = false;
     std::optional<int> m_selected;
+    bool m_animationsEnabled = false;
+    double m_animationDuration = 0.3;
+    kit::Ref<kit::Animation> m_turn;
+    quint64 m_turnGeneration = 0;
+    // While a turn runs: the slice going back in, and how far the turn has come.
+    std::optional<int> m_previous;
+    double m_turnProgress = 1;
 };

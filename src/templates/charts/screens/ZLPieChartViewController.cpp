@@ -169,6 +169,8 @@ void ZLPieChartViewController::configureChart()
     };
     if (!m_meassuresArray.isEmpty())
         m_selectedMeasure = m_meassuresArray.first();
+    c->setAnimationsEnabled(true);
+    c->setAnimationDuration(AnimationDuration);
     if (m_graphContainerView)
         c->setGeometry(m_graphContainerView->rect());
 }
@@ -262,8 +264,11 @@ void ZLPieChartViewController::drawChartMeasure(const Ref<ZLChartMeasure> &)
     c->setPalette(m_slicesColorsArray);
     if (m_legendCollView)
         m_legendCollView->reloadData();
+    // A draw's own selection stands at once; the user's turn the donut.
+    c->setAnimationsEnabled(false);
     if (!m_slicesKeysArray.isEmpty())
         c->selectDataPoint(int(m_selectedSliceIdx));
+    c->setAnimationsEnabled(true);
 }
 
 void ZLPieChartViewController::nullifyAll()

@@ -50,6 +50,8 @@ public:
     static constexpr int LongValueLength = 20;
     static constexpr double InnerRadius = 0.65;
     static constexpr double ExpandFactor = 1.1;
+    // Seconds a selected slice takes to turn into place.
+    static constexpr double AnimationDuration = 0.3;
 
     using Rows = QList<platform::store::Ref<ZLDIRow>>;
     using Measures = QList<platform::store::Ref<ZLChartMeasure>>;

@@ -468,6 +468,54 @@ TEST_F(PieChartScreenTest, TheSelectedSliceTurnsToTheTopOrTheLeft)
     EXPECT_EQ(name(), QStringLiteral("   A   "));
 }
 
+TEST_F(PieChartScreenTest, ATappedSliceTurnsToTheTopIn03SecondsWhileADrawSelectsAtOnce)
+{
+    measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
+    categoryRows({"A", "B", "C", "D"}, {1, 1, 1, 1});
+    harness = std::make_unique<kit::test::Harness>(kit::DeviceProfile::phone(), kit::Orientation::Portrait,
+                                                   kit::AnimationClock::Mode::Stepped);
+    makePie();
+    harness->setRootViewController(pie);
+    harness->flush();
+    ZLPieChartView *donut = pie->chart();
+    // The draw's own selection stands at once: quarter A centred at 12 o'clock.
+    EXPECT_NEAR(donut->startAngle(), 315, 1e-6);
+
+    // A click on quarter B turns it to the top over 0.3 s.
+    const QPointF centre = QRectF(donut->rect()).center();
+    const double radius = std::min(donut->width(), donut->height()) / 2.0 / 1.1 * 0.8;
+    bool clicked = false;
+    for (int angle = 0; angle < 360 && !clicked; angle += 10) {
+        const QPointF at = centre + QPointF(radius * std::sin(angle * Pi / 180), -radius * std::cos(angle * Pi / 180));
+        if (donut->sliceAt(at) != 1)
+            continue;
+        QMouseEvent press(QEvent::MouseButtonPress, at, donut->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, donut->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(donut, &press);
+        QCoreApplication::sendEvent(donut, &release);
+        clicked = true;
+    }
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(pie->selectedSliceIdx(), 1);
+    EXPECT_EQ(name(), QStringLiteral("   B   "));
+    EXPECT_NEAR(donut->startAngle(), 315, 1e-6);
+    kit::AnimationClock::shared().advance(0.15);
+    EXPECT_GT(donut->startAngle(), 225 + 1);
+    EXPECT_LT(donut->startAngle(), 315 - 1);
+    kit::AnimationClock::shared().advance(0.2);
+    EXPECT_NEAR(donut->startAngle(), 225, 1e-6);
+
+    // A new draw (the same slice kept) puts it in place without turning.
+    pie->filter();
+    EXPECT_EQ(donut->selectedIndex(), 1);
+    EXPECT_NEAR(donut->startAngle(), 225, 1e-6);
+    // A legend tap turns the donut the same way.
+    pie->legendCollectionViewDidSelectIndex(pie->legendCollView(), 0);
+    EXPECT_NEAR(donut->startAngle(), 225, 1e-6);
+    kit::AnimationClock::shared().advance(0.35);
+    EXPECT_NEAR(donut->startAngle(), 315, 1e-6);
+}
+
 TEST_F(PieChartScreenTest, AValueOfTwentyUnitsOpensInFullNineteenDoNot)
 {
     measure(QStringLiteral("M1"), QStringLiteral("Column"), 1, QStringLiteral("V"));
