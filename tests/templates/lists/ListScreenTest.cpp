@@ -277,6 +277,25 @@ TEST_F(ListCustomers, TwoSectionsShowHeadersWithTheirKeys)
     EXPECT_EQ(header->headerLabel()->textFormat(), Qt::PlainText);
 }
 
+TEST_F(ListScreenTest, EverySectionEndsInATenthOfAPointFooter)
+{
+    // Ten sections of one card each: their ten footers of 0.1 points add up to one point.
+    column(QStringLiteral("C1"), 1, true);
+    grid->setSectionSourceColumnID(QStringLiteral("C1"));
+    for (int i = 0; i < 11; ++i)
+        row(i + 1, {{QStringLiteral("C1"), QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    show(kit::DeviceProfile::phone());
+    kit::TableView *table = list->listTableView();
+    ASSERT_EQ(table->numberOfSections(), 11);
+    int above = table->rectForHeaderInSection(0).top();
+    for (int s = 0; s < 10; ++s) {
+        above += table->rectForHeaderInSection(s).height();
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+            above += table->rectForRowAtIndexPath({s, r}).height();
+    }
+    EXPECT_EQ(table->rectForHeaderInSection(10).top(), above + 1);
+}
+
 TEST_F(ListCustomers, SingleColumnCards_ConfigureByActions)
 {
     // One primary column: a single card row, or a first row followed by the action bar.

@@ -8,7 +8,11 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
+#include <QPainter>
 #include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +24,54 @@ double pixel()
 }
 
 } // namespace
+
+GridSeparatorView::GridSeparatorView(Edge edge, QWidget *cell) : QWidget(cell), m_edge(edge), m_thickness(pixel())
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    place();
+}
+
+void GridSeparatorView::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+QRectF GridSeparatorView::lineFrame() const
+{
+    const QWidget *cell = parentWidget();
+    const double w = cell ? cell->width() : width();
+    const double h = cell ? cell->height() : height();
+    if (m_edge == Edge::Bottom)
+        return QRectF(0, h - m_thickness, w, m_thickness);
+    return QRectF(w - m_thickness, 0, m_thickness, h);
+}
+
+void GridSeparatorView::place()
+{
+    const QRectF line = lineFrame();
+    // The whole points that hold the line.
+    const QRect strip = QRectF(std::floor(line.left()), std::floor(line.top()),
+                               std::ceil(line.right()) - std::floor(line.left()),
+                               std::ceil(line.bottom()) - std::floor(line.top()))
+                            .toRect();
+    if (geometry() != strip)
+        setGeometry(strip);
+}
+
+void GridSeparatorView::paintEvent(QPaintEvent *)
+{
+    if (m_color.alpha() == 0)
+        return;
+    // Never thinner than one pixel of what it is drawn on: a grab at scale 1 still shows the
+    // line that a 2x screen draws in one device pixel.
+    const double thickness = std::max(m_thickness, 1.0 / std::max(1.0, devicePixelRatioF()));
+    QPainter painter(this);
+    if (m_edge == Edge::Bottom)
+        painter.fillRect(QRectF(0, height() - thickness, width(), thickness), m_color);
+    else
+        painter.fillRect(QRectF(width() - thickness, 0, thickness, height()), m_color);
+}
 
 OLGridCell::OLGridCell(const QString &reuseIdentifier, QWidget *parent) : kit::FrozenGridViewCell(reuseIdentifier, parent)
 {
@@ -33,29 +85,22 @@ OLGridCell::OLGridCell(const QString &reuseIdentifier, QWidget *parent) : kit::F
         kit::view::setBackgroundColor(label, Qt::transparent);
         label->hide();
     }
-    m_bottomBorder = new QWidget(this);
-    m_rightBorder = new QWidget(this);
-    m_bottomBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_rightBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_bottomBorder = new GridSeparatorView(GridSeparatorView::Edge::Bottom, this);
+    m_rightBorder = new GridSeparatorView(GridSeparatorView::Edge::Right, this);
     m_rightBorder->hide();
-    placeBorders();
     // Under the item view, whose clear background lets them show.
     m_bottomBorder->lower();
     m_rightBorder->lower();
-    kit::view::setBackgroundColor(m_bottomBorder, SkinManager::defaultManager().colors().cellSeparatorColor());
+    m_bottomBorder->setColor(SkinManager::defaultManager().colors().cellSeparatorColor());
     setSelectedBackgroundColor(Qt::transparent);
 }
 
 void OLGridCell::placeBorders()
 {
-    // Geometry is in whole points; a hairline is drawn at its fraction by the widget's scale,
-    // so a one-point-high strip at the edge stands for the one-pixel line.
-    const double line = pixel();
-    const int thickness = std::max(1, int(std::lround(line)));
     if (m_bottomBorder)
-        m_bottomBorder->setGeometry(0, height() - thickness, width(), thickness);
+        m_bottomBorder->place();
     if (m_rightBorder)
-        m_rightBorder->setGeometry(width() - thickness, 0, thickness, height());
+        m_rightBorder->place();
     if (m_itemView)
         m_itemView->setGeometry(rect());
 }
@@ -112,8 +157,7 @@ void OLGridCell::configureFrozen(bool frozen)
 {
     if (!m_rightBorder)
         return;
-    kit::view::setBackgroundColor(m_rightBorder, frozen ? SkinManager::defaultManager().colors().cellSeparatorColor()
-                                                        : QColor(Qt::transparent));
+    m_rightBorder->setColor(frozen ? SkinManager::defaultManager().colors().cellSeparatorColor() : QColor(Qt::transparent));
     m_rightBorder->setVisible(frozen);
 }
 

@@ -5,7 +5,39 @@
 
 #include "platform/kit/FrozenGridView.h"
 
+#include <QColor>
 #include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+// A one-pixel separator line along the bottom or the right edge of its cell. The widget covers
+// the whole points at that edge; the line itself is one pixel of the main screen thick, at its
+// fraction of a point, inside the cell.
+class GridSeparatorView : public QWidget
+{
+public:
+    enum class Edge { Bottom, Right };
+
+    GridSeparatorView(Edge edge, QWidget *cell);
+
+    Edge edge() const { return m_edge; }
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    // The line's thickness in points: 1 divided by the main screen's scale.
+    double thickness() const { return m_thickness; }
+    // The line's frame in its cell, at fractions of a point.
+    QRectF lineFrame() const;
+    // Follows the cell's size, keeping its distance to the edge.
+    void place();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Edge m_edge;
+    QColor m_color = Qt::transparent;
+    double m_thickness = 1;
+};
 
 // The data cell of every frozen-column grid: one item view that renders a cell model, with the
 // grid's one-pixel separators along its bottom and, in a frozen column, its right edge.
@@ -32,8 +64,8 @@ public:
     void configureFrozen(bool frozen);
     void showsTriange(bool shows);
 
-    QWidget *bottomBorder() const { return m_bottomBorder; }
-    QWidget *rightBorder() const { return m_rightBorder; }
+    GridSeparatorView *bottomBorder() const { return m_bottomBorder; }
+    GridSeparatorView *rightBorder() const { return m_rightBorder; }
     // How often the item view was rebuilt (for tests and the benchmark's count of draws).
     int rebuildCount() const { return m_rebuilds; }
 
@@ -47,7 +79,7 @@ private:
     int m_cellType = SimpleGridType;
     CellViewModelRef m_cellModel;
     bool m_frozen = false;
-    QPointer<QWidget> m_bottomBorder;
-    QPointer<QWidget> m_rightBorder;
+    QPointer<GridSeparatorView> m_bottomBorder;
+    QPointer<GridSeparatorView> m_rightBorder;
     int m_rebuilds = 0;
 };
