@@ -296,6 +296,26 @@ TEST_F(ListScreenTest, EverySectionEndsInATenthOfAPointFooter)
     EXPECT_EQ(table->rectForHeaderInSection(10).top(), above + 1);
 }
 
+TEST_F(ListScreenTest, TextValueRowsTakeTheHeightTheirCellWants)
+{
+    // Between the fixed spacer rows, a text row is as tall as its value needs.
+    column(QStringLiteral("C1"), 1, true);
+    row(1, {{QStringLiteral("C1"), QStringLiteral("Short")}});
+    row(2, {{QStringLiteral("C1"), QStringLiteral("A long note about the customer that runs over several lines of the "
+                                                  "row, so that its cell needs more room than a short value does")}});
+    show(kit::DeviceProfile::phone());
+    kit::TableView *table = list->listTableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 5) << "spacer, value, spacer, value, closing spacer";
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).height(), ZLListViewController::SpacerHeight);
+    kit::TableViewCell *shortCell = table->cellForRowAtIndexPath({0, 1});
+    kit::TableViewCell *longCell = table->cellForRowAtIndexPath({0, 3});
+    ASSERT_TRUE(shortCell && longCell);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).height(), shortCell->heightForWidth(table->width()));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 3}).height(), longCell->heightForWidth(table->width()));
+    EXPECT_GT(table->rectForRowAtIndexPath({0, 3}).height(), table->rectForRowAtIndexPath({0, 1}).height());
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).height(), ZLListViewController::SpacerHeight);
+}
+
 TEST_F(ListCustomers, SingleColumnCards_ConfigureByActions)
 {
     // One primary column: a single card row, or a first row followed by the action bar.
