@@ -155,19 +155,17 @@ void TableView::buildSection(int index, Section &section)
     }
     section.uniformHeight = -1;
     section.rowTops.resize(size_t(section.rows) + 1);
-    // Without per-row heights every row sizes itself; with them, a row whose height is
-    // AutomaticDimension does, between rows of fixed height that are never measured.
-    if (!perRow)
-        section.measured.assign(size_t(section.rows), 0);
+    // A row whose delegate height is AutomaticDimension (or that has none) sizes itself once
+    // shown; a row of fixed height keeps it and is never measured, whatever its neighbours are.
     int top = 0;
     for (int row = 0; row < section.rows; ++row) {
         section.rowTops[size_t(row)] = top;
-        int height = perRow ? delegate->heightForRowAtIndexPath(this, IndexPath{index, row}) : -1;
-        if (perRow && height >= 0) {
+        int height = delegate ? delegate->heightForRowAtIndexPath(this, IndexPath{index, row}) : -1;
+        if (height >= 0) {
             if (!section.measured.empty())
                 section.measured[size_t(row)] = tableview::FixedRowHeight;
         } else {
-            if (perRow && section.measured.empty()) {
+            if (section.measured.empty()) {
                 // The rows before this one all had fixed heights.
                 section.measured.assign(size_t(section.rows), 0);
                 std::fill_n(section.measured.begin(), row, tableview::FixedRowHeight);
