@@ -197,17 +197,24 @@ void TableView::buildSection(int index, Section &section)
     }
     section.uniformHeight = -1;
     section.rowTops.resize(size_t(section.rows) + 1);
-    const bool automatic = !perRow;
-    if (automatic)
-        section.measured.assign(size_t(section.rows), 0);
+    // A row whose delegate height is AutomaticDimension (or that has none) sizes itself once
+    // shown; a row of fixed height keeps it and is never measured, whatever its neighbours are.
     int top = 0;
     for (int row = 0; row < section.rows; ++row) {
         section.rowTops[size_t(row)] = top;
-        int height = -1;
-        if (perRow)
-            height = delegate->heightForRowAtIndexPath(this, IndexPath{index, row});
-        else if (delegate)
-            height = delegate->estimatedHeightForRowAtIndexPath(this, IndexPath{index, row});
+        int height = delegate ? delegate->heightForRowAtIndexPath(this, IndexPath{index, row}) : -1;
+        if (height >= 0) {
+            if (!section.measured.empty())
+                section.measured[size_t(row)] = tableview::FixedRowHeight;
+        } else {
+            if (section.measured.empty()) {
+                // The rows before this one all had fixed heights.
+                section.measured.assign(size_t(section.rows), 0);
+                std::fill_n(section.measured.begin(), row, tableview::FixedRowHeight);
+            }
+            if (delegate)
+                height = delegate->estimatedHeightForRowAtIndexPath(this, IndexPath{index, row});
+        }
         if (height < 0)
             height = m_estimatedRowHeight > 0 ? m_estimatedRowHeight : 44;
         top += height;
@@ -363,9 +370,9 @@ TableViewCell *TableView::makeCell(const IndexPath &indexPath)
 bool TableView::measure(const IndexPath &p, TableViewCell *cell)
 {
     Section &s = m_sections[size_t(p.section)];
-    if (s.uniformHeight >= 0 || s.measured.empty() || s.measured[size_t(p.row)])
+    if (s.uniformHeight >= 0 || s.measured.empty() || s.measured[size_t(p.row)] != tableview::UnmeasuredRow)
         return false;
-    s.measured[size_t(p.row)] = 1;
+    s.measured[size_t(p.row)] = tableview::MeasuredRow;
     const int wanted = std::max(1, cell->heightForWidth(width()));
     const int current = s.rowTops[size_t(p.row) + 1] - s.rowTops[size_t(p.row)];
     if (wanted == current)
@@ -538,7 +545,7 @@ void TableView::resizeEvent(QResizeEvent *event)
     if (m_loaded) {
         // Automatic heights depend on the width.
         for (Section &s : m_sections)
-            std::fill(s.measured.begin(), s.measured.end(), 0);
+            std::replace(s.measured.begin(), s.measured.end(), tableview::MeasuredRow, tableview::UnmeasuredRow);
         placeSections();
     }
     ScrollView::resizeEvent(event);

@@ -154,16 +154,17 @@ void TableView::apply(Update &update)
         if (target.measured.empty())
             continue;
         for (int r = 0; r < old[s].rows; ++r) {
-            if (!old[s].measured[size_t(r)])
+            if (old[s].measured[size_t(r)] != tableview::MeasuredRow)
                 continue;
             const auto mapped = mapPath({int(s), r});
-            if (!mapped)
+            // A row that has a fixed height now keeps it.
+            if (!mapped || target.measured[size_t(mapped->row)] == tableview::FixedRowHeight)
                 continue;
             const int height = old[s].rowTops[size_t(r) + 1] - old[s].rowTops[size_t(r)];
             const int current = target.rowTops[size_t(mapped->row) + 1] - target.rowTops[size_t(mapped->row)];
             for (size_t i = size_t(mapped->row) + 1; i < target.rowTops.size(); ++i)
                 target.rowTops[i] += height - current;
-            target.measured[size_t(mapped->row)] = 1;
+            target.measured[size_t(mapped->row)] = tableview::MeasuredRow;
         }
     }
     m_sections = std::move(sections);

@@ -21,6 +21,11 @@ inline constexpr int GroupedHeaderHeight = 35;
 inline constexpr int GroupedFooterHeight = 17;
 inline constexpr int ActionWidth = 74;
 inline constexpr double RowAnimationTime = 0.3;
+// A row's entry in its section's `measured`: a row of automatic height not measured yet, or
+// measured at the table's width; or a row whose height the delegate fixes.
+inline constexpr char UnmeasuredRow = 0;
+inline constexpr char MeasuredRow = 1;
+inline constexpr char FixedRowHeight = 2;
 
 // Server text: sized and drawn bounded, however long the text a screen sets.
 inline QLabel *plainLabel(QWidget *parent, const QString &name)

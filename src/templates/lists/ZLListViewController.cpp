@@ -456,7 +456,8 @@ QWidget *ZLListViewController::viewForHeaderInSection(kit::TableView *, int sect
 
 double ZLListViewController::heightForFooterInSection(kit::TableView *, int)
 {
-    return 0;
+    // The platform's "none", which still adds its tenth of a point to every section.
+    return 0.1;
 }
 
 void ZLListViewController::didSelectRowAtIndexPath(kit::TableView *table, const kit::IndexPath &indexPath)

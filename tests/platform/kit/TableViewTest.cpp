@@ -200,6 +200,52 @@ TEST_F(TableFixture, AutomaticHeights_RowsTakeTheirCellsHeightOnceShown)
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).top(), first.bottom() + 1);
 }
 
+// Rows of fixed height from the delegate, every other one of automatic height: the first row
+// fixed, or the first row automatic.
+class MixedHeightsScreen : public ListScreen
+{
+public:
+    explicit MixedHeightsScreen(int fixedParity) : m_fixedParity(fixedParity) { automatic = true; }
+    int heightForRowAtIndexPath(TableView *, const IndexPath &p) override
+    {
+        return p.row % 2 == m_fixedParity ? 30 : TableView::AutomaticDimension;
+    }
+    int estimatedHeightForRowAtIndexPath(TableView *, const IndexPath &) override { return 44; }
+
+private:
+    int m_fixedParity;
+};
+
+TEST(TableViewMixedHeights, AutomaticRowsBesideFixedOnesTakeTheirCellsHeight_FixedOnesKeepTheirs)
+{
+    for (const int fixedParity : {0, 1}) {
+        SCOPED_TRACE(fixedParity == 0 ? "the first row fixed" : "the first row automatic");
+        test::Harness harness;
+        auto screen = std::make_shared<MixedHeightsScreen>(fixedParity);
+        screen->rows = {1000};
+        harness.setRootViewController(screen);
+        harness.flush();
+        TableView *table = screen->table;
+        ASSERT_TRUE(table);
+        const int fixedRow = 2 + fixedParity;
+        const int automaticRow = 3 - fixedParity;
+        for (const int width : {table->width(), table->width() / 2}) {
+            table->resize(width, table->height());
+            harness.flush();
+            EXPECT_EQ(table->rectForRowAtIndexPath({0, fixedRow}).height(), 30);
+            EXPECT_EQ(table->rectForRowAtIndexPath({0, fixedRow - 2}).height(), 30);
+            TableViewCell *tall = table->cellForRowAtIndexPath({0, automaticRow});
+            ASSERT_TRUE(tall);
+            EXPECT_GT(table->rectForRowAtIndexPath({0, automaticRow}).height(), 44);
+            EXPECT_EQ(table->rectForRowAtIndexPath({0, automaticRow}).height(),
+                      std::max(1, tall->heightForWidth(table->width())));
+            // A row never shown keeps the delegate's estimate.
+            EXPECT_EQ(table->rectForRowAtIndexPath({0, 900 + automaticRow}).height(), 44);
+            EXPECT_EQ(table->rectForRowAtIndexPath({0, 900 + fixedRow}).height(), 30);
+        }
+    }
+}
+
 TEST_F(TableFixture, DeleteAndInsertRows_ShiftSelectionAndCells)
 {
     screen->rows = {20};

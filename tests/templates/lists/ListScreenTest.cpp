@@ -277,6 +277,45 @@ TEST_F(ListCustomers, TwoSectionsShowHeadersWithTheirKeys)
     EXPECT_EQ(header->headerLabel()->textFormat(), Qt::PlainText);
 }
 
+TEST_F(ListScreenTest, EverySectionEndsInATenthOfAPointFooter)
+{
+    // Ten sections of one card each: their ten footers of 0.1 points add up to one point.
+    column(QStringLiteral("C1"), 1, true);
+    grid->setSectionSourceColumnID(QStringLiteral("C1"));
+    for (int i = 0; i < 11; ++i)
+        row(i + 1, {{QStringLiteral("C1"), QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    show(kit::DeviceProfile::phone());
+    kit::TableView *table = list->listTableView();
+    ASSERT_EQ(table->numberOfSections(), 11);
+    int above = table->rectForHeaderInSection(0).top();
+    for (int s = 0; s < 10; ++s) {
+        above += table->rectForHeaderInSection(s).height();
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+            above += table->rectForRowAtIndexPath({s, r}).height();
+    }
+    EXPECT_EQ(table->rectForHeaderInSection(10).top(), above + 1);
+}
+
+TEST_F(ListScreenTest, TextValueRowsTakeTheHeightTheirCellWants)
+{
+    // Between the fixed spacer rows, a text row is as tall as its value needs.
+    column(QStringLiteral("C1"), 1, true);
+    row(1, {{QStringLiteral("C1"), QStringLiteral("Short")}});
+    row(2, {{QStringLiteral("C1"), QStringLiteral("A long note about the customer that runs over several lines of the "
+                                                  "row, so that its cell needs more room than a short value does")}});
+    show(kit::DeviceProfile::phone());
+    kit::TableView *table = list->listTableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 5) << "spacer, value, spacer, value, closing spacer";
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).height(), ZLListViewController::SpacerHeight);
+    kit::TableViewCell *shortCell = table->cellForRowAtIndexPath({0, 1});
+    kit::TableViewCell *longCell = table->cellForRowAtIndexPath({0, 3});
+    ASSERT_TRUE(shortCell && longCell);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).height(), shortCell->heightForWidth(table->width()));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 3}).height(), longCell->heightForWidth(table->width()));
+    EXPECT_GT(table->rectForRowAtIndexPath({0, 3}).height(), table->rectForRowAtIndexPath({0, 1}).height());
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).height(), ZLListViewController::SpacerHeight);
+}
+
 TEST_F(ListCustomers, SingleColumnCards_ConfigureByActions)
 {
     // One primary column: a single card row, or a first row followed by the action bar.

@@ -9,7 +9,10 @@
 #include "platform/kit/View.h"
 
 #include <QPainter>
+#include <QRectF>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,27 +42,16 @@ OLGridCell::OLGridCell(const QString &reuseIdentifier, QWidget *parent) : kit::F
     setSelectedBackgroundColor(Qt::transparent);
 }
 
-namespace {
-
-// Geometry is in whole points; a hairline is drawn at its fraction by the widget's scale, so a
-// one-point strip at the edge stands for the one-pixel line.
-int lineThickness()
+QRectF OLGridCell::bottomBorder() const
 {
-    return std::max(1, int(std::lround(pixel())));
+    const double thickness = pixel();
+    return QRectF(0, height() - thickness, width(), thickness);
 }
 
-} // namespace
-
-QRect OLGridCell::bottomBorder() const
+QRectF OLGridCell::rightBorder() const
 {
-    const int thickness = lineThickness();
-    return QRect(0, height() - thickness, width(), thickness);
-}
-
-QRect OLGridCell::rightBorder() const
-{
-    const int thickness = lineThickness();
-    return QRect(width() - thickness, 0, thickness, height());
+    const double thickness = pixel();
+    return QRectF(width() - thickness, 0, thickness, height());
 }
 
 void OLGridCell::placeBorders()
@@ -81,9 +73,19 @@ void OLGridCell::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), ground);
     if (!separators)
         return;
-    if (m_frozen)
-        painter.fillRect(rightBorder(), m_separatorColour);
-    painter.fillRect(bottomBorder(), m_separatorColour);
+    // Never thinner than one pixel of what it is drawn on: a grab at scale 1 still shows the
+    // line that a 2x screen draws in one device pixel.
+    const double least = 1.0 / std::max(1.0, devicePixelRatioF());
+    QRectF bottom = bottomBorder();
+    if (bottom.height() < least)
+        bottom.setTop(bottom.bottom() - least);
+    painter.fillRect(bottom, m_separatorColour);
+    if (m_frozen) {
+        QRectF right = rightBorder();
+        if (right.width() < least)
+            right.setLeft(right.right() - least);
+        painter.fillRect(right, m_separatorColour);
+    }
 }
 
 void OLGridCell::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 #include "platform/kit/FrozenGridView.h"
 
 #include <QPointer>
+#include <QRectF>
 
 // The data cell of every frozen-column grid: one item view that renders a cell model, with the
 // grid's one-pixel separators along its bottom and, in a frozen column, its right edge, which
@@ -33,9 +34,13 @@ public:
     void configureFrozen(bool frozen);
     void showsTriange(bool shows);
 
-    // Where the separators are drawn; the right one only in a frozen column.
-    QRect bottomBorder() const;
-    QRect rightBorder() const;
+    // Where the separators are drawn, in points: one pixel of the main screen thick (1 divided by
+    // its scale), inside the cell along its bottom and right edges; the right one only in a
+    // frozen column.
+    QRectF bottomBorder() const;
+    QRectF rightBorder() const;
+    bool showsRightBorder() const { return m_frozen; }
+    QColor separatorColour() const { return m_separatorColour; }
     // How often the item view was rebuilt (for tests and the benchmark's count of draws).
     int rebuildCount() const { return m_rebuilds; }
 
