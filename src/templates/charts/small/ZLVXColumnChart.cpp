@@ -8,6 +8,8 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/View.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTransform>
@@ -137,6 +139,7 @@ ZLVXColumnChart::ZLVXColumnChart(const QSize &size, const QStringList &xAxisLabe
     setGeometry(0, 0, size.width(), size.height());
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    kit::view::setAutoresizingMask(this, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     m_axisMaximum = axisMaximumFor(yMax, measuresDataArray);
     m_tickInterval = float(m_axisMaximum) / (padRegular ? 4.0f : 2.0f);
     double widest = widestValueText(miniChartFont(), measuresDataArray);

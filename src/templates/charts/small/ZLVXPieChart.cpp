@@ -5,7 +5,8 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
-#include "platform/kit/Screen.h"
+#include "platform/camera/CaptureDevice.h"
+#include "platform/kit/View.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -109,6 +110,7 @@ ZLVXPieChart *ZLVXPieChart::initWithSize(const QSize &size, const QStringList &l
     view->m_labelsArray = labelsArray;
     view->m_dataArray = dataArray;
     view->setAttribute(Qt::WA_TranslucentBackground);
+    kit::view::setAutoresizingMask(view, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     view->m_colors = GeneralHelpers::colorsForPieChart({}, int(labelsArray.size()));
     view->m_chart = new MiniRingView(view, view);
     auto *legend = new kit::Carousel(view);
@@ -186,7 +188,17 @@ double ZLVXPieChart::valueForOption(kit::Carousel *, kit::CarouselOption option,
     case kit::CarouselOption::Tilt:
         return 1.0;
     case kit::CarouselOption::Spacing:
-        return kit::Screen::main().orientation() == kit::Orientation::Landscape ? 0.08 : 0.12;
+        // By how the device is held: lying flat (or not known) the carousel keeps its own.
+        switch (platform::camera::currentDeviceOrientation()) {
+        case platform::camera::DeviceOrientation::LandscapeLeft:
+        case platform::camera::DeviceOrientation::LandscapeRight:
+            return 0.08;
+        case platform::camera::DeviceOrientation::Portrait:
+        case platform::camera::DeviceOrientation::PortraitUpsideDown:
+            return 0.12;
+        default:
+            return value;
+        }
     default:
         return value;
     }

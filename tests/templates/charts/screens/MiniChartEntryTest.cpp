@@ -8,6 +8,8 @@
 #include "templates/base/ZLChartImagesFactory.h"
 #include "templates/cards/CardMiniChart.h"
 
+#include "platform/kit/Screen.h"
+#include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
 #include <QWidget>
@@ -160,6 +162,28 @@ TEST_F(MiniChartEntryTest, TheChartModulesViewsAnswerTheFactorysOperations)
     EXPECT_EQ(ring->labelsArray(), labels);
     EXPECT_EQ(ring->dataArray(), (QList<double>{30, 70}));
     EXPECT_EQ(ring->startColor(), QStringLiteral("#2ca02c"));
+}
+
+TEST_F(MiniChartEntryTest, TheChartModulesViewsResizeWithThePlaceTheyAreAddedTo)
+{
+    const QStringList labels{QStringLiteral("Q1"), QStringLiteral("Q2")};
+    QWidget place;
+    place.resize(300, 150);
+    place.show();
+    QWidget *columns = ZLChartImagesFactory::vexorBarChartOfSize(QSizeF(300, 150), labels, {{5, 7}},
+                                                                 {QStringLiteral("#57bddb")}, 100, false,
+                                                                 kit::Screen::main().traitCollection());
+    QWidget *ring = ZLChartImagesFactory::vexorPieChartOfSize(QSizeF(300, 150), labels, {30, 70},
+                                                              QStringLiteral("#2ca02c"), false, false);
+    ASSERT_NE(columns, nullptr);
+    ASSERT_NE(ring, nullptr);
+    for (QWidget *chart : {columns, ring}) {
+        EXPECT_EQ(kit::view::autoresizingMask(chart), kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+        kit::view::addSubview(&place, chart);
+    }
+    place.resize(420, 210);
+    EXPECT_EQ(columns->geometry(), QRect(0, 0, 420, 210));
+    EXPECT_EQ(ring->geometry(), QRect(0, 0, 420, 210));
 }
 
 TEST_F(MiniChartEntryTest, WithoutTheChartModulesMakersNothingIsMade)
