@@ -52,12 +52,15 @@ protected:
             painter.drawEllipse(ring);
             return;
         }
-        // From 12 o'clock, clockwise (QPainter counts counter-clockwise from 3 o'clock).
+        // From 12 o'clock, clockwise (QPainter counts counter-clockwise from 3 o'clock), as far
+        // round as the ring has swept in.
         double start = 90;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            const double span = values.at(i) / total * 360.0;
+        double left = 360.0 * m_owner->growth();
+        for (qsizetype i = 0; i < values.size() && left > 0; ++i) {
+            const double span = std::min(left, values.at(i) / total * 360.0);
             if (span <= 0)
                 continue;
+            left -= span;
             painter.setPen(QPen(m_owner->colors().value(i, Qt::gray), thickness, Qt::SolidLine, Qt::FlatCap));
             painter.drawArc(ring, int(std::lround(start * 16)), -int(std::lround(span * 16)));
             start -= span;
@@ -99,12 +102,21 @@ void SmallLegendItemView::resizeEvent(QResizeEvent *event)
     m_titleLabel->setGeometry(kSwatchSide + 8, 0, std::max(0, width() - kSwatchSide - 10), height());
 }
 
-ZLVXPieChart::ZLVXPieChart() = default;
+ZLVXPieChart::ZLVXPieChart(bool animates)
+    : m_growth(this, animates)
+{
+}
+
+void ZLVXPieChart::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_growth.shown();
+}
 
 ZLVXPieChart *ZLVXPieChart::initWithSize(const QSize &size, const QStringList &labelsArray, const QList<double> &dataArray,
-                                         const QString &startColorHex, bool, bool)
+                                         const QString &startColorHex, bool, bool animates)
 {
-    auto *view = new ZLVXPieChart;
+    auto *view = new ZLVXPieChart(animates);
     view->setGeometry(0, 0, size.width(), size.height());
     view->m_startColor = startColorHex;
     view->m_labelsArray = labelsArray;
