@@ -8,6 +8,8 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/View.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTransform>
@@ -128,15 +130,18 @@ private:
 } // namespace
 
 ZLVXColumnChart::ZLVXColumnChart(const QSize &size, const QStringList &xAxisLabelsArray, const Series &measuresDataArray,
-                                 const QStringList &measureColorsArray, double yMax, bool, bool padRegular, QWidget *parent)
+                                 const QStringList &measureColorsArray, double yMax, bool animates, bool padRegular,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_dataArray(measuresDataArray)
     , m_labelsArray(xAxisLabelsArray)
     , m_measuresColors(measureColorsArray)
+    , m_growth(this, animates)
 {
     setGeometry(0, 0, size.width(), size.height());
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    kit::view::setAutoresizingMask(this, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     m_axisMaximum = axisMaximumFor(yMax, measuresDataArray);
     m_tickInterval = float(m_axisMaximum) / (padRegular ? 4.0f : 2.0f);
     double widest = widestValueText(miniChartFont(), measuresDataArray);
@@ -238,6 +243,12 @@ QRectF ZLVXColumnChart::plotRect() const
                   QPointF(std::max(0.0, width() - 4.0), std::max(top, height() - kCategoryLabelHeight)));
 }
 
+void ZLVXColumnChart::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_growth.shown();
+}
+
 void ZLVXColumnChart::paintEvent(QPaintEvent *)
 {
     m_drawnLabels = 0;
@@ -301,9 +312,10 @@ void ZLVXColumnChart::paintEvent(QPaintEvent *)
     std::vector<qsizetype> tallestAt(pixels, -1);
     std::vector<size_t> touched;
     ThinColumns thin(painter, plot, narrow);
+    const double growth = m_growth.value();
     const auto columnRect = [&](qsizetype s, qsizetype j, double value) {
         const double x = plot.left() + slot * double(j) + (slot - group) / 2 + columnWidth * double(s);
-        const double top = yOf(std::max(0.0, value));
+        const double top = yOf(std::max(0.0, value) * growth);
         return QRectF(x, top, columnWidth, plot.bottom() - top);
     };
     for (qsizetype s = 0; s < seriesCount; ++s) {

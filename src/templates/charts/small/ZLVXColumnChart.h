@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/charts/small/MiniChartGrowth.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -46,9 +48,13 @@ public:
     qsizetype drawnLabelCount() const { return m_drawnLabels; }
     // How many value-axis labels the last paint drew: those that do not run into another.
     qsizetype drawnTickLabelCount() const { return m_drawnTickLabels; }
+    // The share of their height the columns stand at: they grow in from the first show when the
+    // chart animates.
+    double growth() const { return m_growth.value(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QRectF plotRect() const;
@@ -61,4 +67,5 @@ private:
     double m_lineLocation = 10;
     qsizetype m_drawnLabels = 0;
     qsizetype m_drawnTickLabels = 0;
+    MiniChartGrowth m_growth;
 };

@@ -5,7 +5,8 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
-#include "platform/kit/Screen.h"
+#include "platform/camera/CaptureDevice.h"
+#include "platform/kit/View.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -51,12 +52,15 @@ protected:
             painter.drawEllipse(ring);
             return;
         }
-        // From 12 o'clock, clockwise (QPainter counts counter-clockwise from 3 o'clock).
+        // From 12 o'clock, clockwise (QPainter counts counter-clockwise from 3 o'clock), as far
+        // round as the ring has swept in.
         double start = 90;
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            const double span = values.at(i) / total * 360.0;
+        double left = 360.0 * m_owner->growth();
+        for (qsizetype i = 0; i < values.size() && left > 0; ++i) {
+            const double span = std::min(left, values.at(i) / total * 360.0);
             if (span <= 0)
                 continue;
+            left -= span;
             painter.setPen(QPen(m_owner->colors().value(i, Qt::gray), thickness, Qt::SolidLine, Qt::FlatCap));
             painter.drawArc(ring, int(std::lround(start * 16)), -int(std::lround(span * 16)));
             start -= span;
@@ -98,17 +102,27 @@ void SmallLegendItemView::resizeEvent(QResizeEvent *event)
     m_titleLabel->setGeometry(kSwatchSide + 8, 0, std::max(0, width() - kSwatchSide - 10), height());
 }
 
-ZLVXPieChart::ZLVXPieChart() = default;
+ZLVXPieChart::ZLVXPieChart(bool animates)
+    : m_growth(this, animates)
+{
+}
+
+void ZLVXPieChart::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_growth.shown();
+}
 
 ZLVXPieChart *ZLVXPieChart::initWithSize(const QSize &size, const QStringList &labelsArray, const QList<double> &dataArray,
-                                         const QString &startColorHex, bool, bool)
+                                         const QString &startColorHex, bool, bool animates)
 {
-    auto *view = new ZLVXPieChart;
+    auto *view = new ZLVXPieChart(animates);
     view->setGeometry(0, 0, size.width(), size.height());
     view->m_startColor = startColorHex;
     view->m_labelsArray = labelsArray;
     view->m_dataArray = dataArray;
     view->setAttribute(Qt::WA_TranslucentBackground);
+    kit::view::setAutoresizingMask(view, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     view->m_colors = GeneralHelpers::colorsForPieChart({}, int(labelsArray.size()));
     view->m_chart = new MiniRingView(view, view);
     auto *legend = new kit::Carousel(view);
@@ -186,7 +200,17 @@ double ZLVXPieChart::valueForOption(kit::Carousel *, kit::CarouselOption option,
     case kit::CarouselOption::Tilt:
         return 1.0;
     case kit::CarouselOption::Spacing:
-        return kit::Screen::main().orientation() == kit::Orientation::Landscape ? 0.08 : 0.12;
+        // By how the device is held: lying flat (or not known) the carousel keeps its own.
+        switch (platform::camera::currentDeviceOrientation()) {
+        case platform::camera::DeviceOrientation::LandscapeLeft:
+        case platform::camera::DeviceOrientation::LandscapeRight:
+            return 0.08;
+        case platform::camera::DeviceOrientation::Portrait:
+        case platform::camera::DeviceOrientation::PortraitUpsideDown:
+            return 0.12;
+        default:
+            return value;
+        }
     default:
         return value;
     }

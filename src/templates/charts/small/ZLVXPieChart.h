@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/charts/small/MiniChartGrowth.h"
+
 #include "platform/kit/Carousel.h"
 
 #include <QColor>
@@ -51,6 +53,9 @@ public:
     QWidget *chart() const { return m_chart; }
     // The share of each slice as drawn.
     static QList<double> drawnValues(const QList<double> &values);
+    // The share of the full turn the ring shows: it sweeps in from the first show when the chart
+    // animates.
+    double growth() const { return m_growth.value(); }
 
     int numberOfItemsInCarousel(kit::Carousel *carousel) override;
     QWidget *viewForItemAtIndex(kit::Carousel *carousel, int index, QWidget *reusingView) override;
@@ -59,9 +64,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    ZLVXPieChart();
+    explicit ZLVXPieChart(bool animates);
     void layoutParts();
 
     QList<double> m_dataArray;
@@ -70,4 +76,5 @@ private:
     QList<QColor> m_colors;
     QPointer<kit::Carousel> m_legendView;
     QWidget *m_chart = nullptr;
+    MiniChartGrowth m_growth;
 };

@@ -8,8 +8,12 @@
 #include "templates/base/ZLChartImagesFactory.h"
 #include "templates/cards/CardMiniChart.h"
 
+#include "platform/kit/AnimationClock.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -160,6 +164,76 @@ TEST_F(MiniChartEntryTest, TheChartModulesViewsAnswerTheFactorysOperations)
     EXPECT_EQ(ring->labelsArray(), labels);
     EXPECT_EQ(ring->dataArray(), (QList<double>{30, 70}));
     EXPECT_EQ(ring->startColor(), QStringLiteral("#2ca02c"));
+}
+
+TEST_F(MiniChartEntryTest, TheChartModulesViewsResizeWithThePlaceTheyAreAddedTo)
+{
+    const QStringList labels{QStringLiteral("Q1"), QStringLiteral("Q2")};
+    QWidget place;
+    place.resize(300, 150);
+    place.show();
+    QWidget *columns = ZLChartImagesFactory::vexorBarChartOfSize(QSizeF(300, 150), labels, {{5, 7}},
+                                                                 {QStringLiteral("#57bddb")}, 100, false,
+                                                                 kit::Screen::main().traitCollection());
+    QWidget *ring = ZLChartImagesFactory::vexorPieChartOfSize(QSizeF(300, 150), labels, {30, 70},
+                                                              QStringLiteral("#2ca02c"), false, false);
+    ASSERT_NE(columns, nullptr);
+    ASSERT_NE(ring, nullptr);
+    for (QWidget *chart : {columns, ring}) {
+        EXPECT_EQ(kit::view::autoresizingMask(chart), kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+        kit::view::addSubview(&place, chart);
+    }
+    place.resize(420, 210);
+    EXPECT_EQ(columns->geometry(), QRect(0, 0, 420, 210));
+    EXPECT_EQ(ring->geometry(), QRect(0, 0, 420, 210));
+}
+
+TEST_F(MiniChartEntryTest, ChartsThatAnimateGrowInFromTheirFirstShowAndOthersStandAtOnce)
+{
+    kit::AnimationClock &clock = kit::AnimationClock::shared();
+    const kit::AnimationClock::Mode before = clock.mode();
+    clock.setMode(kit::AnimationClock::Mode::Stepped);
+    const QStringList labels{QStringLiteral("Q1"), QStringLiteral("Q2")};
+    for (const bool animates : {true, false}) {
+        SCOPED_TRACE(animates);
+        QWidget place;
+        place.resize(300, 150);
+        auto *columns = dynamic_cast<ZLVXColumnChart *>(ZLChartImagesFactory::vexorBarChartOfSize(
+            QSizeF(300, 150), labels, {{5, 7}}, {QStringLiteral("#57bddb")}, 10, animates,
+            kit::Screen::main().traitCollection()));
+        auto *ring = dynamic_cast<ZLVXPieChart *>(ZLChartImagesFactory::vexorPieChartOfSize(
+            QSizeF(300, 150), labels, {30, 70}, QStringLiteral("#2ca02c"), false, animates));
+        ASSERT_NE(columns, nullptr);
+        ASSERT_NE(ring, nullptr);
+        kit::view::addSubview(&place, columns);
+        kit::view::addSubview(&place, ring);
+        const double start = animates ? 0.0 : 1.0;
+        EXPECT_EQ(columns->growth(), start);
+        EXPECT_EQ(ring->growth(), start);
+        const QImage columnsAtStart = columns->grab().toImage();
+        const QImage ringAtStart = ring->chart()->grab().toImage();
+        // Nothing grows before the chart is shown.
+        clock.advance(1.0);
+        EXPECT_EQ(columns->growth(), start);
+        place.show();
+        clock.advance(0.3);
+        if (animates) {
+            EXPECT_GT(columns->growth(), 0.0);
+            EXPECT_LT(columns->growth(), 1.0);
+            EXPECT_GT(ring->growth(), 0.0);
+            EXPECT_LT(ring->growth(), 1.0);
+        }
+        clock.advance(0.6);
+        EXPECT_EQ(columns->growth(), 1.0);
+        EXPECT_EQ(ring->growth(), 1.0);
+        EXPECT_EQ(columns->grab().toImage() == columnsAtStart, !animates);
+        EXPECT_EQ(ring->chart()->grab().toImage() == ringAtStart, !animates);
+        // Shown again, it stands grown.
+        place.hide();
+        place.show();
+        EXPECT_EQ(columns->growth(), 1.0);
+    }
+    clock.setMode(before);
 }
 
 TEST_F(MiniChartEntryTest, WithoutTheChartModulesMakersNothingIsMade)

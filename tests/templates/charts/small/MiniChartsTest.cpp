@@ -11,6 +11,8 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/camera/CaptureDevice.h"
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -265,6 +267,34 @@ TEST(MiniPieChart, NegativesCountAsZeroAndEveryLabelHasAColour)
     EXPECT_EQ(row->titleLabel()->text(), QStringLiteral("D"));
     EXPECT_EQ(row->titleLabel()->textFormat(), Qt::PlainText);
     delete row;
+}
+
+TEST(MiniPieChart, LegendRowsStepByTheShareOfItsWidthThatTheWayTheDeviceIsHeldGives)
+{
+    using platform::camera::DeviceOrientation;
+    // Lying flat or unknown, the legend keeps the linear carousel's own spacing of one item width.
+    const struct
+    {
+        DeviceOrientation orientation;
+        double spacing;
+    } cases[] = {{DeviceOrientation::Portrait, 0.12},      {DeviceOrientation::PortraitUpsideDown, 0.12},
+                 {DeviceOrientation::LandscapeLeft, 0.08}, {DeviceOrientation::LandscapeRight, 0.08},
+                 {DeviceOrientation::FaceUp, 1.0},         {DeviceOrientation::FaceDown, 1.0},
+                 {DeviceOrientation::Unknown, 1.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.orientation));
+        platform::camera::setDeviceOrientationOverride(c.orientation);
+        std::unique_ptr<ZLVXPieChart> pie(
+            ZLVXPieChart::initWithSize({240, 400}, {"A", "B", "C"}, {1, 2, 3}, "#FF0000", false, false));
+        kit::Carousel *legend = pie->legendView();
+        ASSERT_TRUE(legend);
+        legend->reloadData();
+        const QWidget *first = legend->itemViewAtIndex(0);
+        const QWidget *second = legend->itemViewAtIndex(1);
+        ASSERT_TRUE(first && second);
+        EXPECT_NEAR(second->geometry().center().y() - first->geometry().center().y(), legend->width() * c.spacing, 1.0);
+    }
+    platform::camera::setDeviceOrientationOverride(std::nullopt);
 }
 
 TEST(MiniCharts, ASheetOfSparksAndMiniCharts)
