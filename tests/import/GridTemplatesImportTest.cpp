@@ -481,6 +481,118 @@ TEST_F(GridTemplatesImportTest, CardsOfAReportNotStored_AreRefusedWithAMessageAn
         << capture.lines().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(GridTemplatesImportTest, OneCardAsBothLayers_IsLinkedOnce_ACardStoredTwiceDropsTheTemplate)
+{
+    storeReportR1();
+    const QJsonArray card{QJsonObject{{QStringLiteral("FileName"), QStringLiteral("Main")},
+                                      {QStringLiteral("UpdateID"), QStringLiteral("1")},
+                                      {QStringLiteral("FileData"), bytesOf(sampleCard("CRD_TaskCard.ui"))}}};
+    ASSERT_TRUE(importCards(card, QStringLiteral("R1")).flag);
+    const QJsonObject both = json(R"({"ID": "TP", "Type": "Card", "FirstLayerCardName": "Main", "SecondLayerCardName": "Main",
+        "CardMappings": [{"CardName": "Main", "ElementMappings": [{"CardElementID": "7", "UseGridColumnFriendlyName": true}]}]})");
+    ASSERT_TRUE(importMetadata(metadataWith(both), QStringLiteral("R1")).flag);
+    const Ref<ZLTemplate> shown = templateOfTab(QStringLiteral("R1"), QStringLiteral("T"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->xibsCount(), 1);
+    EXPECT_EQ(shown->detailedXibID(), QStringLiteral("Main"));
+    const QList<Ref<ZLXibMapping>> mappings = shown->xibMappingsArrayForXibID(QStringLiteral("Main"));
+    ASSERT_EQ(mappings.size(), 2);
+    for (const Ref<ZLXibMapping> &mapping : mappings) {
+        EXPECT_EQ(mapping->viewTag(), 7);
+        EXPECT_FALSE(mapping->showsData());
+    }
+
+    // A second card under the same name: the first layer names no single card.
+    onBackground([] {
+        const Ref<ZLApplication> application = ZLCoreData::currentApplicationBack();
+        ASSERT_TRUE(application);
+        const Ref<ZLXib> twin = ZLCoreData::backgroundContext()->insert<ZLXib>();
+        ASSERT_TRUE(twin);
+        twin->setXibID(QStringLiteral("Main"));
+        twin->setUpdateID(QStringLiteral("1"));
+        application->addXibsObject(twin.get());
+    });
+    EXPECT_FALSE(importMetadata(metadataWith(both), QStringLiteral("R1")).flag);
+    EXPECT_EQ(ZLCoreData::reportWithID(QStringLiteral("R1"))->tabsCount(), 0);
+}
+
+// One template object under each word of the grid group, the cover flow and the action
+// collection: what each body keeps of keys that are missing, mistyped or not its own.
+struct TemplateBodyCase
+{
+    const char *name;
+    const char *templateObject;
+    const char *kind; // "grid", "flow" or "bare"
+    bool groupAllContacts;
+    int columns;
+    int primaryColumns;
+    const char *nameColumn;
+    const char *imageSource;
+};
+
+class TemplateBodyTest : public GridTemplatesImportTest, public ::testing::WithParamInterface<TemplateBodyCase>
+{
+};
+
+TEST_P(TemplateBodyTest, KeepsWhatItsBodyReads)
+{
+    const TemplateBodyCase &c = GetParam();
+    storeReportR1();
+    ASSERT_TRUE(importMetadata(metadataWith(json(c.templateObject)), QStringLiteral("R1")).flag);
+    const Ref<ZLTemplate> shown = templateOfTab(QStringLiteral("R1"), QStringLiteral("T"));
+    ASSERT_TRUE(shown);
+    const QString kind = QString::fromLatin1(c.kind);
+    if (kind == QLatin1String("grid")) {
+        const Ref<ZLGrid> grid = platform::store::ref_cast<ZLGrid>(shown);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->groupAllContacts(), c.groupAllContacts);
+        EXPECT_EQ(grid->columnsArray().size(), c.columns);
+        int primary = 0;
+        for (const Ref<ZLGridColumn> &column : grid->columnsArray())
+            primary += column->isPrimary() ? 1 : 0;
+        EXPECT_EQ(primary, c.primaryColumns);
+    } else if (kind == QLatin1String("flow")) {
+        const Ref<ZLContacts> flow = platform::store::ref_cast<ZLContacts>(shown);
+        ASSERT_TRUE(flow);
+        EXPECT_EQ(flow->columnsArray().size(), c.columns);
+        EXPECT_EQ(flow->columnNameDataItemID(), QString::fromLatin1(c.nameColumn));
+        EXPECT_EQ(flow->imageSource(), QString::fromLatin1(c.imageSource));
+    } else {
+        EXPECT_FALSE(platform::store::ref_cast<ZLGrid>(shown));
+        EXPECT_FALSE(platform::store::ref_cast<ZLContacts>(shown));
+        EXPECT_EQ(shown->dataItemID(), QString());
+        EXPECT_EQ(countOf<ZLGridColumn>(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, TemplateBodyTest,
+    ::testing::Values(
+        TemplateBodyCase{"SimpleGridDropsEveryPrimary",
+                         R"({"ID": "TP", "Type": "SimpleGrid", "GridColumns": [{"ID": "A", "IsPrimary": true}, {"ID": "B"}]})",
+                         "grid", false, 2, 0, "", ""},
+        TemplateBodyCase{"GridKeepsTheColumnsOwnPrimary",
+                         R"({"ID": "TP", "Type": "Grid", "GridColumns": [{"ID": "A", "IsPrimary": true}, {"ID": "B", "IsPrimary": false}]})",
+                         "grid", false, 2, 1, "", ""},
+        TemplateBodyCase{"ListCollectionKeepsTheColumnsOwnPrimary",
+                         R"({"ID": "TP", "Type": "ListCollection", "GroupAllContacts": 1,
+                             "GridColumns": [{"ID": "A", "IsPrimary": true}, {"NoID": "B"}]})",
+                         "grid", true, 1, 1, "", ""},
+        TemplateBodyCase{"GroupAllContactsAsTextIsAbsent",
+                         R"({"ID": "TP", "Type": "Dashboard", "GroupAllContacts": "true"})", "grid", false, 0, 0, "", ""},
+        TemplateBodyCase{"GridColumnsAsAnObjectGiveNoColumns",
+                         R"({"ID": "TP", "Type": "Grid", "GroupAllContacts": true, "GridColumns": {"ID": "A"}})", "grid", true, 0, 0,
+                         "", ""},
+        TemplateBodyCase{"CoverFlowDefaults", R"({"ID": "TP", "Type": "CoverFlow", "GridColumns": [{"ID": "A"}]})", "flow", false,
+                         1, 0, "", "DataItem"},
+        TemplateBodyCase{"CoverFlowTitleColumnAndSource",
+                         R"({"ID": "TP", "Type": "CoverFlow", "SectionSourceColumnID": "C1", "HeaderImageSource": "URL"})", "flow",
+                         false, 0, 0, "C1", "URL"},
+        TemplateBodyCase{"ActionCollectionReadsOnlyTheFrame",
+                         R"({"ID": "TP", "Type": "ActionCollection", "DataItemID": "DI1", "GridColumns": [{"ID": "A"}]})", "bare",
+                         false, 0, 0, "", ""}),
+    [](const ::testing::TestParamInfo<TemplateBodyCase> &info) { return std::string(info.param.name); });
+
 TEST_F(GridTemplatesImportTest, DashboardLayoutLookupThatFails_LeavesTheLayoutsAlone)
 {
     storeReportR1();
