@@ -383,6 +383,8 @@ void TemplatesViewController::storeReply(const NavigationRequest &request, const
     kit::Ref<ZLActivityIndicatorViewController> wait = indicationViewController();
     if (wait)
         wait->setIsCancelable(false);
+    // A regular report's bar jumps to each value; the parameterized members set the 0 at once
+    // and animate every later value.
     const bool animates = request.member != Member::Regular;
     auto show = [weak, animates](float value, bool first = false) {
         platform::dispatch::Queue::main()->async([weak, value, animates, first] {
@@ -392,7 +394,7 @@ void TemplatesViewController::storeReply(const NavigationRequest &request, const
         });
     };
     show(0.0f, true);
-    show(0.1f, true);
+    show(0.1f);
     const QJsonObject data = objectOf(reply, "Data");
     const QJsonObject metadata = objectOf(reply, "ReportMetaData");
     ZLCoreDataImport::saveData(

@@ -381,6 +381,53 @@ TEST_F(ReportNavigationTest, RefreshOfAParameterizedReport_SendsTheCurrentValues
     EXPECT_EQ(stackReports(), QStringList{region}) << "the entry of the report on show stays";
 }
 
+// The wait screen's bar while a reply is stored, with the animation clock held still: a regular
+// report's values all land at once, a parameterized report's refresh sets only its 0 at once and
+// moves the bar to every later value by an animation.
+TEST_F(ReportNavigationTest, RefreshProgress_RegularJumps_ParameterizedAnimatesAllButTheZero)
+{
+    const QString region = QStringLiteral("SALES_BY_REGION");
+    ZLCoreData::reportWithID(region)->setType(QStringLiteral("Parameterized"));
+    SharedStoreTest::save();
+    struct Case
+    {
+        const char *name;
+        QString reportID;
+        int purpose;
+        int barWhileStill;
+    };
+    const Case cases[] = {
+        {"regular report", kAccounts, 2, 1000},
+        {"parameterized report with its current values", region, 10, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openFromMenu(c.reportID);
+        ASSERT_EQ(screen->reportID(), c.reportID);
+        ASSERT_TRUE(publisher.injectFault({{"purpose", c.purpose}, {"fault", "hold"}}));
+        const int ends = screen->navigationEnds;
+        screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+        ASSERT_EQ(publisher.waitForHeld(1), 1);
+        harness.flush();
+        const kit::Ref<ZLActivityIndicatorViewController> wait = screen->indicationViewController();
+        ASSERT_TRUE(wait && wait->progressView());
+
+        kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
+        ASSERT_TRUE(publisher.releaseHeld());
+        // Stored: the wait screen starts to go, and stands still with the clock.
+        const bool stored = dispatch::runMainUntil([&] { return wait->isBeingDismissed(); }, 20000);
+        // What the store pipeline queued for the bar has run.
+        harness.flush();
+        const int bar = wait->progressView()->value();
+        kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(bar, c.barWhileStill);
+        ASSERT_TRUE(waitForNavigationEnd(ends + 1));
+        EXPECT_FALSE(screen->navigationErrors.back()) << screen->navigationErrors.back().localizedDescription().toStdString();
+        EXPECT_EQ(wait->progressView()->value(), 1000) << "the animations end at the last value";
+    }
+}
+
 TEST_F(ReportNavigationTest, DrillToAParameterizedReport_AsksForItsParametersAndPushesNothingYet)
 {
     const QString region = QStringLiteral("SALES_BY_REGION");
