@@ -18,6 +18,7 @@
 #include "Model/SkinDimensions.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLBlockTimer.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -635,22 +636,23 @@ void SearchPickerViewController::animateMessageBar()
 {
     stopMessageBarAnimation();
     // The picker's own: deleted when the alternation stops and with the picker.
-    auto *timer = new QTimer;
-    timer->setInterval(BarAlternationInterval);
     std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    QObject::connect(timer, &QTimer::timeout, timer, [weak] {
-        if (auto self = std::dynamic_pointer_cast<SearchPickerViewController>(weak.lock()))
-            self->flipBarLabel();
-    });
-    m_alertTimer = timer;
-    timer->start();
+    m_alertTimer = ZLBlockTimer::scheduledTimerWithTimeInterval(
+        BarAlternationInterval / 1000.0,
+        [weak] {
+            if (auto self = std::dynamic_pointer_cast<SearchPickerViewController>(weak.lock()))
+                self->flipBarLabel();
+        },
+        true);
 }
 
 void SearchPickerViewController::stopMessageBarAnimation()
 {
     if (m_alertTimer) {
-        m_alertTimer->stop();
-        delete m_alertTimer.data();
+        QTimer *timer = m_alertTimer.data();
+        ZLBlockTimer::invalidate(timer);
+        // Gone at once, not at the next turn of the loop: the picker may be going too.
+        delete timer;
     }
     m_alertTimer = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLBlockTimer.h"
 
 #include "tests/support/PastTimers.h"
 
@@ -558,6 +559,33 @@ TEST_F(SearchMessageBarTest, CloseMarkHidesTheBarAndKeepsTheMessage)
     EXPECT_FALSE(picker->alertTimer());
     EXPECT_EQ(picker->dynamicMsg(), QStringLiteral("Showing the first 20 of 34 contacts"));
     EXPECT_EQ(parameter->alertMsg(), QStringLiteral("Showing the first 20 of 34 contacts"));
+}
+
+// The alternation's timer runs a block: its firing action flips the label, and a stopped
+// alternation leaves the timer without one.
+TEST_F(SearchMessageBarTest, AlternationTimer_FiresItsBlockToFlipTheLabel)
+{
+    Ref<ZLReportParameterizedParameter> parameter = searchParameter(main(), true);
+    parameter->setAlertMsg(QStringLiteral("Restored"));
+    SearchPickerViewController *picker = present(parameter);
+    ASSERT_TRUE(picker);
+    harness.advance(0.5);
+    QPointer<QTimer> timer = picker->alertTimer();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_FALSE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 5000);
+
+    ZLBlockTimer::execBlock(timer);
+    harness.advance(1.6);
+    EXPECT_EQ(picker->barLabel()->text(), SearchPickerViewController::StaticMessage);
+    ZLBlockTimer::execBlock(timer);
+    harness.advance(1.6);
+    EXPECT_EQ(picker->barLabel()->text(), QStringLiteral("Restored"));
+
+    picker->setDynamicMsg(QStringLiteral(""));
+    EXPECT_FALSE(picker->alertTimer());
+    EXPECT_FALSE(timer);
 }
 
 TEST_F(SearchMessageBarTest, TimerDiesWithThePicker)
