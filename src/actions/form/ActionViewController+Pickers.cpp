@@ -179,6 +179,23 @@ void ActionViewController::dismissPickersViewController(kit::ViewController *pic
 
 // --- Value picker results ---
 
+namespace {
+
+// Fills the picked positions of the parameter's values; positions past its values are the
+// picker's mistake and choose nothing.
+template <typename Position>
+void fillPickedPositions(const Ref<ZLActionParameter> &parameter, const QList<Position> &positions)
+{
+    const qint64 count = qint64(ZLParametersHelper::allValuesCountForParameter(parameter));
+    ZLParametersHelper::Positions kept;
+    for (const Position position : positions)
+        if (position >= 0 && qint64(position) < count)
+            kept.append(qint64(position));
+    ZLParametersHelper::fillValuesForActionParameter(parameter, kept);
+}
+
+} // namespace
+
 void ActionViewController::applyPickerResult(PickerBaseViewController *picker, const Ref<ZLActionParameter> &parameter,
                                              std::function<void(const Ref<ZLActionParameter> &)> store)
 {
@@ -229,15 +246,8 @@ void ActionViewController::pickerViewControllerDidSelectTime(PickerBaseViewContr
 void ActionViewController::pickerViewControllerDidSelectResultArray(PickerBaseViewController *picker, const QList<qint64> &positions,
                                                                     const PickerCallbackObject &callbackObject)
 {
-    applyPickerResult(picker, actionParameterOf(callbackObject), [positions](const Ref<ZLActionParameter> &parameter) {
-        // Positions past the parameter's values are the picker's mistake: they choose nothing.
-        const qint64 count = qint64(ZLParametersHelper::allValuesCountForParameter(parameter));
-        ZLParametersHelper::Positions kept;
-        for (const qint64 position : positions)
-            if (position >= 0 && position < count)
-                kept.append(position);
-        ZLParametersHelper::fillValuesForActionParameter(parameter, kept);
-    });
+    applyPickerResult(picker, actionParameterOf(callbackObject),
+                      [positions](const Ref<ZLActionParameter> &parameter) { fillPickedPositions(parameter, positions); });
 }
 
 void ActionViewController::pickerViewControllerDidSelectResultArrayWithDataItem(PickerBaseViewController *picker,
@@ -310,13 +320,7 @@ void ActionViewController::collectionPicker(CollectionPickerViewController *pick
     const int section = parameter ? sectionOfParameter(parameter.get()) : -1;
     if (section < 0 || !parameter->isValid())
         return;
-    // Positions past the parameter's values choose nothing.
-    const qint64 count = qint64(ZLParametersHelper::allValuesCountForParameter(parameter));
-    ZLParametersHelper::Positions kept;
-    for (const qsizetype position : didselect)
-        if (position >= 0 && position < count)
-            kept.append(qint64(position));
-    ZLParametersHelper::fillValuesForActionParameter(parameter, kept);
+    fillPickedPositions(parameter, didselect);
     updateParameterValuesChangedForIndex(section);
     fillParametersforSourceParameter(parameter);
 }
