@@ -193,8 +193,9 @@ TEST_F(ActionPickersTest, TextPopover_ClosedOutsideOrByEscape_KeepsWhatWasTyped)
         ASSERT_TRUE(picker);
         ASSERT_TRUE(picker->actionTextView());
         ASSERT_EQ(presentedNavigation()->modalPresentationStyle(), kit::ModalPresentationStyle::Popover);
-        if (!way.typed.isEmpty())
+        if (!way.typed.isEmpty()) {
             ASSERT_TRUE(harness->type(picker->actionTextView(), way.typed));
+        }
         if (way.escape)
             harness->pressKey(Qt::Key_Escape);
         else
