@@ -1,6 +1,7 @@
 #include "ui/ZLCustomLabel.h"
 
 #include "Model/SkinColors.h"
+#include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 #include "platform/kit/Font.h"
@@ -18,9 +19,9 @@ void ZLCustomLabel::setFontName(const QString &name)
     m_fontName = name;
     if (name.isEmpty())
         return;
-    QFont named(name);
-    kit::setFontSize(named, kit::fontSize(font()));
-    setFont(named);
+    // Card authors name a face the way the original platform does ("Family-Style"); a name no
+    // installed font answers to leaves the label with what it shows when given no font at all.
+    setFont(SkinFonts::fontWithName(name, kit::fontSize(font())).value_or(kit::bodyFont()));
 }
 
 void ZLCustomLabel::setFontSize(uint size)

@@ -27,7 +27,8 @@ public:
     explicit ZLCustomLabel(QWidget *parent = nullptr);
 
     QString fontName() const { return m_fontName; }
-    // The named font at the current size.
+    // The named font (a family, or "Family-Style") at the current size; the body font when no
+    // installed font has that name.
     void setFontName(const QString &name);
     uint fontSize() const { return m_fontSize; }
     // The current font's family at this size.

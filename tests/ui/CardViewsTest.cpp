@@ -434,3 +434,35 @@ TEST_F(CardViewsTest, Document_AClassNobodyRegisteredIsStillRefused)
     EXPECT_TRUE(InterfaceDocumentLoader::allowedWidgetClasses().contains(QStringLiteral("ZLCustomImageView")));
     EXPECT_FALSE(InterfaceDocumentLoader::allowedWidgetClasses().contains(QStringLiteral("ZLSecretWidget")));
 }
+
+TEST_F(CardViewsTest, Document_AFontNameIsTheNamedFaceAtTheLabelsSizeAndOneNamingNoFontGivesTheBodyFont)
+{
+    struct Case
+    {
+        const char *fontName;
+        const char *family;
+        QFont::Weight weight;
+        int size;
+    };
+    const QFont body = kit::bodyFont();
+    const Case cases[] = {
+        // A family with its face, as card authors name fonts.
+        {"DejaVuSans-Bold", "DejaVu Sans", QFont::Bold, 14},
+        {"DejaVu Serif", "DejaVu Serif", QFont::Normal, 14},
+        // No such font: the label shows what it would with no font of its own.
+        {"NoSuchFontAnywhere-Black", nullptr, body.weight(), int(kit::fontSize(body))},
+    };
+    for (const Case &c : cases) {
+        QByteArray document(CardDocument);
+        document.replace("<string>DejaVu Sans</string>", QByteArray("<string>") + c.fontName + "</string>");
+        platform::Error error;
+        std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(document, &error);
+        ASSERT_TRUE(card) << error.localizedDescription().toStdString();
+        auto *glyph = card->findChild<ZLCustomLabel *>(QStringLiteral("glyph"));
+        ASSERT_TRUE(glyph);
+        EXPECT_EQ(glyph->font().family(), c.family ? QString::fromLatin1(c.family) : body.family()) << c.fontName;
+        EXPECT_EQ(glyph->font().weight(), c.weight) << c.fontName;
+        EXPECT_EQ(kit::fontSize(glyph->font()), c.size) << c.fontName;
+        EXPECT_EQ(glyph->text(), QString(QChar(0xE900))) << c.fontName;
+    }
+}
