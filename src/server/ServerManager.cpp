@@ -10,6 +10,7 @@
 #include "Model/ZLFormats.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/Application.h"
 #include "server/ServerCredentials_p.h"
 #include "server/ServerMethod.h"
 #include "server/ServerRequest.h"
@@ -426,4 +427,10 @@ platform::Error ServerManager::generalError()
 void ServerManager::turnStatusBarNetIndicatorOn(bool on)
 {
     m_networkIndicator.store(on);
+    // The status bar's indicator is the application's, which lives on the main thread; an early
+    // failure on another thread reaches it there.
+    if (platform::dispatch::Queue::main()->isCurrent())
+        kit::Application::shared().setNetworkActivityIndicatorVisible(on);
+    else
+        platform::dispatch::Queue::main()->async([on] { kit::Application::shared().setNetworkActivityIndicatorVisible(on); });
 }

@@ -6,6 +6,7 @@
 
 #include "Model/CoreData/ZLPerformance.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/Application.h"
 #include "platform/kit/Screen.h"
 
 #include <QObject>
@@ -613,6 +614,19 @@ TEST_F(RequestEngine, LargeReplies_EndOnceOnTheMainQueueInEveryShape)
         }
         EXPECT_FALSE(client().isNetworkActivityIndicatorVisible()) << c.name;
     }
+}
+
+TEST_F(RequestEngine, ActivityIndicator_IsTheApplicationsOwnFromSendingUntilTheReply)
+{
+    kit::Application::shared().setNetworkActivityIndicatorVisible(false);
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "hold"}}));
+    const auto delivered = send(ServerPurpose::RegularReport, QJsonObject{{"ReportID", "R1"}});
+    ASSERT_EQ(publisher.waitForHeld(1), 1);
+    EXPECT_TRUE(kit::Application::shared().isNetworkActivityIndicatorVisible());
+    publisher.releaseHeld();
+    settle(delivered);
+    EXPECT_EQ(delivered->calls, 1);
+    EXPECT_FALSE(kit::Application::shared().isNetworkActivityIndicatorVisible());
 }
 
 } // namespace
