@@ -12,8 +12,9 @@ class ZLDIRow;
 class ZLGridColumn : public ZLGridColumnBase
 {
 public:
-    // Shows or hides the column (a hidden column is never frozen) and saves the main context.
-    void saveIsPrimary(bool isPrimary);
+    // Shows or hides the column (a hidden column is never frozen) and saves the main context. A
+    // save that fails is logged and answered; the changed flags stay in the context.
+    [[nodiscard]] platform::Error saveIsPrimary(bool isPrimary);
 
     // The rules that format this column, by executionOrdinal ascending (ZLGridColumn+Conditions.cpp).
     QList<platform::store::Ref<ZLConditionalRule>> conditionRules() const;

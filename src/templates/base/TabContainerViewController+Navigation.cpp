@@ -36,8 +36,9 @@ QVariantMap prefilledFrom(const Ref<ZLNavigation> &navigation, CellOf cellOf)
     for (const Ref<ZLReportParameterMapping> &mapping : navigation->ParametersMappingsArray()) {
         if (!mapping || mapping->parameterID().isEmpty())
             continue;
+        // A cell holding the empty text has a value all the same, and passes it on.
         const Ref<ZLDICell> cell = cellOf(mapping->dataItemColumnID());
-        if (!cell || cell->value().isEmpty())
+        if (!cell || cell->value().isNull())
             continue;
         prefilled.insert(mapping->parameterID(),
                          QVariantMap{{QStringLiteral("value"), cell->value()}, {QStringLiteral("isID"), mapping->isByID()}});
@@ -107,7 +108,7 @@ QVariantMap TabContainerViewController::setSlicerDictFromNavigationMappings(cons
         if (!mapping)
             continue;
         const Ref<ZLDICell> cell = dataItem->DIcellForDIColumnID(mapping->valueFromSourceColumnID(), row->rowID());
-        if (!cell || cell->value().isEmpty())
+        if (!cell || cell->value().isNull())
             continue;
         slicers.insert(mapping->slicerID(), QVariantList{cell->value()});
     }

@@ -191,6 +191,22 @@ TEST_F(MapScreenTest, RowNavigationSendsEveryKey_WithoutATargetTemplateToo)
     }
 }
 
+TEST_F(MapScreenTest, RowNavigation_ACellHoldingTheEmptyTextPassesItOn)
+{
+    row(4, {{"X", "47.6101,-122.2015"}, {"A", "Bellevue"}, {"S", "East Yard"}, {"P", ""}, {"R", ""}});
+    navigation(QStringLiteral("T_TASKS"));
+    show();
+    screen->navigateForRowID(4);
+    ASSERT_EQ(report.navigations.size(), 1u);
+    const QVariantMap sent = report.navigations.back();
+    EXPECT_EQ(sent.value(QStringLiteral("slicersDict")).toMap().value(QStringLiteral("SL_REGION")).toList(),
+              QVariantList{QString(QLatin1String(""))});
+    const QVariantMap prefilled = sent.value(QStringLiteral("prefilledParameters")).toMap();
+    ASSERT_TRUE(prefilled.contains(QStringLiteral("P_PHONE")));
+    EXPECT_EQ(prefilled.value(QStringLiteral("P_PHONE")).toMap().value(QStringLiteral("value")).toString(), QString());
+    EXPECT_FALSE(prefilled.contains(QStringLiteral("P_MISSING")));
+}
+
 TEST_F(MapScreenTest, WithoutNavigation_ThePopupIsToldSo_AndNavigationDoesNothing)
 {
     show();

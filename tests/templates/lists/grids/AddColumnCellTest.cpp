@@ -6,6 +6,7 @@
 #include "templates/lists/grids/ZLAddColumnCell.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Log.h"
 
 #include <QDir>
 
@@ -57,10 +58,11 @@ TEST_F(AddColumnCellTest, SwitchingOffClearsPrimaryAndFrozen_OnSetsOnlyPrimary)
 
 TEST_F(AddColumnCellTest, AFailedSave_PutsTheFlagsAndTheSwitchBack_AndReportsTheError)
 {
-    Ref<ZLGridColumn> column = gridColumn(QStringLiteral("G1"), QStringLiteral("C1"), QStringLiteral("Text"), 1);
+    Ref<ZLGridColumn> column = gridColumn(QStringLiteral("G1"), QStringLiteral("C1"), QStringLiteral("Text"), 1, QStringLiteral("Warehouse"));
     column->setIsPrimary(true);
     column->setIsFrozen(true);
     save();
+    platform::log::Capture log;
     ZLAddColumnCell cell;
     cell.setColum(column);
     std::vector<platform::Error> failures;
@@ -73,5 +75,6 @@ TEST_F(AddColumnCellTest, AFailedSave_PutsTheFlagsAndTheSwitchBack_AndReportsThe
     EXPECT_TRUE(cell.cellSwitch()->isOn()) << "the switch shows what is stored";
     EXPECT_TRUE(column->isPrimary());
     EXPECT_TRUE(column->isFrozen());
+    EXPECT_TRUE(log.contains(QStringLiteral("GridColumn Warehouse Save IsPrimary to 0 failed"))) << log.lines().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumnAway RENAME TO ZLGridColumn")), SQLITE_OK);
 }
