@@ -260,11 +260,15 @@ kit::TableViewCell *AppsMenuViewController::cellForRowAtIndexPath(kit::TableView
         if (const Ref<ZLAppIcon> appIcon = application->appIcon()) {
             icon->setTextColor(appIcon->backgroundColor());
             // A family the font database does not know would fall back silently to another one
-            // and draw a wrong glyph; the label then keeps the platform's default font.
+            // and draw a wrong glyph; the label is then given no font of its own, so the
+            // platform's default label font draws the glyph, also on a row reused from an
+            // application whose font exists.
             if (SkinFonts::isInstalledFamily(appIcon->fontName())) {
                 QFont font(appIcon->fontName());
                 kit::setFontSize(font, 18);
                 icon->setFont(font);
+            } else {
+                icon->setFont(kit::bodyFont());
             }
             icon->setText(ZLFormats::unicodeForValue(appIcon->value()));
         } else {

@@ -81,10 +81,8 @@ QPushButton *glyphButton(const QString &glyph, const QString &identifier, const 
                               .arg(colour.name()));
     (void)titleInsets; // the bar places the custom view itself
     // 35 points of glyph in a 35-point button: the glyph fills the button as on the device.
-    if (std::optional<QFont> font = SkinFonts::fontWithName(ZLSymbolsFont::kFontName, 35)) {
-        font->setPixelSize(30);
+    if (const std::optional<QFont> font = SkinFonts::fontWithName(ZLSymbolsFont::kFontName, 35))
         button->setFont(*font);
-    }
     kit::view::setAccessibilityIdentifier(button, identifier);
     return button;
 }

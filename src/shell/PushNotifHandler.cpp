@@ -32,22 +32,6 @@ std::once_flag &handlerOnce()
     return once;
 }
 
-// A value the sender wrote: Booleans and numbers count by their value; other kinds say nothing.
-std::optional<bool> truthOf(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toBool();
-    default:
-        return std::nullopt;
-    }
-}
-
 QString stringOr(const QVariantMap &map, const QString &key, const QString &fallback)
 {
     const QVariant value = map.value(key);
@@ -135,13 +119,9 @@ std::unique_ptr<PushObject> PushNotifHandler::objectForPushUserInfo(const std::o
     auto push = std::make_unique<PushObject>();
     if (!userInfo)
         return push;
-    // The alert shows unless "showAlert" says otherwise by its value. Counting the key by its
-    // presence let a sender's "showAlert": true hide the alert; the client's own mark is false.
-    bool showAlert = true;
-    if (userInfo->contains(ShowAlertKey)) {
-        if (const std::optional<bool> value = truthOf(userInfo->value(ShowAlertKey)))
-            showAlert = *value;
-    }
+    // A top-level "showAlert" opens the report directly whatever its value: the key itself is the
+    // mark, both the client's own (false) and a sender's.
+    const bool showAlert = !userInfo->contains(ShowAlertKey);
     const QVariant aps = userInfo->value(QStringLiteral("aps"));
     if (aps.typeId() != QMetaType::QVariantMap)
         return push;

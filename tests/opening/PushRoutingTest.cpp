@@ -9,13 +9,17 @@ namespace {
 
 using namespace openingtest;
 
+// A push that opens without its alert carries the top-level "showAlert" mark (its value does not
+// count); one that asks first carries none.
 QVariantMap pushPayload(const QString &reportID, const QString &appID, bool showAlert)
 {
-    return {{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("New figures")},
-                                                {QStringLiteral("title"), QStringLiteral("Sales")},
-                                                {QStringLiteral("reportID"), reportID},
-                                                {QStringLiteral("appID"), appID}}},
-            {QStringLiteral("showAlert"), showAlert}};
+    QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("New figures")},
+                                                            {QStringLiteral("title"), QStringLiteral("Sales")},
+                                                            {QStringLiteral("reportID"), reportID},
+                                                            {QStringLiteral("appID"), appID}}}};
+    if (!showAlert)
+        payload.insert(QStringLiteral("showAlert"), false);
+    return payload;
 }
 
 QStringList reportIDsRequested(const QList<QJsonObject> &bodies)

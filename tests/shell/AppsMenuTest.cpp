@@ -15,6 +15,7 @@
 
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Font.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/ScrollView.h"
@@ -242,6 +243,23 @@ TEST_P(AppsMenuDemo, EmptyDescription_NoInfoControl)
     EXPECT_TRUE(row(0)->infoButton()->isHidden());
     EXPECT_TRUE(row(0)->infoLabel()->text().isEmpty());
     EXPECT_FALSE(row(1)->infoButton()->isHidden());
+}
+
+TEST_P(AppsMenuDemo, IconFontNotInstalled_TheReusedRowDrawsTheGlyphInTheDefaultLabelFont)
+{
+    const platform::store::Ref<ZLAppIcon> icon = ZLCoreData::applicationWithID(QStringLiteral("OPS"))->appIcon();
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(SkinFonts::isInstalledFamily(icon->fontName()));
+    EXPECT_EQ(row(0)->iconLabel()->font().family(), icon->fontName());
+    EXPECT_EQ(row(0)->iconLabel()->font().pixelSize(), 18);
+
+    // The reload hands the same row out again, now for an icon whose font this device lacks.
+    icon->setFontName(QStringLiteral("NoSuchIconFont"));
+    table()->reloadData();
+    harness.flush();
+    ASSERT_TRUE(row(0));
+    EXPECT_EQ(row(0)->iconLabel()->font(), kit::bodyFont());
+    EXPECT_EQ(row(0)->iconLabel()->text(), ZLFormats::unicodeForValue(icon->value()));
 }
 
 TEST_P(AppsMenuDemo, RefreshReadsTheListAgain_AndFindsTheMarkAgain)

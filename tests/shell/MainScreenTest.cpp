@@ -19,6 +19,8 @@
 #include "Model/CoreData/ZLFolder.h"
 #include "Model/CoreData/ZLUser.h"
 #include "Model/CoreData/ZLReport.h"
+#include "Model/SkinFonts.h"
+#include "Model/SkinManager.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
@@ -28,6 +30,7 @@
 #include "platform/kit/Window.h"
 
 #include <QDir>
+#include <QPushButton>
 
 namespace shelltest {
 namespace {
@@ -77,6 +80,17 @@ TEST_P(MainScreen, Frame_TitleButtonsMenuAndTheDefaultReport)
     EXPECT_EQ(screen->title(), c.title);
     EXPECT_FALSE(screen->isFirslLoad());
     EXPECT_TRUE(screen->appsButtonIsShown()) << "two applications, or one with a description";
+    // Both glyph buttons: 35 by 35, the glyph in the symbol font at 35 points.
+    const ZLSymbolsFont &symbols = SkinManager::defaultManager().fonts().ZLSymbols();
+    for (const auto &[item, glyph] : {std::pair{screen->appsMenuBarButton(), symbols.appsEmpty()},
+                                      std::pair{screen->settingsBarButtonItem(), symbols.settings()}}) {
+        const auto *button = qobject_cast<const QPushButton *>(item->customView());
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->text(), glyph);
+        EXPECT_EQ(button->size(), QSize(35, 35));
+        EXPECT_EQ(button->font().family(), symbols.fontName());
+        EXPECT_EQ(button->font().pixelSize(), 35);
+    }
     ASSERT_TRUE(screen->reportsMenuViewController());
     EXPECT_FALSE(screen->reportsMenuViewController()->foldersArray().empty());
     EXPECT_EQ(platform::UserDefaults::standard().boolean(MainScreenViewController::LoggedInKey), c.loggedIn);

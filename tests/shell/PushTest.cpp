@@ -60,7 +60,7 @@ class PushesWhileRunning : public Pushes, public ::testing::WithParamInterface<R
 {
 };
 
-TEST_P(PushesWhileRunning, AlertFollowsTheValueAndTheClientsOwnMark)
+TEST_P(PushesWhileRunning, AlertShowsOnlyWithoutAShowAlertKey_WhateverItsValue)
 {
     const RunningCase &c = GetParam();
     launch();
@@ -85,9 +85,9 @@ TEST_P(PushesWhileRunning, AlertFollowsTheValueAndTheClientsOwnMark)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PushesWhileRunning,
                          ::testing::Values(RunningCase{"Active", QVariant(), false, true},
-                                           RunningCase{"ActiveSenderSaysTrue", true, false, true},
+                                           RunningCase{"ActiveSenderSaysTrue", true, false, false},
                                            RunningCase{"ActiveSenderSaysFalse", false, false, false},
-                                           RunningCase{"ActiveSenderSaysText", QStringLiteral("YES"), false, true},
+                                           RunningCase{"ActiveSenderSaysText", QStringLiteral("YES"), false, false},
                                            RunningCase{"OpenedFromBackground", QVariant(), true, false},
                                            RunningCase{"OpenedFromBackgroundSenderSaysTrue", true, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
