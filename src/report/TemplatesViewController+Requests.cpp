@@ -33,6 +33,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/View.h"
 #include "platform/net/NetError.h"
 
 #include <QJsonArray>
@@ -468,8 +469,13 @@ void TemplatesViewController::showSalesForcePopupWithCompletion(std::function<vo
     kit::ViewController *host = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
     auto done = std::make_shared<std::function<void(bool)>>(std::move(completion));
     platform::Error unavailable;
-    QWidget *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(
-        [done](int status) { (*done)(status == 1); }, &unavailable);
+    // Only the sign-in's own statuses answer: 1 signed in, 2 refused, 3 cancelled.
+    auto answer = [done](int status) {
+        if (status == 1 || status == 2 || status == 3)
+            (*done)(status == 1);
+    };
+    QWidget *popup = m_signInPopUpMaker ? m_signInPopUpMaker(std::move(answer))
+                                        : SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(std::move(answer), &unavailable);
     // Without a pop-up to show, the sign-in has failed: the request waiting on it still ends,
     // after the user has been told which facility is missing.
     if (!popup) {
@@ -479,8 +485,17 @@ void TemplatesViewController::showSalesForcePopupWithCompletion(std::function<vo
             (*done)(false);
         return;
     }
-    popup->setParent(host->view());
-    popup->setGeometry(host->view()->rect());
+    // Over the whole navigation view, following its size, faded in.
+    QWidget *over = host->view();
+    popup->setParent(over);
+    popup->setGeometry(over->rect());
+    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+    kit::view::setAlpha(popup, 0);
     popup->show();
     popup->raise();
+    QPointer<QWidget> shown = popup;
+    kit::animate(SignInFadeDuration, [shown] {
+        if (shown)
+            kit::view::setAlpha(shown, 1.0);
+    });
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 class EmptyDataView;
+class QWidget;
 class TemplatesPageViewController;
 class TemplatesRightMenuViewController;
 class ZLAction;
@@ -334,6 +335,13 @@ protected:
                                               const QVariantMap &prefilledParameters, ActionCompletion completion);
 
 public:
+    // The Salesforce sign-in pop-up fades in over this many seconds.
+    static constexpr double SignInFadeDuration = 0.3;
+    // Who makes the sign-in pop-up (the Salesforce module unless replaced); it answers with the
+    // sign-in's status (1 signed in, 2 failed, 3 cancelled).
+    using SignInPopUpMaker = std::function<QWidget *(std::function<void(int status)> completion)>;
+    void setSignInPopUpMaker(SignInPopUpMaker maker) { m_signInPopUpMaker = std::move(maker); }
+
     // One report request of a navigation, with what its reply handling needs.
     struct NavigationRequest
     {
@@ -413,4 +421,5 @@ private:
     ActionCompletion m_navigationCompletion;
     QString m_lastRebuildTransition;
     QString m_screenCapturePath;
+    SignInPopUpMaker m_signInPopUpMaker;
 };

@@ -21,7 +21,10 @@
 #include "Model/CoreData/ZLReportParameterMapping.h"
 #include "Model/CoreData/ZLSlicerValue.h"
 
+#include "platform/kit/AnimationClock.h"
 #include "platform/store/Context.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -303,6 +306,62 @@ TEST_F(ReportNavigationTest, SalesforceSignInAfterRenewal_SendsAgainUnderTheWait
     publisher.releaseHeld();
     ASSERT_TRUE(waitForNavigationEnd(2));
     EXPECT_FALSE(screen->navigationErrors.back());
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+}
+
+// The sign-in asked for after a refused renewal goes over the whole navigation view: it starts
+// transparent, fades in over 0.3 s and follows the view's size. Only its own statuses answer;
+// signing in sends the request again.
+TEST_F(ReportNavigationTest, SalesforceSignIn_FadesInOverTheNavigationView_AndOnlyItsStatusesAnswer)
+{
+    openFromMenu(kAccounts);
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51104}"}}));
+    screen->renewalResult = 2;
+    screen->ownSignIn = true;
+    kit::AnimationClock &clock = kit::AnimationClock::shared();
+    const auto instant = qScopeGuard([&clock] { clock.setMode(kit::AnimationClock::Mode::Instant); });
+    QPointer<QWidget> popUp;
+    std::function<void(int)> answer;
+    screen->setSignInPopUpMaker([&](std::function<void(int)> completion) {
+        answer = std::move(completion);
+        popUp = new QWidget;
+        popUp->setObjectName(QStringLiteral("signInStandIn"));
+        // From here on the fade is watched step by step.
+        clock.setMode(kit::AnimationClock::Mode::Stepped);
+        return popUp.data();
+    });
+    const int requests = reportRequests();
+    const int ends = screen->navigationEnds;
+    screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return !popUp.isNull(); }, 20000)) << "the sign-in is shown";
+    EXPECT_EQ(screen->signIns, 1);
+    QWidget *shownOver = navigation->view();
+    EXPECT_EQ(popUp->parentWidget(), shownOver);
+    EXPECT_EQ(popUp->geometry(), shownOver->rect());
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.01) << "it starts transparent";
+    harness.advance(0.15);
+    EXPECT_GT(kit::view::presentationAlpha(popUp), 0.05);
+    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.95);
+    harness.advance(0.2);
+    harness.flush();
+    EXPECT_DOUBLE_EQ(kit::view::alpha(popUp), 1.0) << "faded in over 0.3 s";
+    clock.setMode(kit::AnimationClock::Mode::Instant);
+    shownOver->resize(shownOver->width() - 40, shownOver->height() - 30);
+    EXPECT_EQ(popUp->geometry(), shownOver->rect()) << "it follows the navigation view's size";
+
+    ASSERT_TRUE(answer);
+    answer(7);
+    harness.flush();
+    EXPECT_EQ(screen->navigationEnds, ends) << "a status the sign-in does not give answers nothing";
+    EXPECT_EQ(harness.currentAlert(), nullptr);
+    EXPECT_EQ(reportRequests(), requests + 1);
+
+    delete popUp.data();
+    answer(1);
+    ASSERT_TRUE(waitForNavigationEnd(ends + 1));
+    EXPECT_FALSE(screen->navigationErrors.back());
+    EXPECT_EQ(reportRequests(), requests + 2) << "signed in, the request goes again";
     EXPECT_EQ(harness.currentAlert(), nullptr);
 }
 

@@ -158,6 +158,8 @@ public:
     int renewalResult = 3;
     int signIns = 0;
     bool signInAnswer = false;
+    // The screen's own sign-in (its pop-up from the maker the test sets) instead of the answer.
+    bool ownSignIn = false;
     std::vector<QString> rawDataItems;
 
 protected:
@@ -170,6 +172,8 @@ protected:
     void showSalesForcePopupWithCompletion(std::function<void(bool)> completion) override
     {
         ++signIns;
+        if (ownSignIn)
+            return TemplatesViewController::showSalesForcePopupWithCompletion(std::move(completion));
         const bool answer = signInAnswer;
         platform::dispatch::Queue::main()->async([completion, answer] { completion(answer); });
     }
