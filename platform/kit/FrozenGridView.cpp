@@ -435,6 +435,8 @@ void FrozenGridView::tapAtPoint(const QPoint &point)
             delegate->didSelectHeaderAtIndexPath(this, *path);
         return;
     }
+    if (!m_allowsSelection)
+        return;
     if (m_selected && !(m_selected == path) && delegate && !delegate->shouldDeselectCellAtIndexPath(this, *m_selected))
         return;
     m_selected = path;

@@ -131,6 +131,9 @@ public:
     void setFooterHeight(int height);
     SelectionMode selectionMode() const { return m_selectionMode; }
     void setSelectionMode(SelectionMode mode) { m_selectionMode = mode; }
+    // Off: a tap on a data cell selects nothing and is not reported; header taps still are.
+    bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
     // Bounce in both directions even when the content fits.
     void setAlwaysBounceHorizontal(bool bounce) { m_alwaysBounceHorizontal = bounce; }
     bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
@@ -200,6 +203,7 @@ private:
     int m_headerHeight = 44;
     int m_footerHeight = 0;
     SelectionMode m_selectionMode = SelectionMode::Cell;
+    bool m_allowsSelection = true;
     bool m_alwaysBounceHorizontal = false;
     int m_rows = 0;
     std::vector<SectionLayout> m_sections;

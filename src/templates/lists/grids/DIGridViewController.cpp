@@ -71,6 +71,7 @@ void DIGridViewController::viewDidLoad()
     grid->setRowHeight(int(std::lround(skin.dimensions().gridRowViewHeight())));
     grid->setHeaderHeight(int(std::lround(skin.dimensions().gridHeaderViewHeight())));
     grid->setFooterHeight(0);
+    grid->setAllowsSelection(false);
     kit::view::setAutoresizingMask(grid, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
     kit::view::addSubview(root, grid);
     m_gridView = grid;

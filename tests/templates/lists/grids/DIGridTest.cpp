@@ -125,6 +125,25 @@ TEST_F(DIGridTest, Widths_NameOrValue_FirstColumnAllowance_AndTheLeftoverShared)
     EXPECT_DOUBLE_EQ(grid->tableWidth(), grid->columnWidthArray()[0] + grid->columnWidthArray()[1]);
 }
 
+TEST_F(DIGridTest, ATappedCell_StaysUnselected_AndKeepsItsBackground)
+{
+    // The grid takes no selection: a tap on a value leaves its cell as it was drawn.
+    kit::test::Harness harness(kit::DeviceProfile::phone());
+    kit::Ref<DIGridViewController> grid = rawData(harness, item);
+    ASSERT_NE(grid, nullptr);
+    kit::FrozenGridView *view = grid->gridView();
+    auto *cell = dynamic_cast<OLGridCell *>(view->cellForIndexPath({0, 1, 0}));
+    ASSERT_NE(cell, nullptr);
+    const QImage before = cell->grab().toImage();
+    ASSERT_TRUE(harness.tap(cell));
+    EXPECT_TRUE(harness.flush());
+    EXPECT_FALSE(view->selectedIndexPath().has_value());
+    auto *after = dynamic_cast<OLGridCell *>(view->cellForIndexPath({0, 1, 0}));
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->isSelected());
+    EXPECT_EQ(after->grab().toImage(), before) << "the tapped cell keeps the cell background";
+}
+
 TEST_F(DIGridTest, AnEmptyDataItem_ShowsHeadersAPlaceholderRowAndNoData)
 {
     Ref<ZLDataItem> empty = main()->insert<ZLDataItem>();
