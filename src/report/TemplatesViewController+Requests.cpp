@@ -33,6 +33,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/View.h"
 #include "platform/net/NetError.h"
 
 #include <QJsonArray>
@@ -468,8 +469,13 @@ void TemplatesViewController::showSalesForcePopupWithCompletion(std::function<vo
     kit::ViewController *host = navigationController() ? static_cast<kit::ViewController *>(navigationController()) : this;
     auto done = std::make_shared<std::function<void(bool)>>(std::move(completion));
     platform::Error unavailable;
+    // Only a sign-in, its refusal or the user's cancel is an outcome; the pop-up closes itself.
     QWidget *popup = SFHandler::defaultHandler().newAuthPopUpWithCompletionBlock(
-        [done](int status) { (*done)(status == 1); }, &unavailable);
+        [done](int status) {
+            if (status == 1 || status == 2 || status == 3)
+                (*done)(status == 1);
+        },
+        &unavailable);
     // Without a pop-up to show, the sign-in has failed: the request waiting on it still ends,
     // after the user has been told which facility is missing.
     if (!popup) {
@@ -481,6 +487,9 @@ void TemplatesViewController::showSalesForcePopupWithCompletion(std::function<vo
     }
     popup->setParent(host->view());
     popup->setGeometry(host->view()->rect());
+    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+    kit::view::setAlpha(popup, 0.0);
     popup->show();
     popup->raise();
+    kit::animate(0.3, [popup] { kit::view::setAlpha(popup, 1.0); });
 }

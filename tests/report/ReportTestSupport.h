@@ -158,6 +158,8 @@ public:
     int renewalResult = 3;
     int signIns = 0;
     bool signInAnswer = false;
+    // The sign-in pop-up of the web engine's module, as the app shows it.
+    bool showsRealSignIn = false;
     std::vector<QString> rawDataItems;
 
 protected:
@@ -170,6 +172,8 @@ protected:
     void showSalesForcePopupWithCompletion(std::function<void(bool)> completion) override
     {
         ++signIns;
+        if (showsRealSignIn)
+            return TemplatesViewController::showSalesForcePopupWithCompletion(std::move(completion));
         const bool answer = signInAnswer;
         platform::dispatch::Queue::main()->async([completion, answer] { completion(answer); });
     }
