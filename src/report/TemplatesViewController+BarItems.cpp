@@ -6,6 +6,8 @@
 
 #include "report/TemplatesPageViewController.h"
 
+#include "templates/lists/grids/DIGridViewController.h"
+
 #include "ui/ZLActivityIndicatorViewController.h"
 
 #include "platform/kit/BlurView.h"
@@ -23,6 +25,7 @@
 
 #include <QProgressBar>
 
+#include "Model/CoreData/ZLApplication.h"
 #include "Model/CoreData/ZLChart.h"
 #include "Model/CoreData/ZLContacts.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -102,6 +105,21 @@ bool isSlicedTemplate(ZLTemplate *templ, bool reportHasSlicers)
     if (!reportHasSlicers)
         return gridOrContacts;
     return gridOrContacts || dynamic_cast<ZLMap *>(templ) || dynamic_cast<ZLChart *>(templ) || dynamic_cast<ZLNews *>(templ);
+}
+
+// The history grid of the activity center (its second tab) shows the stored history.
+void showStoredHistory(kit::ViewController &center)
+{
+    auto *tabs = dynamic_cast<kit::TabBarController *>(&center);
+    if (!tabs || tabs->viewControllers().size() < 2)
+        return;
+    auto *navigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers()[1].get());
+    if (!navigation || navigation->viewControllers().empty())
+        return;
+    auto grid = std::dynamic_pointer_cast<DIGridViewController>(navigation->viewControllers().front());
+    const platform::store::Ref<ZLApplication> application = ZLCoreData::currentApplication();
+    if (grid && application)
+        grid->setDataItem(application->dataItemWithID(DIGridViewController::HistoryDataItemID));
 }
 
 } // namespace
@@ -319,6 +337,8 @@ void TemplatesViewController::handleActivityHistoryReply(const QVariantMap &repl
                 return;
             }
             if (kit::Ref<kit::ViewController> center = screen->activityCenter()) {
+                // The history just stored goes to the grid, which then asks the server for nothing.
+                showStoredHistory(*center);
                 kit::ViewController *presenter = screen->navigationController() ? static_cast<kit::ViewController *>(screen->navigationController()) : screen.get();
                 presenter->present(center, true);
             }

@@ -5,6 +5,7 @@
 
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/ZLActivityIndicatorViewController.h"
 
 #include "Model/CoreData/ZLActionAllowedMember.h"
 #include "Model/CoreData/ZLActionListParameter.h"
@@ -73,6 +74,8 @@ public:
     void openMoreTextForCellModel(const CellViewModelRef &model) override { moreTexts << model->diCell()->value(); }
     // Makes the form a request hands back; none by default.
     std::function<kit::Ref<kit::ViewController>()> formMaker;
+    // Whether the wait screen could be cancelled while each form's data loaded.
+    std::vector<bool> cancelableWhileFormLoads;
 
 protected:
     void pickerForParameter(const Ref<ZLActionParameter> &parameter, const Ref<ZLDIRow> &, const QString &title,
@@ -84,6 +87,8 @@ protected:
     void requestActionForm(const Ref<ZLAction> &action, const Ref<ZLDIRow> &, FormCompletion completion) override
     {
         forms << action->name();
+        if (const auto wait = indicationViewController(); wait && wait->presentingViewController())
+            cancelableWhileFormLoads.push_back(wait->isCancelable());
         completion(formMaker ? formMaker() : nullptr, {});
     }
 };
@@ -584,6 +589,19 @@ TEST_F(CellTapsTest, PageLauncher_GivesTheFormItsReportScreen_AndTheRefreshBlock
     form->syncCompletionBlock()(true);
     EXPECT_EQ(opener.menuActions, QStringList{"Refresh"});
     shown->dismiss(false);
+    settle();
+}
+
+TEST_F(CellTapsTest, PageLauncher_TheFormsDataLoadsBehindAWaitScreenThatCannotBeCancelled)
+{
+    const Ref<ZLAction> complete = action(QStringLiteral("A_DONE"), QStringLiteral("Complete"), QStringLiteral("OutGrid"), 1, grid);
+    parameter(complete, QStringLiteral("P_NOTE"), 1);
+    save();
+    // Left cancelable by an earlier request of the page.
+    page->indicationViewController()->setIsCancelable(true);
+    page->launchActionViewControllerWithAction(complete, row);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return !page->cancelableWhileFormLoads.empty(); }, 20000));
+    EXPECT_EQ(page->cancelableWhileFormLoads, std::vector<bool>{false});
     settle();
 }
 

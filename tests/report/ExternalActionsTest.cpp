@@ -524,4 +524,24 @@ TEST_F(ExternalActionsTest, ValueListPopover_ReportsFromItsStartIndexAndSizesToI
     EXPECT_TRUE(fresh->valuesArray().isEmpty());
 }
 
+TEST_F(ExternalActionsTest, ValueListPopover_TurningTheDeviceHidesItAndClosesIt)
+{
+    harness.setProfile(kit::DeviceProfile::tablet());
+    auto *button = new QPushButton(QStringLiteral("Status"), page->view());
+    button->setGeometry(40, 120, 120, 40);
+    button->show();
+    page->openTablePopover(0, {QStringLiteral("Pending"), QStringLiteral("Done")}, QVariant(), button);
+    settle();
+    auto list = std::dynamic_pointer_cast<ListViewController>(harness.topViewController()->shared_from_this());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(harness.currentPopover(), nullptr);
+    EXPECT_DOUBLE_EQ(kit::view::alpha(list->view()), 1.0);
+
+    harness.rotate(kit::Orientation::Landscape);
+    settle();
+    EXPECT_EQ(harness.currentPopover(), nullptr) << "a popover that would move closes";
+    EXPECT_DOUBLE_EQ(kit::view::alpha(list->view()), 0.0) << "and goes fully transparent first";
+    delete button;
+}
+
 } // namespace externalactionstest

@@ -3,6 +3,9 @@
 
 #include "ReportTestSupport.h"
 
+#include "templates/lists/grids/DIGridViewController.h"
+
+#include "Model/CoreData/ZLApplication.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
@@ -235,6 +238,41 @@ TEST_F(ReportScreenTest, ActivityHistory_RepliesEndInTheirAlerts)
         harness.triggerAlertAction(QStringLiteral("OK"));
         harness.flush();
     }
+}
+
+TEST_F(ReportScreenTest, ActivityHistory_StoredHistoryIsHandedToTheGridOfTheCenter)
+{
+    storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}});
+    Ref<ZLApplication> application = main()->insert<ZLApplication>();
+    application->setAppID(QStringLiteral("OPS"));
+    application->setIsSelected(true);
+    Ref<ZLDataItem> history = main()->insert<ZLDataItem>();
+    history->setDataItemID(QStringLiteral("History"));
+    history->setApplication(application);
+    save();
+    kit::Storyboard::registerScene(QStringLiteral("Settings"), {QStringLiteral("ActionsDispatchViewController"), [] {
+                                                                   return std::make_shared<kit::ViewController>();
+                                                               }, {}, {}});
+    kit::Storyboard::registerScene(QStringLiteral("Settings"), {QStringLiteral("DIGridViewController"), [] {
+                                                                   return std::make_shared<DIGridViewController>();
+                                                               }, {}, {}});
+    open(QStringLiteral("SALES"));
+    screen->historyStatusSuccess = true;
+    screen->historyReply = {{QStringLiteral("Status"), 1}};
+    screen->historySaved = true;
+    screen->sendLaunchLogsGrid();
+    harness.flush();
+    EXPECT_EQ(harness.currentAlert(), nullptr) << harness.alertMessage().toStdString();
+    auto *tabs = dynamic_cast<kit::TabBarController *>(harness.presentedChain().back());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->viewControllers().size(), 2u);
+    auto *historyNavigation = dynamic_cast<kit::NavigationController *>(tabs->viewControllers()[1].get());
+    ASSERT_NE(historyNavigation, nullptr);
+    auto *grid = dynamic_cast<DIGridViewController *>(historyNavigation->viewControllers().front().get());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->dataItem(), nullptr) << "the grid shows the stored history";
+    EXPECT_EQ(grid->dataItem()->dataItemID(), QStringLiteral("History"));
+    EXPECT_EQ(grid->historyRequests(), 0) << "and asks the server for nothing";
 }
 
 TEST_F(ReportScreenTest, ActivityHistory_RequestWithoutAServerFailsOnALaterTurn)

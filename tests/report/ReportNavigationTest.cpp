@@ -22,8 +22,10 @@
 #include "Model/CoreData/ZLSlicerValue.h"
 
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/View.h"
 #include "platform/store/Context.h"
 
+#include <QPushButton>
 #include <QScopeGuard>
 
 namespace {
@@ -363,6 +365,41 @@ TEST_F(ReportNavigationTest, SalesforceSignIn_FadesInOverTheNavigationView_AndOn
     EXPECT_FALSE(screen->navigationErrors.back());
     EXPECT_EQ(reportRequests(), requests + 2) << "signed in, the request goes again";
     EXPECT_EQ(harness.currentAlert(), nullptr);
+}
+
+// The sign-in pop-up of the web engine's module, over the report screen's navigation stack.
+TEST_F(ReportNavigationTest, SalesforceSignIn_CoversTheStackFollowsItsSizeAndCancelEndsRefused)
+{
+    openFromMenu(kAccounts);
+    ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":51104}"}}));
+    screen->renewalResult = 2;
+    screen->ownSignIn = true;
+    const int ends = screen->navigationEnds;
+    screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
+    QWidget *popUp = nullptr;
+    ASSERT_TRUE(dispatch::runMainUntil([&] {
+        harness.flush(50);
+        popUp = navigation->view()->findChild<QWidget *>(QStringLiteral("SalesForcePopUp"));
+        return popUp != nullptr;
+    }, 30000)) << harness.alertMessage().toStdString();
+    EXPECT_EQ(popUp->parentWidget(), navigation->view());
+    EXPECT_EQ(popUp->geometry(), navigation->view()->rect());
+    EXPECT_DOUBLE_EQ(kit::view::alpha(popUp), 1.0) << "faded in";
+    const QSize wider = navigation->view()->size() + QSize(40, 30);
+    navigation->view()->resize(wider);
+    harness.flush();
+    EXPECT_EQ(popUp->size(), wider) << "the pop-up follows the stack it covers";
+
+    auto *cancel = popUp->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(dispatch::runMainUntil([&] {
+        harness.flush(50);
+        return screen->navigationEnds > ends && harness.currentAlert() != nullptr;
+    }, 20000));
+    EXPECT_EQ(screen->navigationEnds, ends + 1) << "a cancelled sign-in ends the refresh once";
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("Renewal refused"));
+    publisher.clearFaults();
 }
 
 TEST_F(ReportNavigationTest, CancelledFromTheWaitScreen_EndsQuietlyAndKeepsTheStack)

@@ -142,7 +142,7 @@ void ListViewController::viewWillTransitionToSize(const QSize &size, kit::Transi
     if (!presentingViewController())
         return;
     if (isViewLoaded())
-        view()->setWindowOpacity(0.0);
+        kit::view::setAlpha(view(), 0.0);
     if (kit::PopoverPresentationController *popover = popoverPresentationController())
         popover->setBackgroundColor(Qt::transparent);
     dismiss(false);

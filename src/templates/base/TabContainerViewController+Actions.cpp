@@ -121,9 +121,8 @@ void TabContainerViewController::launchActionViewControllerWithAction(const Ref<
         openForm();
         return;
     }
-    // The form's data can always be given up: only a synchronous write-back holds the user.
-    wait->setCancelActionClosure([] { ServerManager::defaultManager().cancelAllTasks(); });
-    wait->setIsCancelable(true);
+    // The form's data loads to the end: the user waits for the form or its error.
+    wait->setIsCancelable(false);
     wait->presentFrom(this, true, openForm);
 }
 
