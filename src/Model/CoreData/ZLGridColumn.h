@@ -2,6 +2,8 @@
 
 #include "ZLGridColumnBase.h"
 
+#include "platform/foundation/Error.h"
+
 #include <QList>
 
 class ZLConditionUIFormat;
@@ -12,8 +14,9 @@ class ZLDIRow;
 class ZLGridColumn : public ZLGridColumnBase
 {
 public:
-    // Shows or hides the column (a hidden column is never frozen) and saves the main context.
-    void saveIsPrimary(bool isPrimary);
+    // Shows or hides the column (a hidden column is never frozen) and saves the main context. A
+    // failed save is logged and answered; the changed flags stay in the context.
+    [[nodiscard]] platform::Error saveIsPrimary(bool isPrimary);
 
     // The rules that format this column, by executionOrdinal ascending (ZLGridColumn+Conditions.cpp).
     QList<platform::store::Ref<ZLConditionalRule>> conditionRules() const;

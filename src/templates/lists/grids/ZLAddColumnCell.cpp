@@ -29,18 +29,13 @@ platform::Error ZLAddColumnCell::saveIsPrimary(ZLGridColumn &column, bool isPrim
 {
     const bool wasPrimary = column.isPrimary();
     const bool wasFrozen = column.isFrozen();
-    column.setIsPrimary(isPrimary);
-    if (!isPrimary)
-        column.setIsFrozen(false);
-    const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
-    platform::Error error;
-    if (!main || main->save(&error))
+    const platform::Error error = column.saveIsPrimary(isPrimary);
+    if (!error)
         return {};
-    ZLOG_ERROR(QStringLiteral("the column %1 could not be saved as %2").arg(column.columnFriendlyName(),
-                                                                          isPrimary ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    // The switch goes back to what is stored, and so do the flags.
     column.setIsPrimary(wasPrimary);
     column.setIsFrozen(wasFrozen);
-    return error ? error : platform::Error(QStringLiteral("ZLCoreData"), 1, QStringLiteral("The column could not be saved."));
+    return error;
 }
 
 void ZLAddColumnCell::setColumnState(kit::Switch *sender)
