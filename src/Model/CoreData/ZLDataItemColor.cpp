@@ -6,9 +6,11 @@ using platform::store::Ref;
 
 Ref<ZLDIRow> ZLDataItemColor::firstRowWithItemName(const QString &itemName) const
 {
+    // A row without a name has none to match, not the empty one.
     for (const Ref<ZLDIRow> &row : rowsArray())
-        if (const auto *choice = dynamic_cast<const ZLDIRowColor *>(row.get()); choice && choice->itemName() == itemName)
-            return row;
+        if (const auto *choice = dynamic_cast<const ZLDIRowColor *>(row.get()))
+            if (const QString name = choice->itemName(); !name.isNull() && name == itemName)
+                return row;
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "ZLGridColumnBase.h"
 
+#include "platform/foundation/Error.h"
+
 #include <QList>
 
 class ZLConditionUIFormat;
@@ -13,7 +15,7 @@ class ZLGridColumn : public ZLGridColumnBase
 {
 public:
     // Shows or hides the column (a hidden column is never frozen) and saves the main context. A
-    // save that fails is logged and answered; the changed flags stay in the context.
+    // failed save is logged and answered; the changed flags stay in the context.
     [[nodiscard]] platform::Error saveIsPrimary(bool isPrimary);
 
     // The rules that format this column, by executionOrdinal ascending (ZLGridColumn+Conditions.cpp).

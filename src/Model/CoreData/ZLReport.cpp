@@ -75,13 +75,15 @@ QVariantList ZLReport::DataItemsUpdatesArray() const
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     if (!main)
         return {};
-    // The data items that the report's in-grid actions use join this condition when actions
-    // are stored.
     const platform::store::Predicate shownByReport =
         Key(QStringLiteral("reports")).any(Key(QStringLiteral("reportID")) == reportID());
+    // The data items that the in-grid actions of the report's templates use travel with it too.
+    const platform::store::Predicate usedByInGridAction = Key(QStringLiteral("actions")).any(
+        Key(QStringLiteral("actionLocation")) == QStringLiteral("InGrid")
+        && Key(QStringLiteral("template_.tab.report.reportID")) == reportID());
     Error error;
-    const QList<Ref<ZLDataItem>> items =
-        main->fetch<ZLDataItem>(FetchRequest(ZLDataItem::entityName()).where(shownByReport), &error);
+    const QList<Ref<ZLDataItem>> items = main->fetch<ZLDataItem>(
+        FetchRequest(ZLDataItem::entityName()).where(shownByReport || usedByInGridAction), &error);
     if (error) {
         ZLOG_ERROR(QStringLiteral("DataItems fetch error: %1").arg(error.localizedDescription()));
         return {};

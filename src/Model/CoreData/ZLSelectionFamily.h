@@ -101,8 +101,9 @@ void wipeItems(const QList<platform::store::Ref<ZLTableParameterItem>> &items, p
 template <class T, class Field>
 platform::store::Ref<T> firstWithLabel(const QList<platform::store::Ref<T>> &choices, Field label, const QString &text)
 {
+    // A choice without a label has none to match, not the empty one.
     for (const auto &choice : choices)
-        if (((*choice).*label)() == text)
+        if (const QString own = ((*choice).*label)(); !own.isNull() && own == text)
             return choice;
     return {};
 }

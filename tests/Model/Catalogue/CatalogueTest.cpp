@@ -1,5 +1,6 @@
 #include "CatalogueTestSupport.h"
 
+#include "Model/CoreData/ZLAction.h"
 #include "Model/CoreData/ZLAppIcon.h"
 #include "Model/CoreData/ZLIcon.h"
 #include "Model/CoreData/ZLReportAllowedMember.h"
@@ -184,6 +185,34 @@ TEST_F(CatalogueTest, UpdateList_HoldsKeyAndValueOfTheReportsDataItemsWithAnUpda
     EXPECT_EQ(json, QByteArray(R"([{"Key":"D1","Value":"U1"},{"Key":"D2","Value":"U2"}])"));
     for (const QVariant &entry : updates)
         EXPECT_EQ(entry.toMap().size(), 2);
+}
+
+TEST_F(CatalogueTest, UpdateList_AlsoHoldsTheDataItemsOfTheReportsInGridActions)
+{
+    const Ref<ZLFolder> f = folder(application(QStringLiteral("A")), QStringLiteral("F"), 0);
+    const Ref<ZLReport> r = report(f, QStringLiteral("R"), 0);
+    const Ref<ZLReport> other = report(f, QStringLiteral("Other"), 1);
+    const Ref<ZLTemplate> shown = tab(r, QStringLiteral("T"), 0);
+    const Ref<ZLTemplate> elsewhere = tab(other, QStringLiteral("T2"), 0);
+    auto action = [](const Ref<ZLTemplate> &of, const QString &location, const Ref<ZLDataItem> &uses) {
+        Ref<ZLAction> a = main()->insert<ZLAction>();
+        a->setActionID(location);
+        a->setActionLocation(location);
+        a->setTemplate_(of.get());
+        a->addDataItemsObject(uses.get());
+        return a;
+    };
+    action(shown, QStringLiteral("InGrid"), dataItem(QStringLiteral("InGridItem"), QStringLiteral("U1")));
+    action(shown, QStringLiteral("InMenu"), dataItem(QStringLiteral("MenuItem"), QStringLiteral("U2")));
+    action(elsewhere, QStringLiteral("InGrid"), dataItem(QStringLiteral("OtherReportsItem"), QStringLiteral("U3")));
+    r->addDataItemsObject(dataItem(QStringLiteral("Shown"), QStringLiteral("U4")).get());
+    save();
+
+    QStringList keys;
+    for (const QVariant &entry : r->DataItemsUpdatesArray())
+        keys << entry.toMap().value(QStringLiteral("Key")).toString();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({QStringLiteral("InGridItem"), QStringLiteral("Shown")}));
 }
 
 TEST_F(CatalogueTest, UpdateList_OfAReportWithoutVersionedDataItems_IsAnEmptyJsonArray)

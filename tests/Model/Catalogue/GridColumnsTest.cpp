@@ -73,7 +73,7 @@ TEST_F(GridColumnsTest, SaveIsPrimary_HidingAlsoUnfreezes_ShowingLeavesFrozenAlo
         column->setIsPrimary(c.primary);
         column->setIsFrozen(c.frozen);
         save();
-        EXPECT_FALSE(bool(column->saveIsPrimary(c.flag))) << c.what;
+        EXPECT_FALSE(column->saveIsPrimary(c.flag)) << c.what;
         EXPECT_FALSE(main()->hasChanges()) << c.what;
         main()->refreshObject(column.get(), false);
         EXPECT_EQ(column->isPrimary(), c.primaryAfter) << c.what;

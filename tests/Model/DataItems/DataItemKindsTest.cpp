@@ -94,6 +94,23 @@ TEST_F(DataItemKindsTest, SimpleList_FirstRowWithItemNameInRowOrderAndExactCase)
     EXPECT_EQ(defaults, QList<int>({3, 4}));
 }
 
+TEST_F(DataItemKindsTest, ListsFirstRowWithItemName_PassesOverRowsWithoutAName)
+{
+    Ref<ZLDataItemSL> list = dataItem<ZLDataItemSL>();
+    row<ZLDIRowSL>(list.get(), 1, {{"C1", "a"}});
+    Ref<ZLDataItemColor> colours = dataItem<ZLDataItemColor>(QStringLiteral("DI2"));
+    row<ZLDIRowColor>(colours.get(), 1, {{"C1", "a"}, {"C4", "#FF8000"}});
+    EXPECT_FALSE(list->firstRowWithItemName(QStringLiteral("")));
+    EXPECT_FALSE(colours->firstRowWithItemName(QStringLiteral("")));
+
+    row<ZLDIRowSL>(list.get(), 2, {{"C1", "b"}, {"C2", ""}});
+    row<ZLDIRowColor>(colours.get(), 2, {{"C1", "b"}, {"C2", ""}});
+    ASSERT_TRUE(list->firstRowWithItemName(QStringLiteral("")));
+    EXPECT_EQ(list->firstRowWithItemName(QStringLiteral(""))->rowID(), 2);
+    ASSERT_TRUE(colours->firstRowWithItemName(QStringLiteral("")));
+    EXPECT_EQ(colours->firstRowWithItemName(QStringLiteral(""))->rowID(), 2);
+}
+
 // The defaults come from the store's rows with a flagged cell; they are exactly the rows whose
 // own check holds, in row order, saved or not.
 class DefaultRowsTest : public DataItemKindsTest, public ::testing::WithParamInterface<bool>

@@ -103,6 +103,12 @@ TEST_F(ListParameterTest, ListKind_MembersOrderedAsTextAndSelectionFamily)
     EXPECT_EQ(list->defaultMembersArray().at(1), nine);
     EXPECT_EQ(list->firstMemberWithValue("Nine"), nine);
     EXPECT_FALSE(list->firstMemberWithValue("nine"));
+    // The member without a value is not the one of the empty value.
+    EXPECT_FALSE(list->firstMemberWithValue(""));
+    Ref<ZLReportListParameter> other = parameter<ZLReportListParameter>(nullptr, "L2", "List");
+    member(other.get(), "3", {});
+    Ref<ZLReportAllowedMember> blank = member(other.get(), "4", "");
+    EXPECT_EQ(other->firstMemberWithValue(""), blank);
 
     struct Case
     {

@@ -29,11 +29,10 @@ platform::Error ZLAddColumnCell::saveIsPrimary(ZLGridColumn &column, bool isPrim
 {
     const bool wasPrimary = column.isPrimary();
     const bool wasFrozen = column.isFrozen();
-    platform::Error error = column.saveIsPrimary(isPrimary);
+    const platform::Error error = column.saveIsPrimary(isPrimary);
     if (!error)
         return {};
-    // The switch goes back, and so do the flags: left changed, the next save of anything else
-    // would store the state the row no longer shows.
+    // The switch goes back to what is stored, and so do the flags.
     column.setIsPrimary(wasPrimary);
     column.setIsFrozen(wasFrozen);
     return error;

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -58,23 +60,29 @@ TEST_F(AddColumnCellTest, SwitchingOffClearsPrimaryAndFrozen_OnSetsOnlyPrimary)
 
 TEST_F(AddColumnCellTest, AFailedSave_PutsTheFlagsAndTheSwitchBack_AndReportsTheError)
 {
-    Ref<ZLGridColumn> column = gridColumn(QStringLiteral("G1"), QStringLiteral("C1"), QStringLiteral("Text"), 1, QStringLiteral("Warehouse"));
+    Ref<ZLGridColumn> column = gridColumn(QStringLiteral("G1"), QStringLiteral("C1"), QStringLiteral("Text"), 1,
+                                          QStringLiteral("Stock %2"));
     column->setIsPrimary(true);
     column->setIsFrozen(true);
     save();
-    platform::log::Capture log;
     ZLAddColumnCell cell;
     cell.setColum(column);
     std::vector<platform::Error> failures;
     cell.setSaveFailed([&](const platform::Error &error) { failures.push_back(error); });
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO ZLGridColumnAway")), SQLITE_OK);
     cell.cellSwitch()->setOn(false);
-    cell.setColumnState(cell.cellSwitch());
+    {
+        platform::log::Capture capture;
+        cell.setColumnState(cell.cellSwitch());
+        const QStringList lines = capture.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+            return line.endsWith(QStringLiteral("GridColumn Stock %2 Save IsPrimary to 0 failed"));
+        })) << lines.join(QLatin1Char('\n')).toStdString();
+    }
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(bool(failures.front()));
     EXPECT_TRUE(cell.cellSwitch()->isOn()) << "the switch shows what is stored";
     EXPECT_TRUE(column->isPrimary());
     EXPECT_TRUE(column->isFrozen());
-    EXPECT_TRUE(log.contains(QStringLiteral("GridColumn Warehouse Save IsPrimary to 0 failed"))) << log.lines().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumnAway RENAME TO ZLGridColumn")), SQLITE_OK);
 }
