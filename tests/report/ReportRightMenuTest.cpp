@@ -181,6 +181,12 @@ TEST_P(RightMenuPopover, SizeFollowsTheRows_AndItStaysAPopover)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->itemNameLabel()->text(), QStringLiteral("Raw data"));
     EXPECT_EQ(row->glyphLabel()->text(), SkinManager::defaultManager().fonts().ZLSymbols().list());
+    EXPECT_EQ(row->separatorInset(), QMargins(48, 0, 0, 0)) << "separators start past the glyph column";
+    if (c.actions) {
+        kit::TableViewCell *action = menu->menuTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 1));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->separatorInset(), QMargins(48, 0, 0, 0));
+    }
     ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("right-menu-%1").arg(QLatin1String(c.name))));
 }
 
