@@ -792,13 +792,13 @@ private:
     QPixmap m_picture;
 };
 
-// The two looks of a view flipping about its horizontal middle: the old one folds to a line,
-// then the new one opens from it.
+// The two looks of a view flipping about its horizontal middle (or, sideways, its vertical
+// middle): the old one folds to a line, then the new one opens from it.
 class FlipOverlay : public QWidget
 {
 public:
-    FlipOverlay(QWidget *view, QPixmap before, QPixmap after)
-        : QWidget(view), m_before(std::move(before)), m_after(std::move(after))
+    FlipOverlay(QWidget *view, QPixmap before, QPixmap after, bool sideways)
+        : QWidget(view), m_before(std::move(before)), m_after(std::move(after)), m_sideways(sideways)
     {
         setObjectName(QStringLiteral("kit.flip"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -813,10 +813,18 @@ protected:
         const double p = std::clamp(progress, 0.0, 1.0);
         const double scale = std::abs(std::cos(p * M_PI));
         const QPixmap &picture = p < 0.5 ? m_before : m_after;
-        const int height = int(std::round(rect().height() * scale));
-        if (height <= 0)
-            return;
-        QRect target(0, (rect().height() - height) / 2, rect().width(), height);
+        QRect target;
+        if (m_sideways) {
+            const int width = int(std::round(rect().width() * scale));
+            if (width <= 0)
+                return;
+            target = QRect((rect().width() - width) / 2, 0, width, rect().height());
+        } else {
+            const int height = int(std::round(rect().height() * scale));
+            if (height <= 0)
+                return;
+            target = QRect(0, (rect().height() - height) / 2, rect().width(), height);
+        }
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(target, picture);
     }
@@ -824,14 +832,18 @@ protected:
 private:
     QPixmap m_before;
     QPixmap m_after;
+    bool m_sideways;
 };
 
 // What a transition's options ask for.
-enum class TransitionKind { None, CrossDissolve, Flip };
+enum class TransitionKind { None, CrossDissolve, Flip, FlipSideways };
 
 TransitionKind transitionKind(AnimationOptions options)
 {
     switch ((options >> 20) & 0xF) {
+    case 1:
+    case 2:
+        return TransitionKind::FlipSideways;
     case 5:
         return TransitionKind::CrossDissolve;
     case 6:
@@ -859,10 +871,10 @@ void transition(QWidget *view, double duration, AnimationOptions options, const 
     QPixmap before = view->grab();
     QPointer<QWidget> overlay;
     std::function<void(double)> apply;
-    if (kind == TransitionKind::Flip) {
+    if (kind == TransitionKind::Flip || kind == TransitionKind::FlipSideways) {
         performWithoutAnimation(changes);
         QPixmap after = view->grab();
-        auto *flip = new FlipOverlay(view, std::move(before), std::move(after));
+        auto *flip = new FlipOverlay(view, std::move(before), std::move(after), kind == TransitionKind::FlipSideways);
         // The view's own look hides under the overlay, which paints both looks in turn.
         flip->setAutoFillBackground(true);
         overlay = flip;

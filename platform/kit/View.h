@@ -82,6 +82,8 @@ enum AnimationOption : unsigned {
     AnimationOptionCurveEaseIn = 1 << 16,
     AnimationOptionCurveEaseOut = 2 << 16,
     AnimationOptionCurveLinear = 3 << 16,
+    AnimationOptionTransitionFlipFromLeft = 1 << 20,
+    AnimationOptionTransitionFlipFromRight = 2 << 20,
     AnimationOptionTransitionCrossDissolve = 5 << 20,
     AnimationOptionTransitionFlipFromTop = 6 << 20,
     AnimationOptionTransitionFlipFromBottom = 7 << 20,
@@ -103,7 +105,8 @@ void animateWithSpring(double duration, double delay, double dampingRatio, doubl
 // AnimationOptionTransitionCrossDissolve; with AnimationOptionTransitionFlipFromTop or
 // AnimationOptionTransitionFlipFromBottom the old look folds away about the view's horizontal
 // middle over the first half and the new one unfolds over the second (a painted flip: without
-// perspective the two directions look alike).
+// perspective the two directions look alike); with AnimationOptionTransitionFlipFromLeft or
+// AnimationOptionTransitionFlipFromRight the same about its vertical middle.
 void transition(QWidget *view, double duration, AnimationOptions options, const std::function<void()> &changes,
                 std::function<void(bool)> completion = {});
 // Runs `changes` with any open animation suspended, so they apply at once.

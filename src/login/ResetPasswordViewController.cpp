@@ -559,12 +559,12 @@ void ResetPasswordViewController::openStep2interactionViews()
     QWidget *step1 = m_step1View;
     QWidget *step2 = m_step2View;
     if (step1)
-        kit::transition(step1, 0.5, kit::AnimationOptionTransitionCrossDissolve, [step1] {
+        kit::transition(step1, 0.5, kit::AnimationOptionTransitionFlipFromRight, [step1] {
             kit::view::setAlpha(step1, 0);
             step1->hide();
         });
     if (step2)
-        kit::transition(step2, 0.5, kit::AnimationOptionTransitionCrossDissolve, [step2] {
+        kit::transition(step2, 0.5, kit::AnimationOptionTransitionFlipFromRight, [step2] {
             kit::view::setAlpha(step2, 1);
             step2->show();
         });

@@ -31,7 +31,8 @@
 namespace {
 
 const QString kMenuCell = QStringLiteral("menuCell");
-
+// The menu's separators start where the item names do, past the glyph column.
+const QMargins kSeparatorInset(48, 0, 0, 0);
 
 } // namespace
 
@@ -80,12 +81,14 @@ kit::TableViewCell *TemplatesRightMenuViewController::cellForRowAtIndexPath(kit:
         auto *cell = static_cast<MenuItemTableViewCell *>(table->dequeueReusableCell(kMenuCell, indexPath));
         const RightMenuItemRef item = row >= 0 && row < m_menuItemsArray.size() ? m_menuItemsArray.at(row) : RightMenuItemRef();
         fillMenuCell(cell, item ? item->itemName() : QString(), item ? item->itemGlyph() : QString());
+        cell->setSeparatorInset(kSeparatorInset);
         return cell;
     }
     // A fresh cell each time, as the actions are few.
     auto *cell = new kit::TableViewCell(kit::TableViewCell::Style::Default);
     const platform::store::Ref<ZLAction> action = row >= 0 && row < m_actionsArray.size() ? m_actionsArray.at(row) : platform::store::Ref<ZLAction>();
     styleActionLabel(cell->textLabel(), action ? action->name() : QString());
+    cell->setSeparatorInset(kSeparatorInset);
     kit::view::setAccessibilityIdentifier(cell, QStringLiteral("action-") + (action ? action->name() : QString()));
     return cell;
 }

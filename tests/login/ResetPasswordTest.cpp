@@ -5,6 +5,7 @@
 #include "PasswordTestSupport.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 namespace logintest {
 namespace {
@@ -54,6 +55,29 @@ protected:
 
     ResetPasswordViewController *reset = nullptr;
 };
+
+// Step 1 turns over to step 2 about the vertical middle, from the right.
+TEST_F(ResetPassword, StepTwo_FlipsInFromTheRight)
+{
+    ASSERT_TRUE(openReset());
+    typeInto(reset->step1emailTextfield(), kFieldAgent);
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
+    auto instant = qScopeGuard([] { kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant); });
+    ASSERT_TRUE(harness.tap(reset->step1SendButton()));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            harness.advance(0.02);
+            return reset->stepNumber() == 2u;
+        },
+        20000));
+    EXPECT_NE(reset->step1View()->findChild<QWidget *>(QStringLiteral("kit.flip")), nullptr);
+    EXPECT_EQ(reset->step1View()->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr);
+    harness.advance(1.0);
+    harness.flush();
+    EXPECT_EQ(reset->step1View()->findChild<QWidget *>(QStringLiteral("kit.flip")), nullptr);
+    EXPECT_FALSE(reset->step1View()->isVisible());
+    EXPECT_TRUE(reset->step2View()->isVisible());
+}
 
 TEST_F(ResetPassword, CodeFromTheOutbox_NewPasswordFillsTheLoginForm_AndSignsIn)
 {

@@ -5,6 +5,7 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
+#include "report/EditActivity.h"
 #include "report/TemplatesRightMenuViewController.h"
 #include "ui/MenuItemTableViewCell.h"
 #include "ui/ZLMenuTableHeaderFooterView.h"
@@ -181,6 +182,12 @@ TEST_P(RightMenuPopover, SizeFollowsTheRows_AndItStaysAPopover)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->itemNameLabel()->text(), QStringLiteral("Raw data"));
     EXPECT_EQ(row->glyphLabel()->text(), SkinManager::defaultManager().fonts().ZLSymbols().list());
+    EXPECT_EQ(row->separatorInset(), QMargins(48, 0, 0, 0)) << "separators start past the glyph column";
+    if (c.actions) {
+        kit::TableViewCell *action = menu->menuTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(0, 1));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->separatorInset(), QMargins(48, 0, 0, 0));
+    }
     ASSERT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("right-menu-%1").arg(QLatin1String(c.name))));
 }
 
@@ -190,6 +197,25 @@ INSTANTIATE_TEST_SUITE_P(Profiles, RightMenuPopover,
                                            SizeCase{"tablet_actions", kit::DeviceProfile::tablet(), 2, QSize(300, 320)},
                                            SizeCase{"phone_actions", kit::DeviceProfile::phone(), 2, QSize(300, 320)}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The capture's edit entry of a share sheet: any items, a plain red screen, and it ends by
+// itself a while after that screen was asked for.
+TEST_F(ReportRightMenuTest, EditActivity_TakesAnyItems_ShowsARedScreen_AndFinishesByItself)
+{
+    auto activity = std::make_shared<EditActivity>();
+    EXPECT_EQ(activity->activityTitle(), QStringLiteral("Edit screen shot"));
+    EXPECT_FALSE(activity->activityImage().isNull()) << "action_icon_green";
+    EXPECT_TRUE(activity->canPerform({}));
+    EXPECT_TRUE(activity->canPerform({QVariant(QUrl(QStringLiteral("file:///capture.png"))), QVariant(QStringLiteral("text"))}));
+    std::optional<bool> finished;
+    activity->setDidFinish([&finished](bool completed) { finished = completed; });
+    const kit::Ref<kit::ViewController> edit = activity->activityViewController();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(kit::view::backgroundColor(edit->view()), QColor(Qt::red));
+    EXPECT_FALSE(finished.has_value()) << "not at once";
+    ASSERT_TRUE(dispatch::runMainUntil([&finished] { return finished.has_value(); }, 30000));
+    EXPECT_TRUE(*finished);
+}
 
 TEST_F(ReportRightMenuTest, DoneButton_OnlyWithBothSizeClassesCompactAtScaleThree)
 {

@@ -136,6 +136,48 @@ TEST_F(MotionFixture, CrossDissolve_AppliesTheChangeAndCompletes)
     EXPECT_EQ(area->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr);
 }
 
+// A flip folds the old look about the view's middle: about its horizontal middle from the top
+// or the bottom, about its vertical middle from the left or the right.
+TEST_F(MotionFixture, Flip_FoldsTheOldLookAboutTheMiddleItsDirectionNames)
+{
+    struct Case
+    {
+        const char *name;
+        AnimationOptions options;
+        bool sideways;
+    };
+    const Case cases[] = {
+        {"from the top", AnimationOptionTransitionFlipFromTop, false},
+        {"from the bottom", AnimationOptionTransitionFlipFromBottom, false},
+        {"from the left", AnimationOptionTransitionFlipFromLeft, true},
+        {"from the right", AnimationOptionTransitionFlipFromRight, true},
+    };
+    QWidget *area = screen->area;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view::setBackgroundColor(area, Qt::blue);
+        harness.flush();
+        bool done = false;
+        transition(area, 0.3, c.options, [area] { view::setBackgroundColor(area, Qt::red); }, [&](bool) { done = true; });
+        EXPECT_EQ(view::backgroundColor(area), QColor(Qt::red)) << "the change is made at once";
+        QWidget *flip = area->findChild<QWidget *>(QStringLiteral("kit.flip"));
+        ASSERT_NE(flip, nullptr);
+        EXPECT_EQ(area->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr);
+        // Within the first half: the old look, narrowed along the axis the flip turns on.
+        harness.advance(0.1);
+        const QImage painted = flip->grab().toImage();
+        const QColor edgeMiddle = painted.pixelColor(1, painted.height() / 2);
+        const QColor topMiddle = painted.pixelColor(painted.width() / 2, 1);
+        EXPECT_EQ(painted.pixelColor(painted.width() / 2, painted.height() / 2), QColor(Qt::blue));
+        EXPECT_EQ(edgeMiddle == QColor(Qt::blue), !c.sideways) << "the left edge";
+        EXPECT_EQ(topMiddle == QColor(Qt::blue), c.sideways) << "the top edge";
+        harness.advance(0.3);
+        EXPECT_TRUE(done);
+        harness.flush();
+        EXPECT_EQ(area->findChild<QWidget *>(QStringLiteral("kit.flip")), nullptr);
+    }
+}
+
 TEST_F(MotionFixture, CrossDissolve_OfAViewNotOnScreen_EndsAtOnceWithItsCompletion)
 {
     QWidget unshownParent;
