@@ -804,12 +804,24 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(view->rect());
     }
+    // Over `area` of `host`, for a view that comes or goes with the flip: `backdrop` is what
+    // the host shows there without the view, painted behind the folding look.
+    FlipOverlay(QWidget *host, const QRect &area, QPixmap before, QPixmap after, QPixmap backdrop, bool sideways)
+        : QWidget(host), m_before(std::move(before)), m_after(std::move(after)), m_backdrop(std::move(backdrop)),
+          m_sideways(sideways)
+    {
+        setObjectName(QStringLiteral("kit.flip"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(area);
+    }
     double progress = 0.0;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        if (!m_backdrop.isNull())
+            painter.drawPixmap(rect(), m_backdrop);
         const double p = std::clamp(progress, 0.0, 1.0);
         const double scale = std::abs(std::cos(p * M_PI));
         const QPixmap &picture = p < 0.5 ? m_before : m_after;
@@ -832,6 +844,7 @@ protected:
 private:
     QPixmap m_before;
     QPixmap m_after;
+    QPixmap m_backdrop;
     bool m_sideways;
 };
 
@@ -860,23 +873,39 @@ void transition(QWidget *view, double duration, AnimationOptions options, const 
                 std::function<void(bool)> completion)
 {
     const TransitionKind kind = transitionKind(options);
+    const bool flips = kind == TransitionKind::Flip || kind == TransitionKind::FlipSideways;
+    // A hidden view that the flip shows unfolds from what its place showed without it.
+    QWidget *host = view && !view->isWindow() ? view->parentWidget() : nullptr;
+    const bool appears = flips && view && view->isHidden() && host && host->isVisible();
     // A view off screen has no look to fade from: a grab of one never shown may never come.
-    if (!view || duration <= 0 || kind == TransitionKind::None || !view->isVisible()) {
+    if (!view || duration <= 0 || kind == TransitionKind::None || (!view->isVisible() && !appears)) {
         performWithoutAnimation(changes);
         if (completion)
             runLater([completion = std::move(completion)] { completion(true); });
         return;
     }
     // The old look is taken before the overlay exists, so it holds only the view.
-    QPixmap before = view->grab();
+    QPixmap before = appears ? host->grab(view->geometry()) : view->grab();
     QPointer<QWidget> overlay;
     std::function<void(double)> apply;
-    if (kind == TransitionKind::Flip || kind == TransitionKind::FlipSideways) {
+    if (flips) {
         performWithoutAnimation(changes);
-        QPixmap after = view->grab();
-        auto *flip = new FlipOverlay(view, std::move(before), std::move(after), kind == TransitionKind::FlipSideways);
-        // The view's own look hides under the overlay, which paints both looks in turn.
-        flip->setAutoFillBackground(true);
+        const bool goes = !appears && view->isHidden() && host && host->isVisible();
+        FlipOverlay *flip = nullptr;
+        if (appears || goes) {
+            // The view comes or goes: its own children would flip with it, unseen, so the two
+            // looks turn over its place in the host, in front of what the host shows there.
+            const QRect area = view->geometry();
+            QPixmap backdrop = appears ? before : host->grab(area);
+            QPixmap after = appears ? view->grab() : backdrop;
+            flip = new FlipOverlay(host, area, std::move(before), std::move(after), std::move(backdrop),
+                                   kind == TransitionKind::FlipSideways);
+        } else {
+            QPixmap after = view->grab();
+            flip = new FlipOverlay(view, std::move(before), std::move(after), kind == TransitionKind::FlipSideways);
+            // The view's own look hides under the overlay, which paints both looks in turn.
+            flip->setAutoFillBackground(true);
+        }
         overlay = flip;
         QPointer<FlipOverlay> guard(flip);
         apply = [guard](double p) {

@@ -5,6 +5,7 @@
 #include "PasswordTestSupport.h"
 
 #include <QJsonDocument>
+#include <QImage>
 #include <QScopeGuard>
 
 namespace logintest {
@@ -70,11 +71,25 @@ TEST_F(ResetPassword, StepTwo_FlipsInFromTheRight)
             return reset->stepNumber() == 2u;
         },
         20000));
-    EXPECT_NE(reset->step1View()->findChild<QWidget *>(QStringLiteral("kit.flip")), nullptr);
-    EXPECT_EQ(reset->step1View()->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr);
+    // Step 1 goes and step 2 comes with the flip: both turn over their place on the screen,
+    // where they are seen, not inside the views that hide and show.
+    QWidget *host = reset->step1View()->parentWidget();
+    ASSERT_NE(host, nullptr);
+    const QList<QWidget *> flips = host->findChildren<QWidget *>(QStringLiteral("kit.flip"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(flips.size(), 2);
+    EXPECT_EQ(flips.at(0)->geometry(), reset->step1View()->geometry());
+    EXPECT_EQ(flips.at(1)->geometry(), reset->step2View()->geometry());
+    for (QWidget *flip : flips)
+        EXPECT_TRUE(flip->isVisible());
+    EXPECT_EQ(host->findChild<QWidget *>(QStringLiteral("kit.dissolve")), nullptr);
+    harness.advance(0.05);
+    const QImage early = flips.at(1)->grab().toImage();
+    harness.advance(0.35);
+    const QImage late = flips.at(1)->grab().toImage();
+    EXPECT_NE(early, late) << "the old look folds away, then the new one unfolds";
     harness.advance(1.0);
     harness.flush();
-    EXPECT_EQ(reset->step1View()->findChild<QWidget *>(QStringLiteral("kit.flip")), nullptr);
+    EXPECT_EQ(host->findChild<QWidget *>(QStringLiteral("kit.flip")), nullptr);
     EXPECT_FALSE(reset->step1View()->isVisible());
     EXPECT_TRUE(reset->step2View()->isVisible());
 }
