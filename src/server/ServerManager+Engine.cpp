@@ -188,13 +188,16 @@ bool ServerManager::tokenCountsAsExpired() const
         if (!token.isEmpty() && token == m_tokenValidUntilRefused)
             return false;
     }
-    // No expiry, or one that is not a number, cannot show the token to be valid: one renewal
-    // settles it.
+    // No expiry stored reads as 0, long past: one renewal settles it. A stored text that is not
+    // a number stands for the moment it is read, which is later than the call: the token goes
+    // out as it is, and a publisher that refuses it has it renewed then.
     const QString text = Coffer::loadStringForKey(ZLCredentialHelper::kTokenExpirationKey);
+    if (text.isNull())
+        return true;
     bool ok = false;
     const double seconds = text.toDouble(&ok);
     if (!ok)
-        return true;
+        return false;
     return seconds * 1000.0 <= double(QDateTime::currentMSecsSinceEpoch());
 }
 
