@@ -4,6 +4,7 @@
 // page of an "ActionCollection" tab.
 
 #include "tests/import/ParameterImportSupport.h"
+#include "tests/support/FadeInOver.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "actions/ActionsRightMenuViewController.h"
@@ -551,16 +552,7 @@ TEST_F(ActionSubmitTest, MissingToken_SignInFadesInOverTheWholeForm_AndFollowsIt
     form->submitButtonPressed();
     ASSERT_TRUE(popUp) << "the sign-in is shown";
     QWidget *shownOver = navigation->view();
-    EXPECT_EQ(popUp->parentWidget(), shownOver);
-    EXPECT_EQ(popUp->geometry(), shownOver->rect());
-    EXPECT_TRUE(popUp->isVisible());
-    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.01) << "it starts transparent";
-    harness->advance(0.15);
-    EXPECT_GT(kit::view::presentationAlpha(popUp), 0.05);
-    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.95);
-    harness->advance(0.2);
-    harness->flush();
-    EXPECT_DOUBLE_EQ(kit::view::alpha(popUp), 1.0) << "faded in over 0.3 s";
+    tests::expectFadesInOver(*harness, popUp, shownOver);
     clock.setMode(mode);
     shownOver->resize(shownOver->width() - 40, shownOver->height() - 30);
     EXPECT_EQ(popUp->geometry(), shownOver->rect()) << "it follows the form's size";

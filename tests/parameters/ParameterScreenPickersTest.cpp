@@ -2,6 +2,7 @@
 // opens, and every kind of result landing in its parameter with its dependants refreshed.
 
 #include "tests/import/ParameterImportSupport.h"
+#include "tests/support/FadeInOver.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "parameters/DataCellModel.h"
@@ -640,16 +641,7 @@ TEST_P(ParameterScreenPickersTest, SearchWithoutASalesforceToken_SignInFadesInOv
     tapRow("P_PRM_CONTACT");
     ASSERT_TRUE(popUp) << "the sign-in is shown first";
     QWidget *form = screen->navigationController()->view();
-    EXPECT_EQ(popUp->parentWidget(), form);
-    EXPECT_EQ(popUp->geometry(), form->rect());
-    EXPECT_TRUE(popUp->isVisible());
-    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.01) << "it starts transparent";
-    harness.advance(0.15);
-    EXPECT_GT(kit::view::presentationAlpha(popUp), 0.05);
-    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.95);
-    harness.advance(0.2);
-    harness.flush();
-    EXPECT_DOUBLE_EQ(kit::view::alpha(popUp), 1.0) << "faded in over 0.3 s";
+    tests::expectFadesInOver(harness, popUp, form);
     clock.setMode(mode);
     form->resize(form->width() - 40, form->height() - 30);
     EXPECT_EQ(popUp->geometry(), form->rect()) << "it follows the form's size";

@@ -3,6 +3,7 @@
 // refreshed at every level, and the failures of the way.
 
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/FadeInOver.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/shell/SampleCatalogue.h"
@@ -338,16 +339,7 @@ TEST_F(ReportNavigationTest, SalesforceSignIn_FadesInOverTheNavigationView_AndOn
     ASSERT_TRUE(dispatch::runMainUntil([&] { return !popUp.isNull(); }, 20000)) << "the sign-in is shown";
     EXPECT_EQ(screen->signIns, 1);
     QWidget *shownOver = navigation->view();
-    EXPECT_EQ(popUp->parentWidget(), shownOver);
-    EXPECT_EQ(popUp->geometry(), shownOver->rect());
-    EXPECT_TRUE(popUp->isVisible());
-    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.01) << "it starts transparent";
-    harness.advance(0.15);
-    EXPECT_GT(kit::view::presentationAlpha(popUp), 0.05);
-    EXPECT_LT(kit::view::presentationAlpha(popUp), 0.95);
-    harness.advance(0.2);
-    harness.flush();
-    EXPECT_DOUBLE_EQ(kit::view::alpha(popUp), 1.0) << "faded in over 0.3 s";
+    tests::expectFadesInOver(harness, popUp, shownOver);
     clock.setMode(kit::AnimationClock::Mode::Instant);
     shownOver->resize(shownOver->width() - 40, shownOver->height() - 30);
     EXPECT_EQ(popUp->geometry(), shownOver->rect()) << "it follows the navigation view's size";
