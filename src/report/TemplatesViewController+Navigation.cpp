@@ -113,7 +113,10 @@ void TemplatesViewController::navigationStep(const QVariantMap &navigation)
     request.prefilledParameters = navigation.value(QStringLiteral("prefilledParameters")).toMap();
     request.isNavBack = navigation.value(QStringLiteral("navBack")).toBool();
     request.isRefresh = navigation.value(QStringLiteral("refresh")).toBool();
-    // A refresh leaves the back stack as it is, also when it fails: the way back stays.
+    // A refresh starts the navigation over: the back stack empties at once, and the report
+    // reopened records itself again when its request brings it.
+    if (request.isRefresh)
+        ZLCoreData::deleteAllBackStackItems();
     if (!request.isNavBack && !request.isRefresh) {
         QString shownTemplateID;
         if (m_pageViewController && !m_pageViewController->viewControllers().empty())

@@ -433,7 +433,8 @@ void TemplatesViewController::storeReply(const NavigationRequest &request, const
                             return;
                         if (request.member == Member::Hidden)
                             screen->pushBackStackEntry(request, request.parameters);
-                        // A refresh with the current values keeps the back stack as it is.
+                        // A refresh with the current values records nothing: the stack it
+                        // emptied stays empty.
                         screen->rebuildAfterRequest(request);
                     });
                 });
@@ -443,8 +444,8 @@ void TemplatesViewController::storeReply(const NavigationRequest &request, const
 
 void TemplatesViewController::pushBackStackEntry(const NavigationRequest &request, const QVariantList &parameters)
 {
-    // A refresh reopens the report already recorded; every forward open adds its entry.
-    if (request.isRefresh || !request.report)
+    // Every open the request brings adds its entry, a refresh's too (it emptied the stack first).
+    if (!request.report)
         return;
     ZLCoreData::saveBackStackItemParameters(parameters, request.report->reportID());
 }

@@ -61,7 +61,8 @@ protected:
     }
 
     // The report screen pushed over a stand-in of the reports menu, on the report the menu
-    // opened: its back-stack entry, then its request (a refresh, which records nothing).
+    // opened: its back-stack entry, then its request (a refresh, which empties the stack and,
+    // for a regular report, records the report again).
     void openFromMenu(const QString &reportID)
     {
         ZLCoreData::saveBackStackItemParameters({}, reportID);
@@ -203,33 +204,30 @@ TEST_F(ReportNavigationTest, DrillDownThreeLevelsAndBack_TheStackAndSlicersFollo
     EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
 }
 
-TEST_F(ReportNavigationTest, RefreshAtEachLevel_SendsTheReportAgainAndLeavesTheStack)
+TEST_F(ReportNavigationTest, RefreshAtEachLevel_SendsTheReportAgainAndStartsTheStackOver)
 {
     openFromMenu(kAccounts);
-    const QStringList before = stackReports();
     auto refreshKeepsStack = [&](const QString &report) {
-        const QStringList stack = stackReports();
         const int requests = reportRequests();
         refreshAndWait();
         EXPECT_EQ(screen->reportID(), report);
-        EXPECT_EQ(stackReports(), stack);
+        EXPECT_EQ(stackReports(), QStringList{report}) << "the reopened report is the stack's only entry";
         EXPECT_EQ(reportRequests(), requests + 1);
         EXPECT_TRUE(screen->slicersDict().isEmpty()) << "a refresh drops the slicers";
         EXPECT_EQ(screen->getCurrentPage(), 0);
     };
     refreshKeepsStack(kAccounts);
-    EXPECT_EQ(stackReports(), before);
     tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Tailspin Toys"));
+    EXPECT_EQ(stackReports(), (QStringList{kOrders, kAccounts}));
     refreshKeepsStack(kOrders);
     tapCell(QStringLiteral("GC_NAV_ORDER_ACCOUNT"), QStringLiteral("Tailspin Toys"));
     refreshKeepsStack(kAccounts);
-    EXPECT_EQ(stackReports(), (QStringList{kAccounts, kOrders, kAccounts}));
     const QVariantMap refresh = screen->navigations.back();
     EXPECT_TRUE(refresh.value(QStringLiteral("refresh")).toBool());
     EXPECT_EQ(refresh.value(QStringLiteral("openTemplateID")).toString(), QStringLiteral("T_NAV_ACCOUNTS"));
 }
 
-TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
+TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheReportOnShow_TheStackEmptiedBeforeTheRequest)
 {
     const FaultAlertCase cases[] = {
         {"refused with a message", {{"fault", "error"}, {"httpStatus", 200}, {"body", "{\"Status\":3,\"Msg\":\"<b>Down for maintenance</b>\"}"}},
@@ -240,7 +238,7 @@ TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
     };
     openFromMenu(kAccounts);
     tapCell(QStringLiteral("GC_NAV_ACCOUNT"), QStringLiteral("Coho Vineyard"));
-    const QStringList stack = stackReports();
+    ASSERT_EQ(stackReports(), (QStringList{kOrders, kAccounts}));
     for (const FaultAlertCase &c : cases) {
         SCOPED_TRACE(c.name);
         QJsonObject fault = c.fault;
@@ -254,14 +252,14 @@ TEST_F(ReportNavigationTest, FailedRefresh_KeepsTheWayBackAndTheReportOnShow)
         EXPECT_EQ(screen->navigationEnds, ends + 1);
         harness.triggerAlertAction(QStringLiteral("OK"));
         harness.flush();
-        EXPECT_EQ(stackReports(), stack);
+        EXPECT_TRUE(stackReports().isEmpty());
         EXPECT_EQ(screen->reportID(), kOrders);
         EXPECT_EQ(selectedSlicerValues(QStringLiteral("S_NAV_CUSTOMER")), QStringList{QStringLiteral("Coho Vineyard")});
     }
-    // The way back is still there.
+    // With the stack started over, the left item leaves for the reports menu.
     harness.tap(*screen->lastReportBarButtonItem());
-    dispatch::runMainUntil([&] { harness.flush(20); return screen->reportID() == kAccounts; }, 20000);
-    EXPECT_EQ(screen->reportID(), kAccounts);
+    dispatch::runMainUntil([&] { harness.flush(20); return navigation->topViewController() == reportsMenu.get(); }, 20000);
+    EXPECT_EQ(navigation->topViewController(), reportsMenu.get());
 }
 
 TEST_F(ReportNavigationTest, ForwardOpenAnsweredUnchanged_OpensTheStoredReportAndPushes)
@@ -394,10 +392,9 @@ TEST_F(ReportNavigationTest, SalesforceSignIn_CoversTheStackFollowsItsSizeAndCan
     publisher.clearFaults();
 }
 
-TEST_F(ReportNavigationTest, CancelledFromTheWaitScreen_EndsQuietlyAndKeepsTheStack)
+TEST_F(ReportNavigationTest, CancelledFromTheWaitScreen_EndsQuietly)
 {
     openFromMenu(kAccounts);
-    const QStringList stack = stackReports();
     ASSERT_TRUE(publisher.injectFault({{"purpose", 2}, {"fault", "hold"}}));
     screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));
     ASSERT_EQ(publisher.waitForHeld(1), 1);
@@ -411,7 +408,7 @@ TEST_F(ReportNavigationTest, CancelledFromTheWaitScreen_EndsQuietlyAndKeepsTheSt
     harness.flush();
     EXPECT_TRUE(platform::net::URLError::isCancelled(screen->navigationErrors.back()));
     EXPECT_EQ(harness.currentAlert(), nullptr);
-    EXPECT_EQ(stackReports(), stack);
+    EXPECT_TRUE(stackReports().isEmpty()) << "the refresh emptied it before its request";
     EXPECT_EQ(screen->navigationEnds, 2);
 }
 
@@ -454,7 +451,7 @@ TEST_F(ReportNavigationTest, BackTargetRemovedByALaterImport_TellsAndReturnsToTh
 
 namespace {
 
-TEST_F(ReportNavigationTest, RefreshOfAParameterizedReport_SendsTheCurrentValuesAndKeepsTheStack)
+TEST_F(ReportNavigationTest, RefreshOfAParameterizedReport_SendsTheCurrentValuesAndEmptiesTheStack)
 {
     const QString region = QStringLiteral("SALES_BY_REGION");
     ZLCoreData::reportWithID(region)->setType(QStringLiteral("Parameterized"));
@@ -465,8 +462,10 @@ TEST_F(ReportNavigationTest, RefreshOfAParameterizedReport_SendsTheCurrentValues
     const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
     EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
     EXPECT_TRUE(body.value(QLatin1String("Parameters")).isArray()) << "the values on show are sent again";
+    ZLCoreData::saveBackStackItemParameters({}, region);
+    ASSERT_EQ(stackReports(), QStringList{region});
     refreshAndWait();
-    EXPECT_EQ(stackReports(), QStringList{region}) << "the entry of the report on show stays";
+    EXPECT_TRUE(stackReports().isEmpty()) << "a refresh with the values on show records nothing";
 }
 
 // The wait screen's bar while a reply is stored, with the animation clock held still: a regular

@@ -160,10 +160,9 @@ void ZLXibViewController::viewDidLoad()
             card->setGraphicsEffect(shadow);
         }
     } else {
-        // Without a card container there are no size rules: the root keeps the size it was drawn
-        // at, centred like a card, rather than an empty frame.
-        m_rootSize = root ? QSizeF(root->size()) : QSizeF();
-        ZLOG_WARNING(QStringLiteral("The detail card layout \"%1\" has no card container at its root; it is shown at its own size")
+        // Without a card container there are no size rules: the card area stays empty, a frame
+        // of no size at the top centre.
+        ZLOG_WARNING(QStringLiteral("The detail card layout \"%1\" has no card container at its root; no card is shown")
                          .arg(m_modelManagedObject ? m_modelManagedObject->detailedXibID() : QString()));
     }
     root.reset();
@@ -197,7 +196,7 @@ void ZLXibViewController::calculateContentSizeForTraitCollection(kit::TraitColle
 {
     if (traits.horizontalSizeClass == kit::SizeClass::Unspecified)
         traits = kit::Screen::main().traitCollection();
-    QSizeF card = m_rootSize;
+    QSizeF card;
     if (m_viewSizeModel) {
         m_viewSizeModel->fitToTraitsCollectionAndSize(traits, size);
         card = m_viewSizeModel->prefferedSize;

@@ -98,8 +98,6 @@ private:
     QPointer<ZLXibView> m_xibView;
     QPointer<kit::ScrollView> m_containerSV;
     std::optional<ZLXibContainerSizeModel> m_viewSizeModel;
-    // The root's own size when the layout has no card container at its root.
-    QSizeF m_rootSize;
     CardSharedCacheRef m_sharedCache;
     std::shared_ptr<PageWorkQueue> m_imageTaskQ;
     std::shared_ptr<PageWorkQueue> m_mapTaskQ;

@@ -216,7 +216,7 @@ TEST_F(XibDetailTest, RotatingRefitsWithTheOtherSizeSetAndATallCardScrolls)
     EXPECT_GT(screen->containerSV()->contentSize().height(), 0);
 }
 
-TEST_F(XibDetailTest, ARootThatIsNoCardContainerShowsAtItsOwnSizeAndSaysSo)
+TEST_F(XibDetailTest, ARootThatIsNoCardContainerLeavesTheCardAreaEmpty)
 {
     grid->setDetailedXibID(QStringLiteral("PLAIN"));
     kit::test::Harness harness(kit::DeviceProfile::phone());
@@ -226,7 +226,8 @@ TEST_F(XibDetailTest, ARootThatIsNoCardContainerShowsAtItsOwnSizeAndSaysSo)
     EXPECT_FALSE(screen->viewSizeModel());
     EXPECT_FALSE(screen->containerXibView());
     screen->calculateContentSizeForTraitCollection(phonePortrait(), QSizeF(375, 667));
-    EXPECT_EQ(screen->cardFrame(), QRectF(87.5, 0, 200, 150));
+    EXPECT_EQ(screen->cardFrame(), QRectF(187.5, 0, 0, 0));
+    EXPECT_EQ(screen->containerSV()->contentSize(), QSize(0, 0));
     EXPECT_FALSE(screen->xibView()->graphicsEffect());
     EXPECT_TRUE(harness.warnings().join(QLatin1Char('\n')).contains(QStringLiteral("no card container")));
 }
