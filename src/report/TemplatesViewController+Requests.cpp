@@ -446,7 +446,8 @@ void TemplatesViewController::pushBackStackEntry(const NavigationRequest &reques
     // A refresh reopens the report already recorded; every forward open adds its entry.
     if (request.isRefresh || !request.report)
         return;
-    ZLCoreData::saveBackStackItemParameters(parameters, request.report->reportID());
+    // The report opens without its entry for the way back; the failed save is logged.
+    (void)ZLCoreData::saveBackStackItemParameters(parameters, request.report->reportID());
 }
 
 void TemplatesViewController::rebuildAfterRequest(const NavigationRequest &request)

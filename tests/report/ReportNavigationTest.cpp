@@ -63,7 +63,7 @@ protected:
     // opened: its back-stack entry, then its request (a refresh, which records nothing).
     void openFromMenu(const QString &reportID)
     {
-        ZLCoreData::saveBackStackItemParameters({}, reportID);
+        ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, reportID));
         pushOverMenu(reportID, QStringLiteral("Reports"));
         refreshAndWait();
     }
