@@ -93,7 +93,7 @@ QList<platform::store::Ref<ZLExternalCredential>> credentialsWhere(const platfor
 Error ZLCoreData::createDefaultOrganization()
 {
     return setOrganizationWithName(QStringLiteral("Zenlark"), QStringLiteral("12345"),
-                            SkinManager::defaultManager().urls().productionUrl());
+                                   SkinManager::defaultManager().urls().productionUrl());
 }
 
 Error ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id, const QString &Url)
@@ -127,7 +127,13 @@ Error ZLCoreData::changeOrgUrl(const QString &url)
     const ContextRef main = mainContext();
     if (!main)
         return noStoreError();
-    if (const Ref<ZLOrganization> organization = currentOrganization())
+    // A read that fails is no organization without an address to change.
+    const UserStateRows<ZLOrganization> found = userStateRows<ZLOrganization>(main);
+    if (found.failed()) {
+        ZLOG_ERROR(QStringLiteral("get current org error: %1").arg(found.error.localizedDescription()));
+        return found.error;
+    }
+    if (const Ref<ZLOrganization> organization = found.single())
         organization->setOrgUrl(url);
     Error error;
     if (!main->save(&error))

@@ -677,6 +677,8 @@ TEST_F(StoreStackTest, GatewaySaves_StoreRefusesTheWriteOrTheRead_AnswerTheError
          QStringLiteral("injected")},
         {"organization address", organization, refuse("UPDATE", org), dropTrigger,
          [] { return ZLCoreData::changeOrgUrl(QStringLiteral("http://b")); }, QStringLiteral("save current org url error: ")},
+        {"organization address read", organization, away(org), back(org),
+         [] { return ZLCoreData::changeOrgUrl(QStringLiteral("http://b")); }, QStringLiteral("get current org error: ")},
         {"organization delete read", organization, away(org), back(org), [] { return ZLCoreData::deleteOrganization(); },
          QStringLiteral("get org error: ")},
         {"performance log", recorded, refuse("DELETE", perf), dropTrigger, [] { return ZLCoreData::deleteAllPerformanceLog(); },

@@ -46,11 +46,11 @@ void removeStoreFiles()
         QFile::remove(storeFile(suffix));
 }
 
-// Runs SQL on the store file behind the contexts' backs, to break it.
-int rawSql(const QString &sql)
+// Runs SQL on the store file (or another one) behind the contexts' backs, to break it.
+int rawSql(const QString &sql, const QString &file = storeFile())
 {
     sqlite3 *db = nullptr;
-    sqlite3_open(storeFile().toUtf8().constData(), &db);
+    sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_busy_timeout(db, 5000);
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -381,6 +381,29 @@ TEST_F(SignInTest, Register_FailedSave_EndsTheSignInWithNo)
     EXPECT_FALSE(registerUser(QStringLiteral("alice"), &calls));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(capture.contains(QStringLiteral("Failed to save to data store:")));
+}
+
+// Another user signs in over a store whose wipe cannot keep the organization (the empty store
+// the rebuild starts from refuses it): the sign-in ends with NO, once, and creates no user.
+TEST_F(SignInTest, Register_AnotherUserOverAStoreThatCannotBeWiped_EndsTheSignInWithNo)
+{
+    setOrganization();
+    ASSERT_TRUE(registerUser(QStringLiteral("alice")));
+    stack->keepEmptyStoreCopy();
+    ASSERT_TRUE(QFile::exists(StoreStack::emptyStoreCopyPath()));
+    ASSERT_EQ(rawSql(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON ZLOrganization BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+                     StoreStack::emptyStoreCopyPath()),
+              SQLITE_OK);
+
+    platform::log::Capture capture;
+    int calls = 0;
+    EXPECT_FALSE(registerUser(QStringLiteral("bob"), &calls));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(capture.contains(QStringLiteral("The insert of a ZLOrganization failed: injected")))
+        << capture.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(ZLCoreData::currentUser());
+    EXPECT_EQ(countOf(ZLUser::entityName()), 0);
+    QFile::remove(StoreStack::emptyStoreCopyPath());
 }
 
 TEST_F(SignInTest, TwoUserRows_BehaveAsNone)
