@@ -90,8 +90,10 @@ void applyLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl
     const QString publisher = SkinUrls::launchPublisherUrl();
     if (publisher.isEmpty())
         return;
+    // The addresses given at start apply before any screen: a failed save is logged, and the
+    // next start applies them again.
     if (!ZLCoreData::isOrganization()) {
-        ZLCoreData::createDefaultOrganization();
+        (void)ZLCoreData::createDefaultOrganization();
         return;
     }
     // The address given at start stands for the built-in entry of the server list: a saved
@@ -102,7 +104,7 @@ void applyLaunchAddresses(const QString &publisherUrl, const QString &gatewayUrl
         return;
     if (current != publisher + QLatin1Char('/')) {
         ZLOG(QStringLiteral("The publisher given at start replaces the organization's address"));
-        ZLCoreData::changeOrgUrl(publisher + QLatin1Char('/'));
+        (void)ZLCoreData::changeOrgUrl(publisher + QLatin1Char('/'));
     }
 }
 

@@ -233,5 +233,7 @@ void LoginViewController::killUser()
     ZLCredentialHelper::clearAllCreds();
     ZLCredentialHelper::clearGatewayCreds();
     ServerManager::defaultManager().cancelPolling();
-    ZLCoreData::reCreateDataBase();
+    // A failed wipe is logged; the next sign-in of another user wipes again, and does not go on
+    // when the store still cannot be wiped.
+    (void)ZLCoreData::reCreateDataBase();
 }

@@ -168,8 +168,9 @@ void LoginViewController::viewDidLoad()
     // main thread and kept for the process.
     const QSize screenSize = kit::Screen::main().bounds().size();
     ZLMapImageFactory::createBluredMapImageWidth(std::max(screenSize.width(), screenSize.height()));
+    // Nothing is shown yet to tell: a failed save is logged, and the next start tries again.
     if (!ZLCoreData::isOrganization())
-        ZLCoreData::createDefaultOrganization();
+        (void)ZLCoreData::createDefaultOrganization();
 
     const std::weak_ptr<LoginViewController> weak = self();
     ZLMDMManager::defaultManager().registerForConfigUpdates(view(), [weak](const platform::Notification &) {
@@ -351,7 +352,9 @@ void LoginViewController::viewWillAppear(bool animated)
         ZLCredentialHelper::clearGatewayCreds();
         ZLTouchIDManager::defaultManager().resetUserWantsTouchID();
         ServerManager::defaultManager().cancelPolling();
-        ZLCoreData::reCreateDataBase();
+        // A failed wipe is logged; the next sign-in of another user wipes again, and does not
+        // go on when the store still cannot be wiped.
+        (void)ZLCoreData::reCreateDataBase();
     }
     colorScreen();
     applyMDMChanges();

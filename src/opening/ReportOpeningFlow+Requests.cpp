@@ -97,7 +97,9 @@ void ReportOpeningFlow::RequestRegularReport(const OpeningRef &opening)
             const Ref<ZLReport> report = opening->report;
             dismissWaitThen(opening, [this, opening, report, error] {
                 if (report->isValid() && !report->tabsArray().isEmpty()) {
-                    ZLCoreData::saveBackStackItemParameters({}, opening->reportID);
+                    // The report opens without its entry for the way back; the failed save is
+                    // logged.
+                    (void)ZLCoreData::saveBackStackItemParameters({}, opening->reportID);
                     if (const auto screen = host())
                         screen->callSegueForOfflineWithReportID(opening->reportID);
                     finish(opening, true);
@@ -277,7 +279,8 @@ void ReportOpeningFlow::openImported(const OpeningRef &opening, bool metadataEmp
             finish(opening, false);
             return;
         }
-        ZLCoreData::saveBackStackItemParameters(sentParameters.toVariantList(), opening->reportID);
+        // The report opens without its entry for the way back; the failed save is logged.
+        (void)ZLCoreData::saveBackStackItemParameters(sentParameters.toVariantList(), opening->reportID);
         if (const auto screen = host())
             screen->callSegueWithReportID(opening->reportID);
         finish(opening, true);

@@ -260,7 +260,8 @@ void ReportOpeningFlow::didSelectReport(const Ref<ZLReport> &report, Completion 
     opening->completion = std::move(completion);
     m_current = opening;
 
-    ZLCoreData::deleteAllBackStackItems();
+    // The opening goes on over a stack the failed save kept; it is logged.
+    (void)ZLCoreData::deleteAllBackStackItems();
     ServerManager::defaultManager().cancelAllTasks();
     if (MainReportsMenuViewController *menu = screen->reportsMenuViewController())
         menu->cancelRefreshControl();

@@ -272,11 +272,13 @@ void ParametrizedScreenViewController::importReport(const QJsonObject &reply, co
                                                  keep->dismissWaitScreen([keep] { keep->alert(QString(), NoTabsMessage); });
                                                  return;
                                              }
+                                             // The report opens also when the back stack could not
+                                             // be saved; the failed save is logged.
                                              if (!keep->m_isOnTemplate) {
                                                  if (!keep->m_isNavBack)
-                                                     ZLCoreData::saveBackStackItemParameters(sent, sentReportID);
+                                                     (void)ZLCoreData::saveBackStackItemParameters(sent, sentReportID);
                                                  else
-                                                     ZLCoreData::deleteBackStackMostRecentNavItem();
+                                                     (void)ZLCoreData::deleteBackStackMostRecentNavItem();
                                              }
                                              keep->m_didSubmit = true;
                                              keep->dismissWaitScreen([keep] {

@@ -122,7 +122,9 @@ void TemplatesViewController::navigationStep(const QVariantMap &navigation)
         if (m_pageViewController && !m_pageViewController->viewControllers().empty())
             if (auto *page = dynamic_cast<TabContainerViewController *>(m_pageViewController->viewControllers().front().get()))
                 shownTemplateID = page->templateID();
-        ZLCoreData::updateRecentItemSlicerDict(slicerStrings(), shownTemplateID);
+        // The navigation goes on without the selection kept for the way back; the failed save
+        // is logged.
+        (void)ZLCoreData::updateRecentItemSlicerDict(slicerStrings(), shownTemplateID);
     }
     request.report = ZLCoreData::slimReportWithID(reportID);
     if (!request.report) {
@@ -284,7 +286,9 @@ void TemplatesViewController::navigationRequestDidFinishWithReportID(const QStri
         std::weak_ptr<TemplatesViewController> weak = weakSelf();
         alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default, [weak](kit::AlertAction &) {
             if (auto screen = weak.lock()) {
-                ZLCoreData::deleteAllBackStackItems();
+                // Leaving for the reports menu goes on; the next report opened from there clears
+                // the stack again, and the failed save is logged.
+                (void)ZLCoreData::deleteAllBackStackItems();
                 screen->pushBack(true);
             }
         }));
@@ -350,7 +354,9 @@ bool TemplatesViewController::goBackToReportsIfEmpDir()
     const platform::store::Ref<ZLTemplate> shown = templateForPage(getCurrentPage());
     if (!dynamic_cast<ZLPersons *>(shown.get()))
         return false;
-    ZLCoreData::deleteAllBackStackItems();
+    // Leaving for the reports menu goes on; the next report opened from there clears the stack
+    // again, and the failed save is logged.
+    (void)ZLCoreData::deleteAllBackStackItems();
     pushBack(true);
     return true;
 }
@@ -368,7 +374,8 @@ void TemplatesViewController::openRecentReport()
     const QString reportID = target->reportID();
     const QVariantMap slicers = target->slicersDict();
     const QString templateID = target->templateID();
-    ZLCoreData::deleteBackStackMostRecentNavItem();
+    // The way back goes on; an entry the failed save kept is logged and stays on the stack.
+    (void)ZLCoreData::deleteBackStackMostRecentNavItem();
     navigationRequestDidFinishWithReportID(reportID, slicers, templateID, true);
 }
 

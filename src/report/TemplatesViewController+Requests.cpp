@@ -447,7 +447,8 @@ void TemplatesViewController::pushBackStackEntry(const NavigationRequest &reques
     // Every open the request brings adds its entry, a refresh's too (it emptied the stack first).
     if (!request.report)
         return;
-    ZLCoreData::saveBackStackItemParameters(parameters, request.report->reportID());
+    // The report opens without its entry for the way back; the failed save is logged.
+    (void)ZLCoreData::saveBackStackItemParameters(parameters, request.report->reportID());
 }
 
 void TemplatesViewController::rebuildAfterRequest(const NavigationRequest &request)

@@ -182,13 +182,15 @@ void ServerManager::resetProdUrl()
     if (production.isNull())
         return;
     const std::optional<QStringList> saved = ServerCredentials::savedServerUrls();
+    // The login screen resets the address as it loads, with nobody to tell yet: a failed save is
+    // logged, and the next start resets it again.
     if (!saved || saved->isEmpty()) {
-        ZLCoreData::changeOrgUrl(production);
+        (void)ZLCoreData::changeOrgUrl(production);
         return;
     }
     // A match writes nothing: the organization keeps its address.
     if (!serveraddress::matchingEntry(*saved, serveraddress::chosenFromOrganizationUrl(ZLCoreData::organizationUrl())))
-        ZLCoreData::changeOrgUrl(production);
+        (void)ZLCoreData::changeOrgUrl(production);
 }
 
 // --- Sessions ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "server/ServerLists.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -104,7 +105,22 @@ ServerViewController::~ServerViewController() = default;
 void ServerViewController::setSelectedUrl(const QString &url)
 {
     m_selectedUrl = url;
-    ZLCoreData::changeOrgUrl(url);
+    // The choice stays shown (the change stays pending on the main context for its next save),
+    // and the user hears that it was not stored.
+    if (const platform::Error error = ZLCoreData::changeOrgUrl(url))
+        notifyUser(error.localizedDescription());
+}
+
+void ServerViewController::notifyUser(const QString &message)
+{
+    const std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    platform::dispatch::Queue::main()->async([weak, message] {
+        if (const auto self = weak.lock()) {
+            auto alert = kit::AlertController::create(QString(), message, kit::AlertController::Style::Alert);
+            alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default));
+            self->present(alert, true);
+        }
+    });
 }
 
 void ServerViewController::setUseGateway(bool useGateway)

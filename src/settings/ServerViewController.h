@@ -102,6 +102,8 @@ protected:
     void loadView() override;
 
 private:
+    // A one-button alert over the list on a later turn, while the list lives.
+    void notifyUser(const QString &message);
     void storeNames();
     void deleteRow(int section, int row);
     // Forgets the client settings, version and routing environment kept for an address that no

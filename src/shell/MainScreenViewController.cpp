@@ -231,7 +231,9 @@ void MainScreenViewController::viewDidAppear(bool animated)
                 if (const Ref<ZLReport> report = application->selectedReport())
                     didSelectReport(report);
     }
-    ZLCoreData::deleteAllBackStackItems();
+    // The reports menu shows whatever the failed save kept; it is logged, and the next report
+    // opened clears the stack again.
+    (void)ZLCoreData::deleteAllBackStackItems();
     if (m_appsMenuTransitionController)
         m_appsMenuTransitionController->sideGestureEnabled(true);
     if (m_settingsMenuTransitionController)

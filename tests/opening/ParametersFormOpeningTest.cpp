@@ -294,7 +294,7 @@ TEST_F(ParametersFormOpening, NoNetwork_ToldOffline_FormStays)
 {
     openToTheForm();
     // An address no network here routes: the request finds no network at all.
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://255.255.255.255:9"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://255.255.255.255:9")));
     submitAndSettle();
     EXPECT_EQ(harness.alertMessage(), ReportOpeningFlow::kOfflineMessage);
     EXPECT_NE(form(), nullptr);

@@ -354,7 +354,7 @@ protected:
         if (const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext())
             background->performAndWait([] {});
         dispatch::runMainFor(50);
-        ZLCoreData::deleteAllPerformanceLog();
+        ASSERT_FALSE(ZLCoreData::deleteAllPerformanceLog());
         const ZLCoreData::ContextRef context = ZLCoreData::mainContext();
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-2);
         for (int i = 0; i < count; ++i) {
@@ -818,7 +818,7 @@ using namespace openingtest;
 // stands for that.
 void cutTheNetwork()
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://255.255.255.255:9"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://255.255.255.255:9")));
 }
 
 TEST_F(OpeningTest, NoConnection_OpensAStoredReportWithTabsAndOtherwiseSaysOffline)
@@ -853,7 +853,7 @@ TEST_F(OpeningTest, PublisherNotListening_OpensTheStoredReport)
     ASSERT_NE(reportScreen(), nullptr);
     navigation->popToRootViewControllerAnimated(false);
     harness.flush();
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://127.0.0.1:1"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://127.0.0.1:1")));
 
     const auto stored = open(QStringLiteral("SALES_ORDERS"));
     settle(stored);

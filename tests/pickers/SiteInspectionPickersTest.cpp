@@ -197,7 +197,7 @@ TEST_P(SiteInspection, SeveralHazardsWithSelectAllClearAllAndAnOtherAnswer)
 TEST_P(SiteInspection, TilePickerWithTheSamplePicturesAndItsSearchOpen)
 {
     // The sample pictures as the publisher serves them, already in the cache.
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://publisher.test"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://publisher.test")));
     for (int i = 1; i <= 6; ++i) {
         const QImage picture(tests::sourcePath(QStringLiteral("samples/publisher/images/r%1.png").arg(i)));
         ASSERT_FALSE(picture.isNull());

@@ -498,8 +498,8 @@ protected:
         TilePickerTest::SetUp();
         QString error;
         ASSERT_TRUE(publisher.start(&error)) << error.toStdString();
-        ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"),
-                                            publisher.baseUrl().toString().chopped(1));
+        ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"),
+                                                         publisher.baseUrl().toString().chopped(1)));
         ServerManager::registerImageLoader();
         // The publisher's pictures are for a signed-in user's token, as in the packaged set-up.
         QNetworkAccessManager manager;

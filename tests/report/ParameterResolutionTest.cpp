@@ -100,7 +100,7 @@ protected:
 
     void openAccounts()
     {
-        ZLCoreData::saveBackStackItemParameters({}, kAccounts);
+        ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, kAccounts));
         pushOverMenu(kAccounts, QStringLiteral("Reports"));
         const int ends = screen->navigationEnds;
         screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));

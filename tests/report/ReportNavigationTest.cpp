@@ -65,7 +65,7 @@ protected:
     // for a regular report, records the report again).
     void openFromMenu(const QString &reportID)
     {
-        ZLCoreData::saveBackStackItemParameters({}, reportID);
+        ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, reportID));
         pushOverMenu(reportID, QStringLiteral("Reports"));
         refreshAndWait();
     }

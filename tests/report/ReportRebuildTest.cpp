@@ -98,7 +98,7 @@ TEST_F(ReportRebuildTest, TemplateToShow_ItsTabOrTheFirst)
 TEST_F(ReportRebuildTest, GoingBackWithoutATarget_LeavesForTheReportsMenu)
 {
     storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}});
-    ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("SALES"));
+    ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("SALES")));
     pushOverMenu(QStringLiteral("SALES"));
     screen->templateRightMenuDidSelectAction(QStringLiteral("Last report"));
     harness.flush();
@@ -121,7 +121,7 @@ TEST_F(ReportRebuildTest, GoingBackFromAnEmployeeDirectory_EmptiesTheStackAndLea
     tab->setReport(report);
     SharedStoreTest::save();
     for (const char *id : {"A", "B", "STAFF"})
-        ZLCoreData::saveBackStackItemParameters({}, QLatin1String(id));
+        ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, QLatin1String(id)));
     pushOverMenu(QStringLiteral("STAFF"));
     ASSERT_EQ(screen->templatesControllersArray().size(), 1u);
     screen->openRecentReport();

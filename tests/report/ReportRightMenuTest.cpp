@@ -111,9 +111,9 @@ TEST_F(ReportRightMenuTest, Entries_FollowTheTemplateOfTheTabOnShowAndTheReport)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.parameterized ? " parameterized" : "") + (c.description ? " described" : ""));
-        ZLCoreData::deleteAllBackStackItems();
+        ASSERT_FALSE(ZLCoreData::deleteAllBackStackItems());
         for (int i = 0; i < c.stackEntries; ++i)
-            ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("R%1").arg(i));
+            ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("R%1").arg(i)));
         const QString id = QStringLiteral("R_%1_%2_%3").arg(QLatin1String(c.type)).arg(c.parameterized).arg(c.description);
         storeReport(id, QStringLiteral("Report"), {{QStringLiteral("Tab"), QLatin1String(c.type)}});
         Ref<ZLReport> report = stored(id);

@@ -141,7 +141,7 @@ protected:
 
 TEST_F(SlicersServerTest, Tasks_FilteredByPriorityThroughTheSlicerList_ClearBringsThemBack)
 {
-    ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("OPS_TASKS"));
+    ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("OPS_TASKS")));
     pushOverMenu(QStringLiteral("OPS_TASKS"), QStringLiteral("Reports"));
     const int ends = screen->navigationEnds;
     screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));

@@ -146,7 +146,7 @@ TEST_F(ManagedServersTest, SavedPublisherAddressesMatchWhole)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ZLCoreData::changeOrgUrl(c.organization);
+        ASSERT_FALSE(ZLCoreData::changeOrgUrl(c.organization));
         saveList(QStringLiteral("savedUrls"), c.saved);
         installManaged({{Keys::kAllowManualConfig, true}});
 
@@ -161,7 +161,7 @@ TEST_F(ManagedServersTest, WithoutAProductionAddressTheUsersAddressStays)
 {
     applySkin({{QStringLiteral("ProductionUrl"), QVariant()}});
     ASSERT_TRUE(SkinManager::defaultManager().urls().productionUrl().isEmpty());
-    ZLCoreData::changeOrgUrl(QStringLiteral("https://mine.example"));
+    ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("https://mine.example")));
     saveList(QStringLiteral("savedUrls"), {QStringLiteral("https://other.example")});
     installManaged({{Keys::kAllowManualConfig, true}});
 

@@ -88,7 +88,7 @@ TEST_F(Purposes, UrlForPurpose_JoinsTheBaseAddressAndThePath_ReadAnewEachCall)
     EXPECT_EQ(client.urlForPurpose(qint64(13)), std::optional<QString>(base + QStringLiteral("Feedback/SendPerformanceLog")));
     EXPECT_FALSE(client.urlForPurpose(qint64(21)));
 
-    ZLCoreData::changeOrgUrl(QStringLiteral("http://elsewhere.invalid/zen"));
+    ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("http://elsewhere.invalid/zen")));
     EXPECT_EQ(client.urlForPurpose(ServerPurpose::RegularReport), QLatin1String("http://elsewhere.invalid/zen/Report"));
 }
 
@@ -112,15 +112,15 @@ TEST_F(Purposes, BaseAddress_FollowsEveryChangeOfTheOrganization)
          [] { ZLCoreData::currentOrganization()->setOrgUrl(QStringLiteral("http://unsaved.invalid/")); },
          QStringLiteral("http://unsaved.invalid/")},
         {"rollback", [] { ZLCoreData::mainContext()->rollback(); }, base},
-        {"saved change", [] { ZLCoreData::changeOrgUrl(QStringLiteral("http://saved.invalid/a")); },
+        {"saved change", [] { ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("http://saved.invalid/a"))); },
          QStringLiteral("http://saved.invalid/a/")},
         {"new organization",
          [] {
-             ZLCoreData::setOrganizationWithName(QStringLiteral("Other"), QStringLiteral("2"),
-                                                 QStringLiteral("http://other.invalid"));
+             ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Other"), QStringLiteral("2"),
+                                                              QStringLiteral("http://other.invalid")));
          },
          QStringLiteral("http://other.invalid/")},
-        {"no organization", [] { ZLCoreData::deleteOrganization(); }, QStringLiteral("/")},
+        {"no organization", [] { ASSERT_FALSE(ZLCoreData::deleteOrganization()); }, QStringLiteral("/")},
     };
     for (const Step &step : steps) {
         step.change();

@@ -127,7 +127,7 @@ TEST_F(Reachability, Probe_HeldPastTheTimeOutIsOfflineAndTheMainThreadKeepsRunni
 
 TEST_F(Reachability, Probe_UnusableBaseAddressIsOfflineWithoutARequest)
 {
-    ZLCoreData::changeOrgUrl(QStringLiteral("not an address"));
+    ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("not an address")));
     const auto result = probe();
     ASSERT_TRUE(dispatch::runMainUntil([&] { return result->calls > 0; }));
     EXPECT_FALSE(result->online);

@@ -73,16 +73,16 @@ TEST_F(ServerFrame, BaseUrl_AlwaysEndsWithOneSlash_AndIsReadAnewEachTime)
     applySkin({{QStringLiteral("QAUrl"), QStringLiteral("http://qa.invalid/api/")}});
     EXPECT_EQ(client().baseUrl(), QLatin1String("http://qa.invalid/api/"));
     setSettings({});
-    ZLCoreData::changeOrgUrl(QStringLiteral("http://other.invalid:81/zen///"));
+    ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("http://other.invalid:81/zen///")));
     EXPECT_EQ(client().baseUrl(), QLatin1String("http://other.invalid:81/zen/"));
 }
 
 TEST_F(ServerFrame, HostUrl_IsTheHostAlone_AndEmptyForAnAddressWithoutOne)
 {
-    ZLCoreData::changeOrgUrl(QStringLiteral("https://pub.example.com:8443/zen/api"));
+    ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("https://pub.example.com:8443/zen/api")));
     EXPECT_EQ(client().hostUrl(), QLatin1String("pub.example.com"));
     EXPECT_TRUE(client().isHostValid());
-    ZLCoreData::changeOrgUrl(QStringLiteral("not an address"));
+    ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("not an address")));
     EXPECT_EQ(client().hostUrl(), QLatin1String(""));
     EXPECT_FALSE(client().isHostValid());
 }
@@ -183,7 +183,7 @@ TEST_F(ServerFrame, ResetProdUrl_KeepsOnlyASavedAddress)
         {"other case", QStringList{QStringLiteral("http://MINE.invalid/zen")}, false},
     };
     for (const auto &c : cases) {
-        ZLCoreData::changeOrgUrl(current);
+        ASSERT_FALSE(ZLCoreData::changeOrgUrl(current));
         if (c.saved)
             ASSERT_TRUE(Coffer::setArray(QVariantList(c.saved->begin(), c.saved->end()), QStringLiteral("savedUrls")));
         else
@@ -198,7 +198,7 @@ TEST_F(ServerFrame, ResetProdUrl_DropsTheProductionAddressFromTheSavedList)
     const QString production = publisherAddress();
     ASSERT_TRUE(Coffer::setArray({production, QStringLiteral("http://a.invalid"), production, QStringLiteral("http://b.invalid")},
                                  QStringLiteral("savedUrls")));
-    ZLCoreData::changeOrgUrl(QStringLiteral("http://b.invalid"));
+    ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("http://b.invalid")));
     ServerManager::resetProdUrl();
     EXPECT_EQ(ZLCoreData::organizationUrl(), QLatin1String("http://b.invalid/"));
     EXPECT_EQ(Coffer::loadArrayForKey(QStringLiteral("savedUrls")),

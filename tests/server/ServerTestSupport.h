@@ -74,7 +74,7 @@ protected:
         // The sample publisher's demo client at its token endpoint, as scripts/run gives it at
         // start: the gateway grant always names a client.
         storeClient(publisher.tokenUrl().toString(), kClientID, kClientSecret);
-        ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisherAddress());
+        ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisherAddress()));
         publisher.clearRecordedRequests();
     }
 

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(AdvancedSettings, Server_TheOrganizationAddress_OrDefaultServerForTheSampleAccount)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://publisher.example/api//"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), QStringLiteral("http://publisher.example/api//")));
     storeUser(QStringLiteral("ann@zenlark.example"));
     Topic *topic = openTopic(QStringLiteral("Server"));
     ASSERT_TRUE(topic);

@@ -17,6 +17,7 @@
 #include "server/ServerLists.h"
 #include "server/ServerManager.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/IndexPath.h"
@@ -26,8 +27,22 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace serveredittest {
 namespace listtests {
+
+// Runs SQL on the store file behind the contexts' backs, to make a table refuse writes.
+int rawSql(const QString &sql)
+{
+    const QString file = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
+    sqlite3 *db = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 5000);
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+}
 
 const QString kNorth = QStringLiteral("https://north.example/");
 const QString kSouth = QStringLiteral("https://south.example");
@@ -68,7 +83,7 @@ protected:
     }
     static void organization(const QString &url)
     {
-        ZLCoreData::setOrganizationWithName(QStringLiteral("Zenlark"), QStringLiteral("1"), url);
+        ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Zenlark"), QStringLiteral("1"), url));
     }
     static void saved(const QVariant &value, const QString &key = ServerLists::SavedUrlsKey)
     {
@@ -178,7 +193,7 @@ TEST_F(ServerListTest, PublisherList_BuiltFromStorageAndOrganization)
     for (const BuildCase &c : cases) {
         SCOPED_TRACE(c.name);
         clearLists();
-        ZLCoreData::deleteOrganization();
+        ASSERT_FALSE(ZLCoreData::deleteOrganization());
         if (c.organization)
             organization(*c.organization);
         saved(c.stored);
@@ -222,7 +237,7 @@ TEST_F(ServerListTest, ChosenPublisher_OneRuleForScreenResetAndStart)
         for (const char *reader : {"screen", "reset", "start"}) {
             SCOPED_TRACE(reader);
             clearLists();
-            ZLCoreData::deleteOrganization();
+            ASSERT_FALSE(ZLCoreData::deleteOrganization());
             organization(c.organization);
             saved(c.saved);
             if (QLatin1String(reader) == QLatin1String("screen")) {
@@ -402,6 +417,47 @@ TEST_P(ServerListScreenTest, Taps_WriteTheChoice)
     harness.flush();
     EXPECT_EQ(list->presentedViewController(), nullptr);
     EXPECT_EQ(ZLCoreData::organizationUrl(), kNorth);
+}
+
+// Choosing a publisher the store cannot keep: the user is told with the list's one-button alert,
+// the store's reason as its message; a choice the store keeps shows nothing.
+TEST_F(ServerListTest, Tap_ChoiceTheStoreRefuses_UserIsTold)
+{
+    struct Case
+    {
+        const char *name;
+        bool refused;
+    };
+    for (const Case &c : {Case{"kept", false}, Case{"refused", true}}) {
+        SCOPED_TRACE(c.name);
+        organization(kBuiltInPublisher);
+        saved(QVariantList{kNorth});
+        const auto screen = openList();
+        ASSERT_TRUE(screen);
+        const QString trigger = QStringLiteral("CREATE TRIGGER injected BEFORE UPDATE ON ZLOrganization BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        if (c.refused) {
+            ASSERT_EQ(rawSql(trigger), SQLITE_OK);
+        }
+        ASSERT_TRUE(harness.tap(cell(*screen, 0, 1)));
+        harness.flush();
+        EXPECT_EQ(screen->selectedUrl(), kNorth);
+        if (c.refused) {
+            ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return harness.currentAlert() != nullptr; }));
+            EXPECT_EQ(harness.alertMessage(), QStringLiteral("The update of a ZLOrganization failed: injected"));
+            EXPECT_TRUE(harness.alertTitle().isEmpty());
+            EXPECT_EQ(harness.alertActionTitles(), QStringList{QStringLiteral("OK")});
+            EXPECT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
+            harness.flush();
+            ASSERT_EQ(rawSql(QStringLiteral("DROP TRIGGER injected")), SQLITE_OK);
+            ZLCoreData::mainContext()->rollback();
+        } else {
+            EXPECT_EQ(harness.currentAlert(), nullptr);
+            EXPECT_EQ(ZLCoreData::organizationUrl(), kNorth);
+        }
+        screen->close();
+        harness.flush();
+        ASSERT_EQ(list->presentedViewController(), nullptr);
+    }
 }
 
 // A person at a desktop right-clicks: a saved server's row offers Edit and Delete there too.

@@ -14,43 +14,24 @@ using platform::store::Ref;
 
 namespace {
 
-void saveMain(const QString &message)
+// Saves the main context; a failure is logged with `message` and answered.
+Error saveMain(const QString &message)
 {
     const ZLCoreData::ContextRef context = ZLCoreData::mainContext();
     if (!context)
-        return;
+        return ZLCoreData::noStoreError();
     Error error;
     if (!context->save(&error))
         ZLOG_ERROR(message.arg(error.localizedDescription()));
+    return error;
 }
 
-} // namespace
-
-void ZLCoreData::saveBackStackItemParameters(const QVariantList &parameters, const QString &reportID)
+// The stack newest first; a failed read is logged and answered in `error`.
+QList<Ref<ZLBackNavStackItem>> stackOn(const ZLCoreData::ContextRef &context, Error &error)
 {
-    const ContextRef context = mainContext();
-    if (!context)
-        return;
-    // Two pushes within one clock tick share their date; the ordinal keeps them in push order.
-    const QList<Ref<ZLBackNavStackItem>> stack = backStackArray();
-    const qint64 ordinal = stack.isEmpty() ? 1 : stack.first()->pushOrdinal() + 1;
-    Ref<ZLBackNavStackItem> item = context->insert<ZLBackNavStackItem>();
-    item->setParametersArray(parameters);
-    item->setCreateDate(QDateTime::currentDateTime());
-    item->setPushOrdinal(ordinal);
-    item->setReportID(reportID);
-    saveMain(QStringLiteral("save back nav item error: %1"));
-}
-
-QList<ZLCoreData::Ref<ZLBackNavStackItem>> ZLCoreData::backStackArray()
-{
-    const ContextRef context = mainContext();
-    if (!context)
-        return {};
     FetchRequest request(ZLBackNavStackItem::entityName());
     request.sortedBy(QString::fromLatin1(ZLBackNavStackItem::Keys::createDate), false)
         .sortedBy(QString::fromLatin1(ZLBackNavStackItem::Keys::pushOrdinal), false);
-    Error error;
     const QList<Ref<ZLBackNavStackItem>> items = context->fetch<ZLBackNavStackItem>(request, &error);
     if (error) {
         ZLOG_ERROR(QStringLiteral("get back stack items array error: %1").arg(error.localizedDescription()));
@@ -59,40 +40,93 @@ QList<ZLCoreData::Ref<ZLBackNavStackItem>> ZLCoreData::backStackArray()
     return items;
 }
 
-void ZLCoreData::deleteBackStackMostRecentNavItem()
+// The one marker row, if any; a failed read is logged and answered in `error`.
+Ref<ZLPushReportItem> pushItemOn(const ZLCoreData::ContextRef &context, Error &error)
 {
-    const QList<Ref<ZLBackNavStackItem>> stack = backStackArray();
-    if (stack.isEmpty())
-        return;
-    mainContext()->deleteObject(stack.first().get());
-    saveMain(QStringLiteral("delete recent nav item error:%1"));
+    const QList<Ref<ZLPushReportItem>> items =
+        context->fetch<ZLPushReportItem>(FetchRequest(ZLPushReportItem::entityName()), &error);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("fetch Push item error: %1").arg(error.localizedDescription()));
+        return {};
+    }
+    return items.isEmpty() ? Ref<ZLPushReportItem>() : items.first();
 }
 
-void ZLCoreData::deleteAllBackStackItems()
+} // namespace
+
+Error ZLCoreData::saveBackStackItemParameters(const QVariantList &parameters, const QString &reportID)
 {
-    const QList<Ref<ZLBackNavStackItem>> stack = backStackArray();
-    if (stack.isEmpty())
-        return;
     const ContextRef context = mainContext();
+    if (!context)
+        return noStoreError();
+    // Two pushes within one clock tick share their date; the ordinal keeps them in push order.
+    Error error;
+    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
+    if (error)
+        return error;
+    const qint64 ordinal = stack.isEmpty() ? 1 : stack.first()->pushOrdinal() + 1;
+    Ref<ZLBackNavStackItem> item = context->insert<ZLBackNavStackItem>();
+    item->setParametersArray(parameters);
+    item->setCreateDate(QDateTime::currentDateTime());
+    item->setPushOrdinal(ordinal);
+    item->setReportID(reportID);
+    return saveMain(QStringLiteral("save back nav item error: %1"));
+}
+
+QList<ZLCoreData::Ref<ZLBackNavStackItem>> ZLCoreData::backStackArray()
+{
+    const ContextRef context = mainContext();
+    if (!context)
+        return {};
+    Error error;
+    return stackOn(context, error);
+}
+
+Error ZLCoreData::deleteBackStackMostRecentNavItem()
+{
+    const ContextRef context = mainContext();
+    if (!context)
+        return noStoreError();
+    Error error;
+    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
+    if (error || stack.isEmpty())
+        return error;
+    context->deleteObject(stack.first().get());
+    return saveMain(QStringLiteral("delete recent nav item error:%1"));
+}
+
+Error ZLCoreData::deleteAllBackStackItems()
+{
+    const ContextRef context = mainContext();
+    if (!context)
+        return noStoreError();
+    Error error;
+    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
+    if (error || stack.isEmpty())
+        return error;
     for (const Ref<ZLBackNavStackItem> &item : stack)
         context->deleteObject(item.get());
-    saveMain(QStringLiteral("delete recent nav item error:%1"));
+    return saveMain(QStringLiteral("delete recent nav item error:%1"));
 }
 
-void ZLCoreData::updateRecentItemSlicerDict(const QVariantMap &slicerDict, const QString &templateID)
+Error ZLCoreData::updateRecentItemSlicerDict(const QVariantMap &slicerDict, const QString &templateID)
 {
-    const QList<Ref<ZLBackNavStackItem>> stack = backStackArray();
-    if (stack.isEmpty())
-        return;
+    const ContextRef context = mainContext();
+    if (!context)
+        return noStoreError();
+    Error error;
+    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
+    if (error || stack.isEmpty())
+        return error;
     stack.first()->setSlicersDict(slicerDict);
     stack.first()->setTemplateID(templateID);
-    saveMain(QStringLiteral("save recent nav item error:%1"));
+    return saveMain(QStringLiteral("save recent nav item error:%1"));
 }
 
-void ZLCoreData::updateRecentItemSlicerDict(const QHash<QString, QList<Ref<ZLSlicerValue>>> &selectedSlicers,
-                                            const QString &templateID)
+Error ZLCoreData::updateRecentItemSlicerDict(const QHash<QString, QList<Ref<ZLSlicerValue>>> &selectedSlicers,
+                                             const QString &templateID)
 {
-    updateRecentItemSlicerDict(ZLBackNavStackItem::slicersDictWithSelectedSlicers(selectedSlicers), templateID);
+    return updateRecentItemSlicerDict(ZLBackNavStackItem::slicersDictWithSelectedSlicers(selectedSlicers), templateID);
 }
 
 ZLCoreData::Ref<ZLBackNavStackItem> ZLCoreData::navigateBackToItem()
@@ -101,18 +135,22 @@ ZLCoreData::Ref<ZLBackNavStackItem> ZLCoreData::navigateBackToItem()
     return stack.size() < 2 ? Ref<ZLBackNavStackItem>() : stack.at(1);
 }
 
-void ZLCoreData::savePushReportID(const QString &reportID, const QString &tabID)
+Error ZLCoreData::savePushReportID(const QString &reportID, const QString &tabID)
 {
     const ContextRef context = mainContext();
     if (!context)
-        return;
-    Ref<ZLPushReportItem> item = pushReportItem();
+        return noStoreError();
+    Error error;
+    Ref<ZLPushReportItem> item = pushItemOn(context, error);
+    // A read that failed must not add a second marker row.
+    if (error)
+        return error;
     if (!item)
         item = context->insert<ZLPushReportItem>();
     item->setOpenReportID(reportID);
     item->setOpenTabID(tabID);
     item->setWasOpen(false);
-    saveMain(QStringLiteral("save push item error %1"));
+    return saveMain(QStringLiteral("save push item error %1"));
 }
 
 ZLCoreData::Ref<ZLPushReportItem> ZLCoreData::pushReportItem()
@@ -121,11 +159,5 @@ ZLCoreData::Ref<ZLPushReportItem> ZLCoreData::pushReportItem()
     if (!context)
         return {};
     Error error;
-    const QList<Ref<ZLPushReportItem>> items =
-        context->fetch<ZLPushReportItem>(FetchRequest(ZLPushReportItem::entityName()), &error);
-    if (error) {
-        ZLOG_ERROR(QStringLiteral("fetch Push item error: %1").arg(error.localizedDescription()));
-        return {};
-    }
-    return items.isEmpty() ? Ref<ZLPushReportItem>() : items.first();
+    return pushItemOn(context, error);
 }

@@ -202,23 +202,23 @@ ZLCoreData::Ref<ZLReport> ZLCoreData::slimReportWithID(const QString &reportID)
     return reportIn(mainContext(), reportID, true, true);
 }
 
-void ZLCoreData::deleteReportWithID(const QString &reportID)
+Error ZLCoreData::deleteReportWithID(const QString &reportID)
 {
     const ContextRef main = mainContext();
     if (!main)
-        return;
+        return noStoreError();
     Error error;
     const QList<Ref<ZLReport>> reports = main->fetch<ZLReport>(Key(QStringLiteral("reportID")) == reportID, &error);
     if (error) {
         ZLOG_ERROR(QStringLiteral("Get Report on deletion error: %1").arg(error.localizedDescription()));
-        return;
+        return error;
     }
     if (reports.isEmpty())
         ZLOG(QStringLiteral("Report id:%1 not found").arg(reportID));
     for (const Ref<ZLReport> &report : reports)
         main->deleteObject(report.get());
-    // The caller hears nothing of a failure; the deletions stay pending on the main context for
-    // its next save, and the log says why this one failed.
+    // On a failure the deletions stay pending on the main context for its next save.
     if (!main->save(&error))
         ZLOG_ERROR(QStringLiteral("Report id:%1 delete save error: %2").arg(reportID, error.localizedDescription()));
+    return error;
 }

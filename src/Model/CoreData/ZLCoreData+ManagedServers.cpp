@@ -8,7 +8,9 @@ void ZLCoreData::registerManagedServerSettings()
 {
     ZLMDMManager::ServerSettings settings;
     settings.organizationUrl = [] { return organizationUrl(); };
-    settings.changeOrgUrl = [](const QString &url) { changeOrgUrl(url); };
+    // The managed configuration is imposed at start without a screen to tell: a failed save is
+    // logged, and the next start imposes the address again.
+    settings.changeOrgUrl = [](const QString &url) { (void)changeOrgUrl(url); };
     settings.productionUrl = [] { return SkinManager::defaultManager().urls().productionUrl(); };
     settings.resetUrls = [] { SkinManager::defaultManager().urls().resetUrls(); };
     settings.setGatewaySelectedUrl = [](const QString &url) { SkinManager::defaultManager().urls().setGatewaySelectedUrl(url); };

@@ -280,14 +280,13 @@ quint64 ZLCoreData::performanceCount()
     return quint64(count);
 }
 
-QList<ZLCoreData::Ref<ZLPerformance>> ZLCoreData::performanceItemsArray()
+namespace {
+
+// The main context's records, newest first; a failed read is logged and answered in `error`.
+QList<Ref<ZLPerformance>> performanceRecordsOn(const ZLCoreData::ContextRef &context, Error &error)
 {
-    const ContextRef context = mainContext();
-    if (!context)
-        return {};
     FetchRequest request(ZLPerformance::entityName());
     request.sortedBy(QString::fromLatin1(ZLPerformance::Keys::eventStartDate), false);
-    Error error;
     const QList<Ref<ZLPerformance>> records = context->fetch<ZLPerformance>(request, &error);
     if (error) {
         ZLOG_ERROR(QStringLiteral("get performance Array error: %1").arg(error.localizedDescription()));
@@ -296,16 +295,31 @@ QList<ZLCoreData::Ref<ZLPerformance>> ZLCoreData::performanceItemsArray()
     return records;
 }
 
-void ZLCoreData::deleteAllPerformanceLog()
+} // namespace
+
+QList<ZLCoreData::Ref<ZLPerformance>> ZLCoreData::performanceItemsArray()
 {
     const ContextRef context = mainContext();
     if (!context)
-        return;
-    for (const Ref<ZLPerformance> &record : performanceItemsArray())
-        context->deleteObject(record.get());
+        return {};
     Error error;
+    return performanceRecordsOn(context, error);
+}
+
+Error ZLCoreData::deleteAllPerformanceLog()
+{
+    const ContextRef context = mainContext();
+    if (!context)
+        return noStoreError();
+    Error error;
+    const QList<Ref<ZLPerformance>> records = performanceRecordsOn(context, error);
+    if (error)
+        return error;
+    for (const Ref<ZLPerformance> &record : records)
+        context->deleteObject(record.get());
     if (!context->save(&error))
         ZLOG_ERROR(QStringLiteral("Delete performance log error:%1").arg(error.localizedDescription()));
+    return error;
 }
 
 ZLCoreData::Ref<ZLDataItem> ZLCoreData::performanceDataItem()

@@ -8,6 +8,7 @@
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
 #include "platform/box/BoxClient.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "config/ZLCredentialHelper.h"
 #include "config/ZLKeptPassword.h"
@@ -89,21 +90,23 @@ QList<platform::store::Ref<ZLExternalCredential>> credentialsWhere(const platfor
 
 // --- Organization ---
 
-void ZLCoreData::createDefaultOrganization()
+Error ZLCoreData::createDefaultOrganization()
 {
-    setOrganizationWithName(QStringLiteral("Zenlark"), QStringLiteral("12345"),
-                            SkinManager::defaultManager().urls().productionUrl());
+    return setOrganizationWithName(QStringLiteral("Zenlark"), QStringLiteral("12345"),
+                                   SkinManager::defaultManager().urls().productionUrl());
 }
 
-void ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id, const QString &Url)
+Error ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id, const QString &Url)
 {
-    deleteOrganization();
+    // A failed delete stays pending on the main context: the save below writes it with the new
+    // row, or answers why neither was written.
+    (void)deleteOrganization();
     const ContextRef main = mainContext();
     if (!main)
-        return;
+        return noStoreError();
     Ref<ZLOrganization> organization = main->insert<ZLOrganization>();
     if (!organization)
-        return;
+        return noStoreError();
     organization->setName(name);
     organization->setOrgID(QString(Id).remove(QLatin1Char('"')));
     // One "/" at the end, added only where there is none: the wipe stores the address again as
@@ -116,32 +119,45 @@ void ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id,
     Error error;
     if (!main->save(&error))
         ZLOG_ERROR(error.localizedDescription());
+    return error;
 }
 
-void ZLCoreData::changeOrgUrl(const QString &url)
+Error ZLCoreData::changeOrgUrl(const QString &url)
 {
     const ContextRef main = mainContext();
     if (!main)
-        return;
-    if (const Ref<ZLOrganization> organization = currentOrganization())
+        return noStoreError();
+    // A read that fails is no organization without an address to change.
+    const UserStateRows<ZLOrganization> found = userStateRows<ZLOrganization>(main);
+    if (found.failed()) {
+        ZLOG_ERROR(QStringLiteral("get current org error: %1").arg(found.error.localizedDescription()));
+        return found.error;
+    }
+    if (const Ref<ZLOrganization> organization = found.single())
         organization->setOrgUrl(url);
     Error error;
     if (!main->save(&error))
         ZLOG_ERROR(QStringLiteral("save current org url error: %1").arg(error.localizedDescription()));
+    return error;
 }
 
-void ZLCoreData::deleteOrganization()
+Error ZLCoreData::deleteOrganization()
 {
     const ContextRef main = mainContext();
     if (!main)
-        return;
-    for (const Ref<ZLOrganization> &organization : main->fetch<ZLOrganization>())
-        main->deleteObject(organization.get());
-    // The caller hears nothing of a failure; the deletions stay pending on the main context for
-    // its next save, and the log says why this one failed.
+        return noStoreError();
     Error error;
+    const QList<Ref<ZLOrganization>> organizations = main->fetch<ZLOrganization>(FetchRequest(ZLOrganization::entityName()), &error);
+    if (error) {
+        ZLOG_ERROR(QStringLiteral("get org error: %1").arg(error.localizedDescription()));
+        return error;
+    }
+    for (const Ref<ZLOrganization> &organization : organizations)
+        main->deleteObject(organization.get());
+    // On a failure the deletions stay pending on the main context for its next save.
     if (!main->save(&error))
         ZLOG_ERROR(QStringLiteral("delete org save error: %1").arg(error.localizedDescription()));
+    return error;
 }
 
 ZLCoreData::Ref<ZLOrganization> ZLCoreData::currentOrganization()
@@ -213,7 +229,15 @@ void ZLCoreData::setUserWithUsername(const QString &username, const QString &pas
         ZLKeptPassword::forget(previousName);
         ZLCredentialHelper::clearAllCreds();
         ZLTouchIDManager::defaultManager().resetUserWantsTouchID();
-        reCreateDataBase();
+        // What the previous user left must not reach the next one: a store that could not be
+        // wiped ends the sign-in with NO.
+        if (reCreateDataBase()) {
+            platform::dispatch::Queue::main()->async([completion = std::move(completion)] {
+                if (completion)
+                    completion(false);
+            });
+            return;
+        }
     }
     perfomOnBackContextAndSave(
         [username] {

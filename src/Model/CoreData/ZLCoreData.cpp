@@ -27,13 +27,6 @@ QString describe(const QVariantMap &userInfo)
     return QLatin1Char('{') + parts.join(QStringLiteral("; ")) + QLatin1Char('}');
 }
 
-// What a save answers when the stack has no context to save.
-Error noStoreError()
-{
-    return Error(QStringLiteral("NSCocoaErrorDomain"), platform::store::StoreRequestError,
-                 QStringLiteral("There is no store to save to."));
-}
-
 // The background context whose queue runs a block of the save routine on this thread: the
 // block's own lookups find it, whatever stack is the shared one by the time the block runs (a
 // reply that lands as the application ends, or after another start in the same process).
@@ -57,7 +50,7 @@ Error saveMainHere(bool clearsMainContext)
 {
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     if (!main)
-        return noStoreError();
+        return ZLCoreData::noStoreError();
     Error error;
     if (main->save(&error)) {
         if (clearsMainContext)
@@ -132,6 +125,12 @@ ZLCoreData::ContextRef ZLCoreData::backgroundContext()
     if (t_runningBackground)
         return t_runningBackground;
     return stack().backgroundContext();
+}
+
+Error ZLCoreData::noStoreError()
+{
+    return Error(QStringLiteral("NSCocoaErrorDomain"), platform::store::StoreRequestError,
+                 QStringLiteral("There is no store to save to."));
 }
 
 void ZLCoreData::logSaveFailure(const Error &error)
@@ -245,14 +244,14 @@ bool holdsNothingToWipe(StoreStack &s)
 
 } // namespace
 
-void ZLCoreData::reCreateDataBase()
+Error ZLCoreData::reCreateDataBase()
 {
     StoreStack &s = stack();
     // Work already queued on the background context finishes first; it must not write into the
     // files that the rebuild removes, and the check below must see what it wrote.
     s.waitForBackgroundWork();
     if (holdsNothingToWipe(s))
-        return;
+        return {};
 
     const Ref<ZLOrganization> organization = currentOrganization();
     const bool hadOrganization = bool(organization);
@@ -265,8 +264,11 @@ void ZLCoreData::reCreateDataBase()
     if (const ContextRef background = s.backgroundContext())
         background->performAndWait([background] { background->reset(); });
     s.resetOldApplicationModelNamed(StoreStack::ModelName);
+    if (!s.managedObjectContext())
+        return noStoreError();
     if (hadOrganization)
-        setOrganizationWithName(name, orgID, orgUrl);
+        return setOrganizationWithName(name, orgID, orgUrl);
+    return {};
 }
 
 std::optional<QList<QVariantMap>> ZLCoreData::distinctResultsOfEntityName(const QString &entityName,

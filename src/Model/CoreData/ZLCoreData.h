@@ -61,8 +61,9 @@ public:
     // with no error once both saves are done, else with the failed save's error.
     using SaveCompletion = std::function<void(const platform::Error &error)>;
     static void performOnBackContextAndSaveReporting(Work work, SaveCompletion completion, bool clearsMainContext);
-    // Wipes the store, keeping only the organization.
-    static void reCreateDataBase();
+    // Wipes the store, keeping only the organization. A rebuild that leaves no store, or a failed
+    // save of the organization kept, answers its error.
+    [[nodiscard]] static platform::Error reCreateDataBase();
     std::optional<QList<QVariantMap>> distinctResultsOfEntityName(const QString &entityName,
                                                                   const platform::store::Predicate &Predicate,
                                                                   const QString &Property, bool ascending) const;
@@ -71,18 +72,22 @@ public:
     static void deleteUserAsyncCompletion(std::function<void()> completion);
     // The save-failure log.
     static void logSaveFailure(const platform::Error &error);
+    // What a save answers when the stack has no context to save.
+    static platform::Error noStoreError();
 
     // --- Organization, user and sign-in state (ZLCoreData+User.cpp) ---
     // The store holds at most one organization and one user; a lookup that finds another count
     // answers nothing.
+    // Saves of the organization answer the failed save's error (logged already), or the read's
+    // that they needed first.
     // The organization "Zenlark" ("12345") at the skin's publisher address.
-    static void createDefaultOrganization();
+    [[nodiscard]] static platform::Error createDefaultOrganization();
     // Replaces the organization row: the identifier is stored without double quotes, the address
     // with one "/" appended. A stored user is linked to the new row.
-    static void setOrganizationWithName(const QString &name, const QString &Id, const QString &Url);
+    [[nodiscard]] static platform::Error setOrganizationWithName(const QString &name, const QString &Id, const QString &Url);
     // Stores the address on the current organization as given, without an added "/".
-    static void changeOrgUrl(const QString &url);
-    static void deleteOrganization();
+    [[nodiscard]] static platform::Error changeOrgUrl(const QString &url);
+    [[nodiscard]] static platform::Error deleteOrganization();
     static Ref<ZLOrganization> currentOrganization();
     static Ref<ZLOrganization> currentOrganizationBack();
     static bool isOrganization();
@@ -184,7 +189,8 @@ public:
     [[nodiscard]] static platform::Error reportWithIDBack(const QString &reportID, Ref<ZLReport> &report);
     // The report for a quick check of presence and version.
     static Ref<ZLReport> slimReportWithID(const QString &reportID);
-    static void deleteReportWithID(const QString &reportID);
+    // No error when no report has that identifier; a failed read or save answers its error.
+    [[nodiscard]] static platform::Error deleteReportWithID(const QString &reportID);
     // --- end of catalogue ---
 
     // --- Performance log (ZLCoreData+Performance.cpp) ---
@@ -214,32 +220,35 @@ public:
     static quint64 performanceCount();
     // Newest first.
     static QList<Ref<ZLPerformance>> performanceItemsArray();
-    static void deleteAllPerformanceLog();
+    // A failed read or save answers its error.
+    [[nodiscard]] static platform::Error deleteAllPerformanceLog();
     // The signed-in user's records as a table of fourteen text columns, in the main context,
     // not saved.
     static Ref<ZLDataItem> performanceDataItem();
     // --- end of performance log ---
 
     // --- Back-navigation stack and push report marker (ZLCoreData+BackStack.cpp) ---
+    // The changes save the main context and answer the failed save's error (logged already), or
+    // the failed read's; nothing to change (an empty stack) is no error.
     // Pushes an entry for the report just opened and saves the main context.
-    static void saveBackStackItemParameters(const QVariantList &parameters, const QString &reportID);
+    [[nodiscard]] static platform::Error saveBackStackItemParameters(const QVariantList &parameters, const QString &reportID);
     // Newest first; entries pushed within one clock tick keep their push order.
     static QList<Ref<ZLBackNavStackItem>> backStackArray();
-    static void deleteBackStackMostRecentNavItem();
+    [[nodiscard]] static platform::Error deleteBackStackMostRecentNavItem();
     // Saves only when there was something to delete.
-    static void deleteAllBackStackItems();
+    [[nodiscard]] static platform::Error deleteAllBackStackItems();
     // Stores the selection in the newest entry; nothing on an empty stack. The dictionary is
     // archived as given: slicer ID -> list of chosen value texts.
-    static void updateRecentItemSlicerDict(const QVariantMap &slicerDict, const QString &templateID);
+    [[nodiscard]] static platform::Error updateRecentItemSlicerDict(const QVariantMap &slicerDict, const QString &templateID);
     // The same for the report screen's selection (slicer ID -> chosen values): the values are
     // archived as their texts, since a re-import deletes and replaces the value objects.
     // ZLBackNavStackItem::selectedSlicersInReport gives them back.
-    static void updateRecentItemSlicerDict(const QHash<QString, QList<Ref<ZLSlicerValue>>> &selectedSlicers,
-                                           const QString &templateID);
+    [[nodiscard]] static platform::Error updateRecentItemSlicerDict(const QHash<QString, QList<Ref<ZLSlicerValue>>> &selectedSlicers,
+                                                                    const QString &templateID);
     // The second newest entry: the report to go back to; nothing with fewer than two entries.
     static Ref<ZLBackNavStackItem> navigateBackToItem();
     // Stores the marker, reusing the one row, and marks it not opened yet.
-    static void savePushReportID(const QString &reportID, const QString &tabID);
+    [[nodiscard]] static platform::Error savePushReportID(const QString &reportID, const QString &tabID);
     static Ref<ZLPushReportItem> pushReportItem();
     // --- end of back-navigation stack ---
 };

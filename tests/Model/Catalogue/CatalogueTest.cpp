@@ -357,7 +357,7 @@ TEST_F(CatalogueTest, DeleteUnusedDataItems_KeepsEveryDataItemThatSomethingStill
 
 TEST_F(CatalogueTest, AllowedMember_SamplePictureAndColourStayInTheirRanges)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Org"), QStringLiteral("1"), QStringLiteral("http://publisher.test//"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Org"), QStringLiteral("1"), QStringLiteral("http://publisher.test//")));
     const Ref<ZLReportAllowedMember> member = main()->insert<ZLReportAllowedMember>();
     const QRegularExpression picture(QStringLiteral("^http://publisher\\.test/beta/SampleImages/r[1-6]\\.png$"));
     for (int i = 0; i < 50; ++i) {

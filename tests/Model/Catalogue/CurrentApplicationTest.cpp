@@ -245,13 +245,13 @@ TEST_F(CurrentApplicationTest, DeleteReportWithID_DeletesEveryMatch_AndSavesEven
     report(f, QStringLiteral("Dup"), 1);
     report(f, QStringLiteral("Keep"), 2);
     save();
-    ZLCoreData::deleteReportWithID(QStringLiteral("Dup"));
+    ASSERT_FALSE(ZLCoreData::deleteReportWithID(QStringLiteral("Dup")));
     main()->reset();
     EXPECT_EQ(ids(main()->fetch<ZLReport>(), &ZLReport::reportID), QStringList({"Keep"}));
 
     folder(application(QStringLiteral("Pending")), QStringLiteral("G"), 0);
     platform::log::Capture log;
-    ZLCoreData::deleteReportWithID(QStringLiteral("Missing"));
+    ASSERT_FALSE(ZLCoreData::deleteReportWithID(QStringLiteral("Missing")));
     EXPECT_TRUE(log.contains(QStringLiteral("Report id:Missing not found")));
     EXPECT_FALSE(main()->hasChanges());
 }

@@ -7,6 +7,8 @@
 #include "Model/CoreData/ZLDIRow.h"
 #include "Model/CoreData/ZLGridColumn.h"
 #include "Model/CoreData/ZLOrganization.h"
+#include "Model/CoreData/ZLPerformance.h"
+#include "Model/CoreData/ZLSlicerValue.h"
 #include "Model/CoreData/ZLReport.h"
 #include "Model/CoreData/ZLUser.h"
 
@@ -139,7 +141,7 @@ TEST_F(StoreStackTest, SaveRoutine_Completion_SeesObjectsSavedByItsWork)
 
 TEST_F(StoreStackTest, SaveRoutine_MergeRunsBeforeCompletion_AndHeldObjectsStayUsableWithoutClearing)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Before"), QStringLiteral("1"), QStringLiteral("http://a"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Before"), QStringLiteral("1"), QStringLiteral("http://a")));
     const Ref<ZLOrganization> held = ZLCoreData::currentOrganization();
     ASSERT_TRUE(held);
     QString seenInCompletion;
@@ -160,7 +162,7 @@ TEST_F(StoreStackTest, SaveRoutine_MergeRunsBeforeCompletion_AndHeldObjectsStayU
 
 TEST_F(StoreStackTest, SaveRoutine_ClearsMainContext_InvalidatesHeldObjects)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Org"), QStringLiteral("1"), QStringLiteral("http://a"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Org"), QStringLiteral("1"), QStringLiteral("http://a")));
     const Ref<ZLOrganization> held = ZLCoreData::currentOrganization();
     ASSERT_TRUE(saveOnBackground([] { insertDataItem(ZLCoreData::backgroundContext(), QStringLiteral("D")); }, true));
     EXPECT_FALSE(held->isValid());
@@ -255,7 +257,7 @@ TEST_F(StoreStackTest, SaveFailureLog_WritesDetailedErrorsInOrderOrTheUserInfo)
 
 TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("\"42\""), QStringLiteral("https://pub.example/"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("\"42\""), QStringLiteral("https://pub.example/")));
     const QString urlBefore = ZLCoreData::organizationUrl();
     EXPECT_EQ(urlBefore, QStringLiteral("https://pub.example/"));
     ASSERT_TRUE(saveOnBackground([] {
@@ -277,7 +279,7 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
     ASSERT_TRUE(QFile::exists(StoreStack::emptyStoreCopyPath()));
     auto statements = std::make_shared<QStringList>();
     platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
-    ZLCoreData::reCreateDataBase();
+    ASSERT_FALSE(ZLCoreData::reCreateDataBase());
     platform::store::Coordinator::setStatementTrace(nullptr);
     EXPECT_FALSE(statements->join(QLatin1Char('\n')).contains(QLatin1String("CREATE"))) << statements->join(QStringLiteral("; ")).toStdString();
 
@@ -298,10 +300,10 @@ TEST_F(StoreStackTest, Wipe_KeepsTheOrganizationAndEmptiesTheRest)
 
 TEST_F(StoreStackTest, Wipe_MergesStillReachTheNewMainContext)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
     ASSERT_TRUE(saveOnBackground([] { insertDataItem(ZLCoreData::backgroundContext(), QStringLiteral("D")); }));
     const ZLCoreData::ContextRef oldMain = ZLCoreData::mainContext();
-    ZLCoreData::reCreateDataBase();
+    ASSERT_FALSE(ZLCoreData::reCreateDataBase());
     ASSERT_NE(ZLCoreData::mainContext().get(), oldMain.get());
     EXPECT_EQ(ZLCoreData::mainContext()->mergePolicy(), platform::store::Context::MergePolicy::Overwrite);
     const Ref<ZLOrganization> held = ZLCoreData::currentOrganization();
@@ -322,14 +324,14 @@ TEST_F(StoreStackTest, Wipe_MergesStillReachTheNewMainContext)
 // the organization is left as it is, with no file removed and no schema made again.
 TEST_F(StoreStackTest, Wipe_OfAStoreHoldingOnlyTheOrganization_LeavesItAsItIs)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
     const ZLCoreData::ContextRef mainBefore = ZLCoreData::mainContext();
     const Ref<ZLOrganization> held = ZLCoreData::currentOrganization();
     ASSERT_TRUE(held);
     auto statements = std::make_shared<QStringList>();
     platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
 
-    ZLCoreData::reCreateDataBase();
+    ASSERT_FALSE(ZLCoreData::reCreateDataBase());
 
     platform::store::Coordinator::setStatementTrace(nullptr);
     EXPECT_EQ(ZLCoreData::mainContext().get(), mainBefore.get());
@@ -346,15 +348,15 @@ TEST_F(StoreStackTest, Wipe_OfAStoreHoldingOnlyTheOrganization_CountsOnlyItsTabl
     // a data item in it, and leaves the organization alone in the rebuilt one.
     auto statements = std::make_shared<QStringList>();
     platform::store::Coordinator::setStatementTrace([statements](const QString &sql) { statements->append(sql); });
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
     const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
     insertDataItem(main, QStringLiteral("D"));
     ASSERT_TRUE(main->save());
-    ZLCoreData::reCreateDataBase();
+    ASSERT_FALSE(ZLCoreData::reCreateDataBase());
     ASSERT_NE(ZLCoreData::mainContext().get(), main.get());
     statements->clear();
 
-    ZLCoreData::reCreateDataBase();
+    ASSERT_FALSE(ZLCoreData::reCreateDataBase());
 
     platform::store::Coordinator::setStatementTrace(nullptr);
     EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLOrganization::entityName())), 1);
@@ -371,14 +373,14 @@ TEST_F(StoreStackTest, Wipe_WithAnUnsavedOrSavedObject_StillRebuilds)
 {
     for (const bool saved : {false, true}) {
         SCOPED_TRACE(saved ? "saved" : "unsaved");
-        ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+        ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
         const ZLCoreData::ContextRef main = ZLCoreData::mainContext();
         insertDataItem(main, QStringLiteral("D"));
         if (saved) {
             ASSERT_TRUE(main->save());
         }
 
-        ZLCoreData::reCreateDataBase();
+        ASSERT_FALSE(ZLCoreData::reCreateDataBase());
 
         EXPECT_NE(ZLCoreData::mainContext().get(), main.get());
         EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0);
@@ -389,7 +391,7 @@ TEST_F(StoreStackTest, Wipe_WithAnUnsavedOrSavedObject_StillRebuilds)
 
 TEST_F(StoreStackTest, Wipe_LetsQueuedBackgroundWorkFinishFirst)
 {
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
     std::atomic<bool> ran{false};
     const ZLCoreData::ContextRef background = ZLCoreData::backgroundContext();
     background->perform([background, &ran] {
@@ -397,7 +399,7 @@ TEST_F(StoreStackTest, Wipe_LetsQueuedBackgroundWorkFinishFirst)
         EXPECT_TRUE(background->save()); // runs before the wipe, on the store it still has
         ran = true;
     });
-    ZLCoreData::reCreateDataBase();
+    ASSERT_FALSE(ZLCoreData::reCreateDataBase());
     EXPECT_TRUE(ran);
     EXPECT_EQ(ZLCoreData::mainContext()->countForFetchRequest(FetchRequest(ZLDataItem::entityName())), 0);
     EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM ZLDataItem")), 0);
@@ -593,28 +595,28 @@ TEST_F(StoreStackTest, SaveContext_RetriesOnceAndLogsBothFailures)
     EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM ZLGridColumn")), 1);
 }
 
-// The gateway's deletes answer nothing, yet a save that fails says so in the log, and the
-// deletion stays pending on the main context, so the next save writes it.
-TEST_F(StoreStackTest, GatewayDeletes_FailedSave_LogsAndLeavesTheDeletionToTheNextSave)
+// A delete whose save fails answers the error and says so in the log, and the deletion stays
+// pending on the main context, so the next save writes it.
+TEST_F(StoreStackTest, GatewayDeletes_FailedSave_AnswersAndLeavesTheDeletionToTheNextSave)
 {
     struct Case
     {
         const char *name;
         QString table;
         std::function<void()> arrange;
-        std::function<void()> remove;
+        std::function<Error()> remove;
         QString logged;
     };
     const std::vector<Case> cases{
         {"organization", QStringLiteral("ZLOrganization"),
-         [] { ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")); },
-         [] { ZLCoreData::deleteOrganization(); }, QStringLiteral("delete org save error: ")},
+         [] { ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a"))); },
+         [] { return ZLCoreData::deleteOrganization(); }, QStringLiteral("delete org save error: ")},
         {"report", QStringLiteral("ZLReport"),
          [] {
              ZLCoreData::mainContext()->insert<ZLReport>()->setReportID(QStringLiteral("R1"));
              ASSERT_TRUE(ZLCoreData::mainContext()->save());
          },
-         [] { ZLCoreData::deleteReportWithID(QStringLiteral("R1")); }, QStringLiteral("Report id:R1 delete save error: ")},
+         [] { return ZLCoreData::deleteReportWithID(QStringLiteral("R1")); }, QStringLiteral("Report id:R1 delete save error: ")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -622,14 +624,103 @@ TEST_F(StoreStackTest, GatewayDeletes_FailedSave_LogsAndLeavesTheDeletionToTheNe
         ASSERT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)), 1);
         ASSERT_EQ(rawSql(QStringLiteral("CREATE TRIGGER injected BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(c.table)), 0);
         platform::log::Capture capture;
-        c.remove();
-        EXPECT_TRUE(capture.contains(c.logged + QStringLiteral("The delete of a %1 failed: injected").arg(c.table)))
-            << capture.lines().join(QLatin1Char('\n')).toStdString();
+        const Error error = c.remove();
+        const QString reason = QStringLiteral("The delete of a %1 failed: injected").arg(c.table);
+        EXPECT_EQ(error.localizedDescription(), reason);
+        EXPECT_TRUE(capture.contains(c.logged + reason)) << capture.lines().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)), 1);
         EXPECT_TRUE(ZLCoreData::mainContext()->hasChanges());
         ASSERT_EQ(rawSql(QStringLiteral("DROP TRIGGER injected")), 0);
         EXPECT_TRUE(ZLCoreData::mainContext()->save());
         EXPECT_EQ(rawSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.table)), 0);
+    }
+}
+
+// Every gateway operation that saves answers a write the store refuses, or a read it needed
+// first that fails, with the error instead of going on as if done; the write's log line says why.
+TEST_F(StoreStackTest, GatewaySaves_StoreRefusesTheWriteOrTheRead_AnswerTheError)
+{
+    const auto organization = [] {
+        ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("1"), QStringLiteral("http://a")));
+    };
+    const auto pushed = [] { ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("R1"))); };
+    const auto recorded = [] {
+        ZLCoreData::mainContext()->insert<ZLPerformance>()->setEventName(QStringLiteral("Open"));
+        ASSERT_TRUE(ZLCoreData::mainContext()->save());
+    };
+    const auto refuse = [](const char *what, const QString &table) {
+        return QStringLiteral("CREATE TRIGGER injected BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+            .arg(QLatin1String(what), table);
+    };
+    const QString dropTrigger = QStringLiteral("DROP TRIGGER injected");
+    const auto away = [](const QString &table) { return QStringLiteral("ALTER TABLE %1 RENAME TO Away").arg(table); };
+    const auto back = [](const QString &table) { return QStringLiteral("ALTER TABLE Away RENAME TO %1").arg(table); };
+    const QString org = QStringLiteral("ZLOrganization");
+    const QString nav = QStringLiteral("ZLBackNavStackItem");
+    const QString push = QStringLiteral("ZLPushReportItem");
+    const QString perf = QStringLiteral("ZLPerformance");
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString fault;
+        QString undo;
+        std::function<Error()> operation;
+        QString logged;
+    };
+    const std::vector<Case> cases{
+        {"default organization", [] {}, refuse("INSERT", org), dropTrigger, [] { return ZLCoreData::createDefaultOrganization(); },
+         QStringLiteral("injected")},
+        {"organization", organization, refuse("INSERT", org), dropTrigger,
+         [] { return ZLCoreData::setOrganizationWithName(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("http://b")); },
+         QStringLiteral("injected")},
+        {"organization address", organization, refuse("UPDATE", org), dropTrigger,
+         [] { return ZLCoreData::changeOrgUrl(QStringLiteral("http://b")); }, QStringLiteral("save current org url error: ")},
+        {"organization address read", organization, away(org), back(org),
+         [] { return ZLCoreData::changeOrgUrl(QStringLiteral("http://b")); }, QStringLiteral("get current org error: ")},
+        {"organization delete read", organization, away(org), back(org), [] { return ZLCoreData::deleteOrganization(); },
+         QStringLiteral("get org error: ")},
+        {"performance log", recorded, refuse("DELETE", perf), dropTrigger, [] { return ZLCoreData::deleteAllPerformanceLog(); },
+         QStringLiteral("Delete performance log error:")},
+        {"performance log read", recorded, away(perf), back(perf), [] { return ZLCoreData::deleteAllPerformanceLog(); },
+         QStringLiteral("get performance Array error: ")},
+        {"back stack push", [] {}, refuse("INSERT", nav), dropTrigger,
+         [] { return ZLCoreData::saveBackStackItemParameters({}, QStringLiteral("R2")); }, QStringLiteral("save back nav item error: ")},
+        {"back stack pop", pushed, refuse("DELETE", nav), dropTrigger, [] { return ZLCoreData::deleteBackStackMostRecentNavItem(); },
+         QStringLiteral("delete recent nav item error:")},
+        {"back stack clear", pushed, refuse("DELETE", nav), dropTrigger, [] { return ZLCoreData::deleteAllBackStackItems(); },
+         QStringLiteral("delete recent nav item error:")},
+        {"back stack clear read", pushed, away(nav), back(nav), [] { return ZLCoreData::deleteAllBackStackItems(); },
+         QStringLiteral("get back stack items array error: ")},
+        {"back stack selection", pushed, refuse("UPDATE", nav), dropTrigger,
+         [] { return ZLCoreData::updateRecentItemSlicerDict(QVariantMap{{"S1", QVariantList{"East"}}}, QStringLiteral("T1")); },
+         QStringLiteral("save recent nav item error:")},
+        {"back stack report selection", pushed, refuse("UPDATE", nav), dropTrigger,
+         [] { return ZLCoreData::updateRecentItemSlicerDict(QHash<QString, QList<Ref<ZLSlicerValue>>>{{"S1", {}}}, QStringLiteral("T1")); },
+         QStringLiteral("save recent nav item error:")},
+        {"push marker", [] {}, refuse("INSERT", push), dropTrigger,
+         [] { return ZLCoreData::savePushReportID(QStringLiteral("R1"), QStringLiteral("T1")); }, QStringLiteral("save push item error ")},
+        {"push marker read", [] {}, away(push), back(push),
+         [] { return ZLCoreData::savePushReportID(QStringLiteral("R1"), QStringLiteral("T1")); },
+         QStringLiteral("fetch Push item error: ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        ASSERT_EQ(rawSql(c.fault), 0);
+        platform::log::Capture capture;
+        const Error error = c.operation();
+        EXPECT_TRUE(error);
+        EXPECT_TRUE(capture.contains(c.logged)) << capture.lines().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(rawSql(c.undo), 0);
+        // The next case starts from what is stored.
+        ZLCoreData::mainContext()->rollback();
+        // Once the store takes writes again, the same operation answers no error.
+        EXPECT_FALSE(c.operation());
+        for (const QString &table : {org, nav, push, perf})
+            ASSERT_EQ(rawSql(QStringLiteral("DELETE FROM %1").arg(table)), 0);
+        ZLCoreData::mainContext()->reset();
     }
 }
 

@@ -24,7 +24,7 @@ protected:
     static void push(const QStringList &reports)
     {
         for (const QString &report : reports)
-            ZLCoreData::saveBackStackItemParameters({QVariantMap{{"ParameterID", report}}}, report);
+            ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({QVariantMap{{"ParameterID", report}}}, report));
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(BackStackTest, Push_ThreeReports_StackIsNewestFirstAndPopLeavesTheOlder)
 {
     push({"A", "B", "C"});
     EXPECT_EQ(stackReports(), (QStringList{"C", "B", "A"}));
-    ZLCoreData::deleteBackStackMostRecentNavItem();
+    ASSERT_FALSE(ZLCoreData::deleteBackStackMostRecentNavItem());
     EXPECT_EQ(stackReports(), (QStringList{"B", "A"}));
 }
 
@@ -69,7 +69,7 @@ TEST_F(BackStackTest, NewEntry_KeepsItsParametersAndHasNoSelectionUntilUpdated)
     EXPECT_TRUE(newest->templateID().isNull());
     EXPECT_TRUE(newest->slicersDict().isEmpty());
 
-    ZLCoreData::updateRecentItemSlicerDict({{"S1", QVariantList{"East"}}}, QStringLiteral("T2"));
+    ASSERT_FALSE(ZLCoreData::updateRecentItemSlicerDict({{"S1", QVariantList{"East"}}}, QStringLiteral("T2")));
     main()->reset();
     const QList<Ref<ZLBackNavStackItem>> stack = ZLCoreData::backStackArray();
     EXPECT_EQ(stack.at(0)->templateID(), QStringLiteral("T2"));
@@ -81,9 +81,9 @@ TEST_F(BackStackTest, NewEntry_KeepsItsParametersAndHasNoSelectionUntilUpdated)
 TEST_F(BackStackTest, EmptyStack_UpdateAndClearChangeNothingAndDoNotSave)
 {
     Ref<ZLReport> pending = main()->insert<ZLReport>();
-    ZLCoreData::updateRecentItemSlicerDict({{"S1", 1}}, QStringLiteral("T"));
-    ZLCoreData::deleteAllBackStackItems();
-    ZLCoreData::deleteBackStackMostRecentNavItem();
+    ASSERT_FALSE(ZLCoreData::updateRecentItemSlicerDict({{"S1", 1}}, QStringLiteral("T")));
+    ASSERT_FALSE(ZLCoreData::deleteAllBackStackItems());
+    ASSERT_FALSE(ZLCoreData::deleteBackStackMostRecentNavItem());
     EXPECT_TRUE(main()->hasChanges()); // the unrelated insert was not saved along
     EXPECT_TRUE(ZLCoreData::backStackArray().isEmpty());
 }
@@ -91,7 +91,7 @@ TEST_F(BackStackTest, EmptyStack_UpdateAndClearChangeNothingAndDoNotSave)
 TEST_F(BackStackTest, DeleteAllBackStackItems_EmptiesTheStack)
 {
     push({"A", "B", "C"});
-    ZLCoreData::deleteAllBackStackItems();
+    ASSERT_FALSE(ZLCoreData::deleteAllBackStackItems());
     main()->reset();
     EXPECT_TRUE(ZLCoreData::backStackArray().isEmpty());
 }
@@ -99,7 +99,7 @@ TEST_F(BackStackTest, DeleteAllBackStackItems_EmptiesTheStack)
 TEST_F(BackStackTest, SavePushReportID_Twice_LeavesOneMarkerNotOpened)
 {
     EXPECT_FALSE(ZLCoreData::pushReportItem());
-    ZLCoreData::savePushReportID(QStringLiteral("R1"), QStringLiteral("T1"));
+    ASSERT_FALSE(ZLCoreData::savePushReportID(QStringLiteral("R1"), QStringLiteral("T1")));
     Ref<ZLPushReportItem> marker = ZLCoreData::pushReportItem();
     ASSERT_TRUE(marker);
     marker->wasUsed();
@@ -107,7 +107,7 @@ TEST_F(BackStackTest, SavePushReportID_Twice_LeavesOneMarkerNotOpened)
     main()->reset();
     EXPECT_TRUE(ZLCoreData::pushReportItem()->wasOpen());
 
-    ZLCoreData::savePushReportID(QStringLiteral("R2"), QStringLiteral("T2"));
+    ASSERT_FALSE(ZLCoreData::savePushReportID(QStringLiteral("R2"), QStringLiteral("T2")));
     main()->reset();
     const QList<Ref<ZLPushReportItem>> markers = main()->fetch<ZLPushReportItem>();
     ASSERT_EQ(markers.size(), 1);
@@ -119,7 +119,7 @@ TEST_F(BackStackTest, SavePushReportID_Twice_LeavesOneMarkerNotOpened)
 
 TEST_F(BackStackTest, PushMarkerReport_FindsTheStoredReportOrNothing)
 {
-    ZLCoreData::savePushReportID(QStringLiteral("R1"), QStringLiteral("T1"));
+    ASSERT_FALSE(ZLCoreData::savePushReportID(QStringLiteral("R1"), QStringLiteral("T1")));
     EXPECT_FALSE(ZLCoreData::pushReportItem()->report());
     Ref<ZLReport> report = main()->insert<ZLReport>();
     report->setReportID(QStringLiteral("R1"));

@@ -302,7 +302,7 @@ TEST_F(PerformanceTest, PerformanceItemsGroupedArray_SeededLog_MatchesOneFetchPe
     const Case cases[] = {{"saved log", false}, {"with unsaved inserts, edits and deletions", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ZLCoreData::deleteAllPerformanceLog();
+        ASSERT_FALSE(ZLCoreData::deleteAllPerformanceLog());
         const QDateTime same = utc(2020, 1, 2, 0, 0, 0);
         // Executions interleaved in time, nil and empty identifiers among them, several starts
         // on one date (within an execution and across executions) and records without a date.
@@ -392,7 +392,7 @@ TEST_F(PerformanceTest, DeleteAllPerformanceLog_RemovesEveryRecord)
     record(QStringLiteral("B"), utc(2020, 1, 3, 0, 0, 0));
     save();
     EXPECT_EQ(ZLCoreData::performanceCount(), 2u);
-    ZLCoreData::deleteAllPerformanceLog();
+    ASSERT_FALSE(ZLCoreData::deleteAllPerformanceLog());
     EXPECT_EQ(ZLCoreData::performanceCount(), 0u);
     EXPECT_EQ(ZLCoreData::performanceExecIdsCount(), 0u);
 }

@@ -102,8 +102,8 @@ TEST(SecretsAtRest, SignInRefreshAndClearing_LeaveNoSecretOutsideTheSecureStore)
     manager.setUseAuth(true);
 
     // Sign-in through the gateway.
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("\"42\""),
-                                        QStringLiteral("https://pub.example/base"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("\"42\""),
+                                                     QStringLiteral("https://pub.example/base")));
     SkinManager::defaultManager().urls().setGatewaySelectedUrl(kGateway);
     Helper::addTagCID(QStringLiteral("server-client"), kGateway);
     Helper::addTagCS(kServerClientSecret, kGateway);

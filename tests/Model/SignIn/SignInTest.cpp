@@ -46,11 +46,11 @@ void removeStoreFiles()
         QFile::remove(storeFile(suffix));
 }
 
-// Runs SQL on the store file behind the contexts' backs, to break it.
-int rawSql(const QString &sql)
+// Runs SQL on the store file (or another one) behind the contexts' backs, to break it.
+int rawSql(const QString &sql, const QString &file = storeFile())
 {
     sqlite3 *db = nullptr;
-    sqlite3_open(storeFile().toUtf8().constData(), &db);
+    sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_busy_timeout(db, 5000);
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -111,8 +111,8 @@ protected:
 
     static void setOrganization()
     {
-        ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("\"42\""),
-                                            QStringLiteral("https://pub.example/base"));
+        ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Acme"), QStringLiteral("\"42\""),
+                                                         QStringLiteral("https://pub.example/base")));
     }
 
     static Ref<ZLExternalCredential> addCredential(const Ref<ZLUser> &user, const QString &id, const QString &type)
@@ -153,31 +153,31 @@ TEST_F(SignInTest, OrganizationAddress_StoredAndReadBack)
     const QString base = QStringLiteral("https://pub.example/base");
     const Case cases[] = {
         {"three trailing slashes stay stored as given, one is read",
-         [&] { ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base + QStringLiteral("///")); },
-         base + QStringLiteral("///"), QStringLiteral("1"), base + QStringLiteral("/")},
-        {"an address without a slash gains one",
-         [&] { ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base); },
-         base + QStringLiteral("/"), QStringLiteral("1"), base + QStringLiteral("/")},
-        {"the quoted identifier loses its quotes",
-         [&] { ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("\"4\"2\""), base); },
-         base + QStringLiteral("/"), QStringLiteral("42"), base + QStringLiteral("/")},
-        {"a changed address is stored as given",
-         [&] {
-             ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base);
-             ZLCoreData::changeOrgUrl(QStringLiteral("http://other.example"));
+         [&] { ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base + QStringLiteral("///"))); },
+                                                                base + QStringLiteral("///"), QStringLiteral("1"), base + QStringLiteral("/")},
+                                                                {"an address without a slash gains one",
+                                                                [&] { ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base)); },
+                                                                                                                       base + QStringLiteral("/"), QStringLiteral("1"), base + QStringLiteral("/")},
+                                                                                                                       {"the quoted identifier loses its quotes",
+                                                                                                                       [&] { ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("\"4\"2\""), base)); },
+                                                                                                                                                                              base + QStringLiteral("/"), QStringLiteral("42"), base + QStringLiteral("/")},
+                                                                                                                                                                              {"a changed address is stored as given",
+                                                                                                                                                                              [&] {
+                                                                                                                                                                              ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base));
+             ASSERT_FALSE(ZLCoreData::changeOrgUrl(QStringLiteral("http://other.example")));
          },
          QStringLiteral("http://other.example"), QStringLiteral("1"), QStringLiteral("http://other.example/")},
         {"no organization reads as a slash", [] {}, QString(), QString(), QStringLiteral("/")},
         {"a deleted organization reads as a slash",
          [&] {
-             ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base);
-             ZLCoreData::deleteOrganization();
+             ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("A"), QStringLiteral("1"), base));
+             ASSERT_FALSE(ZLCoreData::deleteOrganization());
          },
          QString(), QString(), QStringLiteral("/")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ZLCoreData::deleteOrganization();
+        ASSERT_FALSE(ZLCoreData::deleteOrganization());
         c.arrange();
         const Ref<ZLOrganization> organization = ZLCoreData::currentOrganization();
         EXPECT_EQ(bool(organization), !c.storedUrl.isNull());
@@ -213,7 +213,7 @@ TEST_F(SignInTest, OrganizationLookups_AfterFetchError_LogAndAnswerEmpty)
 
 TEST_F(SignInTest, DefaultOrganization_IsZenlarkAtTheSkinsPublisherAddress)
 {
-    ZLCoreData::createDefaultOrganization();
+    ASSERT_FALSE(ZLCoreData::createDefaultOrganization());
     const Ref<ZLOrganization> organization = ZLCoreData::currentOrganization();
     ASSERT_TRUE(organization);
     EXPECT_EQ(organization->name(), QStringLiteral("Zenlark"));
@@ -225,7 +225,7 @@ TEST_F(SignInTest, ReplacingTheOrganization_KeepsTheUserLinkedToTheNewRow)
 {
     setOrganization();
     ASSERT_TRUE(registerUser(QStringLiteral("alice")));
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Other"), QStringLiteral("7"), QStringLiteral("https://other.example"));
+    ASSERT_FALSE(ZLCoreData::setOrganizationWithName(QStringLiteral("Other"), QStringLiteral("7"), QStringLiteral("https://other.example")));
 
     EXPECT_EQ(countOf(ZLOrganization::entityName()), 1);
     const Ref<ZLUser> user = ZLCoreData::currentUser();
@@ -381,6 +381,29 @@ TEST_F(SignInTest, Register_FailedSave_EndsTheSignInWithNo)
     EXPECT_FALSE(registerUser(QStringLiteral("alice"), &calls));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(capture.contains(QStringLiteral("Failed to save to data store:")));
+}
+
+// Another user signs in over a store whose wipe cannot keep the organization (the empty store
+// the rebuild starts from refuses it): the sign-in ends with NO, once, and creates no user.
+TEST_F(SignInTest, Register_AnotherUserOverAStoreThatCannotBeWiped_EndsTheSignInWithNo)
+{
+    setOrganization();
+    ASSERT_TRUE(registerUser(QStringLiteral("alice")));
+    stack->keepEmptyStoreCopy();
+    ASSERT_TRUE(QFile::exists(StoreStack::emptyStoreCopyPath()));
+    ASSERT_EQ(rawSql(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON ZLOrganization BEGIN SELECT RAISE(ABORT, 'injected'); END"),
+                     StoreStack::emptyStoreCopyPath()),
+              SQLITE_OK);
+
+    platform::log::Capture capture;
+    int calls = 0;
+    EXPECT_FALSE(registerUser(QStringLiteral("bob"), &calls));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(capture.contains(QStringLiteral("The insert of a ZLOrganization failed: injected")))
+        << capture.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(ZLCoreData::currentUser());
+    EXPECT_EQ(countOf(ZLUser::entityName()), 0);
+    QFile::remove(StoreStack::emptyStoreCopyPath());
 }
 
 TEST_F(SignInTest, TwoUserRows_BehaveAsNone)

@@ -141,12 +141,12 @@ TEST_F(SlicerBackStackTest, Selection_IsArchivedAsTextsAndComesBackAsTheReimport
     const Ref<ZLSlicer> region = slicer("S1", {"North", "South", "East"}, report.get());
     const Ref<ZLSlicer> year = slicer("S2", {"2016", "2017"}, report.get());
     save();
-    ZLCoreData::saveBackStackItemParameters({}, "R1");
-    ZLCoreData::updateRecentItemSlicerDict(
+    ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, "R1"));
+    ASSERT_FALSE(ZLCoreData::updateRecentItemSlicerDict(
         ZLSlicerValuesDict{{"S1", region->slicerValuesForStringArray({"North", "South"})},
                            {"S2", year->slicerValuesForStringArray({"2016"})},
                            {"S3", {}}},
-        "T1");
+        "T1"));
     main()->reset();
 
     const Ref<ZLBackNavStackItem> entry = ZLCoreData::backStackArray().value(0);
@@ -189,8 +189,8 @@ TEST_F(SlicerBackStackTest, EmptyChoice_StaysEmptyRatherThanEveryValue)
     const Ref<ZLReport> report = main()->insert<ZLReport>();
     slicer("S1", {"North", "South"}, report.get());
     save();
-    ZLCoreData::saveBackStackItemParameters({}, "R1");
-    ZLCoreData::updateRecentItemSlicerDict(ZLSlicerValuesDict{{"S1", {}}}, "T1");
+    ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, "R1"));
+    ASSERT_FALSE(ZLCoreData::updateRecentItemSlicerDict(ZLSlicerValuesDict{{"S1", {}}}, "T1"));
     const ZLSlicerValuesDict back = ZLCoreData::backStackArray().first()->selectedSlicersInReport(report.get());
     ASSERT_TRUE(back.contains("S1"));
     EXPECT_TRUE(back.value("S1").isEmpty());
