@@ -240,7 +240,10 @@ int resendAllAgainstThePublisher(bench::Runs &runs)
     tests::PublisherProcess publisher;
     if (!bench::startPublisher(publisher))
         return 1;
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString().chopped(1));
+    if (const platform::Error error = ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString().chopped(1))) {
+        std::fprintf(stderr, "the organization could not be stored: %s\n", qPrintable(error.localizedDescription()));
+        return 1;
+    }
     SkinManager::defaultManager().urls().setUseGateway(false);
     ServerManager::defaultManager().setPollingIntervalForTesting(0.01);
     fillRecords(true);

@@ -206,7 +206,10 @@ int main(int argc, char **argv)
         return 1;
     StoreStack stack;
     StoreStack::setShared(&stack);
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString());
+    if (const platform::Error error = ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString())) {
+        std::fprintf(stderr, "the organization could not be stored: %s\n", qPrintable(error.localizedDescription()));
+        return 1;
+    }
     SkinManager::defaultManager().urls().setUseGateway(false);
 
     const QString link = publisher.url(QStringLiteral("files/large-manual.pdf")).toString();

@@ -205,8 +205,10 @@ int main(int argc, char **argv)
         return 1;
     StoreStack stack;
     StoreStack::setShared(&stack);
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"),
-                                        publisher.baseUrl().toString());
+    if (const platform::Error error = ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString())) {
+        std::fprintf(stderr, "the organization could not be stored: %s\n", qPrintable(error.localizedDescription()));
+        return 1;
+    }
     // Straight to the publisher, as the bare client goes: a skin that starts behind a gateway
     // would send the engine to a token endpoint first.
     SkinManager::defaultManager().urls().setUseGateway(false);

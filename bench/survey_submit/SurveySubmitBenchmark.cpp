@@ -29,6 +29,7 @@
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/Screen.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -153,7 +154,10 @@ int uploadAgainstThePublisher(bench::Runs &runs)
     tests::PublisherProcess publisher;
     if (!bench::startPublisher(publisher))
         return 1;
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString());
+    if (const platform::Error error = ZLCoreData::setOrganizationWithName(QStringLiteral("Sample"), QStringLiteral("1"), publisher.baseUrl().toString())) {
+        std::fprintf(stderr, "the organization could not be stored: %s\n", qPrintable(error.localizedDescription()));
+        return 1;
+    }
     SkinManager::defaultManager().urls().setUseGateway(false);
     QList<ZLImageAsset> assets;
     for (int i = 0; i < kPhotos; ++i)

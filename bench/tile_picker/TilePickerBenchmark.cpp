@@ -23,6 +23,7 @@
 #include "platform/kit/Layout.h"
 #include "platform/kit/Screen.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -179,7 +180,10 @@ int main(int argc, char **argv)
     registerPickersInterfaceFiles();
     StoreStack stack;
     StoreStack::setShared(&stack);
-    ZLCoreData::setOrganizationWithName(QStringLiteral("Bench"), QStringLiteral("1"), kServer);
+    if (const platform::Error error = ZLCoreData::setOrganizationWithName(QStringLiteral("Bench"), QStringLiteral("1"), kServer)) {
+        std::fprintf(stderr, "the organization could not be stored: %s\n", qPrintable(error.localizedDescription()));
+        return 1;
+    }
     for (int i = 1; i <= 6; ++i)
         RemoteImageLoader::shared().storeImage(QImage(QStringLiteral(ZENLARK_SAMPLE_PICTURES_DIR "/r%1.png").arg(i)),
                                                QUrl(kServer + QStringLiteral("/beta/SampleImages/r%1.png").arg(i)));

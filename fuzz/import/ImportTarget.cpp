@@ -525,7 +525,10 @@ int importReply(const uint8_t *data, size_t size)
         ZLCoreDataImport::registerViewTemplateBodies();
     }
     if (++inputs % kInputsPerStore == 0) {
-        ZLCoreData::reCreateDataBase();
+        // A store that cannot be made anew is no input's fault: stop here rather than feed the
+        // inputs that follow to a store in an unknown state.
+        if (const platform::Error error = ZLCoreData::reCreateDataBase())
+            qFatal("the store could not be made anew: %s", qPrintable(error.localizedDescription()));
         hasUser = false;
     }
     if (!hasUser) {

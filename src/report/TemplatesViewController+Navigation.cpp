@@ -114,9 +114,10 @@ void TemplatesViewController::navigationStep(const QVariantMap &navigation)
     request.isNavBack = navigation.value(QStringLiteral("navBack")).toBool();
     request.isRefresh = navigation.value(QStringLiteral("refresh")).toBool();
     // A refresh starts the navigation over: the back stack empties at once, and the report
-    // reopened records itself again when its request brings it.
+    // reopened records itself again when its request brings it. A failed save is logged; the
+    // refresh goes on, as the report on show is what the user asked for.
     if (request.isRefresh)
-        ZLCoreData::deleteAllBackStackItems();
+        (void)ZLCoreData::deleteAllBackStackItems();
     if (!request.isNavBack && !request.isRefresh) {
         QString shownTemplateID;
         if (m_pageViewController && !m_pageViewController->viewControllers().empty())

@@ -462,7 +462,7 @@ TEST_F(ReportNavigationTest, RefreshOfAParameterizedReport_SendsTheCurrentValues
     const QJsonObject body = journal().last().toObject().value(QLatin1String("json")).toObject();
     EXPECT_EQ(body.value(QLatin1String("ReportID")).toString(), region);
     EXPECT_TRUE(body.value(QLatin1String("Parameters")).isArray()) << "the values on show are sent again";
-    ZLCoreData::saveBackStackItemParameters({}, region);
+    ASSERT_FALSE(ZLCoreData::saveBackStackItemParameters({}, region));
     ASSERT_EQ(stackReports(), QStringList{region});
     refreshAndWait();
     EXPECT_TRUE(stackReports().isEmpty()) << "a refresh with the values on show records nothing";
