@@ -40,6 +40,22 @@ QList<Ref<ZLBackNavStackItem>> stackOn(const ZLCoreData::ContextRef &context, Er
     return items;
 }
 
+// Reads the stack and, when it holds an entry, lets `change` alter it (newest first) and saves,
+// a failed save logged with `saveFailure`. An empty stack is no change and no error.
+template <class Change>
+Error changeStack(const QString &saveFailure, Change change)
+{
+    const ZLCoreData::ContextRef context = ZLCoreData::mainContext();
+    if (!context)
+        return ZLCoreData::noStoreError();
+    Error error;
+    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
+    if (error || stack.isEmpty())
+        return error;
+    change(*context, stack);
+    return saveMain(saveFailure);
+}
+
 // The one marker row, if any; a failed read is logged and answered in `error`.
 Ref<ZLPushReportItem> pushItemOn(const ZLCoreData::ContextRef &context, Error &error)
 {
@@ -84,43 +100,28 @@ QList<ZLCoreData::Ref<ZLBackNavStackItem>> ZLCoreData::backStackArray()
 
 Error ZLCoreData::deleteBackStackMostRecentNavItem()
 {
-    const ContextRef context = mainContext();
-    if (!context)
-        return noStoreError();
-    Error error;
-    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
-    if (error || stack.isEmpty())
-        return error;
-    context->deleteObject(stack.first().get());
-    return saveMain(QStringLiteral("delete recent nav item error:%1"));
+    return changeStack(QStringLiteral("delete recent nav item error:%1"),
+                       [](platform::store::Context &context, const QList<Ref<ZLBackNavStackItem>> &stack) {
+                           context.deleteObject(stack.first().get());
+                       });
 }
 
 Error ZLCoreData::deleteAllBackStackItems()
 {
-    const ContextRef context = mainContext();
-    if (!context)
-        return noStoreError();
-    Error error;
-    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
-    if (error || stack.isEmpty())
-        return error;
-    for (const Ref<ZLBackNavStackItem> &item : stack)
-        context->deleteObject(item.get());
-    return saveMain(QStringLiteral("delete recent nav item error:%1"));
+    return changeStack(QStringLiteral("delete recent nav item error:%1"),
+                       [](platform::store::Context &context, const QList<Ref<ZLBackNavStackItem>> &stack) {
+                           for (const Ref<ZLBackNavStackItem> &item : stack)
+                               context.deleteObject(item.get());
+                       });
 }
 
 Error ZLCoreData::updateRecentItemSlicerDict(const QVariantMap &slicerDict, const QString &templateID)
 {
-    const ContextRef context = mainContext();
-    if (!context)
-        return noStoreError();
-    Error error;
-    const QList<Ref<ZLBackNavStackItem>> stack = stackOn(context, error);
-    if (error || stack.isEmpty())
-        return error;
-    stack.first()->setSlicersDict(slicerDict);
-    stack.first()->setTemplateID(templateID);
-    return saveMain(QStringLiteral("save recent nav item error:%1"));
+    return changeStack(QStringLiteral("save recent nav item error:%1"),
+                       [&](platform::store::Context &, const QList<Ref<ZLBackNavStackItem>> &stack) {
+                           stack.first()->setSlicersDict(slicerDict);
+                           stack.first()->setTemplateID(templateID);
+                       });
 }
 
 Error ZLCoreData::updateRecentItemSlicerDict(const QHash<QString, QList<Ref<ZLSlicerValue>>> &selectedSlicers,
