@@ -5,6 +5,7 @@
 // its dismissal, deleting, the row actions per row, the switch cell; grabs at both profiles.
 
 #include "tests/settings/ServerEditTestSupport.h"
+#include "tests/support/StoreFile.h"
 
 #include "settings/ServerTableViewCell.h"
 #include "settings/ServerViewController.h"
@@ -27,22 +28,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <sqlite3.h>
-
 namespace serveredittest {
 namespace listtests {
-
-// Runs SQL on the store file behind the contexts' backs, to make a table refuse writes.
-int rawSql(const QString &sql)
-{
-    const QString file = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_busy_timeout(db, 5000);
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return rc;
-}
 
 const QString kNorth = QStringLiteral("https://north.example/");
 const QString kSouth = QStringLiteral("https://south.example");
@@ -436,7 +423,7 @@ TEST_F(ServerListTest, Tap_ChoiceTheStoreRefuses_UserIsTold)
         ASSERT_TRUE(screen);
         const QString trigger = QStringLiteral("CREATE TRIGGER injected BEFORE UPDATE ON ZLOrganization BEGIN SELECT RAISE(ABORT, 'injected'); END");
         if (c.refused) {
-            ASSERT_EQ(rawSql(trigger), SQLITE_OK);
+            ASSERT_TRUE(tests::runOnStoreFile(trigger));
         }
         ASSERT_TRUE(harness.tap(cell(*screen, 0, 1)));
         harness.flush();
@@ -448,7 +435,7 @@ TEST_F(ServerListTest, Tap_ChoiceTheStoreRefuses_UserIsTold)
             EXPECT_EQ(harness.alertActionTitles(), QStringList{QStringLiteral("OK")});
             EXPECT_TRUE(harness.triggerAlertAction(QStringLiteral("OK")));
             harness.flush();
-            ASSERT_EQ(rawSql(QStringLiteral("DROP TRIGGER injected")), SQLITE_OK);
+            ASSERT_TRUE(tests::runOnStoreFile(QStringLiteral("DROP TRIGGER injected")));
             ZLCoreData::mainContext()->rollback();
         } else {
             EXPECT_EQ(harness.currentAlert(), nullptr);

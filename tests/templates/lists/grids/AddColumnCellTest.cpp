@@ -2,6 +2,7 @@
 // leaves the column as stored, turns the switch back and says so.
 
 #include "tests/templates/TemplatesTestSupport.h"
+#include "tests/support/StoreFile.h"
 
 #include "templates/lists/grids/ZLAddColumnCell.h"
 
@@ -14,22 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 using namespace templatestest;
 
 namespace {
-
-int rawSql(const QString &sql)
-{
-    const QString file = QDir(platform::FileLocations::documentsFolder()).filePath(QStringLiteral("ZLDatabaseModel.sqlite"));
-    sqlite3 *db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_busy_timeout(db, 5000);
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return rc;
-}
 
 class AddColumnCellTest : public SampleDataItemTest
 {
@@ -69,7 +57,7 @@ TEST_F(AddColumnCellTest, AFailedSave_PutsTheFlagsAndTheSwitchBack_AndReportsThe
     cell.setColum(column);
     std::vector<platform::Error> failures;
     cell.setSaveFailed([&](const platform::Error &error) { failures.push_back(error); });
-    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO ZLGridColumnAway")), SQLITE_OK);
+    ASSERT_TRUE(tests::runOnStoreFile(QStringLiteral("ALTER TABLE ZLGridColumn RENAME TO ZLGridColumnAway")));
     cell.cellSwitch()->setOn(false);
     {
         platform::log::Capture capture;
@@ -84,5 +72,5 @@ TEST_F(AddColumnCellTest, AFailedSave_PutsTheFlagsAndTheSwitchBack_AndReportsThe
     EXPECT_TRUE(cell.cellSwitch()->isOn()) << "the switch shows what is stored";
     EXPECT_TRUE(column->isPrimary());
     EXPECT_TRUE(column->isFrozen());
-    ASSERT_EQ(rawSql(QStringLiteral("ALTER TABLE ZLGridColumnAway RENAME TO ZLGridColumn")), SQLITE_OK);
+    ASSERT_TRUE(tests::runOnStoreFile(QStringLiteral("ALTER TABLE ZLGridColumnAway RENAME TO ZLGridColumn")));
 }
