@@ -4,7 +4,7 @@
 // page of an "ActionCollection" tab.
 
 #include "tests/import/ParameterImportSupport.h"
-#include "tests/support/FadeInOver.h"
+#include "tests/support/SignInPopUps.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "actions/ActionsRightMenuViewController.h"
@@ -538,14 +538,10 @@ TEST_F(ActionSubmitTest, MissingToken_SignInFadesInOverTheWholeForm_AndFollowsIt
         requireSalesforce(action);
     showFilled();
     ASSERT_TRUE(form->needsExternalCredentials());
-    QPointer<QWidget> popUp;
-    std::function<void(int)> answer;
-    form->setSignInPopUpMaker([&](std::function<void(int)> completion) {
-        answer = std::move(completion);
-        popUp = new QWidget;
-        popUp->setObjectName(QStringLiteral("signInStandIn"));
-        return popUp.data();
-    });
+    tests::SignInStandIn signIn;
+    form->setSignInPopUpMaker(signIn.maker());
+    QPointer<QWidget> &popUp = signIn.popUp;
+    std::function<void(int)> &answer = signIn.answer;
     kit::AnimationClock &clock = kit::AnimationClock::shared();
     const kit::AnimationClock::Mode mode = clock.mode();
     clock.setMode(kit::AnimationClock::Mode::Stepped);

@@ -2,7 +2,7 @@
 // opens, and every kind of result landing in its parameter with its dependants refreshed.
 
 #include "tests/import/ParameterImportSupport.h"
-#include "tests/support/FadeInOver.h"
+#include "tests/support/SignInPopUps.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "parameters/DataCellModel.h"
@@ -627,14 +627,10 @@ TEST_P(ParameterScreenPickersTest, SearchWithoutASalesforceToken_SignInFadesInOv
     credential->setType(QStringLiteral("SalesForce"));
     sampleReport()->addExternalCredentialsObject(credential.get());
     ASSERT_TRUE(contact->isEnabled()) << "its site has a value";
-    QPointer<QWidget> popUp;
-    std::function<void(int)> answer;
-    screen->setSignInPopUpMaker([&](std::function<void(int)> completion) {
-        answer = std::move(completion);
-        popUp = new QWidget;
-        popUp->setObjectName(QStringLiteral("signInStandIn"));
-        return popUp.data();
-    });
+    tests::SignInStandIn signIn;
+    screen->setSignInPopUpMaker(signIn.maker());
+    QPointer<QWidget> &popUp = signIn.popUp;
+    std::function<void(int)> &answer = signIn.answer;
     kit::AnimationClock &clock = kit::AnimationClock::shared();
     const kit::AnimationClock::Mode mode = clock.mode();
     clock.setMode(kit::AnimationClock::Mode::Stepped);

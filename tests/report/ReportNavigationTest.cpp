@@ -3,7 +3,7 @@
 // refreshed at every level, and the failures of the way.
 
 #include "tests/report/ReportTestSupport.h"
-#include "tests/support/FadeInOver.h"
+#include "tests/support/SignInPopUps.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/shell/SampleCatalogue.h"
@@ -321,16 +321,14 @@ TEST_F(ReportNavigationTest, SalesforceSignIn_FadesInOverTheNavigationView_AndOn
     screen->ownSignIn = true;
     kit::AnimationClock &clock = kit::AnimationClock::shared();
     const auto instant = qScopeGuard([&clock] { clock.setMode(kit::AnimationClock::Mode::Instant); });
-    QPointer<QWidget> popUp;
-    std::function<void(int)> answer;
-    screen->setSignInPopUpMaker([&](std::function<void(int)> completion) {
-        answer = std::move(completion);
-        popUp = new QWidget;
-        popUp->setObjectName(QStringLiteral("signInStandIn"));
+    tests::SignInStandIn signIn;
+    signIn.made = [&] {
         // From here on the fade is watched step by step.
         clock.setMode(kit::AnimationClock::Mode::Stepped);
-        return popUp.data();
-    });
+    };
+    screen->setSignInPopUpMaker(signIn.maker());
+    QPointer<QWidget> &popUp = signIn.popUp;
+    std::function<void(int)> &answer = signIn.answer;
     const int requests = reportRequests();
     const int ends = screen->navigationEnds;
     screen->templateRightMenuDidSelectAction(QStringLiteral("Refresh"));

@@ -1,16 +1,40 @@
 #pragma once
 
-// What every sign-in pop-up shown over a screen owes its user: it covers the view it is shown
-// over and fades in over 0.3 s from transparent.
+// The sign-in pop-ups shown over a screen: a stand-in the screen's maker hands out, and what
+// every one owes its user (it covers the view it is shown over and fades in over 0.3 s).
 
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace tests {
+
+// A plain widget in place of the web sign-in: `maker()` goes to the screen's pop-up maker, which
+// then hands this out and leaves its answer here. `made` runs when the screen asks for it.
+struct SignInStandIn
+{
+    QPointer<QWidget> popUp;
+    std::function<void(int)> answer;
+    std::function<void()> made;
+
+    std::function<QWidget *(std::function<void(int)>)> maker()
+    {
+        return [this](std::function<void(int)> completion) {
+            answer = std::move(completion);
+            popUp = new QWidget;
+            popUp->setObjectName(QStringLiteral("signInStandIn"));
+            if (made)
+                made();
+            return popUp.data();
+        };
+    }
+};
 
 // With the animation clock stepped: `popUp` is a shown child of `over` that covers it, starts
 // transparent, is partly there at 0.15 s and whole after 0.35 s.
