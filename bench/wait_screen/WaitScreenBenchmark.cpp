@@ -1,8 +1,10 @@
 // The wait screen over a list of rows for 10 seconds, as while a slow reply is awaited: its
 // spinner turns over the frosted glass, and nothing under the glass changes. Measured: the main
 // thread's CPU time over those 10 s (getrusage of the thread), per run and the worst of them.
-// Goal: at most 1,000 ms (a tenth of a core). A plain executable: `--rounds R` runs it R times
-// (3 without). Use a Release build for figures.
+// Goal: at most 1,000 ms (a tenth of a core). The 10 s run in a plain event loop, as the app's
+// own: a polling loop (processEvents and a 1 ms sleep) would count its own wake-ups, several
+// hundred ms of CPU on a busy machine. A plain executable: `--rounds R` runs it R times (3
+// without). Use a Release build for figures.
 
 #include "ui/UiRegistration.h"
 #include "ui/ZLActivityIndicatorViewController.h"
@@ -13,7 +15,9 @@
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QEventLoop>
 #include <QListWidget>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -64,7 +68,9 @@ int main(int argc, char **argv)
         platform::dispatch::runMainFor(500);
         const int grabsBefore = wait->effectView() ? wait->effectView()->grabCount() : 0;
         const double before = mainThreadCpuMs();
-        platform::dispatch::runMainFor(kShownMs);
+        QEventLoop shownLoop;
+        QTimer::singleShot(kShownMs, &shownLoop, &QEventLoop::quit);
+        shownLoop.exec();
         const double used = mainThreadCpuMs() - before;
         const int roundGrabs = (wait->effectView() ? wait->effectView()->grabCount() : 0) - grabsBefore;
         grabs += roundGrabs;
