@@ -23,7 +23,8 @@ QList<ZLReportDynamicCollectionParameter::RowRef> ZLReportDynamicCollectionParam
 ZLReportDynamicCollectionParameter::RowRef
 ZLReportDynamicCollectionParameter::firstRowInFilteredArrayWithItemName(const QString &itemName) const
 {
-    return ZLSelectionFamily::firstWithLabel(filteredRowsArray(), &ZLDIRowDC::itemName, itemName);
+    return ZLSelectionFamily::firstWithLabel(filteredRowsArray(), &ZLDIRowDC::itemName, itemName,
+                                             ZLSelectionFamily::MissingLabel::PassesOver);
 }
 
 bool ZLReportDynamicCollectionParameter::isSourceParameter(const QString &parameterID) const

@@ -2,5 +2,6 @@
 
 ZLReportListParameter::MemberRef ZLReportListParameter::firstMemberWithValue(const QString &value) const
 {
-    return ZLSelectionFamily::firstWithLabel(allowedMembersArray(), &ZLReportAllowedMember::value, value);
+    return ZLSelectionFamily::firstWithLabel(allowedMembersArray(), &ZLReportAllowedMember::value, value,
+                                             ZLSelectionFamily::MissingLabel::IsEmpty);
 }

@@ -98,13 +98,22 @@ QList<platform::store::Ref<T>> defaults(const QList<platform::store::Ref<T>> &ch
 // failed save is only logged.
 void wipeItems(const QList<platform::store::Ref<ZLTableParameterItem>> &items, platform::store::Context *tableContext);
 
+// What a choice without a label is to a lookup by label: a list's member without a value counts
+// as the empty text, as everywhere else it is read; a data-item row without its name column has
+// no label at all, and lookups by it pass over the row.
+enum class MissingLabel { IsEmpty, PassesOver };
+
 template <class T, class Field>
-platform::store::Ref<T> firstWithLabel(const QList<platform::store::Ref<T>> &choices, Field label, const QString &text)
+platform::store::Ref<T> firstWithLabel(const QList<platform::store::Ref<T>> &choices, Field label, const QString &text,
+                                       MissingLabel missing)
 {
-    // A choice without a label has none to match, not the empty one.
-    for (const auto &choice : choices)
-        if (const QString own = ((*choice).*label)(); !own.isNull() && own == text)
+    for (const auto &choice : choices) {
+        const QString own = ((*choice).*label)();
+        if (own.isNull() && missing == MissingLabel::PassesOver)
+            continue;
+        if (own == text)
             return choice;
+    }
     return {};
 }
 

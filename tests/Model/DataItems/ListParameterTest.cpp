@@ -103,12 +103,14 @@ TEST_F(ListParameterTest, ListKind_MembersOrderedAsTextAndSelectionFamily)
     EXPECT_EQ(list->defaultMembersArray().at(1), nine);
     EXPECT_EQ(list->firstMemberWithValue("Nine"), nine);
     EXPECT_FALSE(list->firstMemberWithValue("nine"));
-    // The member without a value is not the one of the empty value.
-    EXPECT_FALSE(list->firstMemberWithValue(""));
+    // A member without a value reads as the empty text, also to the lookup by value; of two
+    // such members the first in choice order answers.
+    EXPECT_EQ(list->firstMemberWithValue(""), three);
     Ref<ZLReportListParameter> other = parameter<ZLReportListParameter>(nullptr, "L2", "List");
     member(other.get(), "3", {});
-    Ref<ZLReportAllowedMember> blank = member(other.get(), "4", "");
-    EXPECT_EQ(other->firstMemberWithValue(""), blank);
+    member(other.get(), "4", "");
+    ASSERT_EQ(other->allowedMembersArray().size(), 2);
+    EXPECT_EQ(other->firstMemberWithValue(""), other->allowedMembersArray().first());
 
     struct Case
     {
@@ -214,6 +216,12 @@ TEST_F(ListParameterTest, DynamicCollection_ChoicesAreTheFilteredRowsAndSourceIs
     EXPECT_TRUE(dc->isSourceParameter("parent"));
     EXPECT_FALSE(dc->isSourceParameter("dc"));
     EXPECT_EQ(dc->sourceParameter(), parent);
+
+    // An offered row without its name column has no label: the lookup by label passes over it.
+    Ref<ZLDIRowDC> unnamed = row<ZLDIRowDC>(item.get(), 7, {{"C1", "P"}, {"C2", "Parent"}, {"C3", "n"}, {"C5", "0"}});
+    dc->addFilteredRowsObject(unnamed.get());
+    ASSERT_EQ(dc->filteredRowsArray().size(), 3);
+    EXPECT_FALSE(dc->firstRowInFilteredArrayWithItemName(""));
 }
 
 TEST_F(ListParameterTest, Parameterized_SourcesResolveToVisibleParametersOnly)
