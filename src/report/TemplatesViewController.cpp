@@ -503,6 +503,16 @@ bool TemplatesViewController::answers(Operation operation) const
     return false;
 }
 
+void TemplatesViewController::dissmisSelfWithCompletion(std::function<void()> completion)
+{
+    if (isViewLoaded())
+        kit::keyboard::endEditing(view());
+    dismiss(true, [completion = std::move(completion)] {
+        if (completion)
+            completion();
+    });
+}
+
 // --- Actions ---
 
 void TemplatesViewController::launchActionViewControllerWithAction(const platform::store::Ref<ZLAction> &action,

@@ -256,6 +256,10 @@ public:
     void launchActionViewControllerWithAction(const platform::store::Ref<ZLAction> &action,
                                               const platform::store::Ref<ZLDIRow> &row) override;
     void didTouchOnStatusBar() override;
+    // The screen's own closing: ends text editing in its view, dismisses itself animated, then
+    // runs `completion` (may be empty) once it has gone. The action launch and the write-back
+    // close the form, never the report screen, so they do not use it.
+    void dissmisSelfWithCompletion(std::function<void()> completion);
 
     // --- Popups ---
     // Shown at once.

@@ -16,9 +16,12 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/GestureRecognizer.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/kit/Screen.h"
+
+#include <QLineEdit>
 
 using namespace reporttest;
 
@@ -376,4 +379,46 @@ TEST_F(ReportScreenTest, MainScreen_RefreshesItsMenusOnLoadAndBeforeARebuild)
     EXPECT_EQ(menus->refreshes, 2);
     menus.reset();
     screen->clearUI(); // the main screen has gone: nothing to tell
+}
+
+TEST_F(ReportScreenTest, DismissSelf_EndsTypingThenGoesAnimated_AndRunsItsBlockOnceItHasGone)
+{
+    storeReport(QStringLiteral("SALES_ORDERS"), QStringLiteral("Orders"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}});
+    auto root = std::make_shared<kit::ViewController>();
+    harness.setRootViewController(root);
+    harness.flush();
+    screen = std::make_shared<RecordingReportScreen>();
+    screen->setReportID(QStringLiteral("SALES_ORDERS"));
+    navigation = std::make_shared<kit::NavigationController>(screen);
+    root->present(navigation, false);
+    harness.flush();
+    ASSERT_EQ(root->presentedViewController(), navigation.get());
+    ASSERT_EQ(screen->templatesControllersArray().size(), 1u);
+
+    auto *field = new QLineEdit(page(0)->view());
+    field->show();
+    harness.tap(field);
+    ASSERT_TRUE(kit::keyboard::isVisible());
+
+    int runs = 0;
+    bool typingEndedFirst = false;
+    bool goneWhenRun = false;
+    screen->dissmisSelfWithCompletion([&] {
+        ++runs;
+        goneWhenRun = root->presentedViewController() == nullptr;
+    });
+    typingEndedFirst = !kit::keyboard::isVisible();
+    EXPECT_TRUE(typingEndedFirst) << "editing ends before the screen starts to go";
+    EXPECT_EQ(runs, 0) << "the block waits for the animated dismissal";
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return runs > 0; }, 10000));
+    EXPECT_TRUE(goneWhenRun);
+    harness.flush();
+    EXPECT_EQ(runs, 1);
+
+    // Without a block it closes all the same.
+    root->present(navigation, false);
+    harness.flush();
+    ASSERT_EQ(root->presentedViewController(), navigation.get());
+    screen->dissmisSelfWithCompletion({});
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] { return root->presentedViewController() == nullptr; }, 10000));
 }
