@@ -2,6 +2,7 @@
 
 #include "platform/kit/GestureRecognizer.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
@@ -14,7 +15,10 @@ namespace kit {
 
 namespace {
 
-// Paints the shadow of the pinned section's edge; takes no input.
+// Paints the shadow of the pinned section's edge; takes no input. The strip is drawn once into
+// an image of its own and blitted from there while the grid scrolls beneath it: filled straight
+// onto the window, a strip this tall is split by the raster engine over its thread pool, and on a
+// busy machine each frame then waits for pool threads that are not running.
 class EdgeShadowView : public QWidget
 {
 public:
@@ -30,7 +34,25 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const qreal scale = devicePixelRatioF();
+        const QSize pixels(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)));
+        if (pixels.isEmpty())
+            return;
+        if (m_strip.size() != pixels || m_strip.devicePixelRatio() != scale || m_drawn.colour != shadow.colour
+            || m_drawn.opacity != shadow.opacity || m_drawn.radius != shadow.radius || m_drawnEdge != edge)
+            drawStrip(pixels, scale);
         QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), m_strip);
+    }
+
+private:
+    void drawStrip(const QSize &pixels, qreal scale)
+    {
+        m_strip = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_strip.setDevicePixelRatio(scale);
+        m_strip.fill(Qt::transparent);
+        m_drawn = shadow;
+        m_drawnEdge = edge;
         const double spread = std::max(1.0, shadow.radius * 2);
         QColor dark = shadow.colour;
         dark.setAlphaF(std::clamp(shadow.opacity, 0.0, 1.0));
@@ -40,8 +62,13 @@ protected:
         gradient.setColorAt(0, clear);
         gradient.setColorAt(0.5, dark);
         gradient.setColorAt(1, clear);
+        QPainter painter(&m_strip);
         painter.fillRect(QRectF(edge - spread, 0, 2 * spread, height()), gradient);
     }
+
+    QImage m_strip;
+    FrozenGridView::EdgeShadow m_drawn;
+    double m_drawnEdge = 0;
 };
 
 } // namespace

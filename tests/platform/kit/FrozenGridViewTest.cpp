@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
 #include <set>
 
 using namespace kit;
@@ -198,6 +205,78 @@ TEST_F(FrozenGridViewTest, ScrollToIndexPath_TopKeepsTheSidewaysOffset)
     EXPECT_EQ(grid->contentOffset().y(), 20 * 56);
     grid->scrollToIndexPath({0, 99999999, 0}, FrozenGridView::ScrollPosition::Top, false);
     EXPECT_EQ(grid->contentOffset().y(), 56 + 10000 * 56 - grid->height());
+}
+
+namespace {
+
+// The shadow as the view should paint it over a clear ground: the gradient across the casting
+// edge, filled straight at the view's size and scale.
+QImage shadowAsFilled(const QWidget *view, const FrozenGridView::EdgeShadow &shadow, double edge)
+{
+    const qreal scale = view->devicePixelRatioF();
+    QImage image(QSize(int(std::ceil(view->width() * scale)), int(std::ceil(view->height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    const double spread = std::max(1.0, shadow.radius * 2);
+    QColor dark = shadow.colour;
+    dark.setAlphaF(shadow.opacity);
+    QColor clear = shadow.colour;
+    clear.setAlphaF(0);
+    QLinearGradient gradient(edge - spread, 0, edge + spread, 0);
+    gradient.setColorAt(0, clear);
+    gradient.setColorAt(0.5, dark);
+    gradient.setColorAt(1, clear);
+    QPainter painter(&image);
+    painter.fillRect(QRectF(edge - spread, 0, 2 * spread, view->height()), gradient);
+    return image;
+}
+
+QImage shadowAsPainted(QWidget *view)
+{
+    const qreal scale = view->devicePixelRatioF();
+    QImage image(QSize(int(std::ceil(view->width() * scale)), int(std::ceil(view->height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    view->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+TEST_F(FrozenGridViewTest, EdgeShadow_IsTheGradientAcrossTheEdge_AlsoAsItsRowsScrollAwayAndBack)
+{
+    screen->rows = 30;
+    show();
+    FrozenGridView *grid = screen->grid;
+    const FrozenGridView::EdgeShadow shadow{QPointF(201.5, -1), 2.0, 0.4, QColor(0x10, 0x20, 0x30)};
+    grid->setFrozenEdgeShadow(shadow);
+    QWidget *view = grid->frozenEdgeShadowView();
+    ASSERT_NE(view, nullptr);
+    const double edge = 201.5 - view->x();
+    const int fullHeight = view->height();
+    ASSERT_GT(fullHeight, 100);
+    EXPECT_EQ(shadowAsPainted(view), shadowAsFilled(view, shadow, edge));
+    grid->setContentOffset(QPoint(0, 10 * 56));
+    EXPECT_EQ(shadowAsPainted(view), shadowAsFilled(view, shadow, edge));
+    // Two rows: the strip ends with them; thirty again: it is whole again.
+    screen->rows = 2;
+    grid->reloadData();
+    grid->setFrozenEdgeShadow(shadow);
+    ASSERT_EQ(grid->frozenEdgeShadowView(), view);
+    ASSERT_LT(view->height(), fullHeight);
+    EXPECT_EQ(shadowAsPainted(view), shadowAsFilled(view, shadow, edge));
+    screen->rows = 30;
+    grid->reloadData();
+    grid->setFrozenEdgeShadow(shadow);
+    ASSERT_EQ(view->height(), fullHeight);
+    EXPECT_EQ(shadowAsPainted(view), shadowAsFilled(view, shadow, edge));
+    // A lighter shadow is drawn anew, not taken from the strip drawn before.
+    FrozenGridView::EdgeShadow lighter = shadow;
+    lighter.opacity = 0.1;
+    grid->setFrozenEdgeShadow(lighter);
+    EXPECT_EQ(shadowAsPainted(view), shadowAsFilled(view, lighter, edge));
 }
 
 TEST_F(FrozenGridViewTest, EdgeShadow_IsPaintedOverTheVisibleRowsOnly)
