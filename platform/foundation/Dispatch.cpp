@@ -17,6 +17,12 @@
 #include <atomic>
 #include <mutex>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace platform::dispatch {
 
 namespace {
@@ -179,10 +185,25 @@ private:
     std::atomic<bool> m_givenWork{false};
 };
 
+// Lowers the calling thread below the main thread, once per thread. Linux keeps a nice value for
+// each thread of its own; elsewhere the thread runs as it is.
+void runAtUtilityPriority()
+{
+    thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+#ifdef Q_OS_LINUX
+    constexpr int kUtilityNice = 10;
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), kUtilityNice);
+#endif
+}
+
 class ConcurrentQueue final : public Queue
 {
 public:
-    ConcurrentQueue(const QString &label, int maximumThreads) : Queue(Kind::Concurrent, label)
+    ConcurrentQueue(const QString &label, int maximumThreads, Priority priority)
+        : Queue(Kind::Concurrent, label), m_utility(priority == Priority::Utility)
     {
         if (maximumThreads > 0)
             m_pool.setMaxThreadCount(maximumThreads);
@@ -193,13 +214,17 @@ public:
     void async(Work work) override
     {
         std::weak_ptr<Queue> self = weak_from_this();
-        m_pool.start([self, work = std::move(work)] {
+        // The pool's threads are this queue's alone, so a lowered one stays with work of its kind.
+        m_pool.start([self, utility = m_utility, work = std::move(work)] {
+            if (utility)
+                runAtUtilityPriority();
             CurrentQueueScope scope(self);
             work();
         });
     }
 
 private:
+    const bool m_utility;
     QThreadPool m_pool;
 };
 
@@ -220,9 +245,9 @@ QueueRef Queue::createSerial(const QString &label)
     return std::make_shared<SerialQueue>(label);
 }
 
-QueueRef Queue::createConcurrent(const QString &label, int maximumThreads)
+QueueRef Queue::createConcurrent(const QString &label, int maximumThreads, Priority priority)
 {
-    return std::make_shared<ConcurrentQueue>(label, maximumThreads);
+    return std::make_shared<ConcurrentQueue>(label, maximumThreads, priority);
 }
 
 QueueRef Queue::global()

@@ -19,10 +19,14 @@ class Queue : public std::enable_shared_from_this<Queue>
 {
 public:
     enum class Kind { Main, Serial, Concurrent };
+    // Utility: work no frame waits for (thumbnails, say). Its threads run below the main
+    // thread's priority, so on a busy machine the screen's frames are not held up behind it; on
+    // an idle one it runs as fast as any.
+    enum class Priority { Default, Utility };
 
     static QueueRef main();
     static QueueRef createSerial(const QString &label);
-    static QueueRef createConcurrent(const QString &label, int maximumThreads = 0);
+    static QueueRef createConcurrent(const QString &label, int maximumThreads = 0, Priority priority = Priority::Default);
     // A process-wide concurrent queue for work that needs no queue of its own.
     static QueueRef global();
     // The queue running the calling code, or nullptr on a thread that no queue owns.

@@ -54,7 +54,8 @@ private:
 
 platform::dispatch::QueueRef thumbnailQueue()
 {
-    static const platform::dispatch::QueueRef queue = platform::dispatch::Queue::createConcurrent(QStringLiteral("photo-library.thumbnails"), 4);
+    static const platform::dispatch::QueueRef queue = platform::dispatch::Queue::createConcurrent(
+        QStringLiteral("photo-library.thumbnails"), 4, platform::dispatch::Queue::Priority::Utility);
     return queue;
 }
 

@@ -54,7 +54,17 @@ std::shared_ptr<ServerRequest> imagesUploadRequestImageName(ServerManager &manag
     return request;
 }
 
+// Where the photos are encoded: below the main thread, so that thirty 12-megapixel encodings at
+// once never hold up the screen's frames on a busy machine.
+platform::dispatch::QueueRef encodingQueue()
+{
+    static const platform::dispatch::QueueRef queue = platform::dispatch::Queue::createConcurrent(
+        QStringLiteral("upload.encoding"), 0, platform::dispatch::Queue::Priority::Utility);
+    return queue;
+}
+
 // The requests are made here; the photos are encoded later, off the caller's thread.
+
 QList<UploadItem> createUploadDataFromImagesAssets(ServerManager &manager, const QList<ZLImageAsset> &assets)
 {
     QList<UploadItem> items;
@@ -159,7 +169,7 @@ void ServerManager::uploadImagesAssets(const QList<ZLImageAsset> &assets, Upload
         }
         // A 12-megapixel photo takes a good part of a second to encode: that happens on a worker,
         // and the task is made back on the main queue, where the session's tasks are made.
-        platform::dispatch::Queue::global()->async([call, index, session, asset = item.asset, request = item.request] {
+        encodingQueue()->async([call, index, session, asset = item.asset, request = item.request] {
             QByteArray data = uploadBytesOfAsset(asset);
             if (data.isEmpty()) {
                 call->queue->async([call, index] { call->taskEnded(index, false); });

@@ -7,6 +7,13 @@
 #include <atomic>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 using namespace platform::dispatch;
@@ -169,6 +176,43 @@ TEST(Dispatch, ConcurrentQueue_RunsWorkInParallel)
     EXPECT_TRUE(group.wait(5000));
     EXPECT_EQ(peak.load(), 4);
 }
+
+#ifdef Q_OS_LINUX
+namespace {
+
+int niceOfThisThread()
+{
+    errno = 0;
+    return getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
+}
+
+} // namespace
+
+TEST(Dispatch, UtilityQueue_RunsBelowTheCallersPriority_ADefaultOneAtIt)
+{
+    const int own = niceOfThisThread();
+    struct Case
+    {
+        Queue::Priority priority;
+        bool lower;
+    } cases[] = {{Queue::Priority::Utility, true}, {Queue::Priority::Default, false}};
+    for (const Case &c : cases) {
+        QueueRef queue = Queue::createConcurrent(QStringLiteral("test.priority"), 2, c.priority);
+        std::vector<int> seen(6, own);
+        Group group;
+        for (size_t i = 0; i < seen.size(); ++i)
+            group.async(queue, [&seen, i] { seen[i] = niceOfThisThread(); });
+        ASSERT_TRUE(group.wait(5000));
+        for (const int nice : seen) {
+            if (c.lower)
+                EXPECT_GT(nice, own) << "every piece of utility work, also on a thread used before";
+            else
+                EXPECT_EQ(nice, own);
+        }
+    }
+    EXPECT_EQ(niceOfThisThread(), own) << "the caller keeps its own";
+}
+#endif
 
 TEST(Dispatch, After_RunsLaterOnTheGivenQueue)
 {
