@@ -4,7 +4,8 @@
 //
 // Then the 30 photos uploaded to the sample publisher on loopback: the time until the upload's
 // completion, and the longest main-thread stall meanwhile (a 1 ms timer's longest gap; the
-// photos are encoded off the main thread). Goal: no stall over 16 ms.
+// photos are encoded off the main thread), after one unmeasured small upload that loads what a
+// signed-in app has loaded. Goal: no stall over 16 ms.
 
 #include "forms/FormsRegistration.h"
 #include "forms/ZLFormViewController.h"
@@ -159,6 +160,24 @@ int uploadAgainstThePublisher(bench::Runs &runs)
         return 1;
     }
     SkinManager::defaultManager().urls().setUseGateway(false);
+    // The first upload of a process also loads the network module and makes its first session,
+    // which the app has done since its sign-in, long before a survey is sent: one small photo
+    // goes first, unmeasured.
+    bool warmedUp = false;
+    qsizetype warmUpFailed = 0;
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    ServerManager::defaultManager().uploadImagesAssets(
+        {ZLImageAsset(small, QStringLiteral("T_SUBMIT_WARMUP"), QStringLiteral("Survey ID:T_SUBMIT"))},
+        [](qint64, qint64) {},
+        [&](const std::optional<QList<ZLImageAsset>> &notArrived) {
+            warmUpFailed = notArrived ? notArrived->size() : 0;
+            warmedUp = true;
+        });
+    if (!platform::dispatch::runMainUntil([&] { return warmedUp; }, 60000) || warmUpFailed != 0) {
+        std::fprintf(stderr, "the warm-up photo did not arrive\n");
+        return 1;
+    }
     QList<ZLImageAsset> assets;
     for (int i = 0; i < kPhotos; ++i)
         assets.append(ZLImageAsset(cameraPhoto(i), QStringLiteral("T_SUBMIT_Q%1_RUN_0").arg(i), QStringLiteral("Survey ID:T_SUBMIT")));
