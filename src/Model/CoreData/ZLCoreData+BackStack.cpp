@@ -17,13 +17,7 @@ namespace {
 // Saves the main context; a failure is logged with `message` and answered.
 Error saveMain(const QString &message)
 {
-    const ZLCoreData::ContextRef context = ZLCoreData::mainContext();
-    if (!context)
-        return ZLCoreData::noStoreError();
-    Error error;
-    if (!context->save(&error))
-        ZLOG_ERROR(message.arg(error.localizedDescription()));
-    return error;
+    return ZLCoreData::saveLoggingFailure(ZLCoreData::mainContext(), message);
 }
 
 // The stack newest first; a failed read is logged and answered in `error`.

@@ -317,9 +317,7 @@ Error ZLCoreData::deleteAllPerformanceLog()
         return error;
     for (const Ref<ZLPerformance> &record : records)
         context->deleteObject(record.get());
-    if (!context->save(&error))
-        ZLOG_ERROR(QStringLiteral("Delete performance log error:%1").arg(error.localizedDescription()));
-    return error;
+    return saveLoggingFailure(context, QStringLiteral("Delete performance log error:%1"));
 }
 
 ZLCoreData::Ref<ZLDataItem> ZLCoreData::performanceDataItem()

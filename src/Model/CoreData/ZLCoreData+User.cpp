@@ -116,10 +116,7 @@ Error ZLCoreData::setOrganizationWithName(const QString &name, const QString &Id
     // the import would find the user without an organization after every change of address.
     if (const Ref<ZLUser> user = userOn(main))
         user->setOrganization(organization);
-    Error error;
-    if (!main->save(&error))
-        ZLOG_ERROR(error.localizedDescription());
-    return error;
+    return saveLoggingFailure(main, QStringLiteral("%1"));
 }
 
 Error ZLCoreData::changeOrgUrl(const QString &url)
@@ -135,10 +132,7 @@ Error ZLCoreData::changeOrgUrl(const QString &url)
     }
     if (const Ref<ZLOrganization> organization = found.single())
         organization->setOrgUrl(url);
-    Error error;
-    if (!main->save(&error))
-        ZLOG_ERROR(QStringLiteral("save current org url error: %1").arg(error.localizedDescription()));
-    return error;
+    return saveLoggingFailure(main, QStringLiteral("save current org url error: %1"));
 }
 
 Error ZLCoreData::deleteOrganization()
@@ -155,9 +149,7 @@ Error ZLCoreData::deleteOrganization()
     for (const Ref<ZLOrganization> &organization : organizations)
         main->deleteObject(organization.get());
     // On a failure the deletions stay pending on the main context for its next save.
-    if (!main->save(&error))
-        ZLOG_ERROR(QStringLiteral("delete org save error: %1").arg(error.localizedDescription()));
-    return error;
+    return saveLoggingFailure(main, QStringLiteral("delete org save error: %1"));
 }
 
 ZLCoreData::Ref<ZLOrganization> ZLCoreData::currentOrganization()

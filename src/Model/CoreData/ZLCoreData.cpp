@@ -133,6 +133,16 @@ Error ZLCoreData::noStoreError()
                  QStringLiteral("There is no store to save to."));
 }
 
+Error ZLCoreData::saveLoggingFailure(const ContextRef &context, const QString &failure)
+{
+    if (!context)
+        return noStoreError();
+    Error error;
+    if (!context->save(&error))
+        ZLOG_ERROR(failure.arg(error.localizedDescription()));
+    return error;
+}
+
 void ZLCoreData::logSaveFailure(const Error &error)
 {
     if (!error)

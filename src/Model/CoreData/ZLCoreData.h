@@ -74,6 +74,9 @@ public:
     static void logSaveFailure(const platform::Error &error);
     // What a save answers when the stack has no context to save.
     static platform::Error noStoreError();
+    // Saves `context`; a failed save is logged as `failure`, the error's description in place of
+    // its %1, and answered.
+    static platform::Error saveLoggingFailure(const ContextRef &context, const QString &failure);
 
     // --- Organization, user and sign-in state (ZLCoreData+User.cpp) ---
     // The store holds at most one organization and one user; a lookup that finds another count
