@@ -1,5 +1,7 @@
 #include "settings/ServerEditViewController.h"
 
+#include "settings/ServerAlerts.h"
+
 #include "config/ZLCredentialHelper.h"
 #include "config/ZLMDMManager.h"
 #include "Model/SkinColors.h"
@@ -8,8 +10,6 @@
 #include "Model/SkinUrls.h"
 #include "Model/ZLFormats.h"
 
-#include "platform/foundation/Dispatch.h"
-#include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/GrowingTextView.h"
 #include "platform/kit/Keyboard.h"
@@ -458,18 +458,12 @@ void ServerEditViewController::cancel(const kit::Ref<kit::BarButtonItem> &)
 
 void ServerEditViewController::notifyUser(const QString &message)
 {
-    const std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    platform::dispatch::Queue::main()->async([weak, message] {
-        if (const auto self = std::static_pointer_cast<ServerEditViewController>(weak.lock()))
-            self->presentAlert(message);
-    });
+    presentServerScreenAlertLater(weak_from_this(), message);
 }
 
 void ServerEditViewController::presentAlert(const QString &message)
 {
-    auto alert = kit::AlertController::create(QString(), message, kit::AlertController::Style::Alert);
-    alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default));
-    present(alert, true);
+    present(serverScreenAlert(message), true);
 }
 
 // ---- Text entry ----

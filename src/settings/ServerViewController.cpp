@@ -1,5 +1,7 @@
 #include "settings/ServerViewController.h"
 
+#include "settings/ServerAlerts.h"
+
 #include "config/Coffer.h"
 #include "config/ServerAddressMatch.h"
 #include "config/ZLCredentialHelper.h"
@@ -11,8 +13,6 @@
 #include "Model/SkinUrls.h"
 #include "server/ServerLists.h"
 
-#include "platform/foundation/Dispatch.h"
-#include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -113,14 +113,7 @@ void ServerViewController::setSelectedUrl(const QString &url)
 
 void ServerViewController::notifyUser(const QString &message)
 {
-    const std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    platform::dispatch::Queue::main()->async([weak, message] {
-        if (const auto self = weak.lock()) {
-            auto alert = kit::AlertController::create(QString(), message, kit::AlertController::Style::Alert);
-            alert->addAction(kit::AlertAction::create(QStringLiteral("OK"), kit::AlertAction::Style::Default));
-            self->present(alert, true);
-        }
-    });
+    presentServerScreenAlertLater(weak_from_this(), message);
 }
 
 void ServerViewController::setUseGateway(bool useGateway)
