@@ -16,11 +16,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/NavigationController.h"
-#include "platform/kit/View.h"
 #include "platform/net/NetError.h"
 #include "platform/store/Context.h"
 
-#include <QPointer>
 
 using platform::store::Ref;
 
@@ -60,18 +58,8 @@ void ParametrizedScreenViewController::showSalesForcePopupWithCompletion(std::fu
         });
         return;
     }
-    // Over the whole form, following its size, faded in.
-    popup->setParent(area);
-    popup->setGeometry(area ? area->rect() : QRect());
-    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
-    kit::view::setAlpha(popup, 0);
-    popup->show();
-    popup->raise();
-    QPointer<QWidget> shown = popup;
-    kit::animate(SignInFadeDuration, [shown] {
-        if (shown)
-            kit::view::setAlpha(shown, 1.0);
-    });
+    // Over the whole form.
+    SFHandler::showAuthPopUp(popup, area);
 }
 
 void ParametrizedScreenViewController::sendReportRequest()

@@ -61,8 +61,6 @@ public:
     static inline const QString MandatoryTitle = QStringLiteral("Mandatory Field is Missing.");
     static inline const QString AtLeastOneMessage = QStringLiteral("At least one of the parameters must be filled.");
     static inline const QString OfflineMessage = QStringLiteral("The Internet connection appears to be offline.");
-    // The Salesforce sign-in pop-up fades in over this many seconds.
-    static constexpr double SignInFadeDuration = 0.3;
     static inline const QString ErrorReceivingData = QStringLiteral("Error receiving data.");
     static inline const QString NoDataMessage = QStringLiteral(
         "This report has no data.\nProbably you don't have permission to see them.\nPlease contact your administrator.");

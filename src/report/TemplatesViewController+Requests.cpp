@@ -33,7 +33,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationController.h"
-#include "platform/kit/View.h"
 #include "platform/net/NetError.h"
 
 #include <QJsonArray>
@@ -487,17 +486,6 @@ void TemplatesViewController::showSalesForcePopupWithCompletion(std::function<vo
             (*done)(false);
         return;
     }
-    // Over the whole navigation view, following its size, faded in.
-    QWidget *over = host->view();
-    popup->setParent(over);
-    popup->setGeometry(over->rect());
-    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
-    kit::view::setAlpha(popup, 0);
-    popup->show();
-    popup->raise();
-    QPointer<QWidget> shown = popup;
-    kit::animate(SignInFadeDuration, [shown] {
-        if (shown)
-            kit::view::setAlpha(shown, 1.0);
-    });
+    // Over the whole navigation view.
+    SFHandler::showAuthPopUp(popup, host->view());
 }

@@ -29,14 +29,12 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationController.h"
-#include "platform/kit/View.h"
 #include "platform/mail/MailComposer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/NetError.h"
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QPointer>
 #include <QWidget>
 
 using platform::store::Ref;
@@ -413,19 +411,8 @@ void ActionViewController::showSalesForcePopupWithCompletion(std::function<void(
             answer(3);
         return;
     }
-    // Over the whole form, following its size, faded in.
-    QWidget *over = host->view();
-    popup->setParent(over);
-    popup->setGeometry(over->rect());
-    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
-    kit::view::setAlpha(popup, 0);
-    popup->show();
-    popup->raise();
-    QPointer<QWidget> shown = popup;
-    kit::animate(SignInFadeDuration, [shown] {
-        if (shown)
-            kit::view::setAlpha(shown, 1.0);
-    });
+    // Over the whole form.
+    SFHandler::showAuthPopUp(popup, host->view());
 }
 
 void ActionViewController::refreshSFToken(std::function<void(bool)> completion)

@@ -176,8 +176,6 @@ public:
     void refreshSFToken(std::function<void(bool)> completion);
     bool isSubmitEnabled() const;
 
-    // The Salesforce sign-in pop-up fades in over this many seconds.
-    static constexpr double SignInFadeDuration = 0.3;
     // Who makes the sign-in pop-up (the Salesforce module unless replaced); it answers with the
     // sign-in's status (1 signed in, 2 failed, 3 cancelled).
     using SignInPopUpMaker = std::function<QWidget *(std::function<void(int status)> completion)>;

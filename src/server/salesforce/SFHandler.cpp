@@ -11,9 +11,11 @@
 #include "server/ServerManager.h"
 #include "server/salesforce/SalesforceSignIn.h"
 #include "platform/kit/AlertController.h"
+#include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QJsonObject>
 #include <QUrl>
 
@@ -76,6 +78,21 @@ SFHandler &SFHandler::defaultHandler()
 {
     static SFHandler handler;
     return handler;
+}
+
+void SFHandler::showAuthPopUp(QWidget *popup, QWidget *over)
+{
+    popup->setParent(over);
+    popup->setGeometry(over ? over->rect() : QRect());
+    kit::view::setAutoresizingMask(popup, kit::view::FlexibleWidth | kit::view::FlexibleHeight);
+    kit::view::setAlpha(popup, 0);
+    popup->show();
+    popup->raise();
+    QPointer<QWidget> shown = popup;
+    kit::animate(SignInFadeDuration, [shown] {
+        if (shown)
+            kit::view::setAlpha(shown, 1.0);
+    });
 }
 
 QWidget *SFHandler::newAuthPopUpWithCompletionBlock(StatusCompletion completion, platform::Error *unavailable)

@@ -34,6 +34,12 @@ public:
     // loaded, `unavailable` says so (see alertUnavailable).
     QWidget *newAuthPopUpWithCompletionBlock(StatusCompletion completion, platform::Error *unavailable = nullptr);
 
+    // The pop-up fades in over this many seconds.
+    static constexpr double SignInFadeDuration = 0.3;
+    // Shows `popup` as every screen shows it: over the whole of `over`, following its size,
+    // fully transparent at first and faded in.
+    static void showAuthPopUp(QWidget *popup, QWidget *over);
+
     // Tells the user, over `presenter`, that the sign-in cannot be shown because its facility
     // could not be loaded; `dismissed` runs once the alert is gone (at once without a presenter).
     static void alertUnavailable(kit::ViewController *presenter, const platform::Error &unavailable, std::function<void()> dismissed);
