@@ -798,11 +798,8 @@ class FlipOverlay : public QWidget
 {
 public:
     FlipOverlay(QWidget *view, QPixmap before, QPixmap after, bool sideways)
-        : QWidget(view), m_before(std::move(before)), m_after(std::move(after)), m_sideways(sideways)
+        : FlipOverlay(view, view->rect(), std::move(before), std::move(after), QPixmap(), sideways)
     {
-        setObjectName(QStringLiteral("kit.flip"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(view->rect());
     }
     // Over `area` of `host`, for a view that comes or goes with the flip: `backdrop` is what
     // the host shows there without the view, painted behind the folding look.

@@ -64,7 +64,6 @@ platform::dispatch::QueueRef encodingQueue()
 }
 
 // The requests are made here; the photos are encoded later, off the caller's thread.
-
 QList<UploadItem> createUploadDataFromImagesAssets(ServerManager &manager, const QList<ZLImageAsset> &assets)
 {
     QList<UploadItem> items;
