@@ -7,8 +7,6 @@
 #include "platform/kit/AlertController.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace activitylogtest {
 namespace {
@@ -112,13 +110,9 @@ TEST_F(DispatchResend, ManyHandedOverTogether_AllInProgressAtOnce_EachSentOnce_O
     center().resubmitWriteBackID(ids.at(1)); // handed over again before the save: not sent twice
     // Turn by turn of the main queue (posted work only, each call the work posted before it), so
     // that nothing a later turn brings, a reply on a fast machine, is counted with the hand-over.
-    QElapsedTimer waited;
-    waited.start();
-    while (int(harness.notifications(center().kDispatchUpdate).size()) <= before && waited.elapsed() < 5000) {
+    // The save is main-queue work alone, so turns need no waiting between them.
+    for (int turn = 0; turn < 100 && int(harness.notifications(center().kDispatchUpdate).size()) <= before; ++turn)
         QCoreApplication::sendPostedEvents();
-        if (int(harness.notifications(center().kDispatchUpdate).size()) <= before)
-            QThread::msleep(1);
-    }
     EXPECT_EQ(int(harness.notifications(center().kDispatchUpdate).size()), before + 1) << "one announcement for the hand-over";
     EXPECT_EQ(center().dispatchActionsWithStatuses({DispatchStatus::inProgress}).size(), kCount) << "all in progress before any reply";
     // Deleted before its turn came: it is not sent.
