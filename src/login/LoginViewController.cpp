@@ -5,7 +5,6 @@
 #include "login/LoginViewController.h"
 
 #include "login/LoginRootView_p.h"
-#include "shell/ZLAnalyticsManager.h"
 #include "ui/InfiniteImageView.h"
 
 #include "Model/CoreData/StoreStack.h"
@@ -16,6 +15,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 #include "Model/SkinUrls.h"
+#include "Model/ZLCrashContext.h"
 #include "Model/ZLFormats.h"
 #include "config/ZLCredentialHelper.h"
 #include "config/ZLKeptPassword.h"
@@ -363,7 +363,7 @@ void LoginViewController::viewWillAppear(bool animated)
 void LoginViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
-    ZLAnalyticsManager::defaultManager().logPlinthScreen(ScreenName);
+    ZLCrashContext::setScreen(ScreenName);
     if (m_blocked)
         return;
     m_backgroundImageView->animateScroll(kBackgroundScrollDuration);

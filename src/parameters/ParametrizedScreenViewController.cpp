@@ -11,6 +11,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinDimensions.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLCrashContext.h"
 #include "Model/ZLLocationHandler.h"
 #include "server/ServerManager.h"
 #include "ui/ZLActivityIndicatorViewController.h"
@@ -44,18 +45,7 @@ bool isInlineList(const ZLReportParameter &parameter)
     return ParameterTable::isInlineList(parameter);
 }
 
-std::function<void(const QString &)> &screenLogger()
-{
-    static std::function<void(const QString &)> logger;
-    return logger;
-}
-
 } // namespace
-
-void ParametrizedScreenViewController::setScreenLogger(std::function<void(const QString &)> logger)
-{
-    screenLogger() = std::move(logger);
-}
 
 kit::Ref<ParametrizedScreenViewController> ParametrizedScreenViewController::createFromStoryboard()
 {
@@ -139,8 +129,7 @@ void ParametrizedScreenViewController::viewWillAppear(bool animated)
 void ParametrizedScreenViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
-    if (const auto &logger = screenLogger())
-        logger(ScreenName);
+    ZLCrashContext::setScreen(ScreenName);
     if (!m_isFirstLoad)
         return;
     m_isFirstLoad = false;

@@ -112,8 +112,6 @@ public:
     void viewDidAppear(bool animated) override;
 
     static inline const QString ScreenName = QStringLiteral("ParametrizedScreenViewController");
-    // The crash reporter's record of the screen's name (the shell sets it).
-    static void setScreenLogger(std::function<void(const QString &screenName)> logger);
 
     // --- Table ---
     kit::Ref<DataCellModel> dataCellModelForIndex(unsigned index) const;

@@ -30,6 +30,7 @@
 #include "Model/CoreData/ZLTemplate.h"
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLCrashContext.h"
 #include "Model/ZLError.h"
 #include "Model/Guid.h"
 #include "actions/ZLActionFormSource.h"
@@ -55,29 +56,7 @@ namespace {
 
 using Direction = kit::PageViewControllerNavigationDirection;
 
-std::function<void(const QString &)> &reportLogger()
-{
-    static std::function<void(const QString &)> logger;
-    return logger;
-}
-
-std::function<void(const QString &)> &screenLogger()
-{
-    static std::function<void(const QString &)> logger;
-    return logger;
-}
-
 } // namespace
-
-void TemplatesViewController::setReportLogger(std::function<void(const QString &)> logger)
-{
-    reportLogger() = std::move(logger);
-}
-
-void TemplatesViewController::setScreenLogger(std::function<void(const QString &)> logger)
-{
-    screenLogger() = std::move(logger);
-}
 
 TemplatesViewController::TemplatesViewController() = default;
 
@@ -137,8 +116,7 @@ void TemplatesViewController::viewDidLoad()
 void TemplatesViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
-    if (const auto &logger = screenLogger())
-        logger(ScreenName);
+    ZLCrashContext::setScreen(ScreenName);
 }
 
 QWidget *TemplatesViewController::findFirstSubviewOfType(QWidget *view, const std::function<bool(QWidget *)> &isOfType)
@@ -226,8 +204,7 @@ void TemplatesViewController::buildReportUI()
             });
         }
     }
-    if (const auto &logger = reportLogger())
-        logger(m_report ? m_report->name() : QString());
+    ZLCrashContext::setReport(m_report ? m_report->name() : QString());
 }
 
 void TemplatesViewController::clearUI()

@@ -99,10 +99,6 @@ public:
     void viewDidAppear(bool animated) override;
 
     static inline const QString ScreenName = QStringLiteral("TemplatesViewController");
-    // What the crash reporter is told: the report's name when its pages are built, the screen's
-    // name at each appearance (the shell sets them).
-    static void setReportLogger(std::function<void(const QString &reportName)> logger);
-    static void setScreenLogger(std::function<void(const QString &screenName)> logger);
 
     static QWidget *findFirstSubviewOfType(QWidget *view, const std::function<bool(QWidget *)> &isOfType);
 

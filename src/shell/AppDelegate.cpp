@@ -8,13 +8,10 @@
 #include "shell/ZLAnalyticsManager.h"
 #include "shell/ZLQuickActionsManager.h"
 
-#include "actions/form/ActionViewController.h"
 #include "actions/form/ActionsFormRegistration.h"
 #include "browser/BrowserRegistration.h"
 #include "parameters/ParametersRegistration.h"
-#include "parameters/ParametrizedScreenViewController.h"
 #include "parameters/form/screen/ParametersFormRegistration.h"
-#include "parameters/form/screen/ParametersFormViewController.h"
 
 #include "Model/CoreData/StoreStack.h"
 #include "Model/CoreData/ZLCoreData.h"
@@ -31,9 +28,7 @@
 #include "server/ServerManager.h"
 #include "ui/UiRegistration.h"
 #include "forms/FormsRegistration.h"
-#include "report/TemplatesViewController.h"
 #include "ui/PageDots.h"
-#include "templates/base/TabContainerViewController.h"
 #include "templates/base/TemplatesItemView.h"
 #include "templates/lists/ListsRegistration.h"
 #include "templates/lists/coverflow/CoverFlowRegistration.h"
@@ -130,24 +125,11 @@ void AppDelegate::prepareProcess(bool fontsAfterFirstFrame)
     registerFilterScreens();
     registerParameterEntryViews();
     registerParameterScreen();
-    ParametrizedScreenViewController::setScreenLogger(
-        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     registerParametersForm();
-    ParametersFormViewController::setScreenLogger(
-        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     registerActionForms();
-    ActionViewController::setScreenLogger(
-        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
     registerActivityLog();
-    // Where the user is, for the crash reporter: the report, its page and tab, the report screen.
-    TemplatesViewController::setReportLogger(
-        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthReport(name); });
-    TemplatesViewController::setScreenLogger(
-        [](const QString &name) { ZLAnalyticsManager::defaultManager().logPlinthScreen(name); });
-    TabContainerViewController::setAppearanceLogger([](const QString &templateName, const QString &tabName) {
-        ZLAnalyticsManager::defaultManager().logPlinthTemplate(templateName);
-        ZLAnalyticsManager::defaultManager().logPlinthTab(tabName);
-    });
+    // Where the user is, as every screen tells it, goes to the crash reporter.
+    ZLAnalyticsManager::connectCrashContext();
     platform::notify::LocalNotificationCenter::shared().setReceiver([](const platform::notify::LocalNotification &notification) {
         platform::app::Application::shared().deliverLocalNotification(notification);
     });

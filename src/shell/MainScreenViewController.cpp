@@ -26,6 +26,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLCrashContext.h"
 #include "Model/ZLFormats.h"
 #include "Model/ZLLocationHandler.h"
 
@@ -210,7 +211,7 @@ void MainScreenViewController::viewWillAppear(bool animated)
             m_reportsMenuViewController->refreshDataAndReloadWithSearchTerm(QString(), false);
     }
     m_handlesPush = false;
-    ZLAnalyticsManager::defaultManager().logPlinthScreen(ScreenName);
+    ZLCrashContext::setScreen(ScreenName);
 }
 
 void MainScreenViewController::viewDidAppear(bool animated)

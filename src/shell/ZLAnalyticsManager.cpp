@@ -1,5 +1,7 @@
 #include "shell/ZLAnalyticsManager.h"
 
+#include "Model/ZLCrashContext.h"
+
 #include "platform/crash/CrashReporter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
@@ -105,4 +107,25 @@ void ZLAnalyticsManager::logPlinthError(const platform::Error &error, const QVar
 {
     if (isEnabled())
         platform::crash::CrashReporter::shared().recordError(error, userInfo);
+}
+
+void ZLAnalyticsManager::connectCrashContext()
+{
+    ZLCrashContext::connect([](ZLCrashContext::Item item, const QString &value) {
+        ZLAnalyticsManager &manager = defaultManager();
+        switch (item) {
+        case ZLCrashContext::Item::Report:
+            manager.logPlinthReport(value);
+            break;
+        case ZLCrashContext::Item::Template:
+            manager.logPlinthTemplate(value);
+            break;
+        case ZLCrashContext::Item::Tab:
+            manager.logPlinthTab(value);
+            break;
+        case ZLCrashContext::Item::Screen:
+            manager.logPlinthScreen(value);
+            break;
+        }
+    });
 }

@@ -27,6 +27,10 @@ public:
     void logPlinthScreen(const QString &name);
     void logPlinthError(const platform::Error &error, const QVariantMap &userInfo = {});
 
+    // Where the user is, as the screens tell it (ZLCrashContext), goes to this manager from here
+    // on, with what they told before. The app calls it once at start.
+    static void connectCrashContext();
+
 private:
     ZLAnalyticsManager() = default;
     bool isEnabled() const;

@@ -21,6 +21,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinDimensions.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLCrashContext.h"
 #include "Model/ZLFormats.h"
 
 #include "platform/foundation/Log.h"
@@ -48,18 +49,7 @@ bool isInlineList(const ZLActionParameter &parameter)
     return ParameterTable::isInlineList(parameter);
 }
 
-std::function<void(const QString &)> &screenLogger()
-{
-    static std::function<void(const QString &)> logger;
-    return logger;
-}
-
 } // namespace
-
-void ActionViewController::setScreenLogger(std::function<void(const QString &)> logger)
-{
-    screenLogger() = std::move(logger);
-}
 
 kit::Ref<ActionViewController> ActionViewController::createFromStoryboard()
 {
@@ -205,8 +195,7 @@ void ActionViewController::recordBuild()
 void ActionViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
-    if (const auto &logger = screenLogger())
-        logger(ScreenName);
+    ZLCrashContext::setScreen(ScreenName);
     if (!m_isFirstLoad)
         return;
     if (!m_parameters.isEmpty()) {

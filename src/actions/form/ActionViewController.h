@@ -69,9 +69,6 @@ public:
     // registered.
     static kit::Ref<ActionViewController> createFromStoryboard();
 
-    // The usage reporting of the screen's name (the shell sets it).
-    static void setScreenLogger(std::function<void(const QString &screenName)> logger);
-
     ActionViewController();
     ~ActionViewController() override;
 

@@ -15,6 +15,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLCrashContext.h"
 #include "Model/ZLViewExtensions.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -33,16 +34,6 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
-
-namespace {
-
-std::function<void(const QString &, const QString &)> &appearanceLogger()
-{
-    static std::function<void(const QString &, const QString &)> logger;
-    return logger;
-}
-
-} // namespace
 
 TabContainerViewController::TabContainerViewController() = default;
 
@@ -92,13 +83,9 @@ void TabContainerViewController::viewDidLoad()
 void TabContainerViewController::viewDidAppear(bool animated)
 {
     kit::ViewController::viewDidAppear(animated);
-    if (const auto &logger = appearanceLogger())
-        logger(className(), m_tabName.isEmpty() ? QStringLiteral("Detailed") : m_tabName);
-}
-
-void TabContainerViewController::setAppearanceLogger(std::function<void(const QString &, const QString &)> logger)
-{
-    appearanceLogger() = std::move(logger);
+    // Where the user is: this page, and its tab ("Detailed" for a page without one).
+    ZLCrashContext::setTemplate(className());
+    ZLCrashContext::setTab(m_tabName.isEmpty() ? QStringLiteral("Detailed") : m_tabName);
 }
 
 QString TabContainerViewController::className() const

@@ -146,9 +146,6 @@ public:
     // user is on.
     void viewDidAppear(bool animated) override;
 
-    // What the crash reporter is told at each appearance: the page's class name and its tab's
-    // name, "Detailed" for a page without one (the shell sets it).
-    static void setAppearanceLogger(std::function<void(const QString &templateName, const QString &tabName)> logger);
     // The page's own class name, such as "ZLListViewController".
     QString className() const;
 

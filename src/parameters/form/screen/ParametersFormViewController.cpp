@@ -6,6 +6,7 @@
 
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
+#include "Model/ZLCrashContext.h"
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -13,16 +14,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
-
-namespace {
-
-std::function<void(const QString &)> &screenLogger()
-{
-    static std::function<void(const QString &)> logger;
-    return logger;
-}
-
-} // namespace
 
 // ---- Cell names ----
 
@@ -104,11 +95,6 @@ kit::Ref<ParametersFormViewController> ParametersFormViewController::formIn(cons
     return std::dynamic_pointer_cast<ParametersFormViewController>(navigation->viewControllers().front());
 }
 
-void ParametersFormViewController::setScreenLogger(std::function<void(const QString &)> logger)
-{
-    screenLogger() = std::move(logger);
-}
-
 void ParametersFormViewController::setParamsTableView(kit::TableView *table)
 {
     m_paramsTableView = table;
@@ -161,8 +147,7 @@ void ParametersFormViewController::viewDidLoad()
     kit::ViewController::viewDidLoad();
     loadModels();
     loadTitle();
-    if (const auto &logger = screenLogger())
-        logger(ScreenName);
+    ZLCrashContext::setScreen(ScreenName);
 }
 
 void ParametersFormViewController::loadModels()

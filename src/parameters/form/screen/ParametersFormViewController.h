@@ -91,9 +91,6 @@ public:
     // The form a navigation controller from createWithDataSource holds, or null.
     static kit::Ref<ParametersFormViewController> formIn(const kit::Ref<kit::NavigationController> &navigation);
 
-    // The usage reporting of the screen's name (the shell sets it).
-    static void setScreenLogger(std::function<void(const QString &screenName)> logger);
-
     // ---- Members ----
     kit::TableView *paramsTableView() const { return m_paramsTableView; }
     void setParamsTableView(kit::TableView *table);
