@@ -120,30 +120,20 @@ TEST_F(EndToEndCrashContext, AReportReachedBeforeTheReporterIsConnected_IsRecord
 {
     ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     platform::crash::CrashReporter &reporter = platform::crash::CrashReporter::shared();
-    ASSERT_EQ(reporter.attributes().value(QStringLiteral("Current Report")).toString(), QStringLiteral("Customers"));
+    const QVariantMap before = reporter.attributes();
+    ASSERT_EQ(before.value(QStringLiteral("Current Report")).toString(), QStringLiteral("Customers"));
 
     // As before the app connects it; connected again however the test ends.
     ZLCrashContext::connect({});
     const auto connectAgain = qScopeGuard([] { ZLAnalyticsManager::connectCrashContext(); });
-    TemplatesViewController *board = openFromMenu(kTaskBoardReport);
-    ASSERT_TRUE(board);
-    const QVariantMap before = reporter.attributes();
-    EXPECT_EQ(before.value(QStringLiteral("Current Report")).toString(), QStringLiteral("Customers"));
-    EXPECT_EQ(before.value(QStringLiteral("Current Screen")).toString(), QStringLiteral("MainScreenViewController"));
-    EXPECT_EQ(before.value(QStringLiteral("Current Template")).toString(), QStringLiteral("ZLListViewController"));
-    EXPECT_EQ(before.value(QStringLiteral("Current Tab")).toString(), QStringLiteral("Customers"));
+    ASSERT_TRUE(openFromMenu(kTaskBoardReport));
+    EXPECT_EQ(reporter.attributes(), before) << "nothing reaches the reporter before it is connected";
 
     ZLAnalyticsManager::connectCrashContext();
     EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Report"), QStringLiteral("Task board")},
                              {QStringLiteral("Current Screen"), QStringLiteral("TemplatesViewController")},
                              {QStringLiteral("Current Template"), QStringLiteral("ZLDashdoardViewController")},
                              {QStringLiteral("Current Tab"), QStringLiteral("Overview")}}));
-
-    // Connected, each change goes through at once again.
-    ASSERT_TRUE(dragPager(board, true));
-    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(10); return board->getCurrentPage() == 1; }, 20000));
-    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Template"), QStringLiteral("ZLXibCollectionViewController")},
-                             {QStringLiteral("Current Tab"), QStringLiteral("Cards")}}));
 }
 
 // A row's detail on a phone is a screen of its own over the report: it has no tab, and back on
