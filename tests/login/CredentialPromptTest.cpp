@@ -1,7 +1,7 @@
 // The credential prompt the gateway renewal opens when the refresh token is refused: against the
-// sample publisher with expired tokens (one prompt for every waiting request, the request sent
-// again once after the sign-in, "Unauthorized" on cancel, none for the sample account), and on
-// its own (its checks, the keyboard, the text-field clear).
+// sample publisher with expired tokens or a sign-in whose renewals have run out (one prompt for
+// every waiting request, the request sent again once after the sign-in, "Unauthorized" on cancel,
+// none for the sample account), and on its own (its checks, the keyboard, the text-field clear).
 
 #include "PasswordTestSupport.h"
 
@@ -15,6 +15,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Layout.h"
 
+#include <QDateTime>
 #include <QPainter>
 
 namespace logintest {
@@ -283,6 +284,60 @@ TEST_F(CredentialPrompt, TwoWaitingRequests_OnePrompt_BothAnsweredOnce)
     EXPECT_FALSE(second.error);
     EXPECT_EQ(applicationRequests(), 4) << "each refused once and sent again once";
     EXPECT_EQ(servedApplicationRequests(), 2);
+}
+
+TEST_F(CredentialPrompt, OnceTheSignInsRenewalsHaveRunOut_TheRenewalIsRefused_AndThePasswordAskedAgain)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(signInAtGateway(kFieldAgent, kFieldAgentPassword));
+    const qint64 signedInBy = QDateTime::currentMSecsSinceEpoch();
+
+    // The publisher refuses the access token; the renewal mends it without asking anything.
+    ASSERT_TRUE(publisher.expireTokens());
+    publisher.clearRecordedRequests();
+    RequestRecord renewed;
+    request(renewed);
+    bool promptSeen = false;
+    ASSERT_TRUE(runUntil([&] {
+        harness.flush(20);
+        promptSeen = promptSeen || presented<UserCredsInputViewController>() != nullptr;
+        return renewed.calls > 0;
+    }));
+    EXPECT_FALSE(promptSeen);
+    EXPECT_FALSE(renewed.error) << qPrintable(renewed.error.localizedDescription());
+    ASSERT_EQ(requestsTo(QStringLiteral("/token")).size(), 1);
+    EXPECT_EQ(requestsTo(QStringLiteral("/token")).at(0).value("status").toInt(), 200);
+    EXPECT_EQ(servedApplicationRequests(), 1);
+
+    // The sign-in's chain lasts a second: the renewed refresh token, young as it is, is refused
+    // too, and the user is asked for the password.
+    ASSERT_TRUE(publisher.setRefreshChainLifetime(1));
+    ASSERT_TRUE(runUntil([&] { return QDateTime::currentMSecsSinceEpoch() > signedInBy + 1500; }));
+    ASSERT_TRUE(publisher.expireTokens());
+    publisher.clearRecordedRequests();
+    RequestRecord record;
+    request(record);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(publisher.setRefreshChainLifetime(0));
+    ASSERT_EQ(requestsTo(QStringLiteral("/token")).size(), 1);
+    EXPECT_EQ(requestsTo(QStringLiteral("/token")).at(0).value("status").toInt(), 400) << "the renewal was refused";
+    EXPECT_EQ(record.calls, 0);
+    EXPECT_EQ(servedApplicationRequests(), 0);
+
+    ASSERT_NO_FATAL_FAILURE(typePassword(prompt, kFieldAgentPassword));
+    ASSERT_TRUE(harness.tap(prompt->loginButton()));
+    ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
+    platform::dispatch::runMainFor(300);
+    harness.flush();
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_FALSE(record.error) << qPrintable(record.error.localizedDescription());
+    EXPECT_EQ(servedApplicationRequests(), 1);
+    EXPECT_EQ(presented<UserCredsInputViewController>(), nullptr);
+    const QList<QJsonObject> grants = requestsTo(QStringLiteral("/token"));
+    ASSERT_EQ(grants.size(), 2);
+    EXPECT_EQ(grants.at(1).value("form").toObject().value("grant_type").toString(), QStringLiteral("password"));
+    EXPECT_EQ(grants.at(1).value("status").toInt(), 200);
 }
 
 TEST_F(CredentialPrompt, SampleAccount_NoWindow_SignsInAgainByItself)

@@ -633,6 +633,10 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
         m_tokens.setRefreshLifetime(qBound(0, body.value(QLatin1String("seconds")).toInt(), 365 * 86400));
         return answer(200, {});
     }
+    if (what == QLatin1String("refresh-chain-lifetime")) {
+        m_tokens.setChainLifetime(qBound(0, body.value(QLatin1String("seconds")).toInt(), 365 * 86400));
+        return answer(200, {});
+    }
     if (what == QLatin1String("release")) {
         m_faults.release();
         return answer(200, {});

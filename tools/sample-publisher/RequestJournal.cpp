@@ -13,13 +13,62 @@ namespace {
 constexpr int kKept = 200;
 const char *const kMasked = "[masked]";
 
+// Names of body fields and query values that carry a secret, in any letter case: passwords,
+// client secrets, tokens (the Salesforce "Token" of "ExternalCredentials" among them) and the
+// password-reset "Key".
 bool isSecretField(const QString &name)
 {
-    static const QStringList secrets{QStringLiteral("password"), QStringLiteral("client_secret"),
-                                     QStringLiteral("refresh_token"), QStringLiteral("Password"),
-                                     QStringLiteral("NewPassword"), QStringLiteral("Key"),
-                                     QStringLiteral("Token")}; // the Salesforce token of "ExternalCredentials"
-    return secrets.contains(name);
+    static const QStringList secrets{QStringLiteral("password"),      QStringLiteral("newpassword"),
+                                     QStringLiteral("client_secret"), QStringLiteral("access_token"),
+                                     QStringLiteral("refresh_token"), QStringLiteral("token"),
+                                     QStringLiteral("key")};
+    return secrets.contains(name, Qt::CaseInsensitive);
+}
+
+// The authentication schemes a test may want to see, so that it can tell which kind of
+// credential went. Whatever else comes first in the value may itself be the credential (a token
+// sent without a scheme, a custom header's own text), so it is never shown.
+bool isKnownScheme(const QString &word)
+{
+    static const QStringList schemes{QStringLiteral("Basic"),    QStringLiteral("Bearer"),
+                                     QStringLiteral("Digest"),   QStringLiteral("Negotiate"),
+                                     QStringLiteral("NTLM"),     QStringLiteral("OAuth"),
+                                     QStringLiteral("DPoP"),     QStringLiteral("SharedAccessSignature")};
+    return schemes.contains(word, Qt::CaseInsensitive);
+}
+
+// "Bearer [masked]" for a bearer token, however the scheme is set apart from it (spaces or
+// tabs); only "[masked]" when no known scheme leads.
+QString maskedCredentials(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        return trimmed;
+    qsizetype end = 0;
+    while (end < trimmed.size() && !trimmed.at(end).isSpace())
+        ++end;
+    const QString scheme = trimmed.left(end);
+    if (end < trimmed.size() && isKnownScheme(scheme))
+        return scheme + QLatin1Char(' ') + QLatin1String(kMasked);
+    return QString::fromLatin1(kMasked);
+}
+
+// Each cookie keeps its name, so a test sees which ones went, never their values. A Set-Cookie
+// value holds one cookie, and its attributes (Path, Max-Age...) after it are no secret.
+QString maskedCookies(const QString &value, bool oneWithAttributes)
+{
+    QStringList parts;
+    for (const QString &part : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString pair = part.trimmed();
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (oneWithAttributes && !parts.isEmpty())
+            parts << pair;
+        else if (equals > 0)
+            parts << pair.left(equals).trimmed() + QLatin1Char('=') + QLatin1String(kMasked);
+        else if (!pair.isEmpty())
+            parts << QString::fromLatin1(kMasked);
+    }
+    return parts.join(QLatin1String("; "));
 }
 
 QJsonValue maskedJson(const QJsonValue &value)
@@ -40,24 +89,35 @@ QJsonValue maskedJson(const QJsonValue &value)
 
 } // namespace
 
+RequestJournal::RequestJournal(const QString &tokenHeader)
+    : m_tokenHeader(tokenHeader)
+{
+}
+
 void RequestJournal::record(const QString &method, const QString &path,
                             const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &contentType,
                             const QByteArray &body, int status, const QList<QPair<QString, QString>> &query)
 {
     QJsonObject headerObject;
     for (const auto &[name, value] : headers) {
+        const QString headerName = QString::fromLatin1(name);
         QString shown = QString::fromUtf8(value);
-        // Keep the scheme, so a test sees that a bearer token was sent, but never the token.
-        if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
-            shown = shown.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + QLatin1String(kMasked);
-        headerObject.insert(QString::fromLatin1(name), shown);
+        if (headerName.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0
+            || headerName.compare(QLatin1String("Proxy-Authorization"), Qt::CaseInsensitive) == 0
+            || (!m_tokenHeader.isEmpty() && headerName.compare(m_tokenHeader, Qt::CaseInsensitive) == 0))
+            shown = maskedCredentials(shown);
+        else if (headerName.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0)
+            shown = maskedCookies(shown, false);
+        else if (headerName.compare(QLatin1String("Set-Cookie"), Qt::CaseInsensitive) == 0)
+            shown = maskedCookies(shown, true);
+        headerObject.insert(headerName, shown);
     }
     QJsonObject entry{{QStringLiteral("method"), method}, {QStringLiteral("path"), path},
                       {QStringLiteral("status"), status}, {QStringLiteral("headers"), headerObject}};
     if (!query.isEmpty()) {
         QJsonObject queryObject;
         for (const auto &[name, value] : query)
-            queryObject.insert(name, name == QLatin1String("token") ? QString::fromLatin1(kMasked) : value);
+            queryObject.insert(name, isSecretField(name) ? QString::fromLatin1(kMasked) : value);
         entry.insert(QStringLiteral("query"), queryObject);
     }
     if (contentType.toLower().contains("application/json")) {

@@ -93,14 +93,24 @@ TokenService::Reply TokenService::grant(const QByteArray &contentType, const QBy
             std::lock_guard lock(m_mutex);
             session = ++m_lastSession;
         }
-        return issue(user->userName, session);
+        return issue(user->userName, session, QDateTime::currentMSecsSinceEpoch());
     }
     if (grantType == QLatin1String("refresh_token")) {
         const QByteArray refreshToken = form->value(QStringLiteral("refresh_token")).toUtf8();
+        // Ninety days from the password grant unless the folder says otherwise.
+        int chainLifetime = m_data.settings()
+                                .value(QLatin1String("Gateway"))
+                                .toObject()
+                                .value(QLatin1String("RefreshChainLifetime"))
+                                .toInt(90 * 86400);
         RefreshToken found;
         {
             std::lock_guard lock(m_mutex);
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (m_chainLifetime > 0)
+                chainLifetime = m_chainLifetime;
+            if (chainLifetime <= 0)
+                chainLifetime = 90 * 86400;
             for (auto it = m_usedRefreshTokens.begin(); it != m_usedRefreshTokens.end();)
                 it = it->expiresAtMs <= now ? m_usedRefreshTokens.erase(it) : std::next(it);
             if (const auto used = m_usedRefreshTokens.constFind(refreshToken); used != m_usedRefreshTokens.constEnd()) {
@@ -112,7 +122,9 @@ TokenService::Reply TokenService::grant(const QByteArray &contentType, const QBy
             // Each refresh token works once: the new grant carries its successor.
             found = m_refreshTokens.take(refreshToken);
             if (!found.userName.isEmpty()) {
-                if (found.expiresAtMs <= now)
+                // Each renewal starts the refresh token's lifetime again, but not its chain's:
+                // however busy the sign-in keeps it, the user gives the password again in the end.
+                if (found.expiresAtMs <= now || found.chainStartedAtMs + qint64(chainLifetime) * 1000 <= now)
                     found = RefreshToken{};
                 else
                     m_usedRefreshTokens.insert(refreshToken, found);
@@ -120,12 +132,12 @@ TokenService::Reply TokenService::grant(const QByteArray &contentType, const QBy
         }
         if (refreshToken.isEmpty() || found.userName.isEmpty() || !m_data.user(found.userName))
             return refusal(400, "invalid_grant", "The refresh token is invalid or has expired.");
-        return issue(found.userName, found.session);
+        return issue(found.userName, found.session, found.chainStartedAtMs);
     }
     return refusal(400, "unsupported_grant_type", "The grant type is not supported.");
 }
 
-TokenService::Reply TokenService::issue(const QString &userName, quint64 session)
+TokenService::Reply TokenService::issue(const QString &userName, quint64 session, qint64 chainStartedAtMs)
 {
     const QJsonObject gateway = m_data.settings().value(QLatin1String("Gateway")).toObject();
     int lifetime = gateway.value(QLatin1String("AccessTokenLifetime")).toInt(3600);
@@ -141,7 +153,8 @@ TokenService::Reply TokenService::issue(const QString &userName, quint64 session
             refreshLifetime = m_refreshLifetime;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         m_accessTokens.insert(access, AccessToken{userName, session, now + qint64(lifetime) * 1000});
-        m_refreshTokens.insert(refresh, RefreshToken{userName, session, now + qint64(refreshLifetime) * 1000});
+        m_refreshTokens.insert(refresh,
+                               RefreshToken{userName, session, now + qint64(refreshLifetime) * 1000, chainStartedAtMs});
     }
     return Reply{200, QJsonObject{{QStringLiteral("access_token"), QString::fromLatin1(access)},
                                   {QStringLiteral("token_type"), QStringLiteral("bearer")},
@@ -171,6 +184,12 @@ void TokenService::setRefreshLifetime(int seconds)
 {
     std::lock_guard lock(m_mutex);
     m_refreshLifetime = seconds;
+}
+
+void TokenService::setChainLifetime(int seconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_chainLifetime = seconds;
 }
 
 void TokenService::setLifetime(int seconds)

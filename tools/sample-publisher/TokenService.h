@@ -44,10 +44,15 @@ public:
     void setLifetime(int seconds);
     // The same for refresh tokens and the folder's "RefreshTokenLifetime".
     void setRefreshLifetime(int seconds);
+    // How long a sign-in can be renewed, counted from its password grant, in place of the
+    // folder's "RefreshChainLifetime"; 0 or less puts that back. It holds for the sign-ins made
+    // before too, so that a test can end a chain it has renewed.
+    void setChainLifetime(int seconds);
 
 private:
-    // A session starts with a password grant; each refresh grant carries it on to a new pair.
-    Reply issue(const QString &userName, quint64 session);
+    // A session starts with a password grant at `chainStartedAtMs`; each refresh grant carries
+    // it on to a new pair until the chain's lifetime from then is over.
+    Reply issue(const QString &userName, quint64 session, qint64 chainStartedAtMs);
     std::optional<Reply> refuseClient(const QHash<QString, QString> &form) const;
 
     struct AccessToken
@@ -61,6 +66,7 @@ private:
         QString userName;
         quint64 session = 0;
         qint64 expiresAtMs = 0;
+        qint64 chainStartedAtMs = 0; // the session's password grant
     };
     // Ends every token of the session: its access tokens and its refresh token.
     void endSessionLocked(quint64 session);
@@ -75,6 +81,7 @@ private:
     quint64 m_lastSession = 0;
     int m_lifetime = 0;
     int m_refreshLifetime = 0;
+    int m_chainLifetime = 0;
 };
 
 // Decodes a form body ("a=b&c=d", percent-encoded, "+" for a space). A malformed body, or one

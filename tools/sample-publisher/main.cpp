@@ -187,7 +187,8 @@ int main(int argc, char **argv)
     if (!problems.isEmpty())
         return fail(QStringLiteral("%1: %2").arg(dataFolder, problems.join(QStringLiteral("; "))));
 
-    samplepublisher::RequestJournal journal;
+    samplepublisher::RequestJournal journal(
+        data->settings().value(QLatin1String("Gateway")).toObject().value(QLatin1String("Header")).toString());
     samplepublisher::HttpFrontend frontend(*data, service, tokens, faults, recordRequests ? &journal : nullptr);
     if (!tlsCertificate.isEmpty() && !frontend.useTls(tlsCertificate, tlsKey))
         return fail(QStringLiteral("cannot serve HTTPS with %1 and %2").arg(tlsCertificate, tlsKey));

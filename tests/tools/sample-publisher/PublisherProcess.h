@@ -273,6 +273,12 @@ public:
     {
         return control("refresh-token-lifetime", {{QStringLiteral("seconds"), seconds}}, "POST") == 200;
     }
+    // How long the chain of renewals of a sign-in made from then on lasts, counted from its
+    // password grant; 0 puts the folder's "RefreshChainLifetime" back.
+    bool setRefreshChainLifetime(int seconds)
+    {
+        return control("refresh-chain-lifetime", {{QStringLiteral("seconds"), seconds}}, "POST") == 200;
+    }
     // Lets every held request go on.
     bool releaseHeld() { return control("release", {}, "POST") == 200; }
     // Waits on the server until count requests are held; the number held.

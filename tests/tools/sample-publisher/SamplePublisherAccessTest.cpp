@@ -338,6 +338,42 @@ TEST_F(SamplePublisherAccess, RefreshTokens_EndWithTheirLifetime_AndAReusedOneEn
     EXPECT_FALSE(grant(kDemo, kDemoPassword).access.empty());
 }
 
+TEST_F(SamplePublisherAccess, RefreshChain_EndsItsLifetimeAfterThePasswordGrant_HoweverOftenRenewed)
+{
+    start();
+    const Tokens signIn = grant(kDemo, kDemoPassword);
+    const Tokens agent = grant(kAgent, kAgentPassword);
+    const qint64 signedInBy = QDateTime::currentMSecsSinceEpoch();
+    // Renewed twice: each renewal hands out a refresh token with a lifetime of its own.
+    std::string refreshToken = signIn.refresh;
+    std::string access;
+    for (int round = 0; round < 2; ++round) {
+        const HttpReply renewed = refresh(refreshToken);
+        ASSERT_EQ(renewed.status, 200) << round;
+        refreshToken = text(renewed.json, "refresh_token").toStdString();
+        access = text(renewed.json, "access_token").toStdString();
+    }
+
+    // A chain lasts a second from its password grant: this one is over, however young its last
+    // refresh token. Its last access token lives out its own lifetime.
+    ASSERT_TRUE(samples->setRefreshChainLifetime(1));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return QDateTime::currentMSecsSinceEpoch() > signedInBy + 1500; }, 10000));
+    const HttpReply late = refresh(refreshToken);
+    EXPECT_EQ(late.status, 400);
+    EXPECT_EQ(text(late.json, "error"), QStringLiteral("invalid_grant"));
+    EXPECT_FALSE(late.json.contains(QLatin1String("access_token")));
+    EXPECT_FALSE(late.json.contains(QLatin1String("refresh_token")));
+    EXPECT_EQ(post("Application", {}, access).status, 200);
+    EXPECT_EQ(text(refresh(agent.refresh).json, "error"), QStringLiteral("invalid_grant")) << "every chain that old";
+
+    // The user signs in again with the password and starts a new chain, renewed as before.
+    ASSERT_TRUE(samples->setRefreshChainLifetime(0));
+    const Tokens again = grant(kDemo, kDemoPassword);
+    const HttpReply renewed = refresh(again.refresh);
+    EXPECT_EQ(renewed.status, 200);
+    EXPECT_EQ(refresh(text(renewed.json, "refresh_token").toStdString()).status, 200);
+}
+
 // --- Uploads belong to the user who sent them -----------------------------------------------------
 
 TEST_F(SamplePublisherAccess, Uploads_ANameOfAnotherUserIsRefused_TheSameUserReplacesTheirOwn)

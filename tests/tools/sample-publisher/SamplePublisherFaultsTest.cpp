@@ -167,6 +167,97 @@ TEST_F(SamplePublisher, Journal_RecordsWhatArrivedWithSecretsMasked)
     EXPECT_TRUE(publisher.recordedRequests().isEmpty());
 }
 
+// The value at a "/"-separated path through a journal entry's objects and arrays.
+QJsonValue at(const QJsonObject &entry, const QString &path)
+{
+    QJsonValue value = entry;
+    for (const QString &step : path.split(QLatin1Char('/'))) {
+        bool isIndex = false;
+        const int index = step.toInt(&isIndex);
+        value = isIndex && value.isArray() ? value.toArray().at(index) : value.toObject().value(step);
+    }
+    return value;
+}
+
+TEST_F(SamplePublisher, Journal_MasksEverySecretWhereverItCame_AndKeepsWhatIsNoSecret)
+{
+    // A gateway that reads its token from a header of its own.
+    ASSERT_TRUE(publisher.editJson(QStringLiteral("server.json"), [](QJsonObject &settings) {
+        QJsonObject gateway = settings.value(QLatin1String("Gateway")).toObject();
+        gateway.insert(QStringLiteral("Header"), QStringLiteral("X-Gateway-Token"));
+        settings.insert(QStringLiteral("Gateway"), gateway);
+    }));
+    startPublisher();
+    const struct
+    {
+        const char *name;
+        const char *method;
+        const char *target;
+        httplib::Headers headers;
+        const char *contentType;
+        const char *body;
+        QStringList secrets;
+        // Paths in the entry and what they show.
+        QList<QPair<QString, QString>> shown;
+    } cases[] = {
+        {"a token without a scheme", "GET", "/", {{"Authorization", "secret-a1"}}, "", "", {"secret-a1"},
+         {{"headers/Authorization", "[masked]"}}},
+        {"a bearer token after a tab", "GET", "/", {{"Authorization", "Bearer\tsecret-b1"}}, "", "", {"secret-b1"},
+         {{"headers/Authorization", "Bearer [masked]"}}},
+        {"a scheme in small letters, two spaces", "GET", "/", {{"authorization", "bearer  secret-c1"}}, "", "",
+         {"secret-c1"}, {{"headers/authorization", "bearer [masked]"}}},
+        {"text that is no scheme", "GET", "/", {{"Authorization", "secret-d1 secret-d2"}}, "", "",
+         {"secret-d1", "secret-d2"}, {{"headers/Authorization", "[masked]"}}},
+        {"a proxy's credentials", "GET", "/", {{"Proxy-Authorization", "Basic secret-e1"}}, "", "", {"secret-e1"},
+         {{"headers/Proxy-Authorization", "Basic [masked]"}}},
+        {"the gateway's own header", "GET", "/", {{"X-Gateway-Token", "Bearer secret-e2"}}, "", "", {"secret-e2"},
+         {{"headers/X-Gateway-Token", "Bearer [masked]"}}},
+        {"cookies", "GET", "/", {{"Cookie", "session=secret-f1; theme=secret-f2"}, {"Set-Cookie", "sid=secret-f3; Path=/; HttpOnly"}},
+         "", "", {"secret-f1", "secret-f2", "secret-f3"},
+         {{"headers/Cookie", "session=[masked]; theme=[masked]"}, {"headers/Set-Cookie", "sid=[masked]; Path=/; HttpOnly"}}},
+        {"form fields", "POST", "/token", {}, "application/x-www-form-urlencoded",
+         "grant_type=refresh_token&token=secret-g1&access_token=secret-g2&refresh_token=secret-g3&password=secret-g4"
+         "&Client_Secret=secret-g5&username=demo%40zenlark.example",
+         {"secret-g1", "secret-g2", "secret-g3", "secret-g4", "secret-g5"},
+         {{"form/token", "[masked]"}, {"form/access_token", "[masked]"}, {"form/refresh_token", "[masked]"},
+          {"form/password", "[masked]"}, {"form/Client_Secret", "[masked]"}, {"form/grant_type", "refresh_token"},
+          {"form/username", "demo@zenlark.example"}}},
+        {"form names percent-encoded", "POST", "/token", {}, "Application/X-WWW-Form-Urlencoded; charset=utf-8",
+         "pass%77ord=secret-h1&%74oken=secret%2Dh2", {"secret-h1", "secret-h2", "secret%2Dh2"},
+         {{"form/password", "[masked]"}, {"form/token", "[masked]"}}},
+        {"JSON fields at any depth", "POST", "/Application", {{"RequestID", "0b7f3c2e-8a41-4d6e-9c55-2f1e0a9b7d31"}},
+         "application/json",
+         R"({"token": "secret-i1", "Outer": {"List": [{"access_token": "secret-i2", "Name": "kept"},
+             {"Deeper": {"refresh_token": "secret-i3", "PASSWORD": {"Old": "secret-i4"}}}]}, "client_secret": "secret-i5"})",
+         {"secret-i1", "secret-i2", "secret-i3", "secret-i4", "secret-i5"},
+         {{"json/token", "[masked]"}, {"json/Outer/List/0/access_token", "[masked]"}, {"json/Outer/List/0/Name", "kept"},
+          {"json/Outer/List/1/Deeper/refresh_token", "[masked]"}, {"json/Outer/List/1/Deeper/PASSWORD", "[masked]"},
+          {"json/client_secret", "[masked]"}, {"headers/RequestID", "0b7f3c2e-8a41-4d6e-9c55-2f1e0a9b7d31"}}},
+        {"the query, in any letter case", "GET", "/?Password=secret-j1&TOKEN=secret-j2&access_token=secret-j3&lang=en", {},
+         "", "", {"secret-j1", "secret-j2", "secret-j3"},
+         {{"query/Password", "[masked]"}, {"query/TOKEN", "[masked]"}, {"query/access_token", "[masked]"},
+          {"query/lang", "en"}, {"path", "/"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(publisher.clearRecordedRequests());
+        const httplib::Result result = std::string(c.method) == "GET"
+            ? client->Get(c.target, c.headers)
+            : client->Post(c.target, c.headers, c.body, c.contentType);
+        ASSERT_TRUE(result);
+        const QJsonArray requests = publisher.recordedRequests();
+        ASSERT_EQ(requests.size(), 1);
+        const QJsonObject entry = requests.at(0).toObject();
+        EXPECT_EQ(text(entry, "method"), QLatin1String(c.method));
+        EXPECT_EQ(entry.value(QLatin1String("status")).toInt(), result->status);
+        for (const auto &[path, expected] : c.shown)
+            EXPECT_EQ(at(entry, path).toString().toStdString(), expected.toStdString()) << path.toStdString();
+        const QString everything = QString::fromUtf8(QJsonDocument(entry).toJson());
+        for (const QString &secret : c.secrets)
+            EXPECT_FALSE(everything.contains(secret)) << secret.toStdString() << " in " << everything.toStdString();
+    }
+}
+
 TEST_F(SamplePublisher, QtNetworkClient_SeesRepliesAndInjectedFaultsAsTheAppWill)
 {
     startPublisher();
