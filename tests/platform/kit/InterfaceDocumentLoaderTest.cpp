@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -427,4 +428,24 @@ TEST(InterfaceDocumentLoaderTest, IconThemeNamesThatArePaths_AreRefused)
     }
     platform::Error error;
     EXPECT_TRUE(InterfaceDocumentLoader::load(button("edit-copy"), &error)) << error.localizedDescription().toStdString();
+}
+
+// A tool tip guesses at rich text: a card's tips show the server's text as it stands, and name
+// no image for Qt to load.
+TEST(InterfaceDocumentLoaderTest, ToolTips_ShowTheirTextAsItStands)
+{
+    const QString tip = QStringLiteral("<img src=\"/etc/hostname\"><b>Call</b>");
+    const std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(
+        cardWith("<widget class=\"QPushButton\" name=\"call\"><property name=\"toolTip\"><string>" + tip.toHtmlEscaped().toUtf8()
+                 + "</string></property><property name=\"whatsThis\"><string>" + tip.toHtmlEscaped().toUtf8()
+                 + "</string></property></widget>"));
+    ASSERT_TRUE(card);
+    auto *call = card->findChild<QPushButton *>(QStringLiteral("call"));
+    ASSERT_TRUE(call);
+    for (const QString &shown : {call->toolTip(), call->whatsThis()}) {
+        QTextDocument drawn;
+        drawn.setHtml(shown);
+        EXPECT_EQ(drawn.toPlainText(), tip) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("<img"))) << shown.toStdString();
+    }
 }
