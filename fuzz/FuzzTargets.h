@@ -13,7 +13,8 @@ namespace fuzz {
 // PropertyList::fromData, then writing back what it read; a list not in the binary form is read
 // through libplist too, and the two readers must agree.
 int readPropertyList(const uint8_t *data, size_t size);
-// InterfaceDocumentLoader::load, then laying out the card it built. Needs a QApplication.
+// InterfaceDocumentLoader::load with its builder module, then laying out the card it built. Needs
+// a QApplication; a document refused because the module is missing aborts.
 int loadInterfaceDocument(const uint8_t *data, size_t size);
 // ZLConditionEvaluator::leadingNumber of the bytes as Latin-1 text, checked against strtod in the
 // C locale.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/kit/InterfaceDocumentLoader.h"
+#include "platform/modules/Modules.h"
 
 #include <QWidget>
 
@@ -13,6 +14,9 @@ int loadInterfaceDocument(const uint8_t *data, size_t size)
     const std::unique_ptr<QWidget> card = kit::InterfaceDocumentLoader::load(
         QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &error);
     if (bool(card) == bool(error))
+        __builtin_trap();
+    // Without its builder every document would be refused, and a run would try the screening alone.
+    if (error.domain() == platform::modules::ErrorDomain)
         __builtin_trap();
     if (!card)
         return 0;

@@ -237,6 +237,12 @@ void BlurView::grabUnderlay()
         }
     }
     --grabsUnderWay;
+    // Widgets under the glass repaint without changing (a frame callback, a cursor's blink
+    // behind a panel): the same picture is neither blurred nor drawn again.
+    if (under == m_grabbed)
+        return;
+    m_grabbed = under;
+    ++m_blurCount;
     // Scaled down and up again: a cheap blur.
     const QSize small = (under.size() / 12).expandedTo(QSize(1, 1));
     QImage blurred = under.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

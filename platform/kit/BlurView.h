@@ -21,6 +21,8 @@ public:
     QImage underlay() const { return m_underlay; }
     // How many times the view has grabbed what lies under it.
     int grabCount() const { return m_grabCount; }
+    // How many of those grabs found a new picture, which the view then blurred and drew.
+    int blurCount() const { return m_blurCount; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,6 +50,9 @@ private:
     QRegion m_overPainted;
     qint64 m_lastGrabMs = -1;
     int m_grabCount = 0;
+    int m_blurCount = 0;
+    // What the last grab found, before the blur.
+    QImage m_grabbed;
 };
 
 } // namespace kit

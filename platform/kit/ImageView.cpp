@@ -68,10 +68,17 @@ void ImageView::startAnimating()
             return;
         guard->m_elapsed += seconds;
         const double pass = guard->m_duration > 0 ? guard->m_duration : double(guard->m_frames.size()) / 30.0;
-        if (guard->m_repeat > 0 && guard->m_elapsed >= pass * guard->m_repeat)
+        if (guard->m_repeat > 0 && guard->m_elapsed >= pass * guard->m_repeat) {
             guard->stopAnimating();
-        guard->update();
+            return;
+        }
+        if (const size_t frame = guard->frameIndex(); frame != guard->m_shownFrame) {
+            guard->m_shownFrame = frame;
+            guard->update();
+        }
     });
+    m_shownFrame = frameIndex();
+    update();
 }
 
 void ImageView::stopAnimating()
@@ -82,14 +89,20 @@ void ImageView::stopAnimating()
     update();
 }
 
+size_t ImageView::frameIndex() const
+{
+    if (m_frames.empty())
+        return 0;
+    const double pass = m_duration > 0 ? m_duration : double(m_frames.size()) / 30.0;
+    const double position = std::fmod(m_elapsed, pass) / pass;
+    return std::min(m_frames.size() - 1, size_t(position * double(m_frames.size())));
+}
+
 QImage ImageView::displayedImage() const
 {
     if (!m_ticking || m_frames.empty())
         return m_image;
-    const double pass = m_duration > 0 ? m_duration : double(m_frames.size()) / 30.0;
-    const double position = std::fmod(m_elapsed, pass) / pass;
-    const size_t index = std::min(m_frames.size() - 1, size_t(position * double(m_frames.size())));
-    return m_frames[index];
+    return m_frames[frameIndex()];
 }
 
 QRectF ImageView::imageRect() const

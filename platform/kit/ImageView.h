@@ -59,6 +59,10 @@ private:
     int m_repeat = 0;
     int m_ticking = 0;
     double m_elapsed = 0;
+    // The frame the animation shows, so that a tick that keeps it repaints nothing (a glass
+    // over the view would take every repaint for a change under it).
+    size_t frameIndex() const;
+    size_t m_shownFrame = 0;
 };
 
 } // namespace kit

@@ -3,6 +3,7 @@
 #include "platform/kit/InterfaceDocumentBuilder.h"
 
 #include "platform/foundation/Error.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/View.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <optional>
 
 namespace kit {
@@ -44,6 +46,33 @@ platform::Error layoutError(const QString &description)
 {
     return documentError(InterfaceDocumentLoader::UnbuildableDocumentError,
                          QStringLiteral("The interface document cannot be built: %1").arg(description));
+}
+
+// The form reader takes an element's name in any letter case, and under Unicode's case folding
+// ("ſ" is an "s" there), while the checks here compare names as Qt Designer writes them: in the
+// letters a to z alone. A name spelled in those letters only means to the reader what it means
+// here; any other is refused, so a check cannot be passed by spelling "item" as "Item".
+bool spelledAsWritten(QStringView name)
+{
+    return !name.isEmpty()
+        && std::all_of(name.begin(), name.end(), [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); });
+}
+
+// An attribute by its local name, as the reader takes it ("x:class" is a class): null when it is
+// absent, and nothing when it is given twice (the reader keeps the last, a check would see one).
+std::optional<QString> soleAttribute(const QXmlStreamAttributes &attributes, QLatin1StringView name)
+{
+    std::optional<QString> found = QString();
+    bool seen = false;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.name() != name)
+            continue;
+        if (seen)
+            return std::nullopt;
+        seen = true;
+        found = attribute.value().toString();
+    }
+    return found;
 }
 
 // One of an <item>'s cell attributes: absent (`fallback`), or a whole number in [lowest, highest].
@@ -148,12 +177,21 @@ bool fileTextAllowed(const FileText &fileText)
     return fileText.styleSheet ? styleSheetNamesOnlyResources(fileText.text) : namesOnlyResources(fileText.text);
 }
 
+// Whether an icon's theme name is a name in the icon theme: Qt takes an absolute path for a file
+// to read, and looks a name with folders in it up below the theme's folders.
+bool namesOnlyThemeIcons(const std::optional<QString> &theme)
+{
+    return theme && !theme->contains(QLatin1Char('/')) && !theme->contains(QLatin1Char('\\'));
+}
+
+// Qt's property names are read as they are spelled; any other spelling of "styleSheet" is
+// screened all the same, which costs a card nothing.
 bool isStyleSheetProperty(QStringView name, const QXmlStreamAttributes &attributes)
 {
     if (name != u"property")
         return false;
     for (const QXmlStreamAttribute &attribute : attributes) {
-        if (attribute.name() == u"name" && attribute.value() == u"styleSheet")
+        if (attribute.name() == u"name" && attribute.value().compare(u"styleSheet", Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -187,6 +225,12 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
                 return {};
             }
             const QStringView name = reader.name();
+            if (!spelledAsWritten(name)) {
+                setError(error, documentError(InterfaceDocumentLoader::MalformedDocumentError,
+                                              QStringLiteral("The interface document names an element in other letters "
+                                                             "than Qt Designer writes (a to z)")));
+                return {};
+            }
             if (depth == 1 && name != u"ui") {
                 setError(error, documentError(InterfaceDocumentLoader::MalformedDocumentError,
                                               QStringLiteral("The interface document is not a Qt Designer document")));
@@ -194,7 +238,13 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
             }
             if (depth == 2 && name == u"connections")
                 connectionsDepth = depth;
-            const QString className = reader.attributes().value(QStringLiteral("class")).toString();
+            const std::optional<QString> classAttribute = soleAttribute(reader.attributes(), QLatin1StringView("class"));
+            if (!classAttribute) {
+                setError(error, documentError(InterfaceDocumentLoader::MalformedDocumentError,
+                                              QStringLiteral("The interface document gives an element two classes")));
+                return {};
+            }
+            const QString &className = *classAttribute;
             if ((name == u"widget" && !InterfaceDocumentLoader::allowedWidgetClasses().contains(className))
                 || (name == u"layout" && !InterfaceDocumentLoader::allowedLayoutClasses().contains(className))) {
                 setError(error, disallowedClassError(className));
@@ -208,6 +258,10 @@ QByteArray screenedDocument(const QByteArray &document, platform::Error *error)
             if (!open.isEmpty() && open.last().name == u"layout" && name == u"item"
                 && !screenItem(reader.attributes(), open.last(), error))
                 return {};
+            if (name == u"iconset" && !namesOnlyThemeIcons(soleAttribute(reader.attributes(), QLatin1StringView("theme")))) {
+                setError(error, disallowedFileError());
+                return {};
+            }
             if (fileText.depth != 0) {
                 // An icon's states each name a file.
                 if (!fileTextAllowed(fileText)) {
@@ -333,6 +387,10 @@ std::unique_ptr<QWidget> InterfaceDocumentLoader::load(const QByteArray &documen
         // The document's texts are the server's: never rendered as rich text.
         if (auto *label = qobject_cast<QLabel *>(widget))
             label->setTextFormat(Qt::PlainText);
+        if (!widget->toolTip().isEmpty())
+            widget->setToolTip(plainToolTip(widget->toolTip()));
+        if (!widget->whatsThis().isEmpty())
+            widget->setWhatsThis(plainToolTip(widget->whatsThis()));
         bool isNumber = false;
         const int tag = widget->property("tag").toInt(&isNumber);
         if (isNumber)

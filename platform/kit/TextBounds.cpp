@@ -20,6 +20,12 @@ qsizetype characterCount(const QString &text)
     return count;
 }
 
+QString plainToolTip(const QString &text, qsizetype limit)
+{
+    // Markup Qt recognises, around the text with its markup escaped.
+    return text.isEmpty() ? QString() : QStringLiteral("<span>%1</span>").arg(boundedText(text, limit).toHtmlEscaped());
+}
+
 QString boundedText(const QString &text, qsizetype limit)
 {
     if (limit <= 0)

@@ -29,6 +29,10 @@ qsizetype characterCount(const QString &text);
 // character a person sees ends (never inside a surrogate pair or a cluster), and "…".
 QString boundedText(const QString &text, qsizetype limit);
 
+// A tool tip that shows `text` as it stands, at most `limit` units of it: Qt guesses whether a
+// tip is rich text, and would draw markup from a server (and load the images it names).
+QString plainToolTip(const QString &text, qsizetype limit = textbounds::Label);
+
 // A plain-text label for server text, set with setText() like any QLabel: it sizes and draws at
 // most `limit` units of its text (boundedText), and text() still answers the whole text. A
 // word-wrapped text also breaks inside a word that has no room on a line (a long address or

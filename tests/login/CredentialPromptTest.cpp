@@ -241,6 +241,40 @@ TEST_F(CredentialPrompt, WrongPasswordKeepsItOpen_RightOneSendsTheRequestAgainOn
     expectNowhere(kFieldAgentPassword);
 }
 
+// A sign-in cut off answers with an alert over the prompt. The screen under the prompt's glass
+// stands still under the alert: the glass blurs it again only for a change, not at every frame.
+TEST_F(CredentialPrompt, ConnectionLostAlertOverThePrompt_TheGlassOverAStillScreenIsNotBlurredAgain)
+{
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    RequestRecord record;
+    request(record);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typePassword(prompt, kFieldAgentPassword));
+    ASSERT_TRUE(publisher.injectFault({{"path", "token"}, {"fault", "close"}}));
+    ASSERT_TRUE(harness.tap(prompt->loginButton()));
+    ASSERT_TRUE(runUntil([&] {
+        harness.flush(50);
+        return harness.currentAlert() != nullptr;
+    }));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("The network connection was lost."));
+    harness.flush();
+    kit::BlurView *glass = prompt->backEffectView();
+    ASSERT_TRUE(glass && glass->isVisible());
+    // The alert's own arrival is a change the glass may look at; then the screen is still.
+    platform::dispatch::runMainFor(300);
+    const int settled = glass->blurCount();
+    EXPECT_GE(settled, 1);
+    platform::dispatch::runMainFor(1500);
+    EXPECT_EQ(glass->blurCount(), settled) << "about 90 frames of a still screen under the glass";
+    dismissAlert();
+    EXPECT_EQ(presented<UserCredsInputViewController>(), prompt);
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
+    harness.flush();
+}
+
 TEST_F(CredentialPrompt, Cancel_EndsTheRequestWithUnauthorized_Once)
 {
     showLogin();

@@ -12,9 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -312,4 +314,138 @@ TEST(InterfaceDocumentLoaderTest, DocumentNib_BuildsAFreshCardEachTime_AndNothin
     ASSERT_TRUE(refusedNib);
     EXPECT_FALSE(refusedNib->instantiate());
     EXPECT_FALSE(kit::Nib::withDocumentFile(folder.filePath(QStringLiteral("missing.nib"))));
+}
+
+namespace {
+
+// A card, the same card with names in other letters, and what the correct spelling must give.
+struct Spelling
+{
+    const char *what;
+    QByteArray document;
+    QByteArray respelled;
+    // The error of the correct spelling, or 0 when it loads.
+    int code;
+};
+
+QByteArray wiredCard(const QByteArray &connections)
+{
+    return cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QLineEdit\" name=\"edit\"/></item>"
+                    "<item><widget class=\"QLabel\" name=\"shown\"><property name=\"text\"><string>kept</string>"
+                    "</property></widget></item></layout>",
+                    "<" + connections + "><connection><sender>edit</sender><signal>textChanged(QString)</signal>"
+                    "<receiver>shown</receiver><slot>setText(QString)</slot></connection></" + connections + ">");
+}
+
+QByteArray styledLabel(const QByteArray &property)
+{
+    return cardWith("<layout class=\"QVBoxLayout\"><item><widget class=\"QLabel\"><" + property
+                    + " name=\"styleSheet\"><string>background: url(/etc/hostname)</string></" + property
+                    + "></widget></item></layout>");
+}
+
+} // namespace
+
+// The form reader behind the builder takes element names in any letter case (and "ſ" for "s"):
+// each document the screening refuses, or builds without its connections, is refused spelled
+// otherwise too.
+TEST(InterfaceDocumentLoaderTest, ElementNamesSpelledOtherwise_AreRefusedLikeTheirTwins)
+{
+    const Spelling cases[] = {
+        {"a column a grid would allocate gigabytes for", layoutCard("QGridLayout", labelItem("row=\"0\" column=\"300000000\"")),
+         cardWith("<layout class=\"QGridLayout\"><Item row=\"0\" column=\"300000000\"><widget class=\"QLabel\"/></Item></layout>"),
+         InterfaceDocumentLoader::UnbuildableDocumentError},
+        {"a column a grid would take seconds for", layoutCard("QGridLayout", labelItem("row=\"0\" column=\"30000000\"")),
+         cardWith("<layout class=\"QGridLayout\"><ITEM row=\"0\" column=\"30000000\"><widget class=\"QLabel\"/></ITEM></layout>"),
+         InterfaceDocumentLoader::UnbuildableDocumentError},
+        {"a second layout no one frees",
+         cardWith("<layout class=\"QVBoxLayout\"/><layout class=\"QHBoxLayout\"/>"),
+         cardWith("<layout class=\"QVBoxLayout\"/><layoUt class=\"QHBoxLayout\"/>"),
+         InterfaceDocumentLoader::UnbuildableDocumentError},
+        {"connections", wiredCard("connections"), wiredCard("Connections"), 0},
+        {"connections, folded", wiredCard("connections"), wiredCard("connection\u017F"), 0},
+        {"a pixmap from a file", labelWith("pixmap", "<pixmap>/etc/hostname</pixmap>"),
+         labelWith("pixmap", "<Pixmap>/etc/hostname</Pixmap>"), InterfaceDocumentLoader::DisallowedFileError},
+        {"an icon from a file, folded",
+         cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset>/etc/hostname</iconset></property></widget>"),
+         cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><icon\u017Fet>/etc/hostname</icon\u017Fet></property></widget>"),
+         InterfaceDocumentLoader::DisallowedFileError},
+        {"a style sheet naming a file", styledLabel("property"), styledLabel("Property"),
+         InterfaceDocumentLoader::DisallowedFileError},
+    };
+    for (const Spelling &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Error error;
+        const std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(c.document, &error);
+        if (c.code == 0) {
+            ASSERT_TRUE(card) << error.localizedDescription().toStdString();
+            auto *edit = card->findChild<QLineEdit *>(QStringLiteral("edit"));
+            auto *shown = card->findChild<QLabel *>(QStringLiteral("shown"));
+            ASSERT_TRUE(edit && shown);
+            edit->setText(QStringLiteral("typed"));
+            EXPECT_EQ(shown->text(), QStringLiteral("kept"));
+        } else {
+            EXPECT_FALSE(card);
+            EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain);
+            EXPECT_EQ(error.code(), c.code);
+        }
+        platform::Error respelled;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(c.respelled, &respelled)) << c.respelled.toStdString();
+        EXPECT_EQ(respelled.domain(), InterfaceDocumentLoader::ErrorDomain);
+        EXPECT_EQ(respelled.code(), InterfaceDocumentLoader::MalformedDocumentError) << c.respelled.toStdString();
+    }
+}
+
+// The reader takes an attribute by its local name and keeps the last one given: a class given
+// twice is refused, whatever the first says.
+TEST(InterfaceDocumentLoaderTest, AClassGivenTwice_IsRefused)
+{
+    const QByteArray documents[] = {
+        cardWith("<widget class=\"QLabel\" xmlns:x=\"urn:a\" x:class=\"QTextBrowser\"/>"),
+        cardWith("<layout class=\"QGridLayout\" xmlns:x=\"urn:a\" x:class=\"QFormLayout\">" + labelItem("row=\"0\" column=\"0\"")
+                 + labelItem("row=\"0\" column=\"0\"") + "</layout>"),
+    };
+    for (const QByteArray &document : documents) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(document, &error)) << document.toStdString();
+        EXPECT_EQ(error.domain(), InterfaceDocumentLoader::ErrorDomain);
+        EXPECT_EQ(error.code(), InterfaceDocumentLoader::MalformedDocumentError);
+    }
+}
+
+// Qt reads an icon theme name that is an absolute path as a file, and looks one with folders up
+// below the theme's folders.
+TEST(InterfaceDocumentLoaderTest, IconThemeNamesThatArePaths_AreRefused)
+{
+    const auto button = [](const QByteArray &theme) {
+        return cardWith("<widget class=\"QPushButton\"><property name=\"icon\"><iconset theme=\"" + theme
+                        + "\"/></property></widget>");
+    };
+    for (const QByteArray &theme : {QByteArray("/etc/hostname"), QByteArray("../../../../etc/hostname"), QByteArray("a\\b")}) {
+        platform::Error error;
+        EXPECT_FALSE(InterfaceDocumentLoader::load(button(theme), &error)) << theme.toStdString();
+        EXPECT_EQ(error.code(), InterfaceDocumentLoader::DisallowedFileError) << theme.toStdString();
+    }
+    platform::Error error;
+    EXPECT_TRUE(InterfaceDocumentLoader::load(button("edit-copy"), &error)) << error.localizedDescription().toStdString();
+}
+
+// A tool tip guesses at rich text: a card's tips show the server's text as it stands, and name
+// no image for Qt to load.
+TEST(InterfaceDocumentLoaderTest, ToolTips_ShowTheirTextAsItStands)
+{
+    const QString tip = QStringLiteral("<img src=\"/etc/hostname\"><b>Call</b>");
+    const std::unique_ptr<QWidget> card = InterfaceDocumentLoader::load(
+        cardWith("<widget class=\"QPushButton\" name=\"call\"><property name=\"toolTip\"><string>" + tip.toHtmlEscaped().toUtf8()
+                 + "</string></property><property name=\"whatsThis\"><string>" + tip.toHtmlEscaped().toUtf8()
+                 + "</string></property></widget>"));
+    ASSERT_TRUE(card);
+    auto *call = card->findChild<QPushButton *>(QStringLiteral("call"));
+    ASSERT_TRUE(call);
+    for (const QString &shown : {call->toolTip(), call->whatsThis()}) {
+        QTextDocument drawn;
+        drawn.setHtml(shown);
+        EXPECT_EQ(drawn.toPlainText(), tip) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("<img"))) << shown.toStdString();
+    }
 }

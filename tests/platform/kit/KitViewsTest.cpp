@@ -552,6 +552,91 @@ TEST_F(ViewsFixture, BlurView_GrabsOnlyWhenWhatLiesUnderItChanged)
     }
 }
 
+namespace {
+
+// Counts a widget's paint events.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+// Under the glass a picture turns its frames and a panel repaints at every frame, yet what they
+// show stays the same: the glass blurs the still screen once, and again only once it changes.
+TEST_F(ViewsFixture, BlurView_OverAStillScreenThatRepaints_BlursItOnce)
+{
+    auto *rows = new QWidget(screen->canvas);
+    rows->setGeometry(screen->canvas->rect());
+    rows->setAutoFillBackground(true);
+    QPalette palette = rows->palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    rows->setPalette(palette);
+    rows->show();
+    auto *logo = new ImageView(QImage(), screen->canvas);
+    logo->setGeometry(100, 40, 60, 60);
+    logo->setAnimationImages({image(QSize(60, 60), Qt::red), image(QSize(60, 60), Qt::red)});
+    logo->show();
+    logo->startAnimating();
+    auto *blur = new BlurView(BlurView::Style::Dark, screen->canvas);
+    blur->setGeometry(0, 0, 375, 300);
+    blur->show();
+    const int repaintEveryFrame = AnimationClock::shared().addFrameCallback([rows](double) { rows->update(); });
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] {
+        harness.advance(1.0 / 60);
+        return !blur->underlay().isNull();
+    }, 5000));
+    harness.advance(0.2);
+    platform::dispatch::runMainFor(100);
+    const int blurred = blur->blurCount();
+    EXPECT_EQ(blurred, 1);
+
+    // 120 frames, a real frame's time each, so the glass may look at every one.
+    for (int frame = 0; frame < 120; ++frame) {
+        harness.advance(1.0 / 60);
+        platform::dispatch::runMainFor(16);
+    }
+    EXPECT_GT(blur->grabCount(), 1) << "what lies under it repainted";
+    EXPECT_EQ(blur->blurCount(), blurred) << "a still screen is blurred once";
+
+    palette.setColor(QPalette::Window, Qt::green);
+    rows->setPalette(palette);
+    ASSERT_TRUE(platform::dispatch::runMainUntil([&] {
+        harness.advance(1.0 / 60);
+        return blur->blurCount() > blurred;
+    }, 5000)) << "what lies under it changed";
+    AnimationClock::shared().removeFrameCallback(repaintEveryFrame);
+    delete blur;
+    delete logo;
+    delete rows;
+}
+
+// An animation of pictures repaints when it moves to another picture, not at every frame.
+TEST_F(ViewsFixture, ImageViewAnimation_RepaintsOncePerPictureShown)
+{
+    auto *logo = new ImageView(QImage(), screen->canvas);
+    logo->setGeometry(100, 40, 60, 60);
+    logo->setAnimationImages({image(QSize(60, 60), Qt::red), image(QSize(60, 60), Qt::blue)});
+    logo->setAnimationDuration(1.0);
+    logo->show();
+    harness.advance(0.1);
+    PaintCounter paints;
+    logo->installEventFilter(&paints);
+    logo->startAnimating();
+    harness.advance(2.25);
+    // Five pictures shown in 2.25 seconds; never 135 repaints.
+    EXPECT_GE(paints.paints, 3);
+    EXPECT_LE(paints.paints, 8);
+    EXPECT_EQ(logo->displayedImage().pixelColor(0, 0), QColor(Qt::red));
+    logo->removeEventFilter(&paints);
+    delete logo;
+}
+
 TEST_F(ViewsFixture, BlurView_WashesWhatLiesBehindWithItsTint)
 {
     screen->canvas->setAutoFillBackground(true);

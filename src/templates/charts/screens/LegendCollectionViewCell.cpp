@@ -4,6 +4,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/View.h"
 
 #include <QFontMetricsF>
@@ -36,19 +37,40 @@ double LegendTitleLabel::lineRoom(int lines) const
     return std::max(0.0, std::min(byWidth, byHeight));
 }
 
+QString LegendTitleLabel::boundedTitle() const
+{
+    return kit::boundedText(text(), kit::textbounds::CellText);
+}
+
 QString LegendTitleLabel::shownText() const
 {
-    return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, lineRoom(1));
+    return QFontMetricsF(font()).elidedText(boundedTitle(), Qt::ElideRight, lineRoom(1));
 }
 
 QStringList LegendTitleLabel::shownLines() const
 {
-    const QString one = shownText();
-    if (one == text())
+    // Painted at every frame of an animation near it: measured again only when what the lines
+    // depend on changed.
+    if (m_measured && m_measured->text == text() && m_measured->font == font() && m_measured->size == size()
+        && m_measured->rotation == m_rotation)
+        return m_measured->lines;
+    QStringList lines = measuredLines();
+    // A cut title shows whole under the pointer, as far as a legend shows any title.
+    QString tip = kit::plainToolTip(lines.join(QLatin1Char(' ')) == text() ? QString() : boundedTitle());
+    m_measured = Measured{text(), font(), size(), m_rotation, std::move(lines), std::move(tip)};
+    ++m_measureCount;
+    return m_measured->lines;
+}
+
+QStringList LegendTitleLabel::measuredLines() const
+{
+    const QString title = boundedTitle();
+    const QString one = QFontMetricsF(font()).elidedText(title, Qt::ElideRight, lineRoom(1));
+    if (one == title)
         return {one};
     const QFontMetricsF metrics(font());
     const double room = lineRoom(2);
-    const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString first;
     int next = 0;
     for (; next < words.size(); ++next) {
@@ -65,10 +87,8 @@ QStringList LegendTitleLabel::shownLines() const
 void LegendTitleLabel::paintEvent(QPaintEvent *)
 {
     const QStringList lines = shownLines();
-    // A cut title shows whole under the pointer.
-    const QString tip = lines.join(QLatin1Char(' ')) == text() ? QString() : text();
-    if (toolTip() != tip)
-        setToolTip(tip);
+    if (toolTip() != m_measured->toolTip)
+        setToolTip(m_measured->toolTip);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 // A label of the charts with no state or behaviour of its own (not the shared views' inset label).
 namespace charts {
 class InsetsLabel : public kit::Label
@@ -33,6 +35,9 @@ public:
     // between words, the second cut with an ellipsis if need be, when the two lines turned
     // together still lie inside the label (a phone's narrow entries); else shownText().
     QStringList shownLines() const;
+    // How many times the title was measured into its lines: once per text, size, font and turn,
+    // however often it is painted.
+    int measureCount() const { return m_measureCount; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,7 +45,22 @@ protected:
 private:
     // The longest line that, in a block of `lines` lines turned together, lies inside the label.
     double lineRoom(int lines) const;
+    // The title as far as a legend shows it: a server's title may be megabytes long.
+    QString boundedTitle() const;
+    QStringList measuredLines() const;
     double m_rotation = 0;
+    // The lines, and what they were measured for.
+    struct Measured
+    {
+        QString text;
+        QFont font;
+        QSize size;
+        double rotation = 0;
+        QStringList lines;
+        QString toolTip; // a cut title's whole, as far as it is shown
+    };
+    mutable std::optional<Measured> m_measured;
+    mutable int m_measureCount = 0;
 };
 
 // A legend entry's colour bar: a rounded swatch with a soft shadow down and right, drawn from a

@@ -9,7 +9,9 @@
 
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/TextBounds.h"
 #include "platform/kit/test/Harness.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,12 @@ public:
     int count = 12;
     std::vector<int> taps;
     QColor legendCollectionViewColorForIndex(int index) override { return QColor::fromHsv((index * 37) % 360, 160, 220); }
-    QString legendCollectionViewTitleForIndex(int index) override { return QStringLiteral("Slice %1").arg(index); }
+    // The title of entry 1, when set; the others are "Slice <index>".
+    QString firstTitle;
+    QString legendCollectionViewTitleForIndex(int index) override
+    {
+        return index == 1 && !firstTitle.isNull() ? firstTitle : QStringLiteral("Slice %1").arg(index);
+    }
     int legendCollectionViewNumberOfItems() override { return count; }
     QSize legendCollectionViewSizeForItem(bool isVertical) override { return isVertical ? QSize(140, 40) : QSize(110, 44); }
     void legendCollectionViewDidSelectIndex(LegendCollectionView *, int index) override { taps.push_back(index); }
@@ -242,6 +249,46 @@ TEST_F(LegendTest, TurnedTitle_TooLongForOneLine_TakesTwoBetweenItsWords)
     ASSERT_EQ(cut.size(), 2);
     EXPECT_EQ(cut[0], QStringLiteral("Emergency"));
     EXPECT_TRUE(cut[1].endsWith(ellipsis)) << cut[1].toStdString();
+}
+
+// A server's title may be megabytes long: the legend shows its start, measures it once per size
+// and font however often the entry is painted, and its tool tip is bounded and plain too.
+TEST_F(LegendTest, HugeTitle_IsBoundedAndMeasuredOncePerSizeAndFont)
+{
+    slices.firstTitle = QStringLiteral("<b>Word</b> ").repeated(2'000'000 / 12);
+    legend->reloadData();
+    harness->flush();
+    ASSERT_TRUE(cell(1));
+    LegendTitleLabel *title = cell(1)->titleLabel();
+    ASSERT_EQ(title->text(), slices.firstTitle);
+    tests::saveGrab(harness->grab(), "legend-huge-title");
+
+    const int measured = title->measureCount();
+    for (int frame = 0; frame < 60; ++frame)
+        title->repaint();
+    EXPECT_GE(measured, 1) << "painted when shown";
+    EXPECT_EQ(title->measureCount(), measured) << "60 paints of the same entry";
+
+    const QStringList lines = title->shownLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(slices.firstTitle.startsWith(lines.first().chopped(1))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+    EXPECT_LE(title->toolTip().size(), 2 * kit::textbounds::CellText * 6);
+    EXPECT_TRUE(title->toolTip().contains(QStringLiteral("&lt;b&gt;Word&lt;/b&gt;")));
+
+    EXPECT_EQ(title->measureCount(), measured) << "asked for its lines again";
+
+    title->resize(title->width() + 20, title->height());
+    title->repaint();
+    title->repaint();
+    EXPECT_EQ(title->measureCount(), measured + 1) << "a new width is measured once";
+    QFont larger = title->font();
+    larger.setPointSizeF(larger.pointSizeF() + 2);
+    const int beforeFont = title->measureCount();
+    title->setFont(larger);
+    title->repaint();
+    title->repaint();
+    EXPECT_EQ(title->measureCount(), beforeFont + 1) << "a new font is measured once";
 }
 
 TEST_F(LegendTest, AnimatedSelection_TheBarWidensOver03Seconds)
