@@ -5,6 +5,7 @@
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
@@ -532,6 +533,8 @@ void Presenter::finishPresent(const std::shared_ptr<Presentation> &presentation,
     Application::shared().updateStatusBarAppearance();
     if (completion)
         runLater(std::move(completion));
+    // The screen that now decides may take another orientation than the one that went.
+    runLater([] { Screen::main().attemptRotationToDeviceOrientation(); });
     runAfterTransition(presentation);
     if (!completed)
         runAfterEnd(*presentation);
@@ -726,6 +729,8 @@ void Presenter::finishDismiss(const std::shared_ptr<Presentation> &presentation,
     Application::shared().updateStatusBarAppearance();
     if (completion)
         runLater(std::move(completion));
+    // The screen that now decides may take another orientation than the one that went.
+    runLater([] { Screen::main().attemptRotationToDeviceOrientation(); });
     runAfterTransition(presentation);
     if (completed)
         runAfterEnd(*presentation);
