@@ -533,11 +533,11 @@ void Presenter::finishPresent(const std::shared_ptr<Presentation> &presentation,
     Application::shared().updateStatusBarAppearance();
     if (completion)
         runLater(std::move(completion));
-    // The screen that now decides may take another orientation than the one that went.
-    runLater([] { Screen::main().attemptRotationToDeviceOrientation(); });
     runAfterTransition(presentation);
     if (!completed)
         runAfterEnd(*presentation);
+    // The screen that now decides may not take the orientation the interface stands in.
+    Screen::main().attemptRotationToDeviceOrientation();
 }
 
 void Presenter::dismiss(ViewController *caller, bool animated, std::function<void()> completion)
@@ -729,11 +729,11 @@ void Presenter::finishDismiss(const std::shared_ptr<Presentation> &presentation,
     Application::shared().updateStatusBarAppearance();
     if (completion)
         runLater(std::move(completion));
-    // The screen that now decides may take another orientation than the one that went.
-    runLater([] { Screen::main().attemptRotationToDeviceOrientation(); });
     runAfterTransition(presentation);
     if (completed)
         runAfterEnd(*presentation);
+    // The screen that now decides may turn with a device that turned meanwhile.
+    Screen::main().attemptRotationToDeviceOrientation();
 }
 
 void Presenter::runAfterTransition(const std::shared_ptr<Presentation> &presentation)
