@@ -5,6 +5,7 @@
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/MainTurn.h"
 #include "platform/kit/PopoverPresentationController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
@@ -535,6 +536,8 @@ void Presenter::finishPresent(const std::shared_ptr<Presentation> &presentation,
     runAfterTransition(presentation);
     if (!completed)
         runAfterEnd(*presentation);
+    // The screen that now decides may not take the orientation the interface stands in.
+    Screen::main().attemptRotationToDeviceOrientation();
 }
 
 void Presenter::dismiss(ViewController *caller, bool animated, std::function<void()> completion)
@@ -729,6 +732,8 @@ void Presenter::finishDismiss(const std::shared_ptr<Presentation> &presentation,
     runAfterTransition(presentation);
     if (completed)
         runAfterEnd(*presentation);
+    // The screen that now decides may turn with a device that turned meanwhile.
+    Screen::main().attemptRotationToDeviceOrientation();
 }
 
 void Presenter::runAfterTransition(const std::shared_ptr<Presentation> &presentation)

@@ -116,16 +116,63 @@ void Screen::setProfile(const DeviceProfile &profile, Orientation orientation)
     const Orientation before = m_orientation;
     m_profile = profile;
     m_orientation = orientation;
+    m_deviceOrientation = orientation;
     transitionTo(profile.sizeFor(orientation), 0.0);
     postOrientationChange(this, before, m_orientation);
 }
 
 void Screen::setOrientation(Orientation orientation, bool animated)
 {
+    m_deviceOrientation = orientation;
+    if (orientation != m_orientation) {
+        const ViewController *decider = orientationDecider();
+        if (decider && (!decider->shouldAutorotate() || !orientationMaskHolds(decider->supportedInterfaceOrientations(), orientation)))
+            return;
+    }
+    turnTo(orientation, animated);
+}
+
+void Screen::turnTo(Orientation orientation, bool animated)
+{
     const Orientation before = m_orientation;
     m_orientation = orientation;
     transitionTo(m_profile.sizeFor(orientation), animated ? 0.4 : 0.0);
     postOrientationChange(this, before, m_orientation);
+}
+
+ViewController *Screen::orientationDecider() const
+{
+    const std::vector<Window *> stack = windows();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        Window *window = *it;
+        if (!window || window->isHidden() || !window->rootViewController())
+            continue;
+        ViewController *decider = window->rootViewController().get();
+        for (ViewController *presented = decider->presentedViewController(); presented;
+             presented = presented->presentedViewController()) {
+            const ModalPresentationStyle style = presented->modalPresentationStyle();
+            if (style == ModalPresentationStyle::FullScreen || style == ModalPresentationStyle::OverFullScreen)
+                decider = presented;
+        }
+        return decider;
+    }
+    return nullptr;
+}
+
+void Screen::attemptRotationToDeviceOrientation()
+{
+    const ViewController *decider = orientationDecider();
+    if (!decider)
+        return;
+    const unsigned mask = decider->supportedInterfaceOrientations();
+    const Orientation turned = m_orientation == Orientation::Portrait ? Orientation::Landscape : Orientation::Portrait;
+    if (!orientationMaskHolds(mask, m_orientation)) {
+        if (orientationMaskHolds(mask, turned))
+            turnTo(turned, true);
+        return;
+    }
+    if (m_deviceOrientation != m_orientation && decider->shouldAutorotate() && orientationMaskHolds(mask, m_deviceOrientation))
+        turnTo(m_deviceOrientation, true);
 }
 
 void Screen::setSize(const QSize &size, bool animated)
@@ -161,11 +208,15 @@ void Screen::fitToAvailableArea(const QRect &available, const QMargins &frame)
     const QSize room(available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom());
     const Fit fit = fitting(m_profile, m_orientation, room);
     if (fit.isProfileSize) {
-        if (fit.orientation != m_orientation || m_size != fit.size)
-            setOrientation(fit.orientation, false);
+        if (fit.orientation != m_orientation || m_size != fit.size) {
+            // The display's room decides here, not a screen: the device stands that way.
+            m_deviceOrientation = fit.orientation;
+            turnTo(fit.orientation, false);
+        }
     } else if (m_size != fit.size) {
         const Orientation before = m_orientation;
         m_orientation = fit.orientation;
+        m_deviceOrientation = fit.orientation;
         setSize(fit.size, false);
         postOrientationChange(this, before, m_orientation);
     }

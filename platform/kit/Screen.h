@@ -14,6 +14,7 @@ class QWidget;
 
 namespace kit {
 
+class ViewController;
 class Window;
 
 // The device screen: the application's one top-level window. Its device profile and
@@ -29,8 +30,18 @@ public:
 
     DeviceProfile profile() const { return m_profile; }
     void setProfile(const DeviceProfile &profile, Orientation orientation = Orientation::Portrait);
+    // The interface's orientation: the device's, unless the screen that decides (the front
+    // window's root, or the screen presented over it full screen) does not turn with the device
+    // or does not take that orientation.
     Orientation orientation() const { return m_orientation; }
+    Orientation deviceOrientation() const { return m_deviceOrientation; }
+    // The device turns; the interface follows when the deciding screen lets it.
     void setOrientation(Orientation orientation, bool animated = true);
+    // Turns the interface to a shape the deciding screen takes when it takes none of the present
+    // one, else to the device's orientation when that screen turns and takes it. The kit asks
+    // after every presentation and dismissal.
+    void attemptRotationToDeviceOrientation();
+    ViewController *orientationDecider() const;
     // A free size, as a person resizing the desktop window gives.
     void setSize(const QSize &size, bool animated = false);
 
@@ -54,6 +65,8 @@ public:
     QSize size() const { return m_size; }
     QRect bounds() const { return QRect(QPoint(0, 0), m_size); }
     double scale() const { return m_profile.scale; }
+    // One device pixel, in points: 1 / scale.
+    double onePixel() const { return m_profile.scale > 0 ? 1.0 / m_profile.scale : 1.0; }
     TraitCollection traitCollection() const;
 
     // Back to front.
@@ -80,10 +93,12 @@ public:
 private:
     Screen();
     void transitionTo(const QSize &size, double duration);
+    void turnTo(Orientation orientation, bool animated);
 
     QWidget *m_widget = nullptr;
     DeviceProfile m_profile = DeviceProfile::tablet();
     Orientation m_orientation = Orientation::Portrait;
+    Orientation m_deviceOrientation = Orientation::Portrait;
     QSize m_size;
     std::vector<QPointer<Window>> m_windows;
     QPointer<Window> m_keyWindow;

@@ -50,4 +50,12 @@ TraitCollection traitsFor(const DeviceProfile &profile, const QSize &windowSize)
     return traits;
 }
 
+bool orientationMaskHolds(unsigned mask, Orientation orientation)
+{
+    const unsigned shape = orientation == Orientation::Portrait
+        ? unsigned(InterfaceOrientationMaskPortrait | InterfaceOrientationMaskPortraitUpsideDown)
+        : unsigned(InterfaceOrientationMaskLandscape);
+    return (mask & shape) != 0;
+}
+
 } // namespace kit

@@ -10,6 +10,22 @@ enum class SizeClass { Unspecified, Compact, Regular };
 enum class Orientation { Portrait, Landscape };
 enum class ForceTouchCapability { Unknown, Unavailable, Available };
 
+// The orientations a screen takes, as bits: portrait covers Orientation::Portrait and so does
+// upside down (a screen of the same shape); either landscape covers Orientation::Landscape.
+enum InterfaceOrientationMask : unsigned {
+    InterfaceOrientationMaskPortrait = 1u << 1,
+    InterfaceOrientationMaskPortraitUpsideDown = 1u << 2,
+    InterfaceOrientationMaskLandscapeRight = 1u << 3,
+    InterfaceOrientationMaskLandscapeLeft = 1u << 4,
+    InterfaceOrientationMaskLandscape = InterfaceOrientationMaskLandscapeLeft | InterfaceOrientationMaskLandscapeRight,
+    InterfaceOrientationMaskAll = InterfaceOrientationMaskPortrait | InterfaceOrientationMaskPortraitUpsideDown
+        | InterfaceOrientationMaskLandscape,
+    InterfaceOrientationMaskAllButUpsideDown = InterfaceOrientationMaskPortrait | InterfaceOrientationMaskLandscape,
+};
+
+// Whether `mask` holds an orientation of the shape `orientation`.
+bool orientationMaskHolds(unsigned mask, Orientation orientation);
+
 // What a screen may adapt to: the device kind, the size classes of its window and the scale.
 struct TraitCollection
 {

@@ -1,6 +1,7 @@
 #include "platform/kit/View.h"
 
 #include "platform/kit/Animation_p.h"
+#include "platform/kit/KeyedAnimation.h"
 #include "platform/kit/MainTurn.h"
 
 #include <QColor>
@@ -71,6 +72,9 @@ public:
     double presentedAlpha = 1.0;
     QTransform transform;
     QTransform presentedTransform;
+    double perspective = 0;
+    // What a running flip draws the view's look with.
+    QTransform transitionTransform;
     QRect modelFrame;
     QColor background = Qt::transparent;
     QColor presentedBackground = Qt::transparent;
@@ -536,6 +540,24 @@ double presentationAlpha(const QWidget *view)
     return state ? state->presentedAlpha : 1.0;
 }
 
+double perspective(const QWidget *view)
+{
+    const ViewState *state = stateOf(view, false);
+    return state ? state->perspective : 0.0;
+}
+
+void setPerspective(QWidget *view, double m34)
+{
+    if (ViewState *state = stateOf(view, true))
+        state->perspective = m34;
+}
+
+QTransform transitionTransform(const QWidget *view)
+{
+    const ViewState *state = stateOf(view, false);
+    return state ? state->transitionTransform : QTransform();
+}
+
 QTransform presentationTransform(const QWidget *view)
 {
     const ViewState *state = stateOf(view, false);
@@ -801,6 +823,29 @@ public:
         : FlipOverlay(view, view->rect(), std::move(before), std::move(after), QPixmap(), sideways)
     {
     }
+    // Seen through the flipping view's perspective entry, turning the way `sign` says; the
+    // transform drawn is kept on the view's state for what reads it.
+    void seeInDepth(QWidget *view, double m34, double sign)
+    {
+        m_view = view;
+        m_perspective = m34;
+        m_sign = sign;
+    }
+    // Where the flip stands: what it draws from now on, also kept on the view's state.
+    void setProgress(double p)
+    {
+        progress = p;
+        if (m_perspective != 0 && m_view)
+            if (view::ViewState *state = view::stateOf(m_view, true))
+                state->transitionTransform = turnAt(std::clamp(p, 0.0, 1.0));
+        update();
+    }
+    ~FlipOverlay() override
+    {
+        if (m_view)
+            if (view::ViewState *state = view::stateOf(m_view, false))
+                state->transitionTransform = QTransform();
+    }
     // Over `area` of `host`, for a view that comes or goes with the flip: `backdrop` is what
     // the host shows there without the view, painted behind the folding look.
     FlipOverlay(QWidget *host, const QRect &area, QPixmap before, QPixmap after, QPixmap backdrop, bool sideways)
@@ -820,8 +865,17 @@ protected:
         if (!m_backdrop.isNull())
             painter.drawPixmap(rect(), m_backdrop);
         const double p = std::clamp(progress, 0.0, 1.0);
-        const double scale = std::abs(std::cos(p * M_PI));
         const QPixmap &picture = p < 0.5 ? m_before : m_after;
+        if (m_perspective != 0) {
+            const QTransform turn = turnAt(p);
+            const QPointF centre = QRectF(rect()).center();
+            const QTransform about = QTransform::fromTranslate(-centre.x(), -centre.y()) * turn * QTransform::fromTranslate(centre.x(), centre.y());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setTransform(about);
+            painter.drawPixmap(rect(), picture);
+            return;
+        }
+        const double scale = std::abs(std::cos(p * M_PI));
         QRect target;
         if (m_sideways) {
             const int width = int(std::round(rect().width() * scale));
@@ -839,10 +893,21 @@ protected:
     }
 
 private:
+    // The old look turns from flat to edge-on, then the new one from edge-on to flat.
+    QTransform turnAt(double p) const
+    {
+        const double angle = m_sign * (p < 0.5 ? p * M_PI : (p - 1.0) * M_PI);
+        return rotationTransform(m_sideways ? KeyedAnimation::KeyPath::RotationY : KeyedAnimation::KeyPath::RotationX,
+                                 angle, m_perspective);
+    }
+
     QPixmap m_before;
     QPixmap m_after;
     QPixmap m_backdrop;
     bool m_sideways;
+    QPointer<QWidget> m_view;
+    double m_perspective = 0;
+    double m_sign = 1;
 };
 
 // What a transition's options ask for.
@@ -903,13 +968,16 @@ void transition(QWidget *view, double duration, AnimationOptions options, const 
             // The view's own look hides under the overlay, which paints both looks in turn.
             flip->setAutoFillBackground(true);
         }
+        if (const double m34 = view::perspective(view); m34 != 0) {
+            const unsigned kindBits = (options >> 20) & 0xF;
+            // From the bottom or the right the near edge comes first the other way round.
+            flip->seeInDepth(view, m34, kindBits == 2 || kindBits == 7 ? -1.0 : 1.0);
+        }
         overlay = flip;
         QPointer<FlipOverlay> guard(flip);
         apply = [guard](double p) {
-            if (guard) {
-                guard->progress = p;
-                guard->update();
-            }
+            if (guard)
+                guard->setProgress(p);
         };
     } else {
         auto *dissolve = new DissolveOverlay(view, std::move(before));

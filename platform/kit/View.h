@@ -37,6 +37,15 @@ void setAlpha(QWidget *view, double alpha);
 QTransform transform(const QWidget *view);
 void setTransform(QWidget *view, const QTransform &transform);
 
+// The perspective entry (m34) of the view's layer transform: 0 leaves it flat. A flat view
+// looks the same whatever it is; a flip transition of the view (transition() with a flip
+// option) turns it in depth seen through it, so its nearer edge is drawn wider than the far one.
+double perspective(const QWidget *view);
+void setPerspective(QWidget *view, double m34);
+// The projective transform a running flip transition draws the view's look with, about its
+// centre (the turn about its middle seen through its perspective); identity when none runs.
+QTransform transitionTransform(const QWidget *view);
+
 // Clips the view and its subviews to its bounds with rounded corners, as a layer that masks to
 // its bounds does; a radius of 0 clips nothing. Called again whenever the view's size changes.
 void maskToRoundedBounds(QWidget *view, double cornerRadius);

@@ -374,6 +374,12 @@ TransitionCoordinator *ViewController::transitionCoordinator() const
     return nullptr;
 }
 
+unsigned ViewController::supportedInterfaceOrientations() const
+{
+    return Screen::main().profile().idiom == UserInterfaceIdiom::Pad ? InterfaceOrientationMaskAll
+                                                                      : InterfaceOrientationMaskAllButUpsideDown;
+}
+
 void ViewController::setNeedsStatusBarAppearanceUpdate()
 {
     Application::shared().updateStatusBarAppearance();

@@ -144,6 +144,13 @@ public:
     QSize preferredContentSize() const { return m_preferredContentSize; }
     virtual void setPreferredContentSize(const QSize &size) { m_preferredContentSize = size; }
 
+    // The orientations the screen takes (InterfaceOrientationMask values) and whether it turns
+    // with the device. Asked of the window's root, or of the screen presented over it full
+    // screen, when the device turns and after each presentation and dismissal. The default is
+    // every orientation on a tablet and all but upside down on a phone.
+    virtual unsigned supportedInterfaceOrientations() const;
+    virtual bool shouldAutorotate() const { return true; }
+
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }
     virtual ViewController *childViewControllerForStatusBarStyle() const { return nullptr; }

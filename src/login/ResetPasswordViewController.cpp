@@ -350,6 +350,11 @@ void ResetPasswordViewController::viewWillDisappear(bool animated)
     dissmisKeyboard();
 }
 
+unsigned ResetPasswordViewController::supportedInterfaceOrientations() const
+{
+    return kit::InterfaceOrientationMaskPortrait | kit::InterfaceOrientationMaskPortraitUpsideDown;
+}
+
 void ResetPasswordViewController::viewDidDisappear(bool animated)
 {
     kit::ViewController::viewDidDisappear(animated);

@@ -85,6 +85,9 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // Upright only, either way up, and it never turns with the device.
+    unsigned supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override { return false; }
 
     // --- Outlets (owned by the view) ---
     QWidget *step1View() const { return m_step1View; }

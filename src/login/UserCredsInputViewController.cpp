@@ -16,6 +16,7 @@
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/BlurView.h"
+#include "platform/kit/HairlineView.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/Layout.h"
@@ -182,6 +183,15 @@ std::shared_ptr<UserCredsInputViewController> UserCredsInputViewController::self
     return std::static_pointer_cast<UserCredsInputViewController>(shared_from_this());
 }
 
+std::vector<kit::HairlineView *> UserCredsInputViewController::separators() const
+{
+    std::vector<kit::HairlineView *> views;
+    for (const QPointer<kit::HairlineView> &separator : m_separators)
+        if (separator)
+            views.push_back(separator);
+    return views;
+}
+
 kit::LayoutConstraint *UserCredsInputViewController::containerCenterConstraint() const
 {
     auto *root = dynamic_cast<CredsPromptRootView *>(viewIfLoaded());
@@ -243,10 +253,17 @@ void UserCredsInputViewController::loadView()
     setTextColour(m_titleLabel, QPalette::WindowText, m_textColor);
     root->title = m_titleLabel.data();
 
-    for (QWidget *&separator : root->separators) {
-        separator = new QWidget(m_containerView);
-        kit::view::setBackgroundColor(separator, skin.colors().cellSeparatorColor());
+    // Three lines across the card and the one between the buttons, one device pixel thick.
+    for (size_t i = 0; i < std::size(root->separators); ++i) {
+        const bool upright = i == std::size(root->separators) - 1;
+        auto *separator = new kit::HairlineView(m_containerView, upright ? kit::HairlineView::Edge::Left : kit::HairlineView::Edge::Top);
+        separator->setColor(skin.colors().cellSeparatorColor());
+        auto width = std::make_shared<kit::LayoutConstraint>(QStringLiteral("separatorWidth%1").arg(i), kit::Screen::main().onePixel());
+        root->addConstraint(width);
+        separator->setThickness(width->constant());
+        root->separators[i] = separator;
         m_separators.emplace_back(separator);
+        m_separatorWidths.push_back(width.get());
     }
 
     m_boxesContainer = new QWidget(m_containerView);

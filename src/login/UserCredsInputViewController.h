@@ -2,6 +2,7 @@
 
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/BlurView.h"
+#include "platform/kit/HairlineView.h"
 #include "platform/kit/ImageView.h"
 #include "ui/TopViewController.h"
 
@@ -78,6 +79,9 @@ public:
     kit::ImageView *emailImageView() const { return m_emailImageView; }
     kit::ImageView *passwordImageView() const { return m_passwordImageView; }
     QPushButton *vaultlinkButton() const { return m_vaultlinkButton; }
+    // The separator lines between the card's parts, and the constraints of their thickness.
+    std::vector<kit::HairlineView *> separators() const;
+    const std::vector<kit::LayoutConstraint *> &separatorWidths() const { return m_separatorWidths; }
     kit::LayoutConstraint *containerCenterConstraint() const;
     kit::LayoutConstraint *vaultlinkButtonWidth() const;
     kit::LayoutConstraint *vaultlinkButtonRight() const;
@@ -129,5 +133,7 @@ private:
     QPointer<kit::ImageView> m_emailImageView;
     QPointer<kit::ImageView> m_passwordImageView;
     QPointer<QPushButton> m_vaultlinkButton;
-    std::vector<QPointer<QWidget>> m_separators;
+    std::vector<QPointer<kit::HairlineView>> m_separators;
+    // Owned by the root view, which lives as long as the screen's view.
+    std::vector<kit::LayoutConstraint *> m_separatorWidths;
 };

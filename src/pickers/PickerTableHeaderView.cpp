@@ -72,7 +72,7 @@ void PickerTableHeaderView::setBackView(QWidget *view)
     SkinColors &colors = SkinManager::defaultManager().colors();
     kit::view::setBackgroundColor(view, colors.cellBackgroundColor());
     // The screen's scale as it is now, not as the first reader saw it: the profile may change.
-    const double height = 1.0 / kit::Screen::main().scale();
+    const double height = kit::Screen::main().onePixel();
     auto *line = new PickerHeaderHairline(height, colors.cellSeparatorColor(), view);
     line->setGeometry(0, 0, view->width(), 1);
     kit::view::setAutoresizingMask(line, kit::view::FlexibleWidth | kit::view::FlexibleBottomMargin);

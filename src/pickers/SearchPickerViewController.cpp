@@ -104,8 +104,11 @@ void SearchPickerViewController::setSearchBar(kit::SearchBar *bar)
 void SearchPickerViewController::setBarLabel(QLabel *label)
 {
     m_barLabel = label;
-    if (label)
-        label->setTextFormat(Qt::PlainText);
+    if (!label)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    // Its flip between the two messages is seen in depth.
+    kit::view::setPerspective(label, BarLabelPerspective);
 }
 
 void SearchPickerViewController::setBarCloseLabel(QLabel *label)

@@ -46,6 +46,8 @@ public:
     static constexpr int SingleSelectFinishDelay = 300;
     static constexpr double BarSlideDuration = 0.2;
     static constexpr double BarFlipDuration = 1.5;
+    // The message label's perspective entry (m34), one over 500.
+    static constexpr double BarLabelPerspective = 0.002;
     static constexpr int BarAlternationInterval = 5000;
     static constexpr double CloseMarkPointSize = 20.0;
 

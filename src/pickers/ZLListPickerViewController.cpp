@@ -112,7 +112,7 @@ void ZLListPickerViewController::setSeparatorViewHeight(const kit::Ref<kit::Layo
 {
     m_separatorViewHeight = constraint;
     if (constraint)
-        constraint->setConstant(1.0 / kit::Screen::main().scale());
+        constraint->setConstant(kit::Screen::main().onePixel());
 }
 
 void ZLListPickerViewController::setButtonsSeperator(QWidget *view)

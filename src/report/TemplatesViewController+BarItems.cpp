@@ -82,9 +82,10 @@ public:
     static constexpr int TitleWidth = 260;
 };
 
-// The bar has no system margin to pull items into: negative spaces would push the outermost
-// button past the edge, so the spaces stay at zero.
-constexpr int OuterSpace = 0;
+// The outer spaces pull the menu button and the back item towards the bar's edges, as the
+// detail screens' actions button is.
+constexpr int RightOuterSpace = -11;
+constexpr int LeftOuterSpace = -8;
 
 // The image's shape in the bar's colour, as a template image is drawn.
 QImage templateImage(const QImage &image, const QColor &colour)
@@ -192,15 +193,15 @@ void TemplatesViewController::updateNavigationBarItems()
     kit::NavigationItem &item = navigationItem();
     if (!showsSlicerButtonForPage(page)) {
         item.setRightBarButtonItems({});
-        item.setRightBarButtonItems({kit::BarButtonItem::fixedSpace(OuterSpace), menuButton()});
+        item.setRightBarButtonItems({kit::BarButtonItem::fixedSpace(RightOuterSpace), menuButton()});
     } else {
         setSlicerButtonImage(!m_slicersDict.isEmpty() || (pageController && pageController->filterDict().has_value()));
-        item.setRightBarButtonItems({kit::BarButtonItem::fixedSpace(OuterSpace), menuButton(), kit::BarButtonItem::fixedSpace(0),
+        item.setRightBarButtonItems({kit::BarButtonItem::fixedSpace(RightOuterSpace), menuButton(), kit::BarButtonItem::fixedSpace(0),
                                      slicerBarButtonItem()});
     }
     item.setHidesBackButton(true);
     item.setLeftItemsSupplementBackButton(false);
-    item.setLeftBarButtonItems({kit::BarButtonItem::fixedSpace(OuterSpace), lastReportBarButtonItem()});
+    item.setLeftBarButtonItems({kit::BarButtonItem::fixedSpace(LeftOuterSpace), lastReportBarButtonItem()});
     std::weak_ptr<TemplatesViewController> weak = weakSelf();
     const bool leaves = ZLCoreData::backStackArray().size() < 2;
     lastReportBarButtonItem()->setAction([weak, leaves](kit::BarButtonItem &) {

@@ -36,6 +36,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/GestureRecognizer.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -74,13 +75,12 @@ protected:
 QPushButton *glyphButton(const QString &glyph, const QString &identifier, const QMargins &titleInsets)
 {
     SkinManager &skin = SkinManager::defaultManager();
-    auto *button = new QPushButton(glyph);
+    auto *button = new kit::Button(glyph);
     button->setFixedSize(35, 35);
-    button->setFlat(true);
-    const QColor colour = skin.colors().navigationBarButtonColor();
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 0px; }")
-                              .arg(colour.name()));
-    (void)titleInsets; // the bar places the custom view itself
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());
+    button->setPalette(palette);
+    button->setTitleEdgeInsets(titleInsets);
     // 35 points of glyph in a 35-point button: the glyph fills the button as on the device.
     if (const std::optional<QFont> font = SkinFonts::fontWithName(ZLSymbolsFont::kFontName, 35))
         button->setFont(*font);

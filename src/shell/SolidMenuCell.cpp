@@ -4,6 +4,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/HairlineView.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/View.h"
 
@@ -16,11 +17,11 @@ SolidMenuCell *SolidMenuCell::build()
     auto *cell = new SolidMenuCell();
     cell->m_textLabel = new kit::Label(QString(), cell->contentView());
     cell->m_textLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    cell->m_separator = new QWidget(cell->contentView());
-    cell->m_upperSeparator = new QWidget(cell->contentView());
+    cell->m_separator = new kit::HairlineView(cell->contentView(), kit::HairlineView::Edge::Bottom);
+    cell->m_upperSeparator = new kit::HairlineView(cell->contentView(), kit::HairlineView::Edge::Top);
     const QColor line = SkinManager::defaultManager().colors().cellSeparatorColor();
-    kit::view::setBackgroundColor(cell->m_separator, line);
-    kit::view::setBackgroundColor(cell->m_upperSeparator, line);
+    cell->m_separator->setColor(line);
+    cell->m_upperSeparator->setColor(line);
     return cell;
 }
 
@@ -80,11 +81,16 @@ void SolidMenuCell::resizeEvent(QResizeEvent *event)
 
 void SolidMenuCell::layOutSeparators()
 {
-    // A half-point line is one device pixel at scale 2; at least one pixel is drawn.
+    // Each line is as thick as its height says (half a point: one device pixel at scale 2),
+    // drawn at its edge of a slot of whole points.
     const int lower = qMax(1, qCeil(m_sepHeight));
     const int upper = qMax(1, qCeil(m_upSepHeight));
-    if (m_separator)
+    if (m_separator) {
+        m_separator->setThickness(m_sepHeight);
         kit::view::setFrame(m_separator, QRect(m_leftPadSeparator, height() - lower, qMax(0, width() - m_leftPadSeparator), lower));
-    if (m_upperSeparator)
+    }
+    if (m_upperSeparator) {
+        m_upperSeparator->setThickness(m_upSepHeight);
         kit::view::setFrame(m_upperSeparator, QRect(0, 0, width(), upper));
+    }
 }

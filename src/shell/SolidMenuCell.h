@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/CollectionView.h"
+#include "platform/kit/HairlineView.h"
 #include "platform/kit/Nib.h"
 
 #include <QPointer>
@@ -19,8 +20,8 @@ public:
     explicit SolidMenuCell(QWidget *parent = nullptr);
 
     kit::Label *textLabel() const { return m_textLabel; }
-    QWidget *separator() const { return m_separator; }
-    QWidget *upperSeparator() const { return m_upperSeparator; }
+    kit::HairlineView *separator() const { return m_separator; }
+    kit::HairlineView *upperSeparator() const { return m_upperSeparator; }
     double sepHeight() const { return m_sepHeight; }
     void setSepHeight(double height);
     double upSepHeight() const { return m_upSepHeight; }
@@ -40,8 +41,8 @@ private:
     void layOutSeparators();
 
     QPointer<kit::Label> m_textLabel;
-    QPointer<QWidget> m_separator;
-    QPointer<QWidget> m_upperSeparator;
+    QPointer<kit::HairlineView> m_separator;
+    QPointer<kit::HairlineView> m_upperSeparator;
     double m_sepHeight = 1;
     double m_upSepHeight = 1;
     int m_leftPadSeparator = 15;

@@ -4,6 +4,9 @@
 #include "Model/SkinManager.h"
 #include "Model/ZLFormats.h"
 
+#include "platform/kit/KeyedAnimation.h"
+#include "platform/kit/View.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -61,10 +64,15 @@ void ZLSpinnerView::awakeFromNib()
 
 void ZLSpinnerView::prepare()
 {
-    m_perspective = Perspective;
+    kit::view::setPerspective(this, Perspective);
     const QColor tint = m_maskColor.value_or(spinnerPlaceholderColor());
     const QImage current = image();
     setImage(ZLFormats::maskedIcon(current.isNull() ? ZLFormats::imageNamed(DefaultImageName) : current, tint));
+}
+
+double ZLSpinnerView::perspective() const
+{
+    return kit::view::perspective(this);
 }
 
 void ZLSpinnerView::maskColor(const std::optional<QColor> &color)
@@ -100,7 +108,7 @@ void ZLSpinnerView::start(const QImage &newImage, qint64 axis, bool isClockWise,
     // Endless as the largest finite single-precision count is; it runs on frame callbacks, so
     // instant animations never try to finish it.
     kit::KeyedAnimation animation = kit::KeyedAnimation::rotation3D(
-        spinnerKeyPath(axis), 0, turn, TurnDuration, m_perspective, double(std::numeric_limits<float>::max()));
+        spinnerKeyPath(axis), 0, turn, TurnDuration, perspective(), double(std::numeric_limits<float>::max()));
     kit::addAnimation(this, AnimationKey, animation);
 }
 

@@ -38,7 +38,8 @@ public:
 
     std::optional<QColor> storedMaskColor() const { return m_maskColor; }
     std::optional<ContentMode> oldScaleAspect() const { return m_oldScaleAspect; }
-    double perspective() const { return m_perspective; }
+    // The perspective entry of the view's layer, which its turns are seen through.
+    double perspective() const;
 
     // Retints the current image (the placeholder colour for none); without an image it only
     // stores the colour.
@@ -61,5 +62,4 @@ private:
 
     std::optional<QColor> m_maskColor;
     std::optional<ContentMode> m_oldScaleAspect;
-    double m_perspective = 0;
 };

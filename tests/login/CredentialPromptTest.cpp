@@ -12,6 +12,7 @@
 
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/BlurView.h"
+#include "platform/kit/HairlineView.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Layout.h"
 
@@ -140,6 +141,70 @@ TEST_F(CredentialPrompt, ShowsTheSessionUserAboveEverything_NameCannotBeChanged)
     EXPECT_EQ(presented<UserCredsInputViewController>(), nullptr);
     EXPECT_EQ(harness.alertMessage(), QStringLiteral("below")) << "the screen below is as it was";
 }
+
+// The separators are one device pixel thick: a point at scale 1, half a point at scale 2, and
+// one row (or column) of pixels when the card is drawn at the device's scale.
+class CredentialPromptAtScale : public CredentialPrompt, public ::testing::WithParamInterface<double>
+{
+protected:
+    static kit::DeviceProfile profileAt(double scale)
+    {
+        kit::DeviceProfile profile = kit::DeviceProfile::tablet();
+        profile.scale = scale;
+        return profile;
+    }
+    CredentialPromptAtScale() : CredentialPrompt(profileAt(GetParam())) {}
+};
+
+TEST_P(CredentialPromptAtScale, SeparatorsOneDevicePixelThick)
+{
+    const double scale = GetParam();
+    // The package's colours: the test skin's separator colour is the card's white.
+    usePackagedLook();
+    showLogin();
+    ASSERT_NO_FATAL_FAILURE(expiredSession());
+    RequestRecord record;
+    request(record);
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    const std::vector<kit::HairlineView *> separators = prompt->separators();
+    ASSERT_EQ(separators.size(), 4u);
+    ASSERT_EQ(prompt->separatorWidths().size(), 4u);
+    for (const kit::LayoutConstraint *width : prompt->separatorWidths())
+        EXPECT_DOUBLE_EQ(width->constant(), 1.0 / scale);
+
+    QWidget *card = prompt->containerView();
+    QImage drawn(card->size() * scale, QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(scale);
+    drawn.fill(Qt::white);
+    card->render(&drawn);
+    const QColor line = SkinManager::defaultManager().colors().cellSeparatorColor();
+    ASSERT_NE(line, QColor(Qt::white)) << "a line the card shows";
+    for (size_t i = 0; i < separators.size(); ++i) {
+        SCOPED_TRACE(i);
+        const kit::HairlineView *separator = separators[i];
+        EXPECT_DOUBLE_EQ(separator->thickness(), 1.0 / scale);
+        EXPECT_EQ(separator->color(), line);
+        const bool upright = separator->height() > separator->width();
+        EXPECT_EQ(upright, i == 3) << "three lines across the card, one between the buttons";
+        // The pixels across the line's slot, through its middle.
+        const QRect slot = separator->geometry();
+        int pixels = 0;
+        const int across = int(std::lround((upright ? slot.width() : slot.height()) * scale));
+        for (int k = 0; k < across; ++k) {
+            const QPoint at = upright ? QPoint(int(slot.left() * scale) + k, int(slot.center().y() * scale))
+                                      : QPoint(int(slot.center().x() * scale), int(slot.top() * scale) + k);
+            pixels += drawn.pixelColor(at) == line ? 1 : 0;
+        }
+        EXPECT_EQ(pixels, 1) << "one device pixel";
+    }
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("credential-prompt-scale-%1").arg(scale)));
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CredentialPromptAtScale, ::testing::Values(1.0, 2.0),
+                         [](const auto &info) { return "Scale" + std::to_string(int(info.param)); });
 
 // The app quits while the prompt is up and a sign-in step and a request wait behind it, the
 // sign-in's completion holding a screen with a turning image: each completion hears the cancel

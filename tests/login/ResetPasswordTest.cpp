@@ -57,6 +57,46 @@ protected:
     ResetPasswordViewController *reset = nullptr;
 };
 
+// Upright only: the device turning leaves the screen as it stands; once it has gone the login
+// screen turns with the device, and opened on a device lying sideways it stands upright.
+TEST_F(ResetPassword, Orientation_UprightOnly_DoesNotTurnWithTheDevice)
+{
+    kit::Screen &device = kit::Screen::main();
+    const QSize upright = device.profile().sizeFor(kit::Orientation::Portrait);
+    const QSize sideways = device.profile().sizeFor(kit::Orientation::Landscape);
+    ASSERT_TRUE(openReset());
+    EXPECT_FALSE(reset->shouldAutorotate());
+    EXPECT_EQ(reset->supportedInterfaceOrientations(),
+              unsigned(kit::InterfaceOrientationMaskPortrait | kit::InterfaceOrientationMaskPortraitUpsideDown));
+    EXPECT_EQ(device.orientationDecider(), reset);
+
+    harness.rotate(kit::Orientation::Landscape);
+    EXPECT_EQ(device.deviceOrientation(), kit::Orientation::Landscape);
+    EXPECT_EQ(device.orientation(), kit::Orientation::Portrait);
+    EXPECT_EQ(device.size(), upright);
+    EXPECT_EQ(reset->view()->size(), upright);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("reset-password-device-sideways")));
+
+    ASSERT_TRUE(harness.tap(reset->cancelButton()));
+    ASSERT_TRUE(runUntil([&] {
+        harness.flush(50);
+        return !presented<ResetPasswordViewController>() && device.orientation() == kit::Orientation::Landscape;
+    }));
+    harness.flush();
+    EXPECT_EQ(device.size(), sideways);
+    EXPECT_EQ(screen->view()->size(), sideways) << "the login screen turns with the device";
+
+    ASSERT_TRUE(harness.tap(screen->resetPasswordButton()));
+    ASSERT_TRUE(runUntil([&] {
+        harness.flush(50);
+        reset = presented<ResetPasswordViewController>();
+        return reset && device.orientation() == kit::Orientation::Portrait;
+    }));
+    harness.flush();
+    EXPECT_EQ(reset->view()->size(), upright) << "opened sideways, it stands upright";
+    EXPECT_EQ(device.deviceOrientation(), kit::Orientation::Landscape);
+}
+
 // Step 1 turns over to step 2 about the vertical middle, from the right.
 TEST_F(ResetPassword, StepTwo_FlipsInFromTheRight)
 {

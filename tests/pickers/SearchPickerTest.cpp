@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
+
 namespace pickerstest::searchpicker {
 namespace {
 
@@ -541,6 +543,41 @@ TEST_F(SearchMessageBarTest, SlidesInFlipsEveryTickAndHides)
     harness.advance(0.15);
     EXPECT_EQ(bar->y(), hiddenY);
     EXPECT_EQ(parameter->alertMsg(), QStringLiteral(""));
+}
+
+// The label's flip turns it about its middle seen through its perspective of one over 500: the
+// transform it is drawn with while turning is projective, and flat again once the flip is over.
+TEST_F(SearchMessageBarTest, LabelFlipsInDepth)
+{
+    Ref<ZLReportParameterizedParameter> parameter = searchParameter(main(), true);
+    SearchPickerViewController *picker = present(parameter);
+    ASSERT_TRUE(picker);
+    harness.advance(1);
+    QLabel *label = picker->barLabel();
+    ASSERT_TRUE(label);
+    EXPECT_DOUBLE_EQ(kit::view::perspective(label), 0.002);
+    picker->setDynamicMsg(QStringLiteral("Showing the first 20 of 34 contacts"));
+    harness.advance(0.3);
+    EXPECT_TRUE(kit::view::transitionTransform(label).isIdentity());
+
+    picker->flipBarLabel();
+    for (const double step : {0.2, 0.4, 0.5}) {
+        harness.advance(step);
+        SCOPED_TRACE(step);
+        const QTransform turn = kit::view::transitionTransform(label);
+        ASSERT_FALSE(turn.isAffine()) << "seen in depth";
+        // A turn by a about the horizontal middle: rows scale by cos a, depth divides by
+        // 1 + y sin a m34.
+        const double cosine = turn.m22();
+        EXPECT_LT(std::abs(cosine), 1.0);
+        EXPECT_NEAR(std::abs(turn.m23()), std::sqrt(1 - cosine * cosine) * 0.002, 1e-9);
+        EXPECT_DOUBLE_EQ(turn.m11(), 1.0);
+        EXPECT_DOUBLE_EQ(turn.m13(), 0.0);
+    }
+    harness.advance(1.0);
+    EXPECT_FALSE(label->findChild<QWidget *>(QStringLiteral("kit.flip")));
+    EXPECT_TRUE(kit::view::transitionTransform(label).isIdentity());
+    EXPECT_EQ(label->text(), SearchPickerViewController::StaticMessage);
 }
 
 TEST_F(SearchMessageBarTest, CloseMarkHidesTheBarAndKeepsTheMessage)

@@ -3,6 +3,9 @@
 
 #include "ReportTestSupport.h"
 
+#include "tests/support/TestEnvironment.h"
+
+#include "actions/DetailActionsMenu.h"
 #include "templates/lists/grids/DIGridViewController.h"
 
 #include "Model/CoreData/ZLApplication.h"
@@ -11,6 +14,7 @@
 
 #include "platform/kit/AlertController.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/TabBarController.h"
@@ -80,6 +84,41 @@ TEST_F(ReportScreenTest, BarItems_SlicerButtonPerTemplateAndSlicers)
             EXPECT_TRUE(screen->navigationItem().hidesBackButton());
         }
     }
+}
+
+TEST_F(ReportScreenTest, BarItems_OuterSpacesPutTheMenuButtonWhereTheDetailScreensHaveIt)
+{
+    storeReport(QStringLiteral("SALES"), QStringLiteral("Sales"), {{QStringLiteral("Orders"), QStringLiteral("Grid")}},
+                true);
+    open(QStringLiteral("SALES"));
+    const auto &right = screen->navigationItem().rightBarButtonItems();
+    ASSERT_EQ(right.size(), 4u);
+    EXPECT_TRUE(right[0]->isSpace());
+    EXPECT_EQ(right[0]->width(), -11);
+    EXPECT_EQ(right[2]->width(), 0);
+    const auto &left = screen->navigationItem().leftBarButtonItems();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(left[0]->isSpace());
+    EXPECT_EQ(left[0]->width(), -8);
+
+    // On screen: the outermost items at the bar's edges, the slicer button beside the menu.
+    kit::NavigationBar *bar = navigation->navigationBar();
+    const QRect menu = screen->menuButton()->view()->geometry();
+    const QRect slicer = screen->slicerBarButtonItem()->view()->geometry();
+    const QRect back = screen->lastReportBarButtonItem()->view()->geometry();
+    EXPECT_EQ(menu.right() + 1, bar->width() - kit::NavigationBar::Margin);
+    EXPECT_EQ(slicer.right() + 1, menu.left() - kit::NavigationBar::Spacing);
+    EXPECT_EQ(back.left(), kit::NavigationBar::Margin);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("report-bar-outer-spaces")));
+
+    // A row detail screen's menu button, on the same bar, stands where the report's stood.
+    auto detail = std::make_shared<kit::ViewController>();
+    const kit::Ref<kit::BarButtonItem> detailMenu =
+        DetailActionsMenu::placeMenuButton(*detail, QStringLiteral("BTNDetailMenu"), [](kit::ViewController &) {});
+    navigation->pushViewController(detail, false);
+    harness.flush();
+    ASSERT_TRUE(detailMenu->view());
+    EXPECT_EQ(detailMenu->view()->geometry(), menu);
 }
 
 TEST_F(ReportScreenTest, BarItems_MadeOnceAndTheGlyphFollowsTheFilter)

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "tests/support/GlyphInk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "shell/ApplicationsContainerViewController.h"
@@ -24,6 +25,8 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/kit/View.h"
@@ -100,6 +103,35 @@ TEST_P(MainScreen, Frame_TitleButtonsMenuAndTheDefaultReport)
         EXPECT_EQ(opened, QStringList({selected->reportID()})) << "opened at the first appearance";
     }
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("main-screen-%1").arg(QLatin1String(c.name))));
+}
+
+TEST_P(MainScreen, GlyphButtons_TitleInsetsMoveTheDrawnGlyphs)
+{
+    ASSERT_TRUE(screen->appsButtonIsShown());
+    harness.flush();
+    const QImage grab = harness.grab();
+    QWidget *root = kit::Screen::main().widget();
+    const QRect bar(navigation->navigationBar()->mapTo(root, QPoint(0, 0)), navigation->navigationBar()->size());
+    struct Case
+    {
+        const char *name;
+        kit::BarButtonItem *item;
+        int left;
+        int right;
+    };
+    // Settings: the glyph moved 11 points outwards; applications: its room widened 20 points
+    // to the left, so the glyph sits 10 points further left.
+    const Case cases[] = {{"settings", screen->settingsBarButtonItem(), 11, -11},
+                          {"applications", screen->appsMenuBarButton(), -20, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *button = dynamic_cast<kit::Button *>(c.item->customView());
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->size(), QSize(35, 35));
+        EXPECT_EQ(button->titleEdgeInsets(), QMargins(c.left, 0, c.right, 0));
+        EXPECT_TRUE(tests::titleDrawnAtItsInsets(grab, root, *button, bar));
+    }
+    EXPECT_TRUE(tests::saveGrab(grab, QStringLiteral("main-screen-glyphs-%1").arg(QLatin1String(GetParam().name))));
 }
 
 TEST_P(MainScreen, WaitingAction_LightsTheBulb_WhichOpensTheCentre_ClosingItSetsTheBulbAgain)

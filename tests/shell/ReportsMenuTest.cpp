@@ -328,6 +328,17 @@ TEST_F(ReportTile, SolidMenuRow_HairlinesHiddenUpperSeparatorAndReuse)
     EXPECT_EQ(row->leftPadSeparator(), 15);
     row->resize(300, 44);
     EXPECT_EQ(kit::view::frame(row->separator()).left(), 15);
+    // Half a point along the row's bottom: one pixel of the row drawn at scale 2.
+    EXPECT_DOUBLE_EQ(row->separator()->thickness(), 0.5);
+    QImage drawn(QSize(300, 44) * 2, QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(2);
+    drawn.fill(Qt::white);
+    row->render(&drawn);
+    const QColor background = drawn.pixelColor(150, 40);
+    int rows = 0;
+    for (int y = 80; y < 88; ++y)
+        rows += drawn.pixelColor(150, y) != background ? 1 : 0;
+    EXPECT_EQ(rows, 1) << "one device pixel";
 }
 
 

@@ -20,8 +20,7 @@ constexpr int kCardInset = 8;
 
 double onePixel()
 {
-    const double scale = kit::Screen::main().scale();
-    return scale > 0 ? 1.0 / scale : 1.0;
+    return kit::Screen::main().onePixel();
 }
 
 } // namespace

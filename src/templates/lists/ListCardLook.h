@@ -15,6 +15,5 @@ inline bool listCardScreenIsRegularSize()
 // One device pixel, in points.
 inline double listCardHairline()
 {
-    const double scale = kit::Screen::main().scale();
-    return scale > 0 ? 1.0 / scale : 1.0;
+    return kit::Screen::main().onePixel();
 }

@@ -39,32 +39,6 @@ void RowLayerView::updateMask()
     setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-HairlineView::HairlineView(QWidget *parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void HairlineView::setColor(const QColor &color)
-{
-    m_color = color;
-    update();
-}
-
-void HairlineView::setThickness(double thickness)
-{
-    m_thickness = thickness;
-    update();
-}
-
-void HairlineView::paintEvent(QPaintEvent *)
-{
-    // Never thinner than one pixel of what it is drawn on: a grab at scale 1 still shows the
-    // line a 2x screen draws in one device pixel.
-    const double thickness = std::max(m_thickness, 1.0 / std::max(1.0, devicePixelRatioF()));
-    QPainter painter(this);
-    painter.fillRect(QRectF(0, height() - thickness, width(), thickness), m_color);
-}
-
 RowFrameRootView::RowFrameRootView(QWidget *parent) : kit::LayoutView(parent)
 {
 }

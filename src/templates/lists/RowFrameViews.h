@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/HairlineView.h"
 #include "platform/kit/Layout.h"
 
 #include <QColor>
@@ -35,25 +36,8 @@ private:
     double m_rasterizationScale = 1;
 };
 
-// A line along the bottom of its bounds, `thickness` points thick (a fraction of a point draws
-// one device pixel), and at least one pixel of the surface it is drawn on.
-class HairlineView : public QWidget
-{
-public:
-    explicit HairlineView(QWidget *parent = nullptr);
-
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
-    double thickness() const { return m_thickness; }
-    void setThickness(double thickness);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_color;
-    double m_thickness = 1;
-};
+// The rows' separator lines: the kit's one-device-pixel line along the bottom of its bounds.
+using HairlineView = kit::HairlineView;
 
 // The root of a row's card inside the cell's content view. It holds the row's named constraints
 // and, on each layout pass, places the card's views by them (through `layout`).

@@ -52,7 +52,7 @@ void ZLGroupedRowFrame::setSeperatorView(HairlineView *view)
         return;
     view->setColor(SkinManager::defaultManager().colors().cellSeparatorColor());
     if (kit::LayoutConstraint *height = separatorHeight())
-        height->setConstant(1.0 / kit::Screen::main().scale());
+        height->setConstant(kit::Screen::main().onePixel());
     view->setThickness(constantOf(m_separatorHeight));
     view->hide();
 }

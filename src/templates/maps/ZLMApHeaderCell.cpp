@@ -4,11 +4,11 @@
 #include "Model/SkinManager.h"
 
 #include "platform/kit/Label.h"
-#include "platform/kit/View.h"
 
 namespace {
 
-// The thinnest line a widget can draw: one point.
+// The slot of the bottom line and its gaps: one point, in which they draw one device pixel
+// along the bottom.
 constexpr int kLine = 1;
 
 } // namespace
@@ -17,9 +17,8 @@ ZLMApHeaderCell::ZLMApHeaderCell(const QString &reuseIdentifier, const QRect &fr
     : ZLHeaderCell(reuseIdentifier, frame, titleLength, isFrozen)
 {
     SkinColors &colors = SkinManager::defaultManager().colors();
-    m_bottomBorder = new QWidget(this);
-    m_bottomBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    kit::view::setBackgroundColor(m_bottomBorder, colors.cellSeparatorColor());
+    m_bottomBorder = new kit::HairlineView(this, kit::HairlineView::Edge::Bottom);
+    m_bottomBorder->setColor(colors.cellSeparatorColor());
     m_bottomBorder->lower();
     m_bottomBorder->show();
     const QColor background = colors.mapGridHeaderBackgroundColor();
@@ -36,11 +35,10 @@ void ZLMApHeaderCell::setBackgroundColors(const QColor &colour)
     setNormalBackgroundColor(colour);
 }
 
-QWidget *ZLMApHeaderCell::makeGap()
+kit::HairlineView *ZLMApHeaderCell::makeGap()
 {
-    auto *gap = new QWidget(this);
-    gap->setAttribute(Qt::WA_TransparentForMouseEvents);
-    kit::view::setBackgroundColor(gap, SkinManager::defaultManager().colors().cellBackgroundColor());
+    auto *gap = new kit::HairlineView(this, kit::HairlineView::Edge::Bottom);
+    gap->setColor(SkinManager::defaultManager().colors().cellBackgroundColor());
     gap->show();
     return gap;
 }

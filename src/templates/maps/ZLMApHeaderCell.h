@@ -2,6 +2,8 @@
 
 #include "templates/lists/grids/ZLHeaderCell.h"
 
+#include "platform/kit/HairlineView.h"
+
 #include <QColor>
 #include <QPointer>
 
@@ -14,7 +16,7 @@ public:
 
     ZLMApHeaderCell(const QString &reuseIdentifier, const QRect &frame, double titleLength, bool isFrozen);
 
-    QWidget *bottomBorder() const { return m_bottomBorder; }
+    kit::HairlineView *bottomBorder() const { return m_bottomBorder; }
     // Covers the bottom line's first 10 points (the grid's left end).
     void gapLeft();
     // Covers the bottom line's last 10 points (the grid's right end).
@@ -28,11 +30,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *makeGap();
+    kit::HairlineView *makeGap();
     void setBackgroundColors(const QColor &colour);
     void placeLines();
 
-    QPointer<QWidget> m_bottomBorder;
-    QPointer<QWidget> m_gapLeft;
-    QPointer<QWidget> m_gapRight;
+    QPointer<kit::HairlineView> m_bottomBorder;
+    QPointer<kit::HairlineView> m_gapLeft;
+    QPointer<kit::HairlineView> m_gapRight;
 };

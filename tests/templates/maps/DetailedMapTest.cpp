@@ -302,6 +302,9 @@ TEST_F(DetailedMapScreenTest, HeaderLinesStop10PointsShortOfTheGridsEnds)
                 EXPECT_EQ(h->hasGapRight(), right) << c.name << " " << section << "," << column;
                 EXPECT_EQ(h->bottomBorder()->geometry().bottom(), h->height() - 1) << c.name;
                 EXPECT_EQ(h->bottomBorder()->width(), h->width()) << c.name;
+                // One device pixel along the bottom: half a point on the tablet's 2x screen.
+                EXPECT_DOUBLE_EQ(h->bottomBorder()->thickness(), 0.5) << c.name;
+                EXPECT_EQ(h->bottomBorder()->lineRect(), QRectF(0, 0.5, h->width(), 0.5)) << c.name;
             }
             clickHeader(0, 0);
             harness->flush();

@@ -61,7 +61,7 @@ void FormListPickerViewController::setSepHeight(std::shared_ptr<kit::LayoutConst
 {
     m_sepHeight = std::move(constraint);
     if (m_sepHeight)
-        m_sepHeight->setConstant(1.0 / kit::Screen::main().scale());
+        m_sepHeight->setConstant(kit::Screen::main().onePixel());
 }
 
 void FormListPickerViewController::setSelectAllButton(QPushButton *button)

@@ -12,8 +12,7 @@ namespace formlooks {
 
 double onePixel()
 {
-    const double scale = kit::Screen::main().scale();
-    return scale > 0 ? 1.0 / scale : 1.0;
+    return kit::Screen::main().onePixel();
 }
 
 void setBackground(QWidget *view, const QColor &color)

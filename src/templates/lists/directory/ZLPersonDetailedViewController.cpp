@@ -73,7 +73,7 @@ void ZLPersonDetailedViewController::viewDidLoad()
     if (m_outlets.socialSeparatorView) {
         kit::view::setBackgroundColor(m_outlets.socialSeparatorView, colors.cellSeparatorColor());
         if (m_outlets.socialSeparatorHeight)
-            m_outlets.socialSeparatorHeight->setConstant(1.0 / kit::Screen::main().scale());
+            m_outlets.socialSeparatorHeight->setConstant(kit::Screen::main().onePixel());
     }
 }
 

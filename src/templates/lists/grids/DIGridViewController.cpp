@@ -23,6 +23,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PopoverPresentationController.h"
@@ -122,13 +123,14 @@ void DIGridViewController::viewWillAppear(bool animated)
             });
         // The filter's glyph: 35 points of the symbol font in the bar's button colour.
         SkinManager &skin = SkinManager::defaultManager();
-        auto *glyph = new QPushButton;
-        glyph->setFlat(true);
+        auto *glyph = new kit::Button;
         glyph->setFixedSize(35, 35);
         if (const auto font = SkinFonts::fontWithName(skin.fonts().ZLSymbols().fontName(), 35.0))
             glyph->setFont(*font);
-        glyph->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                                 .arg(skin.colors().navigationBarButtonColor().name()));
+        QPalette palette = glyph->palette();
+        palette.setColor(QPalette::ButtonText, skin.colors().navigationBarButtonColor());
+        glyph->setPalette(palette);
+        glyph->setTitleEdgeInsets(QMargins(11, 0, -11, 0));
         QObject::connect(glyph, &QPushButton::clicked, glyph, [weak] {
             if (auto self = std::static_pointer_cast<DIGridViewController>(weak.lock()))
                 self->showDataFilterPopUp();
@@ -327,11 +329,11 @@ QList<double> DIGridViewController::getTableColumnsWidthArray()
 
 void DIGridViewController::filterButtonFix(bool full)
 {
-    auto *glyph = m_filterButton ? qobject_cast<QPushButton *>(m_filterButton->customView()) : nullptr;
+    auto *glyph = m_filterButton ? dynamic_cast<kit::Button *>(m_filterButton->customView()) : nullptr;
     if (!glyph)
         return;
     const ZLSymbolsFont &symbols = SkinManager::defaultManager().fonts().ZLSymbols();
-    glyph->setText(full ? symbols.filterFull() : symbols.filterEmpty());
+    glyph->setTitle(full ? symbols.filterFull() : symbols.filterEmpty());
 }
 
 void DIGridViewController::showDataFilterPopUp()

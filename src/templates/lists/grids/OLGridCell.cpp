@@ -19,8 +19,7 @@ namespace {
 // One pixel of the main screen, in points.
 double pixel()
 {
-    const double scale = kit::Screen::main().scale();
-    return scale > 0 ? 1.0 / scale : 1.0;
+    return kit::Screen::main().onePixel();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // answers (failure, "Fail" with and without "Msg", a reply that is not an object, a user cancel).
 
 #include "tests/templates/TemplatesTestSupport.h"
+#include "tests/support/GlyphInk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "templates/lists/grids/DIGridViewController.h"
@@ -19,6 +20,7 @@
 #include "platform/kit/FrozenGridView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Storyboard.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/test/Harness.h"
@@ -180,6 +182,37 @@ public:
 };
 
 } // namespace
+
+// The filter glyph stands 11 points outwards of its button, as its title insets say, in both
+// of its looks.
+TEST_F(DIGridTest, FilterGlyph_DrawnWhereItsTitleInsetsPutIt)
+{
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    auto grid = std::make_shared<DIGridViewController>();
+    grid->setHistorySender([](const QJsonObject &, auto) {});
+    auto navigation = std::make_shared<kit::NavigationController>(grid);
+    harness.setRootViewController(navigation);
+    ASSERT_TRUE(harness.flush());
+    grid->cancelHistory();
+    ASSERT_TRUE(harness.flush());
+    ASSERT_TRUE(grid->filterButton());
+    auto *glyph = dynamic_cast<kit::Button *>(grid->filterButton()->customView());
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->size(), QSize(35, 35));
+    EXPECT_EQ(glyph->titleEdgeInsets(), QMargins(11, 0, -11, 0));
+    QWidget *root = kit::Screen::main().widget();
+    const QRect bar(navigation->navigationBar()->mapTo(root, QPoint(0, 0)), navigation->navigationBar()->size());
+    const ZLSymbolsFont &symbols = SkinManager::defaultManager().fonts().ZLSymbols();
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full" : "empty");
+        grid->filterButtonFix(full);
+        ASSERT_TRUE(harness.flush());
+        EXPECT_EQ(glyph->text(), full ? symbols.filterFull() : symbols.filterEmpty());
+        const QImage grab = harness.grab();
+        EXPECT_TRUE(tests::titleDrawnAtItsInsets(grab, root, *glyph, bar));
+        EXPECT_TRUE(tests::saveGrab(grab, QStringLiteral("activity-log-filter-glyph-%1").arg(full ? "full" : "empty")));
+    }
+}
 
 // The activity log's filter: its glyph opens the filter list with every column's distinct values
 // and counts; a choice keeps the rows that pass it and fills the glyph, no choice shows them all.
