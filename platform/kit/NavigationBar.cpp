@@ -477,7 +477,9 @@ void NavigationBar::layout()
         return QSize(std::max(0, size.width()), size.height());
     };
     // One side's widgets from the outside in. Fixed spaces (negative ones too) widen or narrow
-    // the gaps, but never pull a widget past the margin or onto its neighbour.
+    // the gaps: before the outermost widget down to the bar's edge, as screens use a negative
+    // space to bring an item nearer the edge than the margin; between widgets never onto the
+    // neighbour.
     struct Slot
     {
         QWidget *widget;
@@ -506,7 +508,7 @@ void NavigationBar::layout()
                 continue;
             }
             const QSize size = sizeOf(slot.widget);
-            edge += std::max(0, gap + (first ? 0 : Spacing));
+            edge = first ? std::max(0, edge + gap) : edge + std::max(0, gap + Spacing);
             const int x = leading ? edge : width() - edge - size.width();
             slot.widget->setGeometry(x, (h - size.height()) / 2, size.width(), size.height());
             edge += size.width();

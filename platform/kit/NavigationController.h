@@ -59,8 +59,10 @@ class NavigationBar : public QWidget
 {
 public:
     static constexpr int Height = 44;
-    // The inset of the outermost items from the bar's edges, and the gap between items.
-    static constexpr int Margin = 8;
+    // The inset of the outermost items from the bar's edges, as the device's bar keeps them
+    // (screens that want an item nearer the edge put a negative fixed space before it), and
+    // the gap between items.
+    static constexpr int Margin = 16;
     static constexpr int Spacing = 6;
 
     explicit NavigationBar(QWidget *parent = nullptr);

@@ -101,14 +101,15 @@ TEST_F(ReportScreenTest, BarItems_OuterSpacesPutTheMenuButtonWhereTheDetailScree
     EXPECT_TRUE(left[0]->isSpace());
     EXPECT_EQ(left[0]->width(), -8);
 
-    // On screen: the outermost items at the bar's edges, the slicer button beside the menu.
+    // On screen: the outermost items their spaces nearer the bar's edges than its margin, the
+    // slicer button beside the menu.
     kit::NavigationBar *bar = navigation->navigationBar();
     const QRect menu = screen->menuButton()->view()->geometry();
     const QRect slicer = screen->slicerBarButtonItem()->view()->geometry();
     const QRect back = screen->lastReportBarButtonItem()->view()->geometry();
-    EXPECT_EQ(menu.right() + 1, bar->width() - kit::NavigationBar::Margin);
+    EXPECT_EQ(menu.right() + 1, bar->width() - (kit::NavigationBar::Margin - 11));
     EXPECT_EQ(slicer.right() + 1, menu.left() - kit::NavigationBar::Spacing);
-    EXPECT_EQ(back.left(), kit::NavigationBar::Margin);
+    EXPECT_EQ(back.left(), kit::NavigationBar::Margin - 8);
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("report-bar-outer-spaces")));
 
     // A row detail screen's menu button, on the same bar, stands where the report's stood.

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false, true}),
     [](const ::testing::TestParamInfo<TitleCase> &info) { return std::string(info.param.name); });
 
-TEST(NavigationBar, ItemsStayInsideTheBarWithTheMargin_WhateverTheSpaces)
+TEST(NavigationBar, NegativeSpacesBringTheOutermostItemsNearerTheEdge_NeverPastIt)
 {
     const std::pair<DeviceProfile, const char *> profiles[] = {{DeviceProfile::phone(), "phone"}, {DeviceProfile::tablet(), "tablet"}};
     for (const auto &[profile, name] : profiles) {
@@ -125,7 +125,7 @@ TEST(NavigationBar, ItemsStayInsideTheBarWithTheMargin_WhateverTheSpaces)
             f.detail->navigationItem().setRightBarButtonItems(
                 {BarButtonItem::fixedSpace(space), f.menu, BarButtonItem::fixedSpace(space), slicer});
             f.harness.flush();
-            const QRect inside = f.bar()->rect().adjusted(NavigationBar::Margin, 0, -NavigationBar::Margin, 0);
+            const QRect inside = f.bar()->rect();
             const QRect menu = f.menu->view()->geometry();
             const QRect leftRect = left->view()->geometry();
             const QRect slicerRect = slicer->view()->geometry();
@@ -136,13 +136,12 @@ TEST(NavigationBar, ItemsStayInsideTheBarWithTheMargin_WhateverTheSpaces)
                 EXPECT_EQ(item.y(), (NavigationBar::Height - 35) / 2);
             }
             EXPECT_FALSE(menu.intersects(slicerRect));
-            if (space <= 0) {
-                // Spaces that would pull past the edge leave the outermost items at the margin.
-                EXPECT_EQ(menu.right(), f.bar()->width() - NavigationBar::Margin - 1);
-                EXPECT_EQ(leftRect.x(), NavigationBar::Margin);
-            } else {
-                EXPECT_EQ(menu.right(), f.bar()->width() - NavigationBar::Margin - space - 1);
-            }
+            // The space before the outermost item moves it from the margin, down to the edge
+            // and never past it; the space between the menu and the slicer never overlaps them.
+            const int outer = std::max(0, NavigationBar::Margin + space);
+            EXPECT_EQ(menu.right(), f.bar()->width() - outer - 1);
+            EXPECT_EQ(leftRect.x(), outer);
+            EXPECT_EQ(slicerRect.right(), menu.left() - std::max(0, space + NavigationBar::Spacing) - 1);
         }
     }
 }
