@@ -185,6 +185,19 @@ void HttpFrontend::installRoutes()
     server.Get(R"(/files/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         file(request, response);
     });
+    // A publisher that hands a request on elsewhere (a storage server, an open redirect): 302 to
+    // `to`, which must be a web address on this machine, so the sample is no open redirect.
+    server.Get("/redirect", [](const httplib::Request &request, httplib::Response &response) {
+        const QUrl target(QString::fromStdString(request.get_param_value("to")), QUrl::StrictMode);
+        const QString host = target.host();
+        const bool web = target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https");
+        if (!target.isValid() || !web || (host != QLatin1String("localhost") && !host.startsWith(QLatin1String("127.")))) {
+            response.status = 400;
+            response.set_content("no redirect to that address\n", "text/plain; charset=utf-8");
+            return;
+        }
+        response.set_redirect(target.toString(QUrl::FullyEncoded).toStdString(), 302);
+    });
     server.Get(R"(/pages/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         page(request, response);
     });
