@@ -250,6 +250,8 @@ bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response
         // client's next request on it would be read after that unread body and fail.
         response.set_header("Connection", "close");
         response.status = fault->httpStatus;
+        if (!fault->location.isEmpty())
+            response.set_header("Location", fault->location.toStdString());
         const QByteArray body = fault->body.isNull()
             ? QByteArrayLiteral("{\"Status\":0,\"Msg\":\"Injected failure\"}") : fault->body;
         response.set_content(body.toStdString(), fault->contentType.isEmpty() ? std::string(kJson) : fault->contentType.toStdString());
@@ -602,6 +604,8 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
             fault.body = body.value(QLatin1String("body")).toString().toUtf8();
         if (body.value(QLatin1String("contentType")).isString())
             fault.contentType = body.value(QLatin1String("contentType")).toString().toUtf8();
+        if (body.value(QLatin1String("location")).isString())
+            fault.location = body.value(QLatin1String("location")).toString().toUtf8();
         fault.remaining = qMax(0, body.value(QLatin1String("count")).toInt(1));
         m_faults.add(fault);
         return answer(200, {{QStringLiteral("faults"), m_faults.pendingRules()}});
