@@ -663,9 +663,12 @@ TEST_P(Documents, EveryDocumentOfTheDocumentsReport_OpensForTheSignedInUser)
             shown->done();
         } else if (ZLWebBrowserViewController *shown = browser()) {
             ++pages;
+            // The page finished loading: the bar names its host.
+            EXPECT_TRUE(dispatch::runMainUntil([&] { return shown->title() == publisher.baseUrl().host(); }, kWait)) << shown->title().toStdString();
             EXPECT_TRUE(shown->displayWebView()->widget()->isVisible());
             EXPECT_FALSE(shown->refusedLabel() && shown->refusedLabel()->isVisible()) << "Page is unavailable";
-            dispatch::runMainFor(300);
+            // Only for people to look at: the engine paints a little after the page finished.
+            dispatch::runMainFor(1000);
             harness.flush();
             EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("documents_web_page")));
             shown->done();

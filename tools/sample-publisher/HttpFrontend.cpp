@@ -475,8 +475,8 @@ void HttpFrontend::file(const httplib::Request &request, httplib::Response &resp
         return;
     const QString name = QString::fromStdString(request.matches[1]);
     // How a file is served beyond its bytes: "files/serving.json" maps a file's name to its
-    // "type", its Content-Disposition "name", an answer "status" and "unsized" (sent without a
-    // length).
+    // "type", its Content-Disposition "name" (and "inline" to show it in place), an answer
+    // "status" and "unsized" (sent without a length).
     QJsonObject serving;
     {
         QFile table(QDir(m_data.folder()).filePath(QStringLiteral("files/serving.json")));
@@ -507,7 +507,8 @@ void HttpFrontend::file(const httplib::Request &request, httplib::Response &resp
         ? serving.value(QLatin1String("type")).toString().toStdString()
         : std::string(type);
     const QString dispositionName = serving.value(QLatin1String("name")).toString(info.fileName());
-    std::string disposition = "attachment; filename=\"";
+    // A document meant to be read in a browser ("inline": true) is shown there, not saved.
+    std::string disposition = serving.value(QLatin1String("inline")).toBool() ? "inline; filename=\"" : "attachment; filename=\"";
     for (const char c : dispositionName.toUtf8().toStdString())
         if (c != '"' && c != '\\' && c != '\r' && c != '\n')
             disposition += c;
