@@ -51,6 +51,17 @@ struct PageRequest
     QByteArray method;
 };
 
+// What the screen's own fetch of a page's resource brought: the resource (a status of 200 to
+// 299 with its type and bytes), or an address elsewhere that the page goes on to without
+// credentials (`redirect`), or a failure (any other status, 0 without an answer).
+struct PageResource
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    QUrl redirect;
+};
+
 // How a web view is made.
 struct WebViewOptions
 {
@@ -61,6 +72,12 @@ struct WebViewOptions
     // Headers added to each request the view's pages make (a private profile only): the screen
     // decides, by the request's address, what goes where. Asked on the main thread.
     std::function<QList<QPair<QByteArray, QByteArray>>(const PageRequest &request)> requestHeaders;
+    // The pictures, style sheets and scripts that would carry those headers are fetched by the
+    // screen instead (a private profile only): the engine keeps a header it added on every
+    // redirect that follows, wherever it leads, so only the screen's own request can check each
+    // hop. `done` runs once, on the main thread. Without it those resources go without headers;
+    // the page's other requests (scripts' own requests, fonts, media) always do.
+    std::function<void(const PageRequest &request, std::function<void(const PageResource &resource)> done)> fetchResource;
 };
 
 // One web page in a widget. Certificate errors are accepted only for hosts listed exactly

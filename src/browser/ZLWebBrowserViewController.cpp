@@ -19,6 +19,8 @@
 #include "platform/kit/AlertController.h"
 #include "platform/kit/PopoverPresentationController.h"
 #include "platform/net/Request.h"
+#include "platform/net/Response.h"
+#include "platform/net/Session.h"
 #include "platform/net/SessionConfiguration.h"
 #include "platform/preview/DocumentPreviewController.h"
 #include "platform/kit/Application.h"
@@ -129,10 +131,105 @@ QList<QPair<QByteArray, QByteArray>> ZLWebBrowserViewController::publisherPageRe
     return client.pageRequestHeaders(request.url);
 }
 
+namespace {
+
+// Hops of one resource on the publisher's origin; the engine gives up after as many.
+constexpr int kMostResourceHops = 20;
+
+void fetchPublisherResourceHop(const platform::web::PageRequest &request, int hops,
+                               std::function<void(const platform::web::PageResource &resource)> done)
+{
+    // One session for every page's resources, made on first use, keeping nothing; it lives as
+    // long as the process, so no page's late answer meets it gone.
+    static const platform::net::SessionRef &session =
+        *new platform::net::SessionRef(platform::net::Session::create(platform::net::SessionConfiguration::ephemeralSessionConfiguration()));
+    auto fetch = std::make_shared<ServerFileRequest>(request.url, platform::net::CachePolicy::UseProtocolCachePolicy,
+                                                     platform::net::Request::DefaultTimeoutInterval);
+    fetch->setRedirectPolicy(platform::net::RedirectPolicy::Manual);
+    auto once = std::make_shared<std::function<void(const platform::web::PageResource &)>>(std::move(done));
+    auto answer = [once](const platform::web::PageResource &resource) {
+        if (auto call = std::exchange(*once, nullptr))
+            call(resource);
+    };
+    ServerManager::defaultManager().sendWithCredentials(
+        fetch,
+        [request, hops, answer](const std::shared_ptr<platform::net::Request> &ready, std::function<bool(int)> answered) {
+            session
+                ->dataTask(ready, platform::dispatch::Queue::main(),
+                           [request, hops, answer, answered = std::move(answered)](
+                               const QByteArray &body, const std::optional<platform::net::Response> &response,
+                               const platform::Error &) {
+                               if (!answered(response ? response->statusCode : 0))
+                                   return;
+                               platform::web::PageResource resource;
+                               resource.status = response ? response->statusCode : 0;
+                               const QString location = response ? response->valueForHTTPHeaderField(QStringLiteral("Location")) : QString();
+                               if (resource.status >= 300 && resource.status < 400 && !location.isEmpty()) {
+                                   const QUrl next = request.url.resolved(QUrl(location));
+                                   platform::web::PageRequest hop = request;
+                                   hop.url = next;
+                                   // Each hop is judged afresh: the token goes on only on its own origin.
+                                   if (next.isValid() && !ZLWebBrowserViewController::publisherPageRequestHeaders(hop).isEmpty()) {
+                                       if (hops + 1 >= kMostResourceHops) {
+                                           resource.status = 0;
+                                           answer(resource);
+                                           return;
+                                       }
+                                       fetchPublisherResourceHop(hop, hops + 1, answer);
+                                       return;
+                                   }
+                                   resource.redirect = next;
+                                   answer(resource);
+                                   return;
+                               }
+                               resource.contentType = response ? response->valueForHTTPHeaderField(QStringLiteral("Content-Type")).toUtf8() : QByteArray();
+                               resource.body = body;
+                               answer(resource);
+                           })
+                ->resume();
+        },
+        // The credential prompt has had its say: the resource stays refused.
+        [answer](const platform::Error &) {
+            platform::web::PageResource refused;
+            refused.status = 401;
+            answer(refused);
+        });
+}
+
+} // namespace
+
+void ZLWebBrowserViewController::fetchPublisherPageResource(const platform::web::PageRequest &request,
+                                                            std::function<void(const platform::web::PageResource &resource)> done)
+{
+    if (!done)
+        return;
+    // An address that gets no token goes on as the page asked for it.
+    if (publisherPageRequestHeaders(request).isEmpty()) {
+        platform::web::PageResource elsewhere;
+        elsewhere.redirect = request.url;
+        done(elsewhere);
+        return;
+    }
+    fetchPublisherResourceHop(request, 0, std::move(done));
+}
+
+platform::web::WebViewOptions ZLWebBrowserViewController::publisherPageOptions()
+{
+    platform::web::WebViewOptions options;
+    options.privateProfile = true;
+    options.requestHeaders = &ZLWebBrowserViewController::publisherPageRequestHeaders;
+    options.fetchResource = &ZLWebBrowserViewController::fetchPublisherPageResource;
+    return options;
+}
+
 kit::Ref<kit::ViewController> ZLWebBrowserViewController::webViewControllerInitUrl(const QString &url, bool entersReaderIfAvailable)
 {
     const QString address = url.isNull() ? QStringLiteral("") : url;
-    if (versionIsAtLeast(kit::Screen::main().profile().systemVersion, 9))
+    // The system browser is not the app's and never has the user's token: a page of the
+    // publisher's own origin, which may want it, opens in the app's browser, which carries it
+    // there and nowhere else.
+    const bool publishers = ServerManager::defaultManager().carriesCredentials(QUrl(address, QUrl::StrictMode));
+    if (versionIsAtLeast(kit::Screen::main().profile().systemVersion, 9) && !publishers)
         return webViewControlleriOS9InitUrl(address, entersReaderIfAvailable);
     return webViewControlleriOS8InitUrl(address);
 }
@@ -367,11 +464,9 @@ void ZLWebBrowserViewController::loadView()
     // The connections, as the scene makes them.
     setActivityView(panel);
     setStatusBarMaskView(mask);
-    platform::web::WebViewOptions options;
-    options.privateProfile = true;
     // A page or document of the publisher's own origin is its data, asked for with the token as
     // every publisher request is; a page elsewhere never sees the token.
-    options.requestHeaders = &ZLWebBrowserViewController::publisherPageRequestHeaders;
+    const platform::web::WebViewOptions options = publisherPageOptions();
     platform::Error unavailable;
     std::unique_ptr<platform::web::WebView> webView = platform::web::makeWebView(m_pageArea, options, &unavailable);
     if (!webView)

@@ -56,6 +56,14 @@ public:
     // The headers a web view adds to one request of its page: the publisher's token for a
     // request to the publisher's origin, and nothing for what a page of another site asks of it.
     static QList<QPair<QByteArray, QByteArray>> publisherPageRequestHeaders(const platform::web::PageRequest &request);
+    // Fetches a picture, style sheet or script a page asks of the publisher's origin as every
+    // publisher request goes: with the current token, renewed when it has expired and once
+    // after a 401. Redirects on that origin are followed here, one by one; one elsewhere goes
+    // back to the page, which asks for it without the token.
+    static void fetchPublisherPageResource(const platform::web::PageRequest &request,
+                                           std::function<void(const platform::web::PageResource &resource)> done);
+    // Both of the above, for a view whose pages may reach the publisher's origin.
+    static platform::web::WebViewOptions publisherPageOptions();
 
     QString startUrl() const { return m_startUrlStr; }
     // Stores the address and loads it (once the web view exists).

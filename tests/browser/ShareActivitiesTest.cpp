@@ -35,6 +35,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +438,47 @@ TEST_F(ShareDownloads, APublisherDocumentCarriesTheToken_RenewedOnARefusal_Anoth
     ASSERT_TRUE(dispatch::runMainUntil([&] { return foreign.ended(); }, 15000));
     EXPECT_TRUE(foreign.calls.contains(QStringLiteral("preview"))) << foreign.error.localizedDescription().toStdString();
     EXPECT_EQ(authorizations(elsewhere, pdf), (QList<QPair<int, bool>>{{200, false}}));
+}
+
+TEST_F(ShareDownloads, APublisherRedirectToAnotherPortOrHost_NeverTakesTheToken)
+{
+    tests::PublisherProcess elsewhere;
+    const QString pdf = QStringLiteral("/files/safety-checklist.pdf");
+    ASSERT_TRUE(QDir().mkpath(elsewhere.dataFolder() + QStringLiteral("/files")));
+    ASSERT_TRUE(QFile::copy(publisher.dataFolder() + pdf, elsewhere.dataFolder() + pdf));
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    QUrl otherHost = publisher.url(pdf.mid(1));
+    otherHost.setHost(QStringLiteral("localhost"));
+    for (const QUrl &target : {elsewhere.url(pdf.mid(1)), otherHost}) {
+        SCOPED_TRACE(target.toString().toStdString());
+        publisher.clearRecordedRequests();
+        elsewhere.clearRecordedRequests();
+        QUrl handOn = publisher.url(QStringLiteral("redirect"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
+        handOn.setQuery(query);
+        Recorder delegate;
+        auto activity = std::make_shared<RecordingFileActivity>();
+        activity->setActivityDelegate(&delegate);
+        activity->prepare({handOn});
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return delegate.ended(); }, 15000));
+        // The publisher's redirect was asked for with the token; nothing went on with it.
+        bool handedOn = false;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            const QJsonObject headers = request.value(QLatin1String("headers")).toObject();
+            if (request.value(QLatin1String("path")).toString() == QLatin1String("/redirect"))
+                handedOn = request.value(QLatin1String("status")).toInt() == 302 && headers.contains(QLatin1String("Authorization"));
+            if (headers.value(QLatin1String("Host")).toString().startsWith(QLatin1String("localhost"))) {
+                EXPECT_FALSE(headers.contains(QLatin1String("Authorization"))) << "the token went to another host";
+            }
+        }
+        EXPECT_TRUE(handedOn);
+        for (const QJsonValue &entry : elsewhere.recordedRequests())
+            EXPECT_FALSE(entry.toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")))
+                << "the token went to another port";
+    }
 }
 
 TEST_F(ShareDownloads, AnErrorStatusFails_WithTheStatus_AndStoresNothing)

@@ -8,6 +8,7 @@
 #include "browser/BrowserRegistration.h"
 #include "browser/ZLSafariVC.h"
 #include "browser/ZLWebBrowserViewController.h"
+#include "templates/base/TabContainerViewController.h"
 #include "templates/url/ZLUrlTemplateViewController.h"
 
 #include "Model/CoreData/ZLUrlTemplate.h"
@@ -17,9 +18,11 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/test/Harness.h"
+#include "platform/preview/DocumentPreviewController.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrlQuery>
@@ -210,11 +213,16 @@ protected:
     {
         Shown shown;
         if (kind == Kind::SystemBrowser) {
-            auto safari = std::dynamic_pointer_cast<ZLSafariVC>(ZLWebBrowserViewController::webViewControllerInitUrl(first.toString(), true));
+            // An address of the publisher's opens in the app's own browser: the system browser
+            // starts elsewhere, and its page's link leads there.
+            const QUrl elsewhere = otherPort.url(QStringLiteral("pages/privacy.html"));
+            auto safari = std::dynamic_pointer_cast<ZLSafariVC>(ZLWebBrowserViewController::webViewControllerInitUrl(elsewhere.toString(), true));
             EXPECT_TRUE(safari) << "the system browser at the default system version";
             if (!safari)
                 return shown;
             root->present(safari, true);
+            if (first != elsewhere && safari->webView())
+                safari->webView()->load(first);
             std::weak_ptr<ZLSafariVC> weak = safari;
             shown.webView = [weak] { return weak.lock() ? weak.lock()->webView() : nullptr; };
             shown.idle = [weak] { return weak.lock() && !weak.lock()->isLoading(); };
@@ -382,6 +390,299 @@ TEST_P(WebPageTokens, EachPageShowsWhereTheUserMayReadIt_TheTokenGoesOnlyToThePu
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("web_tokens_%1").arg(QLatin1String(GetParam().name))));
 }
+
+// A picture of the publisher's, the same picture at the other port and on another host by the
+// publisher's redirect, a page that shows it late.
+const QString kPicturesPage = QStringLiteral("pictures.html");
+const QString kRedirectedPicturesPage = QStringLiteral("redirected-pictures.html");
+const QString kLatePicturePage = QStringLiteral("late-picture.html");
+
+class Redirects : public WebPageTokens
+{
+protected:
+    void SetUp() override
+    {
+        WebPageTokens::SetUp();
+        if (HasFatalFailure())
+            return;
+        QUrl otherHost = publisher.url(QStringLiteral("images/logo.png"));
+        otherHost.setHost(QStringLiteral("localhost"));
+        const QString away = redirect(otherPort.url(QStringLiteral("images/logo.png")));
+        const QString awayHost = redirect(otherHost);
+        writePage(kPicturesPage, QStringLiteral("<p>Pictures</p><img src=\"/images/logo.png\">"));
+        writePage(kRedirectedPicturesPage,
+                  QStringLiteral("<p>Redirected</p><img src=\"%1\"><img src=\"%2\">").arg(away.toHtmlEscaped(), awayHost.toHtmlEscaped()));
+        // The picture comes once the page has been open longer than its token lasts.
+        writePage(kLatePicturePage, QStringLiteral("<p>Late</p><script>setTimeout(function () {"
+                                                   " var picture = document.createElement('img'); picture.src = '/images/logo.png?late';"
+                                                   " document.body.appendChild(picture); }, 3500);</script>"));
+    }
+
+    void writePage(const QString &name, const QString &body)
+    {
+        QFile page(publisher.dataFolder() + QStringLiteral("/pages/") + name);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QStringLiteral("<!doctype html><html><body>%1</body></html>").arg(body).toUtf8());
+    }
+
+    // The publisher's address that hands the request on to `target`.
+    QString redirect(const QUrl &target) const
+    {
+        QUrl handOn = publisher.url(QStringLiteral("redirect"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
+        handOn.setQuery(query);
+        return handOn.toString(QUrl::FullyEncoded);
+    }
+
+    // Every request that reached either server, with where it went.
+    struct Seen
+    {
+        Where where;
+        QJsonObject entry;
+    };
+    QList<Seen> everything()
+    {
+        QList<Seen> seen;
+        for (const QJsonValue &value : publisher.recordedRequests()) {
+            const QJsonObject entry = value.toObject();
+            const QString host = entry.value(QLatin1String("headers")).toObject().value(QLatin1String("Host")).toString();
+            seen.append({host.startsWith(QLatin1String("localhost")) ? Where::OtherHost : Where::Publisher, entry});
+        }
+        for (const QJsonValue &value : otherPort.recordedRequests())
+            seen.append({Where::OtherPort, value.toObject()});
+        return seen;
+    }
+};
+
+TEST_P(Redirects, TheTokenReachesThePublishersOriginOnly_ARedirectElsewhereGoesOnWithoutIt)
+{
+    const Kind kind = GetParam().kind;
+    signIn();
+    struct Case
+    {
+        const char *name;
+        QString address;
+        // Where the last request must arrive, and for which path.
+        Where arrives;
+        QString path;
+        bool picture;
+    };
+    QUrl otherHostPage = publisher.url(QStringLiteral("pages/privacy.html"));
+    otherHostPage.setHost(QStringLiteral("localhost"));
+    const std::vector<Case> cases{
+        {"publisher origin", publisher.url(QStringLiteral("pages/") + kPicturesPage).toString(), Where::Publisher,
+         QStringLiteral("/images/logo.png"), true},
+        {"redirect to another port", redirect(otherPort.url(QStringLiteral("pages/privacy.html"))), Where::OtherPort,
+         QStringLiteral("/pages/privacy.html"), false},
+        {"redirect to another host", redirect(otherHostPage), Where::OtherHost, QStringLiteral("/pages/privacy.html"), false},
+        {"picture by redirect", publisher.url(QStringLiteral("pages/") + kRedirectedPicturesPage).toString(), Where::OtherPort,
+         QStringLiteral("/images/logo.png"), true},
+    };
+    Shown shown;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        publisher.clearRecordedRequests();
+        otherPort.clearRecordedRequests();
+        if (!shown.webView) {
+            shown = open(kind, QUrl(c.address));
+            ASSERT_TRUE(shown.webView && shown.webView()) << "the web engine module";
+        } else {
+            shown.webView()->load(QUrl(c.address));
+        }
+        auto arrived = [&](Where where) {
+            for (const Seen &seen : everything())
+                if (seen.where == where && seen.entry.value(QLatin1String("path")).toString() == c.path)
+                    return true;
+            return false;
+        };
+        // The page's or the picture's request has arrived where the redirect leads; by another
+        // host too. The system browser's page of the publisher is refused: it asks for no picture.
+        const bool refusedPage = kind == Kind::SystemBrowser && c.picture;
+        const QString waitedPath = refusedPage ? QUrl(c.address).path() : c.path;
+        const Where waitedWhere = refusedPage ? Where::Publisher : c.arrives;
+        ASSERT_TRUE(dispatch::runMainUntil([&] {
+            bool there = false;
+            for (const Seen &seen : everything())
+                there = there || (seen.where == waitedWhere && seen.entry.value(QLatin1String("path")).toString() == waitedPath);
+            const bool bothHosts = refusedPage || std::string(c.name) != "picture by redirect" || arrived(Where::OtherHost);
+            return there && bothHosts && shown.idle();
+        }, kWait)) << c.address.toStdString();
+        dispatch::runMainFor(300);
+        for (const Seen &seen : everything()) {
+            const QString path = seen.entry.value(QLatin1String("path")).toString();
+            if (seen.where != Where::Publisher || kind == Kind::SystemBrowser) {
+                EXPECT_FALSE(carriedToken(seen.entry)) << "the token went to " << path.toStdString() << " elsewhere";
+            }
+            EXPECT_FALSE(carriedCookie(seen.entry));
+        }
+        if (kind != Kind::SystemBrowser && c.arrives == Where::Publisher) {
+            // The publisher's own picture came with the token, and was shown.
+            bool shownPicture = false;
+            for (const Seen &seen : everything())
+                if (seen.where == Where::Publisher && seen.entry.value(QLatin1String("path")).toString() == c.path)
+                    shownPicture = shownPicture || (carriedToken(seen.entry) && seen.entry.value(QLatin1String("status")).toInt() == 200);
+            EXPECT_TRUE(shownPicture);
+        }
+        if (!c.picture && kind != Kind::SystemBrowser) {
+            // The view ends on the page it was sent to, shown.
+            EXPECT_EQ(shown.webView()->url().path(), c.path);
+            EXPECT_FALSE(shown.refusalShown());
+        }
+    }
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("web_redirects_%1").arg(QLatin1String(GetParam().name))));
+}
+
+// The app's own views, which carry the token.
+class LatePictures : public Redirects
+{
+};
+
+TEST_P(LatePictures, APageOpenPastItsTokensEnd_LoadsAPictureItThenAsksFor)
+{
+    signIn();
+    // A token of two seconds; the renewal brings one of the folder's lifetime.
+    ASSERT_TRUE(publisher.setTokenLifetime(2));
+    bool renewed = false;
+    ServerManager::defaultManager().refreshGatewayToken([&](const platform::Error &) { renewed = true; }, false);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return renewed; }, kWait));
+    ASSERT_TRUE(publisher.setTokenLifetime(0));
+    publisher.clearRecordedRequests();
+    Shown shown = open(GetParam().kind, publisher.url(QStringLiteral("pages/") + kLatePicturePage));
+    ASSERT_TRUE(shown.webView && shown.webView()) << "the web engine module";
+    auto late = [&] {
+        QList<QJsonObject> found;
+        for (const QJsonValue &value : publisher.recordedRequests()) {
+            const QJsonObject entry = value.toObject();
+            if (entry.value(QLatin1String("path")).toString() == QLatin1String("/images/logo.png"))
+                found << entry;
+        }
+        return found;
+    };
+    ASSERT_TRUE(dispatch::runMainUntil([&] {
+        const QList<QJsonObject> found = late();
+        return !found.isEmpty() && found.last().value(QLatin1String("status")).toInt() == 200;
+    }, kWait)) << "the late picture, fetched with a token that had not ended";
+    const QList<QJsonObject> found = late();
+    EXPECT_TRUE(carriedToken(found.last()));
+    // At most the one refusal the renewal answers.
+    EXPECT_LE(found.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LatePictures,
+                         ::testing::Values(View{"in_app_browser", Kind::InAppBrowser}, View{"web_page_tab", Kind::WebPageTab}),
+                         [](const ::testing::TestParamInfo<View> &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Views, Redirects,
+                         ::testing::Values(View{"system_browser", Kind::SystemBrowser}, View{"in_app_browser", Kind::InAppBrowser},
+                                           View{"web_page_tab", Kind::WebPageTab}),
+                         [](const ::testing::TestParamInfo<View> &info) { return std::string(info.param.name); });
+
+// A report page as the app shows one: its links open as the app opens them.
+class DocumentsPage : public TabContainerViewController
+{
+public:
+    void loadView() override
+    {
+        auto *root = new QWidget;
+        root->resize(768, 1024);
+        setView(root);
+    }
+};
+
+class Documents : public WebPageTokens
+{
+};
+
+TEST_P(Documents, EveryDocumentOfTheDocumentsReport_OpensForTheSignedInUser)
+{
+    // The publisher's documents, as the sample serves them.
+    const QDir files(publisher.dataFolder() + QStringLiteral("/files"));
+    ASSERT_TRUE(QDir().mkpath(files.path()));
+    const QDir samples(tests::PublisherProcess::sampleDataFolder() + QStringLiteral("/files"));
+    for (const QString &name : samples.entryList(QDir::Files)) {
+        if (!files.exists(name)) {
+            ASSERT_TRUE(QFile::copy(samples.filePath(name), files.filePath(name))) << name.toStdString();
+        }
+    }
+    QFile report(tests::PublisherProcess::sampleDataFolder() + QStringLiteral("/dataitems/DI_FO_DOCUMENTS.json"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QJsonArray rows = QJsonDocument::fromJson(report.readAll()).object().value(QLatin1String("Rows")).toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    signIn();
+    auto page = std::make_shared<DocumentsPage>();
+    auto navigation = std::make_shared<kit::NavigationController>(page);
+    harness.setRootViewController(navigation);
+    harness.flush();
+    int pages = 0;
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const QString name = row.value(QLatin1String("C1")).toString();
+        SCOPED_TRACE(name.toStdString());
+        const QString link = row.value(QLatin1String("C2")).toString().replace(QStringLiteral("{{PublisherURL}}"), publisher.baseUrl().toString());
+        const QString path = QUrl(link).path();
+        publisher.clearRecordedRequests();
+        page->openBrowserForurl(link);
+        // A previewed document, or the page in a browser of the app's.
+        auto browser = [&]() -> ZLWebBrowserViewController * {
+            for (kit::ViewController *shown : harness.presentedChain())
+                if (auto *nav = dynamic_cast<kit::NavigationController *>(shown); nav && !nav->viewControllers().empty())
+                    if (auto *found = dynamic_cast<ZLWebBrowserViewController *>(nav->viewControllers().front().get()))
+                        return found;
+            return nullptr;
+        };
+        auto preview = [&] { return dynamic_cast<preview::DocumentPreviewController *>(harness.topViewController()); };
+        ASSERT_TRUE(dispatch::runMainUntil([&] {
+            harness.flush(50);
+            if (preview())
+                return true;
+            ZLWebBrowserViewController *shown = browser();
+            if (!shown || !shown->displayWebView() || !shown->refreshButton()->isEnabled() || !shown->activityView()->isHidden())
+                return false;
+            for (const QJsonValue &entry : publisher.recordedRequests())
+                if (entry.toObject().value(QLatin1String("path")).toString() == path
+                    && entry.toObject().value(QLatin1String("method")).toString() == QLatin1String("GET"))
+                    return true;
+            return false;
+        }, kWait)) << link.toStdString();
+        EXPECT_EQ(harness.currentAlert(), nullptr);
+        // Every request for the document went with the token and was answered.
+        int asked = 0;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            if (request.value(QLatin1String("path")).toString() != path)
+                continue;
+            ++asked;
+            EXPECT_TRUE(carriedToken(request));
+            EXPECT_EQ(request.value(QLatin1String("status")).toInt(), 200);
+        }
+        EXPECT_GT(asked, 0);
+        if (preview::DocumentPreviewController *shown = preview()) {
+            EXPECT_TRUE(shown->failureText().isEmpty()) << shown->failureText().toStdString();
+            shown->done();
+        } else if (ZLWebBrowserViewController *shown = browser()) {
+            ++pages;
+            // The page finished loading: the bar names its host.
+            EXPECT_TRUE(dispatch::runMainUntil([&] { return shown->title() == publisher.baseUrl().host(); }, kWait)) << shown->title().toStdString();
+            EXPECT_TRUE(shown->displayWebView()->widget()->isVisible());
+            EXPECT_FALSE(shown->refusedLabel() && shown->refusedLabel()->isVisible()) << "Page is unavailable";
+            // Only for people to look at: the engine paints a little after the page finished.
+            dispatch::runMainFor(1000);
+            harness.flush();
+            EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("documents_web_page")));
+            shown->done();
+        }
+        ASSERT_TRUE(dispatch::runMainUntil([&] {
+            harness.flush(50);
+            return harness.presentedChain().size() <= 1;
+        }, kWait));
+    }
+    EXPECT_EQ(pages, 1) << "the handbook";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablet, Documents, ::testing::Values(View{"report_links", Kind::InAppBrowser}),
+                         [](const ::testing::TestParamInfo<View> &info) { return std::string(info.param.name); });
 
 class RefusedRenewal : public WebPageTokens
 {

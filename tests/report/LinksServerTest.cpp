@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 namespace linksservertest {
 
@@ -201,8 +202,9 @@ TEST_F(LinksWithTokens, APublisherDocumentIsCheckedAndFetchedWithTheToken_Renewe
 {
     for (const bool expired : {false, true}) {
         SCOPED_TRACE(expired ? "expired token" : "valid token");
-        if (expired)
+        if (expired) {
             ASSERT_TRUE(Coffer::setString(QStringLiteral("1000"), ZLCredentialHelper::kTokenExpirationKey));
+        }
         publisher.clearRecordedRequests();
         page->openBrowserForurl(link(QStringLiteral("safety-checklist.pdf")));
         ASSERT_TRUE(settleLink());
@@ -241,6 +243,81 @@ TEST_F(LinksWithTokens, APublisherDocumentIsCheckedAndFetchedWithTheToken_Renewe
     EXPECT_EQ(foreign.size(), 2);
     for (const QJsonValue &entry : foreign)
         EXPECT_FALSE(entry.toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")));
+}
+
+TEST_F(LinksWithTokens, ARedirectOffThePublishersOrigin_NeverTakesTheToken_DocumentsAndPictures)
+{
+    tests::PublisherProcess elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.dataFolder() + QStringLiteral("/files")));
+    ASSERT_TRUE(QFile::copy(QDir(publisher.dataFolder()).filePath(QStringLiteral("files/safety-checklist.pdf")),
+                            elsewhere.dataFolder() + QStringLiteral("/files/safety-checklist.pdf")));
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    auto handedOn = [&](const QUrl &target) {
+        QUrl address = publisher.url(QStringLiteral("redirect"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
+        address.setQuery(query);
+        return address;
+    };
+    auto onOtherHost = [&](const QString &path) {
+        QUrl url = publisher.url(path);
+        url.setHost(QStringLiteral("localhost"));
+        return url;
+    };
+    enum class Way { Document, Picture };
+    const struct Case
+    {
+        const char *name;
+        Way way;
+        QUrl address;
+        // The token reaches the publisher's origin and the transfer ends well.
+        bool publishers;
+    } cases[] = {
+        {"document, publisher origin", Way::Document, publisher.url(QStringLiteral("files/safety-checklist.pdf")), true},
+        {"document, redirect to another port", Way::Document, handedOn(elsewhere.url(QStringLiteral("files/safety-checklist.pdf"))), false},
+        {"document, redirect to another host", Way::Document, handedOn(onOtherHost(QStringLiteral("files/safety-checklist.pdf"))), false},
+        {"picture, publisher origin", Way::Picture, publisher.url(QStringLiteral("images/logo.png")), true},
+        {"picture, redirect to another port", Way::Picture, handedOn(elsewhere.url(QStringLiteral("images/logo.png"))), false},
+        {"picture, redirect to another host", Way::Picture, handedOn(onOtherHost(QStringLiteral("images/logo.png"))), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        publisher.clearRecordedRequests();
+        elsewhere.clearRecordedRequests();
+        if (c.way == Way::Document) {
+            page->openBrowserForurl(c.address.toString(QUrl::FullyEncoded));
+            ASSERT_TRUE(settleLink());
+            EXPECT_EQ(shownPreview() != nullptr, c.publishers);
+            closePreview();
+            if (harness.currentAlert())
+                harness.triggerAlertAction(QStringLiteral("OK"));
+            harness.flush();
+        } else {
+            bool answered = false;
+            QImage image;
+            ServerManager::defaultManager().loadImageFromUrl(c.address.toString(QUrl::FullyEncoded), [&](const QImage &loaded) {
+                image = loaded;
+                answered = true;
+            });
+            ASSERT_TRUE(dispatch::runMainUntil([&] { return answered; }));
+            EXPECT_EQ(!image.isNull(), c.publishers);
+        }
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            const bool onPublisher = !request.value(QLatin1String("headers")).toObject().value(QLatin1String("Host")).toString().startsWith(QLatin1String("localhost"));
+            const bool carried = request.value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization"));
+            if (!onPublisher) {
+                EXPECT_FALSE(carried) << "the token went to another host";
+            }
+            if (c.publishers && onPublisher) {
+                EXPECT_TRUE(carried);
+            }
+        }
+        for (const QJsonValue &entry : elsewhere.recordedRequests())
+            EXPECT_FALSE(entry.toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")))
+                << "the token went to another port";
+    }
 }
 
 TEST_F(LinksServerTest, Failures_TellTheCheckSayNothingOfTheDownload)

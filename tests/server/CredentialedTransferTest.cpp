@@ -206,4 +206,47 @@ TEST_F(CredentialedTransfer, ADocumentProbe_CarriesTheTokenOnThePublishersOrigin
     EXPECT_EQ(refused->error.localizedDescription(), QLatin1String("Unauthorized"));
 }
 
+TEST_F(CredentialedTransfer, TheProbeAndTheRequestEngine_NeverFollowARedirectToAnotherPortOrHostWithTheToken)
+{
+    signIn();
+    tests::PublisherProcess elsewhere;
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    QUrl otherHost = publisher.url(QString());
+    otherHost.setHost(QStringLiteral("localhost"));
+    for (const QUrl &target : {elsewhere.url(QString()), otherHost}) {
+        SCOPED_TRACE(target.toString().toStdString());
+        publisher.clearRecordedRequests();
+        elsewhere.clearRecordedRequests();
+        // The probe of the base address, and a JSON request of the catalogue's purpose.
+        ASSERT_TRUE(publisher.injectFault({{"path", "/"}, {"fault", "error"}, {"httpStatus", 302}, {"body", ""},
+                                           {"location", target.toString()}}));
+        ASSERT_TRUE(publisher.injectFault({{"purpose", 1}, {"fault", "error"}, {"httpStatus", 307}, {"body", ""},
+                                           {"location", target.toString() + QStringLiteral("handed-on")}}));
+        std::optional<bool> online;
+        client().isConnectedToPublisher([&](bool connected) { online = connected; });
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return online.has_value(); }));
+        int answers = 0;
+        client().requestForPurpose(ServerPurpose(1), QJsonObject(), [&](auto &&, auto &&, const platform::Error &) { ++answers; });
+        ASSERT_TRUE(dispatch::runMainUntil([&] { return answers > 0; }));
+        dispatch::runMainFor(200);
+        EXPECT_EQ(answers, 1);
+        for (const QJsonValue &entry : elsewhere.recordedRequests())
+            EXPECT_FALSE(entry.toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")))
+                << "the token went to another port";
+        int redirects = 0;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            const QJsonObject headers = request.value(QLatin1String("headers")).toObject();
+            const int status = request.value(QLatin1String("status")).toInt();
+            if (status == 302 || status == 307)
+                ++redirects;
+            if (headers.value(QLatin1String("Host")).toString().startsWith(QLatin1String("localhost"))) {
+                EXPECT_FALSE(headers.contains(QLatin1String("Authorization"))) << "the token went to another host";
+            }
+        }
+        EXPECT_EQ(redirects, 2) << "both were sent elsewhere";
+    }
+}
+
 } // namespace

@@ -171,6 +171,47 @@ TEST_F(UploadTest, InGatewayModeThePhotoCarriesTheGatewayHeaders)
     EXPECT_TRUE(headers.contains(QLatin1String("Authorization")));
 }
 
+TEST_F(UploadTest, InGatewayMode_APublisherRedirectToAnotherOriginNeverTakesThePhotoOrTheToken)
+{
+    setUseGateway(true);
+    ASSERT_TRUE(Coffer::setString(QStringLiteral("gate-token"), ZLCredentialHelper::kGateTokenKey));
+    tests::PublisherProcess elsewhere;
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    QUrl otherHost = publisher.url(QStringLiteral("File/Upload"));
+    otherHost.setHost(QStringLiteral("localhost"));
+    for (const QUrl &target : {elsewhere.url(QStringLiteral("File/Upload")), otherHost}) {
+        SCOPED_TRACE(target.toString().toStdString());
+        publisher.clearRecordedRequests();
+        elsewhere.clearRecordedRequests();
+        ASSERT_TRUE(publisher.injectFault({{"path", "File/Upload"}, {"fault", "error"}, {"httpStatus", 307}, {"body", ""},
+                                           {"location", target.toString()}}));
+        const auto record = upload({photo(QStringLiteral("r"))});
+        ASSERT_TRUE(finish(record));
+        ASSERT_TRUE(record->failed) << "a photo sent elsewhere did not arrive";
+        EXPECT_EQ(record->failed->size(), 1);
+        EXPECT_TRUE(elsewhere.recordedRequests().isEmpty());
+        for (const QJsonValue &entry : journal()) {
+            const QJsonObject headers = entry.toObject().value(QLatin1String("headers")).toObject();
+            EXPECT_FALSE(headers.value(QLatin1String("Host")).toString().startsWith(QLatin1String("localhost")))
+                << "nothing went to another host";
+        }
+    }
+    // On the publisher's own origin the redirect is followed, with the token and the photo.
+    publisher.clearRecordedRequests();
+    QUrl sameOrigin = publisher.url(QStringLiteral("File/Upload"));
+    sameOrigin.setQuery(QStringLiteral("again=1"));
+    ASSERT_TRUE(publisher.injectFault({{"path", "File/Upload"}, {"fault", "error"}, {"httpStatus", 307}, {"body", ""},
+                                       {"location", sameOrigin.toString()}}));
+    const auto record = upload({photo(QStringLiteral("r"))});
+    ASSERT_TRUE(finish(record));
+    const QJsonArray sent = uploads();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_GT(sent.at(1).toObject().value(QLatin1String("bodySize")).toInt(), 0) << "the photo went on to the new address";
+    for (const QJsonValue &entry : sent)
+        EXPECT_TRUE(entry.toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")));
+}
+
 TEST_F(UploadTest, ALaterUploadAndTheCancelsLeaveRunningPhotosAlone)
 {
     ASSERT_TRUE(publisher.injectFault({{"path", "File/Upload"}, {"fault", "hold"}}));

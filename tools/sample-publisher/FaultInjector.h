@@ -29,6 +29,8 @@ struct Fault
     QByteArray body;
     // The HttpError answer's content type; JSON when empty.
     QByteArray contentType;
+    // The HttpError answer's Location header (a redirect's target); none when empty.
+    QByteArray location;
     int remaining = 1; // requests it still applies to; 0 means every request until cleared
 };
 

@@ -185,6 +185,19 @@ void HttpFrontend::installRoutes()
     server.Get(R"(/files/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         file(request, response);
     });
+    // A publisher that hands a request on elsewhere (a storage server, an open redirect): 302 to
+    // `to`, which must be a web address on this machine, so the sample is no open redirect.
+    server.Get("/redirect", [](const httplib::Request &request, httplib::Response &response) {
+        const QUrl target(QString::fromStdString(request.get_param_value("to")), QUrl::StrictMode);
+        const QString host = target.host();
+        const bool web = target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https");
+        if (!target.isValid() || !web || (host != QLatin1String("localhost") && !host.startsWith(QLatin1String("127.")))) {
+            response.status = 400;
+            response.set_content("no redirect to that address\n", "text/plain; charset=utf-8");
+            return;
+        }
+        response.set_redirect(target.toString(QUrl::FullyEncoded).toStdString(), 302);
+    });
     server.Get(R"(/pages/(.+))", [this](const httplib::Request &request, httplib::Response &response) {
         page(request, response);
     });
@@ -237,6 +250,8 @@ bool HttpFrontend::applyFault(const httplib::Request &request, httplib::Response
         // client's next request on it would be read after that unread body and fail.
         response.set_header("Connection", "close");
         response.status = fault->httpStatus;
+        if (!fault->location.isEmpty())
+            response.set_header("Location", fault->location.toStdString());
         const QByteArray body = fault->body.isNull()
             ? QByteArrayLiteral("{\"Status\":0,\"Msg\":\"Injected failure\"}") : fault->body;
         response.set_content(body.toStdString(), fault->contentType.isEmpty() ? std::string(kJson) : fault->contentType.toStdString());
@@ -460,8 +475,8 @@ void HttpFrontend::file(const httplib::Request &request, httplib::Response &resp
         return;
     const QString name = QString::fromStdString(request.matches[1]);
     // How a file is served beyond its bytes: "files/serving.json" maps a file's name to its
-    // "type", its Content-Disposition "name", an answer "status" and "unsized" (sent without a
-    // length).
+    // "type", its Content-Disposition "name" (and "inline" to show it in place), an answer
+    // "status" and "unsized" (sent without a length).
     QJsonObject serving;
     {
         QFile table(QDir(m_data.folder()).filePath(QStringLiteral("files/serving.json")));
@@ -492,7 +507,8 @@ void HttpFrontend::file(const httplib::Request &request, httplib::Response &resp
         ? serving.value(QLatin1String("type")).toString().toStdString()
         : std::string(type);
     const QString dispositionName = serving.value(QLatin1String("name")).toString(info.fileName());
-    std::string disposition = "attachment; filename=\"";
+    // A document meant to be read in a browser ("inline": true) is shown there, not saved.
+    std::string disposition = serving.value(QLatin1String("inline")).toBool() ? "inline; filename=\"" : "attachment; filename=\"";
     for (const char c : dispositionName.toUtf8().toStdString())
         if (c != '"' && c != '\\' && c != '\r' && c != '\n')
             disposition += c;
@@ -589,6 +605,8 @@ void HttpFrontend::control(const httplib::Request &request, httplib::Response &r
             fault.body = body.value(QLatin1String("body")).toString().toUtf8();
         if (body.value(QLatin1String("contentType")).isString())
             fault.contentType = body.value(QLatin1String("contentType")).toString().toUtf8();
+        if (body.value(QLatin1String("location")).isString())
+            fault.location = body.value(QLatin1String("location")).toString().toUtf8();
         fault.remaining = qMax(0, body.value(QLatin1String("count")).toInt(1));
         m_faults.add(fault);
         return answer(200, {{QStringLiteral("faults"), m_faults.pendingRules()}});

@@ -12,51 +12,219 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <QBuffer>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
 
 namespace {
 
-// A page that puts each navigation to its view's delegate first.
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+using HeadersFor = std::function<HeaderList(const platform::web::PageRequest &)>;
+using ResourceFetch = std::function<void(const platform::web::PageRequest &, std::function<void(const platform::web::PageResource &)>)>;
+
+// A resource that would carry credentials is handed to one of these schemes, the web address
+// kept but for its scheme, so the screen fetches it and nothing of the engine's follows its
+// redirects with the credentials. A style sheet's own relative addresses stay under the scheme.
+const QByteArray kFetchedHttp = QByteArrayLiteral("zenlark-fetched-http");
+const QByteArray kFetchedHttps = QByteArrayLiteral("zenlark-fetched-https");
+
+// Registered once, before the engine's first profile: the engine reads its schemes only then.
+void registerFetchedSchemes()
+{
+    static const bool registered = [] {
+        for (const auto &[name, port] : {std::pair{kFetchedHttp, 80}, std::pair{kFetchedHttps, 443}}) {
+            QWebEngineUrlScheme scheme(name);
+            scheme.setSyntax(QWebEngineUrlScheme::Syntax::HostAndPort);
+            scheme.setDefaultPort(port);
+            // Secure, so a page over https may show what comes this way too.
+            scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+            QWebEngineUrlScheme::registerScheme(scheme);
+        }
+        return true;
+    }();
+    (void)registered;
+}
+
+QUrl fetchedAddress(const QUrl &web)
+{
+    QUrl fetched = web;
+    fetched.setScheme(QString::fromLatin1(web.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? kFetchedHttps : kFetchedHttp));
+    return fetched;
+}
+
+QUrl webAddress(const QUrl &fetched)
+{
+    QUrl web = fetched;
+    web.setScheme(fetched.scheme() == QLatin1String(kFetchedHttps) ? QStringLiteral("https") : QStringLiteral("http"));
+    return web;
+}
+
+bool isFetchedScheme(const QUrl &url)
+{
+    return url.scheme() == QLatin1String(kFetchedHttp) || url.scheme() == QLatin1String(kFetchedHttps);
+}
+
+// The kinds of resource the screen fetches: those a page shows as they come, whatever their
+// origin, so an answer from another scheme changes nothing for the page.
+bool isFetchedKind(QWebEngineUrlRequestInfo::ResourceType type)
+{
+    switch (type) {
+    case QWebEngineUrlRequestInfo::ResourceTypeImage:
+    case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+    case QWebEngineUrlRequestInfo::ResourceTypeScript:
+    case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the view has sent of its navigations, so a redirect can be judged before it is followed.
+struct NavigationLedger
+{
+    // The page's last request carried credentials.
+    bool mainFrameCarried = false;
+    // A frame's request carried credentials since the page's last one.
+    bool subFrameCarried = false;
+};
+
+// A page that puts each navigation to its view's delegate first, and stops a redirect that would
+// carry credentials away from the origins they belong to.
 class AskingPage : public QWebEnginePage
 {
 public:
     AskingPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
     std::function<bool(const QUrl &, bool)> ask;
+    HeadersFor headers;
+    std::shared_ptr<NavigationLedger> ledger;
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
+        if (type == NavigationTypeRedirect && headers && ledger && leavesCredentialedOrigin(url, isMainFrame)) {
+            // The engine would follow it with the headers of the request it answers. The page
+            // goes there afresh instead, as any address elsewhere is asked for: without them. A
+            // frame cannot be sent afresh from here; it stays empty.
+            if (isMainFrame) {
+                QPointer<AskingPage> self(this);
+                QTimer::singleShot(0, this, [self, url] {
+                    if (self)
+                        self->load(url);
+                });
+            }
+            return false;
+        }
         return !ask || ask(url, isMainFrame);
+    }
+
+private:
+    bool leavesCredentialedOrigin(const QUrl &url, bool isMainFrame) const
+    {
+        const bool carried = isMainFrame ? ledger->mainFrameCarried : ledger->subFrameCarried;
+        if (!carried)
+            return false;
+        platform::web::PageRequest next;
+        next.url = url;
+        next.mainFrame = isMainFrame;
+        next.method = "GET";
+        return headers(next).isEmpty();
     }
 };
 
-// Adds the screen's headers to each request of the view's own profile.
+// Adds the screen's headers to the navigations of the view's own profile and hands the resources
+// that would carry them to the screen's fetch.
 class HeaderInterceptor : public QWebEngineUrlRequestInterceptor
 {
 public:
-    HeaderInterceptor(std::function<QList<QPair<QByteArray, QByteArray>>(const platform::web::PageRequest &)> headers, QObject *parent)
-        : QWebEngineUrlRequestInterceptor(parent), m_headers(std::move(headers))
+    HeaderInterceptor(HeadersFor headers, bool fetches, std::shared_ptr<NavigationLedger> ledger, QObject *parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_headers(std::move(headers)), m_fetches(fetches), m_ledger(std::move(ledger))
     {
     }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
+        // Already the screen's: its handler judges it.
+        if (isFetchedScheme(info.requestUrl()))
+            return;
         platform::web::PageRequest request;
         request.url = info.requestUrl();
         request.initiator = info.initiator();
         request.mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
         request.method = info.requestMethod();
-        for (const auto &[name, value] : m_headers(request))
+        const HeaderList headers = m_headers(request);
+        switch (info.resourceType()) {
+        case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+            m_ledger->mainFrameCarried = !headers.isEmpty();
+            m_ledger->subFrameCarried = false;
+            break;
+        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+            m_ledger->subFrameCarried = m_ledger->subFrameCarried || !headers.isEmpty();
+            break;
+        default:
+            // No redirect of the engine's own may carry them: what the screen fetches goes to
+            // it, everything else without them.
+            if (!headers.isEmpty() && m_fetches && isFetchedKind(info.resourceType()) && request.method.toUpper() == "GET")
+                info.redirect(fetchedAddress(request.url));
+            return;
+        }
+        for (const auto &[name, value] : headers)
             info.setHttpHeader(name, value);
     }
 
 private:
-    std::function<QList<QPair<QByteArray, QByteArray>>(const platform::web::PageRequest &)> m_headers;
+    HeadersFor m_headers;
+    bool m_fetches;
+    std::shared_ptr<NavigationLedger> m_ledger;
+};
+
+// Answers the resources handed to the screen's fetch with what it brought.
+class FetchedSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    FetchedSchemeHandler(ResourceFetch fetch, QObject *parent) : QWebEngineUrlSchemeHandler(parent), m_fetch(std::move(fetch)) {}
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        platform::web::PageRequest request;
+        request.url = webAddress(job->requestUrl());
+        request.initiator = job->initiator();
+        request.method = job->requestMethod();
+        if (request.method.toUpper() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        QPointer<QWebEngineUrlRequestJob> guarded(job);
+        m_fetch(request, [guarded](const platform::web::PageResource &resource) {
+            // The page may have gone, or stopped asking, meanwhile.
+            if (!guarded)
+                return;
+            if (resource.redirect.isValid()) {
+                guarded->redirect(resource.redirect);
+                return;
+            }
+            if (resource.status < 200 || resource.status > 299) {
+                guarded->fail(resource.status == 401 || resource.status == 403 ? QWebEngineUrlRequestJob::RequestDenied
+                              : resource.status == 404                         ? QWebEngineUrlRequestJob::UrlNotFound
+                                                                               : QWebEngineUrlRequestJob::RequestFailed);
+                return;
+            }
+            auto *body = new QBuffer(guarded);
+            body->setData(resource.body);
+            body->open(QIODevice::ReadOnly);
+            guarded->reply(resource.contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream") : resource.contentType, body);
+        });
+    }
+
+private:
+    ResourceFetch m_fetch;
 };
 
 class EngineWebView : public platform::web::WebView
@@ -65,6 +233,8 @@ public:
     EngineWebView(QWidget *parent, const platform::web::WebViewOptions &options)
         : m_view(new QWebEngineView(parent))
     {
+        registerFetchedSchemes();
+        auto ledger = std::make_shared<NavigationLedger>();
         if (options.privateProfile) {
             // A profile without a storage name is off the record: it keeps everything in memory.
             // It belongs to this view alone and goes after its page.
@@ -75,10 +245,21 @@ public:
             settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
             settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
             settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-            if (options.requestHeaders)
-                m_profile->setUrlRequestInterceptor(new HeaderInterceptor(options.requestHeaders, m_profile));
+            if (options.requestHeaders) {
+                const bool fetches = bool(options.fetchResource);
+                m_profile->setUrlRequestInterceptor(new HeaderInterceptor(options.requestHeaders, fetches, ledger, m_profile));
+                if (fetches) {
+                    auto *handler = new FetchedSchemeHandler(options.fetchResource, m_profile);
+                    m_profile->installUrlSchemeHandler(kFetchedHttp, handler);
+                    m_profile->installUrlSchemeHandler(kFetchedHttps, handler);
+                }
+            }
         }
         auto *asking = new AskingPage(m_profile ? m_profile.data() : QWebEngineProfile::defaultProfile(), m_view);
+        if (options.privateProfile && options.requestHeaders) {
+            asking->headers = options.requestHeaders;
+            asking->ledger = ledger;
+        }
         asking->ask = [this](const QUrl &url, bool isMainFrame) {
             return !m_delegate || m_delegate->webViewShouldStartLoad(url, isMainFrame);
         };

@@ -100,12 +100,11 @@ void ZLUrlTemplateViewController::viewDidLoad()
     kit::view::setBackgroundColor(root, SkinManager::defaultManager().colors().containerBackgroundColor());
 
     platform::Error error;
-    // A profile of the page's own, in memory only; every request of the page to the publisher's
-    // origin carries the token in its header, each time the one stored then, and no other
-    // address ever sees it. No cookie of another view or tab reaches the page.
-    platform::web::WebViewOptions options;
-    options.privateProfile = true;
-    options.requestHeaders = &ZLWebBrowserViewController::publisherPageRequestHeaders;
+    // A profile of the page's own, in memory only; every navigation of the page to the
+    // publisher's origin carries the token in its header, each time the one stored then, and its
+    // pictures, style sheets and scripts from there are fetched with it; no other address ever
+    // sees it, also after a redirect. No cookie of another view or tab reaches the page.
+    const platform::web::WebViewOptions options = ZLWebBrowserViewController::publisherPageOptions();
     m_webView = platform::web::makeWebView(root, options, &error);
     if (m_webView) {
         m_webView->setDelegate(this);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QThread>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,45 @@ TEST_F(LinkedFileDetectionTest, APdf_IsDownloadedAsTempPdf)
     EXPECT_EQ(recorder.url, QUrl::fromLocalFile(documents(QStringLiteral("temp.pdf"))));
     EXPECT_TRUE(QFile::exists(documents(QStringLiteral("temp.pdf"))));
     EXPECT_FALSE(recorder.offMain);
+}
+
+TEST_F(LinkedFileDetectionTest, SignedInThroughTheGateway_ARedirectToAnotherPortOrHostTakesNoToken)
+{
+    setUseGateway(true);
+    servertest::SignInOutcome outcome;
+    ServerManager::defaultManager().authenticateGatewayUsername(servertest::kDemoUser, servertest::kDemoPassword, outcome.completion());
+    ASSERT_TRUE(dispatch::runMainUntil([&] { return outcome.calls > 0; }));
+    ASSERT_FALSE(outcome.error) << outcome.error.localizedDescription().toStdString();
+    tests::PublisherProcess elsewhere;
+    QString error;
+    ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
+    QUrl otherHost = publisher.url(QStringLiteral("images/logo.png"));
+    otherHost.setHost(QStringLiteral("localhost"));
+    for (const QUrl &target : {elsewhere.url(QStringLiteral("images/logo.png")), otherHost}) {
+        SCOPED_TRACE(target.toString().toStdString());
+        publisher.clearRecordedRequests();
+        elsewhere.clearRecordedRequests();
+        QUrl handOn = publisher.url(QStringLiteral("redirect"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
+        handOn.setQuery(query);
+        recorder = Recorder();
+        detect(handOn);
+        bool handedOn = false;
+        for (const QJsonValue &entry : publisher.recordedRequests()) {
+            const QJsonObject request = entry.toObject();
+            const QJsonObject headers = request.value(QLatin1String("headers")).toObject();
+            if (request.value(QLatin1String("path")).toString() == QLatin1String("/redirect"))
+                handedOn = handedOn || headers.contains(QLatin1String("Authorization"));
+            if (headers.value(QLatin1String("Host")).toString().startsWith(QLatin1String("localhost"))) {
+                EXPECT_FALSE(headers.contains(QLatin1String("Authorization"))) << "the token went to another host";
+            }
+        }
+        EXPECT_TRUE(handedOn) << "the publisher's own address went with the token";
+        for (const QJsonValue &entry : elsewhere.recordedRequests())
+            EXPECT_FALSE(entry.toObject().value(QLatin1String("headers")).toObject().contains(QLatin1String("Authorization")))
+                << "the token went to another port";
+    }
 }
 
 TEST_F(LinkedFileDetectionTest, AWebPage_IsReportedAsAPageAndNothingIsDownloaded)
