@@ -5,6 +5,8 @@
 #include "Model/SkinColors.h"
 #include "templates/charts/small/ZLVXColumnChart.h"
 
+#include <QPushButton>
+
 namespace {
 
 TEST_F(EndToEnd, CustomersList_DemoUserRowsAndARowsDetail)
@@ -567,6 +569,67 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     harness.flush();
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
+}
+
+class EndToEndTaskBoardPhone : public EndToEndTaskBoard
+{
+protected:
+    EndToEndTaskBoardPhone() : EndToEndTaskBoard(kit::DeviceProfile::phone()) {}
+};
+
+// On a phone the card detail takes the width of the screen less its insets: each field shows its
+// whole value and the note button its whole title.
+TEST_F(EndToEndTaskBoardPhone, Cards_TheDetailShowsItsFieldsWholeAndItsButtonsTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
+    report->moveToPage(1);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
+    harness.flush();
+    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 20000));
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
+    ASSERT_TRUE(trigger);
+    kit::NavigationController *navigation = mainNavigation();
+    const size_t depth = navigation->viewControllers().size();
+    ASSERT_TRUE(harness.tap(trigger));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 20000));
+    auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-phone")));
+
+    const int width = detail->view()->width();
+    EXPECT_NEAR(detail->xibView()->width(), width - 20, 1.0) << "the screen's width less the insets";
+    // Whole: wide enough for its text, and not cut by any view it sits in up to the screen's.
+    const QWidget *screen = detail->view();
+    const auto fitsWhole = [screen](const QWidget *view, const QString &text) {
+        if (!view->isVisible() || view->fontMetrics().horizontalAdvance(text) > view->contentsRect().width())
+            return false;
+        for (const QWidget *inside = view; inside != screen && inside->parentWidget(); inside = inside->parentWidget()) {
+            const QRect within(view->mapTo(inside->parentWidget(), QPoint(0, 0)), view->size());
+            if (!inside->parentWidget()->rect().contains(within))
+                return false;
+        }
+        return true;
+    };
+    const QList<QLabel *> labels = detail->xibView()->findChildren<QLabel *>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel *label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_TRUE(fitsWhole(label, label->text())) << label->text().toStdString() << " in " << label->width();
+    }
+    const QList<QPushButton *> buttons = detail->xibView()->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_FALSE(buttons.front()->text().isEmpty()) << "the button has a title";
+    EXPECT_TRUE(fitsWhole(buttons.front(), buttons.front()->text())) << buttons.front()->text().toStdString();
 }
 
 // The picker of an in-grid action on top, once it shows.
