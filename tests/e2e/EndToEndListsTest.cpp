@@ -3,6 +3,7 @@
 #include "EndToEndSupport.h"
 
 #include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
 #include "templates/charts/small/ZLVXColumnChart.h"
 
 #include <QPushButton>
@@ -630,6 +631,22 @@ TEST_F(EndToEndTaskBoardPhone, Cards_TheDetailShowsItsFieldsWholeAndItsButtonsTi
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_FALSE(buttons.front()->text().isEmpty()) << "the button has a title";
     EXPECT_TRUE(fitsWhole(buttons.front(), buttons.front()->text())) << buttons.front()->text().toStdString();
+
+    detail->openMenu();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.topViewController() != nullptr && harness.topViewController() != navigation; }, 20000));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-menu-phone")));
+    // The menu's action row is drawn in the rows' text colour, not the disabled one, and takes taps.
+    const QLabel *note = nullptr;
+    for (const QLabel *label : harness.topViewController()->view()->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("Add a note"))
+            note = label;
+    ASSERT_TRUE(note);
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    EXPECT_TRUE(note->isEnabled());
+    EXPECT_EQ(note->palette().color(QPalette::Active, QPalette::WindowText), colors.cellGeneralTextColor());
+    EXPECT_EQ(note->palette().color(QPalette::Inactive, QPalette::WindowText), colors.cellGeneralTextColor());
+    EXPECT_NE(colors.cellGeneralTextColor(), colors.cellDisabledColor());
 }
 
 // The picker of an in-grid action on top, once it shows.
