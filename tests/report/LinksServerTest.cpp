@@ -201,8 +201,9 @@ TEST_F(LinksWithTokens, APublisherDocumentIsCheckedAndFetchedWithTheToken_Renewe
 {
     for (const bool expired : {false, true}) {
         SCOPED_TRACE(expired ? "expired token" : "valid token");
-        if (expired)
+        if (expired) {
             ASSERT_TRUE(Coffer::setString(QStringLiteral("1000"), ZLCredentialHelper::kTokenExpirationKey));
+        }
         publisher.clearRecordedRequests();
         page->openBrowserForurl(link(QStringLiteral("safety-checklist.pdf")));
         ASSERT_TRUE(settleLink());
