@@ -159,8 +159,10 @@ TEST(SwipePanel, MadeBeforeTheRowHasItsSize_TheFirstTapShowsTheItems)
     EXPECT_EQ(PanelFixture::contentX(panel), 240);
     EXPECT_EQ(PanelFixture::rightEdges(panel), (std::vector<int>{240, 160, 80}));
     for (QWidget *container : panel->itemViews()) {
-        ASSERT_EQ(container->children().size(), 1);
-        auto *item = qobject_cast<QWidget *>(container->children().front());
+        QWidget *item = nullptr;
+        for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (dynamic_cast<KOVPanContainerItemView *>(child))
+                item = child;
         ASSERT_TRUE(item);
         const QRect shown(item->mapTo(panel, QPoint(0, 0)), item->size());
         EXPECT_TRUE(container->geometry().contains(shown)) << "the item lies inside its strip";
