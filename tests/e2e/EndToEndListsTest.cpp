@@ -5,6 +5,8 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 #include "templates/charts/small/ZLVXColumnChart.h"
+#include "templates/lists/grids/GridPageViewController.h"
+#include "templates/lists/grids/ZLHeaderCell.h"
 
 #include <QPushButton>
 
@@ -570,6 +572,36 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     harness.flush();
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
+}
+
+// The board's simple grid and grid: every column title that shows is drawn whole, no word of it
+// cut to an ellipsis by its column.
+TEST_F(EndToEndTaskBoard, Grids_EveryHeaderShowsItsTitleWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->templatesControllersArray().size(), 5u);
+    for (const int page : {3, 4}) {
+        SCOPED_TRACE(page);
+        report->moveToPage(page);
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == page; }, 20000));
+        harness.flush();
+        auto *grid = dynamic_cast<GridPageViewController *>(report->templatesControllersArray().at(size_t(page)).get());
+        ASSERT_TRUE(grid && grid->gridView());
+        int titles = 0;
+        for (int section = 0; section < int(grid->gridsArray().size()); ++section)
+        for (int column = 0; column < int(grid->gridsArray()[section].size()); ++column) {
+            auto *header = dynamic_cast<ZLHeaderCell *>(grid->gridView()->cellForIndexPath({section, -1, column}));
+            if (!header || !header->isVisible() || !header->textLabel() || header->textLabel()->text().isEmpty())
+                continue;
+            ++titles;
+            const QString shown = header->textLabel()->displayedLines().join(QLatin1Char(' '));
+            EXPECT_FALSE(shown.contains(QChar(0x2026))) << header->textLabel()->text().toStdString() << " shows as " << shown.toStdString();
+        }
+        EXPECT_GT(titles, 2);
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-grid-headers-%1-tablet").arg(page)));
+    }
 }
 
 class EndToEndTaskBoardPhone : public EndToEndTaskBoard
