@@ -5,6 +5,9 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 #include "templates/charts/small/ZLVXColumnChart.h"
+#include "platform/kit/AnimationClock.h"
+#include "ui/KOVPanContainer.h"
+#include "templates/lists/ZLTemplatesSmartTableViewCell.h"
 #include "templates/lists/grids/GridPageViewController.h"
 #include "templates/lists/grids/ZLHeaderCell.h"
 
@@ -679,6 +682,80 @@ TEST_F(EndToEndTaskBoardPhone, Cards_TheDetailShowsItsFieldsWholeAndItsButtonsTi
     EXPECT_EQ(note->palette().color(QPalette::Active, QPalette::WindowText), colors.cellGeneralTextColor());
     EXPECT_EQ(note->palette().color(QPalette::Inactive, QPalette::WindowText), colors.cellGeneralTextColor());
     EXPECT_NE(colors.cellGeneralTextColor(), colors.cellDisabledColor());
+}
+
+class EndToEndDocuments : public EndToEnd
+{
+protected:
+    explicit EndToEndDocuments(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_DOCUMENTS")}, QStringLiteral("OPS")));
+        copySampleFiles({QStringLiteral("dataitems/DI_FO_DOCUMENTS.json")});
+    }
+};
+
+class EndToEndDocumentsPhone : public EndToEndDocuments
+{
+protected:
+    EndToEndDocumentsPhone() : EndToEndDocuments(kit::DeviceProfile::phone()) {}
+};
+
+// "Field documents": one tap on a Box folder row uncovers its Camera, Photos and Folder items,
+// each whole in its strip.
+void expectBoxRowOpensOnTheFirstTap(TemplatesViewController *report, kit::test::Harness &harness, const QString &grab)
+{
+    ASSERT_TRUE(report);
+    ASSERT_FALSE(report->templatesControllersArray().empty());
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list && list->listTableView());
+    ZLTemplatesSmartTableViewCell *box = nullptr;
+    ASSERT_TRUE(dispatch::runMainUntil(
+        [&] {
+            harness.flush();
+            for (kit::TableViewCell *cell : list->listTableView()->visibleCells()) {
+                auto *smart = dynamic_cast<ZLTemplatesSmartTableViewCell *>(cell);
+                if (!box && smart && smart->panContainer() && smart->cellModel() && smart->cellModel()->metaDataColumn()
+                    && smart->cellModel()->metaDataColumn()->columnType() == QLatin1String("BoxFolder"))
+                    box = smart;
+            }
+            return box != nullptr;
+        },
+        20000))
+        << "a Box folder row on screen";
+    KOVPanContainer *panel = box->panContainer();
+    ASSERT_TRUE(harness.tap(panel->content()));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return kit::AnimationClock::shared().isIdle(); }, 20000));
+    EXPECT_GT(kit::view::frame(panel->content()).x(), 0) << "open after one tap";
+    ASSERT_FALSE(panel->itemViews().empty());
+    for (QWidget *strip : panel->itemViews()) {
+        QWidget *item = nullptr;
+        for (QWidget *child : strip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (dynamic_cast<KOVPanContainerItemView *>(child))
+                item = child;
+        ASSERT_TRUE(item);
+        const QRect shown(item->mapTo(panel, QPoint(0, 0)), item->size());
+        EXPECT_TRUE(strip->geometry().contains(shown)) << "the item lies inside its strip";
+        EXPECT_GT(shown.width(), 0);
+        EXPECT_GE(shown.x(), 0);
+    }
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), grab));
+}
+
+TEST_F(EndToEndDocuments, ABoxFolderRowShowsItsItemsOnTheFirstTap)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(QStringLiteral("FO_DOCUMENTS"));
+    expectBoxRowOpensOnTheFirstTap(report, harness, QStringLiteral("e2e-box-folder-row-open-tablet"));
+}
+
+TEST_F(EndToEndDocumentsPhone, ABoxFolderRowShowsItsItemsOnTheFirstTap)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(QStringLiteral("FO_DOCUMENTS"));
+    expectBoxRowOpensOnTheFirstTap(report, harness, QStringLiteral("e2e-box-folder-row-open-phone"));
 }
 
 // The picker of an in-grid action on top, once it shows.
