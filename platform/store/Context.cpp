@@ -406,7 +406,7 @@ void Context::recordJoin(const RelationshipDescription *relationship, qint64 fro
 
 Snapshot Context::snapshotOf(const ManagedObject *object) const
 {
-    return Snapshot{object->m_entity, object->m_key, object->m_values, object->m_toOne};
+    return Snapshot{object->m_entity, object->m_key, object->m_values, object->m_toOne, /*partial=*/false, {}};
 }
 
 ReadOutcome Context::loadSnapshot(const EntityDescription *root, qint64 key, Snapshot *snapshot, Error *error)

@@ -137,7 +137,7 @@ void KOVPanContainer::placeContainers(double contentX)
         if (!container)
             continue;
         QRect frame = kit::view::frame(container);
-        frame.setHeight(contentHeight);
+        frame.setSize(QSize(width(), contentHeight));
         kit::view::setFrame(container, withMaxX(frame, contentX * (n - i) / n));
     }
 }
@@ -214,12 +214,15 @@ void KOVPanContainer::animateOpen(double duration)
     if (!m_content)
         return;
     const int contentHeight = kit::view::frame(m_content).height();
+    // A row may have made its panel before it had its size: each strip takes the panel's width
+    // (its item keeps to its right edge) before it slides, or it would uncover nothing.
     kit::performWithoutAnimation([&] {
         for (const QPointer<QWidget> &container : m_itemViews)
             if (container) {
                 QRect frame = kit::view::frame(container);
-                frame.setHeight(contentHeight);
-                kit::view::setFrame(container, frame);
+                const int maxX = frame.x() + frame.width();
+                frame.setSize(QSize(width(), contentHeight));
+                kit::view::setFrame(container, withMaxX(frame, maxX));
             }
     });
     QPointer<KOVPanContainer> self(this);

@@ -22,6 +22,12 @@ struct PickerCase
     bool refillsContact;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const PickerCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 void chooseDate(ActionViewController &form, PickerBaseViewController &picker)
 {
     form.pickerViewControllerDidSelectDate(&picker, QDateTime(QDate(2026, 12, 21), QTime(9, 30)), picker.callbackObject());

@@ -212,6 +212,12 @@ struct CardCase
     const char *firstValue;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CardCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class CardsByParameterCount : public ItemsCompositorTest, public ::testing::WithParamInterface<CardCase>
 {
 };

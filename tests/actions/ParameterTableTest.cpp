@@ -129,6 +129,12 @@ struct Kind
     std::function<std::unique_ptr<Screen>()> make;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Kind &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ParameterTableTest : public SampleParametersTest, public ::testing::WithParamInterface<Kind>
 {
 protected:

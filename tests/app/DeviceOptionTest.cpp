@@ -17,6 +17,13 @@ struct Start
     const char *device; // the profile the first frame reports; null where the start is refused
 };
 
+// Test lines name a case by its options and its environment.
+void PrintTo(const Start &value, std::ostream *os)
+{
+    *os << (value.arguments.isEmpty() ? QStringLiteral("no option") : value.arguments.join(QLatin1Char(' '))).toStdString()
+        << (value.environment.isNull() ? std::string(", no environment") : ", environment " + value.environment.toStdString());
+}
+
 class DeviceOption : public ::testing::TestWithParam<Start>
 {
 };

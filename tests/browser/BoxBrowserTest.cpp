@@ -50,6 +50,12 @@ struct Profile
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class BoxBrowser : public ::testing::TestWithParam<Profile>
 {
 protected:

@@ -792,6 +792,12 @@ struct Profile
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ShareScreens : public ::testing::TestWithParam<Profile>
 {
 protected:

@@ -65,6 +65,12 @@ struct View
     Kind kind;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const View &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 // One step: where the view goes, on which server, and whether a token may go there.
 enum class Where { Publisher, OtherPort, OtherHost };
 struct Step

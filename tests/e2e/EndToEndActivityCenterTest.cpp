@@ -360,6 +360,12 @@ struct HistoryProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const HistoryProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class EndToEndActivityHistory : public EndToEndActivityCenter, public ::testing::WithParamInterface<HistoryProfile>
 {
 protected:

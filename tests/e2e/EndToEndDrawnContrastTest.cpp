@@ -169,6 +169,12 @@ struct Profile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class EndToEndDrawnContrast : public EndToEnd, public ::testing::WithParamInterface<Profile>
 {
 protected:

@@ -3,7 +3,15 @@
 #include "EndToEndSupport.h"
 
 #include "Model/SkinColors.h"
+#include "Model/SkinManager.h"
 #include "templates/charts/small/ZLVXColumnChart.h"
+#include "platform/kit/AnimationClock.h"
+#include "ui/KOVPanContainer.h"
+#include "templates/lists/ZLTemplatesSmartTableViewCell.h"
+#include "templates/lists/grids/GridPageViewController.h"
+#include "templates/lists/grids/ZLHeaderCell.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -567,6 +575,187 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailTriggerOpensTheRowsCardDetail)
     harness.flush();
     ASSERT_TRUE(harness.tapBackButton());
     ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth; }, 20000));
+}
+
+// The board's simple grid and grid: every column title that shows is drawn whole, no word of it
+// cut to an ellipsis by its column.
+TEST_F(EndToEndTaskBoard, Grids_EveryHeaderShowsItsTitleWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->templatesControllersArray().size(), 5u);
+    for (const int page : {3, 4}) {
+        SCOPED_TRACE(page);
+        report->moveToPage(page);
+        ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == page; }, 20000));
+        harness.flush();
+        auto *grid = dynamic_cast<GridPageViewController *>(report->templatesControllersArray().at(size_t(page)).get());
+        ASSERT_TRUE(grid && grid->gridView());
+        int titles = 0;
+        for (int section = 0; section < int(grid->gridsArray().size()); ++section)
+        for (int column = 0; column < int(grid->gridsArray()[section].size()); ++column) {
+            auto *header = dynamic_cast<ZLHeaderCell *>(grid->gridView()->cellForIndexPath({section, -1, column}));
+            if (!header || !header->isVisible() || !header->textLabel() || header->textLabel()->text().isEmpty())
+                continue;
+            ++titles;
+            const QString shown = header->textLabel()->displayedLines().join(QLatin1Char(' '));
+            EXPECT_FALSE(shown.contains(QChar(0x2026))) << header->textLabel()->text().toStdString() << " shows as " << shown.toStdString();
+        }
+        EXPECT_GT(titles, 2);
+        EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-task-board-grid-headers-%1-tablet").arg(page)));
+    }
+}
+
+class EndToEndTaskBoardPhone : public EndToEndTaskBoard
+{
+protected:
+    EndToEndTaskBoardPhone() : EndToEndTaskBoard(kit::DeviceProfile::phone()) {}
+};
+
+// On a phone the card detail takes the width of the screen less its insets: each field shows its
+// whole value and the note button its whole title.
+TEST_F(EndToEndTaskBoardPhone, Cards_TheDetailShowsItsFieldsWholeAndItsButtonsTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(kTaskBoardReport);
+    ASSERT_TRUE(report);
+    ASSERT_GE(report->templatesControllersArray().size(), 2u);
+    report->moveToPage(1);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
+    harness.flush();
+    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 20000));
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
+    ASSERT_TRUE(trigger);
+    kit::NavigationController *navigation = mainNavigation();
+    const size_t depth = navigation->viewControllers().size();
+    ASSERT_TRUE(harness.tap(trigger));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 20000));
+    auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-phone")));
+
+    const int width = detail->view()->width();
+    EXPECT_NEAR(detail->xibView()->width(), width - 20, 1.0) << "the screen's width less the insets";
+    // Whole: wide enough for its text, and not cut by any view it sits in up to the screen's.
+    const QWidget *screen = detail->view();
+    const auto fitsWhole = [screen](const QWidget *view, const QString &text) {
+        if (!view->isVisible() || view->fontMetrics().horizontalAdvance(text) > view->contentsRect().width())
+            return false;
+        for (const QWidget *inside = view; inside != screen && inside->parentWidget(); inside = inside->parentWidget()) {
+            const QRect within(view->mapTo(inside->parentWidget(), QPoint(0, 0)), view->size());
+            if (!inside->parentWidget()->rect().contains(within))
+                return false;
+        }
+        return true;
+    };
+    const QList<QLabel *> labels = detail->xibView()->findChildren<QLabel *>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel *label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_TRUE(fitsWhole(label, label->text())) << label->text().toStdString() << " in " << label->width();
+    }
+    const QList<QPushButton *> buttons = detail->xibView()->findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_FALSE(buttons.front()->text().isEmpty()) << "the button has a title";
+    EXPECT_TRUE(fitsWhole(buttons.front(), buttons.front()->text())) << buttons.front()->text().toStdString();
+
+    detail->openMenu();
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.topViewController() != nullptr && harness.topViewController() != navigation; }, 20000));
+    harness.flush();
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-menu-phone")));
+    // The menu's action row is drawn in the rows' text colour, not the disabled one, and takes taps.
+    const QLabel *note = nullptr;
+    for (const QLabel *label : harness.topViewController()->view()->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("Add a note"))
+            note = label;
+    ASSERT_TRUE(note);
+    SkinColors &colors = SkinManager::defaultManager().colors();
+    EXPECT_TRUE(note->isEnabled());
+    EXPECT_EQ(note->palette().color(QPalette::Active, QPalette::WindowText), colors.cellGeneralTextColor());
+    EXPECT_EQ(note->palette().color(QPalette::Inactive, QPalette::WindowText), colors.cellGeneralTextColor());
+    EXPECT_NE(colors.cellGeneralTextColor(), colors.cellDisabledColor());
+}
+
+class EndToEndDocuments : public EndToEnd
+{
+protected:
+    explicit EndToEndDocuments(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({QStringLiteral("FO_DOCUMENTS")}, QStringLiteral("OPS")));
+        copySampleFiles({QStringLiteral("dataitems/DI_FO_DOCUMENTS.json")});
+    }
+};
+
+class EndToEndDocumentsPhone : public EndToEndDocuments
+{
+protected:
+    EndToEndDocumentsPhone() : EndToEndDocuments(kit::DeviceProfile::phone()) {}
+};
+
+// "Field documents": one tap on a Box folder row uncovers its Camera, Photos and Folder items,
+// each whole in its strip.
+void expectBoxRowOpensOnTheFirstTap(TemplatesViewController *report, kit::test::Harness &harness, const QString &grab)
+{
+    ASSERT_TRUE(report);
+    ASSERT_FALSE(report->templatesControllersArray().empty());
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list && list->listTableView());
+    ZLTemplatesSmartTableViewCell *box = nullptr;
+    ASSERT_TRUE(dispatch::runMainUntil(
+        [&] {
+            harness.flush();
+            for (kit::TableViewCell *cell : list->listTableView()->visibleCells()) {
+                auto *smart = dynamic_cast<ZLTemplatesSmartTableViewCell *>(cell);
+                if (!box && smart && smart->panContainer() && smart->cellModel() && smart->cellModel()->metaDataColumn()
+                    && smart->cellModel()->metaDataColumn()->columnType() == QLatin1String("BoxFolder"))
+                    box = smart;
+            }
+            return box != nullptr;
+        },
+        20000))
+        << "a Box folder row on screen";
+    KOVPanContainer *panel = box->panContainer();
+    ASSERT_TRUE(harness.tap(panel->content()));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(20); return kit::AnimationClock::shared().isIdle(); }, 20000));
+    EXPECT_GT(kit::view::frame(panel->content()).x(), 0) << "open after one tap";
+    ASSERT_FALSE(panel->itemViews().empty());
+    for (QWidget *strip : panel->itemViews()) {
+        QWidget *item = nullptr;
+        for (QWidget *child : strip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (dynamic_cast<KOVPanContainerItemView *>(child))
+                item = child;
+        ASSERT_TRUE(item);
+        const QRect shown(item->mapTo(panel, QPoint(0, 0)), item->size());
+        EXPECT_TRUE(strip->geometry().contains(shown)) << "the item lies inside its strip";
+        EXPECT_GT(shown.width(), 0);
+        EXPECT_GE(shown.x(), 0);
+    }
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), grab));
+}
+
+TEST_F(EndToEndDocuments, ABoxFolderRowShowsItsItemsOnTheFirstTap)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(QStringLiteral("FO_DOCUMENTS"));
+    expectBoxRowOpensOnTheFirstTap(report, harness, QStringLiteral("e2e-box-folder-row-open-tablet"));
+}
+
+TEST_F(EndToEndDocumentsPhone, ABoxFolderRowShowsItsItemsOnTheFirstTap)
+{
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    TemplatesViewController *report = openFromMenu(QStringLiteral("FO_DOCUMENTS"));
+    expectBoxRowOpensOnTheFirstTap(report, harness, QStringLiteral("e2e-box-folder-row-open-phone"));
 }
 
 // The picker of an in-grid action on top, once it shows.

@@ -205,6 +205,12 @@ struct ServerListProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ServerListProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class EndToEndServerRowActions : public EndToEndServerChoice, public ::testing::WithParamInterface<ServerListProfile>
 {
 protected:

@@ -529,6 +529,8 @@ protected:
 class EndToEndTaskBoard : public EndToEnd
 {
 protected:
+    explicit EndToEndTaskBoard(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
     static inline const QString kTaskBoardReport = QStringLiteral("CRD_BOARD");
 
     void prepareData() override

@@ -17,6 +17,12 @@ struct GrabProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SurveyGrabs : public SampleSurveyTest, public ::testing::WithParamInterface<GrabProfile>
 {
 protected:

@@ -18,6 +18,12 @@ struct GrabCase
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class QuestionCellGrabs : public FormScreenTest, public ::testing::WithParamInterface<GrabCase>
 {
 protected:

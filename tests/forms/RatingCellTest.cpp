@@ -83,6 +83,12 @@ struct StoredCase
     int stars;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const StoredCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class RatingStoredTest : public RatingCellTest, public ::testing::WithParamInterface<StoredCase>
 {};
 

@@ -25,6 +25,12 @@ struct GrabProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class RatingGrabs : public FormScreenTest, public ::testing::WithParamInterface<GrabProfile>
 {};
 

@@ -89,6 +89,11 @@ struct MaximumCase
     bool cleared; // the rating went back to 0 and the elements were rebuilt
 };
 
+void PrintTo(const MaximumCase &value, std::ostream *os)
+{
+    *os << "maximum " << value.written << " kept as " << value.stored << (value.cleared ? ", cleared" : "");
+}
+
 class RatingMaximumTest : public RatingViewTest, public ::testing::WithParamInterface<MaximumCase>
 {};
 
@@ -117,6 +122,11 @@ struct SetRatingCase
     int given;
     int stored;
 };
+
+void PrintTo(const SetRatingCase &value, std::ostream *os)
+{
+    *os << "rating " << value.given << " stored as " << value.stored;
+}
 
 class RatingSetTest : public RatingViewTest, public ::testing::WithParamInterface<SetRatingCase>
 {};
@@ -149,6 +159,11 @@ struct TouchCase
     double x;
     int rating;
 };
+
+void PrintTo(const TouchCase &value, std::ostream *os)
+{
+    *os << "touch at " << value.x << " rates " << value.rating;
+}
 
 class RatingTouchTest : public RatingViewTest, public ::testing::WithParamInterface<TouchCase>
 {};

@@ -596,6 +596,12 @@ struct GrabProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SubmitGrabs : public SubmissionTest, public ::testing::WithParamInterface<GrabProfile>
 {
 protected:

@@ -25,6 +25,12 @@ struct LayoutCase
     double height;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const LayoutCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class TagLayoutGeometry : public ::testing::TestWithParam<LayoutCase>
 {};
 
@@ -133,6 +139,12 @@ struct ChipCase
     QString tag;
     double width; // < 0: the text's width + 10
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ChipCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TagChipWidth : public TagCloudTest, public ::testing::WithParamInterface<ChipCase>
 {};

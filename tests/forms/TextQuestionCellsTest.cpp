@@ -42,6 +42,12 @@ struct CellKind
     TextCell (*load)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CellKind &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 template <class Cell>
 TextCell loadTextCell()
 {

@@ -30,6 +30,12 @@ struct NumberCase
     qint32 width, height, pages;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const NumberCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class LayoutNumbers : public ::testing::TestWithParam<NumberCase>
 {
 };
@@ -68,6 +74,12 @@ struct OrientationCase
     const char *layout;
     qint64 orientation;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const OrientationCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class LayoutOrientation : public ::testing::TestWithParam<OrientationCase>
 {
@@ -169,7 +181,7 @@ TEST(DashboardLayout, Descriptions)
 
 TEST(DashboardLayoutParser, ALoneLandscapeIsAlsoPortrait_AndTheOtherWayRound)
 {
-    for (const QString key : {QStringLiteral("Landscape"), QStringLiteral("Portrait")}) {
+    for (const QString &key : {QStringLiteral("Landscape"), QStringLiteral("Portrait")}) {
         QVariantMap dictionary;
         dictionary.insert(key, json(R"({"Width": 2, "Orientation": "PortraitNarrow", "Cells": [{"GridColumnID": "A"}]})"));
         const auto parser = DashboardLayoutParser::initWithDictionary(dictionary);
@@ -225,7 +237,7 @@ TEST(DashboardLayoutParser, ValuesThatAreNoObjectsAreSkipped_ASecondParseDropsTh
 
 TEST(DashboardLayoutParser, TextThatIsNoJsonObjectParsesNothing)
 {
-    for (const QString text : {QString(), QStringLiteral(""), QStringLiteral("[1, 2]"), QStringLiteral("{\"Landscape\":"),
+    for (const QString &text : {QString(), QStringLiteral(""), QStringLiteral("[1, 2]"), QStringLiteral("{\"Landscape\":"),
                                QStringLiteral("\"Landscape\"")}) {
         const auto parser = DashboardLayoutParser::initWithLayout(text);
         EXPECT_FALSE(parser.layouts().has_value()) << text.toStdString();

@@ -427,6 +427,12 @@ struct CardOwnerCase
     const char *catalogue;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CardOwnerCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class CardOwnerTest : public GridTemplatesImportTest, public ::testing::WithParamInterface<CardOwnerCase>
 {
 };
@@ -529,6 +535,12 @@ struct TemplateBodyCase
     const char *nameColumn;
     const char *imageSource;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const TemplateBodyCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TemplateBodyTest : public GridTemplatesImportTest, public ::testing::WithParamInterface<TemplateBodyCase>
 {

@@ -39,6 +39,12 @@ struct AccountCase
     bool remembered = true;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const AccountCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class LoginAccounts : public LoginTest, public ::testing::WithParamInterface<AccountCase>
 {
 protected:
@@ -192,6 +198,12 @@ struct VersionCase
     QString message;
     QStringList buttons;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const VersionCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class VersionRules : public LoginTest, public ::testing::WithParamInterface<VersionCase>
 {

@@ -18,6 +18,12 @@ struct KeyCase
     QString expectedDataType, expectedSlicerID;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const KeyCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class FilterKeyConstruction : public ::testing::TestWithParam<KeyCase>
 {
 };

@@ -68,6 +68,12 @@ struct Profile
     kit::DeviceProfile profile;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ParameterScreenPickersTest : public SampleParametersTest, public ::testing::WithParamInterface<Profile>
 {
 protected:

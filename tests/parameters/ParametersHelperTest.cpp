@@ -14,6 +14,12 @@ struct ListCase
     Kind kind;
 };
 
+// Test lines name a case by its family and kind.
+void PrintTo(const ListCase &value, std::ostream *os)
+{
+    *os << nameOf(value.family) << ' ' << nameOf(value.kind);
+}
+
 std::string caseName(const ::testing::TestParamInfo<ListCase> &info)
 {
     return std::string(nameOf(info.param.family)) + nameOf(info.param.kind);

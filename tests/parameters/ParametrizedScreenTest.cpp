@@ -44,6 +44,12 @@ struct Profile
     kit::DeviceProfile profile;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ParametrizedScreenTest : public SampleParametersTest, public ::testing::WithParamInterface<Profile>
 {
 protected:

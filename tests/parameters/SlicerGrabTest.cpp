@@ -12,6 +12,12 @@ struct GrabCase
     kit::DeviceProfile profile;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SlicerGrabTest : public SlicerScreenTest, public ::testing::WithParamInterface<GrabCase>
 {
 protected:

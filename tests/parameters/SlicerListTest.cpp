@@ -258,6 +258,12 @@ struct SharedColumnCase
     QString firstColumn, secondColumn;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const SharedColumnCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SlicerSharedColumnTest : public SlicerScreenTest, public ::testing::WithParamInterface<SharedColumnCase>
 {
 };

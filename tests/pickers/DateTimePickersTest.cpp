@@ -36,6 +36,12 @@ struct DateStartCase
     const char *original;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const DateStartCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 } // namespace
 
 class DatePickerStartTest : public ValuePickerTest, public ::testing::WithParamInterface<DateStartCase>
@@ -121,6 +127,12 @@ struct FinishCase
     bool sheet;
     bool sends;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const FinishCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class DatePickerFinishTest : public ValuePickerTest, public ::testing::WithParamInterface<FinishCase>
 {
@@ -243,8 +255,9 @@ TEST_F(ValuePickerTest, CompactSheets_EscapeAndATapAboveThePanel_CloseAsCancel)
             break;
         }
         const bool closes = c.way != Way::TapOnThePanel;
-        if (closes)
+        if (closes) {
             ASSERT_TRUE(platform::dispatch::runMainUntil([&] { harness.flush(20); return !presented(); }, 5000));
+        }
         harness.flush();
         EXPECT_EQ(presented(), !closes);
         EXPECT_EQ(receiver.sent(), sentBefore) << "nothing is sent";
@@ -335,6 +348,12 @@ struct TimeStartCase
     // "HH:mm:ss"; null: no start.
     const char *original;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const TimeStartCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TimePickerStartTest : public ValuePickerTest, public ::testing::WithParamInterface<std::tuple<TimeStartCase, bool>>
 {

@@ -84,6 +84,12 @@ struct DataCase
     bool groups;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const DataCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PhotoImageData : public ::testing::TestWithParam<DataCase>
 {
 };

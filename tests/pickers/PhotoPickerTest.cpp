@@ -28,6 +28,14 @@
 
 #include <gtest/gtest.h>
 
+namespace platform::imagepicker {
+// Test lines name a picker by its source.
+void PrintTo(SourceType source, std::ostream *os)
+{
+    *os << (source == SourceType::Camera ? "camera" : source == SourceType::PhotoLibrary ? "photo library" : "saved photos");
+}
+} // namespace platform::imagepicker
+
 namespace pickerstest {
 namespace {
 
@@ -170,6 +178,12 @@ struct ControlCase
     bool camera;
     int kept;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ControlCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class PhotoPickerControls : public PhotoPickerTest, public ::testing::WithParamInterface<ControlCase>
 {
@@ -424,6 +438,12 @@ struct RotationCase
     int landscapeSide;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const RotationCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PhotoPickerRotation : public PhotoPickerTest, public ::testing::WithParamInterface<RotationCase>
 {
 };
@@ -459,6 +479,12 @@ struct DeletionCase
     int deleted;
     QList<int> left; // seeds of the photos left
 };
+
+// Test lines name a case by its name.
+void PrintTo(const DeletionCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class PhotoPickerDeletion : public PhotoPickerTest, public ::testing::WithParamInterface<DeletionCase>
 {
@@ -560,6 +586,12 @@ struct AccessCase
     bool answer; // what the user says when asked
     bool opens;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const AccessCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class PhotoPickerAccess : public PhotoPickerTest, public ::testing::WithParamInterface<std::tuple<AccessCase, SourceType>>
 {
@@ -667,6 +699,12 @@ struct IntakeCase
     bool cancelled;
     int after;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const IntakeCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class PhotoPickerIntake : public PhotoPickerTest, public ::testing::WithParamInterface<IntakeCase>
 {

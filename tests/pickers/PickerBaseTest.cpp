@@ -117,6 +117,12 @@ struct ChoiceCase
     std::optional<PickerViewType::Case> expected; // nothing: no picker
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ChoiceCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PickerChoiceTest : public PickerBaseTest, public ::testing::WithParamInterface<ChoiceCase>
 {
 };

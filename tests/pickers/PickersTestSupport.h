@@ -36,6 +36,12 @@ struct GrabProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+inline void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 // A photo of its own colour and a mark, so two photos never compare equal.
 inline QImage samplePhoto(int seed, QSize size = QSize(160, 120))
 {

@@ -75,6 +75,12 @@ struct ScanCase
     QString alert;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ScanCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class QRScanTest : public QRPickerTest, public ::testing::WithParamInterface<ScanCase>
 {
 };
@@ -140,6 +146,12 @@ struct FrameCase
     std::function<QImage()> frame;
     bool read;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const FrameCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class QRFramePathTest : public QRPickerTest, public ::testing::WithParamInterface<FrameCase>
 {
@@ -225,6 +237,12 @@ struct ReportCase
     int storedCorners;
     bool needImageCapture;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ReportCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class QRReportTest : public QRPickerTest, public ::testing::WithParamInterface<ReportCase>
 {
@@ -313,6 +331,12 @@ struct DisabledCase
     bool shown;
     bool running;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const DisabledCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class QRDisabledTest : public QRPickerTest, public ::testing::WithParamInterface<DisabledCase>
 {
@@ -457,6 +481,12 @@ struct DoneCase
     std::optional<QString> sent;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const DoneCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class QRDoneTest : public QRPickerTest, public ::testing::WithParamInterface<DoneCase>
 {
 };
@@ -558,6 +588,12 @@ struct TorchCase
     bool afterOne;
     bool afterTwo;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const TorchCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class QRTorchTest : public QRPickerTest, public ::testing::WithParamInterface<TorchCase>
 {
@@ -665,6 +701,12 @@ struct CornerCase
     QVariantList corners;
     QList<QPointF> points;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const CornerCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class QRCornerTest : public ::testing::TestWithParam<CornerCase>
 {
@@ -786,6 +828,12 @@ struct GrabProfile
     const char *name;
     kit::DeviceProfile profile;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class QRPickerGrabs : public QRPickerTest, public ::testing::WithParamInterface<GrabProfile>
 {

@@ -4,6 +4,7 @@
 
 #include "tests/pickers/SearchPickerTestSupport.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "pickers/PickersRegistration.h"
 #include "ui/ZLActivityIndicatorViewController.h"
@@ -154,6 +155,21 @@ TEST_F(SearchPickerServerTest, ManyMatches_TwentyRowsAndTheServersMessageOnTheBa
     EXPECT_EQ(parameter->searchSource()->parameterValue(), QStringLiteral("an"));
 }
 
+TEST_F(SearchPickerServerTest, NoMatch_AnEmptyListWithTheServersWordsOnTheBar)
+{
+    SearchPickerViewController *picker = open();
+    ASSERT_TRUE(picker);
+    search(picker, QStringLiteral("qqxz"));
+    EXPECT_FALSE(harness.currentAlert());
+    EXPECT_TRUE(picker->resultValues().isEmpty());
+    EXPECT_TRUE(picker->didUseSearch());
+    EXPECT_TRUE(picker->isMessageBarShown());
+    EXPECT_EQ(picker->barLabel()->text(), QStringLiteral("No contacts match \u201Cqqxz\u201D"));
+    EXPECT_EQ(parameter->alertMsg(), picker->dynamicMsg());
+    const QImage grab = harness.grab();
+    EXPECT_TRUE(tests::saveGrab(grab, QStringLiteral("search_picker_no_match")));
+}
+
 struct ReplyCase
 {
     const char *name;
@@ -165,6 +181,12 @@ struct ReplyCase
     int rows;
     QString barMessage;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ReplyCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SearchReplyTest : public SearchPickerServerTest, public ::testing::WithParamInterface<ReplyCase>
 {

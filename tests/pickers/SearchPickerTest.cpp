@@ -119,6 +119,12 @@ struct BodyCase
     std::optional<QJsonArray> sent;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const BodyCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SearchBodyTest : public SearchPickerTest, public ::testing::WithParamInterface<BodyCase>
 {
 };
@@ -312,6 +318,12 @@ struct SelectionCase
     // What Done hands back, as positions among the data item's rows.
     QList<qint64> sent;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const SelectionCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SearchSelectionTest : public SearchPickerTest, public ::testing::WithParamInterface<SelectionCase>
 {

@@ -223,6 +223,12 @@ struct SignatureCase
     enum Sent { None, Given, Drawing } sent;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const SignatureCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SignaturePickerTest : public SurveyPickerTest, public ::testing::WithParamInterface<SignatureCase>
 {
 };
@@ -388,6 +394,12 @@ struct TextCase
     std::function<QString()> text;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const TextCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SurveyQRTextTest : public SurveyQRTest, public ::testing::WithParamInterface<TextCase>
 {
 };
@@ -460,6 +472,12 @@ struct EventCase
     State to;
     QString field;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const EventCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SurveyQRStateTest : public SurveyQRTest, public ::testing::WithParamInterface<EventCase>
 {
@@ -537,6 +555,12 @@ struct BatchCase
     QString field;
     bool held;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const BatchCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SurveyQRBatchTest : public SurveyQRTest, public ::testing::WithParamInterface<BatchCase>
 {
@@ -650,6 +674,12 @@ struct CornerListCase
     int elements; // of the path; 0: empty
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CornerListCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SurveyQRCornerTest : public ::testing::TestWithParam<CornerListCase>
 {
 };
@@ -717,6 +747,12 @@ struct FlashCase
     bool flash;
     bool shown;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const FlashCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SurveyQRFlashTest : public SurveyQRTest, public ::testing::WithParamInterface<FlashCase>
 {
@@ -797,6 +833,12 @@ struct GrabProfile
     const char *name;
     kit::DeviceProfile profile;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SurveyPickerGrabs : public SurveyQRTest, public ::testing::WithParamInterface<GrabProfile>
 {

@@ -46,6 +46,12 @@ struct ChoiceCase
     std::optional<QList<qint64>> sent;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ChoiceCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 Step tap(int row)
 {
     return {Step::Tap, row, {}};
@@ -124,8 +130,9 @@ protected:
         case Step::Tap:
             picker->didSelectRowAtIndexPath(picker->tableView(), {0, step.row});
             // A single-select choice finishes by itself a moment later.
-            if (picker->isSingleSelect())
+            if (picker->isSingleSelect()) {
                 ASSERT_TRUE(tests::runMainPast(TablePickerViewController::SingleSelectFinishDelay + 100));
+            }
             break;
         case Step::Filter:
             picker->searchBar()->setText(step.text);
@@ -356,6 +363,12 @@ struct ScaleCase
     const char *name;
     double scale;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ScaleCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class PickerHeaderScaleTest : public ::testing::TestWithParam<ScaleCase>
 {

@@ -189,6 +189,12 @@ struct KindCase
     Kind kind;
 };
 
+// Test lines name a case by its family and kind.
+void PrintTo(const KindCase &value, std::ostream *os)
+{
+    *os << paramtest::nameOf(value.family) << ' ' << paramtest::nameOf(value.kind);
+}
+
 class TileItems : public TilePickerTest, public ::testing::WithParamInterface<KindCase>
 {
 };

@@ -44,6 +44,12 @@ struct CheckCase
     QString message;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CheckCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class TypedValueCheckTest : public ValuePickerTest, public ::testing::WithParamInterface<CheckCase>
 {
 };
@@ -165,6 +171,12 @@ struct ScanCase
     QString message;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ScanCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class TypedValueScanTest : public ::testing::TestWithParam<ScanCase>
 {
 };
@@ -222,6 +234,12 @@ struct OpeningCase
     // Done with the starting text: nothing sent, or the text sent.
     std::optional<QString> sent;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const OpeningCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TextPickerOpeningTest : public ValuePickerTest, public ::testing::WithParamInterface<OpeningCase>
 {

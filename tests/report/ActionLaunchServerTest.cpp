@@ -141,6 +141,12 @@ struct LaunchCase
     bool cancelable;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const LaunchCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 const LaunchCase kLaunchCases[] = {
         {"no parameters, sync", Kind::NoParameters, "Sync", true, false},
         {"no parameters, background", Kind::NoParameters, "Background", true, true},
@@ -249,6 +255,12 @@ struct LauncherCase
     int code;
     QString message;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const LauncherCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class ActionLauncherServerTest : public ActionLaunchServerTest
 {
@@ -608,6 +620,12 @@ struct CredentialsCase
     QStringList sentIDs; // the "CredentialID"s sent, in any order
     int prompts;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const CredentialsCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 const CredentialsCase kCredentialsCases[] = {
         {"none", {}, true, false, {}, 0},

@@ -93,8 +93,9 @@ protected:
             return screen->navigationEnds >= ends && !screen->indicationViewController()->presentingViewController();
         }, 20000);
         harness.flush();
-        if (!ended)
+        if (!ended) {
             ADD_FAILURE() << "ends " << screen->navigationEnds << " alert " << harness.alertMessage().toStdString();
+        }
         return ended;
     }
 

@@ -78,9 +78,10 @@ protected:
             return screen->navigationEnds >= ends && harness.presentedChain().size() <= 1;
         }, 20000);
         harness.flush();
-        if (!ended)
+        if (!ended) {
             ADD_FAILURE() << "ends " << screen->navigationEnds << " presented " << harness.presentedChain().size() << " alert "
                           << harness.alertMessage().toStdString() << " report " << screen->reportID().toStdString();
+        }
         return ended;
     }
 

@@ -155,6 +155,12 @@ struct SizeCase
     QSize size;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const SizeCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class RightMenuPopover : public ReportRightMenuTest, public ::testing::WithParamInterface<SizeCase>
 {
 };

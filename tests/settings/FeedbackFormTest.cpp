@@ -40,6 +40,12 @@ struct Profile
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class FeedbackForm : public servertest::ServerTest, public ::testing::WithParamInterface<Profile>
 {
 protected:

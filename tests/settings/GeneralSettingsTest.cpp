@@ -46,6 +46,12 @@ struct CatalogueCase
     SettingCellType type;
 };
 
+// Test lines name a case by its description.
+void PrintTo(const CatalogueCase &value, std::ostream *os)
+{
+    *os << (value.description ? value.description : "");
+}
+
 class RowCatalogue : public GeneralTest, public ::testing::WithParamInterface<CatalogueCase>
 {
 };
@@ -158,6 +164,12 @@ struct SectionsCase
     bool token;
     bool canChangePassword;
 };
+
+void PrintTo(const SectionsCase &value, std::ostream *os)
+{
+    *os << (value.sample ? "sample" : "user") << (value.fingerprint ? ", fingerprint" : ", no sensor")
+        << (value.token ? ", token" : ", no token") << (value.canChangePassword ? ", password changeable" : "");
+}
 
 class SectionsOfUserSettings : public GeneralTest, public ::testing::WithParamInterface<SectionsCase>
 {

@@ -34,10 +34,11 @@ struct Seed
     double time = 0;
     float size = 0;
     float rate = 0;
-    std::optional<int> quality;
+    // Cases name only the fields they need; the rest start empty.
+    std::optional<int> quality{};
     bool online = true;
-    QString network;
-    QString lines, columns, cells;
+    QString network{};
+    QString lines{}, columns{}, cells{};
 };
 
 QDateTime at(int day, int hour, int minute, int second = 0)

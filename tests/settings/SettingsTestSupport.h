@@ -71,6 +71,12 @@ struct Profile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+inline void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 inline std::vector<Profile> profiles()
 {
     return {{"tablet", kit::DeviceProfile::tablet()}, {"phone", kit::DeviceProfile::phone()}};

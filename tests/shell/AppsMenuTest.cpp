@@ -64,6 +64,12 @@ struct AccountCase
     int marked;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const AccountCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class AppsMenu : public ShellTest, public ::testing::WithParamInterface<AccountCase>
 {
 protected:

@@ -47,6 +47,12 @@ struct MainCase
     bool loggedIn;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const MainCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class MainScreen : public ShellTest, public ::testing::WithParamInterface<MainCase>
 {
 protected:

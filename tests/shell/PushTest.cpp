@@ -56,6 +56,12 @@ struct RunningCase
     bool showsAlert;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const RunningCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PushesWhileRunning : public Pushes, public ::testing::WithParamInterface<RunningCase>
 {
 };
@@ -100,6 +106,12 @@ struct ParseCase
     bool showsAlert;
     QStringList buttons;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ParseCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class PushParsing : public ShellTest, public ::testing::WithParamInterface<ParseCase>
 {

@@ -133,6 +133,12 @@ struct TerminationCase
     bool gateway = false;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const TerminationCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class QuickActionsAtTermination : public QuickActions, public ::testing::WithParamInterface<TerminationCase>
 {
 protected:
@@ -221,6 +227,12 @@ struct SystemVersionCase
     const char *version;
     bool available;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const SystemVersionCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class QuickActionsBySystemVersion : public QuickActions, public ::testing::WithParamInterface<SystemVersionCase>
 {

@@ -51,6 +51,12 @@ struct ProfileCase
     double folderNameSize;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ProfileCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ReportsMenu : public ShellTest, public ::testing::WithParamInterface<ProfileCase>
 {
 protected:
@@ -228,6 +234,12 @@ struct WidthCase
     int columns;
     double tileWidth;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const WidthCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TileWidths : public ::testing::TestWithParam<WidthCase>
 {

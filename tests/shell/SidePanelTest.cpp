@@ -133,6 +133,12 @@ struct PanelProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const PanelProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SidePanel : public ShellTest, public ::testing::WithParamInterface<PanelProfile>
 {
 protected:

@@ -123,8 +123,9 @@ TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenThe
         const QString execID = platform::UserDefaults::standard().string(AppDelegate::ExecIDKey);
         ASSERT_FALSE(execID.isEmpty());
         // The empty copy of a store the launch created is flushed to disk after the frame too.
-        if (storeCreated)
+        if (storeCreated) {
             EXPECT_FALSE(QFile::exists(emptyStoreCopy));
+        }
         if (delegateGoesFirst) {
             platform::app::Application::shared().reset();
             delegate.reset();
@@ -137,8 +138,9 @@ TEST_F(Startup, DefaultsAfterTheFirstFrame_OneWriteOnceTheFramePainted_OrWhenThe
         // Crash reporting, whose report is written as it starts, also waits for the frame.
         EXPECT_TRUE(runUntil([] { return platform::crash::CrashReporter::shared().isStarted(); }));
         EXPECT_TRUE(runUntil([] { return QFile::exists(platform::crash::CrashReporter::reportPath()); }));
-        if (storeCreated)
+        if (storeCreated) {
             EXPECT_TRUE(runUntil([&] { return QFile::exists(emptyStoreCopy); }));
+        }
     }
 }
 

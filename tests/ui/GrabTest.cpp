@@ -38,6 +38,12 @@ struct Profile
     DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class Grabs : public ::testing::TestWithParam<Profile>
 {
 protected:

@@ -220,6 +220,12 @@ struct PopupTypeCase
     unsigned type;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const PopupTypeCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PopupTypesAtBothProfiles : public ::testing::TestWithParam<PopupTypeCase>
 {
 };

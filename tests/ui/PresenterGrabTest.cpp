@@ -29,6 +29,12 @@ struct GrabProfile
     DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PresenterGrabs : public ::testing::TestWithParam<GrabProfile>
 {
 protected:

@@ -39,6 +39,12 @@ struct GrabProfile
     DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 QImage tilePhoto(int seed)
 {
     QImage image(120, 90, QImage::Format_ARGB32);

@@ -48,6 +48,12 @@ struct SmallViewsProfile
     DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const SmallViewsProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 QImage portrait()
 {
     QImage image(120, 120, QImage::Format_ARGB32);

@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include "ui/KOVPanContainer.h"
 #include "ui/KOVPanItemType.h"
 #include "ui/SmartPanItemView.h"
@@ -133,6 +135,43 @@ TEST(SwipePanel, OpenAtRest_ItemsSitNextToTheContentInOrder)
     EXPECT_EQ(dynamic_cast<KOVPanContainerItemView *>(view)->panContainerItem().itemType, KOVPanItemType::more);
 }
 
+// A row builds its panel when it is filled, which can be before the table has given it a size:
+// the first tap after the row is laid out uncovers the items whole.
+TEST(SwipePanel, MadeBeforeTheRowHasItsSize_TheFirstTapShowsTheItems)
+{
+    PanelFixture f;
+    auto *outer = new QWidget(f.root->view());
+    outer->setGeometry(0, 100, 0, 0);
+    outer->show();
+    auto *inner = new QWidget(outer);
+    view::setBackgroundColor(inner, Qt::white);
+    view::setAutoresizingMask(inner, view::FlexibleWidth | view::FlexibleHeight);
+    f.source.items = phoneItems();
+    auto *panel = new KOVPanContainer(outer->rect(), inner, phoneItems(), &f.source, 80, outer);
+    view::setAutoresizingMask(panel, view::FlexibleWidth | view::FlexibleHeight);
+    panel->setDelegate(&f.delegate);
+    panel->show();
+    outer->setGeometry(0, 100, f.root->view()->width(), 70);
+    f.harness.flush();
+
+    ASSERT_TRUE(f.harness.tapAt(PanelFixture::onScreen(panel, QPoint(200, 35))));
+    f.harness.advance(1.1);
+    EXPECT_EQ(PanelFixture::contentX(panel), 240);
+    EXPECT_EQ(PanelFixture::rightEdges(panel), (std::vector<int>{240, 160, 80}));
+    for (QWidget *container : panel->itemViews()) {
+        QWidget *item = nullptr;
+        for (QWidget *child : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (dynamic_cast<KOVPanContainerItemView *>(child))
+                item = child;
+        ASSERT_TRUE(item);
+        const QRect shown(item->mapTo(panel, QPoint(0, 0)), item->size());
+        EXPECT_TRUE(container->geometry().contains(shown)) << "the item lies inside its strip";
+        EXPECT_EQ(shown.width(), 80);
+        EXPECT_EQ(shown.right() + 1, container->geometry().right() + 1);
+    }
+    EXPECT_TRUE(tests::saveGrab(f.harness.grab(), QStringLiteral("swipe-panel-made-before-layout-open")));
+}
+
 TEST(SwipePanel, DraggedPartWay_EveryItemUncoversTheSameSlice)
 {
     PanelFixture f;
@@ -161,6 +200,12 @@ struct Release
     bool opens;
     double duration; // of the spring that follows
 };
+
+// Test lines name a case by its name.
+void PrintTo(const Release &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SwipePanelRelease : public ::testing::TestWithParam<Release>
 {

@@ -25,6 +25,14 @@
 
 #include <atomic>
 
+namespace kit {
+// Test lines name a clock by its mode.
+void PrintTo(AnimationClock::Mode mode, std::ostream *os)
+{
+    *os << (mode == AnimationClock::Mode::Instant ? "instant" : mode == AnimationClock::Mode::Stepped ? "stepped" : "real");
+}
+} // namespace kit
+
 using namespace kit;
 
 namespace {

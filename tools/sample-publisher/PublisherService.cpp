@@ -565,13 +565,17 @@ Reply PublisherService::parameterList(const QJsonObject &body, const QString &us
     // list and the search requests share their path: a typed text is what makes a search.)
     const int limit = list.value(QLatin1String("SearchLimit")).toInt(0);
     const QJsonArray rows = reply.value(QLatin1String("Rows")).toArray();
+    const QString noun = list.value(QLatin1String("SearchNoun")).toString(QStringLiteral("rows"));
+    // A search that finds nothing says so too, so the empty list is not taken for a failure.
+    if (!search.isEmpty() && rows.isEmpty())
+        return envelope(status::SuccessLimited, QStringLiteral("No %1 match \u201C%2\u201D").arg(noun, search),
+                        {{QStringLiteral("Data"), reply}});
     if (!search.isEmpty() && limit > 0 && rows.size() > limit) {
         QJsonObject shortened = reply;
         QJsonArray first;
         for (int i = 0; i < limit; ++i)
             first.append(rows.at(i));
         shortened.insert(QStringLiteral("Rows"), first);
-        const QString noun = list.value(QLatin1String("SearchNoun")).toString(QStringLiteral("rows"));
         return envelope(status::SuccessLimited,
                         QStringLiteral("Showing the first %1 of %2 %3").arg(limit).arg(rows.size()).arg(noun),
                         {{QStringLiteral("Data"), shortened}});

@@ -8,9 +8,11 @@
 #include "platform/kit/Font.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/Window.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,6 +43,11 @@ constexpr SettingsRow settingsRows[] = {
     {Resource::Location, "Location", "Allow this app to use your location, also in the background?"},
 };
 
+QString privacySettingsActionName()
+{
+    return QStringLiteral("privacy-settings");
+}
+
 const SettingsRow *settingsRow(Resource resource)
 {
     for (const SettingsRow &row : settingsRows)
@@ -60,12 +67,18 @@ protected:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() != Qt::Key_Comma || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
             return false;
-        if (!key->isAutoRepeat() && !shownPage().lock())
-            kit::Application::shared().openURL(QUrl(platform::privacy::OpenSettingsURLString));
+        if (!key->isAutoRepeat())
+            openUnlessShown();
         return true;
     }
 
 public:
+    static void openUnlessShown()
+    {
+        if (!shownPage().lock())
+            kit::Application::shared().openURL(QUrl(platform::privacy::OpenSettingsURLString));
+    }
+
     static std::weak_ptr<kit::ViewController> &shownPage()
     {
         static std::weak_ptr<kit::ViewController> page;
@@ -89,7 +102,20 @@ void ZLAppSettingsViewController::install()
     if (!key && qApp) {
         key = new SystemSettingsKey;
         qApp->installEventFilter(key);
+        // A key nobody sees is found by nobody: the window's own menu (a right click anywhere
+        // the screen has no menu of its own) names the page and its key.
+        QWidget *window = kit::Screen::main().widget();
+        auto *entry = new QAction(QStringLiteral("Privacy Settings\tCtrl+,"), window);
+        entry->setObjectName(privacySettingsActionName());
+        QObject::connect(entry, &QAction::triggered, entry, [] { SystemSettingsKey::openUnlessShown(); });
+        window->addAction(entry);
+        window->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
+}
+
+QAction *ZLAppSettingsViewController::windowMenuEntry()
+{
+    return kit::Screen::main().widget()->findChild<QAction *>(privacySettingsActionName(), Qt::FindDirectChildrenOnly);
 }
 
 bool ZLAppSettingsViewController::show()

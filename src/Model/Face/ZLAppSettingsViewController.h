@@ -6,6 +6,8 @@
 
 #include <map>
 
+class QAction;
+
 namespace kit {
 class Switch;
 }
@@ -21,8 +23,11 @@ public:
     // Makes the settings address open this page (over the top screen, in a navigation bar with
     // "Done") and lets the kit ask the user when a permission is not determined yet. The page
     // is the system's, outside the app's own screens: as a device's settings are reached from
-    // its home screen whatever the app shows, the desktop reaches it with Ctrl+, at any time.
+    // its home screen whatever the app shows, the desktop reaches it with Ctrl+, at any time,
+    // and from the window's menu.
     static void install();
+    // The window menu's entry for the page; none before install().
+    static QAction *windowMenuEntry();
     // Opens the page over whatever is on top; false when there is no screen to show it on.
     static bool show();
     // The question to the user: a kit alert over the top screen, "Don't Allow" or "OK".

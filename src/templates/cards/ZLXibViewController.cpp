@@ -205,12 +205,11 @@ void ZLXibViewController::calculateContentSizeForTraitCollection(kit::TraitColle
     const double h = std::isfinite(card.height()) ? std::max(0.0, card.height()) : 0.0;
     m_fittedSize = size;
     m_cardFrame = QRectF((size.width() - w) / 2, 0, w, h);
-    // The scroll view first: its content view resizes with it, and the card, which follows that
-    // content view's width, takes its own frame last.
-    if (m_containerSV) {
-        m_containerSV->setGeometry(view()->rect());
+    // The scroll view's frame is its autoresizing's alone: a fit that runs on the view's own
+    // resize comes before that autoresizing, which would add the change to a frame set here
+    // once more (a view that went from 640 to 375 points left its scroll view 110 wide).
+    if (m_containerSV)
         m_containerSV->setContentSize(QSize(int(std::ceil(w)), int(std::ceil(h))));
-    }
     if (m_xibView)
         m_xibView->setGeometry(QRect(int(std::lround(m_cardFrame.x())), 0, int(std::lround(w)), int(std::lround(h))));
 }

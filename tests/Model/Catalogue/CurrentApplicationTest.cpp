@@ -30,6 +30,12 @@ struct FlagsCase
     const char *selected;
 };
 
+// Test lines name a case by its what.
+void PrintTo(const FlagsCase &value, std::ostream *os)
+{
+    *os << (value.what ? value.what : "");
+}
+
 class CurrentApplicationFlagsTest : public CurrentApplicationTest, public ::testing::WithParamInterface<FlagsCase>
 {
 };

@@ -158,6 +158,12 @@ struct GroupsCase
     QStringList advanced;
 };
 
+// Test lines name a case by its layout.
+void PrintTo(const GroupsCase &value, std::ostream *os)
+{
+    *os << (value.layout ? value.layout : "");
+}
+
 class GridGroupsTest : public TemplatesTest, public ::testing::WithParamInterface<GroupsCase>
 {
 };

@@ -10,6 +10,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/test/Harness.h"
 #include "platform/notify/Notify.h"
@@ -17,9 +18,14 @@
 
 #include "FaceTestSupport.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +371,50 @@ TEST_F(ServiceTest, PrivacySettings_ReachedByTheKey_ShowWhatWasAsked_AndTheNextR
     ASSERT_TRUE(harness.flush());
     EXPECT_EQ(harness.currentAlert(), nullptr) << "nothing is asked again";
     EXPECT_TRUE(*next);
+}
+
+// The key is not the only way: a right click on the window shows its menu, which names the page
+// and its key, and choosing the entry opens the page as the key does.
+TEST_F(ServiceTest, PrivacySettings_ReachedFromTheWindowsMenu)
+{
+    kit::test::Harness harness;
+    harness.setRootViewController(std::make_shared<kit::ViewController>());
+    ZLAppSettingsViewController::install();
+    QWidget *window = kit::Screen::main().widget();
+    ASSERT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    // The menu runs its own loop while it is up: it is read and chosen from inside that loop.
+    QStringList shown;
+    auto *chooser = new QTimer(window);
+    chooser->setInterval(0);
+    QObject::connect(chooser, &QTimer::timeout, chooser, [&shown, chooser] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        chooser->stop();
+        for (QAction *action : menu->actions())
+            shown << action->text();
+        QAction *entry = ZLAppSettingsViewController::windowMenuEntry();
+        menu->close();
+        if (entry)
+            entry->trigger();
+        chooser->deleteLater();
+    });
+    chooser->start();
+    const QPoint inside = window->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside, window->mapToGlobal(inside));
+    QApplication::sendEvent(window, &rightClick);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Privacy Settings\tCtrl+,")});
+    ASSERT_TRUE(runMainUntil([&] { harness.flush(20); return harness.topNavigationController() != nullptr; }));
+    auto *page = dynamic_cast<ZLAppSettingsViewController *>(harness.topNavigationController()->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), QStringLiteral("Privacy"));
+    // Chosen again while the page is up, it does not stack a second one.
+    ZLAppSettingsViewController::windowMenuEntry()->trigger();
+    harness.flush(20);
+    EXPECT_EQ(harness.topNavigationController()->topViewController(), page);
+    page->dismiss(false);
+    ASSERT_TRUE(runMainUntil([&] { harness.flush(20); return harness.topNavigationController() == nullptr; }));
 }
 
 TEST_F(ServiceTest, OpenAppSettingsRunsOnALaterTurn)

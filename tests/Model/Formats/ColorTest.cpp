@@ -32,6 +32,12 @@ struct HexCase
     const char *logLine; // nullptr: nothing logged
 };
 
+// Test lines name a case by its name.
+void PrintTo(const HexCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class HexColor : public ::testing::TestWithParam<HexCase>
 {
 };
@@ -85,6 +91,12 @@ struct ScannedCase
     QVariant value;
     Rgba expected;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ScannedCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class ScannedHexColor : public ::testing::TestWithParam<ScannedCase>
 {

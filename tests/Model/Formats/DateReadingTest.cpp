@@ -23,6 +23,12 @@ struct ReadCase
     QDateTime expected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ReadCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class DateReading : public ::testing::TestWithParam<ReadCase>
 {
 };
@@ -64,6 +70,12 @@ struct UnreadableCase
     bool isOnlyTime;
     QString text;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const UnreadableCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class UnreadableDate : public ::testing::TestWithParam<UnreadableCase>
 {

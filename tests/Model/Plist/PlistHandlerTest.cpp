@@ -176,6 +176,12 @@ struct MigrationCase
     bool rewritten;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const MigrationCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PlistVersionMigration : public SettingsList, public ::testing::WithParamInterface<MigrationCase>
 {
 };

@@ -221,6 +221,12 @@ struct RowCase
     std::optional<ParameterListValue> expected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const RowCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ReplyRow : public ::testing::TestWithParam<RowCase>
 {
 };

@@ -84,6 +84,12 @@ struct DefaultTextCase
     const char *expectedSelected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const DefaultTextCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class DefaultTextObserver : public ::testing::TestWithParam<DefaultTextCase>
 {
 };
@@ -266,6 +272,12 @@ struct ParentCase
     const char *selected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ParentCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 QString describe(const ParameterViewModel::ValuesList &list)
 {
     if (!list)
@@ -354,6 +366,12 @@ struct SelectCase
     QList<qint64> expected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const SelectCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SelectIndexes : public ::testing::TestWithParam<SelectCase>
 {
 };
@@ -396,6 +414,12 @@ struct DerivedCase
     qreal height;
     qreal heightExpanded;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const DerivedCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class DerivedMembers : public ::testing::TestWithParam<DerivedCase>
 {

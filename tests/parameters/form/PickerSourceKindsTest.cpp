@@ -26,6 +26,12 @@ using Source = ParameterSourceType;
 
 enum class Camera { Absent, Granted, Denied, Restricted };
 
+void PrintTo(Camera camera, std::ostream *os)
+{
+    static const char *const names[] = {"no camera", "granted", "denied", "restricted"};
+    *os << names[int(camera)];
+}
+
 struct DisclosureCase
 {
     qint32 disclosure;

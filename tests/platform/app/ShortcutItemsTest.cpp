@@ -55,6 +55,12 @@ struct EntryCase
     QString nameLine;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const EntryCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class DesktopEntries : public ::testing::TestWithParam<EntryCase>
 {
 protected:

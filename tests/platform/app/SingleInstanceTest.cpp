@@ -196,6 +196,11 @@ TEST_F(SingleInstanceTest, StaleSocketFile_NobodyListens_IsReplaced)
 // or one so busy that it takes no connection at all.
 enum class Holder { ThisBuild, EarlierBuild, NeverAccepts };
 
+void PrintTo(Holder holder, std::ostream *os)
+{
+    *os << (holder == Holder::ThisBuild ? "this build" : holder == Holder::EarlierBuild ? "an earlier build" : "one that never accepts");
+}
+
 class LiveSocketTest : public SingleInstanceTest, public ::testing::WithParamInterface<Holder>
 {
 };

@@ -83,6 +83,12 @@ struct NoticeCase
     bool running;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const NoticeCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SessionNoticeTest : public PushedCameraTest, public ::testing::WithParamInterface<NoticeCase>
 {
 };
@@ -292,6 +298,12 @@ struct MappingCase
     QPointF expected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const MappingCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PreviewMappingTest : public ::testing::TestWithParam<MappingCase>
 {
 };
@@ -354,6 +366,12 @@ struct TorchCase
     bool hasFlash;
     bool lockRefused;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const TorchCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class DeviceTorchTest : public PushedCameraTest, public ::testing::WithParamInterface<TorchCase>
 {

@@ -53,6 +53,12 @@ struct TypeCase
     const char *read = nullptr;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const TypeCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class CodeTypeTest : public ::testing::TestWithParam<TypeCase>
 {
 };
@@ -154,6 +160,12 @@ struct ContentCase
     QSize size;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ContentCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class CodeContentTest : public ::testing::TestWithParam<ContentCase>
 {
 };
@@ -209,6 +221,12 @@ struct FrameCase
     // Codes expected, or -1: any number, as long as nothing breaks.
     int codes;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const FrameCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class OddFrameTest : public ::testing::TestWithParam<FrameCase>
 {

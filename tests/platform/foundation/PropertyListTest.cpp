@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+namespace platform {
+// Test lines name a list by its format.
+void PrintTo(PropertyList::Format format, std::ostream *os)
+{
+    *os << (format == PropertyList::Format::Xml ? "XML" : "binary");
+}
+} // namespace platform
+
 using platform::Error;
 using platform::PropertyList;
 

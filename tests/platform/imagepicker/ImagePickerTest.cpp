@@ -205,6 +205,12 @@ struct GrabProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class LibraryGrabs : public ImagePickerTest, public ::testing::WithParamInterface<GrabProfile>
 {
 };

@@ -21,6 +21,12 @@ struct DismissCase
     bool keepsFocus;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const DismissCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class KeyboardDismissTest : public ::testing::TestWithParam<DismissCase>
 {
 };

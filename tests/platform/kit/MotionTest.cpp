@@ -274,6 +274,12 @@ struct ReleaseCase
     double velocity;       // points per second seen at the end
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ReleaseCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class PanReleaseTest : public MotionFixture, public ::testing::WithParamInterface<ReleaseCase>
 {
 };
@@ -502,6 +508,12 @@ struct TreeWalkCase
     const char *name;
     std::function<void(LayoutTree &)> arrange;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const TreeWalkCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TreeWalkTest : public MotionFixture, public ::testing::WithParamInterface<TreeWalkCase>
 {

@@ -70,6 +70,12 @@ struct TitleCase
     bool elided;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const TitleCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class NavigationBarTitle : public ::testing::TestWithParam<TitleCase>
 {
 };

@@ -365,6 +365,12 @@ struct SlideCase
     int sideOfNewPage; // -1 comes in from the left, +1 from the right
 };
 
+// Test lines name a case by its name.
+void PrintTo(const SlideCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SlideTest : public SteppedPagerFixture, public ::testing::WithParamInterface<SlideCase>
 {
 };
@@ -661,6 +667,12 @@ struct PagingCase
     double seconds;
     int restingPage;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const PagingCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class PagingScrollViewTest : public ::testing::TestWithParam<PagingCase>
 {

@@ -87,6 +87,12 @@ struct KindCase
     Kind kind;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const KindCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class RefreshKindTest : public ::testing::TestWithParam<KindCase>
 {
 protected:

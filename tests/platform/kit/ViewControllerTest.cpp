@@ -186,6 +186,12 @@ struct RootKind
     bool layoutView;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const RootKind &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class LayoutPasses : public ::testing::TestWithParam<RootKind>
 {
 };

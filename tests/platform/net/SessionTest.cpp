@@ -540,8 +540,9 @@ TEST_F(SessionTest, UploadTask_WithProgress_ReportsGrowingCountsUpToTheWholeBody
     ASSERT_FALSE(reports.empty());
     for (size_t i = 0; i < reports.size(); ++i) {
         EXPECT_EQ(reports[i].second, body.size());
-        if (i)
+        if (i) {
             EXPECT_GT(reports[i].first, reports[i - 1].first);
+        }
     }
     EXPECT_EQ(reports.back().first, body.size());
     EXPECT_LE(reports.size(), 201u);

@@ -121,8 +121,9 @@ TEST_F(PrivacyTest, TheStartOptionSetsTheKeptAnswer)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Privacy::setAuthorizationFromText(Resource::Location, QString::fromLatin1(c.text)), c.accepted);
         EXPECT_EQ(Privacy::authorizationStatus(Resource::Location), c.status);
-        if (c.accepted && c.status != AuthorizationStatus::Denied)
+        if (c.accepted && c.status != AuthorizationStatus::Denied) {
             ASSERT_TRUE(Privacy::setAuthorizationStatus(Resource::Location, AuthorizationStatus::Denied));
+        }
     }
 }
 

@@ -37,6 +37,12 @@ struct ConnectionCase
     const char *endpoint;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ConnectionCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class HubConnectionStrings : public ::testing::TestWithParam<ConnectionCase>
 {
 };

@@ -8,6 +8,14 @@
 #include <QMutex>
 #include <QThread>
 
+namespace platform::store {
+// Test lines name a context by its queue.
+void PrintTo(Context::ConcurrencyType type, std::ostream *os)
+{
+    *os << (type == Context::ConcurrencyType::MainQueue ? "main queue" : "private queue");
+}
+} // namespace platform::store
+
 using namespace storetest;
 
 namespace {

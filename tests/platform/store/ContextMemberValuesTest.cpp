@@ -338,8 +338,9 @@ TEST(Context, StoreShowsMembersOnlyWhileNothingUnsavedReachesThem)
         SCOPED_TRACE(c.what);
         c.change();
         EXPECT_EQ(reader.storeShowsMembers(asked, QStringLiteral("books"), c.members), c.shows);
-        if (c.shows)
+        if (c.shows) {
             EXPECT_EQ(readMembers(reader, owners, titles), walkedTitleLines(owners));
+        }
         reader.rollback();
         EXPECT_TRUE(reader.storeShowsMembers(asked, QStringLiteral("books"), c.members));
     }

@@ -257,6 +257,11 @@ TEST_F(QueuedSaveTest, ChangedAgainWhileQueued_StaysUnsavedForTheNextSave)
 // What was handed over is saved, not rolled back.
 enum class Before { Save, Reset, Rollback };
 
+void PrintTo(Before before, std::ostream *os)
+{
+    *os << (before == Before::Save ? "save" : before == Before::Reset ? "reset" : "rollback");
+}
+
 class SettledQueuedSaveTest : public QueuedSaveTest, public ::testing::WithParamInterface<Before>
 {
 };

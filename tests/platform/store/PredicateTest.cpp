@@ -13,6 +13,12 @@ struct Case
     QList<int> pages; // the books that match, by their unique page count
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Case &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 // Four books: Alpha (42), beta (7), Gamma (0) and an untitled one (100).
 void fill(Context &context)
 {

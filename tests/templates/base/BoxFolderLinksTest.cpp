@@ -13,6 +13,12 @@ struct FolderCase
     const char *name;
 };
 
+// Test lines name a case by its link.
+void PrintTo(const FolderCase &value, std::ostream *os)
+{
+    *os << value.text;
+}
+
 class BoxFolderSegments : public ::testing::TestWithParam<FolderCase>
 {
 };
@@ -47,6 +53,12 @@ struct HostCase
     const char *text;
     bool isBox;
 };
+
+// Test lines name a case by its text.
+void PrintTo(const HostCase &value, std::ostream *os)
+{
+    *os << (value.text ? value.text : "");
+}
 
 class BoxLinkHost : public ::testing::TestWithParam<HostCase>
 {

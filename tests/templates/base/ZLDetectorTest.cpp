@@ -18,6 +18,12 @@ struct HostCase
     const char *host;
 };
 
+// Test lines name a case by its link.
+void PrintTo(const HostCase &value, std::ostream *os)
+{
+    *os << (value.link ? value.link : "");
+}
+
 class HostNames : public ::testing::TestWithParam<HostCase>
 {
 };
@@ -44,6 +50,12 @@ struct CompanyCase
     const char *link;
     std::optional<ZLDetector::CompanyName> company;
 };
+
+// Test lines name a case by its link.
+void PrintTo(const CompanyCase &value, std::ostream *os)
+{
+    *os << (value.link ? value.link : "");
+}
 
 class Companies : public ::testing::TestWithParam<CompanyCase>
 {

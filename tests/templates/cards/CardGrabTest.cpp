@@ -34,6 +34,12 @@ struct GrabCase
     kit::Orientation orientation;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 QByteArray sampleCard(const QString &name)
 {
     QFile file(tests::sourcePath(QStringLiteral("samples/publisher/cards/") + name + QStringLiteral(".ui")));

@@ -98,8 +98,9 @@ TEST(MiniChart, MoreLabelsThanAChartHoldsDrawNothing)
         SCOPED_TRACE(c.name);
         const std::optional<CardMiniChart> chart = CardMiniChart::fromValue(c.value);
         EXPECT_EQ(chart.has_value(), c.chart);
-        if (chart)
+        if (chart) {
             EXPECT_LE(chart->labels.size(), CardMiniChart::MaximumValues);
+        }
     }
 }
 

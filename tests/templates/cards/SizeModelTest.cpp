@@ -25,6 +25,12 @@ struct FitCase
     double expectedVertical, expectedHorizontal;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const FitCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 void writeSet(ZLXibContainerSizeModel &model, const QString &set, const QSizeF &fixed, const QSizeF &scaled,
               const QSizeF &inset)
 {

@@ -325,6 +325,12 @@ struct DetailGrabCase
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const DetailGrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class XibDetailGrab : public XibDetailTest, public ::testing::WithParamInterface<DetailGrabCase>
 {
 };

@@ -120,6 +120,12 @@ struct ChoiceCase
     qint64 orientationShown; // of the page grid's layout
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ChoiceCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class LayoutChoice : public DashboardLayouts, public ::testing::WithParamInterface<ChoiceCase>
 {
 };
@@ -366,6 +372,12 @@ struct GrabCase
     kit::DeviceProfile (*profile)();
     kit::Orientation orientation;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const GrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class DashboardGrabs : public DashboardLayouts, public ::testing::WithParamInterface<GrabCase>
 {

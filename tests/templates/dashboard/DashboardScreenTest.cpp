@@ -61,6 +61,12 @@ struct ProfileCase
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ProfileCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class DashboardScreen : public DashboardTest, public ::testing::WithParamInterface<ProfileCase>
 {
 protected:
@@ -347,6 +353,12 @@ struct ReuseCase
     const char *gaugeType;  // nullptr: no gauge
     const char *identifier;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const ReuseCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class ReuseIdentifier : public DashboardTest, public ::testing::WithParamInterface<ReuseCase>
 {

@@ -117,6 +117,12 @@ struct ValuesCase
     bool complete;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ValuesCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class GaugeValuesTable : public GaugeTest, public ::testing::WithParamInterface<ValuesCase>
 {
 };
@@ -280,6 +286,12 @@ struct NumberCase
     std::optional<float> number;
 };
 
+// Test lines name a case by its text.
+void PrintTo(const NumberCase &value, std::ostream *os)
+{
+    *os << (value.text ? value.text : "");
+}
+
 class GaugeNumberText : public ::testing::TestWithParam<NumberCase>
 {
 };
@@ -289,6 +301,12 @@ struct FloatTextCase
     float value;
     const char *text;
 };
+
+// Test lines name a case by its text.
+void PrintTo(const FloatTextCase &value, std::ostream *os)
+{
+    *os << (value.text ? value.text : "");
+}
 
 class GaugeFloatText : public ::testing::TestWithParam<FloatTextCase>
 {

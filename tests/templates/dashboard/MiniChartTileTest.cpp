@@ -28,6 +28,12 @@ struct ValueCase
     double yMax = 0;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ValueCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class MiniChartValue : public ::testing::TestWithParam<ValueCase>
 {
 };
@@ -114,8 +120,9 @@ TEST(MiniChartValueBounds, MoreLabelsOrTextThanAChartHoldsIsNoData)
         SCOPED_TRACE(c.name);
         const Reading reading = DashboardChartCollectionViewCell::readValue(c.value);
         EXPECT_EQ(int(reading.outcome), int(c.outcome));
-        if (reading.chart)
+        if (reading.chart) {
             EXPECT_LE(reading.chart->labels.size(), CardMiniChart::MaximumValues);
+        }
     }
 }
 

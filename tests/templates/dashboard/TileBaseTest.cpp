@@ -113,6 +113,12 @@ struct NavigationCase
     bool marked;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const NavigationCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class NavigationRule : public TileBase, public ::testing::WithParamInterface<NavigationCase>
 {
 };

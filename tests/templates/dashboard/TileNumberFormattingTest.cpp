@@ -44,6 +44,12 @@ struct CaptionCase
     const char *expected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CaptionCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class GaugeCaption : public TileNumberFormatting, public ::testing::WithParamInterface<CaptionCase>
 {
 };
@@ -126,6 +132,12 @@ struct TextFormatterCase
     double value;
     const char *written;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const TextFormatterCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TextFormatter : public TileNumberFormatting, public ::testing::WithParamInterface<TextFormatterCase>
 {

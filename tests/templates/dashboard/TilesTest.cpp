@@ -62,6 +62,12 @@ struct TextCase
     bool longText;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const TextCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class TextTileValues : public TextTile, public ::testing::WithParamInterface<TextCase>
 {
 };
@@ -169,6 +175,12 @@ struct KpiImageCase
     const char *image; // nullptr: none
 };
 
+// Test lines name a case by its name.
+void PrintTo(const KpiImageCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class IconTile : public DashboardTest, public ::testing::WithParamInterface<KpiImageCase>
 {
 };
@@ -239,6 +251,12 @@ struct NeedleCase
     const char *text;
     double fraction;
 };
+
+// Test lines name a case by its text.
+void PrintTo(const NeedleCase &value, std::ostream *os)
+{
+    *os << (value.text ? value.text : "");
+}
 
 class KpiGaugeTile : public DashboardTest, public ::testing::WithParamInterface<NeedleCase>
 {

@@ -61,6 +61,12 @@ struct OneLayerCase
     std::function<QImage(GridItemView &)> expectedArrow = [](GridItemView &) { return QImage(); };
 };
 
+// Test lines name a case by its name.
+void PrintTo(const OneLayerCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 QImage none(GridItemView &, const QString &)
 {
     return {};
@@ -310,6 +316,12 @@ struct TwoLayerCase
     QString label;
     std::function<QImage(const QString &value)> icon;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const TwoLayerCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class TwoLayer : public GridItemViewTest, public ::testing::WithParamInterface<TwoLayerCase>
 {

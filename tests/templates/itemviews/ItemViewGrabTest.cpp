@@ -32,6 +32,12 @@ struct GrabCase
     kit::Orientation orientation;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 // A stand-in for the cover flow and grid hosts: each column kind once, as a cover-flow item
 // (left) and as a one-layer and a two-layer grid item (right).
 class ItemViewHost : public kit::ViewController

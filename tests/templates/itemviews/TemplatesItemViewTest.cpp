@@ -156,6 +156,12 @@ struct ItemCase
     std::function<QImage(TemplatesItemView &)> kpi = [](TemplatesItemView &) { return QImage(); };
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ItemCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 std::function<QImage(TemplatesItemView &)> itemElement(const char *name)
 {
     return [name](TemplatesItemView &v) { return v.setImageByElement(QString::fromLatin1(name)); };

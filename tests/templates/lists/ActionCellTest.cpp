@@ -36,6 +36,11 @@ struct StatusCase
     GlyphString (*glyph)();
 };
 
+void PrintTo(const StatusCase &value, std::ostream *os)
+{
+    *os << "status " << value.status << (value.glyph ? "" : ", no glyph");
+}
+
 class ActionStatusGlyphs : public ActionCellTest, public ::testing::WithParamInterface<StatusCase>
 {
 };

@@ -44,6 +44,12 @@ struct GlyphCase
     QString glyph;
 };
 
+// Test lines name a case by its label.
+void PrintTo(const GlyphCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
+
 class FontIconGlyph : public FontIconCellTest, public ::testing::WithParamInterface<GlyphCase>
 {
 };
@@ -110,6 +116,12 @@ struct ArrowCase
     QString value;
     bool arrow;
 };
+
+// Test lines name a case by its label.
+void PrintTo(const ArrowCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
 
 class FontIconArrow : public FontIconCellTest, public ::testing::WithParamInterface<ArrowCase>
 {

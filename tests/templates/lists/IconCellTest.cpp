@@ -37,6 +37,12 @@ struct KpiCase
     bool noCell = false;
 };
 
+// Test lines name a case by its label.
+void PrintTo(const KpiCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
+
 class IconCellKpi : public IconCellTest, public ::testing::WithParamInterface<KpiCase>
 {
 };
@@ -81,6 +87,12 @@ struct IconCase
     const char *image; // the package image shown
     IconShown shows;
 };
+
+// Test lines name a case by its label.
+void PrintTo(const IconCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
 
 class IconCellIcon : public IconCellTest, public ::testing::WithParamInterface<IconCase>
 {
@@ -139,6 +151,12 @@ struct IconArrowCase
     QString value;
     bool arrow;
 };
+
+// Test lines name a case by its label.
+void PrintTo(const IconArrowCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
 
 class IconCellArrow : public IconCellTest, public ::testing::WithParamInterface<IconArrowCase>
 {

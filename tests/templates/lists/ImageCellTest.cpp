@@ -87,6 +87,12 @@ struct TypeCase
     bool noCell = false;
 };
 
+// Test lines name a case by its label.
+void PrintTo(const TypeCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
+
 class ImageCellType : public ImageCellTest, public ::testing::WithParamInterface<TypeCase>
 {
 };

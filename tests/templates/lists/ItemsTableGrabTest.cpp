@@ -30,6 +30,12 @@ struct ItemsProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ItemsProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ItemsGrabs : public RowCellsTest, public ::testing::WithParamInterface<ItemsProfile>
 {
 protected:

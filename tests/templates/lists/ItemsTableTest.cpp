@@ -36,6 +36,12 @@ struct ChoiceCase
     int estimated;
 };
 
+// Test lines name a case by its label.
+void PrintTo(const ChoiceCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
+
 class ItemsTableChoice : public RowCellsTest, public ::testing::WithParamInterface<ChoiceCase>
 {
 };
@@ -351,6 +357,12 @@ struct SwipeCase
     KOVPanItemType item;
     QString url; // what the page opens; empty when nothing reaches the owner
 };
+
+// Test lines name a case by its label.
+void PrintTo(const SwipeCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
 
 class ItemsTableSwipe : public ItemsTableTest, public ::testing::WithParamInterface<SwipeCase>
 {

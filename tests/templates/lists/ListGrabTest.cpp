@@ -24,6 +24,12 @@ struct GrabProfile
     kit::Orientation orientation;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ListGrabs : public ListScreenTest, public ::testing::WithParamInterface<GrabProfile>
 {
 protected:

@@ -63,6 +63,12 @@ struct CardCase
     quint64 seeAllCount;       // 0: no see-all item
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CardCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ListCards : public ListScreenTest, public ::testing::WithParamInterface<CardCase>
 {
 };

@@ -36,6 +36,12 @@ struct CornerCase
     QPointF outside; // in the quarter disc
 };
 
+// Test lines name a case by its name.
+void PrintTo(const CornerCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class RoundCorners : public ::testing::TestWithParam<CornerCase>
 {
 };
@@ -208,6 +214,12 @@ struct HeaderScaleCase
     const char *name;
     double scale;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const HeaderScaleCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class DetailHeaderAtScale : public CardRows, public ::testing::WithParamInterface<HeaderScaleCase>
 {

@@ -227,6 +227,12 @@ struct ProfileCase
     bool corners;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ProfileCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ListRowsAtProfile : public ListCustomers, public ::testing::WithParamInterface<ProfileCase>
 {
 };
@@ -338,6 +344,12 @@ struct ReuseCase
     int height; // -1 automatic
 };
 
+// Test lines name a case by its type and the row it gets.
+void PrintTo(const ReuseCase &value, std::ostream *os)
+{
+    *os << value.type << " as " << value.identifier;
+}
+
 class ListReuse : public ListScreenTest, public ::testing::WithParamInterface<ReuseCase>
 {
 };
@@ -401,6 +413,12 @@ struct SplitCase
     double A, B, C, D;
     std::optional<double> E, F;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const SplitCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class ListSplit : public ::testing::TestWithParam<SplitCase>
 {
@@ -512,6 +530,12 @@ struct SingleUrlCase
     const char *value;
     bool opens;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const SingleUrlCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class ListSingleUrl : public ListScreenTest, public ::testing::WithParamInterface<SingleUrlCase>
 {

@@ -23,6 +23,12 @@ struct Profile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 // Cards as the list screen lays them out (a gap of 8, first to last, a single card), then a
 // detail pane's rows (no gap, middle rows and the last).
 class RowsSource : public kit::TableViewDataSource, public kit::TableViewDelegate

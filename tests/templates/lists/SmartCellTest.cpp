@@ -62,6 +62,12 @@ struct FillCase
     std::vector<int> items;  // the swipe items; empty for no panel
 };
 
+// Test lines name a case by its label.
+void PrintTo(const FillCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
+
 class SmartCellFill : public SmartCellTest, public ::testing::WithParamInterface<FillCase>
 {
 };

@@ -192,6 +192,12 @@ struct ValueCase
     float value;
 };
 
+// Test lines name a case by its label.
+void PrintTo(const ValueCase &value, std::ostream *os)
+{
+    *os << (value.label ? value.label : "");
+}
+
 class SparkChartValue : public ::testing::TestWithParam<ValueCase>
 {
 };

@@ -16,6 +16,12 @@ struct DetailedGrabCase
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const DetailedGrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class DetailedMapGrab : public DetailedMapTest, public ::testing::WithParamInterface<DetailedGrabCase>
 {
 };

@@ -20,6 +20,12 @@ struct GrabCase
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class MapGrab : public MapTest, public ::testing::WithParamInterface<GrabCase>
 {
 };

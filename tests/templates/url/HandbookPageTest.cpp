@@ -49,6 +49,12 @@ struct Profile
     kit::DeviceProfile (*profile)();
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class HandbookPage : public SampleDataItemTest, public ::testing::WithParamInterface<Profile>
 {
 protected:
@@ -150,8 +156,9 @@ TEST_P(HandbookPage, GreetsTheSignedInUser_AndGoesToItsSecondPage)
     for (const QString &line : log.lines())
         EXPECT_FALSE(line.contains(token)) << line.toStdString();
     QFile file(platform::log::logFilePath());
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(file.readAll().contains(token.toUtf8()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, HandbookPage,

@@ -43,6 +43,12 @@ struct PickerProfile
     kit::DeviceProfile profile;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const PickerProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class ListPicker : public FormModelTest
 {
 protected:

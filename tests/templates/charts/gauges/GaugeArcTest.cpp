@@ -129,6 +129,12 @@ struct PiecesCase
     double fraction;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const PiecesCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 const PiecesCase kPiecesCases[] = {
     {"sector from the centre", {{150, 110}, 50, pi, 2 * pi}, 100, false, 1},
     {"sector partly shown", {{150, 110}, 50, pi + 0.3, pi + 1.9}, 100, false, 0.37},

@@ -27,6 +27,12 @@ struct Profile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Profile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class GaugeGrabs : public ::testing::TestWithParam<Profile>
 {
 protected:

@@ -127,6 +127,12 @@ struct Moment
     double animatedFor; // seconds into the animation; none when negative
 };
 
+// Test lines name a case by its name.
+void PrintTo(const Moment &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 const Moment kMoments[] = {
     {"still at scale 1", 1, -1},        {"still at scale 2", 2, -1},          {"still at scale 1.5", 1.5, -1},
     {"a third of the way at scale 2", 2, 0.2}, {"nearly done at scale 1", 1, 0.55}, {"begun at scale 3", 3, 0.0},
@@ -186,6 +192,12 @@ struct Device
     double scale;
     double animatedFor; // seconds into the animation; none when negative
 };
+
+// Test lines name a case by its name.
+void PrintTo(const Device &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 const Device kDevices[] = {
     {"premultiplied at scale 2", QImage::Format_ARGB32_Premultiplied, 2, -1},
@@ -260,6 +272,12 @@ struct Backdrop
     const char *name;
     QBrush brush;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const Backdrop &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 QBrush diagonalGradient()
 {
@@ -431,6 +449,12 @@ struct LaterChange
     std::function<void(ZLRadialGaugeView &)> make;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const LaterChange &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 const LaterChange kLaterChanges[] = {
     {"value", [](ZLRadialGaugeView &g) {
          g.setValue(0.15);
@@ -521,6 +545,12 @@ struct Change
     const char *name;
     std::function<void(ZLRadialGaugeView &)> make;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const Change &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class NeedleGaugePictures : public ::testing::TestWithParam<Change>
 {

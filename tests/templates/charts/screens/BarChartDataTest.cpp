@@ -180,6 +180,12 @@ struct RangeCase
     double interval;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const RangeCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class BarChartRangeTest : public ChartTest, public ::testing::WithParamInterface<RangeCase>
 {
 };

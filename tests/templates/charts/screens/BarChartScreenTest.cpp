@@ -91,6 +91,13 @@ struct ZoomCase
     double tabletZoom;
 };
 
+void PrintTo(const ZoomCase &value, std::ostream *os)
+{
+    *os << value.categories << " categories";
+    if (value.before)
+        *os << " after " << value.before;
+}
+
 class BarChartZoomTest : public BarChartScreenTest, public ::testing::WithParamInterface<std::tuple<ZoomCase, bool>>
 {
 };

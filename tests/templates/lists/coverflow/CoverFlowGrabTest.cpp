@@ -21,6 +21,12 @@ struct GrabProfile
     kit::DeviceProfile device;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class CoverFlowGrabs : public CoverFlowTest, public ::testing::WithParamInterface<GrabProfile>
 {
 protected:

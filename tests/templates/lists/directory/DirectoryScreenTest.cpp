@@ -240,6 +240,12 @@ struct SwipeCase
     bool mailDisabled;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const SwipeCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class SwipeButtons : public DirectoryTest, public ::testing::WithParamInterface<SwipeCase>
 {
 };

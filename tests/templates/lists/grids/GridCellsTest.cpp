@@ -26,6 +26,12 @@ struct ScaleCase
     double scale;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const ScaleCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class GridCellSeparators : public SampleDataItemTest, public ::testing::WithParamInterface<ScaleCase>
 {
 protected:

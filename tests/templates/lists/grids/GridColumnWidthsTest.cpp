@@ -42,6 +42,12 @@ struct FirstPassCase
     double expected;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const FirstPassCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class FirstPass : public ::testing::TestWithParam<FirstPassCase>
 {
 };
@@ -117,6 +123,12 @@ struct SecondPassCase
     int column;
     double expected;
 };
+
+// Test lines name a case by its name.
+void PrintTo(const SecondPassCase &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
 
 class SecondPass : public ::testing::TestWithParam<SecondPassCase>
 {

@@ -22,6 +22,12 @@ struct GrabProfile
     kit::Orientation orientation;
 };
 
+// Test lines name a case by its name.
+void PrintTo(const GrabProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
 class NewsGrabs : public NewsTest, public ::testing::WithParamInterface<GrabProfile>
 {
 protected:
