@@ -336,6 +336,7 @@ QWidget *NavigationBar::widgetFor(const Ref<BarButtonItem> &item)
     } else {
         button->setText(item->displayTitle());
         button->setStyleSheet(kFramelessTitleBarButton);
+        button->setProperty("kit.titled", true);
     }
     button->setEnabled(item->isEnabled());
     button->setFont(item->titleFont().value_or(buttonFont(item->style() == BarButtonItem::Style::Done)));
@@ -381,6 +382,8 @@ void NavigationBar::show(NavigationItem *top, NavigationItem *previous, const QS
         button->setAutoRaise(true);
         button->setObjectName(QStringLiteral("kit.back"));
         button->setProperty("kit.title", title);
+        // The back button's chevron stands near the edge, as a titled item's text does.
+        button->setProperty("kit.titled", true);
         button->setFont(buttonFont(false));
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, buttonColor(QColor()));
@@ -499,7 +502,7 @@ void NavigationBar::layout()
     };
     // Returns the inner edge of the side's last widget (the margin when there is none).
     auto lay = [&](bool leading) {
-        int edge = Margin;
+        int edge = 0;
         int gap = 0;
         bool first = true;
         for (const Slot &slot : side(leading)) {
@@ -508,7 +511,12 @@ void NavigationBar::layout()
                 continue;
             }
             const QSize size = sizeOf(slot.widget);
-            edge = first ? std::max(0, edge + gap) : edge + std::max(0, gap + Spacing);
+            if (first) {
+                const int inset = slot.widget->property("kit.titled").toBool() ? TitledItemInset : Margin;
+                edge = std::max(0, inset + gap);
+            } else {
+                edge += std::max(0, gap + Spacing);
+            }
             const int x = leading ? edge : width() - edge - size.width();
             slot.widget->setGeometry(x, (h - size.height()) / 2, size.width(), size.height());
             edge += size.width();

@@ -63,6 +63,9 @@ public:
     // (screens that want an item nearer the edge put a negative fixed space before it), and
     // the gap between items.
     static constexpr int Margin = 16;
+    // A titled item's frame sits nearer the edge: the padding around its text brings the text
+    // itself about the margin in.
+    static constexpr int TitledItemInset = 8;
     static constexpr int Spacing = 6;
 
     explicit NavigationBar(QWidget *parent = nullptr);

@@ -152,6 +152,26 @@ TEST(NavigationBar, NegativeSpacesBringTheOutermostItemsNearerTheEdge_NeverPastI
     }
 }
 
+// A titled item's padding brings its text about the margin in, so its frame sits nearer the
+// edge than a custom view's; the back button's too.
+TEST(NavigationBar, TitledItemsAndTheBackButton_SitNearerTheEdgeThanCustomViews)
+{
+    BarFixture f(DeviceProfile::phone());
+    auto cancel = BarButtonItem::withTitle(QStringLiteral("Cancel"));
+    auto done = BarButtonItem::withTitle(QStringLiteral("Done"), BarButtonItem::Style::Done);
+    f.first->navigationItem().setLeftBarButtonItems({cancel});
+    f.first->navigationItem().setRightBarButtonItems({done});
+    f.harness.flush();
+    ASSERT_TRUE(cancel->view() && done->view());
+    EXPECT_EQ(cancel->view()->geometry().x(), NavigationBar::TitledItemInset);
+    EXPECT_EQ(done->view()->geometry().right(), f.bar()->width() - NavigationBar::TitledItemInset - 1);
+
+    f.pushDetail(QStringLiteral("Monthly"), 0);
+    ASSERT_TRUE(f.bar()->backButton() && f.menu->view());
+    EXPECT_EQ(f.bar()->backButton()->geometry().x(), NavigationBar::TitledItemInset);
+    EXPECT_EQ(f.menu->view()->geometry().right(), f.bar()->width() - NavigationBar::Margin - 1);
+}
+
 namespace {
 
 class NavigationBarAppearanceTest : public ::testing::Test
