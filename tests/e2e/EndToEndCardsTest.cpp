@@ -1,6 +1,10 @@
 // Customers' pictures and the sites' cards end to end, and a site's tasks beside its card.
 #include "EndToEndSupport.h"
 
+#include "report/TemplatesRightMenuViewController.h"
+#include "templates/base/TemplatesItemView.h"
+#include "templates/lists/coverflow/CoverFlowViewCell.h"
+
 namespace {
 
 // The sample's customers with their picture columns: the logo the publisher serves, the account
@@ -99,6 +103,8 @@ TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
 class EndToEndSiteCards : public EndToEnd
 {
 protected:
+    explicit EndToEndSiteCards(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
     void prepareData() override
     {
         EndToEnd::prepareData();
@@ -155,6 +161,142 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
     EXPECT_EQ(safety, 1) << "the category written in capitals finds its icon";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-news-tablet")));
 }
+// The sample's "Site cards" at both sizes, as a person swipes through them: every card, brought
+// to the centre, shows its two actions and its address's map, drawn at the size the map has on
+// the card; and the same after ☰ › Refresh, which opens the report again.
+class EndToEndSiteCardsSwipe : public EndToEndSiteCards, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    EndToEndSiteCardsSwipe()
+        : EndToEndSiteCards(QLatin1String(GetParam()) == QLatin1String("phone") ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet())
+    {
+    }
+
+    void prepareData() override
+    {
+        EndToEndSiteCards::prepareData();
+        // The sample geocoder and its places behind the maps.
+        copySampleFiles({QStringLiteral("geocoder.json")});
+    }
+
+    ZLCoverFlowViewController *openSiteCards()
+    {
+        TemplatesViewController *report = openFromMenu(QStringLiteral("FO_SITE_CARDS"));
+        EXPECT_TRUE(report) << qPrintable(harness.alertMessage());
+        return report ? dynamic_cast<ZLCoverFlowViewController *>(report->templatesControllersArray().front().get()) : nullptr;
+    }
+
+    // Swipes from the first card to the last, checking each as it stands in the centre.
+    void swipeThroughEveryCard(ZLCoverFlowViewController *flow, const QString &when)
+    {
+        kit::Carousel *carousel = flow->ZLCoverFlow();
+        ASSERT_TRUE(carousel);
+        const int count = int(flow->rowsArray().size());
+        ASSERT_EQ(count, 6);
+        for (int index = 0; index < count; ++index) {
+            if (index > 0) {
+                // Most of one card's way, at a person's pace: it rests on the next card.
+                const QPoint middle = carousel->mapToGlobal(carousel->rect().center());
+                const int reach = std::max(40, int(carousel->itemWidth() * 0.3));
+                ASSERT_TRUE(harness.pan(middle + QPoint(reach, 0), middle - QPoint(reach, 0), 1.0, 20));
+            }
+            ASSERT_TRUE(logintest::runUntil(
+                [&] {
+                    harness.flush(20);
+                    return carousel->currentItemIndex() == index && !carousel->isScrolling() && carousel->isItemLive(index);
+                },
+                20000))
+                << "card " << index << " " << qPrintable(when);
+            auto *card = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(index));
+            ASSERT_TRUE(card) << index;
+            const QString name = card->textLabel()->text();
+            // Its actions, on its bar.
+            ActionsBarView *bar = card->actionBarView();
+            ASSERT_TRUE(bar);
+            EXPECT_TRUE(bar->isVisible()) << qPrintable(name + QLatin1Char(' ') + when);
+            EXPECT_GT(bar->height(), 20) << qPrintable(name);
+            QStringList shown;
+            for (ActionsBarButton *button : bar->buttons())
+                if (button->isVisible() && !button->visibleRegion().isEmpty())
+                    shown << button->text();
+            // (On a phone the second one waits behind the bar's "more".)
+            ASSERT_EQ(shown.size(), 2) << qPrintable(name + QLatin1Char(' ') + when);
+            EXPECT_EQ(shown.first(), QStringLiteral("Request inspection")) << qPrintable(name + QLatin1Char(' ') + when);
+            EXPECT_TRUE(shown.last() == QStringLiteral("Close site for the day") || bar->buttons().last()->tag() == ActionsBarView::moreButtonTag)
+                << qPrintable(shown.last());
+            // Its map, once its picture has come: a map (the address is found), as tall as the
+            // map on the card, with its marker.
+            kit::TableView *table = card->table();
+            ASSERT_TRUE(table);
+            auto *row = dynamic_cast<CoverFlowViewCell *>(table->cellForRowAtIndexPath({0, 0}));
+            ASSERT_TRUE(row && row->templateView()) << qPrintable(name);
+            TemplatesItemView *item = row->templateView();
+            kit::ImageView *map = item->mapImageView();
+            ASSERT_TRUE(map);
+            const bool drawn = logintest::runUntil(
+                [&] {
+                    harness.flush(20);
+                    const QImage picture = map->image();
+                    return !picture.isNull() && picture.deviceIndependentSize().width() > 200;
+                },
+                20000);
+            EXPECT_TRUE(drawn) << qPrintable(name + QLatin1Char(' ') + when);
+            const QImage picture = map->image();
+            EXPECT_NEAR(picture.deviceIndependentSize().height(), map->height(), 1.0)
+                << qPrintable(name + QLatin1Char(' ') + when) << ": drawn for another size, then stretched: "
+                << picture.deviceIndependentSize().height() << " for " << map->height();
+            EXPECT_GT(map->height(), 100) << qPrintable(name);
+            EXPECT_DOUBLE_EQ(kit::view::alpha(item->mapMarkerImageView()), 1.0) << qPrintable(name);
+            EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-card-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+        }
+    }
+};
+
+TEST_P(EndToEndSiteCardsSwipe, EveryCardShowsItsActionsAndItsMap_BeforeAndAfterARefresh)
+{
+    // As scripts/run starts the app: the publisher's geocoder finds the addresses.
+    platform::location::Geocoder::shared().setServiceURL(publisher.url(QStringLiteral("geocoder/")));
+    const auto restore = qScopeGuard([] { platform::location::Geocoder::shared().setServiceURL(QUrl()); });
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    ZLCoverFlowViewController *flow = openSiteCards();
+    ASSERT_TRUE(flow);
+    ASSERT_NO_FATAL_FAILURE(swipeThroughEveryCard(flow, QStringLiteral("first")));
+
+    // ☰ › Refresh, as a person picks it.
+    kit::NavigationController *navigation = mainNavigation();
+    ASSERT_TRUE(navigation);
+    auto *report = dynamic_cast<TemplatesViewController *>(navigation->topViewController());
+    ASSERT_TRUE(report && report->menuButton());
+    ASSERT_TRUE(harness.tap(*report->menuButton()));
+    TemplatesRightMenuViewController *menu = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            return (menu = dynamic_cast<TemplatesRightMenuViewController *>(harness.topViewController())) != nullptr;
+        },
+        20000));
+    int refreshRow = -1;
+    for (int row = 0; row < menu->menuItemsArray().size(); ++row)
+        if (menu->menuItemsArray().at(row)->itemName() == QLatin1String("Refresh"))
+            refreshRow = row;
+    ASSERT_GE(refreshRow, 0);
+    ASSERT_TRUE(harness.tap(menu->menuTableView()->cellForRowAtIndexPath({0, refreshRow})));
+    TemplatesViewController *again = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            again = reportOnScreen(QStringLiteral("FO_SITE_CARDS"));
+            return again && again->templatesControllersArray().front().get() != flow;
+        },
+        20000));
+    ASSERT_TRUE(settleReport(again));
+    auto *refreshed = dynamic_cast<ZLCoverFlowViewController *>(again->templatesControllersArray().front().get());
+    ASSERT_TRUE(refreshed);
+    ASSERT_NO_FATAL_FAILURE(swipeThroughEveryCard(refreshed, QStringLiteral("refreshed")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EndToEndSiteCardsSwipe, ::testing::Values("tablet", "phone"));
+
 // "Tasks by site" of the operations application: the sites on the map; a site tapped opens its
 // panel and shows its tasks (the tasks whose site is the site's name) in the grid, which sorts
 // by a header tap.
