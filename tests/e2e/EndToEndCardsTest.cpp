@@ -3,6 +3,7 @@
 
 #include "report/TemplatesRightMenuViewController.h"
 #include "templates/base/TemplatesItemView.h"
+#include "templates/base/ZLMapImageFactory.h"
 #include "templates/lists/coverflow/CoverFlowViewCell.h"
 
 namespace {
@@ -15,11 +16,25 @@ class EndToEndCustomerPictures : public EndToEnd
 protected:
     explicit EndToEndCustomerPictures(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
 
+    void SetUp() override
+    {
+        EndToEnd::SetUp();
+        // As scripts/run starts the app: the publisher's geocoder finds the addresses.
+        platform::location::Geocoder::shared().setServiceURL(publisher.url(QStringLiteral("geocoder/")));
+    }
+
+    void TearDown() override
+    {
+        platform::location::Geocoder::shared().setServiceURL(QUrl());
+        EndToEnd::TearDown();
+    }
+
     void prepareData() override
     {
         EndToEnd::prepareData();
         const QDir samples(publisher.sampleDataFolder());
-        QStringList names{QStringLiteral("dataitems/DI_CUSTOMERS.json"), QStringLiteral("reports/SALES_CUSTOMERS.json")};
+        QStringList names{QStringLiteral("dataitems/DI_CUSTOMERS.json"), QStringLiteral("reports/SALES_CUSTOMERS.json"),
+                          QStringLiteral("geocoder.json")};
         for (const QString &logo : QDir(samples.filePath(QStringLiteral("images"))).entryList({QStringLiteral("*.png")}))
             names << QStringLiteral("images/") + logo;
         copySampleFiles(names);
@@ -50,6 +65,9 @@ protected:
                 ++maps;
                 EXPECT_FALSE(map->subTitleLabel()->text().isEmpty());
                 EXPECT_TRUE(dispatch::runMainUntil([&] { return !map->mapImageView()->image().isNull(); }, 10000));
+                // The customer's street address is found: a map, not the picture of no place.
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return map->mapImageView()->image() != ZLMapImageFactory::emptyStatePicture(); }, 10000))
+                    << qPrintable(map->subTitleLabel()->text());
             } else if (auto *spark = dynamic_cast<ZLTemplatesSparkChartTableViewCell *>(cell)) {
                 ++sparks;
                 EXPECT_TRUE(dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }, 10000));
@@ -296,6 +314,58 @@ TEST_P(EndToEndSiteCardsSwipe, EveryCardShowsItsActionsAndItsMap_BeforeAndAfterA
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EndToEndSiteCardsSwipe, ::testing::Values("tablet", "phone"));
+
+// A site whose address the geocoder does not know: its card shows the picture of no place, and
+// no marker stands over it; the sites beside it keep theirs.
+class EndToEndSiteCardsNoPlace : public EndToEndSiteCardsSwipe
+{
+protected:
+    void prepareData() override
+    {
+        EndToEndSiteCardsSwipe::prepareData();
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("dataitems/DI_FO_SITES.json"), [](QJsonObject &item) {
+            QJsonArray rows = item.value(QLatin1String("Rows")).toArray();
+            for (int i = 0; i < rows.size(); ++i) {
+                QJsonObject row = rows.at(i).toObject();
+                if (row.value(QLatin1String("C1")).toString() == QLatin1String("North Plant"))
+                    row.insert(QStringLiteral("C2"), QStringLiteral("12 Nowhere Lane, Atlantis"));
+                rows.replace(i, row);
+            }
+            item.insert(QStringLiteral("Rows"), rows);
+        }));
+    }
+};
+
+TEST_P(EndToEndSiteCardsNoPlace, AnAddressWithoutAPlace_ShowsNoMarker)
+{
+    platform::location::Geocoder::shared().setServiceURL(publisher.url(QStringLiteral("geocoder/")));
+    const auto restore = qScopeGuard([] { platform::location::Geocoder::shared().setServiceURL(QUrl()); });
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    ZLCoverFlowViewController *flow = openSiteCards();
+    ASSERT_TRUE(flow);
+    kit::Carousel *carousel = flow->ZLCoverFlow();
+    const auto mapOf = [&](int index) -> TemplatesItemView * {
+        auto *card = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(index));
+        auto *row = card ? dynamic_cast<CoverFlowViewCell *>(card->table()->cellForRowAtIndexPath({0, 0})) : nullptr;
+        return row ? row->templateView() : nullptr;
+    };
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return mapOf(0) && mapOf(1); }, 20000));
+    const QImage noPlace = ZLMapImageFactory::emptyStatePicture();
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return mapOf(1)->mapImageView()->image() == noPlace; }, 20000))
+        << "North Plant's address is nowhere";
+    EXPECT_DOUBLE_EQ(kit::view::alpha(mapOf(1)->mapMarkerImageView()), 0.0) << "no marker where no place was found";
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !mapOf(0)->mapImageView()->image().isNull(); }, 20000));
+    EXPECT_NE(mapOf(0)->mapImageView()->image(), noPlace);
+    EXPECT_DOUBLE_EQ(kit::view::alpha(mapOf(0)->mapMarkerImageView()), 1.0);
+    // Centred, as a person sees it.
+    ASSERT_TRUE(harness.tapAt(carousel->mapToGlobal(
+        QPoint(int(carousel->itemQuad(0).boundingRect().right()) + 12, int(carousel->itemQuad(1).boundingRect().center().y())))));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return carousel->currentItemIndex() == 1 && carousel->isItemLive(1); }, 20000));
+    EXPECT_DOUBLE_EQ(kit::view::alpha(mapOf(1)->mapMarkerImageView()), 0.0);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-card-no-place-%1").arg(QLatin1String(GetParam()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EndToEndSiteCardsNoPlace, ::testing::Values("tablet", "phone"));
 
 // "Tasks by site" of the operations application: the sites on the map; a site tapped opens its
 // panel and shows its tasks (the tasks whose site is the site's name) in the grid, which sorts
