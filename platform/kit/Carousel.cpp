@@ -602,6 +602,18 @@ void Carousel::setCornerRadius(QWidget *itemView, double radius)
         itemView->setProperty(kCornerRadiusProperty, radius);
 }
 
+void Carousel::itemViewDidChange(QWidget *view)
+{
+    for (QWidget *itemView = view; itemView; itemView = itemView->parentWidget()) {
+        auto *carousel = dynamic_cast<Carousel *>(itemView->parentWidget());
+        if (!carousel)
+            continue;
+        if (carousel->m_pictures.remove(itemView) > 0)
+            carousel->update();
+        return;
+    }
+}
+
 QPixmap Carousel::pictureFor(Item &item)
 {
     QWidget *view = item.view;

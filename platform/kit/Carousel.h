@@ -130,6 +130,9 @@ public:
     static void setShadow(QWidget *itemView, const QColor &colour, double opacity, double radius);
     // The rounded corners the picture of an item view is clipped to.
     static void setCornerRadius(QWidget *itemView, double radius);
+    // What `view` (an item view or a view inside one) shows has changed while the item stood
+    // beside the centre: its picture is taken again. Nothing when it is in no carousel.
+    static void itemViewDidChange(QWidget *view);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -475,7 +475,9 @@ bool ServerEditViewController::textViewShouldChangeTextInRange(kit::TextView *te
     if (textView == m_nameTextField) {
         kit::keyboard::becomeFirstResponder(m_urlTextField);
     } else if (textView == m_urlTextField) {
-        if (m_envTextField && !m_envTextField->isHidden())
+        // The field shows only while its section does: a skin whose gateway takes no routing
+        // collapses the section around a field that is itself not hidden.
+        if (m_envTextField && m_envTextField->isVisibleTo(view()))
             kit::keyboard::becomeFirstResponder(m_envTextField);
         else
             kit::keyboard::resignFirstResponder(m_urlTextField);

@@ -1,6 +1,11 @@
 // Customers' pictures and the sites' cards end to end, and a site's tasks beside its card.
 #include "EndToEndSupport.h"
 
+#include "report/TemplatesRightMenuViewController.h"
+#include "templates/base/TemplatesItemView.h"
+#include "templates/base/ZLMapImageFactory.h"
+#include "templates/lists/coverflow/CoverFlowViewCell.h"
+
 namespace {
 
 // The sample's customers with their picture columns: the logo the publisher serves, the account
@@ -11,11 +16,25 @@ class EndToEndCustomerPictures : public EndToEnd
 protected:
     explicit EndToEndCustomerPictures(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
 
+    void SetUp() override
+    {
+        EndToEnd::SetUp();
+        // As scripts/run starts the app: the publisher's geocoder finds the addresses.
+        platform::location::Geocoder::shared().setServiceURL(publisher.url(QStringLiteral("geocoder/")));
+    }
+
+    void TearDown() override
+    {
+        platform::location::Geocoder::shared().setServiceURL(QUrl());
+        EndToEnd::TearDown();
+    }
+
     void prepareData() override
     {
         EndToEnd::prepareData();
         const QDir samples(publisher.sampleDataFolder());
-        QStringList names{QStringLiteral("dataitems/DI_CUSTOMERS.json"), QStringLiteral("reports/SALES_CUSTOMERS.json")};
+        QStringList names{QStringLiteral("dataitems/DI_CUSTOMERS.json"), QStringLiteral("reports/SALES_CUSTOMERS.json"),
+                          QStringLiteral("geocoder.json")};
         for (const QString &logo : QDir(samples.filePath(QStringLiteral("images"))).entryList({QStringLiteral("*.png")}))
             names << QStringLiteral("images/") + logo;
         copySampleFiles(names);
@@ -46,6 +65,9 @@ protected:
                 ++maps;
                 EXPECT_FALSE(map->subTitleLabel()->text().isEmpty());
                 EXPECT_TRUE(dispatch::runMainUntil([&] { return !map->mapImageView()->image().isNull(); }, 10000));
+                // The customer's street address is found: a map, not the picture of no place.
+                EXPECT_TRUE(dispatch::runMainUntil([&] { return map->mapImageView()->image() != ZLMapImageFactory::emptyStatePicture(); }, 10000))
+                    << qPrintable(map->subTitleLabel()->text());
             } else if (auto *spark = dynamic_cast<ZLTemplatesSparkChartTableViewCell *>(cell)) {
                 ++sparks;
                 EXPECT_TRUE(dispatch::runMainUntil([&] { return !spark->sparkImageView()->image().isNull(); }, 10000));
@@ -99,6 +121,8 @@ TEST_F(EndToEndCustomerPicturesPhone, ACustomersDetailScreenShowsItsPictureRows)
 class EndToEndSiteCards : public EndToEnd
 {
 protected:
+    explicit EndToEndSiteCards(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
     void prepareData() override
     {
         EndToEnd::prepareData();
@@ -155,6 +179,194 @@ TEST_F(EndToEndSiteCards, SiteCardsAndTheNews)
     EXPECT_EQ(safety, 1) << "the category written in capitals finds its icon";
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-news-tablet")));
 }
+// The sample's "Site cards" at both sizes, as a person swipes through them: every card, brought
+// to the centre, shows its two actions and its address's map, drawn at the size the map has on
+// the card; and the same after ☰ › Refresh, which opens the report again.
+class EndToEndSiteCardsSwipe : public EndToEndSiteCards, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    EndToEndSiteCardsSwipe()
+        : EndToEndSiteCards(QLatin1String(GetParam()) == QLatin1String("phone") ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet())
+    {
+    }
+
+    void prepareData() override
+    {
+        EndToEndSiteCards::prepareData();
+        // The sample geocoder and its places behind the maps.
+        copySampleFiles({QStringLiteral("geocoder.json")});
+    }
+
+    ZLCoverFlowViewController *openSiteCards()
+    {
+        TemplatesViewController *report = openFromMenu(QStringLiteral("FO_SITE_CARDS"));
+        EXPECT_TRUE(report) << qPrintable(harness.alertMessage());
+        return report ? dynamic_cast<ZLCoverFlowViewController *>(report->templatesControllersArray().front().get()) : nullptr;
+    }
+
+    // Swipes from the first card to the last, checking each as it stands in the centre.
+    void swipeThroughEveryCard(ZLCoverFlowViewController *flow, const QString &when)
+    {
+        kit::Carousel *carousel = flow->ZLCoverFlow();
+        ASSERT_TRUE(carousel);
+        const int count = int(flow->rowsArray().size());
+        ASSERT_EQ(count, 6);
+        for (int index = 0; index < count; ++index) {
+            if (index > 0) {
+                // Most of one card's way, at a person's pace: it rests on the next card.
+                const QPoint middle = carousel->mapToGlobal(carousel->rect().center());
+                const int reach = std::max(40, int(carousel->itemWidth() * 0.3));
+                ASSERT_TRUE(harness.pan(middle + QPoint(reach, 0), middle - QPoint(reach, 0), 1.0, 20));
+            }
+            ASSERT_TRUE(logintest::runUntil(
+                [&] {
+                    harness.flush(20);
+                    return carousel->currentItemIndex() == index && !carousel->isScrolling() && carousel->isItemLive(index);
+                },
+                20000))
+                << "card " << index << " " << qPrintable(when);
+            auto *card = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(index));
+            ASSERT_TRUE(card) << index;
+            const QString name = card->textLabel()->text();
+            // Its actions, on its bar.
+            ActionsBarView *bar = card->actionBarView();
+            ASSERT_TRUE(bar);
+            EXPECT_TRUE(bar->isVisible()) << qPrintable(name + QLatin1Char(' ') + when);
+            EXPECT_GT(bar->height(), 20) << qPrintable(name);
+            QStringList shown;
+            for (ActionsBarButton *button : bar->buttons())
+                if (button->isVisible() && !button->visibleRegion().isEmpty())
+                    shown << button->text();
+            // (On a phone the second one waits behind the bar's "more".)
+            ASSERT_EQ(shown.size(), 2) << qPrintable(name + QLatin1Char(' ') + when);
+            EXPECT_EQ(shown.first(), QStringLiteral("Request inspection")) << qPrintable(name + QLatin1Char(' ') + when);
+            EXPECT_TRUE(shown.last() == QStringLiteral("Close site for the day") || bar->buttons().last()->tag() == ActionsBarView::moreButtonTag)
+                << qPrintable(shown.last());
+            // Its map, once its picture has come: a map (the address is found), as tall as the
+            // map on the card, with its marker.
+            kit::TableView *table = card->table();
+            ASSERT_TRUE(table);
+            auto *row = dynamic_cast<CoverFlowViewCell *>(table->cellForRowAtIndexPath({0, 0}));
+            ASSERT_TRUE(row && row->templateView()) << qPrintable(name);
+            TemplatesItemView *item = row->templateView();
+            kit::ImageView *map = item->mapImageView();
+            ASSERT_TRUE(map);
+            const bool drawn = logintest::runUntil(
+                [&] {
+                    harness.flush(20);
+                    const QImage picture = map->image();
+                    return !picture.isNull() && picture.deviceIndependentSize().width() > 200;
+                },
+                20000);
+            EXPECT_TRUE(drawn) << qPrintable(name + QLatin1Char(' ') + when);
+            const QImage picture = map->image();
+            EXPECT_NEAR(picture.deviceIndependentSize().height(), map->height(), 1.0)
+                << qPrintable(name + QLatin1Char(' ') + when) << ": drawn for another size, then stretched: "
+                << picture.deviceIndependentSize().height() << " for " << map->height();
+            EXPECT_GT(map->height(), 100) << qPrintable(name);
+            EXPECT_DOUBLE_EQ(kit::view::alpha(item->mapMarkerImageView()), 1.0) << qPrintable(name);
+            EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-card-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+        }
+    }
+};
+
+TEST_P(EndToEndSiteCardsSwipe, EveryCardShowsItsActionsAndItsMap_BeforeAndAfterARefresh)
+{
+    // As scripts/run starts the app: the publisher's geocoder finds the addresses.
+    platform::location::Geocoder::shared().setServiceURL(publisher.url(QStringLiteral("geocoder/")));
+    const auto restore = qScopeGuard([] { platform::location::Geocoder::shared().setServiceURL(QUrl()); });
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    ZLCoverFlowViewController *flow = openSiteCards();
+    ASSERT_TRUE(flow);
+    ASSERT_NO_FATAL_FAILURE(swipeThroughEveryCard(flow, QStringLiteral("first")));
+
+    // ☰ › Refresh, as a person picks it.
+    kit::NavigationController *navigation = mainNavigation();
+    ASSERT_TRUE(navigation);
+    auto *report = dynamic_cast<TemplatesViewController *>(navigation->topViewController());
+    ASSERT_TRUE(report && report->menuButton());
+    ASSERT_TRUE(harness.tap(*report->menuButton()));
+    TemplatesRightMenuViewController *menu = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            return (menu = dynamic_cast<TemplatesRightMenuViewController *>(harness.topViewController())) != nullptr;
+        },
+        20000));
+    int refreshRow = -1;
+    for (int row = 0; row < menu->menuItemsArray().size(); ++row)
+        if (menu->menuItemsArray().at(row)->itemName() == QLatin1String("Refresh"))
+            refreshRow = row;
+    ASSERT_GE(refreshRow, 0);
+    ASSERT_TRUE(harness.tap(menu->menuTableView()->cellForRowAtIndexPath({0, refreshRow})));
+    TemplatesViewController *again = nullptr;
+    ASSERT_TRUE(logintest::runUntil(
+        [&] {
+            harness.flush();
+            again = reportOnScreen(QStringLiteral("FO_SITE_CARDS"));
+            return again && again->templatesControllersArray().front().get() != flow;
+        },
+        20000));
+    ASSERT_TRUE(settleReport(again));
+    auto *refreshed = dynamic_cast<ZLCoverFlowViewController *>(again->templatesControllersArray().front().get());
+    ASSERT_TRUE(refreshed);
+    ASSERT_NO_FATAL_FAILURE(swipeThroughEveryCard(refreshed, QStringLiteral("refreshed")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EndToEndSiteCardsSwipe, ::testing::Values("tablet", "phone"));
+
+// A site whose address the geocoder does not know: its card shows the picture of no place, and
+// no marker stands over it; the sites beside it keep theirs.
+class EndToEndSiteCardsNoPlace : public EndToEndSiteCardsSwipe
+{
+protected:
+    void prepareData() override
+    {
+        EndToEndSiteCardsSwipe::prepareData();
+        ASSERT_TRUE(publisher.editJson(QStringLiteral("dataitems/DI_FO_SITES.json"), [](QJsonObject &item) {
+            QJsonArray rows = item.value(QLatin1String("Rows")).toArray();
+            for (int i = 0; i < rows.size(); ++i) {
+                QJsonObject row = rows.at(i).toObject();
+                if (row.value(QLatin1String("C1")).toString() == QLatin1String("North Plant"))
+                    row.insert(QStringLiteral("C2"), QStringLiteral("12 Nowhere Lane, Atlantis"));
+                rows.replace(i, row);
+            }
+            item.insert(QStringLiteral("Rows"), rows);
+        }));
+    }
+};
+
+TEST_P(EndToEndSiteCardsNoPlace, AnAddressWithoutAPlace_ShowsNoMarker)
+{
+    platform::location::Geocoder::shared().setServiceURL(publisher.url(QStringLiteral("geocoder/")));
+    const auto restore = qScopeGuard([] { platform::location::Geocoder::shared().setServiceURL(QUrl()); });
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    ZLCoverFlowViewController *flow = openSiteCards();
+    ASSERT_TRUE(flow);
+    kit::Carousel *carousel = flow->ZLCoverFlow();
+    const auto mapOf = [&](int index) -> TemplatesItemView * {
+        auto *card = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(index));
+        auto *row = card ? dynamic_cast<CoverFlowViewCell *>(card->table()->cellForRowAtIndexPath({0, 0})) : nullptr;
+        return row ? row->templateView() : nullptr;
+    };
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return mapOf(0) && mapOf(1); }, 20000));
+    const QImage noPlace = ZLMapImageFactory::emptyStatePicture();
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return mapOf(1)->mapImageView()->image() == noPlace; }, 20000))
+        << "North Plant's address is nowhere";
+    EXPECT_DOUBLE_EQ(kit::view::alpha(mapOf(1)->mapMarkerImageView()), 0.0) << "no marker where no place was found";
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !mapOf(0)->mapImageView()->image().isNull(); }, 20000));
+    EXPECT_NE(mapOf(0)->mapImageView()->image(), noPlace);
+    EXPECT_DOUBLE_EQ(kit::view::alpha(mapOf(0)->mapMarkerImageView()), 1.0);
+    // Centred, as a person sees it.
+    ASSERT_TRUE(harness.tapAt(carousel->mapToGlobal(
+        QPoint(int(carousel->itemQuad(0).boundingRect().right()) + 12, int(carousel->itemQuad(1).boundingRect().center().y())))));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return carousel->currentItemIndex() == 1 && carousel->isItemLive(1); }, 20000));
+    EXPECT_DOUBLE_EQ(kit::view::alpha(mapOf(1)->mapMarkerImageView()), 0.0);
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-card-no-place-%1").arg(QLatin1String(GetParam()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EndToEndSiteCardsNoPlace, ::testing::Values("tablet", "phone"));
+
 // "Tasks by site" of the operations application: the sites on the map; a site tapped opens its
 // panel and shows its tasks (the tasks whose site is the site's name) in the grid, which sorts
 // by a header tap.

@@ -66,7 +66,7 @@ protected:
 
     // Taps a section's add row, fills the form as a person would and taps Done; the form has
     // gone once this returns.
-    void addServer(int section, const QString &label, const QString &address, bool withClient)
+    void addServer(int section, const QString &label, const QString &address, bool withClient, const QString &grabName = QString())
     {
         ServerViewController *list = serverList();
         ASSERT_TRUE(list);
@@ -78,8 +78,18 @@ protected:
         ASSERT_TRUE(harness.type(form->nameTextField(), label));
         ASSERT_TRUE(harness.type(form->urlTextField(), address));
         if (withClient) {
+            // What a person can type into: the fields show on the form, inside its view.
+            for (kit::TextField *field : {form->clientIDTextField(), form->clientSecretTextField()}) {
+                ASSERT_TRUE(field->isVisible()) << qPrintable(kit::view::accessibilityIdentifier(field));
+                ASSERT_FALSE(field->visibleRegion().isEmpty()) << qPrintable(kit::view::accessibilityIdentifier(field));
+                EXPECT_GE(field->height(), 30);
+            }
             ASSERT_TRUE(harness.type(form->clientIDTextField(), servertest::kClientID));
             ASSERT_TRUE(harness.type(form->clientSecretTextField(), servertest::kClientSecret));
+            EXPECT_EQ(form->clientSecretTextField()->echoMode(), QLineEdit::Password) << "the secret is not shown";
+            if (!grabName.isEmpty()) {
+                EXPECT_TRUE(tests::saveGrab(harness.grab(), grabName));
+            }
         }
         const kit::Ref<kit::BarButtonItem> done = form->navigationItem().rightBarButtonItem();
         ASSERT_TRUE(done);
@@ -117,8 +127,38 @@ protected:
     tests::PublisherProcess north{tests::sourcePath(QStringLiteral("samples/publisher-north"))};
 };
 
-TEST_F(EndToEndServerChoice, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillChosen)
+struct ServerListProfile
 {
+    const char *name;
+    kit::DeviceProfile device;
+};
+
+// Test lines name a case by its name.
+void PrintTo(const ServerListProfile &value, std::ostream *os)
+{
+    *os << (value.name ? value.name : "");
+}
+
+const auto kServerListProfiles = ::testing::Values(ServerListProfile{"tablet", kit::DeviceProfile::tablet()},
+                                                   ServerListProfile{"phone", kit::DeviceProfile::phone()});
+
+std::string serverListProfileName(const ::testing::TestParamInfo<ServerListProfile> &info)
+{
+    return std::string(info.param.name);
+}
+
+class EndToEndNorthSignIn : public EndToEndServerChoice, public ::testing::WithParamInterface<ServerListProfile>
+{
+protected:
+    EndToEndNorthSignIn() : EndToEndServerChoice(GetParam().device) {}
+};
+
+// The road README gives: the north publisher added, its authentication server added with the
+// sample client typed on the server form, and the next sign-in goes there; the client's secret
+// is kept in the secure store, never in the user defaults or the log.
+TEST_P(EndToEndNorthSignIn, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillChosen)
+{
+    const QString size = QLatin1String(GetParam().name);
     showLogin();
     openServerList();
     ServerViewController *list = serverList();
@@ -127,15 +167,19 @@ TEST_F(EndToEndServerChoice, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillC
     EXPECT_EQ(list->urlsTableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(list->selectedUrl(), publisherAddress());
 
-    addServer(0, QStringLiteral("North"), northAddress(), false);
-    addServer(1, QStringLiteral("North sign-in"), north.tokenUrl().toString(), true);
+    // (Labels of their own: the list keeps its labels in the secure store, which outlives a test.)
+    const QString label = QStringLiteral("North on the ") + size;
+    addServer(0, label, northAddress(), false);
+    addServer(1, label + QStringLiteral(" sign-in"), north.tokenUrl().toString(), true, QStringLiteral("e2e-server-form-north-client-") + size);
+    EXPECT_EQ(ZLCredentialHelper::tagCIDValueForUrl(north.tokenUrl().toString()), servertest::kClientID);
+    EXPECT_EQ(ZLCredentialHelper::tagCSValueForUrl(north.tokenUrl().toString()), servertest::kClientSecret);
     list = serverList();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->allUrls(), (QStringList{publisherAddress(), northAddress()}));
     EXPECT_EQ(list->selectedUrl(), northAddress()) << "a new entry is chosen as it comes";
     EXPECT_EQ(list->gatewaySelectedUrl(), north.tokenUrl().toString());
     EXPECT_EQ(ZLCoreData::organizationUrl(), northAddress() + QLatin1Char('/'));
-    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-list-north-chosen")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-list-north-chosen-") + size));
 
     // A tap on the built-in row and back on the north one: the tap writes the choice.
     ASSERT_TRUE(harness.tap(list->urlsTableView()->cellForRowAtIndexPath({0, 0})));
@@ -163,14 +207,18 @@ TEST_F(EndToEndServerChoice, AddTheNorthPublisher_ChooseIt_SignIn_Restart_StillC
     ASSERT_TRUE(list);
     EXPECT_EQ(list->selectedUrl(), northAddress());
     EXPECT_EQ(list->allUrls(), (QStringList{publisherAddress(), northAddress()}));
-    EXPECT_EQ(list->allNamesDict().value(northAddress()), QStringLiteral("North"));
+    EXPECT_EQ(list->allNamesDict().value(northAddress()), label);
     ASSERT_NO_FATAL_FAILURE(closeServerList());
 
     const int northTokens = tokenRequests(north);
     ASSERT_NO_FATAL_FAILURE(signInToMainScreen());
     EXPECT_GT(tokenRequests(north), northTokens) << "the sign-in after the start goes to the north one";
     EXPECT_TRUE(ZLCoreData::reportWithID(QStringLiteral("NORTH_CUSTOMERS")));
+    EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-north-signed-in-") + size));
+    EXPECT_FALSE(harness.log().contains(servertest::kClientSecret)) << "the secret is never logged";
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, EndToEndNorthSignIn, kServerListProfiles, serverListProfileName);
 
 // The north publisher chosen with the first organization's authentication server: the token
 // that server issues means nothing to the north publisher. The sign-in ends on a message that
@@ -196,19 +244,6 @@ TEST_F(EndToEndServerChoice, APublisherAndAnAuthenticationServerThatDoNotBelongT
     EXPECT_TRUE(message.contains(QStringLiteral("authentication server"), Qt::CaseInsensitive)) << qPrintable(message);
     EXPECT_NE(message.trimmed(), QStringLiteral("Unauthorized"));
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-server-mismatch-message")));
-}
-
-
-struct ServerListProfile
-{
-    const char *name;
-    kit::DeviceProfile device;
-};
-
-// Test lines name a case by its name.
-void PrintTo(const ServerListProfile &value, std::ostream *os)
-{
-    *os << (value.name ? value.name : "");
 }
 
 class EndToEndServerRowActions : public EndToEndServerChoice, public ::testing::WithParamInterface<ServerListProfile>
@@ -261,9 +296,6 @@ TEST_P(EndToEndServerRowActions, ASavedServer_DraggedSlowlyOrRightClicked_Offers
     EXPECT_EQ(serverForm()->urlTextField()->text(), northAddress()) << "the form edits the north entry";
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, EndToEndServerRowActions,
-                         ::testing::Values(ServerListProfile{"tablet", kit::DeviceProfile::tablet()},
-                                           ServerListProfile{"phone", kit::DeviceProfile::phone()}),
-                         [](const ::testing::TestParamInfo<ServerListProfile> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Profiles, EndToEndServerRowActions, kServerListProfiles, serverListProfileName);
 
 } // namespace

@@ -191,10 +191,12 @@ protected:
         QVariantMap look = platform::PropertyList::fromFile(
                                tests::sourcePath(QStringLiteral("resources/AppearancePlistDefault.plist")))
                                .toMap();
-        // Its addresses name port 8080; its gateway switch's first position (on) stays.
+        // Its addresses name port 8080; its gateway switch's first position (on) stays, and so
+        // does its flag that gives an added authentication server its client on the server form.
         for (const QString &serverKey : look.keys())
             if (serverKey.endsWith(QLatin1String("Url"))
-                || (serverKey.startsWith(QLatin1String("Gateway")) && serverKey != SkinUrls::kGatewayOnByDefaultKey))
+                || (serverKey.startsWith(QLatin1String("Gateway")) && serverKey != SkinUrls::kGatewayOnByDefaultKey
+                    && serverKey != QLatin1String("GatewayEnvironment")))
                 look.remove(serverKey);
         applySkin(look);
         // Colours are read once and kept: one read under an earlier test's skin (the server

@@ -8,9 +8,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -21,14 +24,63 @@ namespace {
 
 constexpr const char *kJsonType = "application/json; charset=utf-8";
 
+// One entry of the place list: where it is, what the geocoder answers, and the words that find
+// it. As a real geocoder does, a query finds the entry whose address holds every word of it, and
+// an entry of a house, a street or a named building is found only by a query that names it (so
+// "Seattle" is the city, not a house in it, and a house number the list lacks finds nothing).
 struct Place
 {
-    QStringList names; // lower case
+    QSet<QString> words;     // every word of the entry's name and address
+    QStringList identifying; // the words a query must hold: the name, else house and street, else the area, else the city
     double latitude = 0;
     double longitude = 0;
+    QString name;
     QJsonObject address;
     QString displayName;
 };
+
+// Written forms that stand for one word, as a geocoder's word list has them.
+const QHash<QString, QString> &geocoderWordForms()
+{
+    static const QHash<QString, QString> forms{
+        {QStringLiteral("ave"), QStringLiteral("avenue")},      {QStringLiteral("av"), QStringLiteral("avenue")},
+        {QStringLiteral("st"), QStringLiteral("street")},       {QStringLiteral("str"), QStringLiteral("street")},
+        {QStringLiteral("dr"), QStringLiteral("drive")},        {QStringLiteral("rd"), QStringLiteral("road")},
+        {QStringLiteral("blvd"), QStringLiteral("boulevard")},  {QStringLiteral("pl"), QStringLiteral("place")},
+        {QStringLiteral("ctr"), QStringLiteral("center")},      {QStringLiteral("centre"), QStringLiteral("center")},
+        {QStringLiteral("n"), QStringLiteral("north")},         {QStringLiteral("s"), QStringLiteral("south")},
+        {QStringLiteral("e"), QStringLiteral("east")},          {QStringLiteral("w"), QStringLiteral("west")},
+        {QStringLiteral("ne"), QStringLiteral("northeast")},    {QStringLiteral("nw"), QStringLiteral("northwest")},
+        {QStringLiteral("se"), QStringLiteral("southeast")},    {QStringLiteral("sw"), QStringLiteral("southwest")},
+        {QStringLiteral("usa"), QStringLiteral("us")},
+    };
+    return forms;
+}
+
+// The words of a text: letters and digits, lower case, without accents, each in its one form. A
+// full stop ends an abbreviation inside its word ("N.E.", "Ave."); other marks part words.
+QStringList geocoderWords(const QString &text)
+{
+    QString plain;
+    for (const QChar c : text.normalized(QString::NormalizationForm_KD)) {
+        if (c.isLetterOrNumber())
+            plain.append(c.toLower());
+        else if (!c.isMark() && c != QLatin1Char('.'))
+            plain.append(QLatin1Char(' '));
+    }
+    QStringList words = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &word : words)
+        word = geocoderWordForms().value(word, word);
+    return words;
+}
+
+QStringList geocoderWordsOf(const QJsonObject &address, std::initializer_list<const char *> keys)
+{
+    QStringList words;
+    for (const char *key : keys)
+        words += geocoderWords(address.value(QLatin1String(key)).toString());
+    return words;
+}
 
 std::vector<Place> readPlaces(const QString &dataFolder)
 {
@@ -40,23 +92,60 @@ std::vector<Place> readPlaces(const QString &dataFolder)
     for (const QJsonValue &value : entries) {
         const QJsonObject entry = value.toObject();
         Place place;
-        for (const QJsonValue &name : entry.value(QLatin1String("Names")).toArray())
-            place.names.append(name.toString().simplified().toLower());
         place.latitude = entry.value(QLatin1String("lat")).toDouble();
         place.longitude = entry.value(QLatin1String("lon")).toDouble();
+        place.name = entry.value(QLatin1String("name")).toString();
         place.address = entry.value(QLatin1String("address")).toObject();
         place.displayName = entry.value(QLatin1String("display_name")).toString();
+        QStringList all = geocoderWords(place.name);
+        for (auto it = place.address.constBegin(); it != place.address.constEnd(); ++it) {
+            all += geocoderWords(it.value().toString());
+            // "US-WA": the state's code stands for the state.
+            if (it.key().startsWith(QLatin1String("ISO3166-2")))
+                all += geocoderWords(it.value().toString().section(QLatin1Char('-'), 1));
+        }
+        place.words = QSet<QString>(all.cbegin(), all.cend());
+        for (const QStringList &identifying :
+             {geocoderWords(place.name), geocoderWordsOf(place.address, {"house_number", "road"}),
+              geocoderWordsOf(place.address, {"suburb", "neighbourhood", "quarter"}), geocoderWordsOf(place.address, {"city", "town", "village"})})
+            if (!identifying.isEmpty()) {
+                place.identifying = identifying;
+                break;
+            }
         places.push_back(place);
     }
     return places;
 }
 
+// The entry `query` names: every word of the query is one of the entry's, and the query holds
+// the words that identify the entry; of several, the one the query names most closely.
+const Place *geocoderFind(const std::vector<Place> &places, const QString &query)
+{
+    const QStringList words = geocoderWords(query);
+    if (words.isEmpty())
+        return nullptr;
+    const QSet<QString> asked(words.cbegin(), words.cend());
+    const Place *best = nullptr;
+    for (const Place &place : places) {
+        if (place.identifying.isEmpty() || !place.words.contains(asked))
+            continue;
+        if (!std::all_of(place.identifying.cbegin(), place.identifying.cend(), [&](const QString &word) { return asked.contains(word); }))
+            continue;
+        if (!best || place.identifying.size() > best->identifying.size())
+            best = &place;
+    }
+    return best;
+}
+
 QJsonObject answerFor(const Place &place)
 {
-    return {{QStringLiteral("lat"), QString::number(place.latitude, 'f', 7)},
-            {QStringLiteral("lon"), QString::number(place.longitude, 'f', 7)},
-            {QStringLiteral("display_name"), place.displayName},
-            {QStringLiteral("address"), place.address}};
+    QJsonObject answer{{QStringLiteral("lat"), QString::number(place.latitude, 'f', 7)},
+                       {QStringLiteral("lon"), QString::number(place.longitude, 'f', 7)},
+                       {QStringLiteral("display_name"), place.displayName},
+                       {QStringLiteral("address"), place.address}};
+    if (!place.name.isEmpty())
+        answer.insert(QStringLiteral("name"), place.name);
+    return answer;
 }
 
 // A cheap smooth field over the world: water where it is low.
@@ -178,13 +267,9 @@ void installMapRoutes(httplib::Server &server, const QString &dataFolder)
                [tile](const httplib::Request &request, httplib::Response &response) { tile(request, response, true); });
 
     server.Get("/geocoder/search", [places](const httplib::Request &request, httplib::Response &response) {
-        const QString query = QString::fromStdString(request.get_param_value("q")).simplified().toLower();
         QJsonArray found;
-        for (const Place &place : *places)
-            if (!query.isEmpty() && place.names.contains(query)) {
-                found.append(answerFor(place));
-                break;
-            }
+        if (const Place *place = geocoderFind(*places, QString::fromStdString(request.get_param_value("q"))))
+            found.append(answerFor(*place));
         response.set_content(QJsonDocument(found).toJson(QJsonDocument::Compact).toStdString(), kJsonType);
     });
     server.Get("/geocoder/reverse", [places](const httplib::Request &request, httplib::Response &response) {

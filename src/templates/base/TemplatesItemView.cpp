@@ -21,6 +21,7 @@
 #include "Model/ZLService.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/kit/Carousel.h"
 #include "platform/kit/Nib.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
@@ -246,6 +247,29 @@ void TemplatesItemView::layoutMapLayer()
     m_mapActivityIndicator->setGeometry(QRect(map.center() - QPoint(IndicatorSide / 2, IndicatorSide / 2),
                                               QSize(IndicatorSide, IndicatorSide)));
     m_mapSeparatorView->setGeometry(SideInset, h - 1, std::max(0, w - SideInset), 1);
+    if (m_mapRequest && !m_mapRequest->queued && map.height() > 0 && map.height() != m_mapRequest->height)
+        queueMapRequest();
+}
+
+// On the next turn, once the layout in progress has ended, at the height the map has then.
+void TemplatesItemView::queueMapRequest()
+{
+    if (!m_mapRequest)
+        return;
+    m_mapRequest->queued = true;
+    const QPointer<TemplatesItemView> later(this);
+    const QString address = m_mapRequest->address;
+    const PageCacheKey key = m_mapRequest->key;
+    // A view reused before the turn still asks for the earlier row's picture, for the page's cache.
+    platform::dispatch::Queue::main()->async([later, address, key] {
+        TemplatesItemView *view = later.data();
+        if (!view)
+            return;
+        if (view->m_mapRequest && view->m_mapRequest->key.name == key.name)
+            view->m_mapRequest->queued = false;
+        if (view->m_cellModel)
+            view->requestMapPicture(address, key);
+    });
 }
 
 QString TemplatesItemView::elementImageName(const QString &element, bool *tinted) const
@@ -349,6 +373,7 @@ void TemplatesItemView::resetMapView()
         kit::view::setAlpha(m_mapMarkerImageView, 1.0);
     if (m_mapActivityIndicator)
         m_mapActivityIndicator->stopAnimating();
+    m_mapRequest.reset();
 }
 
 void TemplatesItemView::addMapView()
@@ -530,22 +555,24 @@ void TemplatesItemView::renderMap(const QString &address)
     if (cache) {
         if (std::optional<QImage> cached = cache->object(key)) {
             m_mapActivityIndicator->setHidden(true);
-            m_mapImageView->setImage(*cached);
+            const bool isMap = !isNoPlacePicture(*cached);
+            showMapPicture(*cached, isMap);
+            // A map drawn for a map of another height is drawn again once this one is laid out.
+            if (isMap)
+                m_mapRequest = MapRequest{address, key, int(std::lround(cached->deviceIndependentSize().height())), false};
             return;
         }
     }
     m_mapActivityIndicator->setHidden(false);
     m_mapActivityIndicator->startAnimating();
-    // The row is filled before its table gives it its frame: the map's height is read once the
-    // row is laid out, on the next turn. Read now, it is the height of a row not laid out yet,
-    // and a picture of that thin strip is stretched to fill the map, its pin with it. A view
-    // reused meanwhile still asks for the earlier row's picture, for the page's cache.
-    const QPointer<TemplatesItemView> later(this);
-    platform::dispatch::Queue::main()->async([later, address, key] {
-        TemplatesItemView *view = later.data();
-        if (view && view->m_cellModel)
-            view->requestMapPicture(address, key);
-    });
+    // The row is filled before its table gives it its frame (and a card beside the centre of a
+    // cover flow may be laid out later still): the map's height is read once the row is laid
+    // out, and read again whenever a layout gives the map another height. Read too early, it is
+    // the height of a row not laid out yet, and a picture of that thin strip is stretched to
+    // fill the map, its pin with it. A view reused meanwhile still asks for the earlier row's
+    // picture, for the page's cache.
+    m_mapRequest = MapRequest{address, key, -1, false};
+    queueMapRequest();
 }
 
 void TemplatesItemView::requestMapPicture(const QString &address, const PageCacheKey &key)
@@ -558,14 +585,23 @@ void TemplatesItemView::requestMapPicture(const QString &address, const PageCach
     // width of a split screen).
     const QSize screen = kit::Screen::main().profile().portraitSize;
     const QSize size(std::max(screen.width(), screen.height()), m_mapImageView->height());
+    if (m_mapRequest && m_mapRequest->key.name == key.name)
+        m_mapRequest->height = size.height();
+    // Not laid out yet: the layout that gives the map its height asks.
+    if (size.height() <= 0)
+        return;
     const QPointer<TemplatesItemView> weak(this);
     const std::weak_ptr<PageCache> weakCache = cache;
     const CancelToken token = m_cellModel->mapCancelToken();
     queue->async([weak, weakCache, token, address, key, size] {
-        ZLMapImageFactory::mapImageWithAddress(address, true, size, [weak, weakCache, token, address, key](const QImage &image, bool) {
-            platform::dispatch::Queue::main()->async([weak, weakCache, token, address, key, image] {
+        ZLMapImageFactory::mapImageWithAddress(address, true, size, [weak, weakCache, token, address, key, size](const QImage &image, bool isMap) {
+            platform::dispatch::Queue::main()->async([weak, weakCache, token, address, key, size, image, isMap] {
                 TemplatesItemView *view = weak.data();
                 if (!view || isCancelled(token) || !view->m_cellModel || view->m_cellModel->mapTaskQCancelled())
+                    return;
+                // A picture for a map of another height (asked before a layout changed it) is
+                // neither kept nor shown: the request at the new height follows it.
+                if (view->m_mapRequest && view->m_mapRequest->key.name == key.name && view->m_mapRequest->height != size.height())
                     return;
                 if (const PageCacheRef cache = weakCache.lock())
                     cache->setObject(key, image);
@@ -573,12 +609,35 @@ void TemplatesItemView::requestMapPicture(const QString &address, const PageCach
                 if (!view->m_textLabel || view->m_textLabel->text() != address || !view->m_cellModel->metaDataColumn()
                     || mapKey(*view->m_cellModel).name != key.name)
                     return;
-                view->m_mapImageView->setImage(image);
+                view->showMapPicture(image, isMap);
                 view->m_mapActivityIndicator->stopAnimating();
                 view->m_mapActivityIndicator->setHidden(true);
             });
         });
     });
+}
+
+// An address the geocoder did not find has no place to mark: its picture is the empty state, as
+// an empty address's is, and no marker stands over it.
+void TemplatesItemView::showMapPicture(const QImage &image, bool isMap)
+{
+    if (isMap) {
+        m_mapImageView->setContentMode(kit::ImageView::ContentMode::ScaleAspectFill);
+        kit::view::setAlpha(m_mapMarkerImageView, 1.0);
+    } else {
+        kit::view::setBackgroundColor(m_emptyStateBackgroundView, ZLFormats::colorFromHexString(QStringLiteral("#F5F5F5")));
+        m_mapImageView->setContentMode(kit::ImageView::ContentMode::Center);
+        kit::view::setAlpha(m_mapMarkerImageView, 0.0);
+    }
+    m_mapImageView->setImage(image);
+    // On a card beside the centre of a cover flow, the card's picture shows the map from now on.
+    kit::Carousel::itemViewDidChange(this);
+}
+
+bool TemplatesItemView::isNoPlacePicture(const QImage &image)
+{
+    const QImage empty = ZLMapImageFactory::emptyStatePicture();
+    return !image.isNull() && image.size() == empty.size() && image == empty;
 }
 
 void TemplatesItemView::renderLinkIcon(const QString &value)

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // One column of one data row on a cover-flow card: the column's name and the cell's value and,
 // by the column's type, an icon, a KPI arrow, a glyph, an action status, a navigation arrow, a
@@ -80,6 +81,9 @@ private:
     void renderMap(const QString &value);
     // Asks for the map picture of `address` at the map's laid-out size.
     void requestMapPicture(const QString &address, const PageCacheKey &key);
+    void queueMapRequest();
+    void showMapPicture(const QImage &image, bool isMap);
+    static bool isNoPlacePicture(const QImage &image);
     void renderLinkIcon(const QString &value);
     void renderSparkChart();
     void renderText(const QString &value);
@@ -109,6 +113,16 @@ private:
     kit::Ref<kit::LayoutConstraint> m_textLabelTopConstraint;
     QPointer<QWidget> m_mapSeparatorView;
     QPointer<QWidget> m_emptyStateBackgroundView;
+    // The map picture asked for, and the height of the map it was drawn for: a map laid out at
+    // another height (its row placed after the request) asks again at its own.
+    struct MapRequest
+    {
+        QString address;
+        PageCacheKey key;
+        int height = -1;
+        bool queued = false;
+    };
+    std::optional<MapRequest> m_mapRequest;
     // Counts the renderings; work started by one applies only while no later one has begun.
     // Shared with the work queues, which never read the view itself.
     std::shared_ptr<std::atomic<quint64>> m_rendering = std::make_shared<std::atomic<quint64>>(0);

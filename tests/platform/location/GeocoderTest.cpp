@@ -99,12 +99,20 @@ TEST_F(GeocoderTest, FindsAKnownCity_WithItsAddressFields_OnTheMainThread)
     EXPECT_TRUE(answer.onMainThread);
     EXPECT_NEAR(answer.placemarks[0].coordinate.latitude, 47.6062, 1e-4);
     EXPECT_EQ(answer.placemarks[0].addressDictionary.value(platform::location::CityKey).toString(), QStringLiteral("Seattle"));
-    EXPECT_EQ(answer.placemarks[0].addressDictionary.value(platform::location::StreetKey).toString(), QStringLiteral("4th Avenue"));
+    EXPECT_TRUE(answer.placemarks[0].addressDictionary.value(platform::location::StreetKey).toString().isEmpty()) << "the city, no street";
+
+    // An address is found as that address, with its street.
+    Answer street;
+    geocoder.geocodeAddressString(QStringLiteral("1200 4th Avenue, Seattle, WA 98101"), recordInto(street));
+    ASSERT_TRUE(wait(street));
+    ASSERT_EQ(street.placemarks.size(), 1u);
+    EXPECT_EQ(street.placemarks[0].addressDictionary.value(platform::location::StreetKey).toString(), QStringLiteral("1200 4th Avenue"));
+    EXPECT_EQ(street.placemarks[0].addressDictionary.value(platform::location::ZIPKey).toString(), QStringLiteral("98101"));
 }
 
 TEST_F(GeocoderTest, UnknownPlacesAndAwkwardAddressesCompleteOnceWithoutAPlace)
 {
-    const QString texts[] = {QStringLiteral("Napa"), QStringLiteral("Fish & Chips #4"), QStringLiteral("line one\nline two"),
+    const QString texts[] = {QStringLiteral("Atlantis"), QStringLiteral("Fish & Chips #4"), QStringLiteral("line one\nline two"),
                              QString(5 * 1024, QLatin1Char('x')), QStringLiteral("a+b=c?d")};
     for (const QString &text : texts) {
         Answer answer;

@@ -195,6 +195,9 @@ void ZLContactsCoverFlowView::layoutSubviews()
     }
     if (m_outlets.table)
         m_outlets.table->setGeometry(0, header, size.width(), std::max(0, size.height() - header - bar));
+    // A card beside the centre is shown as a picture: one taken before this layout lacks what
+    // the layout placed (its actions bar, its rows at their heights).
+    kit::Carousel::itemViewDidChange(this);
 }
 
 void ZLContactsCoverFlowView::resizeEvent(QResizeEvent *event)
