@@ -166,3 +166,113 @@ TEST_F(EndToEndCrashContextPhone, ARowsDetail_HasNoTab_BackOnTheListItsTabAgain)
 }
 
 } // namespace
+
+namespace {
+
+// A screen is where the user is from the time it has come on screen. A sheet on a tablet leaves
+// the screen under it on show, so closing it brings nothing on screen again and the sheet's name
+// stays; on a phone the sheet covers the screen under it, which comes on screen again.
+struct SheetCase
+{
+    const char *name;
+    bool phone;
+};
+
+std::string sheetCaseName(const ::testing::TestParamInfo<SheetCase> &info)
+{
+    return info.param.name;
+}
+
+const SheetCase kSheetCases[] = {{"Tablet", false}, {"Phone", true}};
+
+// "Site visits" opened with the second parameters form chosen at start: the form is where the
+// user is while it shows, also back from one of its pickers; the report only once its pages have
+// been built, which the submit leads to.
+class EndToEndCrashContextParametersForm : public EndToEndParametersForm, public ::testing::WithParamInterface<SheetCase>
+{
+protected:
+    EndToEndCrashContextParametersForm()
+        : EndToEndParametersForm(GetParam().phone ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet())
+    {
+    }
+};
+
+TEST_P(EndToEndCrashContextParametersForm, TheFormIsTheScreen_UntilCancelOrSubmitLeavesIt)
+{
+    // As `--parameters-form second` chooses it before the app starts.
+    ReportOpeningFlow::shared().setUsesSecondParametersForm(true);
+    ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
+    ParametersFormViewController *form = openVisits();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("ParametersForm")},
+                             {QStringLiteral("Current Report"), QStringLiteral("Customers")}}))
+        << "the form names no report: the last one built stays";
+
+    ASSERT_NO_FATAL_FAILURE(tapRowOf(form, "P_PRM_REGION"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPicker(QStringLiteral("South")));
+    ASSERT_EQ(parametersForm(), form);
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("ParametersForm")}}));
+
+    ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !parametersForm(); }, 20000));
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), GetParam().phone ? QStringLiteral("MainScreenViewController")
+                                                                                         : QStringLiteral("ParametersForm")}}));
+
+    // Opened again and sent: the visits report is where the user is.
+    form = openVisits();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("ParametersForm")}}));
+    ASSERT_TRUE(harness.tap(*form->submitButton()));
+    TemplatesViewController *report = nullptr;
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return (report = reportOnScreen(kVisitsReport)) || harness.currentAlert(); },
+                                    20000))
+        << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(report) << qPrintable(harness.alertMessage());
+    EXPECT_TRUE(settleReport(report));
+    EXPECT_FALSE(parametersForm());
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("TemplatesViewController")},
+                             {QStringLiteral("Current Report"), QStringLiteral("Site visits")},
+                             {QStringLiteral("Current Template"), QStringLiteral("ZLListViewController")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, EndToEndCrashContextParametersForm, ::testing::ValuesIn(kSheetCases), sheetCaseName);
+
+// An action's form from a task's actions bar is where the user is; closed, the report is again
+// where the sheet covered it.
+class EndToEndCrashContextActionForm : public EndToEndTasks, public ::testing::WithParamInterface<SheetCase>
+{
+protected:
+    EndToEndCrashContextActionForm() : EndToEndTasks(GetParam().phone ? kit::DeviceProfile::phone() : kit::DeviceProfile::tablet()) {}
+};
+
+TEST_P(EndToEndCrashContextActionForm, AnActionFromARow_ItsFormIsTheScreen_ClosedTheReportAgain)
+{
+    showLogin();
+    signIn(logintest::kFieldAgent, logintest::kFieldAgentPassword);
+    ASSERT_TRUE(reachMainScreenPastTheExpiryNotice()) << qPrintable(harness.alertMessage());
+    TemplatesViewController *report = waitForReport(kTasksReport);
+    ASSERT_TRUE(report);
+    auto *list = dynamic_cast<ZLListViewController *>(report->templatesControllersArray().front().get());
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("TemplatesViewController")},
+                             {QStringLiteral("Current Report"), QStringLiteral("My tasks")}}));
+    ListActionTableViewCell *bar = actionsBar(list);
+    ASSERT_TRUE(bar);
+    ActionsBarButton *complete = actionButton(bar, QStringLiteral("Complete task"));
+    ASSERT_TRUE(complete) << qPrintable(bar->actionNames().join(", "));
+    ASSERT_TRUE(harness.tap(complete));
+    ActionViewController *form = waitForActionForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("ActionViewController")},
+                             {QStringLiteral("Current Report"), QStringLiteral("My tasks")}}));
+
+    ASSERT_TRUE(form->navigationItem().leftBarButtonItem());
+    ASSERT_TRUE(harness.tap(*form->navigationItem().leftBarButtonItem()));
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return !dynamic_cast<ActionViewController *>(presentedScreen()); }, 20000));
+    EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), GetParam().phone ? QStringLiteral("TemplatesViewController")
+                                                                                         : QStringLiteral("ActionViewController")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, EndToEndCrashContextActionForm, ::testing::ValuesIn(kSheetCases), sheetCaseName);
+
+} // namespace

@@ -554,4 +554,95 @@ protected:
     }
 };
 
+// "Site visits" with the start option "--parameters-form second": the second parameters form
+// opens as a form sheet; the region South narrows the sites to City Office and Riverside Store, a
+// site's contacts arrive from the publisher, "Visited from" opens in place, and the submit lands
+// on the Visits list of that region. Cancel closes the form; without the option the parameter
+// screen opens.
+class EndToEndParametersForm : public EndToEnd
+{
+protected:
+    explicit EndToEndParametersForm(const kit::DeviceProfile &profile = kit::DeviceProfile::tablet()) : EndToEnd(profile) {}
+
+    void prepareData() override
+    {
+        EndToEnd::prepareData();
+        ASSERT_TRUE(publisher.addSampleReports({kVisitsReport}, QStringLiteral("OPS")));
+        copySampleFiles({QStringLiteral("dataitems/DI_PRM_CONTACTS.json"), QStringLiteral("dataitems/DI_PRM_PRIORITIES.json"),
+                         QStringLiteral("dataitems/DI_PRM_PURPOSES.json"), QStringLiteral("dataitems/DI_PRM_SITES.json"),
+                         QStringLiteral("dataitems/DI_PRM_VISITS.json"), QStringLiteral("dataitems/DI_PRM_SPARE_PARTS.json"),
+                         QStringLiteral("dataitems/DI_PRM_SUPPLIERS.json")});
+    }
+    void TearDown() override
+    {
+        ReportOpeningFlow::shared().setUsesSecondParametersForm(false);
+        EndToEnd::TearDown();
+    }
+
+    static inline const QString kVisitsReport = QStringLiteral("PRM_SITE_VISITS");
+
+    ParametersFormViewController *parametersForm() const
+    {
+        for (kit::ViewController *controller : harness.presentedChain())
+            if (auto *navigation = dynamic_cast<kit::NavigationController *>(controller))
+                if (auto *form = dynamic_cast<ParametersFormViewController *>(navigation->topViewController()))
+                    return form;
+        return nullptr;
+    }
+
+    // Opens the report from the main screen, as its tile does, and waits for its form.
+    ParametersFormViewController *openVisits()
+    {
+        MainScreenViewController *main = mainScreen();
+        const Ref<ZLReport> visits = ZLCoreData::reportWithID(kVisitsReport);
+        EXPECT_TRUE(main && visits) << "the catalogue holds the site visits report";
+        if (!main || !visits)
+            return nullptr;
+        main->didSelectReport(visits);
+        EXPECT_TRUE(logintest::runUntil([&] { harness.flush(20); return parametersForm() || harness.currentAlert(); }, 20000))
+            << qPrintable(harness.alertMessage());
+        ParametersFormViewController *form = parametersForm();
+        if (!form)
+            return nullptr;
+        EXPECT_TRUE(logintest::runUntil([&] { return form->modelForID(QStringLiteral("P_PRM_CONTACT")) != nullptr; }, 10000));
+        harness.flush();
+        return form;
+    }
+
+    // The row of a parameter, tapped as a finger would.
+    void tapRowOf(ParametersFormViewController *form, const char *parameterID)
+    {
+        const ParameterViewModel::Ref model = form->modelForID(QLatin1String(parameterID));
+        const int row = int(form->visibleParametersViewModels().indexOf(model));
+        ASSERT_GE(row, 0);
+        form->paramsTableView()->scrollToRow(kit::IndexPath::forRow(row, 0), kit::TableView::ScrollPosition::Middle, false);
+        harness.flush();
+        ASSERT_TRUE(harness.tap(form->paramsTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
+        harness.flush();
+    }
+
+    // Chooses the value named `name` in the list picker that is up; a single choice closes it.
+    void chooseInPicker(const QString &name)
+    {
+        auto *picker = dynamic_cast<FormListPickerViewController *>(harness.topViewController());
+        ASSERT_TRUE(picker) << "the list picker is up";
+        int row = -1;
+        for (int i = 0; i < picker->filteredValues().size(); ++i)
+            if (picker->filteredValues().at(i).value == name)
+                row = i;
+        ASSERT_GE(row, 0) << qPrintable(name);
+        ASSERT_TRUE(harness.tap(picker->valuesTableView()->cellForRowAtIndexPath(kit::IndexPath::forRow(row, 0))));
+        ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.topViewController() != picker; }, 20000));
+        harness.flush();
+    }
+
+    static QStringList valueNames(const ParameterViewModel::ValuesList &list)
+    {
+        QStringList names;
+        for (const ParameterListValue &value : list.value_or(QList<ParameterListValue>()))
+            names << value.itemName;
+        return names;
+    }
+};
+
 } // namespace
