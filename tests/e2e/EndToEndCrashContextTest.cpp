@@ -178,6 +178,12 @@ struct SheetCase
     bool phone;
 };
 
+// Test lines name a case by its device.
+void PrintTo(const SheetCase &value, std::ostream *os)
+{
+    *os << value.name;
+}
+
 std::string sheetCaseName(const ::testing::TestParamInfo<SheetCase> &info)
 {
     return info.param.name;
