@@ -10,6 +10,7 @@
 #include "login/LoginRootView_p.h"
 #include "login/UITextField+Zenlark.h"
 
+#include "platform/foundation/PropertyList.h"
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/BlurView.h"
 #include "platform/kit/HairlineView.h"
@@ -18,6 +19,9 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <QSet>
+
+#include <cmath>
 
 namespace logintest {
 namespace {
@@ -338,6 +342,113 @@ TEST_F(CredentialPrompt, ConnectionLostAlertOverThePrompt_TheGlassOverAStillScre
     ASSERT_TRUE(harness.tap(prompt->cancelButton()));
     ASSERT_TRUE(runUntil([&] { return record.calls > 0; }));
     harness.flush();
+}
+
+// The kit clock's frames, counted as they pass, and the time they took.
+class FrameCounter
+{
+public:
+    FrameCounter()
+        : m_id(kit::AnimationClock::shared().addFrameCallback([this](double step) {
+              ++frames;
+              seconds += step;
+          }))
+    {
+    }
+    ~FrameCounter() { kit::AnimationClock::shared().removeFrameCallback(m_id); }
+    FrameCounter(const FrameCounter &) = delete;
+    FrameCounter &operator=(const FrameCounter &) = delete;
+    int frames = 0;
+    double seconds = 0;
+
+private:
+    int m_id;
+};
+
+// The paint events the main thread handles while it is installed, and the frames of `clock`
+// in which it handled any.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(const FrameCounter &clock) : m_clock(clock) { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QSet<int> framesPainted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            framesPainted.insert(m_clock.frames);
+        return false;
+    }
+
+private:
+    const FrameCounter &m_clock;
+};
+
+// The clock of a running app for one test: frames pass in real time, so what animates animates.
+class RealClock
+{
+public:
+    RealClock() : m_previous(kit::AnimationClock::shared().mode()) { kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Real); }
+    ~RealClock() { kit::AnimationClock::shared().setMode(m_previous); }
+    RealClock(const RealClock &) = delete;
+    RealClock &operator=(const RealClock &) = delete;
+
+private:
+    kit::AnimationClock::Mode m_previous;
+};
+
+// The session runs out while the sign-in screen still signs in (its logo turning): the prompt
+// comes over the sign-in screen, and its sign-in, cut off, answers with an alert. Under the
+// alert the screen stands still but for the logo's frames: the glass blurs what it shows when
+// that changes, and the frames of the clock between change nothing and paint nothing.
+TEST_F(CredentialPrompt, ConnectionLostAlertOverThePromptOverTheSigningInScreen_FramesOfTheClockBlurAndPaintNothing)
+{
+    // The package's own logo frames and their turn, at a version the publisher takes as the latest.
+    QVariantMap info = platform::PropertyList::fromFile(tests::sourcePath(QStringLiteral("resources/Info.plist"))).toMap();
+    info.insert(QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.5.1"));
+    writeInfo(info);
+    showLogin();
+    RealClock clock;
+    ASSERT_TRUE(publisher.injectFault({{"purpose", int(ServerPurpose::ApplicationsList)}, {"fault", "hold"}}));
+    ASSERT_TRUE(harness.type(userField(), kOpsLead));
+    ASSERT_TRUE(harness.type(passwordField(), kOpsLeadPassword));
+    ASSERT_TRUE(harness.tap(screen->loginSubmitButton()));
+    ASSERT_TRUE(runUntil([&] { return publisher.waitForHeld(1, 0) == 1 || harness.currentAlert(); }, 20000));
+    ASSERT_EQ(harness.currentAlert(), nullptr) << qPrintable(harness.alertMessage());
+    ASSERT_TRUE(publisher.expireTokens(true));
+    ASSERT_TRUE(publisher.releaseHeld());
+    UserCredsInputViewController *prompt = waitForPrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(screen->isSigningIn());
+    ASSERT_TRUE(screen->loginLogoImageView()->isAnimating()) << "the sign-in under the prompt goes on";
+    ASSERT_NO_FATAL_FAILURE(typePassword(prompt, kOpsLeadPassword));
+    ASSERT_TRUE(publisher.injectFault({{"path", "token"}, {"fault", "close"}}));
+    ASSERT_TRUE(harness.tap(prompt->loginButton()));
+    ASSERT_TRUE(runUntil([&] { return harness.currentAlert() != nullptr; }, 20000));
+    EXPECT_EQ(harness.alertMessage(), QStringLiteral("The network connection was lost."));
+    kit::BlurView *glass = prompt->backEffectView();
+    ASSERT_TRUE(glass && glass->isVisible());
+    {
+        // The alert fades in: then the screen under it is still.
+        FrameCounter settling;
+        ASSERT_TRUE(runUntil([&] { return settling.frames >= 30; }, 30000));
+    }
+    const int blurred = glass->blurCount();
+    EXPECT_GE(blurred, 1);
+    FrameCounter frames;
+    PaintCounter paints(frames);
+    ASSERT_TRUE(runUntil([&] { return frames.frames >= 120; }, 60000));
+    // The logo shows its pictures in a turn of a second (the package's duration): what changes
+    // under the glass is one picture after another, far fewer than the frames.
+    const double pictures = double(screen->loginLogoImageView()->animationImages().size());
+    const int changes = int(std::ceil(frames.seconds * pictures / info.value(QStringLiteral("ZLLogoAnimationDuration")).toDouble())) + 2;
+    EXPECT_LE(glass->blurCount() - blurred, changes) << frames.frames << " frames in " << frames.seconds << " s";
+    EXPECT_LE(int(paints.framesPainted.size()), changes) << "a still screen is painted only where a picture changed";
+    ASSERT_NO_FATAL_FAILURE(dismissAlert());
+    ASSERT_TRUE(harness.tap(prompt->cancelButton()));
+    ASSERT_TRUE(runUntil([&] { return !screen->isSigningIn(); }, 20000));
 }
 
 TEST_F(CredentialPrompt, Cancel_EndsTheRequestWithUnauthorized_Once)

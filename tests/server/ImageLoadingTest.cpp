@@ -133,6 +133,10 @@ TEST_F(ImageLoading, Failures_GiveANullImageAndCancelsNothing)
         {"bytes that are no image", {{"fault", "error"}, {"httpStatus", 200}, {"body", "hello"}}},
         {"an error page", {{"fault", "error"}, {"httpStatus", 404}, {"body", "<html>gone</html>"}}},
         {"connection lost", {{"fault", "close"}}},
+        // A header that claims more pixels than a picture from server data may take: refused
+        // before anything is allocated for them.
+        {"a picture claiming 12000 x 12000 pixels",
+         {{"fault", "error"}, {"httpStatus", 200}, {"contentType", "image/x-portable-graymap"}, {"body", "P5\n12000 12000\n255\n0123456789"}}},
     };
     const QString address = publisher.url(QStringLiteral("images/logo.png")).toString();
     for (const auto &c : cases) {

@@ -192,6 +192,41 @@ TEST_F(BoxBrowsing, OddItems_KeepTheirNames_AndThoseWithoutIdentifierAreLeftOut)
     EXPECT_EQ(photos.page->items[5].name, QStringLiteral("<b>bold</b>"));
 }
 
+// A listing the service answers with something that is no listing fails once, with the same
+// plain words whatever came, and the next listing of the folder reads again.
+TEST_F(BoxBrowsing, ListingsThatAreNoListing_FailOnceWithAnError_TheNextOneReads)
+{
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const QByteArray longName = "{\"entries\":[{\"id\":\"1\",\"name\":\"" + QByteArray(4 << 20, 'a');
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+    } cases[] = {
+        {"no JSON", "<html>maintenance</html>"},
+        {"a JSON array", "[{\"id\":\"3001\"}]"},
+        {"entries that are no list", "{\"entries\":\"3001\",\"total_count\":1}"},
+        {"a hundred thousand levels of lists", deep},
+        {"cut off in a four-megabyte name", longName},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(publisher.injectFault({{QStringLiteral("path"), QStringLiteral("box/api/2.0/folders/1001/items")},
+                                           {QStringLiteral("fault"), QStringLiteral("error")},
+                                           {QStringLiteral("httpStatus"), 200},
+                                           {QStringLiteral("contentType"), QStringLiteral("application/json")},
+                                           {QStringLiteral("body"), QString::fromLatin1(c.body)}}))
+            << c.name;
+        const Items listed = folder(QStringLiteral("1001"));
+        EXPECT_EQ(listed.calls, 1) << c.name;
+        EXPECT_FALSE(listed.page) << c.name;
+        EXPECT_EQ(listed.error.code(), BoxClient::ServiceError) << c.name;
+        EXPECT_EQ(listed.error.localizedDescription(), QStringLiteral("The Box service's answer could not be read.")) << c.name;
+    }
+    const Items again = folder(QStringLiteral("1001"));
+    ASSERT_TRUE(again.page) << again.error.localizedDescription().toStdString();
+    EXPECT_FALSE(again.page->items.isEmpty());
+}
+
 TEST_F(BoxBrowsing, Search_FindsNamesInTheFolderAndBelow)
 {
     const Items everywhere = search(QStringLiteral("checklist"), QStringLiteral("0"));
