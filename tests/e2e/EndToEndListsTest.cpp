@@ -607,6 +607,29 @@ TEST_F(EndToEndTaskBoard, Grids_EveryHeaderShowsItsTitleWhole)
     }
 }
 
+// The Cards page of the Task board's report, and the first card's detail opened by its "more"
+// trigger as a user opens it.
+void openFirstCardsDetail(kit::test::Harness &harness, TemplatesViewController &report, kit::NavigationController &navigation,
+                          ZLXibViewController **detail)
+{
+    ASSERT_GE(report.templatesControllersArray().size(), 2u);
+    report.moveToPage(1);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report.getCurrentPage() == 1; }, 20000));
+    harness.flush();
+    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report.templatesControllersArray().at(1).get());
+    ASSERT_TRUE(cards);
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 20000));
+    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell && cell->xibView());
+    QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
+    ASSERT_TRUE(trigger);
+    const size_t depth = navigation.viewControllers().size();
+    ASSERT_TRUE(harness.tap(trigger));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation.viewControllers().size() == depth + 1; }, 20000));
+    *detail = dynamic_cast<ZLXibViewController *>(navigation.topViewController());
+    ASSERT_TRUE(*detail);
+}
+
 class EndToEndTaskBoardPhone : public EndToEndTaskBoard
 {
 protected:
@@ -620,23 +643,8 @@ TEST_F(EndToEndTaskBoardPhone, Cards_TheDetailShowsItsFieldsWholeAndItsButtonsTi
     ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kTaskBoardReport);
     ASSERT_TRUE(report);
-    ASSERT_GE(report->templatesControllersArray().size(), 2u);
-    report->moveToPage(1);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
-    harness.flush();
-    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
-    ASSERT_TRUE(cards);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 20000));
-    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
-    ASSERT_TRUE(cell && cell->xibView());
-    QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
-    ASSERT_TRUE(trigger);
-    kit::NavigationController *navigation = mainNavigation();
-    const size_t depth = navigation->viewControllers().size();
-    ASSERT_TRUE(harness.tap(trigger));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 20000));
-    auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
-    ASSERT_TRUE(detail);
+    ZLXibViewController *detail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFirstCardsDetail(harness, *report, *mainNavigation(), &detail));
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-phone")));
 
@@ -668,7 +676,7 @@ TEST_F(EndToEndTaskBoardPhone, Cards_TheDetailShowsItsFieldsWholeAndItsButtonsTi
     EXPECT_TRUE(fitsWhole(buttons.front(), buttons.front()->text())) << buttons.front()->text().toStdString();
 
     detail->openMenu();
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.topViewController() != nullptr && harness.topViewController() != navigation; }, 20000));
+    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return harness.topViewController() != nullptr && harness.topViewController() != mainNavigation(); }, 20000));
     harness.flush();
     EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-card-detail-menu-phone")));
     // The menu's action row is drawn in the rows' text colour, not the disabled one, and takes taps.
@@ -875,22 +883,8 @@ TEST_F(EndToEndTaskBoard, Cards_TheDetailsNoteOpensItsFormAndWritesTheNoteBack)
     ASSERT_NO_FATAL_FAILURE(signInPastTheDefaultReport());
     TemplatesViewController *report = openFromMenu(kTaskBoardReport);
     ASSERT_TRUE(report);
-    report->moveToPage(1);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(10); return report->getCurrentPage() == 1; }, 20000));
-    harness.flush();
-    auto *cards = dynamic_cast<ZLXibCollectionViewController *>(report->templatesControllersArray().at(1).get());
-    ASSERT_TRUE(cards);
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return cards->collectionView()->cellForItemAtIndexPath({0, 0}) != nullptr; }, 5000));
-    auto *cell = dynamic_cast<ZLXibCollectionViewCell *>(cards->collectionView()->cellForItemAtIndexPath({0, 0}));
-    ASSERT_TRUE(cell && cell->xibView());
-    QWidget *trigger = kit::view::viewWithTag(cell->xibView(), int(ZLXibView::DetailTriggerTag));
-    ASSERT_TRUE(trigger);
-    kit::NavigationController *navigation = mainNavigation();
-    const size_t depth = navigation->viewControllers().size();
-    ASSERT_TRUE(harness.tap(trigger));
-    ASSERT_TRUE(dispatch::runMainUntil([&] { harness.flush(); return navigation->viewControllers().size() == depth + 1; }, 5000));
-    auto *detail = dynamic_cast<ZLXibViewController *>(navigation->topViewController());
-    ASSERT_TRUE(detail);
+    ZLXibViewController *detail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFirstCardsDetail(harness, *report, *mainNavigation(), &detail));
     QWidget *note = kit::view::viewWithTag(detail->xibView(), 114);
     ASSERT_TRUE(note) << "the detail card has its Note";
     ASSERT_TRUE(harness.tap(note));
