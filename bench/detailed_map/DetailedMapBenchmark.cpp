@@ -183,9 +183,8 @@ void scrollFrame(benchmark::State &state)
             QPoint offset = grid->contentOffset();
             const int step = std::max(1, grid->height() - grid->headerHeight());
             offset.setY(offset.y() + step >= grid->maximumOffset().y() ? 0 : offset.y() + step);
+            // A scroll dirties the grid alone; the frame paints it once, with what the scroll posted.
             grid->setContentOffset(offset);
-            // A scroll dirties the grid alone.
-            QCoreApplication::processEvents();
         });
         most = std::max(most, grid->visibleCellCount() + grid->pooledCellCount());
     }
