@@ -44,6 +44,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -208,12 +209,6 @@ Imported &sample()
     return imported;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 kit::Ref<ActionViewController> showForm()
 {
     kit::Ref<ActionViewController> form = ActionViewController::createFromStoryboard();
@@ -225,7 +220,7 @@ kit::Ref<ActionViewController> showForm()
     view->show();
     form->viewWillAppear(false);
     form->viewDidAppear(false);
-    flushFrame(view);
+    bench::frame(view);
     return form;
 }
 
@@ -276,7 +271,7 @@ void parameterizedReply(benchmark::State &state)
         form->fillDefaultValueForParameter(contact);
         form->updateParameterValuesChangedForIndex(index);
         form->fillParametersforSourceParameter(contact);
-        flushFrame(form->view());
+        bench::frame(form->view());
     }
     state.counters["contacts"] = form->tableView() ? double(sample().contactsReply.value(QLatin1String("Rows")).toArray().size()) : 0;
 }
@@ -305,11 +300,11 @@ void listReplyToUsableList(benchmark::State &state)
             state.SkipWithError("no list request");
             return;
         }
-        flushFrame(form->view());
+        bench::frame(form->view());
         state.ResumeTiming();
         answer(reply, platform::Error());
         platform::dispatch::runMainUntil([&] { return !contact->isWaiting() && formSubmitOn(*form); }, 60000);
-        flushFrame(form->view());
+        bench::frame(form->view());
         state.PauseTiming();
         platform::dispatch::runMainUntil([&] { return !form->listsBeingStored(); }, 60000);
         state.ResumeTiming();
@@ -329,7 +324,7 @@ void dynamicCollectionRefill(benchmark::State &state)
         form->fillDefaultValueForParameter(site);
         form->fillParametersforSourceParameter(site);
         form->updateParameterValuesChangedForIndex(index);
-        flushFrame(form->view());
+        bench::frame(form->view());
     }
     state.counters["selected"] = site->selectedValue().isEmpty() ? 0 : 1;
 }

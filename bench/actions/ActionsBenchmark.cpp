@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -150,12 +151,6 @@ Ref<ZLGrid> gridWithID(const QString &id)
     return {};
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 kit::Ref<ZLListViewController> makeList(const QString &gridID)
 {
     kit::Ref<ZLListViewController> list = ZLListViewController::initWithModelObject(gridWithID(gridID));
@@ -173,7 +168,7 @@ void listFirstFrame(benchmark::State &state, const QString &gridID)
 {
     for (auto _ : state) {
         kit::Ref<ZLListViewController> list = makeList(gridID);
-        flushFrame(list->view());
+        bench::frame(list->view());
         state.PauseTiming();
         list.reset();
         state.ResumeTiming();
@@ -183,12 +178,14 @@ void listFirstFrame(benchmark::State &state, const QString &gridID)
 void listScrollFrame(benchmark::State &state, const QString &gridID)
 {
     kit::Ref<ZLListViewController> list = makeList(gridID);
-    flushFrame(list->view());
+    bench::frame(list->view());
     kit::TableView *table = list->listTableView();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = table->contentOffset().y() + table->height();
-        table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
-        flushFrame(list->view());
+        frames(list->view(), [&] {
+            const int next = table->contentOffset().y() + table->height();
+            table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
+        });
     }
     state.counters["liveCells"] = table->liveCellCount();
 }
@@ -205,7 +202,7 @@ void formLoadAndFirstFrame(benchmark::State &state)
         view->show();
         form->viewWillAppear(false);
         form->viewDidAppear(false);
-        flushFrame(view);
+        bench::frame(view);
         state.counters["rows"] = form->tableView()->numberOfRowsInSection(0);
         state.PauseTiming();
         form.reset();
@@ -244,7 +241,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::runAgainstGoals({{"listFirstFrame", 150},
-                            {"listScrollFrame", 8},
+                            bench::frameGoal("listScrollFrame", 8),
                             {"formLoadAndFirstFrame", 150}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();

@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -212,11 +213,13 @@ void scrollFrame(benchmark::State &state)
     const Opened opened = openOn(harness, host);
     kit::TableView *table = opened.log->actionsTableView();
     int mostLive = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        if (table->contentOffset().y() >= table->maximumOffset().y())
-            table->setContentOffset(QPoint(0, 0));
-        table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
-        table->repaint();
+        frames(table, [&] {
+            if (table->contentOffset().y() >= table->maximumOffset().y())
+                table->setContentOffset(QPoint(0, 0));
+            table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
+        });
         mostLive = std::max(mostLive, table->liveCellCount());
     }
     state.counters["liveCells"] = mostLive;
@@ -334,7 +337,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::Runs runs = bench::collectAgainstGoals(
-        {{"loadToFirstFrame", 150}, {"scrollFrameTablet", 8}, {"scrollFramePhone", 8}});
+        {{"loadToFirstFrame", 150}, bench::frameGoal("scrollFrameTablet", 8), bench::frameGoal("scrollFramePhone", 8)});
     benchmark::Shutdown();
     const int resent = resendAllAgainstThePublisher(runs);
     runs.print();

@@ -9,6 +9,7 @@
 #include "ui/UiRegistration.h"
 
 #include "bench/support/BenchEnvironment.h"
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/Screen.h"
@@ -114,21 +115,20 @@ int main(int argc, char **argv)
         watch.stop();
 
         // One screen at a time to the end, the later pages coming in meanwhile.
-        std::vector<double> frames;
+        bench::Frames scrollFrames;
+        int frameCount = 0;
         const int screen = std::max(1, folder->tableView()->height());
-        for (int offset = 0; offset < kItems * BoxFolderViewController::RowHeight && frames.size() < 2000; offset += screen / 2) {
+        for (int offset = 0; offset < kItems * BoxFolderViewController::RowHeight && frameCount < 2000; offset += screen / 2) {
             // At the end of what has come so far: the next page's wait is not a frame either.
             if (offset + screen > folder->items().size() * BoxFolderViewController::RowHeight)
                 platform::dispatch::runMainUntil([&] { return !folder->isLoading(); }, 20000);
-            QElapsedTimer frame;
-            frame.start();
-            folder->tableView()->setContentOffset(QPoint(0, offset));
-            window->repaint();
-            frames.push_back(msSince(frame));
+            scrollFrames(window, [&] { folder->tableView()->setContentOffset(QPoint(0, offset)); });
+            ++frameCount;
             // The pages' own turns: network and decoding are not frames.
             QCoreApplication::processEvents();
         }
         platform::dispatch::runMainUntil([&] { return folder->hasAllItems() && !folder->isLoading(); }, 20000);
+        std::vector<double> frames = scrollFrames.milliseconds();
         std::sort(frames.begin(), frames.end());
         const double median = frames.empty() ? 0 : frames[frames.size() / 2];
         const double p99 = frames.empty() ? 0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
         if (firstFrameMs < 0 || listed != kItems)
             ++failures;
         runs.add("first frame", firstFrameMs, 150);
-        runs.add("scroll frame", worst, 8);
+        runs.addFrames("scroll frame", scrollFrames.percentile95(), worst, 8);
         std::printf("round %d: %lld items listed; first frame after the first page %.1f ms; %zu scroll frames, median %.2f ms, 99th %.2f ms, worst %.2f ms\n",
                     round + 1, static_cast<long long>(listed), firstFrameMs, frames.size(), median, p99, worst);
         host->dismiss(false);

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -137,12 +138,6 @@ kit::Ref<ZLXibCollectionViewController> makeCardScreen()
     return page;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 void countCards(benchmark::State &state, ZLXibCollectionViewController &page)
 {
     const QList<ZLXibView *> cards = page.view()->findChildren<ZLXibView *>();
@@ -159,7 +154,7 @@ void firstFrame(benchmark::State &state)
 {
     for (auto _ : state) {
         kit::Ref<ZLXibCollectionViewController> page = makeCardScreen();
-        flushFrame(page->view());
+        bench::frame(page->view());
         state.PauseTiming();
         countCards(state, *page);
         page.reset();
@@ -170,15 +165,17 @@ void firstFrame(benchmark::State &state)
 void scrollFrame(benchmark::State &state)
 {
     kit::Ref<ZLXibCollectionViewController> page = makeCardScreen();
-    flushFrame(page->view());
+    bench::frame(page->view());
     chartsMade = 0;
     int step = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        // Down a few screens and back up again, so cards come back to rows they showed.
-        const int phase = step++ % 80;
-        const int y = (phase < 40 ? phase : 80 - phase) * 60;
-        page->collectionView()->setContentOffset(QPoint(0, y));
-        flushFrame(page->view());
+        frames(page->view(), [&] {
+            // Down a few screens and back up again, so cards come back to rows they showed.
+            const int phase = step++ % 80;
+            const int y = (phase < 40 ? phase : 80 - phase) * 60;
+            page->collectionView()->setContentOffset(QPoint(0, y));
+        });
     }
     countCards(state, *page);
 }
@@ -211,7 +208,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"firstFrame", 150}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"firstFrame", 150}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     CardChartFactory::setMaker({});
     ZLCoreData::mainContext()->reset();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +58,7 @@ void frameCallback(benchmark::State &state)
     Dashboard dashboard;
     dashboard.start();
     int frame = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
         dashboard.now += 1e-6;
         if (++frame % 1000 == 0) {
@@ -64,7 +66,7 @@ void frameCallback(benchmark::State &state)
             dashboard.start();
             state.ResumeTiming();
         }
-        kit::AnimationClock::shared().advance(1.0 / 60);
+        frames.time([] { kit::AnimationClock::shared().advance(1.0 / 60); });
     }
     state.counters["labels"] = LabelCount;
 }
@@ -74,6 +76,7 @@ void paintedFrame(benchmark::State &state)
 {
     Dashboard dashboard;
     dashboard.start();
+    bench::Frames frames(state);
     for (auto _ : state) {
         state.PauseTiming();
         dashboard.now += 0.01;
@@ -83,7 +86,7 @@ void paintedFrame(benchmark::State &state)
         }
         kit::AnimationClock::shared().advance(1.0 / 60);
         state.ResumeTiming();
-        dashboard.window->repaint();
+        frames(dashboard.window.get(), [] {});
     }
 }
 
@@ -98,7 +101,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({{"frameCallback", 8}, {"paintedFrame", 8}});
+    bench::runAgainstGoals({bench::frameGoal("frameCallback", 8), bench::frameGoal("paintedFrame", 8)});
     benchmark::Shutdown();
     return 0;
 }

@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -181,12 +182,6 @@ Ref<ZLTemplate> storedTemplate(int tabIndex)
     return tabIndex < tabs.size() ? tabs[tabIndex]->template_() : Ref<ZLTemplate>();
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 QWidget *showView(kit::ViewController &screen)
 {
     QWidget *view = screen.view();
@@ -206,7 +201,7 @@ void coverFlowFirstFrame(benchmark::State &state)
         state.ResumeTiming();
         kit::Ref<ZLCoverFlowViewController> screen = ZLCoverFlowViewController::initWithModelObject(contacts);
         screen->filter();
-        flushFrame(showView(*screen));
+        bench::frame(showView(*screen));
         state.PauseTiming();
         screen.reset();
         state.ResumeTiming();
@@ -221,7 +216,7 @@ void coverFlowDragFrame(benchmark::State &state)
         ZLCoverFlowViewController::initWithModelObject(platform::store::ref_cast<ZLContacts>(storedTemplate(0)));
     screen->filter();
     QWidget *view = showView(*screen);
-    flushFrame(view);
+    bench::frame(view);
     kit::Carousel *carousel = screen->ZLCoverFlow();
     const QPoint start(carousel->width() - 40, carousel->height() / 2);
     qint64 time = 1000;
@@ -237,16 +232,17 @@ void coverFlowDragFrame(benchmark::State &state)
     int mostLive = 0;
     int x = start.x();
     send(QEvent::MouseButtonPress, start);
+    bench::Frames frames(state);
     for (auto _ : state) {
         x -= 12;
         if (x < 40) {
-            send(QEvent::MouseButtonRelease, QPoint(x, start.y()));
-            flushFrame(view);
+            // The finger lifts and comes down again at the right: frames of their own.
+            frames(view, [&] { send(QEvent::MouseButtonRelease, QPoint(x, start.y())); });
             x = start.x();
-            send(QEvent::MouseButtonPress, start);
+            frames(view, [&] { send(QEvent::MouseButtonPress, start); });
+            x -= 12;
         }
-        send(QEvent::MouseMove, QPoint(x, start.y()));
-        flushFrame(view);
+        frames(view, [&] { send(QEvent::MouseMove, QPoint(x, start.y())); });
         mostLive = std::max(mostLive, int(carousel->indexesForVisibleItems().size() + carousel->reusableViewCount()));
     }
     send(QEvent::MouseButtonRelease, QPoint(x, start.y()));
@@ -264,7 +260,7 @@ void newsFirstFrame(benchmark::State &state)
         state.ResumeTiming();
         kit::Ref<NewsViewController> screen = NewsViewController::initWithModelObject(news);
         screen->filter();
-        flushFrame(showView(*screen));
+        bench::frame(showView(*screen));
         state.PauseTiming();
         screen.reset();
         state.ResumeTiming();
@@ -276,12 +272,14 @@ void newsScrollFrame(benchmark::State &state)
     kit::Ref<NewsViewController> screen = NewsViewController::initWithModelObject(platform::store::ref_cast<ZLNews>(storedTemplate(1)));
     screen->filter();
     QWidget *view = showView(*screen);
-    flushFrame(view);
+    bench::frame(view);
     kit::CollectionView *collection = screen->newsCollectionView();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = collection->contentOffset().y() + collection->height();
-        collection->setContentOffset(QPoint(0, next >= collection->maximumOffset().y() ? 0 : next));
-        flushFrame(view);
+        frames(view, [&] {
+            const int next = collection->contentOffset().y() + collection->height();
+            collection->setContentOffset(QPoint(0, next >= collection->maximumOffset().y() ? 0 : next));
+        });
     }
     state.counters["cards"] = double(collection->visibleCells().size());
 }
@@ -312,9 +310,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::runAgainstGoals({{"coverFlowFirstFrame", 150},
-                            {"coverFlowDragFrame", 8},
+                            bench::frameGoal("coverFlowDragFrame", 8),
                             {"newsFirstFrame", 150},
-                            {"newsScrollFrame", 8}});
+                            bench::frameGoal("newsScrollFrame", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -207,12 +208,6 @@ std::unique_ptr<ShownPage> showDashboard(const benchmark::State &state)
     return shown;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    QCoreApplication::processEvents();
-    view->repaint();
-}
 
 void useDevice(const benchmark::State &state)
 {
@@ -233,7 +228,7 @@ void loadAndFirstFrame(benchmark::State &state)
     useDevice(state);
     for (auto _ : state) {
         std::unique_ptr<ShownPage> shown = showDashboard(state);
-        flushFrame(shown->page->view());
+        bench::frame(shown->page->view());
         state.PauseTiming();
         report(state, *shown);
         shown.reset();
@@ -247,13 +242,15 @@ void scrollFrame(benchmark::State &state)
     useDevice(state);
     std::unique_ptr<ShownPage> shown = showDashboard(state);
     kit::CollectionView *collection = shown->page->collectionView();
-    flushFrame(shown->page->view());
+    bench::frame(shown->page->view());
     int step = 0;
     int most = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        collection->setContentOffset(QPoint(0, (step++ % 400) * 60));
-        QCoreApplication::processEvents();
-        collection->repaint();
+        frames(collection, [&] {
+            collection->setContentOffset(QPoint(0, (step++ % 400) * 60));
+            QCoreApplication::processEvents();
+        });
         most = std::max(most, collection->liveCellCount());
     }
     report(state, *shown);
@@ -268,12 +265,12 @@ void rotation(benchmark::State &state)
     kit::CollectionView *collection = shown->page->collectionView();
     // Somewhere in the middle, where a rotation finds every kind of tile.
     collection->setContentOffset(QPoint(0, collection->contentSize().height() / 2));
-    flushFrame(shown->page->view());
+    bench::frame(shown->page->view());
     bool landscape = false;
     for (auto _ : state) {
         landscape = !landscape;
         kit::Screen::main().setOrientation(landscape ? kit::Orientation::Landscape : kit::Orientation::Portrait, false);
-        flushFrame(shown->page->view());
+        bench::frame(shown->page->view());
     }
     report(state, *shown);
     kit::Screen::main().setOrientation(kit::Orientation::Portrait, false);
@@ -306,7 +303,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"loadAndFirstFrame", 150}, {"scrollFrame", 8}, {"rotation", 150}});
+    bench::runAgainstGoals({{"loadAndFirstFrame", 150}, bench::frameGoal("scrollFrame", 8), {"rotation", 150}});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

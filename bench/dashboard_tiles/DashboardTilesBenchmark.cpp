@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -106,17 +107,11 @@ kit::Ref<ZLDashdoardViewController> makeDashboard()
     return page;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 void loadAndFirstFrame(benchmark::State &state)
 {
     for (auto _ : state) {
         kit::Ref<ZLDashdoardViewController> page = makeDashboard();
-        flushFrame(page->view());
+        bench::frame(page->view());
         state.counters["liveTiles"] = page->collectionView()->liveCellCount();
         state.PauseTiming();
         page.reset();
@@ -130,13 +125,15 @@ void scrollFrame(benchmark::State &state)
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Real);
     kit::Ref<ZLDashdoardViewController> page = makeDashboard();
     kit::CollectionView *collection = page->collectionView();
-    flushFrame(page->view());
+    bench::frame(page->view());
     int step = 0;
     int most = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        collection->setContentOffset(QPoint(0, (step++ % 400) * 60));
-        QCoreApplication::processEvents();
-        collection->repaint();
+        frames(collection, [&] {
+            collection->setContentOffset(QPoint(0, (step++ % 400) * 60));
+            QCoreApplication::processEvents();
+        });
         most = std::max(most, collection->liveCellCount());
     }
     state.counters["liveTiles"] = most;
@@ -167,7 +164,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"loadAndFirstFrame", 150}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"loadAndFirstFrame", 150}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -131,11 +132,10 @@ Ref<ZLDetailedMap> fillStore()
 Ref<ZLDetailedMap> g_map;
 
 // What the main queue has due (the panel's animation ends, deferred layout), then the frame.
-void flushFrame(QWidget *view)
+void dueThenFrame(QWidget *view)
 {
     QCoreApplication::processEvents();
-    kit::layoutIfNeeded(view);
-    view->repaint();
+    bench::frame(view);
 }
 
 kit::Ref<ZLMapMasterViewController> showPage()
@@ -148,7 +148,7 @@ kit::Ref<ZLMapMasterViewController> showPage()
     view->setGeometry(0, 0, 768, 1024);
     view->show();
     page->viewWillAppear(false);
-    flushFrame(view);
+    dueThenFrame(view);
     return page;
 }
 
@@ -164,7 +164,7 @@ void selectionToFirstFrame(benchmark::State &state)
     size_t next = 0;
     for (auto _ : state) {
         page->mapView()->selectAnnotation(places[next++ % places.size()], true);
-        flushFrame(page->view());
+        dueThenFrame(page->view());
     }
     state.counters["rows"] = double(page->gridRowsArray().size());
     state.counters["reloads"] = page->reloadCount();
@@ -174,17 +174,18 @@ void scrollFrame(benchmark::State &state)
 {
     kit::Ref<ZLMapMasterViewController> page = showPage();
     page->mapView()->selectAnnotation(page->places().front(), true);
-    flushFrame(page->view());
+    bench::frame(page->view());
     kit::FrozenGridView *grid = page->gridView();
     int most = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        QPoint offset = grid->contentOffset();
-        const int step = std::max(1, grid->height() - grid->headerHeight());
-        offset.setY(offset.y() + step >= grid->maximumOffset().y() ? 0 : offset.y() + step);
-        grid->setContentOffset(offset);
-        // A scroll dirties the grid alone.
-        QCoreApplication::processEvents();
-        grid->repaint();
+        frames(grid, [&] {
+            QPoint offset = grid->contentOffset();
+            const int step = std::max(1, grid->height() - grid->headerHeight());
+            offset.setY(offset.y() + step >= grid->maximumOffset().y() ? 0 : offset.y() + step);
+            // A scroll dirties the grid alone; the frame paints it once, with what the scroll posted.
+            grid->setContentOffset(offset);
+        });
         most = std::max(most, grid->visibleCellCount() + grid->pooledCellCount());
     }
     state.counters["liveCells"] = most;
@@ -215,7 +216,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"selectionToFirstFrame", 150}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"selectionToFirstFrame", 150}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     g_map = nullptr;
     ZLCoreData::mainContext()->reset();

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -119,12 +120,6 @@ Ref<ZLPersons> storedPersons()
     return tabs.isEmpty() ? Ref<ZLPersons>() : platform::store::ref_cast<ZLPersons>(tabs.first()->template_());
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 kit::Ref<ZLPersonViewController> makeDirectory()
 {
     kit::Ref<ZLPersonViewController> screen = ZLPersonViewController::initWithModelObject(storedPersons());
@@ -146,7 +141,7 @@ void viewLoadAndFirstFrame(benchmark::State &state)
         view->setGeometry(0, 0, 768, 1024);
         view->show();
         screen->filter();
-        flushFrame(view);
+        bench::frame(view);
         state.PauseTiming();
         screen.reset();
         state.ResumeTiming();
@@ -161,13 +156,15 @@ void keystroke(benchmark::State &state)
     view->setParent(kit::Screen::main().widget());
     view->setGeometry(0, 0, 768, 1024);
     view->show();
-    flushFrame(view);
+    bench::frame(view);
     const QString texts[] = {QStringLiteral("l"), QStringLiteral("le"), QStringLiteral("lee"), QStringLiteral("lee "),
                              QStringLiteral("lee d"), QStringLiteral("lee di"), QStringLiteral(""), QStringLiteral("ann  sales")};
     int turn = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        screen->searchBarTextDidChange(screen->personsSearchBar(), texts[turn++ % 8]);
-        flushFrame(view);
+        frames(view, [&] {
+            screen->searchBarTextDidChange(screen->personsSearchBar(), texts[turn++ % 8]);
+        });
     }
     state.counters["sections"] = double(screen->sectionsKeys().size());
 }
@@ -179,13 +176,15 @@ void scrollFrame(benchmark::State &state)
     view->setParent(kit::Screen::main().widget());
     view->setGeometry(0, 0, 768, 1024);
     view->show();
-    flushFrame(view);
+    bench::frame(view);
     kit::TableView *table = screen->personsTableView();
     int mostLive = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = table->contentOffset().y() + table->height();
-        table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
-        flushFrame(view);
+        frames(view, [&] {
+            const int next = table->contentOffset().y() + table->height();
+            table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
+        });
         mostLive = std::max(mostLive, table->liveCellCount());
     }
     state.counters["liveCells"] = mostLive;
@@ -214,7 +213,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"viewLoadAndFirstFrame", 150}, {"keystroke", 50}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"viewLoadAndFirstFrame", 150}, bench::frameGoal("keystroke", 50), bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

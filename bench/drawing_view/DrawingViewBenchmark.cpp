@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -73,8 +74,9 @@ void BM_ViewSegment(benchmark::State &state)
     view.resize(screenSize());
     const QList<QPointF> points = strokePoints(view.size());
     qsizetype i = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        view.drawLineFormPoint(points[i], points[i + 1]);
+        frames.time([&] { view.drawLineFormPoint(points[i], points[i + 1]); });
         i = (i + 1) % SegmentsPerStroke;
     }
     state.counters["pixels"] = double(view.drawImage().width()) * view.drawImage().height();
@@ -106,9 +108,12 @@ void BM_ViewSegmentPainted(benchmark::State &state)
     backingStore.setDevicePixelRatio(scale);
     const QList<QPointF> points = strokePoints(view.size());
     qsizetype i = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        view.drawLineFormPoint(points[i], points[i + 1]);
-        view.render(&backingStore);
+        frames.time([&] {
+            view.drawLineFormPoint(points[i], points[i + 1]);
+            view.render(&backingStore);
+        });
         i = (i + 1) % SegmentsPerStroke;
     }
 }
@@ -123,7 +128,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     kit::Screen::main().setProfile(kit::DeviceProfile::tablet());
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({{"BM_ViewSegment", 8}, {"BM_ViewSegmentPainted", 8}});
+    bench::runAgainstGoals({bench::frameGoal("BM_ViewSegment", 8), bench::frameGoal("BM_ViewSegmentPainted", 8)});
     benchmark::Shutdown();
     return 0;
 }

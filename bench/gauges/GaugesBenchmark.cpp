@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -137,16 +138,19 @@ void BM_AnimationFrame(benchmark::State &state)
     dashboard.page.repaint();
     dashboard.animate();
     repaintChanged(dashboard.page);
-    int frames = 0;
+    int frameCount = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        if (clock.isIdle())
-            dashboard.animate();
-        clock.advance(1.0 / 60);
-        repaintChanged(dashboard.page);
-        ++frames;
+        frames.time([&] {
+            if (clock.isIdle())
+                dashboard.animate();
+            clock.advance(1.0 / 60);
+            repaintChanged(dashboard.page);
+        });
+        ++frameCount;
     }
     // After the timed loop.
-    if (counter.paints < frames) {
+    if (counter.paints < frameCount) {
         state.SkipWithError("the frames painted no gauge");
         return;
     }
@@ -180,7 +184,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     platform::Bundle::setMainPath(QStringLiteral(ZENLARK_SOURCE_DIR "/resources"));
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({{"BM_AnimationFrame", 8}, {"BM_NeedleReDraw", 1}});
+    bench::runAgainstGoals({bench::frameGoal("BM_AnimationFrame", 8), {"BM_NeedleReDraw", 1}});
     benchmark::Shutdown();
     return 0;
 }

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -127,16 +128,6 @@ void show(kit::ViewController &screen)
     screen.viewDidLayoutSubviews();
 }
 
-// One frame: the layout, the drawing, then what the frame posted delivered, as the event loop
-// does before the next one. Left queued (nothing here turns the loop), those events would pile
-// up from frame to frame, and every update request compares itself with each one queued.
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-    QCoreApplication::sendPostedEvents();
-}
-
 int liveCells(kit::FrozenGridView *grid)
 {
     return grid ? grid->visibleCellCount() + grid->pooledCellCount() : 0;
@@ -157,7 +148,7 @@ void simpleFilterAndFirstFrame(benchmark::State &state)
         kit::Ref<ZLOLGridViewController> page = simpleGrid();
         page->filter();
         show(*page);
-        flushFrame(page->view());
+        bench::frame(page->view());
         live = liveCells(page->gridView());
         state.PauseTiming();
         page.reset();
@@ -168,19 +159,21 @@ void simpleFilterAndFirstFrame(benchmark::State &state)
 
 void scroll(benchmark::State &state, kit::ViewController &page, kit::FrozenGridView *grid, bool sideways)
 {
-    flushFrame(page.view());
+    bench::frame(page.view());
     int most = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        QPoint offset = grid->contentOffset();
-        if (sideways) {
-            const int next = offset.x() + 120;
-            offset.setX(next >= grid->maximumOffset().x() ? 0 : next);
-        } else {
-            const int next = offset.y() + grid->height();
-            offset.setY(next >= grid->maximumOffset().y() ? 0 : next);
-        }
-        grid->setContentOffset(offset);
-        flushFrame(page.view());
+        frames(page.view(), [&] {
+            QPoint offset = grid->contentOffset();
+            if (sideways) {
+                const int next = offset.x() + 120;
+                offset.setX(next >= grid->maximumOffset().x() ? 0 : next);
+            } else {
+                const int next = offset.y() + grid->height();
+                offset.setY(next >= grid->maximumOffset().y() ? 0 : next);
+            }
+            grid->setContentOffset(offset);
+        });
         most = std::max(most, liveCells(grid));
     }
     state.counters["liveCells"] = most;
@@ -207,11 +200,11 @@ void simpleHeaderSort(benchmark::State &state)
     kit::Ref<ZLOLGridViewController> page = simpleGrid();
     page->filter();
     show(*page);
-    flushFrame(page->view());
+    bench::frame(page->view());
     int column = 0;
     for (auto _ : state) {
         page->didSelectHeaderAtIndexPath(page->gridView(), {1, -1, column++ % 6});
-        flushFrame(page->view());
+        bench::frame(page->view());
     }
     state.counters["liveCells"] = liveCells(page->gridView());
 }
@@ -229,7 +222,7 @@ void rawFirstFrame(benchmark::State &state)
         page->setDataItem(rawItem());
         show(*page);
         page->fullReload();
-        flushFrame(page->view());
+        bench::frame(page->view());
         live = liveCells(page->gridView());
         state.PauseTiming();
         page.reset();
@@ -284,11 +277,11 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::runAgainstGoals({{"simpleFilterAndFirstFrame", 150},
-                            {"simpleScrollVertical", 8},
-                            {"simpleScrollSideways", 8},
+                            bench::frameGoal("simpleScrollVertical", 8),
+                            bench::frameGoal("simpleScrollSideways", 8),
                             {"rawFirstFrame", 150},
-                            {"rawScrollVertical", 8},
-                            {"rawScrollSideways", 8}});
+                            bench::frameGoal("rawScrollVertical", 8),
+                            bench::frameGoal("rawScrollSideways", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -167,7 +168,7 @@ struct Screen
                     ++pendingSparks;
         }
         missingSparks += pendingSparks;
-        container.repaint();
+        bench::frame(&container);
     }
 };
 
@@ -178,11 +179,12 @@ void scrollUncached(benchmark::State &state)
     Screen screen;
     int first = 0;
     const int tints = GridItemView::iconTintCount();
+    bench::Frames frames(state);
     for (auto _ : state) {
         state.PauseTiming();
         screen.work.sharedCache()->removeAllObjects();
         state.ResumeTiming();
-        screen.frame(*g_fixture, ++first);
+        frames.time([&] { screen.frame(*g_fixture, ++first); });
     }
     state.counters["items"] = double(screen.views.size());
     state.counters["newTints"] = double(GridItemView::iconTintCount() - tints);
@@ -198,8 +200,9 @@ void scrollCached(benchmark::State &state)
         screen.frame(*g_fixture, first);
     int step = 0;
     const int tints = GridItemView::iconTintCount();
+    bench::Frames frames(state);
     for (auto _ : state)
-        screen.frame(*g_fixture, step++ % 10);
+        frames.time([&] { screen.frame(*g_fixture, step++ % 10); });
     state.counters["items"] = double(screen.views.size());
     state.counters["newTints"] = double(GridItemView::iconTintCount() - tints);
 }
@@ -227,7 +230,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"scrollUncached", 8}, {"scrollCached", 8}});
+    bench::runAgainstGoals({bench::frameGoal("scrollUncached", 8), bench::frameGoal("scrollCached", 8)});
     benchmark::Shutdown();
     g_fixture = nullptr;
     fixture = {};

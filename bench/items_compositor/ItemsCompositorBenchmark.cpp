@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -77,12 +78,6 @@ QList<Ref<ZLTableParameterItem>> storedItems()
     return tables.first()->selectedItemsArray();
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 kit::Ref<ItemsCompositorViewController> makeCompositor(const QList<Ref<ZLTableParameterItem>> &items)
 {
     kit::Ref<ItemsCompositorViewController> compositor = ItemsCompositorViewController::createFromStoryboard();
@@ -102,7 +97,7 @@ void firstFrame(benchmark::State &state)
     const QList<Ref<ZLTableParameterItem>> items = storedItems();
     for (auto _ : state) {
         kit::Ref<ItemsCompositorViewController> compositor = makeCompositor(items);
-        flushFrame(compositor->view());
+        bench::frame(compositor->view());
         state.PauseTiming();
         compositor.reset();
         state.ResumeTiming();
@@ -112,12 +107,14 @@ void firstFrame(benchmark::State &state)
 void scrollFrame(benchmark::State &state)
 {
     kit::Ref<ItemsCompositorViewController> compositor = makeCompositor(storedItems());
-    flushFrame(compositor->view());
+    bench::frame(compositor->view());
     kit::TableView *table = compositor->itemsTableView();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = table->contentOffset().y() + table->height();
-        table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
-        flushFrame(compositor->view());
+        frames(compositor->view(), [&] {
+            const int next = table->contentOffset().y() + table->height();
+            table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
+        });
     }
     state.counters["liveCells"] = table->liveCellCount();
 }
@@ -128,11 +125,11 @@ void deleteFirst(benchmark::State &state)
 {
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Instant);
     kit::Ref<ItemsCompositorViewController> compositor = makeCompositor(storedItems());
-    flushFrame(compositor->view());
+    bench::frame(compositor->view());
     for (auto _ : state) {
         compositor->deleteItemIndex(0);
         platform::dispatch::runMainFor(0);
-        flushFrame(compositor->view());
+        bench::frame(compositor->view());
     }
     state.counters["left"] = double(compositor->itemsArray().size());
     compositor.reset();
@@ -190,7 +187,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"firstFrame", 150}, {"deleteFirst", 50}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"firstFrame", 150}, {"deleteFirst", 50}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

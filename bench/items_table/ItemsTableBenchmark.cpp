@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -153,9 +154,11 @@ void scrollFrame(benchmark::State &state)
     table->setRowsModels(g_rows);
     table->repaint();
     int mostLive = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
-        table->repaint();
+        frames(table.get(), [&] {
+            table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
+        });
         mostLive = std::max(mostLive, table->liveCellCount());
     }
     // The link rows' icon work lands on the main queue.
@@ -183,7 +186,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"reloadAndFirstFrame", 150}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"reloadAndFirstFrame", 150}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     g_rows.clear();
     g_page.reset();

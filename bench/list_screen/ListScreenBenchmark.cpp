@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -151,12 +152,6 @@ kit::Ref<ZLListViewController> makeListScreen()
     return list;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 void filterWarm(benchmark::State &state)
 {
     kit::Ref<ZLListViewController> list = makeListScreen();
@@ -191,7 +186,7 @@ void filterAndFirstFrame(benchmark::State &state)
     for (auto _ : state) {
         list->listTableView()->setContentOffset(QPoint(0, 0));
         list->filter();
-        flushFrame(list->view());
+        bench::frame(list->view());
     }
     state.counters["liveCells"] = list->listTableView()->liveCellCount();
 }
@@ -199,13 +194,15 @@ void filterAndFirstFrame(benchmark::State &state)
 void scrollFrame(benchmark::State &state)
 {
     kit::Ref<ZLListViewController> list = makeListScreen();
-    flushFrame(list->view());
+    bench::frame(list->view());
     kit::TableView *table = list->listTableView();
     int mostLive = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = table->contentOffset().y() + table->height();
-        table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
-        flushFrame(list->view());
+        frames(list->view(), [&] {
+            const int next = table->contentOffset().y() + table->height();
+            table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
+        });
         mostLive = std::max(mostLive, table->liveCellCount());
     }
     state.counters["liveCells"] = mostLive;
@@ -214,7 +211,7 @@ void scrollFrame(benchmark::State &state)
 void slicerChange(benchmark::State &state)
 {
     kit::Ref<ZLListViewController> list = makeListScreen();
-    flushFrame(list->view());
+    bench::frame(list->view());
     const Ref<ZLSlicer> slicer = storedGrid()->tab()->report()->slicerByID(QStringLiteral("S1"));
     const QList<Ref<ZLSlicerValue>> values = platform::store::sortedBy(slicer->values(), &ZLSlicerValue::value);
     int turn = 0;
@@ -222,7 +219,7 @@ void slicerChange(benchmark::State &state)
         TabContainerViewController::SlicersDict slicers;
         slicers.insert(QStringLiteral("S1"), {values[turn++ % values.size()]});
         list->reloadWithReportFilter(slicers, std::nullopt, false);
-        flushFrame(list->view());
+        bench::frame(list->view());
     }
 }
 
@@ -270,7 +267,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"filterAndFirstFrame", 150}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"filterAndFirstFrame", 150}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -35,6 +35,7 @@
 
 #include <cmath>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -132,17 +133,11 @@ kit::Ref<ZLMapTemplateViewController> makeMapScreen()
     return page;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 void loadFilterAndFirstFrame(benchmark::State &state)
 {
     for (auto _ : state) {
         kit::Ref<ZLMapTemplateViewController> page = makeMapScreen();
-        flushFrame(page->view());
+        bench::frame(page->view());
         state.counters["places"] = double(page->places().size());
         state.counters["pinViews"] = page->mapView()->liveAnnotationViewCount();
         state.PauseTiming();
@@ -169,16 +164,18 @@ void panFrame(benchmark::State &state)
 {
     kit::Ref<ZLMapTemplateViewController> page = makeMapScreen();
     platform::maps::MapView *map = page->mapView();
-    flushFrame(page->view());
+    bench::frame(page->view());
     const platform::maps::Region start = map->region();
     preloadTiles(*map);
     int step = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
         // Back and forth across the places, one small drag's worth at a time.
-        const double phase = (step++ % 40) - 20;
-        map->setRegion({{start.center.latitude + phase * start.span.latitudeDelta * 0.01, start.center.longitude},
-                        start.span});
-        map->repaint();
+        frames(map, [&] {
+            const double phase = (step++ % 40) - 20;
+            map->setRegion({{start.center.latitude + phase * start.span.latitudeDelta * 0.01, start.center.longitude},
+                            start.span});
+        });
     }
     state.counters["pinViews"] = map->liveAnnotationViewCount();
 }
@@ -186,7 +183,7 @@ void panFrame(benchmark::State &state)
 void slicerChange(benchmark::State &state)
 {
     kit::Ref<ZLMapTemplateViewController> page = makeMapScreen();
-    flushFrame(page->view());
+    bench::frame(page->view());
     const Ref<ZLSlicer> slicer = storedMap()->tab()->report()->slicerByID(QStringLiteral("S1"));
     const QList<Ref<ZLSlicerValue>> values = platform::store::sortedBy(slicer->values(), &ZLSlicerValue::value);
     int turn = 0;
@@ -194,7 +191,7 @@ void slicerChange(benchmark::State &state)
         TabContainerViewController::SlicersDict slicers;
         slicers.insert(QStringLiteral("S1"), {values[turn++ % values.size()]});
         page->reloadWithReportFilter(slicers, std::nullopt, false);
-        flushFrame(page->view());
+        bench::frame(page->view());
     }
     state.counters["places"] = double(page->places().size());
 }
@@ -224,7 +221,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"loadFilterAndFirstFrame", 150}, {"panFrame", 8}});
+    bench::runAgainstGoals({{"loadFilterAndFirstFrame", 150}, bench::frameGoal("panFrame", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -57,24 +58,30 @@ void paintOnce(QWidget *view, const QSize &size)
 
 void tile(benchmark::State &state, const QString &value)
 {
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const DashboardChartCollectionViewCell::Reading reading = DashboardChartCollectionViewCell::readValue(value);
-        if (reading.chart) {
-            const std::unique_ptr<QWidget> view(CardChartFactory::chartView(*reading.chart, kTile));
-            if (view)
-                paintOnce(view.get(), kTile);
-        }
+        frames.time([&] {
+            const DashboardChartCollectionViewCell::Reading reading = DashboardChartCollectionViewCell::readValue(value);
+            if (reading.chart) {
+                const std::unique_ptr<QWidget> view(CardChartFactory::chartView(*reading.chart, kTile));
+                if (view)
+                    paintOnce(view.get(), kTile);
+            }
+        });
     }
 }
 
 void card(benchmark::State &state, const QString &value)
 {
+    bench::Frames frames(state);
     for (auto _ : state) {
-        if (const std::optional<CardMiniChart> chart = CardMiniChart::fromValue(value)) {
-            const std::unique_ptr<QWidget> view(CardChartFactory::chartView(*chart, kCard));
-            if (view)
-                paintOnce(view.get(), kCard);
-        }
+        frames.time([&] {
+            if (const std::optional<CardMiniChart> chart = CardMiniChart::fromValue(value)) {
+                const std::unique_ptr<QWidget> view(CardChartFactory::chartView(*chart, kCard));
+                if (view)
+                    paintOnce(view.get(), kCard);
+            }
+        });
     }
 }
 
@@ -99,7 +106,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"tileManyLabels", 16}, {"cardManyLabels", 16}, {"tileLargestChart", 16}, {"cardLargestChart", 16}});
+    bench::runAgainstGoals({bench::frameGoal("tileManyLabels", 16), bench::frameGoal("cardManyLabels", 16), bench::frameGoal("tileLargestChart", 16), bench::frameGoal("cardLargestChart", 16)});
     benchmark::Shutdown();
     return 0;
 }

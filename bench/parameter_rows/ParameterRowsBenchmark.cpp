@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -93,10 +94,12 @@ void entryRowDraw(benchmark::State &state)
     row->setParent(kit::Screen::main().widget());
     row->setGeometry(0, 64, 768, 70);
     row->show();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        row->prepareForReuse();
-        row->setModel(DataCellModel::initWithParameter(g_wide));
-        paintNow(row);
+        frames(row, [&] {
+            row->prepareForReuse();
+            row->setModel(DataCellModel::initWithParameter(g_wide));
+        });
     }
     if (g_wide->parameterValuesCount() != unsigned(kChosen))
         state.SkipWithError("the chosen values were not kept");
@@ -176,12 +179,14 @@ void inlineListScrollFrame(benchmark::State &state)
 {
     std::unique_ptr<Shown> shown = openInlineList();
     int y = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        y += shown->table->height();
-        if (y > shown->table->contentSize().height() - shown->table->height())
-            y = 0;
-        shown->table->setContentOffset(QPoint(0, y));
-        paintNow(shown->table);
+        frames(shown->table, [&] {
+            y += shown->table->height();
+            if (y > shown->table->contentSize().height() - shown->table->height())
+                y = 0;
+            shown->table->setContentOffset(QPoint(0, y));
+        });
     }
 }
 
@@ -209,9 +214,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"entryRowDraw", 8},
+    bench::runAgainstGoals({bench::frameGoal("entryRowDraw", 8),
                             {"inlineListFirstFrame", 150},
-                            {"inlineListScrollFrame", 8}});
+                            bench::frameGoal("inlineListScrollFrame", 8)});
     benchmark::Shutdown();
     g_wide = nullptr;
     g_inline = nullptr;

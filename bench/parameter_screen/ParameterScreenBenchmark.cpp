@@ -42,6 +42,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -181,12 +182,6 @@ Ref<ZLReportParameter> parameter(const char *id)
     return report ? report->parameterWithID(QLatin1String(id)) : Ref<ZLReportParameter>();
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 struct Shown
 {
     kit::Ref<kit::NavigationController> navigation;
@@ -221,7 +216,7 @@ std::unique_ptr<Shown> showScreen()
     shown->navigation->viewWillAppear(false);
     view->show();
     shown->navigation->viewDidAppear(false);
-    flushFrame(view);
+    bench::frame(view);
     return shown;
 }
 
@@ -255,7 +250,7 @@ void sourceChangeRefillsSites(benchmark::State &state)
     for (auto _ : state) {
         ZLParametersHelper::fillValuesForReportParameter(region, {toSouth ? south : north});
         shown->screen->fillParametersforSourceParameter(region);
-        flushFrame(shown->navigation->view());
+        bench::frame(shown->navigation->view());
         toSouth = !toSouth;
     }
     state.counters["sites"] = double(ZLParametersHelper::allValuesCountForParameter(site));
@@ -291,11 +286,11 @@ void listReplyToUsableList(benchmark::State &state)
         }
         // The publisher's work is not the app's: its answer is made before the clock runs.
         const QJsonObject answer = g_service->handle(11, shown->listBody, kUser).body;
-        flushFrame(shown->navigation->view());
+        bench::frame(shown->navigation->view());
         state.ResumeTiming();
         shown->answer(answer, platform::Error());
         dispatch::runMainUntil([&] { return !contact->isWaiting() && submitOn(*shown->screen); }, 60000);
-        flushFrame(shown->navigation->view());
+        bench::frame(shown->navigation->view());
         state.PauseTiming();
         dispatch::runMainUntil([&] { return !shown->screen->listsBeingStored(); }, 60000);
         state.ResumeTiming();

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -94,12 +95,6 @@ QList<ParameterViewModel::Ref> formModels()
     return models;
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 struct Shown
 {
     kit::Ref<kit::NavigationController> navigation;
@@ -124,7 +119,7 @@ std::unique_ptr<Shown> showForm(const QList<ParameterViewModel::Ref> &models)
     shown->navigation->viewWillAppear(false);
     view->show();
     shown->navigation->viewDidAppear(false);
-    flushFrame(view);
+    bench::frame(view);
     return shown;
 }
 
@@ -152,10 +147,12 @@ void scrollFrame(benchmark::State &state)
     const int step = std::max(1, table->height() / 3);
     int offset = 0;
     const int end = std::max(step, table->contentSize().height() - table->height());
+    bench::Frames frames(state);
     for (auto _ : state) {
-        offset = offset + step > end ? 0 : offset + step;
-        table->setContentOffset(QPoint(0, offset), false);
-        flushFrame(shown->navigation->view());
+        frames(shown->navigation->view(), [&] {
+            offset = offset + step > end ? 0 : offset + step;
+            table->setContentOffset(QPoint(0, offset), false);
+        });
     }
 }
 
@@ -181,7 +178,7 @@ std::unique_ptr<ShownPicker> showPicker(const ParameterViewModel::Ref &list)
     shown->picker->viewWillAppear(false);
     view->show();
     shown->picker->viewDidAppear(false);
-    flushFrame(view);
+    bench::frame(view);
     return shown;
 }
 
@@ -211,10 +208,10 @@ void listPickerSelectAll(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         shown->picker->selectNone();
-        flushFrame(shown->picker->view());
+        bench::frame(shown->picker->view());
         state.ResumeTiming();
         shown->picker->selectAll();
-        flushFrame(shown->picker->view());
+        bench::frame(shown->picker->view());
         chosen = shown->picker->selectedIndexes().size();
     }
     state.counters["chosen"] = double(chosen);
@@ -261,7 +258,7 @@ void dynamicChainRefill(benchmark::State &state)
     for (auto _ : state) {
         root->selectIndexes({next});
         shown->form->fillDestForModel(root);
-        flushFrame(shown->navigation->view());
+        bench::frame(shown->navigation->view());
         next = (next + 1) % kChainParents;
     }
     state.counters["lastLevelValues"] = double(models.last()->valuesList().value_or(QList<ParameterListValue>()).size());
@@ -291,7 +288,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::runAgainstGoals({{"formToFirstFrame", 150},
-                            {"scrollFrame", 8},
+                            bench::frameGoal("scrollFrame", 8),
                             {"listPickerToFirstFrame", 150},
                             {"listPickerSelectAll", 100},
                             {"dynamicChainRefill", 50}});

@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -158,11 +159,13 @@ void scrollFrame(benchmark::State &state)
         opened.viewer->toggleSection(section);
     harness.flush();
     int mostLive = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        if (table->contentOffset().y() >= table->maximumOffset().y())
-            table->setContentOffset(QPoint(0, 0));
-        table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
-        table->repaint();
+        frames(table, [&] {
+            if (table->contentOffset().y() >= table->maximumOffset().y())
+                table->setContentOffset(QPoint(0, 0));
+            table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
+        });
         mostLive = std::max(mostLive, table->liveCellCount());
     }
     state.counters["liveCells"] = mostLive;
@@ -193,7 +196,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"openViewer", 150}, {"expandSection", 50}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"openViewer", 150}, {"expandSection", 50}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -7,6 +7,7 @@
 // The folder is filled once (it keeps its pictures for the next run); without --folder a
 // temporary one is used and removed.
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include "platform/foundation/Dispatch.h"
@@ -88,20 +89,20 @@ int main(int argc, char **argv)
     std::printf("items: %zu\nfirst frame: %.1f ms (goal 150)\n", grid.items().size(), firstFrame);
 
     kit::CollectionView *collection = grid.collectionView();
-    std::vector<double> frames;
+    bench::Frames scrollFrames;
     const int frameCount = parser.value(framesOption).toInt();
     const int step = 40; // points per frame: a brisk flick
     int offset = 0;
     for (int f = 0; f < frameCount; ++f) {
         offset = std::min(offset + step, collection->maximumOffset().y());
-        clock.restart();
-        collection->setContentOffset(QPoint(0, offset));
-        QApplication::processEvents(); // thumbnails that came in are applied here
-        collection->repaint();
-        frames.push_back(clock.nsecsElapsed() / 1e6);
+        scrollFrames(collection, [&] {
+            collection->setContentOffset(QPoint(0, offset));
+            QApplication::processEvents(); // thumbnails that came in are applied here
+        });
         if (offset == collection->maximumOffset().y())
             offset = 0;
     }
+    const std::vector<double> frames = scrollFrames.milliseconds();
     platform::dispatch::runMainUntil([&] { return grid.pendingThumbnailCount() == 0; }, 60000);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -110,8 +111,7 @@ int main(int argc, char **argv)
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
     bench::Runs runs;
     runs.add("first frame", firstFrame, 150);
-    for (const double frame : frames)
-        runs.add("scroll frame", frame, 8);
+    runs.addFrames("scroll frame", scrollFrames.percentile95(), scrollFrames.worst(), 8);
     runs.print();
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "Model/SkinFonts.h"
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include "platform/foundation/Bundle.h"
@@ -134,23 +135,21 @@ int main(int argc, char **argv)
     // The cross-dissolve: the preview fades to another photo, one frame a step.
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
     const int frameCount = parser.value(framesOption).toInt();
-    std::vector<double> dissolve;
+    bench::Frames dissolveFrames;
     for (int f = 0; f < frameCount; ++f) {
         if (f % 10 == 0)
             picker->setPreviewImage(photos[size_t((f / 10) % 3)], true);
-        clock.restart();
-        harness.advance(0.3 / 10);
-        picker->previewImageView()->repaint();
-        dissolve.push_back(milliseconds(clock));
+        dissolveFrames(picker->previewImageView(), [&] { harness.advance(0.3 / 10); });
         if (qEnvironmentVariableIsSet("ZENLARK_BENCH_VERBOSE"))
-            std::fprintf(stderr, "dissolve frame %d: %.2f ms\n", f, dissolve.back());
+            std::fprintf(stderr, "dissolve frame %d: %.2f ms\n", f, dissolveFrames.milliseconds().back());
     }
+    const std::vector<double> dissolve = dissolveFrames.milliseconds();
     std::printf("cross-dissolve frames: %zu, median %.2f ms, 95th %.2f ms, worst %.2f ms (goal 8)\n", dissolve.size(),
                 percentile(dissolve, 0.5), percentile(dissolve, 0.95), percentile(dissolve, 1.0));
 
     // The strip scrolled to and fro, a step a frame.
     kit::CollectionView *strip = picker->imagesCollectionView();
-    std::vector<double> scroll;
+    bench::Frames scrollFrames;
     int offset = 0;
     int direction = 1;
     for (int f = 0; f < frameCount; ++f) {
@@ -158,12 +157,12 @@ int main(int argc, char **argv)
         offset += direction * 8;
         if (offset >= high || offset <= 0)
             direction = -direction;
-        clock.restart();
-        strip->setContentOffset(QPoint(std::clamp(offset, 0, high), 0));
-        QApplication::processEvents();
-        strip->repaint();
-        scroll.push_back(milliseconds(clock));
+        scrollFrames(strip, [&] {
+            strip->setContentOffset(QPoint(std::clamp(offset, 0, high), 0));
+            QApplication::processEvents();
+        });
     }
+    const std::vector<double> scroll = scrollFrames.milliseconds();
     std::printf("strip scroll frames: %zu, median %.2f ms, 95th %.2f ms, worst %.2f ms (goal 8)\n", scroll.size(),
                 percentile(scroll, 0.5), percentile(scroll, 0.95), percentile(scroll, 1.0));
 
@@ -194,10 +193,8 @@ int main(int argc, char **argv)
     bench::Runs runs;
     for (const double frame : firstFrames)
         runs.add("first frame", frame, 150);
-    for (const double frame : dissolve)
-        runs.add("cross-dissolve frame", frame, 8);
-    for (const double frame : scroll)
-        runs.add("strip scroll frame", frame, 8);
+    runs.addFrames("cross-dissolve frame", dissolveFrames.percentile95(), dissolveFrames.worst(), 8);
+    runs.addFrames("strip scroll frame", scrollFrames.percentile95(), scrollFrames.worst(), 8);
     runs.add("imageDataFromImage vs bare JPEG", ours / bare, 1.5, true);
     runs.print();
 

@@ -31,6 +31,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -175,9 +176,11 @@ void scrollFrame(benchmark::State &state)
     std::unique_ptr<ZLTemplateItemsTableView> table = makeTable();
     table->setRowsModels(g_rows);
     table->repaint();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
-        table->repaint();
+        frames(table.get(), [&] {
+            table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
+        });
         // What the work queues finished meanwhile is applied between frames, as the main loop does.
         QCoreApplication::processEvents();
     }
@@ -224,7 +227,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"reloadAndFirstFrame", 150}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"reloadAndFirstFrame", 150}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     g_rows.clear();
     g_page.reset();

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -106,9 +107,12 @@ void BM_MainThreadFrame(benchmark::State &state)
     // The backing store the window paints into, at the tablet's scale.
     QImage backingStore(preview->size() * 2, QImage::Format_ARGB32_Premultiplied);
     backingStore.setDevicePixelRatio(2);
+    bench::Frames mainFrames(state);
     for (auto _ : state) {
-        camera::CaptureDevice::pushFrame(frame);
-        preview->render(&backingStore);
+        mainFrames.time([&] {
+            camera::CaptureDevice::pushFrame(frame);
+            preview->render(&backingStore);
+        });
     }
     session.stopRunning();
     platform::dispatch::runMainUntil([&] { return frames.framesInFlight() == 0; });
@@ -125,7 +129,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::runAgainstGoals({{"BM_DetectorFrame", 66}, {"BM_MainThreadFrame", 8}});
+    bench::runAgainstGoals({{"BM_DetectorFrame", 66}, bench::frameGoal("BM_MainThreadFrame", 8)});
     benchmark::Shutdown();
     return 0;
 }

@@ -87,6 +87,10 @@ Timing run(int count, int parallel, const std::function<void(std::function<void(
     int started = 0;
     int finished = 0;
     bool failed = false;
+    // The main thread waits in its own event loop for the replies, as the app's does: a polling
+    // wait would sleep a millisecond at a time past each reply, most of a request's own time
+    // one at a time.
+    QEventLoop replies;
     std::function<void()> startOne;
     startOne = [&] {
         ++started;
@@ -95,6 +99,8 @@ Timing run(int count, int parallel, const std::function<void(std::function<void(
             failed = failed || !ok;
             if (started < count)
                 startOne();
+            else if (finished == count)
+                replies.quit();
         });
     };
     const double cpuBefore = cpuSeconds();
@@ -103,7 +109,10 @@ Timing run(int count, int parallel, const std::function<void(std::function<void(
     timer.start();
     for (int i = 0; i < std::min(parallel, count); ++i)
         startOne();
-    platform::dispatch::runMainUntil([&] { return finished == count; }, 600000);
+    if (finished < count) {
+        QTimer::singleShot(600000, &replies, &QEventLoop::quit);
+        replies.exec();
+    }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (settle) {
         // The main thread sleeps in its own event loop until the answer comes, as the app's does.

@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -139,12 +140,14 @@ void resultsScrollFrame(benchmark::State &state)
     kit::TableView *table = shown.picker->resultTableView();
     paintNow(table);
     int y = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        y += table->height();
-        if (y > table->contentSize().height() - table->height())
-            y = 0;
-        table->setContentOffset(QPoint(0, y));
-        paintNow(table);
+        frames(table, [&] {
+            y += table->height();
+            if (y > table->contentSize().height() - table->height())
+                y = 0;
+            table->setContentOffset(QPoint(0, y));
+        });
     }
     closePicker(shown);
 }
@@ -196,7 +199,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"resultsFirstFrame", 150}, {"resultsScrollFrame", 8}, {"selectAll", 50}});
+    bench::runAgainstGoals({{"resultsFirstFrame", 150}, bench::frameGoal("resultsScrollFrame", 8), {"selectAll", 50}});
     benchmark::Shutdown();
     g_found = nullptr;
     g_parameter = nullptr;

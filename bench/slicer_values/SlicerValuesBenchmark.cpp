@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -93,10 +94,12 @@ void scrollFrame(benchmark::State &state)
     kit::Ref<ZLFilterDetailedViewController> values = openValues();
     kit::TableView *table = values->tableView();
     int y = 44;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        y += table->height();
-        table->setContentOffset(QPoint(0, y));
-        paintNow(values->view());
+        frames(values->view(), [&] {
+            y += table->height();
+            table->setContentOffset(QPoint(0, y));
+        });
     }
 }
 
@@ -104,9 +107,11 @@ void searchKeystroke(benchmark::State &state)
 {
     kit::Ref<ZLFilterDetailedViewController> values = openValues();
     bool one = true;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        values->searchBarTextDidChange(values->searchBar(), one ? QStringLiteral("1") : QStringLiteral("2"));
-        paintNow(values->view());
+        frames(values->view(), [&] {
+            values->searchBarTextDidChange(values->searchBar(), one ? QStringLiteral("1") : QStringLiteral("2"));
+        });
         one = !one;
     }
 }
@@ -176,8 +181,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::runAgainstGoals({{"openFirstFrame", 150},
-                            {"scrollFrame", 8},
-                            {"searchKeystroke", 50},
+                            bench::frameGoal("scrollFrame", 8),
+                            bench::frameGoal("searchKeystroke", 50),
                             {"slicerListFirstFrame", 150}});
     benchmark::Shutdown();
     return 0;

@@ -26,6 +26,10 @@ std::string limitNumber(double value)
 
 std::string line(const Worst &w)
 {
+    if (w.untimed)
+        return "no run measured (a frame goal whose frames were not timed)";
+    if (w.hasGoal && w.frames)
+        return framesText(w.worst, w.worstFrame, w.limit);
     if (w.hasGoal)
         return worstText(w.worst, w.limit, w.ratio, w.unit);
     return (w.ratio ? "ratio " : "worst ") + number(w.worst) + (w.ratio ? "" : " " + w.unit) + ", no goal set";
@@ -60,6 +64,17 @@ public:
             // One measure per benchmark and arguments: the repetitions of a run are runs of it.
             const std::string key = goal ? goal->benchmark + measureSuffix(name, goal->benchmark) : measureSuffix(name, std::string());
             double figure = 0;
+            if (goal && goal->measure == Measure::Frame) {
+                const auto p95 = run.counters.find("p95Frame");
+                const auto slowest = run.counters.find("worstFrame");
+                if (p95 == run.counters.end() || slowest == run.counters.end()) {
+                    std::fprintf(stderr, "%s: a frame goal, but the run timed no frames\n", name.c_str());
+                    m_runs.addUntimedFrames(key);
+                    continue;
+                }
+                m_runs.addFrames(key, p95->second.value, slowest->second.value, goal->limit);
+                continue;
+            }
             if (goal && goal->measure == Measure::Counter) {
                 const auto counter = run.counters.find(goal->counter);
                 if (counter == run.counters.end())
@@ -113,6 +128,11 @@ std::string worstText(double worst, double limit, bool ratio, const std::string 
     return "worst " + number(worst) + " " + unit + ", goal " + limitNumber(limit) + " " + unit;
 }
 
+std::string framesText(double p95, double worstFrame, double limit)
+{
+    return "p95 " + number(p95) + " ms (worst frame " + number(worstFrame) + " ms), goal " + limitNumber(limit) + " ms";
+}
+
 void printWorst(const std::vector<Worst> &measures)
 {
     if (measures.empty()) {
@@ -123,7 +143,11 @@ void printWorst(const std::vector<Worst> &measures)
     const Worst *last = nullptr;
     for (const Worst &w : measures) {
         std::printf("%s: %s (%d run%s)\n", w.name.c_str(), line(w).c_str(), w.runs, w.runs == 1 ? "" : "s");
-        if (w.hasGoal) {
+        if (last && last->untimed)
+            continue;
+        if (w.untimed) {
+            last = &w;
+        } else if (w.hasGoal) {
             if (!last || !last->hasGoal || w.worst / w.limit > last->worst / last->limit)
                 last = &w;
         } else if (!last || (!last->hasGoal && w.worst > last->worst)) {
@@ -148,6 +172,24 @@ void Runs::addIn(const std::string &unit, const std::string &name, double figure
 {
     add(name, figure, limit);
     measure(name).unit = unit;
+}
+
+void Runs::addFrames(const std::string &name, double p95, double worstFrame, double limit)
+{
+    Worst &w = measure(name);
+    w.worst = w.runs == 0 ? p95 : std::max(w.worst, p95);
+    w.worstFrame = w.runs == 0 ? worstFrame : std::max(w.worstFrame, worstFrame);
+    ++w.runs;
+    w.limit = limit;
+    w.hasGoal = true;
+    w.frames = true;
+}
+
+void Runs::addUntimedFrames(const std::string &name)
+{
+    Worst &w = measure(name);
+    ++w.runs;
+    w.untimed = true;
 }
 
 void Runs::addWithoutGoal(const std::string &name, double figure)

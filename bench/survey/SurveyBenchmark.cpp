@@ -39,6 +39,7 @@
 #include <QTextCursor>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -167,12 +168,6 @@ Ref<ZLFormModel> storedForm(const QString &templateID = QStringLiteral("T_SURVEY
     return {};
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 // The screen at the tablet's size in the screen's window, its view models built and the first
 // page laid out and drawn.
 kit::Ref<ZLFormViewController> showSurvey(const Ref<ZLFormModel> &form)
@@ -184,7 +179,7 @@ kit::Ref<ZLFormViewController> showSurvey(const Ref<ZLFormModel> &form)
     view->setParent(kit::Screen::main().widget());
     view->setGeometry(0, 0, 768, 1024);
     view->show();
-    flushFrame(view);
+    bench::frame(view);
     return screen;
 }
 
@@ -215,7 +210,7 @@ void pageChange(benchmark::State &state)
         forward ? screen->next() : screen->back();
         // The fade and the pause are timed steps of their own; what is measured is the work.
         platform::dispatch::runMainUntil([&screen] { return !screen->isChangingPage(); }, 5000);
-        flushFrame(screen->view());
+        bench::frame(screen->view());
     }
     state.counters["liveCells"] = screen->tableView()->liveCellCount();
 }
@@ -224,10 +219,12 @@ void scrollFrame(benchmark::State &state)
 {
     kit::Ref<ZLFormViewController> screen = showSurvey(storedForm());
     kit::TableView *table = screen->tableView();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = table->contentOffset().y() + table->height();
-        table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
-        flushFrame(screen->view());
+        frames(screen->view(), [&] {
+            const int next = table->contentOffset().y() + table->height();
+            table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
+        });
     }
     state.counters["liveCells"] = table->liveCellCount();
 }
@@ -268,11 +265,13 @@ void questionKindsScrollFrame(benchmark::State &state)
     kit::Ref<ZLFormViewController> screen = showSurvey(storedForm(QStringLiteral("T_KINDS")));
     answerHalf(screen);
     kit::TableView *table = screen->tableView();
-    flushFrame(screen->view());
+    bench::frame(screen->view());
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = table->contentOffset().y() + table->height() / 2;
-        table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
-        flushFrame(screen->view());
+        frames(screen->view(), [&] {
+            const int next = table->contentOffset().y() + table->height() / 2;
+            table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
+        });
     }
     state.counters["liveCells"] = table->liveCellCount();
     state.counters["contentHeight"] = table->maximumOffset().y() + table->height();
@@ -310,12 +309,13 @@ void paragraphKeystroke(benchmark::State &state)
     QTextCursor cursor = view->textCursor();
     cursor.movePosition(QTextCursor::End);
     view->setTextCursor(cursor);
-    cell->repaint();
+    bench::frame(cell.get());
+    bench::Frames frames(state);
     for (auto _ : state) {
-        sendKey(view, Qt::Key_X, QStringLiteral("x"));
-        cell->repaint();
+        frames(cell.get(), [&] { sendKey(view, Qt::Key_X, QStringLiteral("x")); });
         state.PauseTiming();
         sendKey(view, Qt::Key_Backspace, QString());
+        bench::frame(cell.get());
         state.ResumeTiming();
     }
     if (model->value().toString().size() != 10000)
@@ -355,9 +355,9 @@ int main(int argc, char **argv)
                 ZLFormViewController::PagePauseMilliseconds, kFrameMilliseconds);
     bench::runAgainstGoals({{"firstFrame", 150},
                             {"pageChange", ZLFormViewController::PagePauseMilliseconds + kFrameMilliseconds},
-                            {"scrollFrame", 8},
-                            {"questionKindsScrollFrame", 8},
-                            {"paragraphKeystroke", 8}});
+                            bench::frameGoal("scrollFrame", 8),
+                            bench::frameGoal("questionKindsScrollFrame", 8),
+                            bench::frameGoal("paragraphKeystroke", 8)});
     benchmark::Shutdown();
     ZLCoreData::mainContext()->reset();
     StoreStack::setShared(nullptr);

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -70,12 +71,6 @@ void fillParameter()
     ZLParametersHelper::fillValuesForReportParameter(g_parameter, chosen);
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 struct Shown
 {
     kit::Ref<kit::NavigationController> navigation;
@@ -96,7 +91,7 @@ Shown showPicker()
     view->setGeometry(0, 0, 320, 600);
     view->show();
     shown.picker->viewDidAppear(false);
-    flushFrame(view);
+    bench::frame(view);
     return shown;
 }
 
@@ -115,10 +110,12 @@ void scrollFrame(benchmark::State &state)
 {
     Shown shown = showPicker();
     kit::TableView *table = shown.picker->tableView();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = table->contentOffset().y() + table->height();
-        table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
-        flushFrame(shown.picker->view());
+        frames(shown.picker->view(), [&] {
+            const int next = table->contentOffset().y() + table->height();
+            table->setContentOffset(QPoint(0, next >= table->maximumOffset().y() ? 0 : next));
+        });
     }
     state.counters["liveCells"] = table->liveCellCount();
 }
@@ -129,9 +126,11 @@ void filterKeystroke(benchmark::State &state)
     const QStringList texts{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("123"), QStringLiteral("12"),
                             QStringLiteral("1"), QString()};
     int next = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        shown.picker->searchBarTextDidChange(shown.picker->searchBar(), texts.at(next++ % texts.size()));
-        flushFrame(shown.picker->view());
+        frames(shown.picker->view(), [&] {
+            shown.picker->searchBarTextDidChange(shown.picker->searchBar(), texts.at(next++ % texts.size()));
+        });
     }
 }
 
@@ -140,7 +139,7 @@ void selectAll(benchmark::State &state)
     Shown shown = showPicker();
     for (auto _ : state) {
         shown.picker->selectAllAction();
-        flushFrame(shown.picker->view());
+        bench::frame(shown.picker->view());
     }
 }
 
@@ -185,8 +184,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::runAgainstGoals({{"openToFirstFrame", 150},
-                            {"scrollFrame", 8},
-                            {"filterKeystroke", 50},
+                            bench::frameGoal("scrollFrame", 8),
+                            bench::frameGoal("filterKeystroke", 50),
                             {"selectAll", 50},
                             {"done", 50}});
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -80,14 +81,16 @@ void scrollFrame(benchmark::State &state)
     kit::TableView *table = setup.table.get();
     int screen = 0;
     int mostLive = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        // 200 screens down, then back to the top and again.
-        if (++screen > 200) {
-            screen = 0;
-            table->setContentOffset(QPoint(0, 0));
-        }
-        table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
-        table->repaint();
+        frames(table, [&] {
+            // 200 screens down, then back to the top and again.
+            if (++screen > 200) {
+                screen = 0;
+                table->setContentOffset(QPoint(0, 0));
+            }
+            table->setContentOffset(QPoint(0, std::min(table->contentOffset().y() + table->height(), table->maximumOffset().y())));
+        });
         mostLive = std::max(mostLive, table->liveCellCount());
     }
     state.counters["liveCells"] = mostLive;
@@ -106,7 +109,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"scrollFrame", 8}});
+    bench::runAgainstGoals({bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     return 0;
 }

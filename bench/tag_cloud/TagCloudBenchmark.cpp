@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -57,13 +58,15 @@ void scrollFrame(benchmark::State &state)
     int screen = 0;
     int mostLive = 0;
     const int maximum = std::max(0, cloud->collectionViewLayout()->collectionViewContentSize().height() - cloud->height());
+    bench::Frames frames(state);
     for (auto _ : state) {
-        if (++screen > 200) {
-            screen = 0;
-            cloud->setContentOffset(QPoint(0, 0));
-        }
-        cloud->setContentOffset(QPoint(0, std::min(cloud->contentOffset().y() + cloud->height(), maximum)));
-        cloud->repaint();
+        frames(cloud.get(), [&] {
+            if (++screen > 200) {
+                screen = 0;
+                cloud->setContentOffset(QPoint(0, 0));
+            }
+            cloud->setContentOffset(QPoint(0, std::min(cloud->contentOffset().y() + cloud->height(), maximum)));
+        });
         mostLive = std::max(mostLive, cloud->liveCellCount());
     }
     state.counters["liveCells"] = mostLive;
@@ -96,7 +99,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::runAgainstGoals({{"firstFrame", 150}, {"scrollFrame", 8}});
+    bench::runAgainstGoals({{"firstFrame", 150}, bench::frameGoal("scrollFrame", 8)});
     benchmark::Shutdown();
     return 0;
 }

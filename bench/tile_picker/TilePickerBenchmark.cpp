@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/Frame.h"
 #include "bench/support/Goals.h"
 
 #include <benchmark/benchmark.h>
@@ -57,12 +58,6 @@ void fillParameter()
     }
 }
 
-void flushFrame(QWidget *view)
-{
-    kit::layoutIfNeeded(view);
-    view->repaint();
-}
-
 kit::Ref<CollectionPickerViewController> showTilePicker()
 {
     kit::Ref<CollectionPickerViewController> picker = CollectionPickerViewController::initWithParameter(g_parameter);
@@ -72,7 +67,7 @@ kit::Ref<CollectionPickerViewController> showTilePicker()
     view->setParent(kit::Screen::main().widget());
     view->setGeometry(0, 0, 768, 1024);
     view->show();
-    flushFrame(view);
+    bench::frame(view);
     return picker;
 }
 
@@ -91,10 +86,12 @@ void tilePickerScrollFrame(benchmark::State &state)
 {
     kit::Ref<CollectionPickerViewController> picker = showTilePicker();
     kit::CollectionView *grid = picker->collectionView();
+    bench::Frames frames(state);
     for (auto _ : state) {
-        const int next = grid->contentOffset().y() + grid->height();
-        grid->setContentOffset(QPoint(0, next >= grid->maximumOffset().y() ? 0 : next));
-        flushFrame(picker->view());
+        frames(picker->view(), [&] {
+            const int next = grid->contentOffset().y() + grid->height();
+            grid->setContentOffset(QPoint(0, next >= grid->maximumOffset().y() ? 0 : next));
+        });
     }
     state.counters["liveCells"] = grid->liveCellCount();
 }
@@ -105,9 +102,11 @@ void tilePickerSearchKeystroke(benchmark::State &state)
     const QStringList texts{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("123"), QStringLiteral("12"),
                             QStringLiteral("1"), QString()};
     int next = 0;
+    bench::Frames frames(state);
     for (auto _ : state) {
-        picker->searchBarTextDidChange(picker->searchBar(), texts.at(next++ % texts.size()));
-        flushFrame(picker->view());
+        frames(picker->view(), [&] {
+            picker->searchBarTextDidChange(picker->searchBar(), texts.at(next++ % texts.size()));
+        });
     }
 }
 
@@ -129,7 +128,7 @@ kit::Ref<ZLListPickerViewController> showListPicker(const QStringList &texts)
     view->setParent(kit::Screen::main().widget());
     view->setGeometry(0, 0, 768, 1024);
     view->show();
-    flushFrame(view);
+    bench::frame(view);
     return picker;
 }
 
@@ -150,10 +149,10 @@ void listPickerSelectAll(benchmark::State &state)
     kit::Ref<ZLListPickerViewController> picker = showListPicker(options());
     for (auto _ : state) {
         picker->selectAllPressed();
-        flushFrame(picker->view());
+        bench::frame(picker->view());
         state.PauseTiming();
         picker->clearAllPressed();
-        flushFrame(picker->view());
+        bench::frame(picker->view());
         state.ResumeTiming();
     }
 }
@@ -192,8 +191,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     bench::runAgainstGoals({{"tilePickerFirstFrame", 150},
-                            {"tilePickerScrollFrame", 8},
-                            {"tilePickerSearchKeystroke", 30},
+                            bench::frameGoal("tilePickerScrollFrame", 8),
+                            bench::frameGoal("tilePickerSearchKeystroke", 30),
                             {"listPickerFirstFrame", 150},
                             {"listPickerSelectAll", 50}});
     benchmark::Shutdown();

@@ -4,12 +4,16 @@
 #include "platform/kit/Ref.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QHash>
+#include <QImage>
+#include <QTransform>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QPolygonF>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -162,6 +166,14 @@ private:
     QTransform itemTransform(double offset, const QSize &size) const;
     QWidget *loadView(int index, QWidget *reuse);
     QPixmap pictureFor(Item &item);
+    // A picture turned by `transform`, its corners rounded by `corner` points.
+    // Only the part of it in `visible` is drawn.
+    bool drawColumns(QPainter &painter, const QTransform &transform, const QSize &size, const QPixmap &picture, double corner,
+                     const QRegion &visible) const;
+    void drawSide(QPainter &painter, const Item &item, double offset, const QPixmap &picture, double corner,
+                  const QRegion &visible);
+    void drawTurned(QPainter &painter, const QTransform &transform, const QSize &size, const QPixmap &picture, double corner,
+                    const QRegion &visible) const;
     void takeBack(Item &item);
     Item *itemFor(int index);
     const Item *itemFor(int index) const;
@@ -186,6 +198,19 @@ private:
     std::vector<Item> m_items;
     std::vector<QPointer<QWidget>> m_reusable;
     QHash<const QWidget *, QPixmap> m_pictures;
+    // The pictures above with no see-through pixel: a nearer one hides what lies behind it.
+    QHash<const QWidget *, bool> m_opaquePictures;
+    // A picture as the cover flow turns it at either side (left, right), drawn once: items past
+    // the one beside the centre differ only in where they lie.
+    struct SidePicture
+    {
+        QTransform transform;
+        QImage image;
+        QPointF origin;
+    };
+    QHash<const QWidget *, SidePicture> m_sidePictures[2];
+    void forgetPicture(const QWidget *view);
+    void forgetPictures();
     Ref<PanGestureRecognizer> m_pan;
     Ref<Animation> m_animation;
     bool m_dragging = false;
