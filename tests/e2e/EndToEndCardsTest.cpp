@@ -266,7 +266,46 @@ protected:
             EXPECT_GT(map->height(), 100) << qPrintable(name);
             EXPECT_DOUBLE_EQ(kit::view::alpha(item->mapMarkerImageView()), 1.0) << qPrintable(name);
             EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-card-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+            // The cards beside it, turned away and drawn from their pictures, show their actions too.
+            for (const int beside : {index - 1, index + 1})
+                if (beside >= 0 && beside < count)
+                    expectPictureShowsActions(carousel, beside, when);
         }
+    }
+
+    // The picture the carousel draws the card from holds the first action's title, in the
+    // bar's title colour, where the bar stands on the card.
+    void expectPictureShowsActions(kit::Carousel *carousel, int index, const QString &when)
+    {
+        auto *card = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(index));
+        ASSERT_TRUE(card) << index << " " << qPrintable(when);
+        ASSERT_FALSE(carousel->isItemLive(index));
+        ActionsBarView *bar = card->actionBarView();
+        ASSERT_TRUE(bar);
+        const QList<ActionsBarButton *> buttons = bar->buttons();
+        ASSERT_FALSE(buttons.isEmpty()) << index;
+        ActionsBarButton *first = buttons.first();
+        ASSERT_TRUE(first->titleColor()) << index;
+        const QColor title = *first->titleColor();
+        const QString what = QStringLiteral("card %1 beside the centre (%2)").arg(index).arg(when);
+        const QImage picture = carousel->pictureOfItemAtIndex(index).toImage();
+        ASSERT_FALSE(picture.isNull()) << qPrintable(what);
+        EXPECT_TRUE(tests::saveGrab(picture, QStringLiteral("e2e-site-card-picture-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+        const double scale = picture.devicePixelRatio();
+        const QRect button(first->mapTo(card, QPoint()), first->size());
+        const QRect pixels = QRect(QPoint(int(button.left() * scale), int(button.top() * scale)),
+                                   QPoint(int(button.right() * scale), int(button.bottom() * scale)))
+                                 .intersected(picture.rect());
+        ASSERT_FALSE(pixels.isEmpty()) << qPrintable(what);
+        int inTitleColour = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (std::abs(pixel.red() - title.red()) < 40 && std::abs(pixel.green() - title.green()) < 40
+                    && std::abs(pixel.blue() - title.blue()) < 40)
+                    ++inTitleColour;
+            }
+        EXPECT_GT(inTitleColour, 20) << qPrintable(what) << ": no \"" << qPrintable(first->text()) << "\" on its bar";
     }
 };
 
