@@ -6,6 +6,8 @@
 #include "templates/base/ZLMapImageFactory.h"
 #include "templates/lists/coverflow/CoverFlowViewCell.h"
 
+#include <QScreen>
+
 namespace {
 
 // The sample's customers with their picture columns: the logo the publisher serves, the account
@@ -287,6 +289,11 @@ protected:
         ActionsBarButton *first = buttons.first();
         ASSERT_TRUE(first->titleColor()) << index;
         const QColor title = *first->titleColor();
+        // The title's own colour, give or take its smoothed edges.
+        const auto nearTitle = [&title](const QColor &pixel) {
+            return std::abs(pixel.red() - title.red()) < 40 && std::abs(pixel.green() - title.green()) < 40
+                   && std::abs(pixel.blue() - title.blue()) < 40;
+        };
         const QString what = QStringLiteral("card %1 beside the centre (%2)").arg(index).arg(when);
         const QImage picture = carousel->pictureOfItemAtIndex(index).toImage();
         ASSERT_FALSE(picture.isNull()) << qPrintable(what);
@@ -300,12 +307,47 @@ protected:
         int inTitleColour = 0;
         for (int y = pixels.top(); y <= pixels.bottom(); ++y)
             for (int x = pixels.left(); x <= pixels.right(); ++x) {
-                const QColor pixel = picture.pixelColor(x, y);
-                if (std::abs(pixel.red() - title.red()) < 40 && std::abs(pixel.green() - title.green()) < 40
-                    && std::abs(pixel.blue() - title.blue()) < 40)
+                if (nearTitle(picture.pixelColor(x, y)))
                     ++inTitleColour;
             }
         EXPECT_GT(inTitleColour, 20) << qPrintable(what) << ": no \"" << qPrintable(first->text()) << "\" on its bar";
+
+        // And on screen, as the window's pixels show it: the part of that title which the centred
+        // card leaves uncovered, when some is on screen (a card on the left has its bar's start
+        // beyond the screen's edge).
+        QWidget *window = carousel->window();
+        window->repaint();
+        const QImage screen = carousel->screen()->grabWindow(window->winId()).toImage();
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(tests::saveGrab(screen, QStringLiteral("e2e-site-card-screen-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+        const QPolygonF quad = carousel->itemQuad(index);
+        const QPolygonF centred = carousel->itemQuad(carousel->currentItemIndex());
+        ASSERT_GE(quad.size(), 4);
+        const QRectF cardRect(QPointF(), card->size());
+        QTransform onCarousel;
+        ASSERT_TRUE(QTransform::quadToQuad(QPolygonF({cardRect.topLeft(), cardRect.topRight(), cardRect.bottomRight(), cardRect.bottomLeft()}),
+                                           QPolygonF({quad[0], quad[1], quad[2], quad[3]}), onCarousel));
+        const QPolygonF titleOnCarousel = onCarousel.map(QPolygonF(QRectF(button)));
+        const QPoint origin = carousel->mapTo(window, QPoint());
+        const double screenScale = screen.devicePixelRatio();
+        int onScreen = 0;
+        int uncovered = 0;
+        const QRect around = titleOnCarousel.boundingRect().toAlignedRect();
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QPointF point(x + 0.5, y + 0.5);
+                if (!titleOnCarousel.containsPoint(point, Qt::OddEvenFill) || centred.containsPoint(point, Qt::OddEvenFill))
+                    continue;
+                const QPoint pixel(int((x + origin.x()) * screenScale), int((y + origin.y()) * screenScale));
+                if (!screen.rect().contains(pixel))
+                    continue;
+                ++uncovered;
+                if (nearTitle(screen.pixelColor(pixel)))
+                    ++onScreen;
+            }
+        if (uncovered > 300) {
+            EXPECT_GT(onScreen, 3) << qPrintable(what) << ": its bar shows no title on screen";
+        }
     }
 };
 
