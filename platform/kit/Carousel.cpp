@@ -5,6 +5,7 @@
 #include "platform/kit/Layout.h"
 #include "platform/kit/MainTurn.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +35,32 @@ constexpr double kCentred = 0.001;
 // A press that moves less than this is a tap.
 constexpr int kTapSlop = 8;
 constexpr double kScrollDuration = 0.3;
+
+// A view that was never shown keeps the move and resize events of its latest geometry pending;
+// Qt sends them when it renders the view, holding each view's updates off meanwhile. A layout
+// they start then makes its subviews with updates off for good (a bar rebuilding its buttons),
+// and those are left out of this picture and every later one. Sent here first, updates on.
+void sendPendingGeometryEvents(QWidget *view)
+{
+    if (view->testAttribute(Qt::WA_PendingMoveEvent)) {
+        view->setAttribute(Qt::WA_PendingMoveEvent, false);
+        QMoveEvent moved(view->pos(), view->pos());
+        QCoreApplication::sendEvent(view, &moved);
+    }
+    if (view->testAttribute(Qt::WA_PendingResizeEvent)) {
+        view->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent resized(view->size(), QSize());
+        QCoreApplication::sendEvent(view, &resized);
+    }
+    // A layout may replace children as it goes.
+    QList<QPointer<QWidget>> children;
+    for (QObject *child : view->children())
+        if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
+            children.append(widget);
+    for (const QPointer<QWidget> &child : children)
+        if (child && child->parentWidget() == view)
+            sendPendingGeometryEvents(child);
+}
 
 } // namespace
 
@@ -181,6 +208,14 @@ bool Carousel::isItemLive(int index) const
     if (m_type == Type::Linear)
         return true;
     return std::abs(offsetForItemAtIndex(index)) < kCentred && !isScrolling();
+}
+
+QPixmap Carousel::pictureOfItemAtIndex(int index)
+{
+    Item *item = itemFor(index);
+    if (!item || !item->view)
+        return {};
+    return pictureFor(*item);
 }
 
 // --- Items ---
@@ -660,6 +695,7 @@ QPixmap Carousel::pictureFor(Item &item)
     auto found = m_pictures.constFind(view);
     if (found != m_pictures.constEnd())
         return *found;
+    sendPendingGeometryEvents(view);
     if (auto *layoutView = dynamic_cast<LayoutView *>(view))
         layoutView->layoutIfNeeded();
     const QPixmap picture = view->grab();

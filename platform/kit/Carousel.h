@@ -126,6 +126,9 @@ public:
     int indexOfItemAtPoint(const QPointF &point) const;
     // Whether the item is shown as its live widget (else it is painted from a picture).
     bool isItemLive(int index) const;
+    // The picture the item is painted from while it is not live, taken now when none is kept
+    // (null when the item is not on screen).
+    QPixmap pictureOfItemAtIndex(int index);
 
     // What an item view casts: a rectangle in its own coordinates (empty for none) and the
     // shadow's colour, opacity and blur radius. The carousel paints them under its items.

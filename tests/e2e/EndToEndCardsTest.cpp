@@ -6,6 +6,8 @@
 #include "templates/base/ZLMapImageFactory.h"
 #include "templates/lists/coverflow/CoverFlowViewCell.h"
 
+#include <QScreen>
+
 namespace {
 
 // The sample's customers with their picture columns: the logo the publisher serves, the account
@@ -266,6 +268,85 @@ protected:
             EXPECT_GT(map->height(), 100) << qPrintable(name);
             EXPECT_DOUBLE_EQ(kit::view::alpha(item->mapMarkerImageView()), 1.0) << qPrintable(name);
             EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("e2e-site-card-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+            // The cards beside it, turned away and drawn from their pictures, show their actions too.
+            for (const int beside : {index - 1, index + 1})
+                if (beside >= 0 && beside < count)
+                    expectPictureShowsActions(carousel, beside, when);
+        }
+    }
+
+    // The picture the carousel draws the card from holds the first action's title, in the
+    // bar's title colour, where the bar stands on the card.
+    void expectPictureShowsActions(kit::Carousel *carousel, int index, const QString &when)
+    {
+        auto *card = dynamic_cast<ZLContactsCoverFlowView *>(carousel->itemViewAtIndex(index));
+        ASSERT_TRUE(card) << index << " " << qPrintable(when);
+        ASSERT_FALSE(carousel->isItemLive(index));
+        ActionsBarView *bar = card->actionBarView();
+        ASSERT_TRUE(bar);
+        const QList<ActionsBarButton *> buttons = bar->buttons();
+        ASSERT_FALSE(buttons.isEmpty()) << index;
+        ActionsBarButton *first = buttons.first();
+        ASSERT_TRUE(first->titleColor()) << index;
+        const QColor title = *first->titleColor();
+        // The title's own colour, give or take its smoothed edges.
+        const auto nearTitle = [&title](const QColor &pixel) {
+            return std::abs(pixel.red() - title.red()) < 40 && std::abs(pixel.green() - title.green()) < 40
+                   && std::abs(pixel.blue() - title.blue()) < 40;
+        };
+        const QString what = QStringLiteral("card %1 beside the centre (%2)").arg(index).arg(when);
+        const QImage picture = carousel->pictureOfItemAtIndex(index).toImage();
+        ASSERT_FALSE(picture.isNull()) << qPrintable(what);
+        EXPECT_TRUE(tests::saveGrab(picture, QStringLiteral("e2e-site-card-picture-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+        const double scale = picture.devicePixelRatio();
+        const QRect button(first->mapTo(card, QPoint()), first->size());
+        const QRect pixels = QRect(QPoint(int(button.left() * scale), int(button.top() * scale)),
+                                   QPoint(int(button.right() * scale), int(button.bottom() * scale)))
+                                 .intersected(picture.rect());
+        ASSERT_FALSE(pixels.isEmpty()) << qPrintable(what);
+        int inTitleColour = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (nearTitle(picture.pixelColor(x, y)))
+                    ++inTitleColour;
+            }
+        EXPECT_GT(inTitleColour, 20) << qPrintable(what) << ": no \"" << qPrintable(first->text()) << "\" on its bar";
+
+        // And on screen, as the window's pixels show it: the part of that title which the centred
+        // card leaves uncovered, when some is on screen (a card on the left has its bar's start
+        // beyond the screen's edge).
+        QWidget *window = carousel->window();
+        window->repaint();
+        const QImage screen = carousel->screen()->grabWindow(window->winId()).toImage();
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(tests::saveGrab(screen, QStringLiteral("e2e-site-card-screen-%1-%2-%3").arg(when).arg(index).arg(QLatin1String(GetParam()))));
+        const QPolygonF quad = carousel->itemQuad(index);
+        const QPolygonF centred = carousel->itemQuad(carousel->currentItemIndex());
+        ASSERT_GE(quad.size(), 4);
+        const QRectF cardRect(QPointF(), card->size());
+        QTransform onCarousel;
+        ASSERT_TRUE(QTransform::quadToQuad(QPolygonF({cardRect.topLeft(), cardRect.topRight(), cardRect.bottomRight(), cardRect.bottomLeft()}),
+                                           QPolygonF({quad[0], quad[1], quad[2], quad[3]}), onCarousel));
+        const QPolygonF titleOnCarousel = onCarousel.map(QPolygonF(QRectF(button)));
+        const QPoint origin = carousel->mapTo(window, QPoint());
+        const double screenScale = screen.devicePixelRatio();
+        int onScreen = 0;
+        int uncovered = 0;
+        const QRect around = titleOnCarousel.boundingRect().toAlignedRect();
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QPointF point(x + 0.5, y + 0.5);
+                if (!titleOnCarousel.containsPoint(point, Qt::OddEvenFill) || centred.containsPoint(point, Qt::OddEvenFill))
+                    continue;
+                const QPoint pixel(int((x + origin.x()) * screenScale), int((y + origin.y()) * screenScale));
+                if (!screen.rect().contains(pixel))
+                    continue;
+                ++uncovered;
+                if (nearTitle(screen.pixelColor(pixel)))
+                    ++onScreen;
+            }
+        if (uncovered > 300) {
+            EXPECT_GT(onScreen, 3) << qPrintable(what) << ": its bar shows no title on screen";
         }
     }
 };

@@ -1,4 +1,5 @@
 #include "platform/kit/Carousel.h"
+#include "platform/kit/Layout.h"
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
@@ -14,6 +15,58 @@ using namespace kit;
 
 namespace carousel_test {
 
+// A bar that makes its mark anew at every layout, as a bar of actions makes its buttons.
+class RebuildingBar : public LayoutView
+{
+public:
+    using LayoutView::LayoutView;
+
+protected:
+    void layoutSubviews() override
+    {
+        for (QWidget *old : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        auto *mark = new QWidget;
+        mark->setAutoFillBackground(true);
+        QPalette palette = mark->palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        mark->setPalette(palette);
+        mark->setGeometry(10, 10, 40, 20);
+        view::addSubview(this, mark);
+    }
+};
+
+// A card with its bar along the bottom, laid out as it is handed to the carousel.
+class BarCard : public LayoutView
+{
+public:
+    BarCard() : bar(new RebuildingBar(this))
+    {
+        setAutoFillBackground(true);
+        resize(200, 300);
+    }
+    RebuildingBar *bar;
+
+protected:
+    void layoutSubviews() override
+    {
+        bar->setGeometry(0, height() - 44, width(), 44);
+        bar->layoutIfNeeded();
+    }
+};
+
+QWidget *barCard(QWidget *reuse)
+{
+    auto *card = dynamic_cast<BarCard *>(reuse);
+    if (!card)
+        card = new BarCard;
+    card->layoutIfNeeded();
+    return card;
+}
+
 class Cards : public CarouselDataSource, public CarouselDelegate
 {
 public:
@@ -23,6 +76,7 @@ public:
     double spacing = 0.8;
     bool wrap = false;
     bool answerNoView = false;
+    bool barCards = false;
     std::map<int, double> lastOffsets;
     std::vector<int> selected;
     Carousel *reloadFromInside = nullptr;
@@ -32,6 +86,8 @@ public:
     {
         if (answerNoView)
             return nullptr;
+        if (barCards)
+            return barCard(reuse);
         auto *label = static_cast<QLabel *>(reuse);
         if (!label) {
             label = new QLabel;
@@ -262,6 +318,31 @@ TEST(Carousel, VerticalLinear_StacksLiveItemsTopToBottom)
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(second->y() - first->y(), 200);
     EXPECT_EQ(second->x(), first->x());
+}
+
+// A card beside the centre was never shown: its picture still holds what its layout made.
+TEST(Carousel, PictureOfASideItem_ShowsSubviewsItsLayoutMade)
+{
+    test::Harness harness{DeviceProfile::phone()};
+    auto screen = std::make_shared<CarouselScreen>();
+    screen->cards.barCards = true;
+    harness.setRootViewController(screen);
+    harness.flush();
+    Carousel &carousel = *screen->carousel;
+    ASSERT_FALSE(carousel.isItemLive(1));
+    auto *card = dynamic_cast<BarCard *>(carousel.itemViewAtIndex(1));
+    ASSERT_TRUE(card);
+    const QImage picture = carousel.pictureOfItemAtIndex(1).toImage();
+    ASSERT_FALSE(picture.isNull());
+    const double scale = picture.devicePixelRatio();
+    const QPoint markCentre = card->bar->mapTo(card, QPoint(30, 20));
+    EXPECT_EQ(picture.pixelColor(int(markCentre.x() * scale), int(markCentre.y() * scale)).name(), QStringLiteral("#ff0000"));
+    // And again once the card has moved to the centre and away.
+    carousel.scrollToItemAtIndex(1, false);
+    carousel.scrollToItemAtIndex(0, false);
+    const QImage again = carousel.pictureOfItemAtIndex(1).toImage();
+    ASSERT_FALSE(again.isNull());
+    EXPECT_EQ(again.pixelColor(int(markCentre.x() * scale), int(markCentre.y() * scale)).name(), QStringLiteral("#ff0000"));
 }
 
 TEST(Carousel, ShadowPath_IsKeptOnTheItemView)
