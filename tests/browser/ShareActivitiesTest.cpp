@@ -454,10 +454,7 @@ TEST_F(ShareDownloads, APublisherRedirectToAnotherPortOrHost_NeverTakesTheToken)
         SCOPED_TRACE(target.toString().toStdString());
         publisher.clearRecordedRequests();
         elsewhere.clearRecordedRequests();
-        QUrl handOn = publisher.url(QStringLiteral("redirect"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
-        handOn.setQuery(query);
+        const QUrl handOn = publisher.redirectUrl(target);
         Recorder delegate;
         auto activity = std::make_shared<RecordingFileActivity>();
         activity->setActivityDelegate(&delegate);

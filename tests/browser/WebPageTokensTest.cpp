@@ -434,11 +434,7 @@ protected:
     // The publisher's address that hands the request on to `target`.
     QString redirect(const QUrl &target) const
     {
-        QUrl handOn = publisher.url(QStringLiteral("redirect"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
-        handOn.setQuery(query);
-        return handOn.toString(QUrl::FullyEncoded);
+        return publisher.redirectUrl(target).toString(QUrl::FullyEncoded);
     }
 
     // Every request that reached either server, with where it went.

@@ -253,13 +253,7 @@ TEST_F(LinksWithTokens, ARedirectOffThePublishersOrigin_NeverTakesTheToken_Docum
                             elsewhere.dataFolder() + QStringLiteral("/files/safety-checklist.pdf")));
     QString error;
     ASSERT_TRUE(elsewhere.start(&error)) << error.toStdString();
-    auto handedOn = [&](const QUrl &target) {
-        QUrl address = publisher.url(QStringLiteral("redirect"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
-        address.setQuery(query);
-        return address;
-    };
+    auto handedOn = [&](const QUrl &target) { return publisher.redirectUrl(target); };
     auto onOtherHost = [&](const QString &path) {
         QUrl url = publisher.url(path);
         url.setHost(QStringLiteral("localhost"));

@@ -143,10 +143,7 @@ TEST_F(LinkedFileDetectionTest, SignedInThroughTheGateway_ARedirectToAnotherPort
         SCOPED_TRACE(target.toString().toStdString());
         publisher.clearRecordedRequests();
         elsewhere.clearRecordedRequests();
-        QUrl handOn = publisher.url(QStringLiteral("redirect"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
-        handOn.setQuery(query);
+        const QUrl handOn = publisher.redirectUrl(target);
         recorder = Recorder();
         detect(handOn);
         bool handedOn = false;

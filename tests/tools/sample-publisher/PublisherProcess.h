@@ -32,6 +32,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <functional>
 #include <memory>
@@ -242,6 +243,15 @@ public:
     // The authentication server's token endpoint.
     QUrl tokenUrl() const { return url(QStringLiteral("token")); }
     QUrl url(const QString &path) const { return QUrl(baseUrl().toString() + path); }
+    // The publisher's address that answers 302 to `target` (an address on the local machine).
+    QUrl redirectUrl(const QUrl &target) const
+    {
+        QUrl handOn = url(QStringLiteral("redirect"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("to"), QString::fromLatin1(QUrl::toPercentEncoding(target.toString(QUrl::FullyEncoded))));
+        handOn.setQuery(query);
+        return handOn;
+    }
 
     // What the server wrote to its log so far (one line per request).
     QString serverLog() const
