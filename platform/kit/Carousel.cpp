@@ -878,6 +878,7 @@ void Carousel::paintEvent(QPaintEvent *)
         QWidget *view = item->view;
         const double offset = offsetForItemAtIndex(item->index);
         const QTransform transform = itemTransform(offset, view->size());
+        painter.setTransform(transform);
         const QRectF shadow = shadowPath(view).normalized();
         const double opacity = view->property(kShadowOpacityProperty).isValid() ? view->property(kShadowOpacityProperty).toDouble() : 0.0;
         if (!shadow.isEmpty() && opacity > 0) {
@@ -887,18 +888,11 @@ void Carousel::paintEvent(QPaintEvent *)
                 colour = Qt::black;
             const int radius = std::max(1, int(std::lround(view->property(kShadowRadiusProperty).toDouble())));
             colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0) / (radius + 1)));
-            // What nearer pictures cover is left out (they are drawn over it): each ring blends
-            // its whole area, and the cover flow's stretched shadows lie mostly behind the cards.
-            painter.resetTransform();
-            painter.setClipRegion(QRegion(rect()) - hidden[i]);
-            painter.setTransform(transform);
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
             for (int ring = radius; ring >= 0; --ring)
                 painter.drawRoundedRect(shadow.adjusted(-ring, -ring, ring, ring), ring, ring);
-            painter.setClipping(false);
         }
-        painter.setTransform(transform);
         const bool live = m_type == Type::Linear || (std::abs(offset) < kCentred && !isScrolling());
         if (!live) {
             const QPixmap picture = pictureFor(*item);
