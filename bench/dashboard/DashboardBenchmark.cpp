@@ -247,10 +247,9 @@ void scrollFrame(benchmark::State &state)
     int most = 0;
     bench::Frames frames(state);
     for (auto _ : state) {
-        frames(collection, [&] {
-            collection->setContentOffset(QPoint(0, (step++ % 400) * 60));
-            QCoreApplication::processEvents();
-        });
+        // The frame delivers what the scroll posted and paints once; an event loop turned inside
+        // the input would paint the new tiles before the frame painted them again.
+        frames(collection, [&] { collection->setContentOffset(QPoint(0, (step++ % 400) * 60)); });
         most = std::max(most, collection->liveCellCount());
     }
     report(state, *shown);

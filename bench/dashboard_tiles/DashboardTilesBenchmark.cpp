@@ -121,8 +121,9 @@ void loadAndFirstFrame(benchmark::State &state)
 
 void scrollFrame(benchmark::State &state)
 {
-    // Counts run in real time here: every new tile starts one, and the frames draw them.
-    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Real);
+    // Counts run here: every new tile starts one, and the frames draw them. The clock moves on a
+    // frame's time with each frame, so that the counts' steps are drawn in the frame's own paint.
+    kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
     kit::Ref<ZLDashdoardViewController> page = makeDashboard();
     kit::CollectionView *collection = page->collectionView();
     bench::frame(page->view());
@@ -130,9 +131,11 @@ void scrollFrame(benchmark::State &state)
     int most = 0;
     bench::Frames frames(state);
     for (auto _ : state) {
+        // The frame delivers what the scroll and the counts' step posted and paints once; an event
+        // loop turned inside the input would paint the new tiles before the frame painted them again.
         frames(collection, [&] {
+            kit::AnimationClock::shared().advance(1.0 / 60.0);
             collection->setContentOffset(QPoint(0, (step++ % 400) * 60));
-            QCoreApplication::processEvents();
         });
         most = std::max(most, collection->liveCellCount());
     }

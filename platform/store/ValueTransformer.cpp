@@ -8,8 +8,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRgba64>
+#include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 
 namespace platform::store {
 
@@ -136,10 +138,170 @@ QByteArray ArchivedValueTransformer::transformedValue(const QVariant &value) con
     return data;
 }
 
+namespace {
+
+// Reads the shapes archives mostly hold (maps, lists, texts, numbers and flags, as the server's
+// JSON gives them) straight from the bytes, as QDataStream writes them: the stream's general
+// reading costs several times more per value, and a list of kept records reads thousands.
+// Anything else, or anything not exactly as expected, answers false and is left to QDataStream.
+class ArchiveReader
+{
+public:
+    ArchiveReader(const char *begin, const char *end) : m_at(begin), m_end(end) {}
+
+    bool atEnd() const { return m_at == m_end; }
+
+    bool variant(QVariant *out, int depth = 0)
+    {
+        quint32 type = 0;
+        quint8 null = 0;
+        if (depth > 64 || !number(&type) || !number(&null))
+            return false;
+        if (type == QMetaType::UnknownType) {
+            *out = QVariant();
+            return true;
+        }
+        // A null-flagged value keeps its flag only through QVariant's own reading.
+        if (null)
+            return false;
+        switch (type) {
+        case QMetaType::Bool: {
+            quint8 v = 0;
+            if (!number(&v))
+                return false;
+            *out = QVariant(v != 0);
+            return true;
+        }
+        case QMetaType::Int: {
+            quint32 v = 0;
+            if (!number(&v))
+                return false;
+            *out = QVariant(int(qint32(v)));
+            return true;
+        }
+        case QMetaType::LongLong: {
+            quint64 v = 0;
+            if (!number(&v))
+                return false;
+            *out = QVariant(qlonglong(qint64(v)));
+            return true;
+        }
+        case QMetaType::Double: {
+            quint64 v = 0;
+            if (!number(&v))
+                return false;
+            double d = 0;
+            std::memcpy(&d, &v, sizeof d);
+            *out = QVariant(d);
+            return true;
+        }
+        case QMetaType::QString: {
+            QString v;
+            if (!string(&v))
+                return false;
+            *out = QVariant(std::move(v));
+            return true;
+        }
+        case QMetaType::QStringList: {
+            quint32 n = 0;
+            if (!number(&n) || n > quint32(m_end - m_at) / 4)
+                return false;
+            QStringList v;
+            v.reserve(qsizetype(n));
+            for (quint32 i = 0; i < n; ++i) {
+                QString item;
+                if (!string(&item))
+                    return false;
+                v.append(std::move(item));
+            }
+            *out = QVariant(std::move(v));
+            return true;
+        }
+        case QMetaType::QVariantList: {
+            quint32 n = 0;
+            if (!number(&n) || n > quint32(m_end - m_at) / 5)
+                return false;
+            QVariantList v;
+            v.reserve(qsizetype(n));
+            for (quint32 i = 0; i < n; ++i) {
+                QVariant item;
+                if (!variant(&item, depth + 1))
+                    return false;
+                v.append(std::move(item));
+            }
+            *out = QVariant(std::move(v));
+            return true;
+        }
+        case QMetaType::QVariantMap: {
+            quint32 n = 0;
+            if (!number(&n) || n > quint32(m_end - m_at) / 9)
+                return false;
+            QVariantMap v;
+            for (quint32 i = 0; i < n; ++i) {
+                QString key;
+                QVariant item;
+                if (!string(&key) || !variant(&item, depth + 1))
+                    return false;
+                v.insert(key, item); // a key given twice keeps its last value, as the stream reads it
+            }
+            *out = QVariant(std::move(v));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Big-endian, the stream's order.
+    template <typename T>
+    bool number(T *out)
+    {
+        if (m_end - m_at < qsizetype(sizeof(T)))
+            return false;
+        *out = qFromBigEndian<T>(m_at);
+        m_at += sizeof(T);
+        return true;
+    }
+
+    bool string(QString *out)
+    {
+        quint32 bytes = 0;
+        if (!number(&bytes))
+            return false;
+        if (bytes == 0xffffffffu) {
+            *out = QString();
+            return true;
+        }
+        if ((bytes & 1) || bytes > quint32(m_end - m_at))
+            return false;
+        if (bytes == 0) {
+            *out = QString(QLatin1StringView(""));
+            return true;
+        }
+        QString text(qsizetype(bytes / 2), Qt::Uninitialized);
+        qFromBigEndian<char16_t>(m_at, qsizetype(bytes / 2), text.data());
+        m_at += bytes;
+        *out = std::move(text);
+        return true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+};
+
+} // namespace
+
 QVariant ArchivedValueTransformer::reverseTransformedValue(const QByteArray &data) const
 {
     if (!data.startsWith(archiveMagic))
         return {};
+    {
+        ArchiveReader reader(data.constData() + archiveMagic.size(), data.constData() + data.size());
+        QVariant value;
+        if (reader.variant(&value) && reader.atEnd())
+            return value;
+    }
     QDataStream stream(data.mid(archiveMagic.size()));
     stream.setVersion(QDataStream::Qt_6_4);
     QVariant value;
