@@ -1,6 +1,7 @@
 #include "platform/kit/Carousel.h"
 
 #include "platform/kit/Animation_p.h"
+#include "platform/kit/CarouselRaster_p.h"
 #include "platform/kit/AnimationClock.h"
 #include "platform/kit/Layout.h"
 #include "platform/kit/MainTurn.h"
@@ -215,7 +216,7 @@ QPixmap Carousel::pictureOfItemAtIndex(int index)
     Item *item = itemFor(index);
     if (!item || !item->view)
         return {};
-    return pictureFor(*item);
+    return pictureFor(*item).pixmap;
 }
 
 // --- Items ---
@@ -642,12 +643,11 @@ void Carousel::setCornerRadius(QWidget *itemView, double radius)
 
 namespace {
 
-// Whether every pixel of `picture` is opaque.
-bool isOpaque(const QPixmap &picture)
+// Whether every pixel of `image` (ARGB32_Premultiplied or RGB32) is opaque.
+bool isOpaque(const QImage &image)
 {
-    if (!picture.hasAlphaChannel())
+    if (!image.hasAlphaChannel())
         return true;
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -662,17 +662,11 @@ bool isOpaque(const QPixmap &picture)
 void Carousel::forgetPicture(const QWidget *view)
 {
     m_pictures.remove(view);
-    m_opaquePictures.remove(view);
-    for (auto &sides : m_sidePictures)
-        sides.remove(view);
 }
 
 void Carousel::forgetPictures()
 {
     m_pictures.clear();
-    m_opaquePictures.clear();
-    for (auto &sides : m_sidePictures)
-        sides.clear();
 }
 
 void Carousel::itemViewDidChange(QWidget *view)
@@ -689,7 +683,7 @@ void Carousel::itemViewDidChange(QWidget *view)
     }
 }
 
-QPixmap Carousel::pictureFor(Item &item)
+Carousel::Picture Carousel::pictureFor(Item &item)
 {
     QWidget *view = item.view;
     auto found = m_pictures.constFind(view);
@@ -698,9 +692,11 @@ QPixmap Carousel::pictureFor(Item &item)
     sendPendingGeometryEvents(view);
     if (auto *layoutView = dynamic_cast<LayoutView *>(view))
         layoutView->layoutIfNeeded();
-    const QPixmap picture = view->grab();
+    Picture picture;
+    picture.pixmap = view->grab();
+    picture.columns = detail::RasterTarget::columnsOf(picture.pixmap.toImage());
+    picture.opaque = isOpaque(picture.columns);
     m_pictures.insert(view, picture);
-    m_opaquePictures.insert(view, isOpaque(picture));
     return picture;
 }
 
@@ -739,141 +735,6 @@ void Carousel::drawTurned(QPainter &painter, const QTransform &transform, const 
     }
 }
 
-// A turn about the vertical axis keeps each column of the picture in one column of the screen,
-// at one depth, so down a column the picture's rows step evenly: a turned picture that moves is
-// drawn column by column from its pixels (nearest ones, as the painter does unsmoothed), with
-// none of the painter's division per pixel, and put on the screen in one plain copy. False for
-// another kind of transform.
-bool Carousel::drawColumns(QPainter &painter, const QTransform &transform, const QSize &size, const QPixmap &picture,
-                           double corner, const QRegion &visible) const
-{
-    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
-    const qreal ratio = device ? device->devicePixelRatioF() : devicePixelRatioF();
-    const QTransform toDevice = transform * QTransform::fromScale(ratio, ratio);
-    if (std::abs(toDevice.m21()) > 1e-9 || std::abs(toDevice.m23()) > 1e-12 || size.isEmpty())
-        return false;
-    bool invertible = false;
-    const QTransform fromDevice = toDevice.inverted(&invertible);
-    QImage source = picture.toImage();
-    if (!invertible || source.isNull())
-        return false;
-    if (source.format() != QImage::Format_ARGB32_Premultiplied && source.format() != QImage::Format_RGB32)
-        source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRect shown = visible.boundingRect();
-    const QRect area = toDevice.mapRect(QRectF(QPointF(), size)).toAlignedRect()
-        & QRect(QPoint(int(std::floor(shown.left() * ratio)), int(std::floor(shown.top() * ratio))),
-                QPoint(int(std::ceil((shown.right() + 1) * ratio)) - 1, int(std::ceil((shown.bottom() + 1) * ratio)) - 1));
-    if (area.isEmpty())
-        return true;
-    const double perPointX = double(source.width()) / size.width();
-    const double perPointY = double(source.height()) / size.height();
-    // Per column: its picture column, the picture's row at the area's top and its step per row,
-    // and the rows inside the picture's rounded outline.
-    struct Column
-    {
-        int x = -1;
-        double top = 0;
-        double step = 0;
-        int first = 0;
-        int last = -1;
-    };
-    std::vector<Column> columns(size_t(area.width()));
-    const double topY = area.top() + 0.5;
-    const double bottomY = area.bottom() + 0.5;
-    for (int i = 0; i < area.width(); ++i) {
-        const double x = area.left() + i + 0.5;
-        const QPointF a = fromDevice.map(QPointF(x, topY));
-        const QPointF b = fromDevice.map(QPointF(x, bottomY));
-        if (a.x() < 0 || a.x() >= size.width())
-            continue;
-        Column &column = columns[size_t(i)];
-        column.x = std::clamp(int(a.x() * perPointX), 0, source.width() - 1);
-        column.step = area.height() > 1 ? (b.y() - a.y()) / (area.height() - 1) : 0;
-        column.top = a.y();
-        // The picture's rows this column shows: all of them, less the rounded corners.
-        double low = 0;
-        double high = size.height();
-        const double fromEdge = std::min(a.x(), size.width() - a.x());
-        if (corner > 0 && fromEdge < corner) {
-            const double d = corner - fromEdge;
-            const double cut = corner - std::sqrt(std::max(0.0, corner * corner - d * d));
-            low += cut;
-            high -= cut;
-        }
-        if (column.step <= 0)
-            continue;
-        column.first = std::max(0, int(std::ceil((low - column.top) / column.step)));
-        column.last = std::min(area.height() - 1, int(std::ceil((high - column.top) / column.step)) - 1);
-    }
-    QImage turned(area.size(), QImage::Format_ARGB32_Premultiplied);
-    turned.fill(Qt::transparent);
-    const int sourceHeight = source.height();
-    const auto *sourceBits = reinterpret_cast<const QRgb *>(source.constBits());
-    const qsizetype sourceStride = source.bytesPerLine() / qsizetype(sizeof(QRgb));
-    auto *bits = reinterpret_cast<QRgb *>(turned.bits());
-    const qsizetype stride = turned.bytesPerLine() / qsizetype(sizeof(QRgb));
-    for (int i = 0; i < area.width(); ++i) {
-        const Column &column = columns[size_t(i)];
-        if (column.x < 0 || column.first > column.last)
-            continue;
-        // The picture's row in 1/65536ths, stepped along the column.
-        const double start = (column.top + column.first * column.step) * perPointY;
-        qint64 at = qint64(start * 65536.0);
-        const qint64 step = qint64(column.step * perPointY * 65536.0);
-        const QRgb *from = sourceBits + column.x;
-        QRgb *to = bits + qsizetype(column.first) * stride + i;
-        for (int row = column.first; row <= column.last; ++row, at += step, to += stride) {
-            const qint64 y = std::clamp<qint64>(at >> 16, 0, sourceHeight - 1);
-            *to = from[y * sourceStride];
-        }
-    }
-    turned.setDevicePixelRatio(ratio);
-    painter.save();
-    painter.resetTransform();
-    painter.setClipRegion(visible);
-    painter.drawImage(QPointF(area.left() / ratio, area.top() / ratio), turned);
-    painter.restore();
-    return true;
-}
-
-void Carousel::drawSide(QPainter &painter, const Item &item, double offset, const QPixmap &picture, double corner,
-                        const QRegion &visible)
-{
-    const bool left = offset < 0;
-    const QSize size = item.view->size();
-    const QTransform side = itemTransform(left ? -1.0 : 1.0, size);
-    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
-    const qreal ratio = device ? device->devicePixelRatioF() : devicePixelRatioF();
-    SidePicture &cached = m_sidePictures[left ? 0 : 1][item.view];
-    if (cached.image.isNull() || cached.transform != side || cached.image.devicePixelRatio() != ratio) {
-        const QRectF bounds = side.mapRect(QRectF(QPointF(), size));
-        const QPointF origin(std::floor(bounds.left()), std::floor(bounds.top()));
-        const QSize pixels(int(std::ceil((std::ceil(bounds.right()) - origin.x()) * ratio)),
-                           int(std::ceil((std::ceil(bounds.bottom()) - origin.y()) * ratio)));
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter turned(&image);
-        turned.setRenderHints(painter.renderHints());
-        turned.setTransform(side * QTransform::fromTranslate(-origin.x(), -origin.y()));
-        if (corner > 0) {
-            QPainterPath outline;
-            outline.addRoundedRect(QRectF(QPointF(), size), corner, corner);
-            turned.setClipPath(outline);
-        }
-        turned.drawPixmap(QRectF(QPointF(), size), picture, QRectF(picture.rect()));
-        turned.end();
-        cached = {side, image, origin};
-    }
-    // Further along the side the same picture lies further out, turned alike.
-    const double shift = itemTransform(offset, size).map(QPointF()).x() - side.map(QPointF()).x();
-    painter.save();
-    painter.resetTransform();
-    painter.setClipRegion(visible);
-    painter.drawImage(cached.origin + QPointF(shift, 0), cached.image);
-    painter.restore();
-}
-
 void Carousel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -884,6 +745,10 @@ void Carousel::paintEvent(QPaintEvent *)
     const bool moving = isScrolling();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !moving);
     painter.setRenderHint(QPainter::Antialiasing, !moving);
+    // While the cover flow moves, its pictures and shadows go straight into the pixels.
+    std::optional<detail::RasterTarget> raster;
+    if (moving && m_type == Type::CoverFlow)
+        raster = detail::RasterTarget::of(painter);
     std::vector<Item *> order;
     for (Item &item : m_items)
         if (item.view)
@@ -894,21 +759,27 @@ void Carousel::paintEvent(QPaintEvent *)
     });
     // What the nearer turned pictures hide of each: their insides, where no rounded corner or
     // edge lets the one behind show through. Covered parts are not drawn (turned pictures cost
-    // much per pixel, and the cover flow's lie mostly behind one another).
+    // much per pixel, and the cover flow's lie mostly behind one another). An item's own inside
+    // hides its shadow.
     std::vector<QRegion> hidden(order.size());
+    std::vector<QRegion> insides(order.size());
     QRegion nearer;
     for (size_t i = order.size(); i-- > 0;) {
         hidden[i] = nearer;
         const Item *item = order[i];
         const double offset = offsetForItemAtIndex(item->index);
         const bool live = m_type == Type::Linear || (std::abs(offset) < kCentred && !isScrolling());
-        if (live || !m_opaquePictures.value(item->view, false))
+        const auto picture = m_pictures.constFind(item->view);
+        if (live || picture == m_pictures.constEnd() || !picture->opaque)
             continue;
         const double inset = item->view->property(kCornerRadiusProperty).toDouble() + 1.0;
         const QRectF inside = QRectF(QPointF(), item->view->size()).adjusted(inset, inset, -inset, -inset);
-        if (!inside.isEmpty())
-            nearer += QRegion(itemTransform(offset, item->view->size()).map(inside).toPolygon());
+        if (!inside.isEmpty()) {
+            insides[i] = QRegion(itemTransform(offset, item->view->size()).map(inside).toPolygon());
+            nearer += insides[i];
+        }
     }
+    const QRegion everywhere(rect());
     for (size_t i = 0; i < order.size(); ++i) {
         Item *item = order[i];
         QWidget *view = item->view;
@@ -924,22 +795,20 @@ void Carousel::paintEvent(QPaintEvent *)
                 colour = Qt::black;
             const int radius = std::max(1, int(std::lround(view->property(kShadowRadiusProperty).toDouble())));
             colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0) / (radius + 1)));
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            for (int ring = radius; ring >= 0; --ring)
-                painter.drawRoundedRect(shadow.adjusted(-ring, -ring, ring, ring), ring, ring);
+            if (!raster || !raster->drawShadow(transform, shadow, colour, radius, everywhere - hidden[i] - insides[i])) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour);
+                for (int ring = radius; ring >= 0; --ring)
+                    painter.drawRoundedRect(shadow.adjusted(-ring, -ring, ring, ring), ring, ring);
+            }
         }
         const bool live = m_type == Type::Linear || (std::abs(offset) < kCentred && !isScrolling());
         if (!live) {
-            const QPixmap picture = pictureFor(*item);
+            const Picture picture = pictureFor(*item);
             const double corner = view->property(kCornerRadiusProperty).toDouble();
-            const QRegion visible = QRegion(rect()) - hidden[i];
-            // While they move, the items beyond the centre's neighbours are the side's picture
-            // moved along; at rest each is turned from its own picture, smoothly.
-            if (moving && m_type == Type::CoverFlow && std::abs(offset) >= 1.0)
-                drawSide(painter, *item, offset, picture, corner, visible);
-            else if (!moving || !drawColumns(painter, transform, view->size(), picture, corner, visible))
-                drawTurned(painter, transform, view->size(), picture, corner, visible);
+            const QRegion visible = everywhere - hidden[i];
+            if (!raster || !raster->drawPicture(transform, view->size(), picture.columns, picture.opaque, corner, visible))
+                drawTurned(painter, transform, view->size(), picture.pixmap, corner, visible);
         }
     }
 }

@@ -168,13 +168,18 @@ private:
     double unitDistance() const;
     QTransform itemTransform(double offset, const QSize &size) const;
     QWidget *loadView(int index, QWidget *reuse);
-    QPixmap pictureFor(Item &item);
+    // What an item beside the centre is painted from: a picture of its view.
+    struct Picture
+    {
+        QPixmap pixmap;
+        // The same pixels column by column, for drawing straight into a raster image.
+        QImage columns;
+        // No see-through pixel: a nearer one hides what lies behind it.
+        bool opaque = false;
+    };
+    Picture pictureFor(Item &item);
     // A picture turned by `transform`, its corners rounded by `corner` points.
     // Only the part of it in `visible` is drawn.
-    bool drawColumns(QPainter &painter, const QTransform &transform, const QSize &size, const QPixmap &picture, double corner,
-                     const QRegion &visible) const;
-    void drawSide(QPainter &painter, const Item &item, double offset, const QPixmap &picture, double corner,
-                  const QRegion &visible);
     void drawTurned(QPainter &painter, const QTransform &transform, const QSize &size, const QPixmap &picture, double corner,
                     const QRegion &visible) const;
     void takeBack(Item &item);
@@ -200,18 +205,7 @@ private:
     int m_lastCurrentIndex = -1;
     std::vector<Item> m_items;
     std::vector<QPointer<QWidget>> m_reusable;
-    QHash<const QWidget *, QPixmap> m_pictures;
-    // The pictures above with no see-through pixel: a nearer one hides what lies behind it.
-    QHash<const QWidget *, bool> m_opaquePictures;
-    // A picture as the cover flow turns it at either side (left, right), drawn once: items past
-    // the one beside the centre differ only in where they lie.
-    struct SidePicture
-    {
-        QTransform transform;
-        QImage image;
-        QPointF origin;
-    };
-    QHash<const QWidget *, SidePicture> m_sidePictures[2];
+    QHash<const QWidget *, Picture> m_pictures;
     void forgetPicture(const QWidget *view);
     void forgetPictures();
     Ref<PanGestureRecognizer> m_pan;

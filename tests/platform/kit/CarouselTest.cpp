@@ -4,6 +4,7 @@
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QBackingStore>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ public:
     bool wrap = false;
     bool answerNoView = false;
     bool barCards = false;
+    // Each card of its own colour, with the cover flow's rounded corners and a shadow beside it.
+    bool shadedCards = false;
     std::map<int, double> lastOffsets;
     std::vector<int> selected;
     Carousel *reloadFromInside = nullptr;
@@ -98,6 +101,13 @@ public:
             ++reused;
         }
         label->setText(QString::number(index));
+        if (shadedCards) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::Window, cardColour(index));
+            label->setPalette(palette);
+            Carousel::setShadow(label, Qt::black, 1.0, 5.0);
+            Carousel::setCornerRadius(label, 9.0);
+        }
         if (reloadFromInside)
             reloadFromInside->reloadItemAtIndex(index, false);
         (void)carousel;
@@ -114,7 +124,13 @@ public:
             return wrap ? 1.0 : 0.0;
         return value;
     }
-    void carouselItemDidMove(Carousel *, double offset, int index) override { lastOffsets[index] = offset; }
+    void carouselItemDidMove(Carousel *carousel, double offset, int index) override
+    {
+        lastOffsets[index] = offset;
+        if (QWidget *view = shadedCards ? carousel->itemViewAtIndex(index) : nullptr)
+            Carousel::setShadowPath(view, QRectF(offset < 0 ? 200 : 0, -20, 200 * offset, 340).normalized());
+    }
+    static QColor cardColour(int index) { return QColor::fromHsv((index * 67) % 360, 200, 230); }
     void didSelectItemAtIndex(Carousel *, int index) override { selected.push_back(index); }
 };
 
@@ -143,10 +159,11 @@ struct Fixture
     test::Harness harness{DeviceProfile::phone()};
     Ref<CarouselScreen> screen = std::make_shared<CarouselScreen>();
 
-    explicit Fixture(Carousel::Type type = Carousel::Type::CoverFlow, int count = 20)
+    explicit Fixture(Carousel::Type type = Carousel::Type::CoverFlow, int count = 20, bool shadedCards = false)
     {
         screen->type = type;
         screen->cards.count = count;
+        screen->cards.shadedCards = shadedCards;
         harness.setRootViewController(screen);
         harness.flush();
     }
@@ -343,6 +360,112 @@ TEST(Carousel, PictureOfASideItem_ShowsSubviewsItsLayoutMade)
     const QImage again = carousel.pictureOfItemAtIndex(1).toImage();
     ASSERT_FALSE(again.isNull());
     EXPECT_EQ(again.pixelColor(int(markCentre.x() * scale), int(markCentre.y() * scale)).name(), QStringLiteral("#ff0000"));
+}
+
+// The carousel as it paints itself into an image of `format`, `scale` pixels to a point.
+QImage rendered(Carousel &carousel, QImage::Format format, qreal scale)
+{
+    QImage image((QSizeF(carousel.size()) * scale).toSize(), format);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    carousel.render(&image);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The share of pixels whose channels differ by more than `tolerance` between two images.
+double differingShare(const QImage &a, const QImage &b, int tolerance)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int most = std::max({std::abs(qRed(lineA[x]) - qRed(lineB[x])), std::abs(qGreen(lineA[x]) - qGreen(lineB[x])),
+                                       std::abs(qBlue(lineA[x]) - qBlue(lineB[x])), std::abs(qAlpha(lineA[x]) - qAlpha(lineB[x]))});
+            differing += most > tolerance;
+        }
+    }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+// While the finger moves the cover flow, the turned cards and their shadows go straight into the
+// pixels of the window's image; they show what the painter draws where it cannot (an image of
+// another format): the nearer card over the farther, rounded corners, the shadow's soft edge.
+TEST(Carousel, WhileTheFingerMovesIt_ItsCardsAndShadowsShowAsThePainterDrawsThem)
+{
+    Fixture f(Carousel::Type::CoverFlow, 20, true);
+    const QPoint centre = f.carousel().mapToGlobal(f.carousel().rect().center());
+    ASSERT_TRUE(f.harness.pan(centre + QPoint(100, 0), centre + QPoint(100 - 130, 0), 0.6, 12, false));
+    ASSERT_TRUE(f.carousel().isScrolling());
+    const double offset = f.carousel().scrollOffset();
+    ASSERT_GT(offset, 0.3);
+    ASSERT_LT(offset, 0.9);
+
+    // At one pixel to a point and at two.
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage direct = rendered(f.carousel(), QImage::Format_ARGB32_Premultiplied, scale);
+        const QImage painted = rendered(f.carousel(), QImage::Format_ARGB32, scale);
+        const auto colourAt = [scale](const QImage &image, const QPointF &at) {
+            return image.pixelColor((at * scale).toPoint()).name().toStdString();
+        };
+        // Each card shows in its own colour where no nearer one covers it: the one nearest the
+        // centre whole, those on either side between it and the edge.
+        const int centred = int(std::lround(offset));
+        const QRectF nearest = f.carousel().itemQuad(centred).boundingRect();
+        const double middle = nearest.center().y();
+        const QRectF before = f.carousel().itemQuad(centred - 1).boundingRect();
+        const QRectF after = f.carousel().itemQuad(centred + 1).boundingRect();
+        const std::pair<int, QPointF> shown[] = {
+            {centred, nearest.center()},
+            {centred - 1, QPointF((std::max(0.0, before.left()) + nearest.left()) / 2, middle)},
+            {centred + 1, QPointF((nearest.right() + std::min(double(f.carousel().width()), after.right())) / 2, middle)},
+        };
+        for (const auto &[index, at] : shown) {
+            EXPECT_EQ(colourAt(direct, at), Cards::cardColour(index).name().toStdString()) << index;
+            EXPECT_EQ(colourAt(painted, at), Cards::cardColour(index).name().toStdString()) << index;
+        }
+        // The nearest card's rounded corner lets what lies behind it show through.
+        EXPECT_NE(colourAt(direct, f.carousel().itemQuad(centred).at(0) + QPointF(1, 1)), Cards::cardColour(centred).name().toStdString());
+        // The card after it casts its shadow above itself: dark near its edge, gone further out.
+        const QPolygonF afterQuad = f.carousel().itemQuad(centred + 1);
+        const double x = (nearest.right() + std::min(double(f.carousel().width()), after.right())) / 2;
+        const double edge = afterQuad.at(0).y() + (afterQuad.at(1).y() - afterQuad.at(0).y()) * (x - afterQuad.at(0).x()) / (afterQuad.at(1).x() - afterQuad.at(0).x());
+        const QPoint shade = (QPointF(x, edge - 8) * scale).toPoint();
+        EXPECT_LT(direct.pixelColor(shade).lightness(), 160);
+        EXPECT_NEAR(direct.pixelColor(shade).lightness(), painted.pixelColor(shade).lightness(), 6);
+        EXPECT_GT(direct.pixelColor((QPointF(x, edge - 40) * scale).toPoint()).lightness(), 245);
+
+        // Edges may fall a pixel apart.
+        EXPECT_LT(differingShare(direct, painted, 8), 0.002);
+    }
+    EXPECT_TRUE(f.harness.releasePan());
+}
+
+// In the window itself: what the carousel paints into the window's own pixels is what a grab of
+// the window shows, at the carousel's place in it.
+TEST(Carousel, WhileTheFingerMovesIt_TheWindowsPixelsHoldItsCardsWhereTheyAre)
+{
+    Fixture f(Carousel::Type::CoverFlow, 20, true);
+    const QPoint centre = f.carousel().mapToGlobal(f.carousel().rect().center());
+    ASSERT_TRUE(f.harness.pan(centre + QPoint(100, 0), centre + QPoint(100 - 130, 0), 0.6, 12, false));
+    ASSERT_TRUE(f.carousel().isScrolling());
+    QWidget *window = f.carousel().window();
+    window->repaint();
+    QBackingStore *store = window->backingStore();
+    ASSERT_TRUE(store && store->paintDevice() && store->paintDevice()->devType() == QInternal::Image);
+    const QImage pixels = static_cast<QImage *>(store->paintDevice())->convertToFormat(QImage::Format_ARGB32);
+    const QImage grabbed = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const double scale = window->devicePixelRatioF();
+    const QRect place(QPointF(QPointF(f.carousel().mapTo(window, QPoint())) * scale).toPoint(),
+                      (QSizeF(f.carousel().size()) * scale).toSize());
+    ASSERT_TRUE(pixels.rect().contains(place));
+    EXPECT_LT(differingShare(pixels.copy(place), grabbed.copy(place), 8), 0.001);
+    const QPointF cardCentre = f.carousel().itemQuad(1).boundingRect().center() + QPointF(f.carousel().mapTo(window, QPoint()));
+    EXPECT_EQ(pixels.pixelColor((cardCentre * scale).toPoint()).name().toStdString(), Cards::cardColour(1).name().toStdString());
+    EXPECT_TRUE(f.harness.releasePan());
 }
 
 TEST(Carousel, ShadowPath_IsKeptOnTheItemView)
