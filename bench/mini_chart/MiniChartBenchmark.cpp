@@ -45,6 +45,8 @@ QString largestChart(int count)
            + QStringLiteral(";1000");
 }
 
+// A value past the readers' bounds is refused before anything is split or drawn: "drawn" tells
+// whether a run's frames painted a chart or only refused its value.
 void paintOnce(QWidget *view, const QSize &size)
 {
     QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
@@ -58,31 +60,39 @@ void paintOnce(QWidget *view, const QSize &size)
 
 void tile(benchmark::State &state, const QString &value)
 {
+    int drawn = 0;
     bench::Frames frames(state);
     for (auto _ : state) {
         frames.time([&] {
             const DashboardChartCollectionViewCell::Reading reading = DashboardChartCollectionViewCell::readValue(value);
             if (reading.chart) {
                 const std::unique_ptr<QWidget> view(CardChartFactory::chartView(*reading.chart, kTile));
-                if (view)
+                if (view) {
                     paintOnce(view.get(), kTile);
+                    ++drawn;
+                }
             }
         });
     }
+    state.counters["drawn"] = drawn;
 }
 
 void card(benchmark::State &state, const QString &value)
 {
+    int drawn = 0;
     bench::Frames frames(state);
     for (auto _ : state) {
         frames.time([&] {
             if (const std::optional<CardMiniChart> chart = CardMiniChart::fromValue(value)) {
                 const std::unique_ptr<QWidget> view(CardChartFactory::chartView(*chart, kCard));
-                if (view)
+                if (view) {
                     paintOnce(view.get(), kCard);
+                    ++drawn;
+                }
             }
         });
     }
+    state.counters["drawn"] = drawn;
 }
 
 void tileManyLabels(benchmark::State &state) { tile(state, manyLabels(199990)); }
