@@ -669,10 +669,25 @@ TEST_P(Documents, EveryDocumentOfTheDocumentsReport_OpensForTheSignedInUser)
             EXPECT_TRUE(dispatch::runMainUntil([&] { return shown->title() == publisher.baseUrl().host(); }, kWait)) << shown->title().toStdString();
             EXPECT_TRUE(shown->displayWebView()->widget()->isVisible());
             EXPECT_FALSE(shown->refusedLabel() && shown->refusedLabel()->isVisible()) << "Page is unavailable";
-            // Only for people to look at: the engine paints a little after the page finished.
-            dispatch::runMainFor(1000);
-            harness.flush();
-            EXPECT_TRUE(tests::saveGrab(harness.grab(), QStringLiteral("documents_web_page")));
+            // The engine paints a little after the page finished: the window shows the
+            // handbook's dark text inside the page's view.
+            QWidget *page = shown->displayWebView()->widget();
+            QImage grab;
+            EXPECT_TRUE(dispatch::runMainUntil([&] {
+                harness.flush();
+                grab = harness.grab();
+                const qreal scale = grab.devicePixelRatio();
+                const QRect area(QPointF(QPointF(page->mapTo(page->window(), QPoint())) * scale).toPoint(),
+                                 (QSizeF(page->size()) * scale).toSize());
+                const QRect inside = area & grab.rect();
+                for (int y = inside.top(); y <= inside.bottom(); y += 2)
+                    for (int x = inside.left(); x <= inside.right(); x += 2) {
+                        if (grab.pixelColor(x, y).lightness() < 64)
+                            return true;
+                    }
+                return false;
+            }, kWait)) << "the handbook's text";
+            EXPECT_TRUE(tests::saveGrab(grab, QStringLiteral("documents_web_page")));
             shown->done();
         }
         ASSERT_TRUE(dispatch::runMainUntil([&] {
