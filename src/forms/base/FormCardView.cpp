@@ -362,6 +362,7 @@ void FormCardView::setShadowOffset(const QPointF &offset)
         return;
     updateShadowArea();
     m_shadowOffset = offset;
+    prepareShadow();
     updateShadowArea();
 }
 
@@ -371,6 +372,7 @@ void FormCardView::setShadowRadius(double radius)
         return;
     updateShadowArea();
     m_shadowRadius = radius;
+    prepareShadow();
     updateShadowArea();
 }
 
@@ -380,6 +382,7 @@ void FormCardView::setShadowOpacity(double opacity)
         return;
     updateShadowArea();
     m_shadowOpacity = opacity;
+    prepareShadow();
     updateShadowArea();
 }
 
@@ -389,6 +392,21 @@ QRect FormCardView::shadowArea() const
     // twice it.
     const int reach = shadowReach({m_shadowOffset, m_shadowRadius * 2, Qt::black});
     return geometry().adjusted(-reach, -reach, reach, reach);
+}
+
+void FormCardView::prepareShadow()
+{
+    if (m_shadowOpacity <= 0)
+        return;
+    const FaceLook look{m_borderWidth, m_borderColor, m_cornerRadius, m_fillColor};
+    QColor color(Qt::black);
+    color.setAlphaF(float(std::clamp(m_shadowOpacity, 0.0, 1.0)));
+    const qreal ratio = devicePixelRatio();
+    if (ratio < 1 || std::abs(ratio - std::round(ratio)) > 1e-9)
+        return;
+    // Every card size's picture, before a paint needs one: making it draws widgets of its own.
+    for (const QSize parity : {QSize(1, 1), QSize(1, 2), QSize(2, 1), QSize(2, 2)})
+        shadowPatch(look, {m_shadowOffset, m_shadowRadius * 2, color}, ratio, parity);
 }
 
 void FormCardView::updateShadowArea()

@@ -46,6 +46,7 @@ private:
     // The part of the parent the shadow may cover, in the parent's coordinates.
     QRect shadowArea() const;
     void updateShadowArea();
+    void prepareShadow();
     void paintShadow(const QRect &dirty);
 
     bool m_clipsToBounds = false;
