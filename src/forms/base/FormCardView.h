@@ -5,14 +5,14 @@
 #include <QPointF>
 #include <QWidget>
 
-
 // The bordered card that frames a survey question. The border and the rounded corners are
 // painted; the soft shadow below it, drawn while its opacity is above 0, is what the stock drop
-// shadow effect draws, painted into the parent under the card (the card stays free for a
-// graphics effect of its own). Both are drawn from pictures made once per look (the corners, and
-// a line of each side that a longer side repeats) wherever the card lands on whole device
-// pixels: a scrolling survey paints every card on screen in every frame, and an effect drew the
-// card into a picture and blurred it at each paint.
+// shadow effect draws, painted into the parent under the card before the parent's own painting
+// (which goes over it: a parent that paints a ground of its own hides it), so the card stays
+// free for a graphics effect of its own. Both are drawn from pictures made once per look (the
+// corners, and a line of each side that a longer side repeats) wherever the card lands on whole
+// device pixels: a scrolling survey paints every card on screen in every frame, and an effect
+// drew the card into a picture and blurred it at each paint.
 class FormCardView : public QWidget
 {
 public:
