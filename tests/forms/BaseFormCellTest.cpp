@@ -66,7 +66,6 @@ TEST_F(BaseFormCellTest, FreshCell_NotMandatoryNoPhotosOrdinal2)
     EXPECT_TRUE(cell->mandatoryImage()->isHidden());
     EXPECT_EQ(kit::view::alpha(cell->highLightView()), 0);
     EXPECT_EQ(shadowOpacity(), 0);
-    EXPECT_EQ(cell->borderView()->shadowEffect(), nullptr);
     EXPECT_EQ(cell->imageContainerHeight()->constant(), 0);
     EXPECT_EQ(cell->topConstraint()->constant(), 12);
     // The card's outlet styling, and clipping off from the first draw.
@@ -141,11 +140,11 @@ TEST_F(BaseFormCellTest, Highlight_AtOnceWhenDrawn_FadesWhenAnswered)
     EXPECT_EQ(kit::view::alpha(cell->highLightView()), 1);
     EXPECT_EQ(kit::view::presentationAlpha(cell->highLightView()), 1) << "no fade when drawn";
     EXPECT_DOUBLE_EQ(shadowOpacity(), 0.1);
-    ASSERT_NE(cell->borderView()->shadowEffect(), nullptr);
-    EXPECT_EQ(cell->borderView()->shadowEffect()->offset(), QPointF(0, 1.5));
+    EXPECT_EQ(cell->borderView()->shadowOffset(), QPointF(0, 1.5));
     EXPECT_EQ(cell->borderView()->shadowRadius(), 2);
-    // The highlight's alpha and the card's shadow sit on different widgets.
-    EXPECT_NE(cell->highLightView()->graphicsEffect(), cell->borderView()->graphicsEffect());
+    // The highlight's alpha and the card's shadow sit on different widgets: the shadow takes no
+    // graphics effect of the card's.
+    EXPECT_EQ(cell->borderView()->graphicsEffect(), nullptr);
 
     // An answer: the cell clears the flag and fades the highlight out over 0.2 s.
     kit::AnimationClock::shared().setMode(kit::AnimationClock::Mode::Stepped);
