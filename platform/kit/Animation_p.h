@@ -29,6 +29,9 @@ private:
 
 // What keyed animations show without touching the model values.
 void setPresentationTransform(QWidget *view, const QTransform &transform);
+// A view that draws its own transform while it fits in its bounds has been shown or resized:
+// whether it still draws it, or a proxy must, is decided again.
+void transformedViewChanged(QWidget *view);
 void setPresentationAlpha(QWidget *view, double alpha);
 
 // Touches pass through the kit's router, which keeps them from views that take none.

@@ -1,6 +1,8 @@
 #include "platform/kit/ImageView.h"
 
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/Animation_p.h"
+#include "platform/kit/View.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -143,6 +145,18 @@ QSize ImageView::sizeHint() const
     return m_image.isNull() ? QSize() : m_image.deviceIndependentSize().toSize();
 }
 
+void ImageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    detail::transformedViewChanged(this);
+}
+
+void ImageView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    detail::transformedViewChanged(this);
+}
+
 void ImageView::paintEvent(QPaintEvent *)
 {
     QImage image = displayedImage();
@@ -175,6 +189,15 @@ void ImageView::paintEvent(QPaintEvent *)
     // machine). The bands meet on whole device rows, so each pixel is computed as in one draw.
     const bool scaled = target.size() * ratio != QSizeF(image.size());
     const int bandRows = kBandDeviceRows / int(ratio);
+    // A transform the view draws itself turns the picture about the view's centre, inside the
+    // view's own clip.
+    if (const QTransform turn = view::ownDrawnTransform(this); !turn.isIdentity()) {
+        painter.setClipRect(rect(), clip);
+        const QPointF centre = QRectF(rect()).center();
+        painter.setTransform(QTransform::fromTranslate(-centre.x(), -centre.y()) * turn * QTransform::fromTranslate(centre.x(), centre.y()));
+        painter.drawImage(target, image);
+        return;
+    }
     if (!scaled || ratio != int(ratio) || bandRows < 1 || height() <= bandRows) {
         painter.setClipRect(rect(), clip);
         painter.drawImage(target, image);

@@ -287,13 +287,19 @@ QStringList Label::layoutLines(int width, const QFont &font) const
                                       textbounds::Label);
     QStringList lines;
     const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
     if (m_lines == 1) {
         // One line takes the whole text, its breaks as spaces, cut at the width: what the
-        // loop below makes of its first line, without laying the text out first.
-        lines << metrics.elidedText(plain.simplified(), Qt::ElideRight, width);
+        // loop below makes of its first line, without laying the text out first. A text the
+        // width holds whole is what cutting it gives, and is measured by the line kept for
+        // drawing it rather than shaped once more to be cut.
+        const QString simple = plain.simplified();
+        if (!simple.contains(QChar(0x9c)) && fitsOnOneLine(simple, font, exact, width))
+            lines << simple;
+        else
+            lines << metrics.elidedText(simple, Qt::ElideRight, width);
         return lines;
     }
-    const QFontMetricsF exact(font);
     if (fitsOnOneLine(plain, font, exact, width)) {
         // What the loop below makes of it, without laying it out: its one line, whole.
         lines << plain.trimmed();

@@ -1,6 +1,7 @@
 #include "platform/kit/View.h"
 
 #include "platform/kit/Animation_p.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/KeyedAnimation.h"
 #include "platform/kit/MainTurn.h"
 
@@ -88,6 +89,8 @@ public:
     QSize parentSize;
     QRect fittedFrame;
     int tag = 0;
+    // The view draws its transform itself (drawsOwnTransform), with no proxy.
+    bool drawsOwnTransform = false;
     QPointer<TransformProxy> proxy;
     QPointer<QGraphicsOpacityEffect> effect;
 };
@@ -165,12 +168,33 @@ ViewState::~ViewState()
     delete proxy.data();
 }
 
+// An image view draws a turn or a shrink of its picture itself where the result stays within its
+// bounds (an arrow turned a quarter): a proxy would grab the view while the screen is being laid
+// out, show a widget of its own and hide the view behind an effect, for the same pixels.
+bool drawsOwnTransform(const QWidget *view, const QTransform &transform)
+{
+    if (!dynamic_cast<const ImageView *>(view) || transform.type() > QTransform::TxRotate)
+        return false;
+    // Not shown yet, it has not been laid out either: it is decided again when it is shown.
+    if (!view->isVisible())
+        return true;
+    const QRectF bounds(-view->width() / 2.0, -view->height() / 2.0, view->width(), view->height());
+    const QRectF drawn = transform.mapRect(bounds);
+    constexpr double slack = 1e-6;
+    return drawn.left() >= bounds.left() - slack && drawn.top() >= bounds.top() - slack && drawn.right() <= bounds.right() + slack &&
+           drawn.bottom() <= bounds.bottom() + slack;
+}
+
 void applyLook(ViewState *state)
 {
     QWidget *view = state->view;
     const bool transformed = !state->presentedTransform.isIdentity();
     const double alpha = std::clamp(state->presentedAlpha, 0.0, 1.0);
-    if (transformed && view->parentWidget()) {
+    const bool ownTransform = transformed && drawsOwnTransform(view, state->presentedTransform);
+    if (ownTransform || state->drawsOwnTransform)
+        view->update();
+    state->drawsOwnTransform = ownTransform;
+    if (transformed && !ownTransform && view->parentWidget()) {
         if (!state->proxy) {
             state->proxy = new TransformProxy(state, view->parentWidget());
             state->proxy->takeSnapshot();
@@ -564,6 +588,12 @@ QTransform presentationTransform(const QWidget *view)
     return state ? state->presentedTransform : QTransform();
 }
 
+QTransform ownDrawnTransform(const QWidget *view)
+{
+    const ViewState *state = stateOf(view, false);
+    return state && state->drawsOwnTransform ? state->presentedTransform : QTransform();
+}
+
 int autoresizingMask(const QWidget *view)
 {
     const ViewState *state = stateOf(view, false);
@@ -666,6 +696,13 @@ void detail::setPresentationTransform(QWidget *view, const QTransform &transform
     view::ViewState *state = view::stateOf(view, true);
     state->presentedTransform = transform;
     view::applyLook(state);
+}
+
+void detail::transformedViewChanged(QWidget *view)
+{
+    view::ViewState *state = view::stateOf(view, false);
+    if (state && !state->presentedTransform.isIdentity())
+        view::applyLook(state);
 }
 
 void detail::setPresentationAlpha(QWidget *view, double alpha)

@@ -61,6 +61,9 @@ bool isTakingTouches(const QWidget *view);
 QRect presentationFrame(const QWidget *view);
 double presentationAlpha(const QWidget *view);
 QTransform presentationTransform(const QWidget *view);
+// The transform, about its centre, that the view draws itself now (an image view turned within
+// its bounds draws it, where other views are drawn by a proxy); identity otherwise.
+QTransform ownDrawnTransform(const QWidget *view);
 
 int autoresizingMask(const QWidget *view);
 // Resizing the parent then moves and sizes the view as the mask says.

@@ -1,11 +1,14 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/kit/AnimationClock.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/View.h"
 #include "platform/kit/test/Harness.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -102,6 +105,54 @@ TEST(Animation, Transform_IsDrawnByAProxyAndTheViewComesBackWithIdentity)
     view::setTransform(w, QTransform());
     EXPECT_EQ(parent.findChild<QWidget *>(QStringLiteral("kit.transformproxy")), nullptr);
     EXPECT_EQ(w->graphicsEffect(), nullptr);
+}
+
+// An image view turned within its bounds (an arrow turned a quarter) draws the turn itself: no
+// proxy grabs it, and what shows is the turned picture, also once it is shown after the turn.
+TEST(Animation, ImageViewTurnedWithinItsBounds_DrawsTheTurnItselfWithoutAProxy)
+{
+    test::Harness harness;
+    QImage halves(20, 20, QImage::Format_ARGB32_Premultiplied);
+    halves.fill(Qt::blue);
+    {
+        QPainter painter(&halves);
+        painter.fillRect(0, 0, 10, 20, Qt::red);
+    }
+    QWidget parent;
+    parent.resize(100, 100);
+    auto *arrow = new ImageView(halves, &parent);
+    arrow->setGeometry(40, 40, 20, 20);
+    // Turned before it is shown, as a header's arrow is when the header is made.
+    view::setTransform(arrow, QTransform().rotate(90));
+    parent.show();
+    EXPECT_EQ(parent.findChild<QWidget *>(QStringLiteral("kit.transformproxy")), nullptr);
+    EXPECT_EQ(arrow->graphicsEffect(), nullptr);
+    EXPECT_EQ(view::transform(arrow), QTransform().rotate(90));
+    struct Probe
+    {
+        QPoint at;
+        bool redTurned;
+        bool redPlain;
+    };
+    // A quarter turn clockwise on screen takes the left half to the top.
+    const std::vector<Probe> probes{{{55, 45}, true, false}, {{45, 55}, false, true}, {{45, 45}, true, true}, {{55, 55}, false, false}};
+    const QImage turned = parent.grab().toImage();
+    view::setTransform(arrow, QTransform());
+    const QImage plain = parent.grab().toImage();
+    const double ratio = turned.devicePixelRatio();
+    // Smooth drawing may round a channel by one.
+    auto isRed = [](const QColor &c) { return c.red() > 250 && c.blue() < 5; };
+    auto isBlue = [](const QColor &c) { return c.blue() > 250 && c.red() < 5; };
+    for (const Probe &probe : probes) {
+        const QPoint pixel(int(probe.at.x() * ratio), int(probe.at.y() * ratio));
+        const QColor t = turned.pixelColor(pixel), p = plain.pixelColor(pixel);
+        EXPECT_TRUE(probe.redTurned ? isRed(t) : isBlue(t)) << probe.at.x() << "," << probe.at.y() << " " << t.name().toStdString();
+        EXPECT_TRUE(probe.redPlain ? isRed(p) : isBlue(p)) << probe.at.x() << "," << probe.at.y() << " " << p.name().toStdString();
+    }
+    // A turn that reaches outside the view is drawn by a proxy.
+    arrow->setGeometry(30, 45, 40, 10);
+    view::setTransform(arrow, QTransform().rotate(90));
+    EXPECT_NE(parent.findChild<QWidget *>(QStringLiteral("kit.transformproxy")), nullptr);
 }
 
 TEST(Animation, RealClock_DrivesAPresentationToItsEnd)
