@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -361,8 +362,10 @@ void MapView::updateAnnotationViews()
     const auto isSelected = [this](const Annotation *annotation) {
         return std::find(m_selected.begin(), m_selected.end(), annotation) != m_selected.end();
     };
+    const double scale = std::exp2(view.zoom);
+    const QPointF centre(width() / 2.0, height() / 2.0);
     const auto isWanted = [&](const AnnotationRef &annotation) {
-        return isSelected(annotation.get()) || area.contains(pointIn(view, annotation->coordinate()));
+        return isSelected(annotation.get()) || area.contains((annotation->worldPosition() - view.centerWorld) * scale + centre);
     };
     // Copies: a delegate may add or remove annotations while it gives a view.
     std::vector<AnnotationRef> wanted;
@@ -505,101 +508,100 @@ void MapView::userLocationChanged(const Coordinate &fix)
 
 // --- Drawing ---
 
-void MapView::drawGround(QPainter &painter, const QRectF &rect, int zoom, int x, int y)
+void MapView::drawGround(QPainter &painter, const QRectF &rect)
 {
     const bool dark = m_mapType != MapType::Standard;
     painter.fillRect(rect, dark ? QColor(0x2f, 0x3b, 0x33) : QColor(0xec, 0xe8, 0xe0));
     painter.setPen(QPen(dark ? QColor(0x45, 0x55, 0x4a) : QColor(0xd6, 0xd0, 0xc4), 1));
     painter.drawRect(rect);
-    Q_UNUSED(zoom);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+}
+
+MapView::TileLevel MapView::tileLevel(const View &view) const
+{
+    TileLevel level;
+    level.zoom = std::clamp(int(std::floor(view.zoom + 1e-9)), 0, int(MaximumZoom));
+    level.side = TileSize * std::exp2(view.zoom - level.zoom);
+    level.count = 1 << level.zoom;
+    level.flyover = m_mapType != MapType::Standard;
+    const TileCache &cache = TileCache::shared();
+    level.urlTemplate = level.flyover && !cache.flyoverTemplate().isEmpty() ? cache.flyoverTemplate() : cache.standardTemplate();
+    level.darken = level.flyover && cache.flyoverTemplate().isEmpty() && !level.urlTemplate.isEmpty();
+    level.scaled = std::fabs(level.side - TileSize) > 0.5;
+    level.water = level.flyover ? QColor(0x1d, 0x26, 0x21) : QColor(0xaa, 0xd3, 0xdf);
+    return level;
 }
 
 void MapView::drawTiles(QPainter &painter, const View &view)
 {
-    const int tileZoom = std::clamp(int(std::floor(view.zoom + 1e-9)), 0, int(MaximumZoom));
-    const double tileScreen = TileSize * std::exp2(view.zoom - tileZoom);
-    const int count = 1 << tileZoom;
+    const TileLevel level = tileLevel(view);
     const double scale = std::exp2(view.zoom);
     // The top left of the world at this zoom, in widget points.
     const QPointF origin = QPointF(width() / 2.0, height() / 2.0) - view.centerWorld * scale;
-    const int firstX = int(std::floor(-origin.x() / tileScreen));
-    const int lastX = int(std::floor((width() - origin.x()) / tileScreen));
-    const int firstY = std::max(0, int(std::floor(-origin.y() / tileScreen)));
-    const int lastY = std::min(count - 1, int(std::floor((height() - origin.y()) / tileScreen)));
-    const bool flyover = m_mapType != MapType::Standard;
-    const QString urlTemplate = flyover && !TileCache::shared().flyoverTemplate().isEmpty()
-        ? TileCache::shared().flyoverTemplate()
-        : TileCache::shared().standardTemplate();
-    painter.fillRect(rect(), flyover ? QColor(0x1d, 0x26, 0x21) : QColor(0xaa, 0xd3, 0xdf));
-    const bool scaledTiles = std::fabs(tileScreen - TileSize) > 0.5;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaledTiles);
-    // While the zoom stands still (a pan), each tile is scaled once to the size it is drawn at
-    // and then only copied; a zoom in motion draws them scaled, as each frame has a new size.
-    const qreal ratio = deviceRatio(painter);
-    const bool copyScaled = scaledTiles && !m_animatedView && ratio > 0;
-    const int side = copyScaled ? int(std::ceil(tileScreen * ratio)) : 0;
-    std::unordered_map<qint64, QImage> scaledNow;
-    if (copyScaled && side != m_scaledTileSide) {
-        m_scaledTiles.clear();
-        m_scaledTileSide = side;
-    }
+    const int firstX = int(std::floor(-origin.x() / level.side));
+    const int lastX = int(std::floor((width() - origin.x()) / level.side));
+    const int firstY = std::max(0, int(std::floor(-origin.y() / level.side)));
+    const int lastY = std::min(level.count - 1, int(std::floor((height() - origin.y()) / level.side)));
+    painter.fillRect(rect(), level.water);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, level.scaled);
     for (int ty = firstY; ty <= lastY; ++ty) {
         for (int tx = firstX; tx <= lastX; ++tx) {
-            const QRectF target(origin.x() + tx * tileScreen, origin.y() + ty * tileScreen, tileScreen, tileScreen);
-            const int wrappedX = ((tx % count) + count) % count;
+            const QRectF target(origin.x() + tx * level.side, origin.y() + ty * level.side, level.side, level.side);
+            const int wrappedX = ((tx % level.count) + level.count) % level.count;
             TileCache::State state = TileCache::State::Failed;
-            const QImage image = urlTemplate.isEmpty() ? QImage()
-                                                       : TileCache::shared().tile(urlTemplate, tileZoom, wrappedX, ty, &state);
-            if (image.isNull()) {
-                drawGround(painter, target, tileZoom, wrappedX, ty);
-            } else if (copyScaled) {
-                const qint64 key = image.cacheKey();
-                QImage scaled;
-                if (const auto found = m_scaledTiles.find(key); found != m_scaledTiles.end()) {
-                    scaled = found->second;
-                } else if (const auto again = scaledNow.find(key); again != scaledNow.end()) {
-                    scaled = again->second;
-                } else {
-                    scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                    scaled.setDevicePixelRatio(ratio);
-                }
-                // Whole device pixels: the scaled side is rounded up, so neighbours overlap
-                // rather than leave a seam.
-                painter.drawImage(snapped(target.topLeft(), ratio), scaled);
-                scaledNow.emplace(key, std::move(scaled));
-            } else {
+            const QImage image =
+                level.urlTemplate.isEmpty() ? QImage() : TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, ty, &state);
+            if (image.isNull())
+                drawGround(painter, target);
+            else
                 painter.drawImage(target, image);
-            }
         }
     }
-    // Only the tiles of the last frame stay scaled, so the memory is that of one screen.
-    if (copyScaled)
-        m_scaledTiles = std::move(scaledNow);
-    // Without imagery of its own, the flyover darkens the ordinary map.
-    if (flyover && TileCache::shared().flyoverTemplate().isEmpty() && !urlTemplate.isEmpty())
+    if (level.darken)
         painter.fillRect(rect(), QColor(0, 0, 0, 110));
 }
+
+std::vector<const AnnotationView *> MapView::viewsInDrawingOrder() const
+{
+    // Southern pins in front of northern ones; the user's dot above every pin.
+    std::vector<std::pair<double, const AnnotationView *>> keyed;
+    keyed.reserve(m_views.size());
+    for (const auto &[annotation, view] : m_views) {
+        const bool user = view->annotation() == m_userLocation;
+        keyed.emplace_back(user ? -std::numeric_limits<double>::infinity() : view->annotation()->coordinate().latitude, view.get());
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<const AnnotationView *> views;
+    views.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        views.push_back(entry.second);
+    return views;
+}
+
+namespace {
+
+quint64 mixed(quint64 hash, quint64 value)
+{
+    return hash ^ (value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2));
+}
+
+quint64 blockKey(qint64 column, qint64 row)
+{
+    return (quint64(quint32(column)) << 32) | quint64(quint32(row));
+}
+
+} // namespace
 
 void MapView::render(QPainter &painter)
 {
     const View view = shownView();
-    drawTiles(painter, view);
-    std::vector<AnnotationView *> views;
-    views.reserve(m_views.size());
-    for (const auto &[annotation, view] : m_views)
-        views.push_back(view.get());
-    // Southern pins in front of northern ones; the user's dot above every pin.
-    std::sort(views.begin(), views.end(), [this](const AnnotationView *a, const AnnotationView *b) {
-        const bool aUser = a->annotation() == m_userLocation;
-        const bool bUser = b->annotation() == m_userLocation;
-        if (aUser != bUser)
-            return bUser;
-        return a->annotation()->coordinate().latitude > b->annotation()->coordinate().latitude;
-    });
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const std::vector<const AnnotationView *> views = viewsInDrawingOrder();
     const qreal ratio = deviceRatio(painter);
+    // Standing at one zoom on whole pixels, the picture is copied from blocks drawn before;
+    // a zoom in motion draws everything anew, as each of its frames has a new scale.
+    if (ratio > 0 && !m_animatedView && renderBlocks(painter, view, ratio, views))
+        return;
+    drawTiles(painter, view);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const AnnotationView *annotationView : views) {
         const QImage image = annotationView->image();
         if (image.isNull())
@@ -614,6 +616,188 @@ void MapView::render(QPainter &painter)
             painter.drawImage(QRectF(topLeft, size), image);
         }
     }
+}
+
+bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, const std::vector<const AnnotationView *> &views)
+{
+    const TileLevel level = tileLevel(view);
+    const double scale = std::exp2(view.zoom);
+    // A pan along a meridian changes the scale a little on every frame (the span stays, the
+    // projection stretches): blocks keep their cell in the world while the scale stays near
+    // the one their cells were cut at.
+    BlockSetting setting{level.zoom, ratio, m_mapType, TileCache::shared().generation(), m_blockSetting.cell};
+    if (setting.cell <= 0 || std::fabs(std::log(setting.cell * scale / BlockPoints)) > 0.2)
+        setting.cell = BlockPoints / scale;
+    if (!(setting == m_blockSetting)) {
+        m_blocks.clear();
+        m_scaledTiles.clear();
+        m_blockSetting = setting;
+    }
+    const double unit = scale * ratio;
+    const double cell = setting.cell * unit;
+    // The widget's top left in the world's device pixels at this scale.
+    const QPointF origin = (view.centerWorld * scale - QPointF(width() / 2.0, height() / 2.0)) * ratio;
+    const double right = origin.x() + std::ceil(width() * ratio);
+    const double bottom = origin.y() + std::ceil(height() * ratio);
+    const qint64 firstColumn = qint64(std::floor(origin.x() / cell));
+    const qint64 lastColumn = qint64(std::floor((right - 1) / cell));
+    const qint64 firstRow = qint64(std::floor(origin.y() / cell));
+    const qint64 lastRow = qint64(std::floor((bottom - 1) / cell));
+    const qint64 columns = lastColumn - firstColumn + 1;
+    const qint64 rows = lastRow - firstRow + 1;
+    // A map far larger than any screen is drawn straight.
+    if (columns * rows > 4096)
+        return false;
+    if (columns <= 0 || rows <= 0)
+        return true;
+    const int side = int(std::ceil(cell)) + 2 * BlockBleed;
+
+    // Each pin, in drawing order, on the blocks it touches.
+    std::vector<PlacedPin> pins;
+    pins.reserve(views.size());
+    std::vector<std::vector<int>> onBlock(size_t(columns * rows));
+    for (const AnnotationView *annotationView : views) {
+        const QImage source = annotationView->image();
+        if (source.isNull())
+            continue;
+        const QSizeF size = source.deviceIndependentSize();
+        PlacedPin pin{pinAtRatio(source, ratio), annotationView->annotation()->worldPosition(),
+                      (annotationView->centerOffset() - QPointF(size.width() / 2, size.height() / 2)) * ratio};
+        const QPointF at = pin.world * unit + pin.offset;
+        const qint64 fromColumn = std::max(firstColumn, qint64(std::floor((at.x() - BlockBleed) / cell)));
+        const qint64 toColumn = std::min(lastColumn, qint64(std::floor((at.x() + pin.image.width() + BlockBleed) / cell)));
+        const qint64 fromRow = std::max(firstRow, qint64(std::floor((at.y() - BlockBleed) / cell)));
+        const qint64 toRow = std::min(lastRow, qint64(std::floor((at.y() + pin.image.height() + BlockBleed) / cell)));
+        if (fromColumn > toColumn || fromRow > toRow)
+            continue;
+        const int index = int(pins.size());
+        pins.push_back(std::move(pin));
+        for (qint64 row = fromRow; row <= toRow; ++row)
+            for (qint64 column = fromColumn; column <= toColumn; ++column)
+                onBlock[size_t((row - firstRow) * columns + (column - firstColumn))].push_back(index);
+    }
+
+    // A few blocks that drifted halfway to their limit are drawn again early, so blocks drawn
+    // together do not all come due in one frame.
+    int early = 2;
+    std::unordered_map<quint64, Block> kept;
+    kept.reserve(size_t(columns * rows));
+    for (qint64 row = firstRow; row <= lastRow; ++row) {
+        for (qint64 column = firstColumn; column <= lastColumn; ++column) {
+            const std::vector<int> &here = onBlock[size_t((row - firstRow) * columns + (column - firstColumn))];
+            const quint64 key = blockKey(column, row);
+            Block block;
+            bool reused = false;
+            if (const auto found = m_blocks.find(key); found != m_blocks.end()) {
+                // How far the edge of the block stands from where this scale puts it.
+                const double drift = std::fabs(unit / found->second.unit - 1) * found->second.image.width();
+                bool fits = drift <= 0.5;
+                if (fits && drift > 0.25 && early > 0) {
+                    --early;
+                    fits = false;
+                }
+                if (fits && pinsOn(found->second, pins, here) == found->second.pins) {
+                    block = std::move(found->second);
+                    reused = true;
+                }
+            }
+            bool complete = true;
+            if (!reused)
+                complete = drawBlock(block, unit, std::llround(column * cell), std::llround(row * cell), side, ratio, level, pins, here);
+            const double x = std::round(block.left * (unit / block.unit) - origin.x()) - BlockBleed;
+            const double y = std::round(block.top * (unit / block.unit) - origin.y()) - BlockBleed;
+            painter.drawImage(QPointF(x / ratio, y / ratio), block.image);
+            if (complete)
+                kept.emplace(key, std::move(block));
+        }
+    }
+    // Only the blocks of this frame are kept, so the memory is that of one screen.
+    m_blocks = std::move(kept);
+    return true;
+}
+
+quint64 MapView::pinsOn(const Block &block, const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock)
+{
+    quint64 signature = 0x243f6a8885a308d3ULL;
+    for (const int index : onBlock) {
+        const PlacedPin &pin = pins[size_t(index)];
+        const QPointF at = pin.world * block.unit + pin.offset;
+        signature = mixed(signature, quint64(pin.image.cacheKey()));
+        signature = mixed(signature, quint64(std::llround(at.x()) - block.left));
+        signature = mixed(signature, quint64(std::llround(at.y()) - block.top));
+    }
+    return signature;
+}
+
+bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int side, qreal ratio, const TileLevel &level,
+                        const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock)
+{
+    block.unit = unit;
+    block.left = left;
+    block.top = top;
+    block.pins = pinsOn(block, pins, onBlock);
+    // Opaque: the window copies it rather than blending it.
+    if (block.image.width() != side || block.image.format() != QImage::Format_RGB32)
+        block.image = QImage(side, side, QImage::Format_RGB32);
+    block.image.setDevicePixelRatio(ratio);
+    block.image.fill(level.water);
+    QPainter painter(&block.image);
+    // The image's own pixels from the world's: its top left stands BlockBleed before the cell's.
+    const qint64 fromX = left - BlockBleed;
+    const qint64 fromY = top - BlockBleed;
+    const auto local = [ratio](double pixels) { return pixels / ratio; };
+    bool complete = true;
+    const double tileSide = level.side * ratio;
+    const qint64 firstX = qint64(std::floor(double(fromX) / tileSide));
+    const qint64 lastX = qint64(std::floor(double(fromX + side - 1) / tileSide));
+    const qint64 firstY = std::max<qint64>(0, qint64(std::floor(double(fromY) / tileSide)));
+    const qint64 lastY = std::min<qint64>(level.count - 1, qint64(std::floor(double(fromY + side - 1) / tileSide)));
+    // Scaled once to whole pixels, rounded up, so neighbours overlap rather than leave a seam.
+    const int scaledSide = int(std::ceil(tileSide));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, level.scaled);
+    for (qint64 ty = firstY; ty <= lastY; ++ty) {
+        for (qint64 tx = firstX; tx <= lastX; ++tx) {
+            const int wrappedX = int(((tx % level.count) + level.count) % level.count);
+            TileCache::State state = TileCache::State::Failed;
+            const QImage tile = level.urlTemplate.isEmpty()
+                ? QImage()
+                : TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, int(ty), &state);
+            if (state == TileCache::State::Loading)
+                complete = false;
+            const QRectF exact(local(tx * tileSide - double(fromX)), local(ty * tileSide - double(fromY)), level.side, level.side);
+            if (tile.isNull()) {
+                drawGround(painter, exact);
+            } else if (level.scaled) {
+                const QPointF pixel(local(std::round(tx * tileSide) - double(fromX)), local(std::round(ty * tileSide) - double(fromY)));
+                painter.drawImage(pixel, scaledTile(tile, scaledSide, ratio));
+            } else {
+                painter.drawImage(exact, tile);
+            }
+        }
+    }
+    if (level.darken)
+        painter.fillRect(QRectF(0, 0, local(side), local(side)), QColor(0, 0, 0, 110));
+    for (const int index : onBlock) {
+        const PlacedPin &pin = pins[size_t(index)];
+        const QPointF at = pin.world * unit + pin.offset;
+        painter.drawImage(QPointF(local(double(std::llround(at.x()) - fromX)), local(double(std::llround(at.y()) - fromY))), pin.image);
+    }
+    return complete;
+}
+
+QImage MapView::scaledTile(const QImage &tile, int side, qreal ratio)
+{
+    const std::pair<qint64, int> key(tile.cacheKey(), side);
+    if (const auto found = m_scaledTiles.find(key); found != m_scaledTiles.end())
+        return found->second;
+    QImage scaled = tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    // About two screens of tiles; a long pan starts over.
+    const size_t limit = std::max<size_t>(16, size_t(32 * 1024 * 1024) / (size_t(side) * size_t(side) * 4));
+    if (m_scaledTiles.size() >= limit)
+        m_scaledTiles.clear();
+    m_scaledTiles.emplace(key, scaled);
+    return scaled;
 }
 
 qreal MapView::deviceRatio(const QPainter &painter)

@@ -65,6 +65,7 @@ void TileCache::setTemplates(const QString &standard, const QString &flyover)
 {
     m_standard = tileURL(standard, 0, 0, 0).isValid() ? standard : QString();
     m_flyover = tileURL(flyover, 0, 0, 0).isValid() ? flyover : QString();
+    ++m_generation;
 }
 
 QUrl TileCache::tileURL(const QString &urlTemplate, int zoom, int x, int y)
@@ -156,6 +157,7 @@ void TileCache::pump()
                               self->m_memory.insert(key, new QImage(image));
                           else
                               self->m_failed.insert(key);
+                          ++self->m_generation;
                           self->notify();
                           self->pump();
                       })
@@ -196,12 +198,14 @@ void TileCache::preload(const QString &urlTemplate, int zoom, int x, int y, cons
 {
     if (image.size() == QSize(TileSize, TileSize))
         m_memory.insert(keyOf(urlTemplate, zoom, x, y), new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    ++m_generation;
 }
 
 void TileCache::clearMemory()
 {
     m_memory.clear();
     m_failed.clear();
+    ++m_generation;
 }
 
 } // namespace platform::maps
