@@ -24,8 +24,10 @@ namespace {
 
 constexpr double MaximumZoom = 19.0;
 // Views are kept for annotations this far outside the widget, so a pan does not make and drop
-// them at the edge on every frame.
-constexpr int ViewMargin = 64;
+// them at the edge on every frame. It reaches past the blocks on screen (BlockPoints) by a pin's
+// height: a block at the edge is drawn with every pin that touches it, not again for each place
+// that comes.
+constexpr int ViewMargin = 192;
 constexpr int ReusePoolLimit = 64;
 constexpr double TapSlop = 6.0;
 
@@ -643,13 +645,16 @@ bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, con
     const qint64 lastColumn = qint64(std::floor((right - 1) / cell));
     const qint64 firstRow = qint64(std::floor(origin.y() / cell));
     const qint64 lastRow = qint64(std::floor((bottom - 1) / cell));
-    const qint64 columns = lastColumn - firstColumn + 1;
-    const qint64 rows = lastRow - firstRow + 1;
-    // A map far larger than any screen is drawn straight.
-    if (columns * rows > 4096)
+    if ((lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > 4096)
         return false;
-    if (columns <= 0 || rows <= 0)
+    if (lastColumn < firstColumn || lastRow < firstRow)
         return true;
+    // The blocks on screen and a ring of blocks around them, drawn ahead a few a frame, so a
+    // pan that brings a row of blocks in finds most of them drawn.
+    const qint64 gridColumn = firstColumn - 1;
+    const qint64 gridRow = firstRow - 1;
+    const qint64 columns = lastColumn - firstColumn + 3;
+    const qint64 rows = lastRow - firstRow + 3;
     const int side = int(std::ceil(cell)) + 2 * BlockBleed;
 
     // Each pin, in drawing order, on the blocks it touches.
@@ -664,54 +669,69 @@ bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, con
         PlacedPin pin{pinAtRatio(source, ratio), annotationView->annotation()->worldPosition(),
                       (annotationView->centerOffset() - QPointF(size.width() / 2, size.height() / 2)) * ratio};
         const QPointF at = pin.world * unit + pin.offset;
-        const qint64 fromColumn = std::max(firstColumn, qint64(std::floor((at.x() - BlockBleed) / cell)));
-        const qint64 toColumn = std::min(lastColumn, qint64(std::floor((at.x() + pin.image.width() + BlockBleed) / cell)));
-        const qint64 fromRow = std::max(firstRow, qint64(std::floor((at.y() - BlockBleed) / cell)));
-        const qint64 toRow = std::min(lastRow, qint64(std::floor((at.y() + pin.image.height() + BlockBleed) / cell)));
+        const qint64 fromColumn = std::max(gridColumn, qint64(std::floor((at.x() - BlockBleed) / cell)));
+        const qint64 toColumn = std::min(gridColumn + columns - 1, qint64(std::floor((at.x() + pin.image.width() + BlockBleed) / cell)));
+        const qint64 fromRow = std::max(gridRow, qint64(std::floor((at.y() - BlockBleed) / cell)));
+        const qint64 toRow = std::min(gridRow + rows - 1, qint64(std::floor((at.y() + pin.image.height() + BlockBleed) / cell)));
         if (fromColumn > toColumn || fromRow > toRow)
             continue;
         const int index = int(pins.size());
         pins.push_back(std::move(pin));
         for (qint64 row = fromRow; row <= toRow; ++row)
             for (qint64 column = fromColumn; column <= toColumn; ++column)
-                onBlock[size_t((row - firstRow) * columns + (column - firstColumn))].push_back(index);
+                onBlock[size_t((row - gridRow) * columns + (column - gridColumn))].push_back(index);
     }
 
-    // A few blocks that drifted halfway to their limit are drawn again early, so blocks drawn
-    // together do not all come due in one frame.
-    int early = 2;
+    // How far the edge of a block stands from where this scale puts it.
+    const auto driftOf = [unit](const Block &block) { return std::fabs(unit / block.unit - 1) * block.image.width(); };
+    // The few blocks on screen that drifted furthest are drawn again early, a few a frame, so
+    // blocks drawn together do not all come due in one frame.
+    std::vector<std::pair<double, quint64>> drifted;
+    for (qint64 row = firstRow; row <= lastRow; ++row)
+        for (qint64 column = firstColumn; column <= lastColumn; ++column)
+            if (const auto found = m_blocks.find(blockKey(column, row)); found != m_blocks.end())
+                if (const double drift = driftOf(found->second); drift > BlockDrift / 10 && drift <= BlockDrift)
+                    drifted.emplace_back(drift, found->first);
+    const size_t early = std::min<size_t>(drifted.size(), 3);
+    std::partial_sort(drifted.begin(), drifted.begin() + qsizetype(early), drifted.end(), std::greater<>());
+    drifted.resize(early);
+    int ahead = 3;
     std::unordered_map<quint64, Block> kept;
     kept.reserve(size_t(columns * rows));
-    for (qint64 row = firstRow; row <= lastRow; ++row) {
-        for (qint64 column = firstColumn; column <= lastColumn; ++column) {
-            const std::vector<int> &here = onBlock[size_t((row - firstRow) * columns + (column - firstColumn))];
+    for (qint64 row = gridRow; row < gridRow + rows; ++row) {
+        for (qint64 column = gridColumn; column < gridColumn + columns; ++column) {
+            const bool shown = row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+            const std::vector<int> &here = onBlock[size_t((row - gridRow) * columns + (column - gridColumn))];
             const quint64 key = blockKey(column, row);
             Block block;
             bool reused = false;
             if (const auto found = m_blocks.find(key); found != m_blocks.end()) {
-                // How far the edge of the block stands from where this scale puts it.
-                const double drift = std::fabs(unit / found->second.unit - 1) * found->second.image.width();
-                bool fits = drift <= 0.5;
-                if (fits && drift > 0.25 && early > 0) {
-                    --early;
+                const double drift = driftOf(found->second);
+                bool fits = drift <= BlockDrift;
+                if (fits && shown && std::any_of(drifted.begin(), drifted.end(), [key](const auto &entry) { return entry.second == key; }))
                     fits = false;
-                }
                 if (fits && pinsOn(found->second, pins, here) == found->second.pins) {
                     block = std::move(found->second);
                     reused = true;
                 }
             }
+            if (!reused && !shown && ahead-- <= 0)
+                continue;
             bool complete = true;
             if (!reused)
-                complete = drawBlock(block, unit, std::llround(column * cell), std::llround(row * cell), side, ratio, level, pins, here);
-            const double x = std::round(block.left * (unit / block.unit) - origin.x()) - BlockBleed;
-            const double y = std::round(block.top * (unit / block.unit) - origin.y()) - BlockBleed;
-            painter.drawImage(QPointF(x / ratio, y / ratio), block.image);
+                complete = drawBlock(block, unit, std::llround(column * cell), std::llround(row * cell), side, ratio, level, pins, here, shown);
+            if (!shown && !complete)
+                continue;
+            if (shown) {
+                const double x = std::round(block.left * (unit / block.unit) - origin.x()) - BlockBleed;
+                const double y = std::round(block.top * (unit / block.unit) - origin.y()) - BlockBleed;
+                painter.drawImage(QPointF(x / ratio, y / ratio), block.image);
+            }
             if (complete)
                 kept.emplace(key, std::move(block));
         }
     }
-    // Only the blocks of this frame are kept, so the memory is that of one screen.
+    // Only the blocks of this frame and its ring are kept, so the memory is that of a screen.
     m_blocks = std::move(kept);
     return true;
 }
@@ -730,8 +750,32 @@ quint64 MapView::pinsOn(const Block &block, const std::vector<PlacedPin> &pins, 
 }
 
 bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int side, qreal ratio, const TileLevel &level,
-                        const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock)
+                        const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, bool fetch)
 {
+    const double tileSide = level.side * ratio;
+    const qint64 fromX = left - BlockBleed;
+    const qint64 fromY = top - BlockBleed;
+    const qint64 firstX = qint64(std::floor(double(fromX) / tileSide));
+    const qint64 lastX = qint64(std::floor(double(fromX + side - 1) / tileSide));
+    const qint64 firstY = std::max<qint64>(0, qint64(std::floor(double(fromY) / tileSide)));
+    const qint64 lastY = std::min<qint64>(level.count - 1, qint64(std::floor(double(fromY + side - 1) / tileSide)));
+    const auto tileAt = [&](qint64 tx, qint64 ty, TileCache::State *state) {
+        *state = TileCache::State::Failed;
+        if (level.urlTemplate.isEmpty())
+            return QImage();
+        const int wrappedX = int(((tx % level.count) + level.count) % level.count);
+        return fetch ? TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, int(ty), state)
+                     : TileCache::shared().tileInMemory(level.urlTemplate, level.zoom, wrappedX, int(ty), state);
+    };
+    if (!fetch) {
+        for (qint64 ty = firstY; ty <= lastY; ++ty)
+            for (qint64 tx = firstX; tx <= lastX; ++tx) {
+                TileCache::State state;
+                tileAt(tx, ty, &state);
+                if (state == TileCache::State::Loading)
+                    return false;
+            }
+    }
     block.unit = unit;
     block.left = left;
     block.top = top;
@@ -743,25 +787,15 @@ bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int 
     block.image.fill(level.water);
     QPainter painter(&block.image);
     // The image's own pixels from the world's: its top left stands BlockBleed before the cell's.
-    const qint64 fromX = left - BlockBleed;
-    const qint64 fromY = top - BlockBleed;
     const auto local = [ratio](double pixels) { return pixels / ratio; };
     bool complete = true;
-    const double tileSide = level.side * ratio;
-    const qint64 firstX = qint64(std::floor(double(fromX) / tileSide));
-    const qint64 lastX = qint64(std::floor(double(fromX + side - 1) / tileSide));
-    const qint64 firstY = std::max<qint64>(0, qint64(std::floor(double(fromY) / tileSide)));
-    const qint64 lastY = std::min<qint64>(level.count - 1, qint64(std::floor(double(fromY + side - 1) / tileSide)));
     // Scaled once to whole pixels, rounded up, so neighbours overlap rather than leave a seam.
     const int scaledSide = int(std::ceil(tileSide));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, level.scaled);
     for (qint64 ty = firstY; ty <= lastY; ++ty) {
         for (qint64 tx = firstX; tx <= lastX; ++tx) {
-            const int wrappedX = int(((tx % level.count) + level.count) % level.count);
-            TileCache::State state = TileCache::State::Failed;
-            const QImage tile = level.urlTemplate.isEmpty()
-                ? QImage()
-                : TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, int(ty), &state);
+            TileCache::State state;
+            const QImage tile = tileAt(tx, ty, &state);
             if (state == TileCache::State::Loading)
                 complete = false;
             const QRectF exact(local(tx * tileSide - double(fromX)), local(ty * tileSide - double(fromY)), level.side, level.side);

@@ -188,13 +188,16 @@ private:
     // Device pixels each block draws past its edges, so blocks drawn at scales a little apart
     // still meet without a seam.
     static constexpr int BlockBleed = 2;
+    // Device pixels a block's edge may stand from where the scale of the frame puts it.
+    static constexpr double BlockDrift = 0.5;
     // False when the widget is too large for blocks; nothing was drawn then.
     bool renderBlocks(QPainter &painter, const View &view, qreal ratio, const std::vector<const AnnotationView *> &views);
     static quint64 pinsOn(const Block &block, const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock);
     // Draws `block` at `unit` device pixels per world point, its top left at (left, top) there;
-    // false when a tile in it is still loading, so the block is drawn again.
+    // false when a tile in it is still loading, so the block is drawn again. A block drawn
+    // ahead (`fetch` false) asks for no tile: it is drawn only from tiles already in memory.
     bool drawBlock(Block &block, double unit, qint64 left, qint64 top, int side, qreal ratio, const TileLevel &level,
-                   const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock);
+                   const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, bool fetch);
     QImage scaledTile(const QImage &tile, int side, qreal ratio);
     void userLocationChanged(const Coordinate &fix);
     void regionChanged(bool animated);

@@ -130,6 +130,17 @@ QImage TileCache::tile(const QString &urlTemplate, int zoom, int x, int y, State
     return {};
 }
 
+QImage TileCache::tileInMemory(const QString &urlTemplate, int zoom, int x, int y, State *state) const
+{
+    const QString key = keyOf(urlTemplate, zoom, x, y);
+    if (const QImage *found = m_memory.object(key)) {
+        *state = State::Ready;
+        return *found;
+    }
+    *state = m_failed.contains(key) || !tileURL(urlTemplate, zoom, x, y).isValid() ? State::Failed : State::Loading;
+    return {};
+}
+
 void TileCache::pump()
 {
     while (!m_queue.empty() && m_inFlight < MaximumInFlight) {

@@ -46,6 +46,8 @@ public:
     // The tile when it is in memory; else starts fetching it (unless it failed) and answers
     // Loading. Listeners hear when a tile came or failed.
     QImage tile(const QString &urlTemplate, int zoom, int x, int y, State *state);
+    // What tile() would answer, without fetching anything.
+    QImage tileInMemory(const QString &urlTemplate, int zoom, int x, int y, State *state) const;
     int addListener(std::function<void()> listener);
     void removeListener(int key);
 
