@@ -656,6 +656,7 @@ bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, con
     const qint64 columns = lastColumn - firstColumn + 3;
     const qint64 rows = lastRow - firstRow + 3;
     const int side = int(std::ceil(cell)) + 2 * BlockBleed;
+    const QRect screen(0, 0, int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
 
     // Each pin, in drawing order, on the blocks it touches.
     std::vector<PlacedPin> pins;
@@ -715,11 +716,24 @@ bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, con
                     reused = true;
                 }
             }
+            if (reused && shown && !block.missing.isEmpty()) {
+                // Ground drawn for a tile that was off screen: drawn again once it is on screen.
+                const QPoint at(int(std::round(block.left * (unit / block.unit) - origin.x())) - BlockBleed,
+                                int(std::round(block.top * (unit / block.unit) - origin.y())) - BlockBleed);
+                if (block.missing.translated(at).intersects(screen))
+                    reused = false;
+            }
             if (!reused && !shown && ahead-- <= 0)
                 continue;
             bool complete = true;
-            if (!reused)
-                complete = drawBlock(block, unit, std::llround(column * cell), std::llround(row * cell), side, ratio, level, pins, here, shown);
+            if (!reused) {
+                const qint64 left = std::llround(column * cell);
+                const qint64 top = std::llround(row * cell);
+                const QRect onScreen = shown ? screen.translated(int(std::llround(origin.x()) - left + BlockBleed),
+                                                                 int(std::llround(origin.y()) - top + BlockBleed))
+                                             : QRect();
+                complete = drawBlock(block, unit, left, top, side, ratio, level, pins, here, onScreen);
+            }
             if (!shown && !complete)
                 continue;
             if (shown) {
@@ -750,7 +764,7 @@ quint64 MapView::pinsOn(const Block &block, const std::vector<PlacedPin> &pins, 
 }
 
 bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int side, qreal ratio, const TileLevel &level,
-                        const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, bool fetch)
+                        const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, const QRect &shown)
 {
     const double tileSide = level.side * ratio;
     const qint64 fromX = left - BlockBleed;
@@ -759,15 +773,22 @@ bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int 
     const qint64 lastX = qint64(std::floor(double(fromX + side - 1) / tileSide));
     const qint64 firstY = std::max<qint64>(0, qint64(std::floor(double(fromY) / tileSide)));
     const qint64 lastY = std::min<qint64>(level.count - 1, qint64(std::floor(double(fromY + side - 1) / tileSide)));
+    // A tile's pixels in the block's image.
+    const auto tilePixels = [&](qint64 tx, qint64 ty) {
+        const qint64 x = std::llround(tx * tileSide) - fromX;
+        const qint64 y = std::llround(ty * tileSide) - fromY;
+        return QRect(int(x), int(y), int(std::ceil(tileSide)) + 1, int(std::ceil(tileSide)) + 1);
+    };
     const auto tileAt = [&](qint64 tx, qint64 ty, TileCache::State *state) {
         *state = TileCache::State::Failed;
         if (level.urlTemplate.isEmpty())
             return QImage();
         const int wrappedX = int(((tx % level.count) + level.count) % level.count);
-        return fetch ? TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, int(ty), state)
-                     : TileCache::shared().tileInMemory(level.urlTemplate, level.zoom, wrappedX, int(ty), state);
+        return tilePixels(tx, ty).intersects(shown)
+            ? TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, int(ty), state)
+            : TileCache::shared().tileInMemory(level.urlTemplate, level.zoom, wrappedX, int(ty), state);
     };
-    if (!fetch) {
+    if (shown.isEmpty()) {
         for (qint64 ty = firstY; ty <= lastY; ++ty)
             for (qint64 tx = firstX; tx <= lastX; ++tx) {
                 TileCache::State state;
@@ -779,6 +800,7 @@ bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int 
     block.unit = unit;
     block.left = left;
     block.top = top;
+    block.missing = QRect();
     block.pins = pinsOn(block, pins, onBlock);
     // Opaque: the window copies it rather than blending it.
     if (block.image.width() != side || block.image.format() != QImage::Format_RGB32)
@@ -796,8 +818,12 @@ bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int 
         for (qint64 tx = firstX; tx <= lastX; ++tx) {
             TileCache::State state;
             const QImage tile = tileAt(tx, ty, &state);
-            if (state == TileCache::State::Loading)
-                complete = false;
+            if (state == TileCache::State::Loading) {
+                if (tilePixels(tx, ty).intersects(shown))
+                    complete = false;
+                else
+                    block.missing |= tilePixels(tx, ty);
+            }
             const QRectF exact(local(tx * tileSide - double(fromX)), local(ty * tileSide - double(fromY)), level.side, level.side);
             if (tile.isNull()) {
                 drawGround(painter, exact);

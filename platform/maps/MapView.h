@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -173,6 +174,8 @@ private:
         double unit = 0;
         qint64 left = 0;
         qint64 top = 0;
+        // Its pixels (if any) where a tile off screen was not in memory, drawn as ground.
+        QRect missing;
     };
     struct BlockSetting
     {
@@ -194,10 +197,11 @@ private:
     bool renderBlocks(QPainter &painter, const View &view, qreal ratio, const std::vector<const AnnotationView *> &views);
     static quint64 pinsOn(const Block &block, const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock);
     // Draws `block` at `unit` device pixels per world point, its top left at (left, top) there;
-    // false when a tile in it is still loading, so the block is drawn again. A block drawn
-    // ahead (`fetch` false) asks for no tile: it is drawn only from tiles already in memory.
+    // false when a tile it needs is still loading, so the block is drawn again. Only the tiles
+    // under `shown` (the block's pixels on screen) are asked for; a block drawn ahead (none on
+    // screen) is drawn only when all its tiles are in memory.
     bool drawBlock(Block &block, double unit, qint64 left, qint64 top, int side, qreal ratio, const TileLevel &level,
-                   const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, bool fetch);
+                   const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, const QRect &shown);
     QImage scaledTile(const QImage &tile, int side, qreal ratio);
     void userLocationChanged(const Coordinate &fix);
     void regionChanged(bool animated);

@@ -449,3 +449,47 @@ TEST(MapViewPan, EveryFrameOfAPanShowsWhatAFreshMapShows)
     cache.clearMemory();
     cache.setTemplates(standard, flyover);
 }
+
+// Only the tiles the map shows are asked for: what it draws ahead around the screen comes from
+// tiles already in memory.
+TEST(MapViewPan, OnlyTheTilesOnScreenAreAskedFor)
+{
+    TileCache &cache = TileCache::shared();
+    const QString standard = cache.standardTemplate();
+    const QString flyover = cache.flyoverTemplate();
+    const QString tiles = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    cache.setTemplates(tiles, QString());
+    cache.clearMemory();
+    MapView map;
+    map.resize(200, 200);
+    map.setRegion({{47.6, -122.3}, {0.3, 0.3}});
+    const int zoom = int(std::floor(map.zoomLevel() + 1e-9));
+    // Centred on a tile, the screen shows that tile alone; its neighbours lie just past the edges.
+    const double tileWorld = TileSize / std::exp2(zoom);
+    const QPointF centre = worldPoint(map.centerCoordinate()) / tileWorld;
+    map.setRegion({coordinateOfWorldPoint((QPointF(std::floor(centre.x()), std::floor(centre.y())) + QPointF(0.5, 0.5)) * tileWorld),
+                   map.region().span});
+    ASSERT_EQ(int(std::floor(map.zoomLevel() + 1e-9)), zoom);
+    const QPointF first = worldPoint(map.coordinateForPoint(QPointF(0, 0))) * std::exp2(zoom) / TileSize;
+    const QPointF last = worldPoint(map.coordinateForPoint(QPointF(map.width(), map.height()))) * std::exp2(zoom) / TileSize;
+    QImage tile(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::gray);
+    for (int x = int(first.x()); x <= int(last.x()); ++x)
+        for (int y = int(first.y()); y <= int(last.y()); ++y)
+            cache.preload(tiles, zoom, x, y, tile);
+    QImage frame(200, 200, QImage::Format_ARGB32_Premultiplied);
+    const auto draw = [&] {
+        QPainter painter(&frame);
+        map.render(painter);
+    };
+    const int sent = cache.requestsSent();
+    for (int pass = 0; pass < 30; ++pass)
+        draw();
+    EXPECT_EQ(cache.requestsSent(), sent) << "every tile on screen is in memory";
+    // A tile's width further east, new tiles are on screen and asked for.
+    map.setRegion({{map.centerCoordinate().latitude, map.centerCoordinate().longitude + 360.0 / std::exp2(zoom)}, map.region().span});
+    draw();
+    EXPECT_GT(cache.requestsSent(), sent);
+    cache.clearMemory();
+    cache.setTemplates(standard, flyover);
+}
