@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ constexpr double MaximumZoom = 19.0;
 constexpr int ViewMargin = 192;
 constexpr int ReusePoolLimit = 64;
 constexpr double TapSlop = 6.0;
+constexpr int SettleMilliseconds = 250;
 
 QImage defaultPin()
 {
@@ -90,6 +92,13 @@ Region clampRegion(Region region)
 MapView::MapView(QWidget *parent) : QWidget(parent), m_userLocation(std::make_shared<UserLocation>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(SettleMilliseconds);
+    QObject::connect(m_settle, &QTimer::timeout, this, [this] {
+        m_settling = true;
+        update();
+    });
     m_userLocation->setTitle(QStringLiteral("My Location"));
     QPointer<MapView> self(this);
     m_tileListener = TileCache::shared().addListener([self] {
@@ -178,6 +187,8 @@ void MapView::setCenterCoordinate(const Coordinate &center, bool animated)
 
 void MapView::regionChanged(bool animated)
 {
+    if (!m_blocks.empty())
+        m_settle->start();
     updateAnnotationViews();
     update();
     if (m_delegate)
@@ -708,7 +719,7 @@ bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, con
             bool reused = false;
             if (const auto found = m_blocks.find(key); found != m_blocks.end()) {
                 const double drift = driftOf(found->second);
-                bool fits = drift <= BlockDrift;
+                bool fits = drift <= BlockDrift && !(m_settling && drift > 0);
                 if (fits && shown && std::any_of(drifted.begin(), drifted.end(), [key](const auto &entry) { return entry.second == key; }))
                     fits = false;
                 if (fits && pinsOn(found->second, pins, here) == found->second.pins) {
@@ -747,6 +758,7 @@ bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, con
     }
     // Only the blocks of this frame and its ring are kept, so the memory is that of a screen.
     m_blocks = std::move(kept);
+    m_settling = false;
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 
 namespace kit {
 class Animation;
@@ -232,6 +233,10 @@ private:
     // The blocks of the last frame, by their place in the grid of blocks.
     std::unordered_map<quint64, Block> m_blocks;
     BlockSetting m_blockSetting;
+    // Blocks drawn at a scale a little off stand a pixel apart at their seams: once the region
+    // rests, the map is drawn again at its own scale.
+    QTimer *m_settle = nullptr;
+    bool m_settling = false;
     std::unordered_map<qint64, QImage> m_pinImages;
     qreal m_pinRatio = 0;
 };

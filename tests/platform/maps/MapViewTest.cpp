@@ -444,6 +444,16 @@ TEST(MapViewPan, EveryFrameOfAPanShowsWhatAFreshMapShows)
             EXPECT_LT(pixelsWithoutAMatch(expected, frame), allowed) << "step " << step;
             fresh.setDelegate(nullptr);
         }
+        // At rest, the map is drawn again at its own scale: just what a fresh map draws.
+        Recorder freshRecorder;
+        MapView fresh;
+        fresh.resize(panned.size());
+        fresh.setDelegate(&freshRecorder);
+        fresh.setRegion(regionAt(30));
+        fresh.addAnnotations(places);
+        const QImage expected = draw(fresh, ratio);
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return draw(panned, ratio) == expected; }, 20000));
+        fresh.setDelegate(nullptr);
         panned.setDelegate(nullptr);
     }
     cache.clearMemory();
