@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace platform::maps {
 
@@ -57,7 +58,18 @@ class Annotation
 public:
     virtual ~Annotation();
     Coordinate coordinate() const { return m_coordinate; }
-    void setCoordinate(const Coordinate &coordinate) { m_coordinate = coordinate; }
+    void setCoordinate(const Coordinate &coordinate)
+    {
+        m_coordinate = coordinate;
+        m_world.reset();
+    }
+    // Where it lies on the world map at zoom 0; kept, as a map asks on every frame.
+    QPointF worldPosition() const
+    {
+        if (!m_world)
+            m_world = worldPoint(m_coordinate);
+        return *m_world;
+    }
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
     QString subtitle() const { return m_subtitle; }
@@ -65,6 +77,7 @@ public:
 
 private:
     Coordinate m_coordinate;
+    mutable std::optional<QPointF> m_world;
     QString m_title;
     QString m_subtitle;
 };

@@ -10,10 +10,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,10 +25,13 @@ namespace {
 
 constexpr double MaximumZoom = 19.0;
 // Views are kept for annotations this far outside the widget, so a pan does not make and drop
-// them at the edge on every frame.
-constexpr int ViewMargin = 64;
+// them at the edge on every frame. It reaches past the blocks on screen (BlockPoints) by a pin's
+// height: a block at the edge is drawn with every pin that touches it, not again for each place
+// that comes.
+constexpr int ViewMargin = 192;
 constexpr int ReusePoolLimit = 64;
 constexpr double TapSlop = 6.0;
+constexpr int SettleMilliseconds = 250;
 
 QImage defaultPin()
 {
@@ -87,6 +92,13 @@ Region clampRegion(Region region)
 MapView::MapView(QWidget *parent) : QWidget(parent), m_userLocation(std::make_shared<UserLocation>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(SettleMilliseconds);
+    QObject::connect(m_settle, &QTimer::timeout, this, [this] {
+        m_settling = true;
+        update();
+    });
     m_userLocation->setTitle(QStringLiteral("My Location"));
     QPointer<MapView> self(this);
     m_tileListener = TileCache::shared().addListener([self] {
@@ -175,6 +187,8 @@ void MapView::setCenterCoordinate(const Coordinate &center, bool animated)
 
 void MapView::regionChanged(bool animated)
 {
+    if (!m_blocks.empty())
+        m_settle->start();
     updateAnnotationViews();
     update();
     if (m_delegate)
@@ -361,8 +375,10 @@ void MapView::updateAnnotationViews()
     const auto isSelected = [this](const Annotation *annotation) {
         return std::find(m_selected.begin(), m_selected.end(), annotation) != m_selected.end();
     };
+    const double scale = std::exp2(view.zoom);
+    const QPointF centre(width() / 2.0, height() / 2.0);
     const auto isWanted = [&](const AnnotationRef &annotation) {
-        return isSelected(annotation.get()) || area.contains(pointIn(view, annotation->coordinate()));
+        return isSelected(annotation.get()) || area.contains((annotation->worldPosition() - view.centerWorld) * scale + centre);
     };
     // Copies: a delegate may add or remove annotations while it gives a view.
     std::vector<AnnotationRef> wanted;
@@ -505,101 +521,100 @@ void MapView::userLocationChanged(const Coordinate &fix)
 
 // --- Drawing ---
 
-void MapView::drawGround(QPainter &painter, const QRectF &rect, int zoom, int x, int y)
+void MapView::drawGround(QPainter &painter, const QRectF &rect)
 {
     const bool dark = m_mapType != MapType::Standard;
     painter.fillRect(rect, dark ? QColor(0x2f, 0x3b, 0x33) : QColor(0xec, 0xe8, 0xe0));
     painter.setPen(QPen(dark ? QColor(0x45, 0x55, 0x4a) : QColor(0xd6, 0xd0, 0xc4), 1));
     painter.drawRect(rect);
-    Q_UNUSED(zoom);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+}
+
+MapView::TileLevel MapView::tileLevel(const View &view) const
+{
+    TileLevel level;
+    level.zoom = std::clamp(int(std::floor(view.zoom + 1e-9)), 0, int(MaximumZoom));
+    level.side = TileSize * std::exp2(view.zoom - level.zoom);
+    level.count = 1 << level.zoom;
+    level.flyover = m_mapType != MapType::Standard;
+    const TileCache &cache = TileCache::shared();
+    level.urlTemplate = level.flyover && !cache.flyoverTemplate().isEmpty() ? cache.flyoverTemplate() : cache.standardTemplate();
+    level.darken = level.flyover && cache.flyoverTemplate().isEmpty() && !level.urlTemplate.isEmpty();
+    level.scaled = std::fabs(level.side - TileSize) > 0.5;
+    level.water = level.flyover ? QColor(0x1d, 0x26, 0x21) : QColor(0xaa, 0xd3, 0xdf);
+    return level;
 }
 
 void MapView::drawTiles(QPainter &painter, const View &view)
 {
-    const int tileZoom = std::clamp(int(std::floor(view.zoom + 1e-9)), 0, int(MaximumZoom));
-    const double tileScreen = TileSize * std::exp2(view.zoom - tileZoom);
-    const int count = 1 << tileZoom;
+    const TileLevel level = tileLevel(view);
     const double scale = std::exp2(view.zoom);
     // The top left of the world at this zoom, in widget points.
     const QPointF origin = QPointF(width() / 2.0, height() / 2.0) - view.centerWorld * scale;
-    const int firstX = int(std::floor(-origin.x() / tileScreen));
-    const int lastX = int(std::floor((width() - origin.x()) / tileScreen));
-    const int firstY = std::max(0, int(std::floor(-origin.y() / tileScreen)));
-    const int lastY = std::min(count - 1, int(std::floor((height() - origin.y()) / tileScreen)));
-    const bool flyover = m_mapType != MapType::Standard;
-    const QString urlTemplate = flyover && !TileCache::shared().flyoverTemplate().isEmpty()
-        ? TileCache::shared().flyoverTemplate()
-        : TileCache::shared().standardTemplate();
-    painter.fillRect(rect(), flyover ? QColor(0x1d, 0x26, 0x21) : QColor(0xaa, 0xd3, 0xdf));
-    const bool scaledTiles = std::fabs(tileScreen - TileSize) > 0.5;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scaledTiles);
-    // While the zoom stands still (a pan), each tile is scaled once to the size it is drawn at
-    // and then only copied; a zoom in motion draws them scaled, as each frame has a new size.
-    const qreal ratio = deviceRatio(painter);
-    const bool copyScaled = scaledTiles && !m_animatedView && ratio > 0;
-    const int side = copyScaled ? int(std::ceil(tileScreen * ratio)) : 0;
-    std::unordered_map<qint64, QImage> scaledNow;
-    if (copyScaled && side != m_scaledTileSide) {
-        m_scaledTiles.clear();
-        m_scaledTileSide = side;
-    }
+    const int firstX = int(std::floor(-origin.x() / level.side));
+    const int lastX = int(std::floor((width() - origin.x()) / level.side));
+    const int firstY = std::max(0, int(std::floor(-origin.y() / level.side)));
+    const int lastY = std::min(level.count - 1, int(std::floor((height() - origin.y()) / level.side)));
+    painter.fillRect(rect(), level.water);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, level.scaled);
     for (int ty = firstY; ty <= lastY; ++ty) {
         for (int tx = firstX; tx <= lastX; ++tx) {
-            const QRectF target(origin.x() + tx * tileScreen, origin.y() + ty * tileScreen, tileScreen, tileScreen);
-            const int wrappedX = ((tx % count) + count) % count;
+            const QRectF target(origin.x() + tx * level.side, origin.y() + ty * level.side, level.side, level.side);
+            const int wrappedX = ((tx % level.count) + level.count) % level.count;
             TileCache::State state = TileCache::State::Failed;
-            const QImage image = urlTemplate.isEmpty() ? QImage()
-                                                       : TileCache::shared().tile(urlTemplate, tileZoom, wrappedX, ty, &state);
-            if (image.isNull()) {
-                drawGround(painter, target, tileZoom, wrappedX, ty);
-            } else if (copyScaled) {
-                const qint64 key = image.cacheKey();
-                QImage scaled;
-                if (const auto found = m_scaledTiles.find(key); found != m_scaledTiles.end()) {
-                    scaled = found->second;
-                } else if (const auto again = scaledNow.find(key); again != scaledNow.end()) {
-                    scaled = again->second;
-                } else {
-                    scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                    scaled.setDevicePixelRatio(ratio);
-                }
-                // Whole device pixels: the scaled side is rounded up, so neighbours overlap
-                // rather than leave a seam.
-                painter.drawImage(snapped(target.topLeft(), ratio), scaled);
-                scaledNow.emplace(key, std::move(scaled));
-            } else {
+            const QImage image =
+                level.urlTemplate.isEmpty() ? QImage() : TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, ty, &state);
+            if (image.isNull())
+                drawGround(painter, target);
+            else
                 painter.drawImage(target, image);
-            }
         }
     }
-    // Only the tiles of the last frame stay scaled, so the memory is that of one screen.
-    if (copyScaled)
-        m_scaledTiles = std::move(scaledNow);
-    // Without imagery of its own, the flyover darkens the ordinary map.
-    if (flyover && TileCache::shared().flyoverTemplate().isEmpty() && !urlTemplate.isEmpty())
+    if (level.darken)
         painter.fillRect(rect(), QColor(0, 0, 0, 110));
 }
+
+std::vector<const AnnotationView *> MapView::viewsInDrawingOrder() const
+{
+    // Southern pins in front of northern ones; the user's dot above every pin.
+    std::vector<std::pair<double, const AnnotationView *>> keyed;
+    keyed.reserve(m_views.size());
+    for (const auto &[annotation, view] : m_views) {
+        const bool user = view->annotation() == m_userLocation;
+        keyed.emplace_back(user ? -std::numeric_limits<double>::infinity() : view->annotation()->coordinate().latitude, view.get());
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<const AnnotationView *> views;
+    views.reserve(keyed.size());
+    for (const auto &entry : keyed)
+        views.push_back(entry.second);
+    return views;
+}
+
+namespace {
+
+quint64 mixed(quint64 hash, quint64 value)
+{
+    return hash ^ (value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2));
+}
+
+quint64 blockKey(qint64 column, qint64 row)
+{
+    return (quint64(quint32(column)) << 32) | quint64(quint32(row));
+}
+
+} // namespace
 
 void MapView::render(QPainter &painter)
 {
     const View view = shownView();
-    drawTiles(painter, view);
-    std::vector<AnnotationView *> views;
-    views.reserve(m_views.size());
-    for (const auto &[annotation, view] : m_views)
-        views.push_back(view.get());
-    // Southern pins in front of northern ones; the user's dot above every pin.
-    std::sort(views.begin(), views.end(), [this](const AnnotationView *a, const AnnotationView *b) {
-        const bool aUser = a->annotation() == m_userLocation;
-        const bool bUser = b->annotation() == m_userLocation;
-        if (aUser != bUser)
-            return bUser;
-        return a->annotation()->coordinate().latitude > b->annotation()->coordinate().latitude;
-    });
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const std::vector<const AnnotationView *> views = viewsInDrawingOrder();
     const qreal ratio = deviceRatio(painter);
+    // Standing at one zoom on whole pixels, the picture is copied from blocks drawn before;
+    // a zoom in motion draws everything anew, as each of its frames has a new scale.
+    if (ratio > 0 && !m_animatedView && renderBlocks(painter, view, ratio, views))
+        return;
+    drawTiles(painter, view);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const AnnotationView *annotationView : views) {
         const QImage image = annotationView->image();
         if (image.isNull())
@@ -614,6 +629,247 @@ void MapView::render(QPainter &painter)
             painter.drawImage(QRectF(topLeft, size), image);
         }
     }
+}
+
+bool MapView::renderBlocks(QPainter &painter, const View &view, qreal ratio, const std::vector<const AnnotationView *> &views)
+{
+    const TileLevel level = tileLevel(view);
+    const double scale = std::exp2(view.zoom);
+    // A pan along a meridian changes the scale a little on every frame (the span stays, the
+    // projection stretches): blocks keep their cell in the world while the scale stays near
+    // the one their cells were cut at.
+    BlockSetting setting{level.zoom, ratio, m_mapType, TileCache::shared().generation(), m_blockSetting.cell};
+    if (setting.cell <= 0 || std::fabs(std::log(setting.cell * scale / BlockPoints)) > 0.2)
+        setting.cell = BlockPoints / scale;
+    if (!(setting == m_blockSetting)) {
+        m_blocks.clear();
+        m_scaledTiles.clear();
+        m_blockSetting = setting;
+    }
+    const double unit = scale * ratio;
+    const double cell = setting.cell * unit;
+    // The widget's top left in the world's device pixels at this scale.
+    const QPointF origin = (view.centerWorld * scale - QPointF(width() / 2.0, height() / 2.0)) * ratio;
+    const double right = origin.x() + std::ceil(width() * ratio);
+    const double bottom = origin.y() + std::ceil(height() * ratio);
+    const qint64 firstColumn = qint64(std::floor(origin.x() / cell));
+    const qint64 lastColumn = qint64(std::floor((right - 1) / cell));
+    const qint64 firstRow = qint64(std::floor(origin.y() / cell));
+    const qint64 lastRow = qint64(std::floor((bottom - 1) / cell));
+    if ((lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > 4096)
+        return false;
+    if (lastColumn < firstColumn || lastRow < firstRow)
+        return true;
+    // The blocks on screen and a ring of blocks around them, drawn ahead a few a frame, so a
+    // pan that brings a row of blocks in finds most of them drawn.
+    const qint64 gridColumn = firstColumn - 1;
+    const qint64 gridRow = firstRow - 1;
+    const qint64 columns = lastColumn - firstColumn + 3;
+    const qint64 rows = lastRow - firstRow + 3;
+    const int side = int(std::ceil(cell)) + 2 * BlockBleed;
+    const QRect screen(0, 0, int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+
+    // Each pin, in drawing order, on the blocks it touches.
+    std::vector<PlacedPin> pins;
+    pins.reserve(views.size());
+    std::vector<std::vector<int>> onBlock(size_t(columns * rows));
+    for (const AnnotationView *annotationView : views) {
+        const QImage source = annotationView->image();
+        if (source.isNull())
+            continue;
+        const QSizeF size = source.deviceIndependentSize();
+        PlacedPin pin{pinAtRatio(source, ratio), annotationView->annotation()->worldPosition(),
+                      (annotationView->centerOffset() - QPointF(size.width() / 2, size.height() / 2)) * ratio};
+        const QPointF at = pin.world * unit + pin.offset;
+        const qint64 fromColumn = std::max(gridColumn, qint64(std::floor((at.x() - BlockBleed) / cell)));
+        const qint64 toColumn = std::min(gridColumn + columns - 1, qint64(std::floor((at.x() + pin.image.width() + BlockBleed) / cell)));
+        const qint64 fromRow = std::max(gridRow, qint64(std::floor((at.y() - BlockBleed) / cell)));
+        const qint64 toRow = std::min(gridRow + rows - 1, qint64(std::floor((at.y() + pin.image.height() + BlockBleed) / cell)));
+        if (fromColumn > toColumn || fromRow > toRow)
+            continue;
+        const int index = int(pins.size());
+        pins.push_back(std::move(pin));
+        for (qint64 row = fromRow; row <= toRow; ++row)
+            for (qint64 column = fromColumn; column <= toColumn; ++column)
+                onBlock[size_t((row - gridRow) * columns + (column - gridColumn))].push_back(index);
+    }
+
+    // How far the edge of a block stands from where this scale puts it.
+    const auto driftOf = [unit](const Block &block) { return std::fabs(unit / block.unit - 1) * block.image.width(); };
+    // The few blocks on screen that drifted furthest are drawn again early, a few a frame, so
+    // blocks drawn together do not all come due in one frame.
+    std::vector<std::pair<double, quint64>> drifted;
+    for (qint64 row = firstRow; row <= lastRow; ++row)
+        for (qint64 column = firstColumn; column <= lastColumn; ++column)
+            if (const auto found = m_blocks.find(blockKey(column, row)); found != m_blocks.end())
+                if (const double drift = driftOf(found->second); drift > BlockDrift / 10 && drift <= BlockDrift)
+                    drifted.emplace_back(drift, found->first);
+    const size_t early = std::min<size_t>(drifted.size(), 3);
+    std::partial_sort(drifted.begin(), drifted.begin() + qsizetype(early), drifted.end(), std::greater<>());
+    drifted.resize(early);
+    int ahead = 3;
+    std::unordered_map<quint64, Block> kept;
+    kept.reserve(size_t(columns * rows));
+    for (qint64 row = gridRow; row < gridRow + rows; ++row) {
+        for (qint64 column = gridColumn; column < gridColumn + columns; ++column) {
+            const bool shown = row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
+            const std::vector<int> &here = onBlock[size_t((row - gridRow) * columns + (column - gridColumn))];
+            const quint64 key = blockKey(column, row);
+            Block block;
+            bool reused = false;
+            if (const auto found = m_blocks.find(key); found != m_blocks.end()) {
+                const double drift = driftOf(found->second);
+                bool fits = drift <= BlockDrift && !(m_settling && drift > 0);
+                if (fits && shown && std::any_of(drifted.begin(), drifted.end(), [key](const auto &entry) { return entry.second == key; }))
+                    fits = false;
+                if (fits && pinsOn(found->second, pins, here) == found->second.pins) {
+                    block = std::move(found->second);
+                    reused = true;
+                }
+            }
+            if (reused && shown && !block.missing.isEmpty()) {
+                // Ground drawn for a tile that was off screen: drawn again once it is on screen.
+                const QPoint at(int(std::round(block.left * (unit / block.unit) - origin.x())) - BlockBleed,
+                                int(std::round(block.top * (unit / block.unit) - origin.y())) - BlockBleed);
+                if (block.missing.translated(at).intersects(screen))
+                    reused = false;
+            }
+            if (!reused && !shown && ahead-- <= 0)
+                continue;
+            bool complete = true;
+            if (!reused) {
+                const qint64 left = std::llround(column * cell);
+                const qint64 top = std::llround(row * cell);
+                const QRect onScreen = shown ? screen.translated(int(std::llround(origin.x()) - left + BlockBleed),
+                                                                 int(std::llround(origin.y()) - top + BlockBleed))
+                                             : QRect();
+                complete = drawBlock(block, unit, left, top, side, ratio, level, pins, here, onScreen);
+            }
+            if (!shown && !complete)
+                continue;
+            if (shown) {
+                const double x = std::round(block.left * (unit / block.unit) - origin.x()) - BlockBleed;
+                const double y = std::round(block.top * (unit / block.unit) - origin.y()) - BlockBleed;
+                painter.drawImage(QPointF(x / ratio, y / ratio), block.image);
+            }
+            if (complete)
+                kept.emplace(key, std::move(block));
+        }
+    }
+    // Only the blocks of this frame and its ring are kept, so the memory is that of a screen.
+    m_blocks = std::move(kept);
+    m_settling = false;
+    return true;
+}
+
+quint64 MapView::pinsOn(const Block &block, const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock)
+{
+    quint64 signature = 0x243f6a8885a308d3ULL;
+    for (const int index : onBlock) {
+        const PlacedPin &pin = pins[size_t(index)];
+        const QPointF at = pin.world * block.unit + pin.offset;
+        signature = mixed(signature, quint64(pin.image.cacheKey()));
+        signature = mixed(signature, quint64(std::llround(at.x()) - block.left));
+        signature = mixed(signature, quint64(std::llround(at.y()) - block.top));
+    }
+    return signature;
+}
+
+bool MapView::drawBlock(Block &block, double unit, qint64 left, qint64 top, int side, qreal ratio, const TileLevel &level,
+                        const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, const QRect &shown)
+{
+    const double tileSide = level.side * ratio;
+    const qint64 fromX = left - BlockBleed;
+    const qint64 fromY = top - BlockBleed;
+    const qint64 firstX = qint64(std::floor(double(fromX) / tileSide));
+    const qint64 lastX = qint64(std::floor(double(fromX + side - 1) / tileSide));
+    const qint64 firstY = std::max<qint64>(0, qint64(std::floor(double(fromY) / tileSide)));
+    const qint64 lastY = std::min<qint64>(level.count - 1, qint64(std::floor(double(fromY + side - 1) / tileSide)));
+    // A tile's pixels in the block's image.
+    const auto tilePixels = [&](qint64 tx, qint64 ty) {
+        const qint64 x = std::llround(tx * tileSide) - fromX;
+        const qint64 y = std::llround(ty * tileSide) - fromY;
+        return QRect(int(x), int(y), int(std::ceil(tileSide)) + 1, int(std::ceil(tileSide)) + 1);
+    };
+    const auto tileAt = [&](qint64 tx, qint64 ty, TileCache::State *state) {
+        *state = TileCache::State::Failed;
+        if (level.urlTemplate.isEmpty())
+            return QImage();
+        const int wrappedX = int(((tx % level.count) + level.count) % level.count);
+        return tilePixels(tx, ty).intersects(shown)
+            ? TileCache::shared().tile(level.urlTemplate, level.zoom, wrappedX, int(ty), state)
+            : TileCache::shared().tileInMemory(level.urlTemplate, level.zoom, wrappedX, int(ty), state);
+    };
+    if (shown.isEmpty()) {
+        for (qint64 ty = firstY; ty <= lastY; ++ty)
+            for (qint64 tx = firstX; tx <= lastX; ++tx) {
+                TileCache::State state;
+                tileAt(tx, ty, &state);
+                if (state == TileCache::State::Loading)
+                    return false;
+            }
+    }
+    block.unit = unit;
+    block.left = left;
+    block.top = top;
+    block.missing = QRect();
+    block.pins = pinsOn(block, pins, onBlock);
+    // Opaque: the window copies it rather than blending it.
+    if (block.image.width() != side || block.image.format() != QImage::Format_RGB32)
+        block.image = QImage(side, side, QImage::Format_RGB32);
+    block.image.setDevicePixelRatio(ratio);
+    block.image.fill(level.water);
+    QPainter painter(&block.image);
+    // The image's own pixels from the world's: its top left stands BlockBleed before the cell's.
+    const auto local = [ratio](double pixels) { return pixels / ratio; };
+    bool complete = true;
+    // Scaled once to whole pixels, rounded up, so neighbours overlap rather than leave a seam.
+    const int scaledSide = int(std::ceil(tileSide));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, level.scaled);
+    for (qint64 ty = firstY; ty <= lastY; ++ty) {
+        for (qint64 tx = firstX; tx <= lastX; ++tx) {
+            TileCache::State state;
+            const QImage tile = tileAt(tx, ty, &state);
+            if (state == TileCache::State::Loading) {
+                if (tilePixels(tx, ty).intersects(shown))
+                    complete = false;
+                else
+                    block.missing |= tilePixels(tx, ty);
+            }
+            const QRectF exact(local(tx * tileSide - double(fromX)), local(ty * tileSide - double(fromY)), level.side, level.side);
+            if (tile.isNull()) {
+                drawGround(painter, exact);
+            } else if (level.scaled) {
+                const QPointF pixel(local(std::round(tx * tileSide) - double(fromX)), local(std::round(ty * tileSide) - double(fromY)));
+                painter.drawImage(pixel, scaledTile(tile, scaledSide, ratio));
+            } else {
+                painter.drawImage(exact, tile);
+            }
+        }
+    }
+    if (level.darken)
+        painter.fillRect(QRectF(0, 0, local(side), local(side)), QColor(0, 0, 0, 110));
+    for (const int index : onBlock) {
+        const PlacedPin &pin = pins[size_t(index)];
+        const QPointF at = pin.world * unit + pin.offset;
+        painter.drawImage(QPointF(local(double(std::llround(at.x()) - fromX)), local(double(std::llround(at.y()) - fromY))), pin.image);
+    }
+    return complete;
+}
+
+QImage MapView::scaledTile(const QImage &tile, int side, qreal ratio)
+{
+    const std::pair<qint64, int> key(tile.cacheKey(), side);
+    if (const auto found = m_scaledTiles.find(key); found != m_scaledTiles.end())
+        return found->second;
+    QImage scaled = tile.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    // About two screens of tiles; a long pan starts over.
+    const size_t limit = std::max<size_t>(16, size_t(32 * 1024 * 1024) / (size_t(side) * size_t(side) * 4));
+    if (m_scaledTiles.size() >= limit)
+        m_scaledTiles.clear();
+    m_scaledTiles.emplace(key, scaled);
+    return scaled;
 }
 
 qreal MapView::deviceRatio(const QPainter &painter)

@@ -4,7 +4,9 @@
 
 #include "platform/kit/Ref.h"
 
+#include <QColor>
 #include <QHash>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 
 namespace kit {
 class Animation;
@@ -136,8 +139,71 @@ private:
     void updateAnnotationViews();
     void recycle(std::unique_ptr<AnnotationView> view);
     std::unique_ptr<AnnotationView> makeView(const AnnotationRef &annotation);
+    // The tiles a view draws: their zoom level, their side in points, their template.
+    struct TileLevel
+    {
+        int zoom = 0;
+        double side = TileSize;
+        int count = 1;
+        QString urlTemplate;
+        bool flyover = false;
+        // Without imagery of its own, the flyover darkens the ordinary map.
+        bool darken = false;
+        bool scaled = false;
+        QColor water;
+    };
+    TileLevel tileLevel(const View &view) const;
+    std::vector<const AnnotationView *> viewsInDrawingOrder() const;
     void drawTiles(QPainter &painter, const View &view);
-    void drawGround(QPainter &painter, const QRectF &rect, int zoom, int x, int y);
+    void drawGround(QPainter &painter, const QRectF &rect);
+    // A pin as the frame draws it: its point in the world at zoom 0 and, in device pixels, its
+    // image's top left from there.
+    struct PlacedPin
+    {
+        QImage image;
+        QPointF world;
+        QPointF offset;
+    };
+    // A square of the picture (tiles and the pins on them) drawn once and then copied while the
+    // map stands at about one scale: a pan moves the squares, and only a square whose pins came,
+    // went or changed, or whose scale has drifted by half a pixel at its edge, is drawn again.
+    struct Block
+    {
+        quint64 pins = 0;
+        QImage image;
+        // Device pixels per world point it was drawn at, and its top left there.
+        double unit = 0;
+        qint64 left = 0;
+        qint64 top = 0;
+        // Its pixels (if any) where a tile off screen was not in memory, drawn as ground.
+        QRect missing;
+    };
+    struct BlockSetting
+    {
+        int tileZoom = -1;
+        qreal ratio = 0;
+        MapType mapType = MapType::Standard;
+        quint64 tiles = 0;
+        // The side of a block in world points at zoom 0.
+        double cell = 0;
+        friend bool operator==(const BlockSetting &, const BlockSetting &) = default;
+    };
+    static constexpr int BlockPoints = 128;
+    // Device pixels each block draws past its edges, so blocks drawn at scales a little apart
+    // still meet without a seam.
+    static constexpr int BlockBleed = 2;
+    // Device pixels a block's edge may stand from where the scale of the frame puts it.
+    static constexpr double BlockDrift = 0.5;
+    // False when the widget is too large for blocks; nothing was drawn then.
+    bool renderBlocks(QPainter &painter, const View &view, qreal ratio, const std::vector<const AnnotationView *> &views);
+    static quint64 pinsOn(const Block &block, const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock);
+    // Draws `block` at `unit` device pixels per world point, its top left at (left, top) there;
+    // false when a tile it needs is still loading, so the block is drawn again. Only the tiles
+    // under `shown` (the block's pixels on screen) are asked for; a block drawn ahead (none on
+    // screen) is drawn only when all its tiles are in memory.
+    bool drawBlock(Block &block, double unit, qint64 left, qint64 top, int side, qreal ratio, const TileLevel &level,
+                   const std::vector<PlacedPin> &pins, const std::vector<int> &onBlock, const QRect &shown);
+    QImage scaledTile(const QImage &tile, int side, qreal ratio);
     void userLocationChanged(const Coordinate &fix);
     void regionChanged(bool animated);
 
@@ -162,9 +228,15 @@ private:
     QPointF m_lastDrag;
     bool m_dragged = false;
     bool m_updatingViews = false;
-    // Tiles scaled to the side of the last frame, by the cache key of their image.
-    std::unordered_map<qint64, QImage> m_scaledTiles;
-    int m_scaledTileSide = 0;
+    // Tiles scaled to the side they are drawn at, by the cache key of their image and the side.
+    std::map<std::pair<qint64, int>, QImage> m_scaledTiles;
+    // The blocks of the last frame, by their place in the grid of blocks.
+    std::unordered_map<quint64, Block> m_blocks;
+    BlockSetting m_blockSetting;
+    // Blocks drawn at a scale a little off stand a pixel apart at their seams: once the region
+    // rests, the map is drawn again at its own scale.
+    QTimer *m_settle = nullptr;
+    bool m_settling = false;
     std::unordered_map<qint64, QImage> m_pinImages;
     qreal m_pinRatio = 0;
 };

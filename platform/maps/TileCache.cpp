@@ -65,6 +65,7 @@ void TileCache::setTemplates(const QString &standard, const QString &flyover)
 {
     m_standard = tileURL(standard, 0, 0, 0).isValid() ? standard : QString();
     m_flyover = tileURL(flyover, 0, 0, 0).isValid() ? flyover : QString();
+    ++m_generation;
 }
 
 QUrl TileCache::tileURL(const QString &urlTemplate, int zoom, int x, int y)
@@ -129,6 +130,17 @@ QImage TileCache::tile(const QString &urlTemplate, int zoom, int x, int y, State
     return {};
 }
 
+QImage TileCache::tileInMemory(const QString &urlTemplate, int zoom, int x, int y, State *state) const
+{
+    const QString key = keyOf(urlTemplate, zoom, x, y);
+    if (const QImage *found = m_memory.object(key)) {
+        *state = State::Ready;
+        return *found;
+    }
+    *state = m_failed.contains(key) || !tileURL(urlTemplate, zoom, x, y).isValid() ? State::Failed : State::Loading;
+    return {};
+}
+
 void TileCache::pump()
 {
     while (!m_queue.empty() && m_inFlight < MaximumInFlight) {
@@ -156,6 +168,7 @@ void TileCache::pump()
                               self->m_memory.insert(key, new QImage(image));
                           else
                               self->m_failed.insert(key);
+                          ++self->m_generation;
                           self->notify();
                           self->pump();
                       })
@@ -196,12 +209,14 @@ void TileCache::preload(const QString &urlTemplate, int zoom, int x, int y, cons
 {
     if (image.size() == QSize(TileSize, TileSize))
         m_memory.insert(keyOf(urlTemplate, zoom, x, y), new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    ++m_generation;
 }
 
 void TileCache::clearMemory()
 {
     m_memory.clear();
     m_failed.clear();
+    ++m_generation;
 }
 
 } // namespace platform::maps

@@ -46,6 +46,8 @@ public:
     // The tile when it is in memory; else starts fetching it (unless it failed) and answers
     // Loading. Listeners hear when a tile came or failed.
     QImage tile(const QString &urlTemplate, int zoom, int x, int y, State *state);
+    // What tile() would answer, without fetching anything.
+    QImage tileInMemory(const QString &urlTemplate, int zoom, int x, int y, State *state) const;
     int addListener(std::function<void()> listener);
     void removeListener(int key);
 
@@ -54,6 +56,10 @@ public:
     // Tests: forget what is in memory and what failed.
     void clearMemory();
     int requestsSent() const { return m_sent; }
+    // Moves on whenever what tile() answers for some tile may have changed (a tile came, failed,
+    // was put in memory or forgotten, the templates changed): a picture drawn from tiles at one
+    // generation stays true while it does not move.
+    quint64 generation() const { return m_generation; }
 
 private:
     void pump();
@@ -69,6 +75,7 @@ private:
     std::deque<std::pair<QString, QUrl>> m_queue;
     int m_inFlight = 0;
     int m_sent = 0;
+    quint64 m_generation = 0;
     bool m_notifyScheduled = false;
     int m_nextListener = 1;
     std::vector<std::pair<int, std::function<void()>>> m_listeners;

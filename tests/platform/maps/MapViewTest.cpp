@@ -341,3 +341,165 @@ TEST(MapViewTiles, ScaledTilesCoverTheMapWithoutSeams)
     cache.clearMemory();
     cache.setTemplates(standard, flyover);
 }
+
+namespace {
+
+// The pixels of `a` without one of about their colour in `b` at most a pixel away. Pictures that
+// differ only by a pixel of rounding (and the resampling of scaled tiles) have a few, at edges.
+int pixelsWithoutAMatch(const QImage &a, const QImage &b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    const auto near = [](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) <= 80;
+    };
+    int unmatched = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= second.height())
+                    continue;
+                const auto *other = reinterpret_cast<const QRgb *>(second.constScanLine(yy));
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int xx = x + dx;
+                    found = xx >= 0 && xx < second.width() && near(row[x], other[xx]);
+                }
+            }
+            unmatched += !found;
+        }
+    }
+    return unmatched;
+}
+
+} // namespace
+
+// A pan along a meridian (whose scale changes a little on every frame) draws its later frames
+// from what it drew before: each still shows what a map opened at that region shows.
+TEST(MapViewPan, EveryFrameOfAPanShowsWhatAFreshMapShows)
+{
+    const QString tiles = QStringLiteral("http://tiles.test.invalid/{z}/{x}/{y}.png");
+    TileCache &cache = TileCache::shared();
+    const QString standard = cache.standardTemplate();
+    const QString flyover = cache.flyoverTemplate();
+    cache.setTemplates(tiles, QString());
+    std::vector<AnnotationRef> places;
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+            places.push_back(place(47.45 + i * 0.037, -122.45 + j * 0.031 + (i % 2) * 0.012));
+    const Span span{0.3, 0.3};
+    const auto regionAt = [&](int step) { return Region{{47.6 + step * 0.003, -122.3}, span}; };
+    const auto preload = [&](MapView &map) {
+        const int zoom = int(std::floor(map.zoomLevel() + 1e-9));
+        const QPointF first = worldPoint(map.coordinateForPoint(QPointF(0, 0))) * std::exp2(zoom) / TileSize;
+        const QPointF last = worldPoint(map.coordinateForPoint(QPointF(map.width(), map.height()))) * std::exp2(zoom) / TileSize;
+        for (int x = int(first.x()) - 1; x <= int(last.x()) + 1; ++x)
+            for (int y = int(first.y()) - 1; y <= int(last.y()) + 1; ++y) {
+                QImage tile(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+                tile.fill(QColor::fromHsv((x * 67 + y * 31) % 360, 90, 230));
+                QPainter painter(&tile);
+                painter.fillRect(QRect(40, 100, 180, 3), Qt::darkGreen);
+                painter.end();
+                cache.preload(tiles, zoom, x, y, tile);
+            }
+    };
+    const auto draw = [](MapView &map, qreal ratio) {
+        QImage frame(int(map.width() * ratio), int(map.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        map.render(painter);
+        return frame;
+    };
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        Recorder recorder;
+        MapView panned;
+        panned.resize(300, 360);
+        panned.setDelegate(&recorder);
+        // Every tile of the pan in memory first: a tile that comes later starts the picture over.
+        panned.setRegion(regionAt(30));
+        preload(panned);
+        panned.setRegion(regionAt(0));
+        preload(panned);
+        panned.addAnnotations(places);
+        for (int step = 0; step <= 30; ++step) {
+            panned.setRegion(regionAt(step));
+            const QImage frame = draw(panned, ratio);
+            if (step % 10 != 0)
+                continue;
+            Recorder freshRecorder;
+            MapView fresh;
+            fresh.resize(panned.size());
+            fresh.setDelegate(&freshRecorder);
+            fresh.setRegion(regionAt(step));
+            fresh.addAnnotations(places);
+            const QImage expected = draw(fresh, ratio);
+            ASSERT_GT(panned.liveAnnotationViewCount(), 30);
+            // A block out of place by two pixels leaves some 5% without a match.
+            const int allowed = frame.width() * frame.height() / 200;
+            EXPECT_LT(pixelsWithoutAMatch(frame, expected), allowed) << "step " << step;
+            EXPECT_LT(pixelsWithoutAMatch(expected, frame), allowed) << "step " << step;
+            fresh.setDelegate(nullptr);
+        }
+        // At rest, the map is drawn again at its own scale: just what a fresh map draws.
+        Recorder freshRecorder;
+        MapView fresh;
+        fresh.resize(panned.size());
+        fresh.setDelegate(&freshRecorder);
+        fresh.setRegion(regionAt(30));
+        fresh.addAnnotations(places);
+        const QImage expected = draw(fresh, ratio);
+        EXPECT_TRUE(platform::dispatch::runMainUntil([&] { return draw(panned, ratio) == expected; }, 20000));
+        fresh.setDelegate(nullptr);
+        panned.setDelegate(nullptr);
+    }
+    cache.clearMemory();
+    cache.setTemplates(standard, flyover);
+}
+
+// Only the tiles the map shows are asked for: what it draws ahead around the screen comes from
+// tiles already in memory.
+TEST(MapViewPan, OnlyTheTilesOnScreenAreAskedFor)
+{
+    TileCache &cache = TileCache::shared();
+    const QString standard = cache.standardTemplate();
+    const QString flyover = cache.flyoverTemplate();
+    const QString tiles = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    cache.setTemplates(tiles, QString());
+    cache.clearMemory();
+    MapView map;
+    map.resize(200, 200);
+    map.setRegion({{47.6, -122.3}, {0.3, 0.3}});
+    const int zoom = int(std::floor(map.zoomLevel() + 1e-9));
+    // Centred on a tile, the screen shows that tile alone; its neighbours lie just past the edges.
+    const double tileWorld = TileSize / std::exp2(zoom);
+    const QPointF centre = worldPoint(map.centerCoordinate()) / tileWorld;
+    map.setRegion({coordinateOfWorldPoint((QPointF(std::floor(centre.x()), std::floor(centre.y())) + QPointF(0.5, 0.5)) * tileWorld),
+                   map.region().span});
+    ASSERT_EQ(int(std::floor(map.zoomLevel() + 1e-9)), zoom);
+    const QPointF first = worldPoint(map.coordinateForPoint(QPointF(0, 0))) * std::exp2(zoom) / TileSize;
+    const QPointF last = worldPoint(map.coordinateForPoint(QPointF(map.width(), map.height()))) * std::exp2(zoom) / TileSize;
+    QImage tile(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::gray);
+    for (int x = int(first.x()); x <= int(last.x()); ++x)
+        for (int y = int(first.y()); y <= int(last.y()); ++y)
+            cache.preload(tiles, zoom, x, y, tile);
+    QImage frame(200, 200, QImage::Format_ARGB32_Premultiplied);
+    const auto draw = [&] {
+        QPainter painter(&frame);
+        map.render(painter);
+    };
+    const int sent = cache.requestsSent();
+    for (int pass = 0; pass < 30; ++pass)
+        draw();
+    EXPECT_EQ(cache.requestsSent(), sent) << "every tile on screen is in memory";
+    // A tile's width further east, new tiles are on screen and asked for.
+    map.setRegion({{map.centerCoordinate().latitude, map.centerCoordinate().longitude + 360.0 / std::exp2(zoom)}, map.region().span});
+    draw();
+    EXPECT_GT(cache.requestsSent(), sent);
+    cache.clearMemory();
+    cache.setTemplates(standard, flyover);
+}
