@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -36,17 +38,20 @@ struct LaidOutLine
     // Where the glyphs' pixels can reach, from the line's origin: left and right (past the
     // right edge by a pixel, which a glyph drawn at a fraction of a pixel can take), top and
     // bottom. A glyph's pixels are its box in whole pixels at its pen position, rounded down
-    // across and either way down.
-    qreal inkLeft = 0;
-    qreal inkRight = 0;
-    qreal inkTop = 0;
-    qreal inkBottom = 0;
-    bool hasInk = false;
+    // across and either way down. Measured the first time a line is drawn where its box does
+    // not fit: most lines fit and never need it.
+    mutable qreal inkLeft = 0;
+    mutable qreal inkRight = 0;
+    mutable qreal inkTop = 0;
+    mutable qreal inkBottom = 0;
+    mutable bool hasInk = false;
+    mutable bool inkMeasured = false;
 };
 
 // The glyphs' reach, from their boxes in whole pixels (those the font engine renders them in).
-void measureInk(LaidOutLine &line)
+void measureInk(const LaidOutLine &line)
 {
+    line.inkMeasured = true;
     for (const QGlyphRun &run : line.layout.glyphRuns()) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -79,6 +84,8 @@ void measureInk(LaidOutLine &line)
 // it to the rectangle changes nothing. Only where the painter draws in whole device pixels.
 bool inkInside(const QPainter &painter, const LaidOutLine &line, const QPointF &origin, const QRect &rect)
 {
+    if (!line.inkMeasured)
+        measureInk(line);
     if (!line.hasInk)
         return true;
     const QTransform transform = painter.transform();
@@ -134,7 +141,6 @@ LineRef layOut(const QString &text, const QFont &font)
     layout.endLayout();
     if (!single)
         return {};
-    measureInk(*line);
     return line;
 }
 
@@ -211,10 +217,159 @@ LaidOutLines &laidOutLines()
     return lines;
 }
 
+bool g_drawsFromPictures = true;
+
+// What a line looks like drawn on one ground: its glyphs blended, in one pen, over pixels that
+// were all of one colour, at one fraction of a pixel. Blending a line's glyphs costs many times
+// more than copying its pixels, and the cells of a column scrolling by show the same values on
+// the same ground again and again.
+struct PictureKey
+{
+    const LaidOutLine *line = nullptr;
+    quint64 pen = 0;
+    QRgb ground = 0;
+    qreal fractionX = 0;
+    qreal fractionY = 0;
+    int format = 0;
+    int renderHints = 0;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    friend bool operator==(const PictureKey &, const PictureKey &) = default;
+};
+
+size_t qHash(const PictureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(key.line), key.pen, key.ground, key.fractionX, key.fractionY, key.format,
+                      key.renderHints);
+}
+
+struct Picture
+{
+    // Keeps the line, whose address the key holds, alive as long as its picture.
+    LineRef line;
+    QImage image;
+};
+
+// A few thousand pictures of a few kilobytes each, the older half given up when one half is
+// full. Labels live on the main thread.
+class Pictures
+{
+public:
+    const Picture *find(const PictureKey &key)
+    {
+        if (const auto found = m_recent.constFind(key); found != m_recent.constEnd())
+            return &found.value();
+        if (const auto older = m_older.constFind(key); older != m_older.constEnd())
+            return &keep(key, older.value());
+        return nullptr;
+    }
+    const Picture &keep(const PictureKey &key, const Picture &picture)
+    {
+        if (m_recent.size() >= kPerHalf) {
+            m_older = std::move(m_recent);
+            m_recent = {};
+        }
+        return m_recent.insert(key, picture).value();
+    }
+
+private:
+    static constexpr qsizetype kPerHalf = 1024;
+    QHash<PictureKey, Picture> m_recent;
+    QHash<PictureKey, Picture> m_older;
+};
+
+Pictures &pictures()
+{
+    static Pictures kept;
+    return kept;
+}
+
+// The pixels around the ink that are taken with it, past what the glyphs' boxes say they reach.
+constexpr int kPictureMargin = 2;
+
+// Draws the line at `origin` (the painter's coordinates) from its picture on the ground it is
+// drawn over, leaving every pixel as drawing its glyphs would. Only where that holds for
+// certain: a raster image drawn in whole pixels without a clip of the painter's own, the
+// pixels the glyphs can reach inside the painter's region, all of one opaque colour. False
+// where the line is to be drawn glyph by glyph.
+bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &origin, const LineRef &ref)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    if (!g_drawsFromPictures || !engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()
+        || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.pen().brush().style() != Qt::SolidPattern || !painter.pen().brush().transform().isIdentity())
+        return false;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QImage &target = *static_cast<const QImage *>(device);
+    if ((target.format() != QImage::Format_ARGB32_Premultiplied && target.format() != QImage::Format_RGB32)
+        || target.devicePixelRatio() != 1)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()))
+        return false;
+    if (!line.inkMeasured)
+        measureInk(line);
+    if (!line.hasInk)
+        return false;
+    const QPointF at = origin + QPointF(transform.dx(), transform.dy());
+    const qreal baseX = std::floor(at.x());
+    const qreal baseY = std::floor(at.y());
+    const QPointF fraction = at - QPointF(baseX, baseY);
+    const int left = int(std::floor(fraction.x() + line.inkLeft)) - kPictureMargin;
+    const int right = int(std::floor(fraction.x() + line.inkRight)) + 1 + kPictureMargin;
+    const int top = int(std::floor(fraction.y() + line.inkTop)) - kPictureMargin;
+    const int bottom = int(std::ceil(fraction.y() + line.inkBottom)) + kPictureMargin;
+    // The box in the target.
+    const QRect box(int(baseX) + left, int(baseY) + top, right - left, bottom - top);
+    if (box.isEmpty() || !target.rect().contains(box))
+        return false;
+    const QRegion region = engine->systemClip();
+    if (!region.isEmpty()) {
+        if (region.rectCount() == 1 ? !region.boundingRect().contains(box) : !QRegion(box).subtracted(region).isEmpty())
+            return false;
+    }
+    const QRgb ground = reinterpret_cast<const QRgb *>(target.constScanLine(box.top()))[box.left()];
+    if (qAlpha(ground) != 255)
+        return false;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(target.constScanLine(y)) + box.left();
+        for (int x = 0; x < box.width(); ++x)
+            if (row[x] != ground)
+                return false;
+    }
+    const PictureKey key{&line, quint64(painter.pen().color().rgba64()), ground, fraction.x(), fraction.y(), int(target.format()),
+                         int(painter.renderHints()), target.dotsPerMeterX(), target.dotsPerMeterY()};
+    Pictures &kept = pictures();
+    const Picture *picture = kept.find(key);
+    if (!picture) {
+        QImage image(box.size(), target.format());
+        image.setDotsPerMeterX(target.dotsPerMeterX());
+        image.setDotsPerMeterY(target.dotsPerMeterY());
+        image.fill(uint(ground));
+        {
+            QPainter drawing(&image);
+            drawing.setRenderHints(painter.renderHints());
+            drawing.setFont(painter.font());
+            drawing.setPen(painter.pen());
+            line.layout.lineAt(0).draw(&drawing, fraction - QPointF(left, top));
+        }
+        // Glyphs blended over an opaque ground leave it opaque: the picture is copied, not blended.
+        if (image.format() == QImage::Format_ARGB32_Premultiplied)
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        picture = &kept.keep(key, Picture{ref, std::move(image)});
+    }
+    painter.drawImage(QPointF(box.topLeft()) - QPointF(transform.dx(), transform.dy()), picture->image);
+    return true;
+}
+
 // drawText(rect, flags, text) for a text drawnAsLaidOut: the same placement of the same line,
 // clipped to the rectangle when it does not fit inside it, as drawText clips.
-void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutLine &line)
+void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LineRef &ref)
 {
+    const LaidOutLine &line = *ref;
     const QRectF r(rect);
     qreal yoff = 0;
     if (flags & Qt::AlignBottom)
@@ -237,6 +392,8 @@ void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutL
     // A clip that changes no pixel is left out: setting one costs more than the glyphs it
     // would keep in.
     const bool clip = !r.contains(bounds) && !inkInside(painter, line, origin, rect);
+    if (!clip && drawFromPicture(painter, line, origin, ref))
+        return;
     if (clip) {
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
@@ -249,6 +406,11 @@ void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutL
 } // namespace
 
 namespace detail {
+
+void setDrawsLinesFromPictures(bool draws)
+{
+    g_drawsFromPictures = draws;
+}
 
 std::optional<double> laidOutAdvance(const QString &text, const QFont &font)
 {
@@ -276,7 +438,7 @@ void Label::drawLine(QPainter &painter, const QRect &rect, int flags, const QStr
     const QFont font = painter.font();
     if (drawnAsLaidOut(line, font, painter.layoutDirection(), flags)) {
         if (const LineRef laidOut = laidOutLines().find(line, font)) {
-            drawLaidOut(painter, rect, flags, *laidOut);
+            drawLaidOut(painter, rect, flags, laidOut);
             return;
         }
     }
