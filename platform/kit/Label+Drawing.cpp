@@ -217,8 +217,6 @@ LaidOutLines &laidOutLines()
     return lines;
 }
 
-bool g_drawsFromPictures = true;
-
 // What a line looks like drawn on one ground: its glyphs blended, in one pen, over pixels that
 // were all of one colour, at one fraction of a pixel. Blending a line's glyphs costs many times
 // more than copying its pixels, and the cells of a column scrolling by show the same values on
@@ -234,13 +232,14 @@ struct PictureKey
     int renderHints = 0;
     int dotsPerMeterX = 0;
     int dotsPerMeterY = 0;
+    QRect placed;
     friend bool operator==(const PictureKey &, const PictureKey &) = default;
 };
 
 size_t qHash(const PictureKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, quintptr(key.line), key.pen, key.ground, key.fractionX, key.fractionY, key.format,
-                      key.renderHints);
+    return qHashMulti(seed, quintptr(key.line), key.pen, key.ground, key.fractionX, key.fractionY, key.placed.x(),
+                      key.placed.y(), key.placed.width(), key.placed.height());
 }
 
 struct Picture
@@ -295,7 +294,7 @@ constexpr int kPictureMargin = 2;
 bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &origin, const LineRef &ref)
 {
     QPaintEngine *engine = painter.paintEngine();
-    if (!g_drawsFromPictures || !engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()
         || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
         || painter.pen().brush().style() != Qt::SolidPattern || !painter.pen().brush().transform().isIdentity())
         return false;
@@ -322,15 +321,20 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
     const int right = int(std::floor(fraction.x() + line.inkRight)) + 1 + kPictureMargin;
     const int top = int(std::floor(fraction.y() + line.inkTop)) - kPictureMargin;
     const int bottom = int(std::ceil(fraction.y() + line.inkBottom)) + kPictureMargin;
-    // The box in the target.
-    const QRect box(int(baseX) + left, int(baseY) + top, right - left, bottom - top);
-    if (box.isEmpty() || !target.rect().contains(box))
-        return false;
+    // The box in the target, cut to what the painter may change: glyphs blend pixel by pixel,
+    // so a picture cut where the painter's region ends holds the very pixels drawn inside it.
+    QRect box = QRect(int(baseX) + left, int(baseY) + top, right - left, bottom - top) & target.rect();
     const QRegion region = engine->systemClip();
     if (!region.isEmpty()) {
-        if (region.rectCount() == 1 ? !region.boundingRect().contains(box) : !QRegion(box).subtracted(region).isEmpty())
+        if (region.rectCount() == 1)
+            box &= region.boundingRect();
+        else if (!QRegion(box).subtracted(region).isEmpty())
             return false;
     }
+    if (box.isEmpty())
+        return false;
+    // Where the picture lies from the whole pixel the line is drawn from.
+    const QRect placed = box.translated(-int(baseX), -int(baseY));
     const QRgb ground = reinterpret_cast<const QRgb *>(target.constScanLine(box.top()))[box.left()];
     if (qAlpha(ground) != 255)
         return false;
@@ -341,7 +345,7 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
                 return false;
     }
     const PictureKey key{&line, quint64(painter.pen().color().rgba64()), ground, fraction.x(), fraction.y(), int(target.format()),
-                         int(painter.renderHints()), target.dotsPerMeterX(), target.dotsPerMeterY()};
+                         int(painter.renderHints()), target.dotsPerMeterX(), target.dotsPerMeterY(), placed};
     Pictures &kept = pictures();
     const Picture *picture = kept.find(key);
     if (!picture) {
@@ -354,7 +358,7 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
             drawing.setRenderHints(painter.renderHints());
             drawing.setFont(painter.font());
             drawing.setPen(painter.pen());
-            line.layout.lineAt(0).draw(&drawing, fraction - QPointF(left, top));
+            line.layout.lineAt(0).draw(&drawing, fraction - QPointF(placed.topLeft()));
         }
         // Glyphs blended over an opaque ground leave it opaque: the picture is copied, not blended.
         if (image.format() == QImage::Format_ARGB32_Premultiplied)
@@ -406,11 +410,6 @@ void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LineRef 
 } // namespace
 
 namespace detail {
-
-void setDrawsLinesFromPictures(bool draws)
-{
-    g_drawsFromPictures = draws;
-}
 
 std::optional<double> laidOutAdvance(const QString &text, const QFont &font)
 {

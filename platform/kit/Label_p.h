@@ -13,8 +13,4 @@ namespace kit::detail {
 // one whose measure the line would not give exactly (trailing spaces, right-to-left scripts).
 std::optional<double> laidOutAdvance(const QString &text, const QFont &font);
 
-// Whether a line drawn again on the same plain ground is copied from the pixels it left there
-// the first time (the default) rather than blended glyph by glyph; the pixels are the same.
-void setDrawsLinesFromPictures(bool draws);
-
 } // namespace kit::detail
