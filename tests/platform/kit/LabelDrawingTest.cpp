@@ -142,7 +142,7 @@ TEST_F(LabelDrawingFixture, Label_DrawsEachLineWhereDrawTextPutsIt)
 class StripedGround : public QWidget
 {
 public:
-    StripedGround(QWidget *parent, int stripeY) : QWidget(parent), m_stripeY(stripeY)
+    StripedGround(QWidget *parent, const QColor &colour, int stripeY) : QWidget(parent), m_colour(colour), m_stripeY(stripeY)
     {
         setLayoutDirection(Qt::LeftToRight);
     }
@@ -151,18 +151,18 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), kBackground);
+        painter.fillRect(rect(), m_colour);
         if (m_stripeY >= 0)
             painter.fillRect(0, m_stripeY, width(), 1, QColor(90, 90, 200));
     }
 
 private:
+    QColor m_colour;
     int m_stripeY;
 };
 
-// Lines drawn into a window's pixels again and again, on a ground of one colour or across a
-// stripe, by the same label and by others showing the same text: each time exactly what
-// drawText leaves there.
+// Lines drawn again and again, on grounds of one colour or across a stripe, by the same label
+// and by others showing the same text: each time exactly what drawText leaves there.
 TEST_F(LabelDrawingFixture, Label_DrawsTheSameLineAgainAsDrawTextDoes)
 {
     struct Case
@@ -183,13 +183,15 @@ TEST_F(LabelDrawingFixture, Label_DrawsTheSameLineAgainAsDrawTextDoes)
         {"Part 12 of the north line", Qt::AlignLeft | Qt::AlignTop, 90, 15, -1},
     };
     const QColor colors[] = {QColor(20, 30, 40), QColor(200, 40, 30, 180)};
+    const QColor grounds[] = {kBackground, QColor(30, 60, 90)};
     for (const Case &c : cases) {
-        for (const QColor &color : colors) {
-            StripedGround ground(screen->view(), c.stripeY);
+        for (int pair = 0; pair < 4; ++pair) {
+            const QColor &color = colors[pair % 2];
+            StripedGround ground(screen->view(), grounds[pair / 2], c.stripeY);
             ground.setGeometry(0, 0, c.width + 10, c.height + 10);
             ground.show();
             for (int round = 0; round < 3; ++round) {
-                SCOPED_TRACE(QStringLiteral("%1, round %2").arg(QString::fromUtf8(c.text)).arg(round).toStdString());
+                SCOPED_TRACE(QStringLiteral("%1, pair %2, round %3").arg(QString::fromUtf8(c.text)).arg(pair).arg(round).toStdString());
                 Label label(QString::fromUtf8(c.text), &ground);
                 QFont font = bodyFont();
                 font.setPointSizeF(17);
