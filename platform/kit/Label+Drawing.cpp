@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -19,7 +20,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace kit {
 
@@ -262,6 +265,19 @@ public:
             return &keep(key, older.value());
         return nullptr;
     }
+    // Whether the line was drawn on this ground before, noting it if not: a picture is made the
+    // second time, so a value shown once (a row scrolling by only once) costs nothing more.
+    bool seenBefore(const PictureKey &key)
+    {
+        if (m_seen.contains(key) || m_seenOlder.contains(key))
+            return true;
+        if (m_seen.size() >= kSeenPerHalf) {
+            m_seenOlder = std::move(m_seen);
+            m_seen = {};
+        }
+        m_seen.insert(key);
+        return false;
+    }
     const Picture &keep(const PictureKey &key, const Picture &picture)
     {
         if (m_recent.size() >= kPerHalf) {
@@ -273,8 +289,13 @@ public:
 
 private:
     static constexpr qsizetype kPerHalf = 1024;
+    static constexpr qsizetype kSeenPerHalf = 4096;
     QHash<PictureKey, Picture> m_recent;
     QHash<PictureKey, Picture> m_older;
+    // Only lines kept alive by LaidOutLines or a picture are looked up by address; one that is
+    // gone and whose address comes back merely gets its picture a draw early.
+    QSet<PictureKey> m_seen;
+    QSet<PictureKey> m_seenOlder;
 };
 
 Pictures &pictures()
@@ -338,16 +359,20 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
     const QRgb ground = reinterpret_cast<const QRgb *>(target.constScanLine(box.top()))[box.left()];
     if (qAlpha(ground) != 255)
         return false;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(target.constScanLine(y)) + box.left();
-        for (int x = 0; x < box.width(); ++x)
-            if (row[x] != ground)
-                return false;
-    }
     const PictureKey key{&line, quint64(painter.pen().color().rgba64()), ground, fraction.x(), fraction.y(), int(target.format()),
                          int(painter.renderHints()), target.dotsPerMeterX(), target.dotsPerMeterY(), placed};
     Pictures &kept = pictures();
     const Picture *picture = kept.find(key);
+    if (!picture && !kept.seenBefore(key))
+        return false;
+    // Every pixel the glyphs may change must be the ground the picture was made on.
+    static std::vector<QRgb> plain;
+    if (plain.size() < size_t(box.width()) || plain.front() != ground)
+        plain.assign(size_t(std::max<int>(box.width(), 256)), ground);
+    const size_t rowBytes = size_t(box.width()) * sizeof(QRgb);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        if (std::memcmp(reinterpret_cast<const QRgb *>(target.constScanLine(y)) + box.left(), plain.data(), rowBytes) != 0)
+            return false;
     if (!picture) {
         QImage image(box.size(), target.format());
         image.setDotsPerMeterX(target.dotsPerMeterX());
