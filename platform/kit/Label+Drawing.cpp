@@ -261,8 +261,11 @@ public:
     {
         if (const auto found = m_recent.constFind(key); found != m_recent.constEnd())
             return &found.value();
-        if (const auto older = m_older.constFind(key); older != m_older.constEnd())
-            return &keep(key, older.value());
+        if (const auto older = m_older.constFind(key); older != m_older.constEnd()) {
+            // A copy: keeping it may give up the older half it lies in.
+            const Picture picture = older.value();
+            return &keep(key, picture);
+        }
         return nullptr;
     }
     // Whether the line was drawn on this ground before, noting it if not: a picture is made the

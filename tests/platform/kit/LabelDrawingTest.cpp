@@ -213,6 +213,46 @@ TEST_F(LabelDrawingFixture, Label_DrawsTheSameLineAgainAsDrawTextDoes)
     }
 }
 
+// More lines than the labels keep pictures of, each drawn twice and some again later, then the
+// first ones again: those given up are drawn anew, the others from their pictures, each as
+// drawText draws it.
+TEST_F(LabelDrawingFixture, Label_DrawsLinesAgainAfterManyOthers)
+{
+    StripedGround ground(screen->view(), kBackground, -1);
+    ground.setGeometry(0, 0, 120, 40);
+    ground.show();
+    Label label({}, &ground);
+    label.setTextColor(QColor(20, 30, 40));
+    view::setBackgroundColor(&label, Qt::transparent);
+    label.setGeometry(5, 5, 110, 30);
+    label.show();
+    const auto text = [](int i) { return QStringLiteral("Row %1").arg(i); };
+    constexpr int kTexts = 2600;
+    for (int i = 0; i < kTexts; ++i) {
+        label.setText(text(i));
+        drawn(ground);
+        drawn(ground);
+        // One from long ago between them, found among the older pictures as they are given up.
+        if (i >= 1100) {
+            label.setText(text(i - 1100));
+            drawn(ground);
+        }
+    }
+    for (int i : {0, 1, 1500, 1501, kTexts - 1}) {
+        SCOPED_TRACE(i);
+        label.setText(text(i));
+        const QImage again = drawn(ground);
+        EXPECT_EQ(drawn(ground), again);
+        label.hide();
+        {
+            DrawTextLines lines(label, label.textColor());
+            view::setBackgroundColor(&lines, Qt::transparent);
+            EXPECT_EQ(drawn(ground), again);
+        }
+        label.show();
+    }
+}
+
 // A label that is given something else to show draws it at once, as a label made for it does:
 // nothing it laid out for the text, font, width or colour it had before shows through.
 TEST_F(LabelDrawingFixture, Label_DrawsEveryChangeAtOnce)
