@@ -55,7 +55,8 @@ struct LaidOutLine
 void measureInk(const LaidOutLine &line)
 {
     line.inkMeasured = true;
-    for (const QGlyphRun &run : line.layout.glyphRuns()) {
+    // The line's own runs: the layout's would merge them by font first, for nothing here.
+    for (const QGlyphRun &run : line.layout.lineAt(0).glyphRuns()) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
