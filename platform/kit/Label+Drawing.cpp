@@ -253,8 +253,8 @@ struct Picture
     QImage image;
 };
 
-// A few thousand pictures of a few kilobytes each, the older half given up when one half is
-// full. Labels live on the main thread.
+// A couple of thousand pictures of a few kilobytes each, the older half given up when one half
+// is full. Labels live on the main thread.
 class Pictures
 {
 public:
@@ -284,15 +284,20 @@ public:
     }
     const Picture &keep(const PictureKey &key, const Picture &picture)
     {
-        if (m_recent.size() >= kPerHalf) {
+        if (m_recent.size() >= kPerHalf || m_recentBytes >= kBytesPerHalf) {
             m_older = std::move(m_recent);
             m_recent = {};
+            m_recentBytes = 0;
         }
+        m_recentBytes += picture.image.sizeInBytes();
         return m_recent.insert(key, picture).value();
     }
 
 private:
     static constexpr qsizetype kPerHalf = 1024;
+    // Long lines in wide labels make large pictures: each half holds a few megabytes at most.
+    static constexpr qsizetype kBytesPerHalf = 6 * 1024 * 1024;
+    qsizetype m_recentBytes = 0;
     static constexpr qsizetype kSeenPerHalf = 4096;
     QHash<PictureKey, Picture> m_recent;
     QHash<PictureKey, Picture> m_older;
