@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace kit {
 
@@ -96,18 +95,24 @@ void FrozenGridViewCell::setTextLabel(Label *label)
 
 void FrozenGridViewCell::setNormalBackgroundColor(const QColor &colour)
 {
+    if (colour == m_normal && colour.isValid() == m_normal.isValid())
+        return;
     m_normal = colour;
     update();
 }
 
 void FrozenGridViewCell::setPlainBackgroundColor(const QColor &colour)
 {
+    if (colour == m_plain && colour.isValid() == m_plain.isValid())
+        return;
     m_plain = colour;
     update();
 }
 
 void FrozenGridViewCell::setSelectedBackgroundColor(const QColor &colour)
 {
+    if (colour == m_selectedColour && colour.isValid() == m_selectedColour.isValid())
+        return;
     m_selectedColour = colour;
     update();
 }
@@ -309,8 +314,12 @@ void FrozenGridView::layoutCells()
     const int firstRow = std::max(0, top / m_rowHeight);
     const int lastRow = m_rows == 0 ? -1 : std::min(m_rows - 1, (top + bodyHeight) / m_rowHeight);
 
-    std::set<GridIndexPath> wanted;
-    std::set<GridIndexPath> wantedHeaders;
+    // In place order, as the maps keep theirs; kept between passes so a scroll step allocates
+    // nothing for them.
+    std::vector<GridIndexPath> &wanted = m_wanted;
+    std::vector<GridIndexPath> &wantedHeaders = m_wantedHeaders;
+    wanted.clear();
+    wantedHeaders.clear();
     for (int s = 0; s < int(m_sections.size()); ++s) {
         SectionLayout &section = m_sections[size_t(s)];
         const int shift = section.pinned ? 0 : offset.x();
@@ -328,24 +337,28 @@ void FrozenGridView::layoutCells()
             const int w = section.columnX[size_t(c) + 1] - section.columnX[size_t(c)];
             if (w <= 0)
                 continue;
-            wantedHeaders.insert({s, -1, c});
+            wantedHeaders.push_back({s, -1, c});
             for (int r = firstRow; r <= lastRow; ++r)
-                wanted.insert({s, r, c});
+                wanted.push_back({s, r, c});
         }
     }
+    std::sort(wanted.begin(), wanted.end());
+    const auto isWanted = [](const std::vector<GridIndexPath> &paths, const GridIndexPath &path) {
+        return std::binary_search(paths.begin(), paths.end(), path);
+    };
     // Cells that left the viewport go back to their pools before new ones are asked for, the
     // last place first: the pools hand out the last cell returned, so the places asked for
     // (first to last) take cells of the same columns, and of the same widths, back and are
     // only moved, not resized and laid out again.
     for (auto it = m_cells.end(); it != m_cells.begin();) {
         --it;
-        if (!wanted.count(it->first) || !it->second) {
+        if (!isWanted(wanted, it->first) || !it->second) {
             recycle(it->second);
             it = m_cells.erase(it);
         }
     }
     for (auto it = m_headers.begin(); it != m_headers.end();) {
-        if (!wantedHeaders.count(it->first) || !it->second) {
+        if (!isWanted(wantedHeaders, it->first) || !it->second) {
             recycle(it->second);
             it = m_headers.erase(it);
         } else {

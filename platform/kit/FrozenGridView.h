@@ -215,6 +215,8 @@ private:
     QPointer<QWidget> m_shadowView;
     Ref<TapGestureRecognizer> m_tap;
     bool m_laying = false;
+    std::vector<GridIndexPath> m_wanted;
+    std::vector<GridIndexPath> m_wantedHeaders;
 };
 
 } // namespace kit

@@ -9,6 +9,9 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QSet>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -17,7 +20,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace kit {
 
@@ -36,18 +41,22 @@ struct LaidOutLine
     // Where the glyphs' pixels can reach, from the line's origin: left and right (past the
     // right edge by a pixel, which a glyph drawn at a fraction of a pixel can take), top and
     // bottom. A glyph's pixels are its box in whole pixels at its pen position, rounded down
-    // across and either way down.
-    qreal inkLeft = 0;
-    qreal inkRight = 0;
-    qreal inkTop = 0;
-    qreal inkBottom = 0;
-    bool hasInk = false;
+    // across and either way down. Measured the first time a line is drawn where its box does
+    // not fit: most lines fit and never need it.
+    mutable qreal inkLeft = 0;
+    mutable qreal inkRight = 0;
+    mutable qreal inkTop = 0;
+    mutable qreal inkBottom = 0;
+    mutable bool hasInk = false;
+    mutable bool inkMeasured = false;
 };
 
 // The glyphs' reach, from their boxes in whole pixels (those the font engine renders them in).
-void measureInk(LaidOutLine &line)
+void measureInk(const LaidOutLine &line)
 {
-    for (const QGlyphRun &run : line.layout.glyphRuns()) {
+    line.inkMeasured = true;
+    // The line's own runs: the layout's would merge them by font first, for nothing here.
+    for (const QGlyphRun &run : line.layout.lineAt(0).glyphRuns()) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
@@ -79,6 +88,8 @@ void measureInk(LaidOutLine &line)
 // it to the rectangle changes nothing. Only where the painter draws in whole device pixels.
 bool inkInside(const QPainter &painter, const LaidOutLine &line, const QPointF &origin, const QRect &rect)
 {
+    if (!line.inkMeasured)
+        measureInk(line);
     if (!line.hasInk)
         return true;
     const QTransform transform = painter.transform();
@@ -134,7 +145,6 @@ LineRef layOut(const QString &text, const QFont &font)
     layout.endLayout();
     if (!single)
         return {};
-    measureInk(*line);
     return line;
 }
 
@@ -211,10 +221,193 @@ LaidOutLines &laidOutLines()
     return lines;
 }
 
+// What a line looks like drawn on one ground: its glyphs blended, in one pen, over pixels that
+// were all of one colour, at one fraction of a pixel. Blending a line's glyphs costs many times
+// more than copying its pixels, and the cells of a column scrolling by show the same values on
+// the same ground again and again.
+struct PictureKey
+{
+    const LaidOutLine *line = nullptr;
+    quint64 pen = 0;
+    QRgb ground = 0;
+    qreal fractionX = 0;
+    qreal fractionY = 0;
+    int format = 0;
+    int renderHints = 0;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QRect placed;
+    friend bool operator==(const PictureKey &, const PictureKey &) = default;
+};
+
+size_t qHash(const PictureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(key.line), key.pen, key.ground, key.fractionX, key.fractionY, key.placed.x(),
+                      key.placed.y(), key.placed.width(), key.placed.height());
+}
+
+struct Picture
+{
+    // Keeps the line, whose address the key holds, alive as long as its picture.
+    LineRef line;
+    QImage image;
+};
+
+// A couple of thousand pictures of a few kilobytes each, the older half given up when one half
+// is full. Labels live on the main thread.
+class Pictures
+{
+public:
+    const Picture *find(const PictureKey &key)
+    {
+        if (const auto found = m_recent.constFind(key); found != m_recent.constEnd())
+            return &found.value();
+        if (const auto older = m_older.constFind(key); older != m_older.constEnd()) {
+            // A copy: keeping it may give up the older half it lies in.
+            const Picture picture = older.value();
+            return &keep(key, picture);
+        }
+        return nullptr;
+    }
+    // Whether the line was drawn on this ground before, noting it if not: a picture is made the
+    // second time, so a value shown once (a row scrolling by only once) costs nothing more.
+    bool seenBefore(const PictureKey &key)
+    {
+        if (m_seen.contains(key) || m_seenOlder.contains(key))
+            return true;
+        if (m_seen.size() >= kSeenPerHalf) {
+            m_seenOlder = std::move(m_seen);
+            m_seen = {};
+        }
+        m_seen.insert(key);
+        return false;
+    }
+    const Picture &keep(const PictureKey &key, const Picture &picture)
+    {
+        if (m_recent.size() >= kPerHalf || m_recentBytes >= kBytesPerHalf) {
+            m_older = std::move(m_recent);
+            m_recent = {};
+            m_recentBytes = 0;
+        }
+        m_recentBytes += picture.image.sizeInBytes();
+        return m_recent.insert(key, picture).value();
+    }
+
+private:
+    static constexpr qsizetype kPerHalf = 1024;
+    // Long lines in wide labels make large pictures: each half holds a few megabytes at most.
+    static constexpr qsizetype kBytesPerHalf = 6 * 1024 * 1024;
+    qsizetype m_recentBytes = 0;
+    static constexpr qsizetype kSeenPerHalf = 4096;
+    QHash<PictureKey, Picture> m_recent;
+    QHash<PictureKey, Picture> m_older;
+    // Only lines kept alive by LaidOutLines or a picture are looked up by address; one that is
+    // gone and whose address comes back merely gets its picture a draw early.
+    QSet<PictureKey> m_seen;
+    QSet<PictureKey> m_seenOlder;
+};
+
+Pictures &pictures()
+{
+    static Pictures kept;
+    return kept;
+}
+
+// The pixels around the ink that are taken with it, past what the glyphs' boxes say they reach.
+constexpr int kPictureMargin = 2;
+
+// Draws the line at `origin` (the painter's coordinates) from its picture on the ground it is
+// drawn over, leaving every pixel as drawing its glyphs would. Only where that holds for
+// certain: a raster image drawn in whole pixels without a clip of the painter's own, the
+// pixels the glyphs can reach inside the painter's region, all of one opaque colour. False
+// where the line is to be drawn glyph by glyph.
+bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &origin, const LineRef &ref)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()
+        || painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.pen().brush().style() != Qt::SolidPattern || !painter.pen().brush().transform().isIdentity())
+        return false;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QImage &target = *static_cast<const QImage *>(device);
+    if ((target.format() != QImage::Format_ARGB32_Premultiplied && target.format() != QImage::Format_RGB32)
+        || target.devicePixelRatio() != 1)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()))
+        return false;
+    if (!line.inkMeasured)
+        measureInk(line);
+    if (!line.hasInk)
+        return false;
+    const QPointF at = origin + QPointF(transform.dx(), transform.dy());
+    const qreal baseX = std::floor(at.x());
+    const qreal baseY = std::floor(at.y());
+    const QPointF fraction = at - QPointF(baseX, baseY);
+    const int left = int(std::floor(fraction.x() + line.inkLeft)) - kPictureMargin;
+    const int right = int(std::floor(fraction.x() + line.inkRight)) + 1 + kPictureMargin;
+    const int top = int(std::floor(fraction.y() + line.inkTop)) - kPictureMargin;
+    const int bottom = int(std::ceil(fraction.y() + line.inkBottom)) + kPictureMargin;
+    // The box in the target, cut to what the painter may change: glyphs blend pixel by pixel,
+    // so a picture cut where the painter's region ends holds the very pixels drawn inside it.
+    QRect box = QRect(int(baseX) + left, int(baseY) + top, right - left, bottom - top) & target.rect();
+    const QRegion region = engine->systemClip();
+    if (!region.isEmpty()) {
+        if (region.rectCount() == 1)
+            box &= region.boundingRect();
+        else if (!QRegion(box).subtracted(region).isEmpty())
+            return false;
+    }
+    if (box.isEmpty())
+        return false;
+    // Where the picture lies from the whole pixel the line is drawn from.
+    const QRect placed = box.translated(-int(baseX), -int(baseY));
+    const QRgb ground = reinterpret_cast<const QRgb *>(target.constScanLine(box.top()))[box.left()];
+    if (qAlpha(ground) != 255)
+        return false;
+    const PictureKey key{&line, quint64(painter.pen().color().rgba64()), ground, fraction.x(), fraction.y(), int(target.format()),
+                         int(painter.renderHints()), target.dotsPerMeterX(), target.dotsPerMeterY(), placed};
+    Pictures &kept = pictures();
+    const Picture *picture = kept.find(key);
+    if (!picture && !kept.seenBefore(key))
+        return false;
+    // Every pixel the glyphs may change must be the ground the picture was made on.
+    static std::vector<QRgb> plain;
+    if (plain.size() < size_t(box.width()) || plain.front() != ground)
+        plain.assign(size_t(std::max<int>(box.width(), 256)), ground);
+    const size_t rowBytes = size_t(box.width()) * sizeof(QRgb);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        if (std::memcmp(reinterpret_cast<const QRgb *>(target.constScanLine(y)) + box.left(), plain.data(), rowBytes) != 0)
+            return false;
+    if (!picture) {
+        QImage image(box.size(), target.format());
+        image.setDotsPerMeterX(target.dotsPerMeterX());
+        image.setDotsPerMeterY(target.dotsPerMeterY());
+        image.fill(uint(ground));
+        {
+            QPainter drawing(&image);
+            drawing.setRenderHints(painter.renderHints());
+            drawing.setFont(painter.font());
+            drawing.setPen(painter.pen());
+            line.layout.lineAt(0).draw(&drawing, fraction - QPointF(placed.topLeft()));
+        }
+        // Glyphs blended over an opaque ground leave it opaque: the picture is copied, not blended.
+        if (image.format() == QImage::Format_ARGB32_Premultiplied)
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        picture = &kept.keep(key, Picture{ref, std::move(image)});
+    }
+    painter.drawImage(QPointF(box.topLeft()) - QPointF(transform.dx(), transform.dy()), picture->image);
+    return true;
+}
+
 // drawText(rect, flags, text) for a text drawnAsLaidOut: the same placement of the same line,
 // clipped to the rectangle when it does not fit inside it, as drawText clips.
-void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutLine &line)
+void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LineRef &ref)
 {
+    const LaidOutLine &line = *ref;
     const QRectF r(rect);
     qreal yoff = 0;
     if (flags & Qt::AlignBottom)
@@ -237,6 +430,8 @@ void drawLaidOut(QPainter &painter, const QRect &rect, int flags, const LaidOutL
     // A clip that changes no pixel is left out: setting one costs more than the glyphs it
     // would keep in.
     const bool clip = !r.contains(bounds) && !inkInside(painter, line, origin, rect);
+    if (!clip && drawFromPicture(painter, line, origin, ref))
+        return;
     if (clip) {
         painter.save();
         painter.setClipRect(r, Qt::IntersectClip);
@@ -276,7 +471,7 @@ void Label::drawLine(QPainter &painter, const QRect &rect, int flags, const QStr
     const QFont font = painter.font();
     if (drawnAsLaidOut(line, font, painter.layoutDirection(), flags)) {
         if (const LineRef laidOut = laidOutLines().find(line, font)) {
-            drawLaidOut(painter, rect, flags, *laidOut);
+            drawLaidOut(painter, rect, flags, laidOut);
             return;
         }
     }

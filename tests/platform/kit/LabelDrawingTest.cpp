@@ -138,6 +138,121 @@ TEST_F(LabelDrawingFixture, Label_DrawsEachLineWhereDrawTextPutsIt)
     }
 }
 
+// A ground of one colour with a stripe across it, for a label that lets it show through.
+class StripedGround : public QWidget
+{
+public:
+    StripedGround(QWidget *parent, const QColor &colour, int stripeY) : QWidget(parent), m_colour(colour), m_stripeY(stripeY)
+    {
+        setLayoutDirection(Qt::LeftToRight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_colour);
+        if (m_stripeY >= 0)
+            painter.fillRect(0, m_stripeY, width(), 1, QColor(90, 90, 200));
+    }
+
+private:
+    QColor m_colour;
+    int m_stripeY;
+};
+
+// Lines drawn again and again, on grounds of one colour or across a stripe, by the same label
+// and by others showing the same text: each time exactly what drawText leaves there.
+TEST_F(LabelDrawingFixture, Label_DrawsTheSameLineAgainAsDrawTextDoes)
+{
+    struct Case
+    {
+        const char *text;
+        Qt::Alignment alignment;
+        int width;
+        int height;
+        // Where a stripe crosses the ground; below 0, none.
+        int stripeY;
+    };
+    const Case cases[] = {
+        {"Warehouse 7", Qt::AlignLeft | Qt::AlignVCenter, 110, 44, -1},
+        {"P-00042", Qt::AlignRight | Qt::AlignVCenter, 79, 44, -1},
+        {"13.25", Qt::AlignHCenter | Qt::AlignVCenter, 81, 43, -1},
+        {"gjpqy ÉÅ", Qt::AlignLeft | Qt::AlignVCenter, 120, 44, 22},
+        {"gjpqy ÉÅ", Qt::AlignLeft | Qt::AlignVCenter, 120, 44, 43},
+        {"Part 12 of the north line", Qt::AlignLeft | Qt::AlignTop, 90, 15, -1},
+    };
+    const QColor colors[] = {QColor(20, 30, 40), QColor(200, 40, 30, 180)};
+    const QColor grounds[] = {kBackground, QColor(30, 60, 90)};
+    for (const Case &c : cases) {
+        for (int pair = 0; pair < 4; ++pair) {
+            const QColor &color = colors[pair % 2];
+            StripedGround ground(screen->view(), grounds[pair / 2], c.stripeY);
+            ground.setGeometry(0, 0, c.width + 10, c.height + 10);
+            ground.show();
+            for (int round = 0; round < 3; ++round) {
+                SCOPED_TRACE(QStringLiteral("%1, pair %2, round %3").arg(QString::fromUtf8(c.text)).arg(pair).arg(round).toStdString());
+                Label label(QString::fromUtf8(c.text), &ground);
+                QFont font = bodyFont();
+                font.setPointSizeF(17);
+                label.setFont(font);
+                label.setNumberOfLines(2);
+                label.setTextAlignment(c.alignment);
+                label.setTextColor(color);
+                view::setBackgroundColor(&label, Qt::transparent);
+                label.setGeometry(5, 5, c.width, c.height);
+                label.show();
+                const QImage first = drawn(ground);
+                EXPECT_EQ(drawn(ground), first);
+                label.hide();
+                DrawTextLines lines(label, color);
+                view::setBackgroundColor(&lines, Qt::transparent);
+                EXPECT_EQ(first, drawn(ground));
+            }
+        }
+    }
+}
+
+// More lines than the labels keep pictures of, each drawn twice and some again later, then the
+// first ones again: those given up are drawn anew, the others from their pictures, each as
+// drawText draws it.
+TEST_F(LabelDrawingFixture, Label_DrawsLinesAgainAfterManyOthers)
+{
+    StripedGround ground(screen->view(), kBackground, -1);
+    ground.setGeometry(0, 0, 120, 40);
+    ground.show();
+    Label label({}, &ground);
+    label.setTextColor(QColor(20, 30, 40));
+    view::setBackgroundColor(&label, Qt::transparent);
+    label.setGeometry(5, 5, 110, 30);
+    label.show();
+    const auto text = [](int i) { return QStringLiteral("Row %1").arg(i); };
+    constexpr int kTexts = 2600;
+    for (int i = 0; i < kTexts; ++i) {
+        label.setText(text(i));
+        drawn(ground);
+        drawn(ground);
+        // One from long ago between them, found among the older pictures as they are given up.
+        if (i >= 1100) {
+            label.setText(text(i - 1100));
+            drawn(ground);
+        }
+    }
+    for (int i : {0, 1, 1500, 1501, kTexts - 1}) {
+        SCOPED_TRACE(i);
+        label.setText(text(i));
+        const QImage again = drawn(ground);
+        EXPECT_EQ(drawn(ground), again);
+        label.hide();
+        {
+            DrawTextLines lines(label, label.textColor());
+            view::setBackgroundColor(&lines, Qt::transparent);
+            EXPECT_EQ(drawn(ground), again);
+        }
+        label.show();
+    }
+}
+
 // A label that is given something else to show draws it at once, as a label made for it does:
 // nothing it laid out for the text, font, width or colour it had before shows through.
 TEST_F(LabelDrawingFixture, Label_DrawsEveryChangeAtOnce)

@@ -475,7 +475,7 @@ kit::FrozenGridViewCell *DIGridViewController::cellForIndexPath(kit::FrozenGridV
     if (!grid || !m_dataRows || indexPath.row < 0 || indexPath.row >= m_dataRows->size() || indexPath.column < 0
         || indexPath.column >= m_columns.size())
         return nullptr;
-    const QString identifier = QStringLiteral("Cell%1").arg(indexPath.section);
+    const QString identifier = OLGridCell::reuseIdentifierForSection(indexPath.section);
     auto *cell = dynamic_cast<OLGridCell *>(grid->dequeueReusableCellWithIdentifier(identifier));
     if (!cell) {
         cell = new OLGridCell(identifier);

@@ -213,7 +213,7 @@ kit::FrozenGridViewCell *GridPageViewController::cellForIndexPath(kit::FrozenGri
     const RowRef &row = m_rowsArray[indexPath.row];
     if (!column || !row)
         return nullptr;
-    const QString identifier = QStringLiteral("Cell%1").arg(indexPath.section);
+    const QString identifier = OLGridCell::reuseIdentifierForSection(indexPath.section);
     auto *cell = dynamic_cast<OLGridCell *>(grid->dequeueReusableCellWithIdentifier(identifier));
     if (!cell) {
         cell = new OLGridCell(identifier);

@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -39,6 +40,15 @@ OLGridCell::OLGridCell(const QString &reuseIdentifier, QWidget *parent) : kit::F
     m_separatorColour = SkinManager::defaultManager().colors().cellSeparatorColor();
     placeBorders();
     setSelectedBackgroundColor(Qt::transparent);
+}
+
+QString OLGridCell::reuseIdentifierForSection(int section)
+{
+    // Asked for by every cell that scrolls in: the names of the first sections are made once.
+    static const QString names[] = {QStringLiteral("Cell0"), QStringLiteral("Cell1"), QStringLiteral("Cell2")};
+    if (section >= 0 && section < int(std::size(names)))
+        return names[section];
+    return QStringLiteral("Cell%1").arg(section);
 }
 
 QRectF OLGridCell::bottomBorder() const

@@ -17,6 +17,8 @@ public:
     enum CellType { SimpleGridType = 0, GridType = 1 };
 
     explicit OLGridCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    // The pool name of a section's data cells ("Cell0", "Cell1", ...).
+    static QString reuseIdentifierForSection(int section);
 
     GridItemView *itemView() const { return m_itemView; }
     int cellType() const { return m_cellType; }
