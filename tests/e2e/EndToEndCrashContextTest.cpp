@@ -228,7 +228,9 @@ TEST_P(EndToEndCrashContextParametersForm, TheFormIsTheScreen_UntilCancelOrSubmi
     form = openVisits();
     ASSERT_TRUE(form);
     EXPECT_TRUE(reportHolds(harness, {{QStringLiteral("Current Screen"), QStringLiteral("ParametersForm")}}));
-    ASSERT_TRUE(harness.tap(*form->submitButton()));
+    // On a loaded machine the form can still be coming in: the button is tapped once it shows
+    // and takes taps (a tap it refuses delivers nothing).
+    ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return harness.tap(*form->submitButton()); }, 20000));
     TemplatesViewController *report = nullptr;
     ASSERT_TRUE(logintest::runUntil([&] { harness.flush(20); return (report = reportOnScreen(kVisitsReport)) || harness.currentAlert(); },
                                     20000))
