@@ -1,6 +1,7 @@
 // The question card's face and shadow, drawn from pictures made once, against the outline and
 // the stock drop shadow drawn as such, at one and two device pixels a point.
 
+#include "tests/support/PixelDifference.h"
 #include "forms/base/FormCardView.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -86,8 +87,7 @@ std::string largestDifference(const QImage &a, const QImage &b, int *largest)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                                    std::abs(qAlpha(p) - qAlpha(q))});
+            const int d = tests::channelDifference(p, q);
             if (d > *largest) {
                 *largest = d;
                 where = std::to_string(x) + "," + std::to_string(y) + " " + QColor(p).name(QColor::HexArgb).toStdString() + " for "

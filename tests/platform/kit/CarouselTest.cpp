@@ -3,6 +3,7 @@
 #include "platform/kit/View.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/test/Harness.h"
+#include "tests/support/PixelDifference.h"
 
 #include <QBackingStore>
 #include <QLabel>
@@ -382,9 +383,7 @@ double differingShare(const QImage &a, const QImage &b, int tolerance)
         const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const int most = std::max({std::abs(qRed(lineA[x]) - qRed(lineB[x])), std::abs(qGreen(lineA[x]) - qGreen(lineB[x])),
-                                       std::abs(qBlue(lineA[x]) - qBlue(lineB[x])), std::abs(qAlpha(lineA[x]) - qAlpha(lineB[x]))});
-            differing += most > tolerance;
+            differing += tests::channelDifference(lineA[x], lineB[x]) > tolerance;
         }
     }
     return double(differing) / (double(a.width()) * a.height());

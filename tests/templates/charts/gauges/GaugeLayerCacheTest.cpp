@@ -2,6 +2,7 @@
 // pixel, what its layers paint directly, at each scale, while animations run and after they end,
 // and a picture never outlives a change of colour, size or value.
 
+#include "tests/support/PixelDifference.h"
 #include "GaugesTestSupport.h"
 
 #include "templates/charts/gauges/GaugeLayerCache.h"
@@ -81,8 +82,7 @@ QImage direct(View &view, double scale)
         for (int x = 0; x < actual.width(); ++x) {
             const QRgb a = actual.pixel(x, y);
             const QRgb e = expected.pixel(x, y);
-            const int most = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e)),
-                                       std::abs(qAlpha(a) - qAlpha(e))});
+            const int most = tests::channelDifference(a, e);
             if (most > tolerance && differing++ == 0)
                 first = QPoint(x, y);
         }

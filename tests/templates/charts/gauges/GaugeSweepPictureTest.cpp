@@ -3,6 +3,7 @@
 // along the moving end; a picture kept from frame to frame shows what a fresh one does; it paints
 // only within the painter's system clip, and leaves to the caller what it cannot compose.
 
+#include "tests/support/PixelDifference.h"
 #include "GaugesTestSupport.h"
 
 #include "templates/charts/gauges/GaugeSweepPicture.h"
@@ -61,12 +62,7 @@ QImage cut(GaugeSweepPicture &sweep, const GaugeArc &arc, double width, double f
     return image;
 }
 
-// The largest difference of any channel of two pixels.
-int channelDifference(QRgb p, QRgb q)
-{
-    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-                     std::abs(qAlpha(p) - qAlpha(q))});
-}
+using tests::channelDifference;
 
 // The largest difference of any channel of any pixel, and how many pixels differ at all.
 std::pair<int, int> difference(const QImage &a, const QImage &b)
