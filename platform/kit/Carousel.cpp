@@ -276,7 +276,7 @@ QWidget *Carousel::loadView(int index, QWidget *reuse)
     }
     if (view->parentWidget() != this)
         view->setParent(this);
-    forgetPicture(view);
+    m_pictures.remove(view);
     return view;
 }
 
@@ -284,7 +284,7 @@ void Carousel::takeBack(Item &item)
 {
     if (!item.view)
         return;
-    forgetPicture(item.view);
+    m_pictures.remove(item.view);
     if (item.view->property("kit.carousel.placeholder").toBool()) {
         delete item.view.data();
         return;
@@ -393,7 +393,7 @@ void Carousel::reloadData()
     for (Item &item : m_items)
         takeBack(item);
     m_items.clear();
-    forgetPictures();
+    m_pictures.clear();
     if (answered) {
         m_itemWidth = std::max(0.0, *answered);
     } else if (m_count > 0) {
@@ -486,7 +486,7 @@ void Carousel::scrollToOffset(double target, bool animated)
         // Once a movement ends, pictures of side items are taken again: their views may have
         // drawn something new (a late picture, a chart) while it ran.
         if (retakePictures)
-            forgetPictures();
+            m_pictures.clear();
         layoutItems();
         if (CarouselDelegate *delegate = m_delegate.get())
             delegate->carouselDidEndScrollingAnimation(this);
@@ -659,16 +659,6 @@ bool isOpaque(const QImage &image)
 
 } // namespace
 
-void Carousel::forgetPicture(const QWidget *view)
-{
-    m_pictures.remove(view);
-}
-
-void Carousel::forgetPictures()
-{
-    m_pictures.clear();
-}
-
 void Carousel::itemViewDidChange(QWidget *view)
 {
     for (QWidget *itemView = view; itemView; itemView = itemView->parentWidget()) {
@@ -676,7 +666,7 @@ void Carousel::itemViewDidChange(QWidget *view)
         if (!carousel)
             continue;
         if (carousel->m_pictures.contains(itemView)) {
-            carousel->forgetPicture(itemView);
+            carousel->m_pictures.remove(itemView);
             carousel->update();
         }
         return;

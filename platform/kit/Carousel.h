@@ -206,8 +206,6 @@ private:
     std::vector<Item> m_items;
     std::vector<QPointer<QWidget>> m_reusable;
     QHash<const QWidget *, Picture> m_pictures;
-    void forgetPicture(const QWidget *view);
-    void forgetPictures();
     Ref<PanGestureRecognizer> m_pan;
     Ref<Animation> m_animation;
     bool m_dragging = false;
