@@ -6,6 +6,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Label_p.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -149,7 +150,8 @@ LineRef layOut(const QString &text, const QFont &font)
 }
 
 // The lines laid out, by font and text. A few fonts (a grid's cells and its headers take turns
-// every frame) and a few thousand texts in each, the older half given up when one is full.
+// every frame) and a few thousand texts in each, the line drawn longest ago given up for each
+// new one: giving up thousands at once made one frame in a few pay for freeing them all.
 // Labels live on the main thread.
 class LaidOutLines
 {
@@ -157,25 +159,16 @@ public:
     LineRef find(const QString &text, const QFont &font)
     {
         Shelf &shelf = shelfFor(font);
-        if (const auto found = shelf.recent.constFind(text); found != shelf.recent.constEnd())
-            return found.value();
-        LineRef line;
-        if (const auto older = shelf.older.constFind(text); older != shelf.older.constEnd())
-            line = older.value();
-        else
-            line = layOut(text, font);
-        if (!line)
-            return line;
-        if (shelf.recent.size() >= kTextsPerShelf) {
-            shelf.older = std::move(shelf.recent);
-            shelf.recent = {};
-        }
-        shelf.recent.insert(text, line);
+        if (const LineRef *found = shelf.lines.object(text))
+            return *found;
+        LineRef line = layOut(text, font);
+        if (line)
+            shelf.lines.insert(text, new LineRef(line));
         return line;
     }
 
 private:
-    static constexpr qsizetype kTextsPerShelf = 2048;
+    static constexpr qsizetype kTextsPerShelf = 4096;
     static constexpr std::size_t kFonts = 6;
 
     struct Shelf
@@ -186,8 +179,7 @@ private:
         qreal dpi = 0;
         bool used = false;
         quint64 lastUse = 0;
-        QHash<QString, LineRef> recent;
-        QHash<QString, LineRef> older;
+        QCache<QString, LineRef> lines{kTextsPerShelf};
     };
 
     Shelf &shelfFor(const QFont &font)
@@ -203,7 +195,7 @@ private:
             if (!shelf.used || (oldest->used && shelf.lastUse < oldest->lastUse))
                 oldest = &shelf;
         }
-        *oldest = Shelf();
+        oldest->lines.clear();
         oldest->font = font;
         oldest->dpi = dpi;
         oldest->used = true;
@@ -253,22 +245,12 @@ struct Picture
     QImage image;
 };
 
-// A couple of thousand pictures of a few kilobytes each, the older half given up when one half
-// is full. Labels live on the main thread.
+// A few thousand pictures of a few kilobytes each, at most a dozen megabytes, the picture drawn
+// longest ago given up for each new one. Labels live on the main thread.
 class Pictures
 {
 public:
-    const Picture *find(const PictureKey &key)
-    {
-        if (const auto found = m_recent.constFind(key); found != m_recent.constEnd())
-            return &found.value();
-        if (const auto older = m_older.constFind(key); older != m_older.constEnd()) {
-            // A copy: keeping it may give up the older half it lies in.
-            const Picture picture = older.value();
-            return &keep(key, picture);
-        }
-        return nullptr;
-    }
+    const Picture *find(const PictureKey &key) { return m_pictures.object(key); }
     // Whether the line was drawn on this ground before, noting it if not: a picture is made the
     // second time, so a value shown once (a row scrolling by only once) costs nothing more.
     bool seenBefore(const PictureKey &key)
@@ -282,25 +264,20 @@ public:
         m_seen.insert(key);
         return false;
     }
-    const Picture &keep(const PictureKey &key, const Picture &picture)
+    // The picture as kept, or null where it is too large to keep.
+    const Picture *keep(const PictureKey &key, const Picture &picture)
     {
-        if (m_recent.size() >= kPerHalf || m_recentBytes >= kBytesPerHalf) {
-            m_older = std::move(m_recent);
-            m_recent = {};
-            m_recentBytes = 0;
-        }
-        m_recentBytes += picture.image.sizeInBytes();
-        return m_recent.insert(key, picture).value();
+        // Long lines in wide labels make large pictures: they are weighed by their kilobytes.
+        const qsizetype cost = std::max<qsizetype>(1, (picture.image.sizeInBytes() + 1023) / 1024);
+        if (!m_pictures.insert(key, new Picture(picture), cost))
+            return nullptr;
+        return m_pictures.object(key);
     }
 
 private:
-    static constexpr qsizetype kPerHalf = 1024;
-    // Long lines in wide labels make large pictures: each half holds a few megabytes at most.
-    static constexpr qsizetype kBytesPerHalf = 6 * 1024 * 1024;
-    qsizetype m_recentBytes = 0;
+    static constexpr qsizetype kKilobytes = 12 * 1024;
     static constexpr qsizetype kSeenPerHalf = 4096;
-    QHash<PictureKey, Picture> m_recent;
-    QHash<PictureKey, Picture> m_older;
+    QCache<PictureKey, Picture> m_pictures{kKilobytes};
     // Only lines kept alive by LaidOutLines or a picture are looked up by address; one that is
     // gone and whose address comes back merely gets its picture a draw early.
     QSet<PictureKey> m_seen;
@@ -339,14 +316,27 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
     if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
         || transform.dy() != std::floor(transform.dy()))
         return false;
-    if (!line.inkMeasured)
-        measureInk(line);
-    if (!line.hasInk)
-        return false;
     const QPointF at = origin + QPointF(transform.dx(), transform.dy());
     const qreal baseX = std::floor(at.x());
     const qreal baseY = std::floor(at.y());
     const QPointF fraction = at - QPointF(baseX, baseY);
+    // A line is drawn glyph by glyph the first time it is seen on a ground, before its ink is
+    // measured: most values a grid scrolls by are seen once, and measuring costs a fair part
+    // of drawing. The ground here is the pixel the line is drawn from.
+    const QPoint corner{int(baseX), int(baseY)};
+    if (!target.rect().contains(corner))
+        return false;
+    const quint64 pen = quint64(painter.pen().color().rgba64());
+    const PictureKey sighting{&line, pen, reinterpret_cast<const QRgb *>(target.constScanLine(corner.y()))[corner.x()],
+                              fraction.x(), fraction.y(), int(target.format()), int(painter.renderHints()),
+                              target.dotsPerMeterX(), target.dotsPerMeterY(), QRect()};
+    Pictures &kept = pictures();
+    if (!kept.seenBefore(sighting))
+        return false;
+    if (!line.inkMeasured)
+        measureInk(line);
+    if (!line.hasInk)
+        return false;
     const int left = int(std::floor(fraction.x() + line.inkLeft)) - kPictureMargin;
     const int right = int(std::floor(fraction.x() + line.inkRight)) + 1 + kPictureMargin;
     const int top = int(std::floor(fraction.y() + line.inkTop)) - kPictureMargin;
@@ -368,12 +358,9 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
     const QRgb ground = reinterpret_cast<const QRgb *>(target.constScanLine(box.top()))[box.left()];
     if (qAlpha(ground) != 255)
         return false;
-    const PictureKey key{&line, quint64(painter.pen().color().rgba64()), ground, fraction.x(), fraction.y(), int(target.format()),
+    const PictureKey key{&line, pen, ground, fraction.x(), fraction.y(), int(target.format()),
                          int(painter.renderHints()), target.dotsPerMeterX(), target.dotsPerMeterY(), placed};
-    Pictures &kept = pictures();
     const Picture *picture = kept.find(key);
-    if (!picture && !kept.seenBefore(key))
-        return false;
     // Every pixel the glyphs may change must be the ground the picture was made on.
     static std::vector<QRgb> plain;
     if (plain.size() < size_t(box.width()) || plain.front() != ground)
@@ -397,7 +384,11 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
         // Glyphs blended over an opaque ground leave it opaque: the picture is copied, not blended.
         if (image.format() == QImage::Format_ARGB32_Premultiplied)
             image.reinterpretAsFormat(QImage::Format_RGB32);
-        picture = &kept.keep(key, Picture{ref, std::move(image)});
+        picture = kept.keep(key, Picture{ref, image});
+        if (!picture) {
+            painter.drawImage(QPointF(box.topLeft()) - QPointF(transform.dx(), transform.dy()), image);
+            return true;
+        }
     }
     painter.drawImage(QPointF(box.topLeft()) - QPointF(transform.dx(), transform.dy()), picture->image);
     return true;

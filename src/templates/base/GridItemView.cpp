@@ -179,6 +179,8 @@ void GridItemView::resetView()
         m_primaryTextLabel->setTextColor(skin.colors().generalTextColor());
         if (const std::optional<QFont> font = skin.fonts().gridText())
             kit::setOwnFont(m_primaryTextLabel, *font);
+        // A font icon centres its glyph; every other value starts at the leading edge.
+        m_primaryTextLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (m_triangleView)
         m_triangleView->setHidden(true);

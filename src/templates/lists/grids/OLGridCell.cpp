@@ -127,7 +127,8 @@ void OLGridCell::drawCell(const CellViewModelRef &model)
         return;
     m_cellModel = model;
     m_itemView->setCellModel(model);
-    configureGridItemViewForType();
+    // Styled once for its type (construction, setCellType): a rebuild begins from the item
+    // view's reset, which puts back whatever the cell it showed before changed.
     if (m_cellType == SimpleGridType) {
         m_itemView->rebuildOneLayerViewIsOdd(false, false);
         ++m_rebuilds;

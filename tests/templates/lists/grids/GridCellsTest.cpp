@@ -10,6 +10,7 @@
 #include "Model/SkinFonts.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/test/Harness.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,32 @@ TEST_F(GridCellDrawing, TheSameModelDrawsOnce_AnotherEqualModelDrawsAgain_TypeOn
     cell->setCellType(7);
     cell->drawCell(model());
     EXPECT_EQ(cell->rebuildCount(), 3) << "another type renders nothing";
+}
+
+TEST_F(GridCellDrawing, AReusedCellShowsTextAsANewOneDoesAfterAFontIcon)
+{
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    gridColumn(QStringLiteral("G2"), QStringLiteral("N2"), QStringLiteral("FontIcon"), 2, QStringLiteral("Mark"));
+    const Ref<ZLDIRow> marked = row(2, {{QStringLiteral("N2"), QStringLiteral("e9ba")}});
+    CellViewModelRef icon = CellViewModel::create();
+    icon->setMetaDataColumn(grid->columnWithID(QStringLiteral("G2")));
+    icon->setDiRow(marked);
+    icon->setDiCell(marked->DIcellForDIcolumnID(QStringLiteral("N2")));
+
+    auto fresh = std::make_unique<OLGridCell>(QStringLiteral("Cell0"));
+    fresh->drawCell(model());
+    auto reused = std::make_unique<OLGridCell>(QStringLiteral("Cell0"));
+    reused->drawCell(icon);
+    ASSERT_TRUE(reused->itemView()->primaryTextLabel()->textAlignment() & Qt::AlignHCenter) << "the icon is centred";
+    reused->drawCell(model());
+
+    const kit::Label *expected = fresh->itemView()->primaryTextLabel();
+    const kit::Label *label = reused->itemView()->primaryTextLabel();
+    EXPECT_EQ(label->text(), QStringLiteral("Bearing"));
+    EXPECT_EQ(label->textAlignment(), expected->textAlignment());
+    EXPECT_EQ(label->textAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(label->font(), expected->font());
+    EXPECT_EQ(label->textColor(), expected->textColor());
 }
 
 } // namespace
