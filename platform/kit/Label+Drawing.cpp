@@ -472,7 +472,13 @@ void Label::drawLine(QPainter &painter, const QRect &rect, int flags, const QStr
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paintContents(painter);
+}
+
+void Label::paintContents(QPainter &painter) const
+{
     const QFont font = displayedFont();
+    painter.setLayoutDirection(layoutDirection());
     painter.setFont(font);
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
     const QRect area = rect().marginsRemoved(m_insets);

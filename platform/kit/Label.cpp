@@ -108,7 +108,7 @@ void Label::setText(const QString &text)
     m_text = text;
     forgetLayout();
     sizeHintChanged();
-    update();
+    askForPaint();
 }
 
 void Label::setRichText(bool rich)
@@ -116,7 +116,7 @@ void Label::setRichText(bool rich)
     m_rich = rich;
     forgetLayout();
     sizeHintChanged();
-    update();
+    askForPaint();
 }
 
 void Label::setNumberOfLines(int lines)
@@ -124,7 +124,7 @@ void Label::setNumberOfLines(int lines)
     m_lines = std::max(0, lines);
     forgetLayout();
     sizeHintChanged();
-    update();
+    askForPaint();
 }
 
 void Label::setTextAlignment(Qt::Alignment alignment)
@@ -132,7 +132,7 @@ void Label::setTextAlignment(Qt::Alignment alignment)
     if (alignment == m_alignment)
         return;
     m_alignment = alignment;
-    update();
+    askForPaint();
 }
 
 void Label::setTextColor(const QColor &color)
@@ -140,14 +140,14 @@ void Label::setTextColor(const QColor &color)
     if (color == m_color)
         return;
     m_color = color;
-    update();
+    askForPaint();
 }
 
 void Label::setTextInsets(const QMargins &insets)
 {
     m_insets = insets;
     sizeHintChanged();
-    update();
+    askForPaint();
 }
 
 void Label::sizeHintChanged()
@@ -162,6 +162,33 @@ void Label::sizeHintChanged()
     updateGeometry();
 }
 
+void Label::askForPaint()
+{
+    update();
+    if (m_paintedBy)
+        m_paintedBy->update();
+}
+
+void Label::setPaintedBy(QWidget *painter)
+{
+    if (painter == m_paintedBy)
+        return;
+    if (m_paintedBy)
+        askForPaint();
+    m_paintedBy = painter;
+    askForPaint();
+}
+
+bool Label::event(QEvent *event)
+{
+    // Moved or resized while another widget paints it: that widget shows it anew. (A label that
+    // paints itself is repainted by the window where it was and where it is.)
+    if (m_paintedBy && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+                        || event->type() == QEvent::Hide))
+        m_paintedBy->update();
+    return QWidget::event(event);
+}
+
 void Label::forgetLayout()
 {
     m_laidOut.clear();
@@ -173,6 +200,9 @@ void Label::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
         forgetLayout();
+    if (m_paintedBy && (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange
+                        || event->type() == QEvent::LayoutDirectionChange))
+        m_paintedBy->update();
     QWidget::changeEvent(event);
 }
 
@@ -192,14 +222,14 @@ void Label::setBreaksWithinWords(bool breaks)
     m_breaksWithinWords = breaks;
     forgetLayout();
     sizeHintChanged();
-    update();
+    askForPaint();
 }
 
 void Label::setMinimumScaleFactor(double factor)
 {
     m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
     m_shrunk.reset();
-    update();
+    askForPaint();
 }
 
 QFont Label::displayedFont() const

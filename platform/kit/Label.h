@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -48,11 +49,20 @@ public:
     // The font the text is drawn in: font(), or the smaller one the scale factor allows.
     QFont displayedFont() const;
 
+    // Draws what the label shows, as its paint does, into `painter` in the label's coordinates:
+    // for a widget that paints a label of its own as part of itself (see setPaintedBy).
+    void paintContents(QPainter &painter) const;
+    // The widget that paints this label (paintContents) while the label stays out of the
+    // window's paints (its updates off): whatever changes how the label looks asks it for a
+    // paint. None: the label paints itself.
+    void setPaintedBy(QWidget *painter);
+
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -69,6 +79,8 @@ private:
     void forgetLayout();
     // updateGeometry, where anything would hear of it.
     void sizeHintChanged();
+    // update(), and the same of the widget that paints the label, if another does.
+    void askForPaint();
     QString m_text;
     bool m_rich = false;
     int m_lines = 1;
@@ -82,6 +94,7 @@ private:
     mutable std::optional<std::pair<int, QFont>> m_shrunk;
     double m_minimumScaleFactor = 0;
     bool m_breaksWithinWords = true;
+    QPointer<QWidget> m_paintedBy;
 };
 
 } // namespace kit

@@ -23,6 +23,8 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Label.h"
 
+#include <QChildEvent>
+#include <QEvent>
 #include <QSet>
 
 namespace griditemview {
@@ -98,6 +100,49 @@ void GridItemView::awakeFromNib()
     m_secondaryTextLabel = m_primaryTextLabel;
     for (kit::ImageView *view : {m_primaryImageView.data(), m_navPrimaryImageView.data(), m_sparkImageView.data()})
         showImage(view, QImage());
+}
+
+void GridItemView::setParentPaintsPlainText(bool paints)
+{
+    m_parentPaintsPlainText = paints;
+    handOverPlainText();
+}
+
+void GridItemView::handOverPlainText()
+{
+    kit::Label *label = m_primaryTextLabel;
+    bool plain = m_parentPaintsPlainText && label && parentWidget() && !autoFillBackground() && !graphicsEffect()
+                 && !label->autoFillBackground() && !label->graphicsEffect();
+    for (const QObject *child : children()) {
+        if (!plain)
+            break;
+        if (child != label && child->isWidgetType() && !static_cast<const QWidget *>(child)->isHidden())
+            plain = false;
+    }
+    if (plain == m_textHandedOver)
+        return;
+    m_textHandedOver = plain;
+    // Turned back on, the view asks for its own paint; the parent shows its text, or no longer.
+    setUpdatesEnabled(!plain);
+    if (label)
+        label->setPaintedBy(plain ? parentWidget() : nullptr);
+}
+
+void GridItemView::childEvent(QChildEvent *event)
+{
+    // Any subview that shows takes the drawing back from the parent.
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    else if (event->removed())
+        handOverPlainText();
+    QWidget::childEvent(event);
+}
+
+bool GridItemView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_parentPaintsPlainText && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        handOverPlainText();
+    return QWidget::eventFilter(watched, event);
 }
 
 void GridItemView::setCellModel(const CellViewModelRef &model)
@@ -233,8 +278,16 @@ void GridItemView::showFontIcon(const QString &value)
     m_primaryTextLabel->setTextAlignment(Qt::AlignCenter);
 }
 
+// Whatever a rendering ends with, the parent is told whether it draws the text.
+struct GridItemView::HandOverAtEnd
+{
+    GridItemView *view;
+    ~HandOverAtEnd() { view->handOverPlainText(); }
+};
+
 void GridItemView::rebuildOneLayerViewIsOdd(bool, bool)
 {
+    const HandOverAtEnd handOver{this};
     resetView();
     if (!m_cellModel) {
         showPrimaryView();
@@ -417,6 +470,7 @@ void GridItemView::startUrlIconTask(const QString &link)
 
 void GridItemView::rebuildTwoLayerViewIsOdd(bool, bool)
 {
+    const HandOverAtEnd handOver{this};
     resetView();
     showPrimaryView();
     if (!m_cellModel)

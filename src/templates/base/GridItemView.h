@@ -70,6 +70,14 @@ public:
     void resetView();
     void showsTriangle(bool shows);
 
+    // Lets the parent paint the text while the view shows nothing but its label (no image, no
+    // triangle, no ground or effect of its own): the view and its subviews then stay out of the
+    // window's paints (their updates off), which spares a painter and a pass apiece for every
+    // cell in every frame, and the parent draws the label (kit::Label::paintContents) whenever
+    // textPaintedByParent() says so.
+    void setParentPaintsPlainText(bool paints);
+    bool textPaintedByParent() const { return m_textHandedOver; }
+
     // Both flags are the grid cell's and play no part in the drawing.
     void rebuildOneLayerViewIsOdd(bool isOdd, bool isFrozen);
     void rebuildTwoLayerViewIsOdd(bool isOdd, bool isFrozen);
@@ -88,6 +96,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void oneLayerTextSteps(const QString &value, const QString &formatted);
@@ -95,6 +105,9 @@ private:
     void startUrlIconTask(const QString &link);
     void showNavigationArrowByRule(const QString &value);
     void showFontIcon(const QString &value);
+    // Hands the text to the parent, or takes it back, as what the view shows now allows.
+    void handOverPlainText();
+    struct HandOverAtEnd;
     // The image name an element stands for in this view's cell; empty for no image.
     QString imageNameForElement(const QString &element) const;
 
@@ -102,6 +115,8 @@ private:
     bool m_isFrozen = false;
     bool m_showsPrimary = true;
     bool m_awoken = false;
+    bool m_parentPaintsPlainText = false;
+    bool m_textHandedOver = false;
     QPointer<QWidget> m_primaryView;
     QPointer<QWidget> m_secondaryView;
     QPointer<kit::ImageView> m_navPrimaryImageView;

@@ -5,6 +5,7 @@
 #include "Model/SkinColors.h"
 #include "Model/SkinManager.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/View.h"
 
@@ -38,6 +39,7 @@ OLGridCell::OLGridCell(const QString &reuseIdentifier, QWidget *parent) : kit::F
         label->hide();
     }
     m_separatorColour = SkinManager::defaultManager().colors().cellSeparatorColor();
+    m_itemView->setParentPaintsPlainText(true);
     placeBorders();
     setSelectedBackgroundColor(Qt::transparent);
 }
@@ -72,28 +74,36 @@ void OLGridCell::placeBorders()
 void OLGridCell::paintEvent(QPaintEvent *)
 {
     // The separators are strips of the cell's own painting, drawn over its ground and under the
-    // item view: a widget apiece would cost a painter and a pass of its own in every frame.
+    // item view: a widget apiece would cost a painter and a pass of its own in every frame. So is
+    // the text of an item view that shows nothing else.
     const QColor ground = groundColour();
     const bool separators = m_separatorColour.isValid() && m_separatorColour.alpha() > 0;
-    if (!ground.isValid() && !separators)
+    kit::Label *text = m_itemView && m_itemView->textPaintedByParent() ? m_itemView->primaryTextLabel() : nullptr;
+    if (text && (text->isHidden() || text->text().isEmpty()))
+        text = nullptr;
+    if (!ground.isValid() && !separators && !text)
         return;
     QPainter painter(this);
     if (ground.isValid())
         painter.fillRect(rect(), ground);
-    if (!separators)
-        return;
-    // Never thinner than one pixel of what it is drawn on: a grab at scale 1 still shows the
-    // line that a 2x screen draws in one device pixel.
-    const double least = 1.0 / std::max(1.0, devicePixelRatioF());
-    QRectF bottom = bottomBorder();
-    if (bottom.height() < least)
-        bottom.setTop(bottom.bottom() - least);
-    painter.fillRect(bottom, m_separatorColour);
-    if (m_frozen) {
-        QRectF right = rightBorder();
-        if (right.width() < least)
-            right.setLeft(right.right() - least);
-        painter.fillRect(right, m_separatorColour);
+    if (separators) {
+        // Never thinner than one pixel of what it is drawn on: a grab at scale 1 still shows the
+        // line that a 2x screen draws in one device pixel.
+        const double least = 1.0 / std::max(1.0, devicePixelRatioF());
+        QRectF bottom = bottomBorder();
+        if (bottom.height() < least)
+            bottom.setTop(bottom.bottom() - least);
+        painter.fillRect(bottom, m_separatorColour);
+        if (m_frozen) {
+            QRectF right = rightBorder();
+            if (right.width() < least)
+                right.setLeft(right.right() - least);
+            painter.fillRect(right, m_separatorColour);
+        }
+    }
+    if (text) {
+        painter.translate(m_itemView->pos() + text->pos());
+        text->paintContents(painter);
     }
 }
 

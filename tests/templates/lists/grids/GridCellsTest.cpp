@@ -11,7 +11,12 @@
 #include "Model/SkinManager.h"
 
 #include "platform/kit/Label.h"
+#include "platform/kit/Window.h"
 #include "platform/kit/test/Harness.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +163,98 @@ TEST_F(GridCellDrawing, AReusedCellShowsTextAsANewOneDoesAfterAFontIcon)
     EXPECT_EQ(label->textAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(label->font(), expected->font());
     EXPECT_EQ(label->textColor(), expected->textColor());
+}
+
+// Counts the paint events a widget gets.
+struct PaintCount : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QImage rendered(QWidget &cell, qreal ratio = 1)
+{
+    QImage image(cell.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    cell.render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// What the window's own pixels (its backing store) hold where `cell` is; null where they are not
+// an image.
+QImage shownPixels(const QWidget &cell)
+{
+    const QWidget *window = cell.window();
+    QPaintDevice *device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const auto *pixels = static_cast<const QImage *>(device);
+    const qreal ratio = pixels->devicePixelRatio();
+    QImage part = pixels->copy(QRect(cell.mapTo(window, QPoint(0, 0)) * ratio, cell.size() * ratio))
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(1);
+    return part;
+}
+
+TEST_F(GridCellDrawing, APlainTextCellDrawsItsTextAsItsLabelWould_AnIconGivesTheDrawingBack)
+{
+    kit::test::Harness harness(kit::DeviceProfile::tablet());
+    auto cell = std::make_unique<OLGridCell>(QStringLiteral("Cell0"));
+    auto own = std::make_unique<OLGridCell>(QStringLiteral("Cell0"));
+    own->itemView()->setParentPaintsPlainText(false);
+    for (OLGridCell *c : {cell.get(), own.get()}) {
+        c->setNormalBackgroundColor(SkinManager::defaultManager().colors().cellBackgroundColor());
+        c->resize(160, 44);
+        c->drawCell(model());
+    }
+    ASSERT_TRUE(cell->itemView()->textPaintedByParent());
+    ASSERT_FALSE(own->itemView()->textPaintedByParent());
+    const QImage drawn = rendered(*cell);
+    EXPECT_EQ(drawn, rendered(*own)) << "the cell draws the text where and as its label draws it";
+    const QRect label = cell->itemView()->primaryTextLabel()->geometry();
+    int ink = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            ink += drawn.pixel(x, y) != drawn.pixel(label.right() - 1, label.top() + 1);
+    EXPECT_GT(ink, 20) << "the text shows";
+
+    // In a window the label and its item view get no paint of their own, and the window's own
+    // pixels show a new text.
+    kit::Label *text = cell->itemView()->primaryTextLabel();
+    PaintCount labelPaints;
+    text->installEventFilter(&labelPaints);
+    cell->setParent(&harness.window());
+    cell->move(0, 0);
+    cell->show();
+    ASSERT_TRUE(harness.flush());
+    const QImage before = shownPixels(*cell);
+    ASSERT_FALSE(before.isNull());
+    const qreal ratio = cell->devicePixelRatioF();
+    EXPECT_EQ(before, rendered(*cell, ratio));
+    shown->DIcellForDIcolumnID(QStringLiteral("N1"))->setValue(QStringLiteral("Washer 24"));
+    cell->drawCell(model());
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(labelPaints.paints, 0);
+    EXPECT_NE(shownPixels(*cell), before);
+    EXPECT_EQ(shownPixels(*cell), rendered(*cell, ratio)) << "the window shows the new text";
+
+    // A triangle on top: the item view paints again, its label with it, and gives the text back.
+    cell->itemView()->showsTriangle(true);
+    EXPECT_FALSE(cell->itemView()->textPaintedByParent());
+    ASSERT_TRUE(harness.flush());
+    EXPECT_GT(labelPaints.paints, 0);
+    EXPECT_EQ(shownPixels(*cell), rendered(*cell, ratio));
+    cell->itemView()->showsTriangle(false);
+    EXPECT_TRUE(cell->itemView()->textPaintedByParent());
+    ASSERT_TRUE(harness.flush());
+    EXPECT_EQ(shownPixels(*cell), rendered(*cell, ratio)) << "the triangle is gone, the text drawn once";
 }
 
 } // namespace
