@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -199,6 +201,27 @@ void runAtUtilityPriority()
 #endif
 }
 
+class ConcurrentQueue;
+
+// The concurrent queues alive. A thread that drew text keeps font caches that end with the
+// thread and need the application's fonts, so every queue's threads end with the application
+// object: a queue kept in a static would end them only at the process's exit, after it.
+struct LiveQueues
+{
+    QMutex mutex;
+    std::vector<ConcurrentQueue *> queues;
+    // Whether the application object (the next, where one went) is to end them.
+    bool registered = false;
+};
+
+LiveQueues &liveQueues()
+{
+    static LiveQueues live;
+    return live;
+}
+
+void finishLiveQueues();
+
 class ConcurrentQueue final : public Queue
 {
 public:
@@ -207,9 +230,27 @@ public:
     {
         if (maximumThreads > 0)
             m_pool.setMaxThreadCount(maximumThreads);
+        LiveQueues &live = liveQueues();
+        QMutexLocker lock(&live.mutex);
+        if (!live.registered) {
+            qAddPostRoutine(finishLiveQueues);
+            live.registered = true;
+        }
+        live.queues.push_back(this);
     }
 
-    ~ConcurrentQueue() override { m_pool.waitForDone(); }
+    ~ConcurrentQueue() override
+    {
+        {
+            LiveQueues &live = liveQueues();
+            QMutexLocker lock(&live.mutex);
+            std::erase(live.queues, this);
+        }
+        m_pool.waitForDone();
+    }
+
+    // Waits for the queue's work and ends its threads (the pool starts new ones for later work).
+    void finishThreads() { m_pool.waitForDone(); }
 
     void async(Work work) override
     {
@@ -227,6 +268,23 @@ private:
     const bool m_utility;
     QThreadPool m_pool;
 };
+
+void finishLiveQueues()
+{
+    LiveQueues &live = liveQueues();
+    std::vector<QueueRef> queues;
+    {
+        QMutexLocker lock(&live.mutex);
+        live.registered = false;
+        for (ConcurrentQueue *queue : live.queues)
+            // One whose last owner has let it go is ending its threads itself.
+            if (QueueRef held = queue->weak_from_this().lock())
+                queues.push_back(std::move(held));
+    }
+    // Not under the lock: work that ends may let a queue go, whose end takes the lock.
+    for (const QueueRef &queue : queues)
+        std::static_pointer_cast<ConcurrentQueue>(queue)->finishThreads();
+}
 
 } // namespace
 

@@ -1,7 +1,14 @@
 #include "platform/foundation/Dispatch.h"
+#include "tests/support/SourcePath.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QImage>
 #include <QMutex>
+#include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <atomic>
@@ -289,4 +296,49 @@ TEST(Dispatch, SerialQueue_ReleasedFromItsOwnWork_DoesNotDeadlock)
     }
     EXPECT_TRUE(runMainUntil([&] { return ran.load(); }));
     runMainFor(20);
+}
+
+namespace {
+
+const char *const ExitChildVariable = "ZENLARK_TEST_DISPATCH_EXIT_CHILD";
+
+} // namespace
+
+// The child: run only when the parent starts this executable for it.
+TEST(DispatchExitChild, TextDrawnOnTheGlobalQueue)
+{
+    if (qEnvironmentVariableIsEmpty(ExitChildVariable))
+        GTEST_SKIP() << "runs in the child process of DispatchExit.AfterTextDrawnOnTheGlobalQueue_TheProcessEndsCleanly";
+    // A font of the application's own, as the app's icon fonts are.
+    const int font = QFontDatabase::addApplicationFont(tests::sourcePath(QStringLiteral("resources/fonts/IcoMoon-Free.ttf")));
+    ASSERT_GE(font, 0);
+    const QString family = QFontDatabase::applicationFontFamilies(font).value(0);
+    std::atomic<bool> drawn = false;
+    Queue::global()->async([&] {
+        QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(QFont(family, 20));
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Bearing 24"));
+        drawn = true;
+    });
+    ASSERT_TRUE(runMainUntil([&] { return drawn.load(); }));
+}
+
+TEST(DispatchExit, AfterTextDrawnOnTheGlobalQueue_TheProcessEndsCleanly)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ExitChildVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DispatchExitChild.*")});
+    ASSERT_TRUE(child.waitForStarted(30000)) << child.errorString().toStdString();
+    // The child ends by itself; waiting for a process is no wait on the network or a queue.
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the child did not end";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
