@@ -60,6 +60,9 @@ inline void removeStoreFiles()
 {
     for (const char *suffix : {"", "-wal", "-shm"})
         QFile::remove(storePath() + QLatin1String(suffix));
+    // The empty copy a first start keeps goes with the store: a test that starts without a store
+    // finds none left by an earlier test of the same run.
+    QFile::remove(StoreStack::emptyStoreCopyPath());
 }
 
 // A copy of the package's lists with extra information-list entries and files (tests of the
