@@ -130,7 +130,8 @@ void GridItemView::handOverPlainText()
 
 void GridItemView::childEvent(QChildEvent *event)
 {
-    // Any subview that shows takes the drawing back from the parent.
+    // Every subview is watched: one that shows takes the drawing back from the parent, and one
+    // that goes may let the parent have it.
     if (event->added() && event->child()->isWidgetType())
         event->child()->installEventFilter(this);
     else if (event->removed())
