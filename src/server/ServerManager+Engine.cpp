@@ -97,9 +97,9 @@ bool isPlainJsonText(QStringView text)
 // The body of an object request, as QJsonDocument(object).toJson(Indented) would write the
 // caller's object with "OS" and "Device" set: the members in the object's key order, four
 // spaces in, the two added where they sort. Copying the object, inserting the two and running
-// Qt's writer cost a small request about as much as its reply's decoding; a flat object of
-// plain texts, flags and nulls (the body of nearly every request) is written here instead, and
-// none is answered for any other, which goes through Qt's writer.
+// Qt's writer cost a small request three times what its reply's decoding costs. A flat object
+// of plain texts, flags and nulls (the body of nearly every request) is written here instead;
+// for any other none is answered, and it goes through Qt's writer.
 std::optional<QByteArray> writtenFlatBody(const QJsonObject &object, const QString &device)
 {
     struct Member
