@@ -245,7 +245,11 @@ BulkWriter::Insert *BulkWriter::Session::insert(const QString &entityName, const
             }
             columns << quoted(column);
         }
-        made.head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')));
+        // A store write runs inside its save's transaction, which a failed row rolls back whole:
+        // the statement need not undo its own rows first. Without OR FAIL, SQLite would copy
+        // every page a statement of many rows touches into a statement journal, in case a later
+        // row broke a constraint: a sixth of what a row's insert cost.
+        made.head = QStringLiteral("INSERT OR FAIL INTO %1 (%2) VALUES ").arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')));
         made.oneRow = QString((int(members.size()) + 2) * 2 + 1, QLatin1Char('?'));
         made.oneRow[0] = QLatin1Char('(');
         for (int i = 2; i < made.oneRow.size(); i += 2)

@@ -19,8 +19,10 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QMutexLocker>
+#include <QVarLengthArray>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -78,6 +80,109 @@ std::optional<QJsonObject> decodedObject(const QByteArray &data)
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+// Whether Qt's JSON writer puts the text out as it is: printable ASCII without a quote or a
+// backslash, nothing it would escape or encode.
+bool isPlainJsonText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0x7e || u == u'"' || u == u'\\')
+            return false;
+    }
+    return true;
+}
+
+// The body of an object request, as QJsonDocument(object).toJson(Indented) would write the
+// caller's object with "OS" and "Device" set: the members in the object's key order, four
+// spaces in, the two added where they sort. Copying the object, inserting the two and running
+// Qt's writer cost a small request three times what its reply's decoding costs. A flat object
+// of plain texts, flags and nulls (the body of nearly every request) is written here instead;
+// for any other none is answered, and it goes through Qt's writer.
+std::optional<QByteArray> writtenFlatBody(const QJsonObject &object, const QString &device)
+{
+    struct Member
+    {
+        QString key;
+        QJsonValue value;
+    };
+    static const QString kOS = QStringLiteral("OS");
+    static const QString kDevice = QStringLiteral("Device");
+    static const QString kIOS = QStringLiteral("IOS");
+    std::array<Member, 2> added{Member{kDevice, device}, Member{kOS, kIOS}};
+    QVarLengthArray<Member, 16> members;
+    qsizetype size = 4; // "{\n" and "}\n"
+    size_t next = 0;
+    const auto take = [&](Member member) {
+        size += 4 + 1 + member.key.size() + 3 + 2; // indent, quotes, ": ", separator
+        switch (member.value.type()) {
+        case QJsonValue::String:
+            size += 2 + member.value.toString().size();
+            break;
+        case QJsonValue::Bool:
+            size += member.value.toBool() ? 4 : 5;
+            break;
+        default:
+            size += 4; // null
+            break;
+        }
+        members.append(std::move(member));
+    };
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        QString key = it.key();
+        while (next < added.size() && added[next].key < key)
+            take(std::move(added[next++]));
+        if (next < added.size() && added[next].key == key) {
+            take(std::move(added[next++]));
+            continue;
+        }
+        const QJsonValue value = it.value();
+        const QJsonValue::Type type = value.type();
+        if (!isPlainJsonText(key) || (type == QJsonValue::String && !isPlainJsonText(value.toString()))
+            || (type != QJsonValue::String && type != QJsonValue::Bool && type != QJsonValue::Null))
+            return std::nullopt;
+        take(Member{std::move(key), value});
+    }
+    while (next < added.size())
+        take(std::move(added[next++]));
+    if (!isPlainJsonText(device))
+        return std::nullopt;
+
+    QByteArray json(size, Qt::Uninitialized);
+    char *out = json.data();
+    const auto put = [&out](QLatin1StringView text) {
+        std::memcpy(out, text.data(), size_t(text.size()));
+        out += text.size();
+    };
+    const auto putText = [&out](QStringView text) {
+        *out++ = '"';
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+        *out++ = '"';
+    };
+    put(QLatin1StringView("{\n"));
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const Member &member = members[i];
+        put(QLatin1StringView("    "));
+        putText(member.key);
+        put(QLatin1StringView(": "));
+        switch (member.value.type()) {
+        case QJsonValue::String:
+            putText(member.value.toString());
+            break;
+        case QJsonValue::Bool:
+            put(member.value.toBool() ? QLatin1StringView("true") : QLatin1StringView("false"));
+            break;
+        default:
+            put(QLatin1StringView("null"));
+            break;
+        }
+        put(i + 1 < members.size() ? QLatin1StringView(",\n") : QLatin1StringView("\n"));
+    }
+    put(QLatin1StringView("}\n"));
+    json.truncate(out - json.constData());
+    return json;
 }
 
 struct EngineCall
@@ -256,21 +361,28 @@ void ServerManager::sendForPurpose(ServerPurpose purpose, const QJsonValue &body
 
     call->requestID = Guid::randomGuid().description();
     QString parameterID = QStringLiteral("");
-    QJsonValue body = bodyObject;
-    if (body.isObject()) {
-        QJsonObject object = body.toObject();
+    QByteArray json;
+    if (bodyObject.isObject()) {
+        // The caller's object stays as it is; the publisher gets it with "OS" and "Device".
+        const QJsonObject object = bodyObject.toObject();
         const QJsonValue parameter = object.value(QLatin1String("ParameterID"));
         if (parameter.isString())
             parameterID = parameter.toString();
-        object.insert(QStringLiteral("OS"), QStringLiteral("IOS"));
-        object.insert(QStringLiteral("Device"), deviceIdiomName());
-        body = object;
-    }
-    // Only an object or an array is a JSON text the publisher reads.
-    if (!body.isObject() && !body.isArray())
+        const QString device = deviceIdiomName();
+        if (std::optional<QByteArray> flat = writtenFlatBody(object, device)) {
+            json = std::move(*flat);
+        } else {
+            QJsonObject sent = object;
+            sent.insert(QStringLiteral("OS"), QStringLiteral("IOS"));
+            sent.insert(QStringLiteral("Device"), device);
+            json = QJsonDocument(sent).toJson(QJsonDocument::Indented);
+        }
+    } else if (bodyObject.isArray()) {
+        json = QJsonDocument(bodyObject.toArray()).toJson(QJsonDocument::Indented);
+    } else {
+        // Only an object or an array is a JSON text the publisher reads.
         return fail(generalError());
-    const QByteArray json = body.isObject() ? QJsonDocument(body.toObject()).toJson(QJsonDocument::Indented)
-                                            : QJsonDocument(body.toArray()).toJson(QJsonDocument::Indented);
+    }
     // The one identifier of this call: the request's own, its "RequestID" header and its
     // performance record.
     const QVariantMap settings = PlistHandler::getPlistDictionary();

@@ -1,6 +1,7 @@
 #include "server/ServerMethod.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -73,15 +74,29 @@ std::optional<ServerMethod> ServerMethod::withRawValue(const QString &rawValue)
 
 ServerMethod::Values ServerMethod::valuesForPurpose(ServerPurpose purpose)
 {
+    // Every request asks twice (its address, its performance record): the texts are made once
+    // and shared.
+    static const std::vector<Values> kValues = [] {
+        std::vector<Values> values;
+        values.reserve(kPurposeRows.size());
+        for (const PurposeRow &row : kPurposeRows)
+            values.push_back(Values{ServerMethod(row.method), QLatin1String(row.name), QLatin1String(row.group)});
+        return values;
+    }();
     const qint64 index = ::rawValue(purpose);
     // Purposes come from the enumeration; an integer cast in from outside 0 to 20 has no row.
-    if (index < 0 || index >= qint64(kPurposeRows.size()))
+    if (index < 0 || index >= qint64(kValues.size()))
         return Values{ServerMethod(None), QString(), QString()};
-    const PurposeRow &row = kPurposeRows[size_t(index)];
-    return Values{ServerMethod(row.method), QLatin1String(row.name), QLatin1String(row.group)};
+    return kValues[size_t(index)];
 }
 
 QString ServerMethod::rawValue() const
 {
-    return QLatin1String(kMethodPaths[size_t(m_case)]);
+    static const std::array<QString, kMethodPaths.size()> kPaths = [] {
+        std::array<QString, kMethodPaths.size()> paths;
+        for (size_t i = 0; i < kMethodPaths.size(); ++i)
+            paths[i] = QLatin1String(kMethodPaths[i]);
+        return paths;
+    }();
+    return kPaths[size_t(m_case)];
 }

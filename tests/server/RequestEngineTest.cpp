@@ -9,6 +9,8 @@
 #include "platform/kit/Application.h"
 #include "platform/kit/Screen.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QObject>
 
 namespace {
@@ -422,6 +424,45 @@ TEST_F(RequestEngine, Body_GainsOSAndDeviceOnACopyAndArraysGoUnchanged)
     const QString requestID =
         entries.at(0).toObject().value(QLatin1String("headers")).toObject().value(QLatin1String("RequestID")).toString();
     EXPECT_EQ(requestID.size(), 36);
+}
+
+// Whatever shape the caller's object has, the publisher reads the object with "OS" and
+// "Device" set, laid out as Qt's indented JSON writes it (its length to the byte).
+TEST_F(RequestEngine, Body_OfEveryShape_ReadsAsTheObjectWithOSAndDevice)
+{
+    const kit::DeviceProfile before = kit::Screen::main().profile();
+    kit::Screen::main().setProfile(kit::DeviceProfile::tablet());
+    const struct
+    {
+        const char *name;
+        QJsonObject body;
+    } cases[] = {
+        {"empty", {}},
+        {"texts around the two added", {{"A", "1"}, {"Dev", "2"}, {"Devicf", "3"}, {"O", "4"}, {"OSa", "5"}, {"a", "6"}, {"Z", ""}}},
+        {"the two given already", {{"OS", "other"}, {"Device", "toaster"}, {"ReportID", "R1"}}},
+        {"flags and null", {{"On", true}, {"Off", false}, {"Nothing", QJsonValue::Null}}},
+        {"punctuation", {{"Text", "x y/z~!@#$%^&*()_+={}[]|:;'<>,.?`"}}},
+        {"quotes, escapes and other scripts",
+         {{"Quote", "a\"b"}, {"Slash", "a\\b"}, {"Lines", "a\nb\tc"}, {"Accent", QString::fromUtf8("caf\u00e9")}}},
+        {"numbers", {{"Count", 3}, {"Share", 0.25}, {"Big", 1e21}}},
+        {"nested", {{"Inner", QJsonObject{{"Name", "V"}}}, {"List", QJsonArray{1, "two"}}}},
+        {"a key to escape", {{"Odd\"Key", "v"}}},
+    };
+    for (const auto &c : cases) {
+        publisher.clearRecordedRequests();
+        settle(send(ServerPurpose::ApplicationsList, c.body));
+        const QJsonArray entries = journal();
+        ASSERT_EQ(entries.size(), 1) << c.name;
+        const QJsonObject entry = entries.at(0).toObject();
+        QJsonObject expected = c.body;
+        expected.insert(QStringLiteral("OS"), QStringLiteral("IOS"));
+        expected.insert(QStringLiteral("Device"), QStringLiteral("ipad"));
+        EXPECT_EQ(entry.value(QLatin1String("json")).toObject(), expected) << c.name;
+        EXPECT_EQ(entry.value(QLatin1String("headers")).toObject().value(QLatin1String("Content-Length")).toString(),
+                  QString::number(QJsonDocument(expected).toJson(QJsonDocument::Indented).size()))
+            << c.name;
+    }
+    kit::Screen::main().setProfile(before);
 }
 
 TEST_F(RequestEngine, Replies_OfEveryShape)

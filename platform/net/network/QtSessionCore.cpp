@@ -325,7 +325,10 @@ private:
         networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         switch (request.redirectPolicy()) {
         case RedirectPolicy::SameOrigin:
-            break; // the manager's own policy
+            // The manager's own policy, given here all the same: a request without one is copied
+            // by the manager to be given it, headers and attributes and all.
+            networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+            break;
         case RedirectPolicy::NoLessSafe:
             networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
             break;

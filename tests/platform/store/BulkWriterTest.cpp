@@ -83,7 +83,8 @@ int compiledInserts(Context &context)
     context.addStoreWrite([&count](SqliteConnection &db, ChangeSet &, platform::Error *) {
         count = 0;
         for (sqlite3_stmt *s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) {
-            if (QByteArray(sqlite3_sql(s)).startsWith("INSERT INTO"))
+            const QByteArray sql(sqlite3_sql(s));
+            if (sql.startsWith("INSERT INTO") || sql.startsWith("INSERT OR FAIL INTO"))
                 ++count;
         }
         return true;
