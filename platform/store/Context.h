@@ -329,8 +329,10 @@ private:
     void sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDescriptor> &sorts);
 
     bool validate(Error *error) const;
-    // What a save of the changes as they are now writes, copied out of the objects.
-    void planWrite(WritePlan &plan) const;
+    // What a save of the changes as they are now writes. With `copyValues` the new objects'
+    // values are copied out of the objects (a write on another queue, while they go on
+    // changing); without, the plan reads them in place and is written before they can change.
+    void planWrite(WritePlan &plan, bool copyValues) const;
     bool writeToStore(const WritePlan &plan, Error *error);
     // The plan's rows, updates, deletes and links, inside the caller's transaction.
     static bool writePlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
