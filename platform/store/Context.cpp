@@ -846,8 +846,10 @@ void Context::reset()
         }
     }
     objects.clear();
-    std::sort(dropped.begin(), dropped.end(),
-              [](const Ref<ManagedObject> &a, const Ref<ManagedObject> &b) { return std::less<>()(a.get(), b.get()); });
+    // Objects made one after the other usually lie in the order of their keys, the registry's.
+    const auto inMemoryOrder = [](const Ref<ManagedObject> &a, const Ref<ManagedObject> &b) { return std::less<>()(a.get(), b.get()); };
+    if (!std::is_sorted(dropped.begin(), dropped.end(), inMemoryOrder))
+        std::sort(dropped.begin(), dropped.end(), inMemoryOrder);
 }
 
 void Context::detachFromStore()
