@@ -159,7 +159,11 @@ void BM_ImportRawSqlite(benchmark::State &state)
         open(path); // the same schema, made by the store
         sqlite3 *db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        // The settings the store's connections write with, its page cache included. The store's
+        // commit leaves copying the log back into the file to a thread of its own; here the copy
+        // waits for the close, outside the measure, instead of running inside the commit.
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768; PRAGMA wal_autocheckpoint=0",
+                     nullptr, nullptr, nullptr);
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();

@@ -827,12 +827,29 @@ void Context::reset()
     m_memberDeletions.clear();
     m_storeWrites.clear();
     m_storeWriteOwners.clear();
-    for (auto &entry : objects)
-        for (const Ref<ManagedObject> &o : std::as_const(entry.second))
+    // The objects are let go in the order they lie in memory. In the map's order each one freed
+    // was somewhere else in a heap of hundreds of megabytes after an import, and letting its
+    // objects go took half as long as writing them.
+    size_t count = 0;
+    for (const auto &entry : objects)
+        count += size_t(entry.second.size());
+    std::vector<Ref<ManagedObject>> dropped;
+    dropped.reserve(count);
+    for (auto &entry : objects) {
+        for (auto it = entry.second.begin(); it != entry.second.end(); ++it) {
+            ManagedObject *o = it.value().get();
             if (o->m_references.load(std::memory_order_acquire) > 1)
-                invalidate(o.get());
+                invalidate(o);
             else
-                o->m_context = nullptr; // freed with the map; nothing else can reach it
+                o->m_context = nullptr; // freed below; nothing else can reach it
+            dropped.push_back(std::move(it.value()));
+        }
+    }
+    objects.clear();
+    // Objects made one after the other usually lie in the order of their keys, the registry's.
+    const auto inMemoryOrder = [](const Ref<ManagedObject> &a, const Ref<ManagedObject> &b) { return std::less<>()(a.get(), b.get()); };
+    if (!std::is_sorted(dropped.begin(), dropped.end(), inMemoryOrder))
+        std::sort(dropped.begin(), dropped.end(), inMemoryOrder);
 }
 
 void Context::detachFromStore()

@@ -329,8 +329,10 @@ private:
     void sortObjects(QList<Ref<ManagedObject>> &objects, const QList<SortDescriptor> &sorts);
 
     bool validate(Error *error) const;
-    // What a save of the changes as they are now writes, copied out of the objects.
-    void planWrite(WritePlan &plan) const;
+    // What a save of the changes as they are now writes. With `copyValues` the new objects'
+    // values are copied out of the objects (a write on another queue, while they go on
+    // changing); without, the plan reads them in place and is written before they can change.
+    void planWrite(WritePlan &plan, bool copyValues) const;
     bool writeToStore(const WritePlan &plan, Error *error);
     // The plan's rows, updates, deletes and links, inside the caller's transaction.
     static bool writePlan(SqliteConnection &db, StatementSet &statements, const WritePlan &plan, Error *error);
@@ -391,7 +393,18 @@ private:
     std::unique_ptr<StatementSet> m_statements;
     // The first read that failed since the running fetch began.
     std::optional<Error> m_readFailure;
-    std::unordered_map<const EntityDescription *, QHash<qint64, Ref<ManagedObject>>> m_objects;
+    // A primary key as the registry's key. Keys count up as objects are made, so the registry
+    // places each object by its key itself: new objects take neighbouring slots (the scrambled
+    // hash of a plain integer sent each of an import's inserts to a slot of its own in memory).
+    struct RegistryKey
+    {
+        qint64 value;
+        RegistryKey(qint64 key) : value(key) {}
+        operator qint64() const { return value; }
+        bool operator==(const RegistryKey &other) const = default;
+        friend size_t qHash(RegistryKey key, size_t) noexcept { return size_t(key.value); }
+    };
+    std::unordered_map<const EntityDescription *, QHash<RegistryKey, Ref<ManagedObject>>> m_objects;
     std::vector<Ref<ManagedObject>> m_inserted;
     std::vector<Ref<ManagedObject>> m_updated;
     std::vector<Ref<ManagedObject>> m_deleted;

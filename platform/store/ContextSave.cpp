@@ -145,7 +145,10 @@ constexpr int kMaximumInsertRows = 64;
 constexpr size_t kMaximumDeleteKeys = 500;
 
 // The insert of `rows` objects of the entity: its key, its entity name, its attributes and
-// to-one relationships, row after row.
+// to-one relationships, row after row. "OR FAIL": a statement that may stop after some of its
+// rows makes SQLite copy every page it touches into a statement journal first, so it can take
+// those rows back; that cost more than the rows themselves. A failed insert fails the save,
+// whose transaction then rolls back all of it, so nothing needs taking back per statement.
 QString insertText(const EntityDescription *entity, int rows)
 {
     QStringList columns{QStringLiteral("Z_PK"), QStringLiteral("Z_ENT")};
@@ -159,7 +162,7 @@ QString insertText(const EntityDescription *entity, int rows)
     const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     QStringList values;
     values.fill(row, rows);
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+    return QStringLiteral("INSERT OR FAIL INTO %1 (%2) VALUES %3")
         .arg(quoted(entity->tableName()), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
 }
 
@@ -207,7 +210,7 @@ QByteArray keyList(const std::vector<const Item *> &run, size_t from, size_t to)
 bool Context::writeInserts(SqliteConnection &db, StatementSet &statementSet, const WritePlan &plan, Error *error)
 {
     // Binds one object's row from parameter `i` on.
-    auto bindRow = [](sqlite3_stmt *s, int i, const EntityStatements &statements, const Snapshot *o) {
+    auto bindRow = [](sqlite3_stmt *s, int i, const EntityStatements &statements, const WritePlan::Row *o) {
         const EntityDescription *entity = o->entity;
         sqlite3_bind_int64(s, i++, o->key);
         sqlite3_bind_text(s, i++, statements.name.constData(), int(statements.name.size()), SQLITE_STATIC);
@@ -220,7 +223,7 @@ bool Context::writeInserts(SqliteConnection &db, StatementSet &statementSet, con
     // New objects are written entity by entity (an import's rows, then their cells, whatever
     // order they were made in): many rows per statement, the rest one row at a time. Keys are
     // given and no constraint looks at other rows, so the order of the rows is free.
-    auto writeRun = [&](const std::vector<const Snapshot *> &run) -> bool {
+    auto writeRun = [&](const std::vector<const WritePlan::Row *> &run) -> bool {
         const EntityDescription *entity = run.front()->entity;
         EntityStatements &statements = statementSet.of(entity);
         const int perRow = valuesPerRow(entity);
@@ -245,7 +248,7 @@ bool Context::writeInserts(SqliteConnection &db, StatementSet &statementSet, con
         };
         return (manyRows == 1 || writeRows(statements.insertMany, manyRows)) && writeRows(statements.insert, 1);
     };
-    for (const std::vector<const Snapshot *> &run : runsByEntity(plan.inserted))
+    for (const std::vector<const WritePlan::Row *> &run : runsByEntity(plan.inserted))
         if (!writeRun(run))
             return false;
     return true;
@@ -504,7 +507,7 @@ bool Context::pushToParent(Error *error)
     return false;
 }
 
-void Context::planWrite(WritePlan &plan) const
+void Context::planWrite(WritePlan &plan, bool copyValues) const
 {
     auto changeOf = [](const ManagedObject &o) {
         ChangeSet::Change c;
@@ -523,9 +526,21 @@ void Context::planWrite(WritePlan &plan) const
         return c;
     };
     plan.inserted.reserve(m_inserted.size());
-    for (const Ref<ManagedObject> &o : m_inserted)
-        if (o->m_context && !o->m_deleted)
-            plan.inserted.push_back(snapshotOf(o.get()));
+    // Reserved whole, so the rows' pointers into the copies stay where they are.
+    if (copyValues)
+        plan.copies.reserve(m_inserted.size());
+    for (const Ref<ManagedObject> &o : m_inserted) {
+        if (!o->m_context || o->m_deleted)
+            continue;
+        const ManagedObject *source = o.get();
+        if (copyValues) {
+            plan.copies.push_back(snapshotOf(source));
+            const Snapshot &copy = plan.copies.back();
+            plan.inserted.push_back({copy.entity, copy.key, copy.values.data(), copy.toOne.data()});
+        } else {
+            plan.inserted.push_back({source->m_entity, source->m_key, source->m_values.data(), source->m_toOne.data()});
+        }
+    }
     for (const Ref<ManagedObject> &o : m_updated)
         if (o->m_context && o->m_updated && !o->m_deleted)
             plan.updated.push_back(changeOf(*o));
@@ -559,7 +574,7 @@ ChangeSetRef Context::makeChangeSet(const WritePlan &plan) const
 {
     auto changes = std::make_shared<ChangeSet>();
     changes->inserted.reserve(plan.inserted.size());
-    for (const Snapshot &row : plan.inserted)
+    for (const WritePlan::Row &row : plan.inserted)
         changes->inserted.push_back(ObjectID{row.entity->root(), row.key});
     changes->updated = plan.updated;
     changes->deleted.reserve(plan.deleted.size());
@@ -611,7 +626,8 @@ bool Context::save(Error *error)
     if (!validate(error))
         return false;
     WritePlan plan;
-    planWrite(plan);
+    // Written here and now: nothing changes the objects before it is.
+    planWrite(plan, /*copyValues=*/false);
     if (m_parent ? !pushToParent(error) : !writeToStore(plan, error))
         return false;
     const ChangeSetRef changes = makeChangeSet(plan);
@@ -677,7 +693,7 @@ void Context::startQueuedSave(const dispatch::QueueRef &queue, std::vector<SaveC
         return;
     }
     auto queued = std::make_shared<QueuedSave>();
-    planWrite(queued->plan);
+    planWrite(queued->plan, /*copyValues=*/true);
     queued->generation = m_changeGeneration;
     queued->joinCount = m_joinChanges.size();
     for (const Ref<ManagedObject> &o : m_inserted)

@@ -19,7 +19,18 @@ struct Context::WritePlan
         const EntityDescription *entity;
         qint64 key;
     };
-    std::vector<Snapshot> inserted;       // every value and to-one key
+    // A new object's row: every value and to-one key, in the order of the entity's members.
+    struct Row
+    {
+        const EntityDescription *entity;
+        qint64 key;
+        const QVariant *values;
+        const qint64 *toOne;
+    };
+    // The rows point into the objects themselves for a save written at once, while nothing can
+    // change them; a plan written later on the store's queue points into its own copies.
+    std::vector<Row> inserted;
+    std::vector<Snapshot> copies;
     std::vector<ChangeSet::Change> updated; // the changed ones
     std::vector<Deleted> deleted;
     // The last change of each link, in the order they were made.

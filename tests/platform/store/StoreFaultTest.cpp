@@ -371,6 +371,45 @@ TEST_F(StoreFaultTest, ManyInsertsAndDeletes_FailingAnywhereWriteNothingAndTheSa
     EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Author")), 1);
 }
 
+// A row the file refuses by a constraint of its own (another connection took the key of a new
+// object), first, amid a full statement or in the rest after the last one: the save fails with
+// SQLite's reason, none of its rows stay in the file, and it succeeds once the key is free again.
+TEST_F(StoreFaultTest, ManyInserts_ARowWhoseKeyIsTaken_FailsTheWholeSaveAndWritesNothing)
+{
+    constexpr int kBooks = 1234;
+    std::vector<Ref<Book>> books;
+    for (int i = 0; i < kBooks; ++i) {
+        Ref<Book> book = main->insert<Book>();
+        book->setTitle(QStringLiteral("Book %1").arg(i));
+        book->setPages(i);
+        if (i % 250 == 0) {
+            Ref<Chapter> chapter = main->insert<Chapter>();
+            chapter->setOrdinal(i);
+            chapter->setBook(book);
+        }
+        books.push_back(book);
+    }
+    for (const int taken : {0, 70, 1233}) {
+        SCOPED_TRACE(taken);
+        const qint64 key = books[size_t(taken)]->objectID().key;
+        ASSERT_EQ(raw->exec(QStringLiteral("INSERT INTO Book (Z_PK, Z_ENT, title) VALUES (%1, 'Book', 'Squatter')").arg(key)), SQLITE_OK);
+        Error error;
+        EXPECT_FALSE(main->save(&error));
+        EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("constraint"))) << error.localizedDescription().toStdString();
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), 1);
+        EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Chapter")), 0);
+        EXPECT_TRUE(books.front()->isInserted());
+        EXPECT_TRUE(books.back()->isInserted());
+        ASSERT_EQ(raw->exec(QStringLiteral("DELETE FROM Book WHERE Z_PK = %1").arg(key)), SQLITE_OK);
+    }
+    Error error;
+    ASSERT_TRUE(main->save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Book")), kBooks);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT COUNT(*) FROM Chapter")), 5);
+    EXPECT_EQ(raw->number(QStringLiteral("SELECT SUM(pages) FROM Book")), qint64(kBooks) * (kBooks - 1) / 2);
+    EXPECT_FALSE(books.back()->isInserted());
+}
+
 TEST_F(StoreFaultTest, WriteLockHeldElsewhere_SaveFailsBusyAndSucceedsOnceReleased)
 {
     Ref<Book> book = main->insert<Book>();
