@@ -10,7 +10,8 @@
 // clients in turns of 50 requests each; the engine's CPU of a turn takes in the writing of that
 // turn's performance records. On a machine with more threads to run than cores, each client's
 // own network thread can sit on a busier or a quieter core for half a second or more at a time,
-// so a round is made long enough (some 15 s) to span many such spells.
+// so a round is made long enough to span several such spells (3,000 requests one at a time,
+// about 3 s of both clients' turns here), and each client's share of a spell is cut into turns.
 //
 //     build/bench/request_engine/bench_request_engine [--requests N] [--rounds R] [--only engine|bare]
 //
