@@ -846,10 +846,8 @@ void Context::reset()
         }
     }
     objects.clear();
-    // Objects made one after the other usually lie in the order of their keys, the registry's.
-    const auto inMemoryOrder = [](const Ref<ManagedObject> &a, const Ref<ManagedObject> &b) { return std::less<>()(a.get(), b.get()); };
-    if (!std::is_sorted(dropped.begin(), dropped.end(), inMemoryOrder))
-        std::sort(dropped.begin(), dropped.end(), inMemoryOrder);
+    std::sort(dropped.begin(), dropped.end(),
+              [](const Ref<ManagedObject> &a, const Ref<ManagedObject> &b) { return std::less<>()(a.get(), b.get()); });
 }
 
 void Context::detachFromStore()

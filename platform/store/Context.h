@@ -393,18 +393,7 @@ private:
     std::unique_ptr<StatementSet> m_statements;
     // The first read that failed since the running fetch began.
     std::optional<Error> m_readFailure;
-    // A primary key as the registry's key. Keys count up as objects are made, so the registry
-    // places each object by its key itself: new objects take neighbouring slots (the scrambled
-    // hash of a plain integer sent each of an import's inserts to a slot of its own in memory).
-    struct RegistryKey
-    {
-        qint64 value;
-        RegistryKey(qint64 key) : value(key) {}
-        operator qint64() const { return value; }
-        bool operator==(const RegistryKey &other) const = default;
-        friend size_t qHash(RegistryKey key, size_t) noexcept { return size_t(key.value); }
-    };
-    std::unordered_map<const EntityDescription *, QHash<RegistryKey, Ref<ManagedObject>>> m_objects;
+    std::unordered_map<const EntityDescription *, QHash<qint64, Ref<ManagedObject>>> m_objects;
     std::vector<Ref<ManagedObject>> m_inserted;
     std::vector<Ref<ManagedObject>> m_updated;
     std::vector<Ref<ManagedObject>> m_deleted;
