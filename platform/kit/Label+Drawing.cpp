@@ -370,25 +370,15 @@ bool drawFromPicture(QPainter &painter, const LaidOutLine &line, const QPointF &
         if (std::memcmp(reinterpret_cast<const QRgb *>(target.constScanLine(y)) + box.left(), plain.data(), rowBytes) != 0)
             return false;
     if (!picture) {
-        QImage image(box.size(), target.format());
-        image.setDotsPerMeterX(target.dotsPerMeterX());
-        image.setDotsPerMeterY(target.dotsPerMeterY());
-        image.fill(uint(ground));
-        {
-            QPainter drawing(&image);
-            drawing.setRenderHints(painter.renderHints());
-            drawing.setFont(painter.font());
-            drawing.setPen(painter.pen());
-            line.layout.lineAt(0).draw(&drawing, fraction - QPointF(placed.topLeft()));
-        }
+        // Drawn in place, then its pixels taken: the very pixels the glyphs leave on this ground,
+        // for no painter of its own.
+        line.layout.lineAt(0).draw(&painter, origin);
+        QImage image = target.copy(box);
         // Glyphs blended over an opaque ground leave it opaque: the picture is copied, not blended.
         if (image.format() == QImage::Format_ARGB32_Premultiplied)
             image.reinterpretAsFormat(QImage::Format_RGB32);
-        picture = kept.keep(key, Picture{ref, image});
-        if (!picture) {
-            painter.drawImage(QPointF(box.topLeft()) - QPointF(transform.dx(), transform.dy()), image);
-            return true;
-        }
+        kept.keep(key, Picture{ref, std::move(image)});
+        return true;
     }
     painter.drawImage(QPointF(box.topLeft()) - QPointF(transform.dx(), transform.dy()), picture->image);
     return true;
