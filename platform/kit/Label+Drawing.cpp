@@ -245,8 +245,11 @@ struct Picture
     QImage image;
 };
 
-// A few thousand pictures of a few kilobytes each, at most a dozen megabytes, the picture drawn
-// longest ago given up for each new one. Labels live on the main thread.
+// A few thousand pictures of a few kilobytes each, at most two dozen megabytes: what two screens
+// of text take on a large 2x display. The picture drawn longest ago is given up for each new one,
+// so values that come back are found only while they fit: a dense grid's columns going round
+// a few thousand values drew nearly all of them anew when only half of them did. Labels live
+// on the main thread.
 class Pictures
 {
 public:
@@ -275,7 +278,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype kKilobytes = 12 * 1024;
+    static constexpr qsizetype kKilobytes = 24 * 1024;
     static constexpr qsizetype kSeenPerHalf = 4096;
     QCache<PictureKey, Picture> m_pictures{kKilobytes};
     // Only lines kept alive by LaidOutLines or a picture are looked up by address; one that is

@@ -227,18 +227,20 @@ TEST_F(LabelDrawingFixture, Label_DrawsLinesAgainAfterManyOthers)
     label.setGeometry(5, 5, 110, 30);
     label.show();
     const auto text = [](int i) { return QStringLiteral("Row %1").arg(i); };
-    constexpr int kTexts = 2600;
+    // Pictures of some 6 kB each: twice and more what the labels keep.
+    constexpr int kTexts = 9000;
+    constexpr int kLongAgo = 3000;
     for (int i = 0; i < kTexts; ++i) {
         label.setText(text(i));
         drawn(ground);
         drawn(ground);
         // One from long ago between them, found among the older pictures as they are given up.
-        if (i >= 1100) {
-            label.setText(text(i - 1100));
+        if (i >= kLongAgo) {
+            label.setText(text(i - kLongAgo));
             drawn(ground);
         }
     }
-    for (int i : {0, 1, 1500, 1501, kTexts - 1}) {
+    for (int i : {0, 1, kTexts - kLongAgo, kTexts - kLongAgo + 1, kTexts - 1}) {
         SCOPED_TRACE(i);
         label.setText(text(i));
         const QImage again = drawn(ground);
