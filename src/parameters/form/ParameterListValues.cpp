@@ -169,17 +169,17 @@ void ParameterListValues::parseListValuesFromDataItem(const QJsonObject &dataIte
         return;
     }
     const QJsonArray rows = rowsValue.toArray();
-    for (const QJsonValue &row : rows) {
-        if (!row.isObject()) {
-            if (comp)
-                comp(std::nullopt);
-            return;
-        }
-    }
     QList<ParameterListValue> values;
     values.reserve(rows.size());
     qint64 position = 0;
     for (const QJsonValue &rowValue : rows) {
+        // A row that is not an object makes the whole reply unreadable: nothing read before it
+        // is given.
+        if (!rowValue.isObject()) {
+            if (comp)
+                comp(std::nullopt);
+            return;
+        }
         const QJsonObject row = rowValue.toObject();
         const qint64 at = position++;
         const QJsonValue c1 = row.value(QLatin1String("C1"));
