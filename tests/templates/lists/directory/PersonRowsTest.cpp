@@ -16,8 +16,11 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace directorytest {
 namespace {
@@ -246,6 +249,67 @@ TEST_F(PersonRows, PictureLessRow_ShowsTheTexts)
     EXPECT_FALSE(cell->navigationIcon()->image().isNull());
     cell->prepareForReuse();
     EXPECT_TRUE(cell->personNameLabel()->text().isEmpty());
+}
+
+// A rounded picture shows its image inside the curve and the ground outside it, as a clip drawn
+// on the spot does (to a step of the edge's blending), and follows a new image or size at once.
+TEST_F(PersonRows, RoundedPicture_ShowsItsImageInsideTheCurve_AndFollowsEveryChange)
+{
+    QWidget ground;
+    ground.setAutoFillBackground(true);
+    QPalette palette = ground.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    ground.setPalette(palette);
+    ground.resize(80, 80);
+    PersonImageView view(&ground);
+    view.setGeometry(10, 10, 40, 40);
+    view.setClipsToBounds(true);
+    view.setCornerRadius(20);
+
+    // What the view draws, against the same picture clipped while it is drawn.
+    const auto expected = [](const QImage &image, const QSize &size, double radius) {
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+        painter.setClipPath(clip);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image);
+        return drawn;
+    };
+    const auto shown = [&] {
+        return ground.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(view.geometry());
+    };
+    const auto near = [](const QImage &a, const QImage &b) {
+        if (a.size() != b.size())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+                    return false;
+            }
+        return true;
+    };
+
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        const QImage image = solid(colour);
+        view.setImage(image);
+        const QImage drawn = shown();
+        EXPECT_EQ(drawn.pixelColor(1, 1), QColor(Qt::white));
+        EXPECT_EQ(drawn.pixelColor(20, 20), colour);
+        EXPECT_TRUE(near(drawn, expected(image, QSize(40, 40), 20)));
+    }
+    view.setGeometry(10, 10, 60, 30);
+    view.setCornerRadius(8);
+    const QImage drawn = shown();
+    EXPECT_EQ(drawn.size(), QSize(60, 30));
+    EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(drawn.pixelColor(59, 15), QColor(Qt::red));
+    EXPECT_TRUE(near(drawn, expected(solid(Qt::red), QSize(60, 30), 8)));
 }
 
 } // namespace
