@@ -4,10 +4,13 @@
 #include "platform/kit/Animation_p.h"
 #include "platform/kit/View.h"
 
+#include <QCache>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,61 @@ namespace {
 
 // Fewer rows than a blend the raster engine divides among its threads (96 and more).
 constexpr int kBandDeviceRows = 64;
+
+// A picture scaled into a view of one size, where it lies in the view, at one pixel ratio: what
+// the view's paint leaves on a clear ground, device pixel for device pixel.
+struct ScaledKey
+{
+    qint64 image = 0;
+    QSize size;
+    QRectF target;
+    qreal ratio = 1;
+    friend bool operator==(const ScaledKey &, const ScaledKey &) = default;
+};
+
+size_t qHash(const ScaledKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.image, key.size.width(), key.size.height(), key.target.x(), key.target.y(),
+                      key.target.width(), key.target.height(), key.ratio);
+}
+
+// Scaling a picture costs many times more than copying it, and the tiles and rows of a list
+// scrolling by show the same few pictures at the same size again and again. A picture is kept
+// the second time it is drawn at a size, so a view that changes size on every frame (an
+// animation) keeps nothing. At most sixteen megabytes, the picture drawn longest ago given up
+// first. Views live on the main thread.
+class ScaledPictures
+{
+public:
+    const QImage *find(const ScaledKey &key) { return m_pictures.object(key); }
+    bool seenBefore(const ScaledKey &key)
+    {
+        if (m_seen.contains(key))
+            return true;
+        if (m_seen.size() >= kSeen)
+            m_seen.clear();
+        m_seen.insert(key);
+        return false;
+    }
+    const QImage *keep(const ScaledKey &key, const QImage &picture)
+    {
+        const qsizetype cost = std::max<qsizetype>(1, (picture.sizeInBytes() + 1023) / 1024);
+        if (!m_pictures.insert(key, new QImage(picture), cost))
+            return nullptr;
+        return m_pictures.object(key);
+    }
+
+private:
+    static constexpr qsizetype kSeen = 1024;
+    QCache<ScaledKey, QImage> m_pictures{16 * 1024};
+    QSet<ScaledKey> m_seen;
+};
+
+ScaledPictures &scaledPictures()
+{
+    static ScaledPictures pictures;
+    return pictures;
+}
 
 } // namespace
 
@@ -197,6 +255,39 @@ void ImageView::paintEvent(QPaintEvent *)
         painter.setTransform(QTransform::fromTranslate(-centre.x(), -centre.y()) * turn * QTransform::fromTranslate(centre.x(), centre.y()));
         painter.drawImage(target, image);
         return;
+    }
+    // A picture scaled as before, drawn from what that scaling left on a clear ground: drawn in
+    // whole device pixels on the raster engine, the ground is blended with exactly those pixels.
+    const QTransform toDevice = painter.deviceTransform();
+    const QSizeF devicePixels = QSizeF(size()) * ratio;
+    if (scaled && m_cornerRadius <= 0 && !m_tint.isValid() && painter.paintEngine()
+        && painter.paintEngine()->type() == QPaintEngine::Raster && toDevice.type() <= QTransform::TxScale
+        && toDevice.m11() == ratio && toDevice.m22() == ratio && toDevice.dx() == std::floor(toDevice.dx())
+        && toDevice.dy() == std::floor(toDevice.dy()) && devicePixels.width() == std::floor(devicePixels.width())
+        && devicePixels.height() == std::floor(devicePixels.height())) {
+        const ScaledKey key{image.cacheKey(), size(), target, ratio};
+        ScaledPictures &kept = scaledPictures();
+        const QImage *picture = kept.find(key);
+        if (!picture && kept.seenBefore(key)) {
+            QImage made(devicePixels.toSize(), QImage::Format_ARGB32_Premultiplied);
+            made.setDevicePixelRatio(ratio);
+            made.fill(Qt::transparent);
+            {
+                QPainter scaling(&made);
+                scaling.setRenderHint(QPainter::SmoothPixmapTransform);
+                scaling.setClipRect(rect());
+                scaling.drawImage(target, image);
+            }
+            picture = kept.keep(key, made);
+            if (!picture) {
+                painter.drawImage(QPointF(0, 0), made);
+                return;
+            }
+        }
+        if (picture) {
+            painter.drawImage(QPointF(0, 0), *picture);
+            return;
+        }
     }
     if (!scaled || ratio != int(ratio) || bandRows < 1 || height() <= bandRows) {
         painter.setClipRect(rect(), clip);

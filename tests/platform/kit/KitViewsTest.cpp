@@ -387,21 +387,60 @@ TEST_F(ViewsFixture, ImageView_ScaledPictureInBands_PaintsAsOneDraw)
             SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", mode " << int(mode));
             view.setContentMode(mode);
             const QSize pixels = (QSizeF(view.size()) * ratio).toSize();
-            QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
-            shown.setDevicePixelRatio(ratio);
-            shown.fill(Qt::transparent);
-            view.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
-            QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
-            expected.setDevicePixelRatio(ratio);
-            expected.fill(Qt::transparent);
-            {
-                QPainter p(&expected);
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.setClipRect(view.rect());
-                p.drawImage(view.imageRect(), picture);
+            // Drawn three times, the later ones from the scaled picture kept, on a clear ground
+            // and on an opaque one.
+            for (const QColor ground : {QColor(Qt::transparent), QColor(30, 140, 90)}) {
+                QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
+                expected.setDevicePixelRatio(ratio);
+                expected.fill(ground);
+                {
+                    QPainter p(&expected);
+                    p.setRenderHint(QPainter::SmoothPixmapTransform);
+                    p.setClipRect(view.rect());
+                    p.drawImage(view.imageRect(), picture);
+                }
+                for (int round = 0; round < 3; ++round) {
+                    SCOPED_TRACE(testing::Message() << "ground " << ground.name(QColor::HexArgb).toStdString() << ", round " << round);
+                    QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
+                    shown.setDevicePixelRatio(ratio);
+                    shown.fill(ground);
+                    view.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+                    EXPECT_TRUE(shown == expected);
+                }
             }
-            EXPECT_TRUE(shown == expected);
         }
+    }
+}
+
+// A scaled picture kept for a view shows the view's new picture, size or placement at once.
+TEST_F(ViewsFixture, ImageView_ScaledPictureFollowsEveryChange)
+{
+    ImageView view(image(QSize(100, 50), Qt::red), screen->canvas);
+    view.resize(60, 40);
+    const auto shown = [&view] {
+        QImage drawn(view.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        view.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        return drawn;
+    };
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(shown().pixelColor(30, 20), QColor(Qt::red));
+    view.setImage(image(QSize(100, 50), Qt::blue));
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(shown().pixelColor(30, 20), QColor(Qt::blue));
+    view.setContentMode(ImageView::ContentMode::ScaleAspectFit);
+    for (int round = 0; round < 3; ++round) {
+        const QImage drawn = shown();
+        // 60 wide, 30 high, centred: white above and below.
+        EXPECT_EQ(drawn.pixelColor(30, 2), QColor(Qt::white));
+        EXPECT_EQ(drawn.pixelColor(30, 20), QColor(Qt::blue));
+    }
+    view.resize(80, 40);
+    for (int round = 0; round < 3; ++round) {
+        const QImage drawn = shown();
+        EXPECT_EQ(drawn.size(), QSize(80, 40));
+        EXPECT_EQ(drawn.pixelColor(79, 20), QColor(Qt::blue));
+        EXPECT_EQ(drawn.pixelColor(0, 20), QColor(Qt::blue));
     }
 }
 
