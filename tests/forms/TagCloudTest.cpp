@@ -200,6 +200,26 @@ TEST_F(TagCloudTest, DefaultColoursOfUnselectedAndSelectedChips)
     EXPECT_EQ(selected->tagLabel()->text(), QStringLiteral("two"));
 }
 
+// Each chip's outline shows in the chip's border colour, and in the new one as soon as a tap
+// selects it; the chip beside it keeps its own.
+TEST_F(TagCloudTest, ChipOutlines_ShowTheirBorderColour_AndFollowASelection)
+{
+    view->setTags({QStringLiteral("one"), QStringLiteral("two")});
+    showView();
+    ASSERT_TRUE(chip(0) && chip(1));
+    const auto edge = [](ZLTagsCollectionViewCell *cell) {
+        const QImage drawn = cell->grab().toImage();
+        return drawn.pixelColor(0, drawn.height() / 2);
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(edge(chip(0)), QColor(Qt::black));
+        EXPECT_EQ(edge(chip(1)), QColor(Qt::black));
+    }
+    tap(1);
+    EXPECT_EQ(edge(chip(1)), view->tagSelectedBackgroundColor());
+    EXPECT_EQ(edge(chip(0)), QColor(Qt::black));
+}
+
 TEST_F(TagCloudTest, TapsToggleAndTellTheDelegateAfterTheAnimation)
 {
     RecordingTags delegate;

@@ -4,13 +4,59 @@
 #include "platform/kit/Nib.h"
 #include "platform/kit/View.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A chip's border drawn on a clear ground, for one size, width, colour, radius and pixel ratio.
+struct BorderKey
+{
+    QSize size;
+    double width = 0;
+    QRgb colour = 0;
+    double radius = 0;
+    qreal ratio = 1;
+    friend bool operator==(const BorderKey &, const BorderKey &) = default;
+};
+
+size_t qHash(const BorderKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.width, key.colour, key.radius, key.ratio);
+}
+
+// Stroking a rounded outline with smooth edges cost a quarter of a scrolling cloud's frame, for
+// chips of a few sizes drawn again and again: each outline is drawn once and copied after. A few
+// hundred at most, four megabytes; widgets live on the main thread.
+QCache<BorderKey, QImage> &drawnBorders()
+{
+    static QCache<BorderKey, QImage> borders(4 * 1024);
+    return borders;
+}
+
+QImage drawBorder(const BorderKey &key)
+{
+    QImage drawn(QSize(int(std::ceil(key.size.width() * key.ratio)), int(std::ceil(key.size.height() * key.ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(key.ratio);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double half = key.width / 2;
+    painter.setPen(QPen(QColor::fromRgba(key.colour), key.width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(key.size)).adjusted(half, half, -half, -half), key.radius, key.radius);
+    return drawn;
+}
+
+} // namespace
 
 // The border over the chip's content, as a layer's border is drawn over its sublayers.
 class ZLTagsCollectionViewCell::Border : public QWidget
@@ -24,16 +70,22 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_cell->m_borderWidth <= 0)
+        if (m_cell->m_borderWidth <= 0 || width() <= 0 || height() <= 0)
             return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double half = m_cell->m_borderWidth / 2;
-        QPen pen(m_cell->m_borderColor, m_cell->m_borderWidth);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const double radius = std::max(0.0, m_cell->m_cornerRadius - half);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), radius, radius);
+        const BorderKey key{size(), m_cell->m_borderWidth, m_cell->m_borderColor.rgba(),
+                            std::max(0.0, m_cell->m_cornerRadius - m_cell->m_borderWidth / 2), devicePixelRatioF()};
+        QCache<BorderKey, QImage> &borders = drawnBorders();
+        const QImage *border = borders.object(key);
+        QImage drawn;
+        if (!border) {
+            drawn = drawBorder(key);
+            const qsizetype cost = std::max<qsizetype>(1, (drawn.sizeInBytes() + 1023) / 1024);
+            if (borders.insert(key, new QImage(drawn), cost))
+                border = borders.object(key);
+            else
+                border = &drawn;
+        }
+        QPainter(this).drawImage(QPointF(0, 0), *border);
     }
 
 private:
@@ -85,9 +137,19 @@ void ZLTagsCollectionViewCell::updateShape()
         clearMask();
         return;
     }
+    // The outline's region, for a size and radius: a chip taken back for another tag of another
+    // width is given the region again, made once for that width.
+    static QCache<std::pair<QSize, double>, QRegion> regions(256);
+    const std::pair<QSize, double> key{size(), m_cornerRadius};
+    if (const QRegion *region = regions.object(key)) {
+        setMask(*region);
+        return;
+    }
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    const QRegion region(path.toFillPolygon().toPolygon());
+    regions.insert(key, new QRegion(region));
+    setMask(region);
 }
 
 ZLTagsCollectionViewCell *ZLTagsCollectionViewCell::build()
